@@ -1,0 +1,436 @@
+#pragma once
+
+// The one JSON coding mechanism of the client. A record lists its fields once and gets
+// both directions from that list:
+//
+//     struct Label {
+//         QString id;
+//         QString name;
+//         std::optional<QString> color;
+//         QList<QString> aliases;
+//         friend bool operator==(const Label&, const Label&) = default;
+//     };
+//     ORVANE_CODING(Label,
+//                   field("id", &Label::id),
+//                   field("name", &Label::name),
+//                   field("color", &Label::color),
+//                   field("aliases", &Label::aliases))
+//
+// How a field is read follows from its member type:
+//   T                 required: a missing key, a null or a wrong type fails the record
+//   std::optional<T>  a missing key or null is none; a wrong type fails the record
+//   QList<T>          lossy: missing or null is empty, bad elements are skipped, and
+//                     only a value that is not an array fails the record
+//   Patch<T>          written only when not absent (null clears the field)
+// and written: optional fields only when present, lists always.
+//
+// Other rules are spelled out at the field:
+//   tolerant("k", &R::m, fallback)  a missing, null or bad value takes the fallback
+//   tolerant("k", &R::m)            the same with none (an optional) or empty (a list)
+//   nullWhenAbsent("k", &R::m)      an optional that is written as null when none
+//
+// Records with rules of their own specialise JsonCodec<T> by hand, with decode and
+// encode built from the same helpers.
+
+#include "api/core/CalendarDay.h"
+#include "api/core/DecodingError.h"
+#include "api/core/JsonDom.h"
+#include "api/core/JSONValue.h"
+#include "api/core/LenientEnum.h"
+#include "api/core/Patch.h"
+
+#include <optional>
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <tuple>
+#include <type_traits>
+
+namespace orvane {
+
+template <class T>
+struct Coding; // a record's field list: `static inline const auto fields = std::tuple{...}`
+
+template <class T>
+struct JsonCodec; // decode(JsonRef, const CodingPath&) and encode(const T&)
+
+template <class T>
+concept CodedRecord = requires {
+    Coding<T>::fields;
+};
+
+namespace coding {
+
+// "a string", "a number" …: how a JSON value is named in a type mismatch.
+QString describe(QJsonValue::Type type);
+[[noreturn]] void throwMismatch(const CodingPath& path, const char* expected, QJsonValue::Type found);
+inline void throwMismatch(const CodingPath& path, const char* expected, JsonRef found) {
+    throwMismatch(path, expected, found.type());
+}
+[[noreturn]] void throwNotFinite();
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsList : std::false_type {};
+template <class T>
+struct IsList<QList<T>> : std::true_type {};
+template <class T>
+struct IsPatch : std::false_type {};
+template <class T>
+struct IsPatch<Patch<T>> : std::true_type {};
+
+template <class T>
+const char* typeName() {
+    if constexpr (requires { JsonCodec<T>::name; })
+        return JsonCodec<T>::name;
+    else if constexpr (requires { Coding<T>::name; })
+        return Coding<T>::name;
+    else
+        return "Value";
+}
+
+} // namespace coding
+
+template <class T>
+T decodeValue(JsonRef value, const CodingPath& path) {
+    return JsonCodec<T>::decode(value, path);
+}
+
+// Decodes a value built in memory; it is written out and read back by the same rules.
+QByteArray serializeForDecoding(const QJsonValue& value);
+template <class T>
+T decodeValue(const QJsonValue& value) {
+    const auto dom = JsonDom::parse(serializeForDecoding(value));
+    return JsonCodec<T>::decode(JsonRef(dom.get(), 0), CodingPath());
+}
+
+template <class T>
+QJsonValue encodeValue(const T& value) {
+    return JsonCodec<T>::encode(value);
+}
+
+// ---- values -------------------------------------------------------------------------
+
+template <>
+struct JsonCodec<QString> {
+    static constexpr const char* name = "String";
+    static QString decode(JsonRef value, const CodingPath& path) {
+        if (!value.isString())
+            coding::throwMismatch(path, name, value);
+        return value.toString();
+    }
+    static QJsonValue encode(const QString& value) { return value; }
+};
+
+template <>
+struct JsonCodec<bool> {
+    static constexpr const char* name = "Bool";
+    static bool decode(JsonRef value, const CodingPath& path) {
+        if (!value.isBool())
+            coding::throwMismatch(path, name, value);
+        return value.toBool();
+    }
+    static QJsonValue encode(bool value) { return value; }
+};
+
+// Integers are strict: 2.5 is not an integer, and neither is a number past 64 bits.
+template <>
+struct JsonCodec<qint64> {
+    static constexpr const char* name = "Int";
+    static qint64 decode(JsonRef value, const CodingPath& path);
+    static QJsonValue encode(qint64 value) { return value; }
+};
+
+template <>
+struct JsonCodec<int> {
+    static constexpr const char* name = "Int";
+    static int decode(JsonRef value, const CodingPath& path);
+    static QJsonValue encode(int value) { return value; }
+};
+
+template <>
+struct JsonCodec<double> {
+    static constexpr const char* name = "Double";
+    static double decode(JsonRef value, const CodingPath& path) {
+        if (!value.isDouble())
+            coding::throwMismatch(path, name, value);
+        return value.toDouble();
+    }
+    static QJsonValue encode(double value);
+};
+
+// Instants: ISO 8601 text in UTC; a bare day reads as noon UTC.
+template <>
+struct JsonCodec<QDateTime> {
+    static constexpr const char* name = "Date";
+    static QDateTime decode(JsonRef value, const CodingPath& path);
+    static QJsonValue encode(const QDateTime& value);
+};
+
+template <>
+struct JsonCodec<CalendarDay> {
+    static constexpr const char* name = "CalendarDay";
+    static CalendarDay decode(JsonRef value, const CodingPath& path);
+    static QJsonValue encode(const CalendarDay& value) { return value.isoString(); }
+};
+
+template <>
+struct JsonCodec<JSONValue> {
+    static constexpr const char* name = "JSONValue";
+    static JSONValue decode(JsonRef value, const CodingPath& path);
+    static QJsonValue encode(const JSONValue& value);
+};
+
+// Byte buffers travel as Base64 text.
+template <>
+struct JsonCodec<QByteArray> {
+    static constexpr const char* name = "Data";
+    static QByteArray decode(JsonRef value, const CodingPath& path);
+    static QJsonValue encode(const QByteArray& value) { return QString::fromLatin1(value.toBase64()); }
+};
+
+template <LenientEnumType T>
+struct JsonCodec<T> {
+    static constexpr const char* name = "String";
+    static T decode(JsonRef value, const CodingPath& path) {
+        if (!value.isString())
+            coding::throwMismatch(path, name, value);
+        const auto& wires = T::wireValues;
+        for (size_t i = 0; i < wires.size(); ++i) {
+            if (value.stringEquals(wires[i]))
+                return T(static_cast<typename T::Case>(i));
+        }
+        return T::withUnknown(value.toString());
+    }
+    static QJsonValue encode(const T& value) { return value.wireValue(); }
+};
+
+template <class T>
+struct JsonCodec<std::optional<T>> {
+    static std::optional<T> decode(JsonRef value, const CodingPath& path) {
+        if (value.isNull())
+            return std::nullopt;
+        return decodeValue<T>(value, path);
+    }
+    static QJsonValue encode(const std::optional<T>& value) {
+        return value ? encodeValue<T>(*value) : QJsonValue(QJsonValue::Null);
+    }
+};
+
+// Lists are lossy: an element that does not decode is skipped.
+template <class T>
+struct JsonCodec<QList<T>> {
+    static constexpr const char* name = "Array";
+    static QList<T> decode(JsonRef value, const CodingPath& path) {
+        if (!value.isArray())
+            coding::throwMismatch(path, name, value);
+        QList<T> out;
+        out.reserve(value.size());
+        qsizetype i = 0;
+        for (JsonRef element : value) {
+            try {
+                out.append(decodeValue<T>(element, path.index(i)));
+            } catch (const DecodingError&) {
+                // skipped on purpose: one unreadable element must not lose the others
+            }
+            ++i;
+        }
+        return out;
+    }
+    static QJsonValue encode(const QList<T>& list) {
+        QJsonArray array;
+        for (const auto& element : list)
+            array.append(encodeValue<T>(element));
+        return array;
+    }
+};
+
+// Maps keyed by text are strict: one bad member fails the map.
+template <class T>
+struct JsonCodec<QMap<QString, T>> {
+    static constexpr const char* name = "Dictionary";
+    static QMap<QString, T> decode(JsonRef value, const CodingPath& path) {
+        if (!value.isObject())
+            coding::throwMismatch(path, name, value);
+        QMap<QString, T> out;
+        value.forEachMember([&](const JsonMember& member) {
+            const QString key = member.key.toString();
+            out.insert(key, decodeValue<T>(member.value, path.key(key)));
+        });
+        return out;
+    }
+    static QJsonValue encode(const QMap<QString, T>& map) {
+        QJsonObject object;
+        for (auto it = map.begin(); it != map.end(); ++it)
+            object.insert(it.key(), encodeValue<T>(it.value()));
+        return object;
+    }
+};
+
+// ---- fields of records ----------------------------------------------------------------
+
+namespace coding {
+
+struct DefaultRule {};
+template <class M>
+struct TolerantRule {
+    M fallback;
+};
+struct NullWhenAbsentRule {};
+
+template <class R, class M, class Rule>
+struct FieldSpec {
+    QLatin1StringView key;
+    M R::*member;
+    Rule rule;
+
+    void decodeInto(R& record, ObjectReader& object, const CodingPath& path) const {
+        const std::optional<JsonRef> found = object.find(key);
+        const bool present = found.has_value();
+        const bool missing = !present || found->isNull();
+        M& target = record.*member;
+        if constexpr (std::is_same_v<Rule, TolerantRule<M>>) {
+            if (missing) {
+                target = rule.fallback;
+                return;
+            }
+            try {
+                target = decodeValue<M>(*found, path.key(key));
+            } catch (const DecodingError&) {
+                target = rule.fallback; // a bad value takes the fallback, by design of this field
+            }
+        } else if constexpr (IsOptional<M>::value) {
+            if (missing)
+                target = std::nullopt;
+            else
+                target = decodeValue<typename M::value_type>(*found, path.key(key));
+        } else if constexpr (IsList<M>::value) {
+            if (missing)
+                target = M{};
+            else
+                target = decodeValue<M>(*found, path.key(key));
+        } else if constexpr (IsPatch<M>::value) {
+            if (!present)
+                target = M::absent();
+            else if (missing)
+                target = M::null();
+            else
+                target = M(decodeValue<std::remove_cvref_t<decltype(std::declval<M>().value())>>(
+                    *found, path.key(key)));
+        } else {
+            if (!present)
+                throw DecodingError::keyNotFound(path, QString(key));
+            if (missing)
+                throw DecodingError::valueNotFound(path.key(key), QString::fromLatin1(typeName<M>()));
+            target = decodeValue<M>(*found, path.key(key));
+        }
+    }
+
+    void encodeInto(const R& record, QJsonObject& object) const {
+        const M& source = record.*member;
+        if constexpr (IsPatch<M>::value) {
+            if (source.isNull())
+                object.insert(key, QJsonValue(QJsonValue::Null));
+            else if (source.hasValue())
+                object.insert(key, encodeValue(source.value()));
+        } else if constexpr (IsOptional<M>::value) {
+            if (source)
+                object.insert(key, encodeValue(*source));
+            else if constexpr (std::is_same_v<Rule, NullWhenAbsentRule>)
+                object.insert(key, QJsonValue(QJsonValue::Null));
+        } else {
+            object.insert(key, encodeValue<M>(source));
+        }
+    }
+};
+
+template <size_t N>
+constexpr QLatin1StringView keyOf(const char (&key)[N]) {
+    return QLatin1StringView(key, static_cast<qsizetype>(N - 1));
+}
+
+} // namespace coding
+
+template <size_t N, class R, class M>
+auto field(const char (&key)[N], M R::*member) {
+    return coding::FieldSpec<R, M, coding::DefaultRule>{coding::keyOf(key), member, {}};
+}
+
+template <size_t N, class R, class M>
+auto tolerant(const char (&key)[N], M R::*member, std::type_identity_t<M> fallback) {
+    return coding::FieldSpec<R, M, coding::TolerantRule<M>>{
+        coding::keyOf(key), member, {std::move(fallback)}};
+}
+
+template <size_t N, class R, class M>
+requires(coding::IsOptional<M>::value || coding::IsList<M>::value) auto tolerant(const char (&key)[N],
+                                                                                 M R::*member) {
+    return coding::FieldSpec<R, M, coding::TolerantRule<M>>{coding::keyOf(key), member, {M{}}};
+}
+
+template <size_t N, class R, class M>
+requires coding::IsOptional<M>::value auto nullWhenAbsent(const char (&key)[N], M R::*member) {
+    return coding::FieldSpec<R, M, coding::NullWhenAbsentRule>{coding::keyOf(key), member, {}};
+}
+
+// Reads every field of `Coding<R>` from `object` into `record`; for hand-written codecs
+// that add rules of their own around the listed fields.
+template <CodedRecord R>
+void decodeFields(R& record, JsonRef object, const CodingPath& path) {
+    ObjectReader reader(object);
+    std::apply([&](const auto&... spec) { (spec.decodeInto(record, reader, path), ...); }, Coding<R>::fields);
+}
+
+template <CodedRecord R>
+void encodeFields(const R& record, QJsonObject& object) {
+    std::apply([&](const auto&... spec) { (spec.encodeInto(record, object), ...); }, Coding<R>::fields);
+}
+
+// Checks that the value is a JSON object, or fails with a type mismatch at `path`.
+JsonRef requireObject(JsonRef value, const CodingPath& path, const char* typeName = "Dictionary");
+
+template <CodedRecord T>
+struct JsonCodec<T> {
+    static T decode(JsonRef value, const CodingPath& path) {
+        const JsonRef object = requireObject(value, path, coding::typeName<T>());
+        T record{};
+        decodeFields(record, object, path);
+        return record;
+    }
+    static QJsonValue encode(const T& record) {
+        QJsonObject object;
+        encodeFields(record, object);
+        return object;
+    }
+};
+
+// Optional field of a hand-written codec that is none when missing, null or unreadable.
+template <class T>
+std::optional<T> decodeLossyIfPresent(JsonRef object, QLatin1StringView key, const CodingPath& path) {
+    const std::optional<JsonRef> found = object.member(key);
+    if (!found || found->isNull())
+        return std::nullopt;
+    try {
+        return decodeValue<T>(*found, path.key(key));
+    } catch (const DecodingError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace orvane
+
+// Declares the field list of a record. Use inside namespace orvane, after the record.
+#define ORVANE_CODING(Type, ...)                                                                             \
+    template <>                                                                                              \
+    struct Coding<Type> {                                                                                    \
+        static constexpr const char* name = #Type;                                                           \
+        static inline const auto fields = std::tuple{__VA_ARGS__};                                           \
+    };

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "api/core/OrvaneCoding.h"
+#include "api/core/ServerEnvironment.h"
+
+#include <optional>
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QUrl>
+#include <variant>
+
+namespace orvane {
+
+enum class HTTPMethod { get, post, patch, put, del };
+
+QString wireText(HTTPMethod method);
+std::optional<HTTPMethod> httpMethodFromText(const QString& text);
+
+// A name and an optional value, both unencoded; the client encodes them when it builds
+// the address.
+struct QueryItem {
+    QString name;
+    std::optional<QString> value;
+    friend bool operator==(const QueryItem&, const QueryItem&) = default;
+};
+
+// Identifiers inserted into paths: every character but the RFC 3986 unreserved ones is
+// percent-encoded, so "/" in an identifier becomes %2F.
+QString percentEncodePathComponent(const QString& text);
+
+// The complete description of one request to the service.
+struct Endpoint {
+    // The service's URL areas and their authorisation rules.
+    enum class Scope { api, signOut, handoff, handoffBearer };
+    enum class Authorization { bearer, unauthenticated };
+
+    struct JsonBody {
+        QByteArray bytes;
+        friend bool operator==(const JsonBody&, const JsonBody&) = default;
+    };
+    struct RawBody {
+        QByteArray bytes;
+        QString contentType;
+        friend bool operator==(const RawBody&, const RawBody&) = default;
+    };
+    struct EmptyBody {
+        friend bool operator==(const EmptyBody&, const EmptyBody&) = default;
+    };
+    using Body = std::variant<JsonBody, RawBody, EmptyBody>;
+
+    static constexpr double defaultTimeout = 15.0;
+
+    HTTPMethod method = HTTPMethod::get;
+    QString path; // after the scope's prefix, starting with "/", already encoded
+    QList<QueryItem> query;
+    Body body = EmptyBody{};
+    std::optional<QString> idempotencyKey;
+    QMap<QString, QString> headers; // extra headers, set after the standard ones
+    Scope scope = Scope::api;
+    double timeout = defaultTimeout; // seconds
+
+    // The JSON body "{}" for calls that carry no input of their own.
+    static const Body& emptyObjectBody();
+    template <class T>
+    static Body encodedBody(const T& input) {
+        return JsonBody{OrvaneCoding::encode(input)};
+    }
+
+    static Endpoint get(QString path, QList<QueryItem> query = {});
+    static Endpoint emptyObject(HTTPMethod method, QString path);
+    // Throws EncodingError before anything is sent when the input cannot be written.
+    template <class T>
+    static Endpoint json(HTTPMethod method, QString path, const T& input,
+                         std::optional<QString> idempotencyKey = std::nullopt) {
+        Endpoint endpoint;
+        endpoint.method = method;
+        endpoint.path = std::move(path);
+        endpoint.body = encodedBody(input);
+        endpoint.idempotencyKey = std::move(idempotencyKey);
+        return endpoint;
+    }
+
+    static QString percentEncodedQuery(const QList<QueryItem>& items);
+
+    Authorization authorization() const {
+        return scope == Scope::handoff ? Authorization::unauthenticated : Authorization::bearer;
+    }
+    bool sendsWorkspace() const { return scope == Scope::api; }
+    // The path the request log shows: the scope's prefix and the path, never the query.
+    QString loggedPath() const;
+};
+
+// The request address under an environment; none when it cannot be formed or when the
+// environment's address may not carry the session (see ServerEnvironment).
+std::optional<QUrl> makeURL(const Endpoint& endpoint, const ServerEnvironment& environment);
+
+QString wireText(Endpoint::Scope scope);
+
+} // namespace orvane

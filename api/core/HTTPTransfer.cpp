@@ -1,0 +1,239 @@
+#include "api/core/HTTPTransfer.h"
+
+#include <QCoreApplication>
+#include <qcoro/qcoronetworkreply.h>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+namespace orvane {
+
+namespace {
+
+// A jar that neither hands out nor keeps cookies.
+class NoCookieJar final : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+};
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply* reply) const {
+        if (reply)
+            reply->deleteLater();
+    }
+};
+
+URLError::Code codeFor(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::TimeoutError:
+        return URLError::timedOut;
+    case QNetworkReply::ConnectionRefusedError:
+        return URLError::cannotConnectToHost;
+    case QNetworkReply::RemoteHostClosedError:
+        return URLError::networkConnectionLost;
+    case QNetworkReply::HostNotFoundError:
+        return URLError::cannotFindHost;
+    case QNetworkReply::SslHandshakeFailedError:
+        return URLError::secureConnectionFailed;
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return URLError::notConnectedToInternet;
+    case QNetworkReply::ProtocolUnknownError:
+        return URLError::unsupportedURL;
+    case QNetworkReply::ProtocolFailure:
+        return URLError::badServerResponse;
+    case QNetworkReply::TooManyRedirectsError:
+        return URLError::httpTooManyRedirects;
+    default:
+        return URLError::unknown;
+    }
+}
+
+// Errors of the connection itself, as opposed to an HTTP status Qt also reports as error.
+bool isConnectionError(QNetworkReply::NetworkError error) {
+    const int code = static_cast<int>(error);
+    return (code >= 1 && code < 200) || error == QNetworkReply::ProtocolFailure;
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(a.scheme() == QLatin1StringView("https") ? 443 : 80) ==
+               b.port(b.scheme() == QLatin1StringView("https") ? 443 : 80);
+}
+
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+} // namespace
+
+void HeaderList::set(const QByteArray& name, const QByteArray& value) {
+    for (auto& pair : m_pairs) {
+        if (pair.first.compare(name, Qt::CaseInsensitive) == 0) {
+            pair = {name, value};
+            return;
+        }
+    }
+    m_pairs.append({name, value});
+}
+
+void HeaderList::remove(const QByteArray& name) {
+    m_pairs.removeIf([&](const auto& pair) { return pair.first.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+std::optional<QByteArray> HeaderList::value(const QByteArray& name) const {
+    for (const auto& pair : m_pairs) {
+        if (pair.first.compare(name, Qt::CaseInsensitive) == 0)
+            return pair.second;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> HTTPResponse::header(const QByteArray& name) const {
+    for (const auto& pair : headers) {
+        if (pair.first.compare(name, Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(pair.second);
+    }
+    return std::nullopt;
+}
+
+QNetworkAccessManager* sharedNetworkAccessManager() {
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+        manager->setCookieJar(new NoCookieJar(manager));
+        manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        manager->setStrictTransportSecurityEnabled(false);
+    }
+    return manager;
+}
+
+QCoro::Task<HTTPOutcome> performTransfer(QNetworkAccessManager* network, HTTPRequest request,
+                                         CancellationToken cancel) {
+    HTTPOutcome outcome;
+    QUrl url = request.url;
+    const QUrl origin = request.url;
+    for (int hop = 0;; ++hop) {
+        if (cancel.isCancelled()) {
+            outcome.failure = HTTPOutcome::Failure::cancelled;
+            outcome.error = URLError{URLError::cancelled};
+            co_return outcome;
+        }
+        QNetworkRequest networkRequest(url);
+        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                    QNetworkRequest::ManualRedirectPolicy);
+        networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        for (const auto& [name, value] : request.headers.pairs())
+            networkRequest.setRawHeader(name, value);
+
+        std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
+            request.body ? network->sendCustomRequest(networkRequest, request.method, *request.body)
+                         : network->sendCustomRequest(networkRequest, request.method));
+
+        bool timedOut = false;
+        bool cancelled = false;
+        bool tooLarge = false;
+        QTimer idle;
+        idle.setSingleShot(true);
+        idle.setInterval(static_cast<int>(request.timeout * 1000));
+        QObject::connect(&idle, &QTimer::timeout, reply.get(), [&] {
+            timedOut = true;
+            reply->abort();
+        });
+        const auto restart = [&] { idle.start(); };
+        QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &idle, restart);
+        QObject::connect(
+            reply.get(), &QNetworkReply::downloadProgress, &idle, [&](qint64 received, qint64 total) {
+                idle.start();
+                if (request.maxResponseBytes &&
+                    (received > *request.maxResponseBytes || total > *request.maxResponseBytes)) {
+                    tooLarge = true;
+                    reply->abort();
+                }
+            });
+        idle.start();
+        const QMetaObject::Connection cancelHook = cancel.onCancelled(reply.get(), [&] {
+            cancelled = true;
+            reply->abort();
+        });
+
+        if (!reply->isFinished())
+            co_await reply.get();
+        QObject::disconnect(cancelHook);
+        idle.stop();
+
+        const QNetworkReply::NetworkError error = reply->error();
+        const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (cancelled) {
+            outcome.failure = HTTPOutcome::Failure::cancelled;
+            outcome.error = URLError{URLError::cancelled};
+            co_return outcome;
+        }
+        if (tooLarge) {
+            outcome.failure = HTTPOutcome::Failure::responseTooLarge;
+            co_return outcome;
+        }
+        if (timedOut) {
+            outcome.failure = HTTPOutcome::Failure::transport;
+            outcome.error = URLError{URLError::timedOut};
+            co_return outcome;
+        }
+        if (error == QNetworkReply::OperationCanceledError) {
+            outcome.failure = HTTPOutcome::Failure::cancelled;
+            outcome.error = URLError{URLError::cancelled};
+            co_return outcome;
+        }
+        if (!statusAttribute.isValid() || isConnectionError(error)) {
+            outcome.failure = HTTPOutcome::Failure::transport;
+            outcome.error =
+                URLError{error == QNetworkReply::NoError ? URLError::badServerResponse : codeFor(error)};
+            co_return outcome;
+        }
+
+        outcome.response.status = statusAttribute.toInt();
+        outcome.response.url = url;
+        outcome.response.headers.clear();
+        for (const auto& pair : reply->rawHeaderPairs())
+            outcome.response.headers.append({pair.first, pair.second});
+        outcome.body = reply->readAll();
+
+        if (!isRedirect(outcome.response.status))
+            co_return outcome;
+        const auto location = outcome.response.header("Location");
+        if (!location || location->isEmpty())
+            co_return outcome;
+        const QUrl target = url.resolved(QUrl(*location));
+        const QString scheme = target.scheme().toLower();
+        const bool downgrade =
+            url.scheme().toLower() == QLatin1StringView("https") && scheme != QLatin1StringView("https");
+        if (!target.isValid() ||
+            (scheme != QLatin1StringView("https") && scheme != QLatin1StringView("http")) || downgrade)
+            co_return outcome; // not followed: the caller sees the redirect as the answer
+        if (hop >= request.maxRedirects) {
+            outcome.failure = HTTPOutcome::Failure::transport;
+            outcome.error = URLError{URLError::httpTooManyRedirects};
+            co_return outcome;
+        }
+        if (!sameOrigin(target, origin)) {
+            request.headers.remove("Authorization");
+            request.headers.remove("x-workspace-id");
+        }
+        const int status = outcome.response.status;
+        if (status == 303 || ((status == 301 || status == 302) && request.method == "POST")) {
+            request.method = "GET";
+            request.body.reset();
+            request.headers.remove("Content-Type");
+        }
+        url = target;
+    }
+}
+
+} // namespace orvane

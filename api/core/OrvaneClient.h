@@ -1,0 +1,102 @@
+#pragma once
+
+#include "api/core/APIError.h"
+#include "api/core/AuthEvent.h"
+#include "api/core/Cancellation.h"
+#include "api/core/ClientInfo.h"
+#include "api/core/Endpoint.h"
+#include "api/core/HTTPTransfer.h"
+#include "api/core/OrvaneCoding.h"
+#include "api/core/RequestLog.h"
+#include "api/core/ServerEnvironment.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <QDateTime>
+
+class QNetworkAccessManager;
+
+namespace orvane {
+
+// Supplies the bearer token; none (or an empty text) when nobody is signed in.
+class TokenProvider {
+public:
+    virtual ~TokenProvider() = default;
+    virtual QCoro::Task<std::optional<QString>> accessToken() = 0;
+};
+
+struct APIResponse {
+    QByteArray body;
+    HTTPResponse response;
+};
+
+using AuthEventHandler = std::function<void(const AuthEvent&)>;
+
+// The one HTTP client of the service. It lives on the main thread and is shared: every
+// call keeps the client alive until it ends, so replacing the client (a server switch)
+// lets calls in flight finish on the old one.
+class OrvaneClient : public std::enable_shared_from_this<OrvaneClient> {
+public:
+    static constexpr qint64 maxAttachmentBytes = 4'194'304;
+
+    static std::shared_ptr<OrvaneClient> create(ServerEnvironment environment, ClientInfo clientInfo,
+                                                std::shared_ptr<TokenProvider> tokenProvider,
+                                                QNetworkAccessManager* network = nullptr);
+    virtual ~OrvaneClient() = default;
+
+    const ServerEnvironment& environment() const { return m_environment; }
+    const ClientInfo& clientInfo() const { return m_clientInfo; }
+
+    void setWorkspaceId(std::optional<QString> workspaceId) { m_workspaceId = std::move(workspaceId); }
+    const std::optional<QString>& workspaceId() const { return m_workspaceId; }
+    void setAuthEventHandler(AuthEventHandler handler) { m_authEventHandler = std::move(handler); }
+    // An empty sink puts the default one (the "orvane.app.api" log) back.
+    void setLogSink(RequestLogSink sink);
+
+    // Sends the request; a 2xx answer returns its body unread, anything else throws APIError.
+    QCoro::Task<APIResponse> send(Endpoint endpoint, CancellationToken cancel = {});
+    QCoro::Task<void> sendDiscardingBody(Endpoint endpoint, CancellationToken cancel = {});
+
+    template <class T>
+    QCoro::Task<T> sendAndDecode(Endpoint endpoint, CancellationToken cancel = {}) {
+        auto self = shared_from_this();
+        const APIResponse response = co_await send(std::move(endpoint), std::move(cancel));
+        co_return decodeResponse<T>(response.body);
+    }
+
+    template <class T>
+    static T decodeResponse(const QByteArray& body) {
+        try {
+            return OrvaneCoding::decode<T>(body);
+        } catch (const DecodingError& error) {
+            throw APIError::fromDecodingError(error);
+        }
+    }
+
+    // Lower-case hex SHA-256 of the token: the session id that `sessionLost` reports.
+    static QString sessionDigest(const QString& token);
+    // Seconds from a "Retry-After" value: a decimal number or an ISO 8601 instant.
+    static std::optional<double> parseRetryAfter(const std::optional<QString>& value,
+                                                 const QDateTime& now = QDateTime::currentDateTimeUtc());
+
+protected:
+    OrvaneClient(ServerEnvironment environment, ClientInfo clientInfo,
+                 std::shared_ptr<TokenProvider> tokenProvider, QNetworkAccessManager* network);
+
+private:
+    void reportAuthEvent(const ServerFailure& failure, const std::optional<QString>& tokenUsed);
+    void log(const RequestLogEntry& entry) const;
+
+    const ServerEnvironment m_environment;
+    const ClientInfo m_clientInfo;
+    const std::shared_ptr<TokenProvider> m_tokenProvider;
+    QNetworkAccessManager* const m_network;
+    std::optional<QString> m_workspaceId;
+    AuthEventHandler m_authEventHandler;
+    std::optional<QString> m_lastReportedSessionDigest;
+    RequestLogSink m_logSink;
+};
+
+} // namespace orvane

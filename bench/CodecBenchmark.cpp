@@ -1,0 +1,164 @@
+// Decoding a 10,000-row issue list page through the codec, against a bare parse of the same
+// bytes. Prints both and their ratio; the codec should cost at most twice the bare parse.
+
+#include "api/core/OrvaneCoding.h"
+#include "api/core/ServiceEnums.h"
+
+#include <benchmark/benchmark.h>
+#include <QJsonDocument>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace orvane::bench {
+
+struct Label {
+    QString id;
+    QString name;
+    QString slug;
+    std::optional<QString> color;
+};
+
+struct Issue {
+    QString id;
+    QString identifier;
+    qint64 number = 0;
+    QString title;
+    std::optional<QString> description;
+    QString teamId;
+    QString statusId;
+    IssuePriority priority;
+    std::optional<QString> assigneeId;
+    QString creatorId;
+    std::optional<QString> projectId;
+    std::optional<QString> cycleId;
+    std::optional<double> estimate;
+    std::optional<CalendarDay> dueDate;
+    double sortOrder = 0;
+    QDateTime createdAt;
+    QDateTime updatedAt;
+    std::optional<QDateTime> completedAt;
+    std::optional<QDateTime> archivedAt;
+};
+
+struct IssueListItem {
+    Issue issue;
+    QList<Label> labels;
+};
+
+struct IssuesEnvelope {
+    QList<IssueListItem> issues;
+};
+
+} // namespace orvane::bench
+
+namespace orvane {
+using bench::Issue;
+using bench::IssueListItem;
+using bench::IssuesEnvelope;
+using bench::Label;
+
+ORVANE_CODING(Label, field("id", &Label::id), field("name", &Label::name), field("slug", &Label::slug),
+              field("color", &Label::color))
+ORVANE_CODING(Issue, field("id", &Issue::id), field("identifier", &Issue::identifier),
+              field("number", &Issue::number), field("title", &Issue::title),
+              field("description", &Issue::description), field("teamId", &Issue::teamId),
+              field("statusId", &Issue::statusId),
+              tolerant("priority", &Issue::priority, IssuePriority::noPriority),
+              field("assigneeId", &Issue::assigneeId), field("creatorId", &Issue::creatorId),
+              field("projectId", &Issue::projectId), field("cycleId", &Issue::cycleId),
+              field("estimate", &Issue::estimate), field("dueDate", &Issue::dueDate),
+              field("sortOrder", &Issue::sortOrder), field("createdAt", &Issue::createdAt),
+              field("updatedAt", &Issue::updatedAt), field("completedAt", &Issue::completedAt),
+              field("archivedAt", &Issue::archivedAt))
+ORVANE_CODING(IssueListItem, field("issue", &IssueListItem::issue), field("labels", &IssueListItem::labels))
+ORVANE_CODING(IssuesEnvelope, field("issues", &IssuesEnvelope::issues))
+} // namespace orvane
+
+namespace {
+
+using namespace orvane;
+
+QByteArray makePage(int rows) {
+    static const char* priorities[] = {"none", "low", "medium", "high", "urgent"};
+    QByteArray out = "{\"issues\":[";
+    for (int i = 0; i < rows; ++i) {
+        if (i)
+            out += ',';
+        const QByteArray n = QByteArray::number(i);
+        out += "{\"issue\":{\"id\":\"0b8f6c2e-4d1a-4f7e-9c3b-" + n.rightJustified(12, '0') +
+               "\",\"identifier\":\"ENG-" + n + "\",\"number\":" + n +
+               ",\"title\":\"Fix the sync of attachment previews when the network drops " + n +
+               "\",\"description\":\"Steps: open an issue, attach a file, switch networks. Expected the "
+               "preview to recover; it stays blank until "
+               "relaunch.\",\"teamId\":\"team-eng\",\"statusId\":\"st-" +
+               QByteArray::number(i % 6) + "\",\"priority\":\"" + priorities[i % 5] + "\"," +
+               (i % 3 ? "\"assigneeId\":\"user-" + QByteArray::number(i % 17) + "\","
+                      : QByteArray("\"assigneeId\":null,")) +
+               "\"creatorId\":\"user-1\",\"projectId\":" + (i % 4 ? "\"proj-7\"" : "null") +
+               ",\"cycleId\":null," + "\"estimate\":" + QByteArray::number(i % 8) + ",\"dueDate\":" +
+               (i % 5 ? "\"2025-04-" + QByteArray::number(10 + i % 18) + "\"" : QByteArray("null")) +
+               ",\"sortOrder\":" + QByteArray::number(i * 1.5) +
+               ",\"createdAt\":\"2025-03-07T09:05:03.250Z\",\"updatedAt\":\"2025-03-08T17:45:12.004Z\"," +
+               "\"completedAt\":null,\"archivedAt\":null},\"labels\":[{\"id\":\"lab-1\",\"name\":\"Bug\","
+               "\"slug\":"
+               "\"bug\",\"color\":\"#e5484d\"},{\"id\":\"lab-" +
+               QByteArray::number(2 + i % 4) + "\",\"name\":\"Sync\",\"slug\":\"sync\",\"color\":null}]}";
+    }
+    out += "]}";
+    return out;
+}
+
+const QByteArray& page() {
+    static const QByteArray bytes = makePage(10'000);
+    return bytes;
+}
+
+void BM_BareParse(benchmark::State& state) {
+    for (auto _ : state) {
+        QJsonDocument document = QJsonDocument::fromJson(page());
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * page().size());
+}
+BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
+
+void BM_CodecDecode(benchmark::State& state) {
+    for (auto _ : state) {
+        IssuesEnvelope envelope = OrvaneCoding::decode<IssuesEnvelope>(page());
+        if (envelope.issues.size() != 10'000)
+            state.SkipWithError("rows were lost");
+        benchmark::DoNotOptimize(envelope);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * page().size());
+}
+BENCHMARK(BM_CodecDecode)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration so the ratio can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto bare = reporter.times.find("BM_BareParse");
+    const auto codec = reporter.times.find("BM_CodecDecode");
+    if (bare != reporter.times.end() && codec != reporter.times.end() && bare->second > 0) {
+        std::printf(
+            "\n10,000-row page: bare parse %.2f ms, codec decode %.2f ms, ratio %.2fx (target <= 2x)\n",
+            bare->second, codec->second, codec->second / bare->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

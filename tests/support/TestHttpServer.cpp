@@ -1,0 +1,141 @@
+#include "tests/support/TestHttpServer.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace orvane::test {
+
+QString RecordedRequest::path() const {
+    const qsizetype mark = target.indexOf('?');
+    return QString::fromLatin1(mark < 0 ? target : target.left(mark));
+}
+
+QString RecordedRequest::query() const {
+    const qsizetype mark = target.indexOf('?');
+    return mark < 0 ? QString() : QString::fromLatin1(target.mid(mark + 1));
+}
+
+std::optional<QByteArray> RecordedRequest::header(const QByteArray& name) const {
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return std::nullopt;
+}
+
+ScriptedResponse ScriptedResponse::json(int status, const QByteArray& body,
+                                        QList<std::pair<QByteArray, QByteArray>> headers) {
+    ScriptedResponse response;
+    response.status = status;
+    response.body = body;
+    response.headers = std::move(headers);
+    response.headers.prepend({"Content-Type", "application/json"});
+    return response;
+}
+
+TestHttpServer::TestHttpServer(QObject* parent)
+    : QObject(parent) {
+    connect(&m_server, &QTcpServer::newConnection, this, &TestHttpServer::onConnection);
+    m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+QUrl TestHttpServer::baseUrl() const {
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port()));
+}
+
+quint16 TestHttpServer::port() const {
+    return m_server.serverPort();
+}
+
+void TestHttpServer::enqueue(ScriptedResponse response) {
+    m_queue.append(std::move(response));
+}
+
+void TestHttpServer::setHandler(std::function<ScriptedResponse(const RecordedRequest&)> handler) {
+    m_handler = std::move(handler);
+}
+
+void TestHttpServer::onConnection() {
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            m_buffers.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void TestHttpServer::onReadable(QTcpSocket* socket) {
+    QByteArray& buffer = m_buffers[socket];
+    buffer += socket->readAll();
+    for (;;) {
+        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+        RecordedRequest request;
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        request.method = requestLine.value(0);
+        request.target = requestLine.value(1);
+        qsizetype contentLength = 0;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0)
+                continue;
+            const QByteArray name = line.left(colon).trimmed();
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            request.headers.append({name, value});
+            if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
+                contentLength = value.toLongLong();
+        }
+        const qsizetype total = headerEnd + 4 + contentLength;
+        if (buffer.size() < total)
+            return;
+        request.body = buffer.mid(headerEnd + 4, contentLength);
+        buffer.remove(0, total);
+        m_requests.append(request);
+        answer(socket, request);
+    }
+}
+
+void TestHttpServer::answer(QTcpSocket* socket, const RecordedRequest& request) {
+    ScriptedResponse response;
+    if (!m_queue.isEmpty())
+        response = m_queue.takeFirst();
+    else if (m_handler)
+        response = m_handler(request);
+    else
+        response = ScriptedResponse::json(404, R"({"error":{"message":"Not found"}})");
+
+    QPointer<QTcpSocket> guarded(socket);
+    auto write = [guarded, response] {
+        if (!guarded)
+            return;
+        if (response.dropConnection) {
+            guarded->abort();
+            return;
+        }
+        if (response.raw) {
+            guarded->write(*response.raw);
+            guarded->flush();
+            guarded->disconnectFromHost();
+            return;
+        }
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
+        for (const auto& [name, value] : response.headers)
+            out += name + ": " + value + "\r\n";
+        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
+        out += response.body;
+        guarded->write(out);
+        guarded->flush();
+    };
+    if (response.delayMs > 0)
+        QTimer::singleShot(response.delayMs, this, write);
+    else
+        write();
+}
+
+} // namespace orvane::test

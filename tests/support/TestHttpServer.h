@@ -1,0 +1,74 @@
+#pragma once
+
+// A real HTTP/1.1 server on the loopback interface for tests: it records every request and
+// answers from a script (status, headers, body, delay, dropped connection).
+
+#include <functional>
+#include <optional>
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+#include <QUrl>
+#include <QUrlQuery>
+
+class QTcpSocket;
+
+namespace orvane::test {
+
+struct RecordedRequest {
+    QByteArray method;
+    QByteArray target; // the raw request target: encoded path and query
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    QString path() const;  // encoded path, without the query
+    QString query() const; // encoded query, without "?"
+    std::optional<QByteArray> header(const QByteArray& name) const;
+    bool hasHeader(const QByteArray& name) const { return header(name).has_value(); }
+};
+
+struct ScriptedResponse {
+    int status = 200;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    int delayMs = 0;
+    bool dropConnection = false;   // close without answering
+    std::optional<QByteArray> raw; // bytes written as they are, instead of an answer
+
+    static ScriptedResponse json(int status, const QByteArray& body,
+                                 QList<std::pair<QByteArray, QByteArray>> headers = {});
+};
+
+class TestHttpServer : public QObject {
+    Q_OBJECT
+public:
+    explicit TestHttpServer(QObject* parent = nullptr);
+
+    QUrl baseUrl() const; // http://127.0.0.1:<port>
+    quint16 port() const;
+
+    // Answers are taken from the queue in order; when it is empty, the handler answers,
+    // and without a handler the answer is 404.
+    void enqueue(ScriptedResponse response);
+    void setHandler(std::function<ScriptedResponse(const RecordedRequest&)> handler);
+
+    const QList<RecordedRequest>& requests() const { return m_requests; }
+    const RecordedRequest& lastRequest() const { return m_requests.last(); }
+    void clear() { m_requests.clear(); }
+
+private:
+    void onConnection();
+    void onReadable(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const RecordedRequest& request);
+
+    QTcpServer m_server;
+    QList<RecordedRequest> m_requests;
+    QList<ScriptedResponse> m_queue;
+    std::function<ScriptedResponse(const RecordedRequest&)> m_handler;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+};
+
+} // namespace orvane::test
