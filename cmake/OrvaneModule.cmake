@@ -13,7 +13,7 @@ function(orvane_module name)
         add_library(${target} STATIC ${sources})
         target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
         target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-        target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+        target_precompile_headers(${target} PRIVATE <cmake/pch.h>)
         # Product code spells out its text conversions; tests may use plain literals.
         target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_URL_CAST_FROM_STRING)
     else()
