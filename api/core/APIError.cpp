@@ -13,7 +13,7 @@ QString URLError::localizedDescription() const {
     case cancelled:
         return QStringLiteral("The request was cancelled.");
     case badURL:
-        return QStringLiteral("The server address is not valid.");
+        return QStringLiteral("The request address could not be formed.");
     case timedOut:
         return QStringLiteral("The request timed out.");
     case unsupportedURL:

@@ -27,6 +27,7 @@
 // Other rules are spelled out at the field:
 //   tolerant("k", &R::m, fallback)  a missing, null or bad value takes the fallback
 //   tolerant("k", &R::m)            the same with none (an optional) or empty (a list)
+//   tolerantWhole("k", &R::m)       a list read whole: one bad element empties it
 //   nullWhenAbsent("k", &R::m)      an optional that is written as null when none
 //
 // Records with rules of their own specialise JsonCodec<T> by hand, with decode and
@@ -285,6 +286,21 @@ struct TolerantRule {
     M fallback;
 };
 struct NullWhenAbsentRule {};
+template <class M>
+struct TolerantWholeRule {};
+
+// A list whose elements must all decode; the first bad one fails it.
+template <class T>
+QList<T> decodeWholeList(JsonRef value, const CodingPath& path) {
+    if (!value.isArray())
+        throwMismatch(path, "Array", value);
+    QList<T> out;
+    out.reserve(value.size());
+    qsizetype i = 0;
+    for (JsonRef element : value)
+        out.append(decodeValue<T>(element, path.index(i++)));
+    return out;
+}
 
 template <class R, class M, class Rule>
 struct FieldSpec {
@@ -297,7 +313,16 @@ struct FieldSpec {
         const bool present = found.has_value();
         const bool missing = !present || found->isNull();
         M& target = record.*member;
-        if constexpr (std::is_same_v<Rule, TolerantRule<M>>) {
+        if constexpr (std::is_same_v<Rule, TolerantWholeRule<M>>) {
+            target = M{};
+            if (!missing) {
+                try {
+                    target = decodeWholeList<typename M::value_type>(*found, path.key(key));
+                } catch (const DecodingError&) {
+                    // the whole list falls back to empty, by design of this field
+                }
+            }
+        } else if constexpr (std::is_same_v<Rule, TolerantRule<M>>) {
             if (missing) {
                 target = rule.fallback;
                 return;

@@ -1,5 +1,7 @@
 #include "api/core/Endpoint.h"
 
+#include "api/core/APIError.h"
+
 #include <QStringList>
 
 namespace orvane {
@@ -46,6 +48,12 @@ QString wireText(Endpoint::Scope scope) {
 QString percentEncodePathComponent(const QString& text) {
     // QUrl's encoder keeps exactly the unreserved set (letters, digits, "-._~").
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+QString pathComponent(const QString& identifier) {
+    if (identifier.isEmpty())
+        throw APIError::transport(URLError{URLError::badURL});
+    return percentEncodePathComponent(identifier);
 }
 
 const Endpoint::Body& Endpoint::emptyObjectBody() {

@@ -30,6 +30,11 @@ struct QueryItem {
 // percent-encoded, so "/" in an identifier becomes %2F.
 QString percentEncodePathComponent(const QString& text);
 
+// An identifier as one path segment: percent-encoded, and refused (the transport case with
+// the bad-URL code, before anything is sent) when empty, since an empty segment would
+// address the whole collection.
+QString pathComponent(const QString& identifier);
+
 // The complete description of one request to the service.
 struct Endpoint {
     // The service's URL areas and their authorisation rules.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "api/account/AccountAPI.h"
+#include "api/auth/NativeAuthAPI.h"
+#include "api/auth/SessionAPI.h"
 #include "api/core/APIError.h"
 #include "api/core/AuthEvent.h"
 #include "api/core/Cancellation.h"
@@ -9,6 +12,16 @@
 #include "api/core/OrvaneCoding.h"
 #include "api/core/RequestLog.h"
 #include "api/core/ServerEnvironment.h"
+#include "api/crm/ClientsAPI.h"
+#include "api/crm/CrmAPI.h"
+#include "api/inbox/ActionsAPI.h"
+#include "api/inbox/InboxAPI.h"
+#include "api/invoices/InvoicesAPI.h"
+#include "api/issues/IssuesAPI.h"
+#include "api/issues/RecordAttachmentsAPI.h"
+#include "api/issues/SearchAPI.h"
+#include "api/planning/PlanningAPI.h"
+#include "api/workspace/WorkspaceAPI.h"
 
 #include <functional>
 #include <memory>
@@ -36,8 +49,22 @@ using AuthEventHandler = std::function<void(const AuthEvent&)>;
 
 // The one HTTP client of the service. It lives on the main thread and is shared: every
 // call keeps the client alive until it ends, so replacing the client (a server switch)
-// lets calls in flight finish on the old one.
-class OrvaneClient : public std::enable_shared_from_this<OrvaneClient> {
+// lets calls in flight finish on the old one. Each domain interface is implemented in the
+// domain's own folder (api/<domain>/OrvaneClient<Domain>.cpp).
+class OrvaneClient : public std::enable_shared_from_this<OrvaneClient>,
+                     public AccountAPI,
+                     public WorkspaceAPI,
+                     public NativeAuthAPI,
+                     public SessionAPI,
+                     public IssuesAPI,
+                     public RecordAttachmentsAPI,
+                     public SearchAPI,
+                     public PlanningAPI,
+                     public InboxAPI,
+                     public ActionsAPI,
+                     public ClientsAPI,
+                     public CrmAPI,
+                     public InvoicesAPI {
 public:
     static constexpr qint64 maxAttachmentBytes = 4'194'304;
 
@@ -80,6 +107,71 @@ public:
     // Seconds from a "Retry-After" value: a decimal number or an ISO 8601 instant.
     static std::optional<double> parseRetryAfter(const std::optional<QString>& value,
                                                  const QDateTime& now = QDateTime::currentDateTimeUtc());
+
+    // ==== AccountAPI ===============================================================
+    // (overrides of AccountAPI; keep them inside this section)
+
+    // ==== end of AccountAPI ========================================================
+
+    // ==== WorkspaceAPI ===============================================================
+    // (overrides of WorkspaceAPI; keep them inside this section)
+
+    // ==== end of WorkspaceAPI ========================================================
+
+    // ==== NativeAuthAPI ===============================================================
+    // (overrides of NativeAuthAPI; keep them inside this section)
+
+    // ==== end of NativeAuthAPI ========================================================
+
+    // ==== SessionAPI ===============================================================
+    // (overrides of SessionAPI; keep them inside this section)
+
+    // ==== end of SessionAPI ========================================================
+
+    // ==== IssuesAPI ===============================================================
+    // (overrides of IssuesAPI; keep them inside this section)
+
+    // ==== end of IssuesAPI ========================================================
+
+    // ==== RecordAttachmentsAPI ===============================================================
+    // (overrides of RecordAttachmentsAPI; keep them inside this section)
+
+    // ==== end of RecordAttachmentsAPI ========================================================
+
+    // ==== SearchAPI ===============================================================
+    // (overrides of SearchAPI; keep them inside this section)
+
+    // ==== end of SearchAPI ========================================================
+
+    // ==== PlanningAPI ===============================================================
+    // (overrides of PlanningAPI; keep them inside this section)
+
+    // ==== end of PlanningAPI ========================================================
+
+    // ==== InboxAPI ===============================================================
+    // (overrides of InboxAPI; keep them inside this section)
+
+    // ==== end of InboxAPI ========================================================
+
+    // ==== ActionsAPI ===============================================================
+    // (overrides of ActionsAPI; keep them inside this section)
+
+    // ==== end of ActionsAPI ========================================================
+
+    // ==== ClientsAPI ===============================================================
+    // (overrides of ClientsAPI; keep them inside this section)
+
+    // ==== end of ClientsAPI ========================================================
+
+    // ==== CrmAPI ===============================================================
+    // (overrides of CrmAPI; keep them inside this section)
+
+    // ==== end of CrmAPI ========================================================
+
+    // ==== InvoicesAPI ===============================================================
+    // (overrides of InvoicesAPI; keep them inside this section)
+
+    // ==== end of InvoicesAPI ========================================================
 
 protected:
     OrvaneClient(ServerEnvironment environment, ClientInfo clientInfo,
