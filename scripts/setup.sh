@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev libgl-dev
     qcoro-qt6-dev qtkeychain-qt6-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    dbus dbus-x11 gnome-keyring
+    dbus dbus-x11 gnome-keyring libglib2.0-bin
 )
 
 missing=()

@@ -190,6 +190,14 @@ struct JsonCodec<JSONValue> {
     static QJsonValue encode(const JSONValue& value);
 };
 
+// Addresses travel as their full text; an empty or invalid text does not decode.
+template <>
+struct JsonCodec<QUrl> {
+    static constexpr const char* name = "URL";
+    static QUrl decode(JsonRef value, const CodingPath& path);
+    static QJsonValue encode(const QUrl& value) { return value.toString(QUrl::FullyEncoded); }
+};
+
 // Byte buffers travel as Base64 text.
 template <>
 struct JsonCodec<QByteArray> {

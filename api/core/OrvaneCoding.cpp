@@ -219,6 +219,16 @@ QJsonValue JsonCodec<JSONValue>::encode(const JSONValue& value) {
     return value.toQJsonValue();
 }
 
+QUrl JsonCodec<QUrl>::decode(JsonRef value, const CodingPath& path) {
+    if (!value.isString())
+        coding::throwMismatch(path, name, value);
+    const QString text = value.toString();
+    const QUrl url(text, QUrl::StrictMode);
+    if (text.isEmpty() || !url.isValid())
+        throw DecodingError::dataCorrupted(path, QStringLiteral("Invalid URL string."));
+    return url;
+}
+
 QByteArray JsonCodec<QByteArray>::decode(JsonRef value, const CodingPath& path) {
     if (!value.isString())
         coding::throwMismatch(path, name, value);

@@ -71,29 +71,4 @@ size_t qHash(const ServerEnvironment& environment, size_t seed) {
     return qHashMulti(seed, environment.id, environment.baseURL);
 }
 
-ServerEnvironment JsonCodec<ServerEnvironment>::decode(JsonRef value, const CodingPath& path) {
-    const JsonRef object = requireObject(value, path, name);
-    ServerEnvironment environment;
-    const auto idValue = object.member(QLatin1StringView("id"));
-    const auto urlValue = object.member(QLatin1StringView("baseURL"));
-    if (!idValue)
-        throw DecodingError::keyNotFound(path, QStringLiteral("id"));
-    if (!urlValue)
-        throw DecodingError::keyNotFound(path, QStringLiteral("baseURL"));
-    environment.id = decodeValue<QString>(*idValue, path.key(QLatin1StringView("id")));
-    const QString urlText = decodeValue<QString>(*urlValue, path.key(QLatin1StringView("baseURL")));
-    environment.baseURL = QUrl(urlText, QUrl::StrictMode);
-    if (!environment.baseURL.isValid() || urlText.isEmpty())
-        throw DecodingError::dataCorrupted(path.key(QLatin1StringView("baseURL")),
-                                           QStringLiteral("Invalid URL string."));
-    return environment;
-}
-
-QJsonValue JsonCodec<ServerEnvironment>::encode(const ServerEnvironment& environment) {
-    QJsonObject object;
-    object.insert(QLatin1StringView("id"), environment.id);
-    object.insert(QLatin1StringView("baseURL"), environment.baseURL.toString(QUrl::FullyEncoded));
-    return object;
-}
-
 } // namespace orvane

@@ -40,11 +40,7 @@ struct CustomAddress {
 
 size_t qHash(const ServerEnvironment& environment, size_t seed = 0);
 
-template <>
-struct JsonCodec<ServerEnvironment> {
-    static constexpr const char* name = "ServerEnvironment";
-    static ServerEnvironment decode(JsonRef value, const CodingPath& path);
-    static QJsonValue encode(const ServerEnvironment& environment);
-};
+ORVANE_CODING(ServerEnvironment, field("id", &ServerEnvironment::id),
+              field("baseURL", &ServerEnvironment::baseURL))
 
 } // namespace orvane
