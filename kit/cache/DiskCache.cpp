@@ -1,0 +1,109 @@
+#include "kit/cache/DiskCache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace orvane {
+
+namespace {
+
+constexpr QFile::Permissions kPrivateFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+// Makes every missing folder from `base` down to `folder`, each readable by its owner only.
+void makePrivateFolders(const QString& base, const QString& folder) {
+    QString current = QDir::cleanPath(base);
+    const QString target = QDir::cleanPath(folder);
+    if (!QFileInfo::exists(current)) {
+        QDir().mkpath(current);
+        QFile::setPermissions(current, kPrivateFolder);
+    }
+    if (!target.startsWith(current + QLatin1Char('/')))
+        return;
+    const QStringList parts = target.mid(current.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        current += QLatin1Char('/') + part;
+        if (!QFileInfo::exists(current) && QDir().mkdir(current))
+            QFile::setPermissions(current, kPrivateFolder);
+    }
+}
+
+} // namespace
+
+DiskCache::DiskCache(QString environmentId, std::optional<QString> root)
+    : m_root(root ? *root : defaultRoot())
+    , m_environmentId(std::move(environmentId))
+    , m_pool(std::make_unique<QThreadPool>()) {
+    m_pool->setMaxThreadCount(1); // one operation at a time, in order
+}
+
+DiskCache::~DiskCache() {
+    m_pool->waitForDone();
+}
+
+QString DiskCache::defaultRoot() {
+    QString caches = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (caches.isEmpty()) // never a shared temporary folder: the person's own data folder instead
+        caches = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return QDir(caches).filePath(QStringLiteral("OrvaneCache"));
+}
+
+QString DiskCache::environmentFolder() const {
+    return QDir(m_root).filePath(CacheKey::sanitize(m_environmentId));
+}
+
+QString DiskCache::fileURL(const CacheKey& key) const {
+    return environmentFolder() + QLatin1Char('/') + key.relativePath();
+}
+
+std::optional<QByteArray> DiskCache::readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+void DiskCache::writeFile(const QString& base, const QString& path, const QByteArray& bytes) {
+    makePrivateFolders(base, QFileInfo(path).path());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(bytes);
+    file.commit();
+}
+
+QCoro::Task<void> DiskCache::removePath(QString path) {
+    auto future = QtConcurrent::run(m_pool.get(), [path]() {
+        const QFileInfo info(path);
+        if (info.isDir() && !info.isSymLink())
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
+    });
+    co_await future;
+}
+
+QCoro::Task<void> DiskCache::remove(CacheKey key) {
+    return removePath(fileURL(key));
+}
+
+QCoro::Task<void> DiskCache::removeWorkspace(QString workspaceId, QString accountId) {
+    return removePath(environmentFolder() + QLatin1Char('/') + CacheKey::sanitize(accountId) +
+                      QLatin1Char('/') + CacheKey::sanitize(workspaceId));
+}
+
+QCoro::Task<void> DiskCache::removeScope(QString accountId) {
+    return removePath(environmentFolder() + QLatin1Char('/') + CacheKey::sanitize(accountId));
+}
+
+QCoro::Task<void> DiskCache::removeAll() {
+    return removePath(environmentFolder());
+}
+
+QCoro::Task<void> DiskCache::removeAllEnvironments() {
+    return removePath(m_root);
+}
+
+} // namespace orvane

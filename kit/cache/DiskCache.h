@@ -1,0 +1,88 @@
+#pragma once
+
+#include "api/core/OrvaneCoding.h"
+#include "kit/cache/CacheKey.h"
+
+#include <memory>
+#include <optional>
+#include <QByteArray>
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+#include <QString>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
+
+namespace orvane {
+
+// The last known copy of the service's data: one JSON file per key (exactly the shared
+// encoder's bytes), one folder per server environment, account and workspace. Missing or
+// unreadable documents read as absent; failed writes and removals are dropped. Operations run
+// one at a time on the cache's own thread, in the order they were asked for.
+class DiskCache {
+public:
+    // No root: "OrvaneCache" in the person's cache folder. Folders are made private (0700)
+    // when the first document below them is written.
+    explicit DiskCache(QString environmentId, std::optional<QString> root = std::nullopt);
+    ~DiskCache();
+
+    static QString defaultRoot();
+
+    const QString& root() const { return m_root; }
+    const QString& environmentId() const { return m_environmentId; }
+    void setEnvironmentId(QString environmentId) { m_environmentId = std::move(environmentId); }
+
+    QString environmentFolder() const;
+    QString fileURL(const CacheKey& key) const;
+
+    template <class T>
+    QCoro::Task<std::optional<T>> read(CacheKey key) {
+        const QString path = fileURL(key);
+        auto future = QtConcurrent::run(m_pool.get(), [path]() -> std::optional<T> {
+            const auto bytes = readFile(path);
+            if (!bytes)
+                return std::nullopt;
+            try {
+                return OrvaneCoding::decode<T>(*bytes);
+            } catch (const DecodingError&) {
+                return std::nullopt; // left in place; the next write replaces it
+            }
+        });
+        std::optional<T> value = co_await future;
+        co_return value;
+    }
+
+    template <class T>
+    QCoro::Task<void> write(T value, CacheKey key) {
+        const QString path = fileURL(key);
+        const QString base = m_root;
+        auto future = QtConcurrent::run(m_pool.get(), [path, base, value = std::move(value)]() {
+            QByteArray bytes;
+            try {
+                bytes = OrvaneCoding::encode(value);
+            } catch (const EncodingError&) {
+                return; // the old document stays
+            }
+            writeFile(base, path, bytes);
+        });
+        co_await future;
+    }
+
+    QCoro::Task<void> remove(CacheKey key);
+    QCoro::Task<void> removeWorkspace(QString workspaceId, QString accountId);
+    QCoro::Task<void> removeScope(QString accountId);
+    QCoro::Task<void> removeAll();
+    QCoro::Task<void> removeAllEnvironments();
+
+    // Blocking helpers, run on the cache's thread.
+    static std::optional<QByteArray> readFile(const QString& path);
+    static void writeFile(const QString& base, const QString& path, const QByteArray& bytes);
+
+private:
+    QCoro::Task<void> removePath(QString path);
+
+    QString m_root;
+    QString m_environmentId;
+    std::unique_ptr<QThreadPool> m_pool;
+};
+
+} // namespace orvane
