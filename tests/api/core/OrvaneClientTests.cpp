@@ -347,3 +347,33 @@ TEST_F(ClientTest, ClientOutlivesItsOwnerWhileACallIsInFlight) {
 }
 
 } // namespace orvane
+
+namespace orvane {
+
+namespace {
+QStringList capturedApiLines;
+void captureApiLines(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (context.category && QLatin1StringView(context.category) == QLatin1StringView("orvane.app.api"))
+        capturedApiLines.append(message);
+}
+} // namespace
+
+TEST_F(ClientTest, DefaultSinkWritesOneLineUnlessReplaced) {
+    capturedApiLines.clear();
+    const auto previous = qInstallMessageHandler(captureApiLines);
+    client->setLogSink({}); // back to the "orvane.app.api" log
+    server.enqueue(ScriptedResponse::json(404, R"({"error":"gone"})", {{"X-Request-Id", "r-7"}}));
+    awaitError<APIError>(client->send(Endpoint::get("/items", {{"secret", "s"}})));
+    client->setLogSink([](const RequestLogEntry&) {});
+    server.enqueue(ScriptedResponse::json(200, "{}"));
+    await(client->send(Endpoint::get("/quiet")));
+    qInstallMessageHandler(previous);
+
+    ASSERT_EQ(capturedApiLines.size(), 1);
+    EXPECT_TRUE(capturedApiLines.first().startsWith("GET /api/items 404 "));
+    EXPECT_TRUE(capturedApiLines.first().endsWith(" rid=r-7"));
+    EXPECT_FALSE(capturedApiLines.first().contains("secret")); // never the query
+    EXPECT_FALSE(capturedApiLines.first().contains("tok-A"));  // never the token
+}
+
+} // namespace orvane
