@@ -110,11 +110,25 @@ public:
 
     // ==== AccountAPI ===============================================================
     // (overrides of AccountAPI; keep them inside this section)
+    QCoro::Task<AccountProfile> getAccount(CancellationToken cancel) override;
+    QCoro::Task<AccountProfile> updateProfile(UpdateProfileInput input, CancellationToken cancel) override;
+    QCoro::Task<AccountSessionsResponse> listSessions(CancellationToken cancel) override;
+    QCoro::Task<void> revokeSession(QString sessionId, CancellationToken cancel) override;
+    QCoro::Task<void> revokeOtherSessions(CancellationToken cancel) override;
+    QCoro::Task<void> deleteAccount(DeleteAccountInput input, CancellationToken cancel) override;
+    QCoro::Task<void> registerPushDevice(PushDeviceInput input, CancellationToken cancel) override;
+    QCoro::Task<void> unregisterPushDevice(CancellationToken cancel) override;
 
     // ==== end of AccountAPI ========================================================
 
     // ==== WorkspaceAPI ===============================================================
     // (overrides of WorkspaceAPI; keep them inside this section)
+    QCoro::Task<WorkspaceMeta> getWorkspaceMeta(CancellationToken cancel) override;
+    QCoro::Task<MembersResponse> listMembers(CancellationToken cancel) override;
+    QCoro::Task<AppsResponse> getApps(CancellationToken cancel) override;
+    QCoro::Task<AccountPreferencesResponse> getPreferences(CancellationToken cancel) override;
+    QCoro::Task<AccountPreferencesResponse> updatePreferences(UpdateAccountPreferencesInput input,
+                                                              CancellationToken cancel) override;
 
     // ==== end of WorkspaceAPI ========================================================
 
