@@ -84,6 +84,16 @@ std::optional<SentenceBlank> sentenceBlankFromWire(const QString& text) {
     return std::nullopt;
 }
 
+SentenceBlank JsonCodec<SentenceBlank>::decode(JsonRef value, const CodingPath& path) {
+    if (!value.isString())
+        coding::throwMismatch(path, "String", value);
+    if (const auto blank = sentenceBlankFromWire(value.toString()))
+        return *blank;
+    throw DecodingError::dataCorrupted(
+        path,
+        QStringLiteral("Cannot initialize SentenceBlank from invalid String value %1").arg(value.toString()));
+}
+
 QString placeholder(SentenceBlank blank) {
     switch (blank) {
     case SentenceBlank::workspaceName:

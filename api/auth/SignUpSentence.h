@@ -35,6 +35,13 @@ inline int order(SentenceBlank blank) {
 }
 QString toWire(SentenceBlank blank);
 std::optional<SentenceBlank> sentenceBlankFromWire(const QString& text);
+template <>
+struct JsonCodec<SentenceBlank> {
+    static constexpr const char* name = "SentenceBlank";
+    static SentenceBlank decode(JsonRef value, const CodingPath& path);
+    static QJsonValue encode(SentenceBlank value) { return toWire(value); }
+};
+
 // The word an empty blank shows.
 QString placeholder(SentenceBlank blank);
 

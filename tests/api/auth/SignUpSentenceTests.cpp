@@ -185,6 +185,8 @@ TEST(SignUpSentence, CopyTexts) {
     EXPECT_EQ(SentenceCopy::hint(SentenceBlank::industry, QString("X")), "Pick one.");
     EXPECT_EQ(SentenceCopy::question(SentenceBlank::email), "Save it all to");
     EXPECT_EQ(placeholder(SentenceBlank::useCase), "first goal");
+    EXPECT_EQ(decodeJSON<SentenceBlank>(R"("workspaceName")"), SentenceBlank::workspaceName);
+    EXPECT_THROW(decodeJSON<SentenceBlank>(R"("company")"), DecodingError);
 }
 
 } // namespace orvane
