@@ -1,5 +1,7 @@
 #include "tests/api/account/ClientFixture.h"
 
+#include <QElapsedTimer>
+
 namespace orvane {
 
 using test::await;
@@ -204,6 +206,18 @@ TEST_F(AuthCallsTest, ExchangeCodeReadsTheOutcome) {
 
     server.enqueue(ScriptedResponse::json(200, R"({"needsAnswers":true,"continuation":"k9"})"));
     EXPECT_EQ(await(client->exchangeCode("k", "v", CancellationToken())).continuation(), "k9");
+}
+
+TEST_F(AuthCallsTest, SignOutGivesUpOnASilentServerAfterFiveSeconds) {
+    ScriptedResponse late = ScriptedResponse::json(204, "");
+    late.delayMs = 8000;
+    server.enqueue(late);
+    QElapsedTimer clock;
+    clock.start();
+    const APIError error = awaitError<APIError>(client->signOut(CancellationToken()));
+    ASSERT_TRUE(error.urlError().has_value());
+    EXPECT_EQ(error.urlError()->code, URLError::timedOut);
+    EXPECT_LT(clock.elapsed(), 7500);
 }
 
 } // namespace orvane
