@@ -3,9 +3,10 @@
 namespace orvane::attachments {
 
 namespace {
-constexpr double transferTimeout = 60.0;
-}
 
+constexpr double transferTimeout = 60.0;
+
+// Raised before anything is sent, in the form the service would use itself.
 APIError tooLargeError() {
     ServerFailure failure;
     failure.status = 413;
@@ -13,6 +14,8 @@ APIError tooLargeError() {
     failure.code = APIErrorCode::attachmentTooLarge;
     return APIError::server(failure);
 }
+
+} // namespace
 
 QCoro::Task<APIResponse> upload(std::shared_ptr<OrvaneClient> client, QString attachmentsPath,
                                 QByteArray data, QString fileName, QUuid idempotencyKey,

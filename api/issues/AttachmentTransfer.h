@@ -14,9 +14,6 @@
 
 namespace orvane::attachments {
 
-// The local failure of an upload over OrvaneClient::maxAttachmentBytes.
-APIError tooLargeError();
-
 // Posts the bytes to `<attachmentsPath>/uploads`; refuses more than the limit before
 // anything is sent. Returns the answer (its status decides the outcome).
 QCoro::Task<APIResponse> upload(std::shared_ptr<OrvaneClient> client, QString attachmentsPath,

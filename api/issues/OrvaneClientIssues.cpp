@@ -113,8 +113,6 @@ QCoro::Task<IssueAttachment> OrvaneClient::removeAttachment(QString issueId, QSt
 QCoro::Task<UploadOutcome> OrvaneClient::uploadAttachment(QString issueId, QByteArray data, QString fileName,
                                                           QUuid idempotencyKey, CancellationToken cancel) {
     auto self = shared_from_this();
-    if (data.size() > maxAttachmentBytes)
-        throw attachments::tooLargeError();
     const APIResponse answer =
         co_await attachments::upload(self, issuePath(issueId) + QStringLiteral("/attachments"),
                                      std::move(data), std::move(fileName), idempotencyKey, cancel);

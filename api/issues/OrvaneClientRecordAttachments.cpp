@@ -42,8 +42,6 @@ QCoro::Task<RecordUploadOutcome> OrvaneClient::uploadRecordAttachment(Attachment
                                                                       QUuid idempotencyKey,
                                                                       CancellationToken cancel) {
     auto self = shared_from_this();
-    if (data.size() > maxAttachmentBytes)
-        throw attachments::tooLargeError();
     const APIResponse answer =
         co_await attachments::upload(self, target.path() + QStringLiteral("/attachments"), std::move(data),
                                      std::move(fileName), idempotencyKey, cancel);
