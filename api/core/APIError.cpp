@@ -28,6 +28,8 @@ QString URLError::localizedDescription() const {
         return QStringLiteral("The server redirected the request too many times.");
     case badServerResponse:
         return QStringLiteral("The server's answer could not be read.");
+    case dataLengthExceedsMaximum:
+        return QStringLiteral("The answer was larger than allowed.");
     case notConnectedToInternet:
         return QStringLiteral("The Internet connection appears to be offline.");
     case secureConnectionFailed:

@@ -27,6 +27,7 @@ struct URLError {
         networkConnectionLost = -1005,
         httpTooManyRedirects = -1007,
         badServerResponse = -1011,
+        dataLengthExceedsMaximum = -1103,
         notConnectedToInternet = -1009,
         secureConnectionFailed = -1200,
     };

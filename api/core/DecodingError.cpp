@@ -40,10 +40,11 @@ DecodingError DecodingError::valueNotFound(const CodingPath& path, const QString
         QStringLiteral("missing %1: Expected %1 value but found null instead.").arg(expected));
 }
 
-DecodingError DecodingError::keyNotFound(const CodingPath& path, const QString& key) {
+DecodingError DecodingError::keyNotFound(const CodingPath& path, const QString& key,
+                                         const QString& description) {
     const QString base = path.render();
     return DecodingError(Kind::keyNotFound, base.isEmpty() ? key : base + QLatin1Char('.') + key,
-                         QStringLiteral("missing key ") + key);
+                         description.isEmpty() ? QStringLiteral("missing key ") + key : description);
 }
 
 DecodingError DecodingError::dataCorrupted(const CodingPath& path, const QString& explanation) {

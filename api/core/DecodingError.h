@@ -47,7 +47,9 @@ public:
     // `expected` is the short name of the value type that was expected.
     static DecodingError typeMismatch(const CodingPath& path, const QString& expected, const QString& found);
     static DecodingError valueNotFound(const CodingPath& path, const QString& expected);
-    static DecodingError keyNotFound(const CodingPath& path, const QString& key);
+    // `description` replaces the default "missing key <key>" when given.
+    static DecodingError keyNotFound(const CodingPath& path, const QString& key,
+                                     const QString& description = {});
     static DecodingError dataCorrupted(const CodingPath& path, const QString& explanation);
 
     Kind kind() const { return m_kind; }

@@ -65,6 +65,8 @@ struct Endpoint {
     QMap<QString, QString> headers; // extra headers, set after the standard ones
     Scope scope = Scope::api;
     double timeout = defaultTimeout; // seconds
+    // A larger answer is refused on its Content-Length or cut off as it arrives.
+    std::optional<qint64> maxResponseBytes;
 
     // The JSON body "{}" for calls that carry no input of their own.
     static const Body& emptyObjectBody();

@@ -102,6 +102,7 @@ QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken
     request.url = *url;
     request.method = wireText(endpoint.method).toLatin1();
     request.timeout = endpoint.timeout;
+    request.maxResponseBytes = endpoint.maxResponseBytes;
     request.headers.set("User-Agent", m_clientInfo.userAgent().toUtf8());
     request.headers.set("X-Orvane-Client", m_clientInfo.clientHeader().toUtf8());
     request.headers.set("Accept", "application/json");
@@ -154,7 +155,7 @@ QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken
     case HTTPOutcome::Failure::responseTooLarge:
         entry.failure = QStringLiteral("response too large");
         log(entry);
-        throw APIError::transport(URLError{URLError::unknown});
+        throw APIError::transport(URLError{URLError::dataLengthExceedsMaximum});
     case HTTPOutcome::Failure::none:
         break;
     }

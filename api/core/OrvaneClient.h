@@ -175,21 +175,119 @@ public:
 
     // ==== IssuesAPI ===============================================================
     // (overrides of IssuesAPI; keep them inside this section)
+    QCoro::Task<QList<IssueListItem>> listIssues(IssueListQuery query, CancellationToken cancel) override;
+    QCoro::Task<IssueDetail> fetchIssue(QString issueId, CancellationToken cancel) override;
+    QCoro::Task<ActivityPage> listIssueActivity(QString issueId, std::optional<HistoryCursor> cursor,
+                                                qint64 limit, CancellationToken cancel) override;
+    QCoro::Task<Issue> createIssue(CreateIssueInput input, QUuid idempotencyKey,
+                                   CancellationToken cancel) override;
+    QCoro::Task<Issue> updateIssue(QString issueId, UpdateIssueInput input,
+                                   CancellationToken cancel) override;
+    QCoro::Task<IssueComment> addComment(QString issueId, AddCommentInput input,
+                                         CancellationToken cancel) override;
+    QCoro::Task<IssueComment> editComment(QString issueId, QString commentId, EditCommentInput input,
+                                          CancellationToken cancel) override;
+    QCoro::Task<IssueRelation> linkRelation(QString issueId, LinkRelationInput input,
+                                            CancellationToken cancel) override;
+    QCoro::Task<IssueRelation> removeRelation(QString issueId, QString relationId,
+                                              CancellationToken cancel) override;
+    QCoro::Task<IssueAttachment> addAttachmentLink(QString issueId, AddAttachmentLinkInput input,
+                                                   CancellationToken cancel) override;
+    QCoro::Task<IssueAttachment> removeAttachment(QString issueId, QString attachmentId,
+                                                  CancellationToken cancel) override;
+    QCoro::Task<UploadOutcome> uploadAttachment(QString issueId, QByteArray data, QString fileName,
+                                                QUuid idempotencyKey, CancellationToken cancel) override;
+    QCoro::Task<AttachmentContent> downloadAttachment(QString issueId, QString attachmentId,
+                                                      CancellationToken cancel) override;
+    QCoro::Task<DownloadTicket> createDownloadTicket(QString issueId, QString attachmentId,
+                                                     CancellationToken cancel) override;
+    QCoro::Task<IssueResumeContext> fetchIssueResume(QString issueId, CancellationToken cancel) override;
+    QCoro::Task<FollowState> setFollowing(NotificationSubjectType subjectType, QString subjectId,
+                                          bool following, CancellationToken cancel) override;
+    QCoro::Task<FollowState> fetchFollowState(NotificationSubjectType subjectType, QString subjectId,
+                                              CancellationToken cancel) override;
 
     // ==== end of IssuesAPI ========================================================
 
     // ==== RecordAttachmentsAPI ===============================================================
     // (overrides of RecordAttachmentsAPI; keep them inside this section)
+    QCoro::Task<QList<RecordAttachment>> listRecordAttachments(AttachmentTarget target,
+                                                               CancellationToken cancel) override;
+    QCoro::Task<RecordAttachment> addRecordAttachmentLink(AttachmentTarget target,
+                                                          AddAttachmentLinkInput input,
+                                                          CancellationToken cancel) override;
+    QCoro::Task<RecordAttachment> removeRecordAttachment(AttachmentTarget target, QString attachmentId,
+                                                         CancellationToken cancel) override;
+    QCoro::Task<RecordUploadOutcome> uploadRecordAttachment(AttachmentTarget target, QByteArray data,
+                                                            QString fileName, QUuid idempotencyKey,
+                                                            CancellationToken cancel) override;
+    QCoro::Task<AttachmentContent> downloadRecordAttachment(AttachmentTarget target, QString attachmentId,
+                                                            CancellationToken cancel) override;
+    QCoro::Task<DownloadTicket> createRecordDownloadTicket(AttachmentTarget target, QString attachmentId,
+                                                           CancellationToken cancel) override;
 
     // ==== end of RecordAttachmentsAPI ========================================================
 
     // ==== SearchAPI ===============================================================
     // (overrides of SearchAPI; keep them inside this section)
+    QCoro::Task<SearchResultsPage> search(QString q, QList<SearchEntityType> types,
+                                          std::optional<QString> teamKey, OffsetPage page,
+                                          CancellationToken cancel) override;
 
     // ==== end of SearchAPI ========================================================
 
     // ==== PlanningAPI ===============================================================
     // (overrides of PlanningAPI; keep them inside this section)
+    QCoro::Task<QList<Project>> listProjects(std::optional<QString> q, std::optional<QString> teamKey,
+                                             bool unassignedOnly, std::optional<QString> initiativeId,
+                                             bool includeArchived, bool archivedOnly, OffsetPage page,
+                                             CancellationToken cancel) override;
+    QCoro::Task<ProjectDetail> fetchProject(QString projectId, CancellationToken cancel) override;
+    QCoro::Task<UpdatesPage<ProjectUpdate>> listProjectUpdates(QString projectId,
+                                                               std::optional<HistoryCursor> cursor,
+                                                               qint64 limit,
+                                                               CancellationToken cancel) override;
+    QCoro::Task<Project> createProject(CreateProjectInput input, CancellationToken cancel) override;
+    QCoro::Task<Project> updateProject(QString projectId, UpdateProjectInput input,
+                                       CancellationToken cancel) override;
+    QCoro::Task<ProjectMilestone> createMilestone(QString projectId, MilestoneInput input,
+                                                  CancellationToken cancel) override;
+    QCoro::Task<ProjectMilestone> updateMilestone(QString projectId, QString milestoneId,
+                                                  UpdateMilestoneInput input,
+                                                  CancellationToken cancel) override;
+    QCoro::Task<ProjectMilestone> deleteMilestone(QString projectId, QString milestoneId,
+                                                  CancellationToken cancel) override;
+    QCoro::Task<ProjectUpdate> postProjectUpdate(QString projectId, PostStatusUpdateInput input,
+                                                 CancellationToken cancel) override;
+    QCoro::Task<ProjectUpdate> editProjectUpdate(QString projectId, QString updateId,
+                                                 EditStatusUpdateInput input,
+                                                 CancellationToken cancel) override;
+    QCoro::Task<QList<Cycle>> listCycles(std::optional<QString> q, std::optional<QString> teamKey,
+                                         OffsetPage page, CancellationToken cancel) override;
+    QCoro::Task<Cycle> fetchCycle(QString cycleId, CancellationToken cancel) override;
+    QCoro::Task<Cycle> createCycle(CreateCycleInput input, CancellationToken cancel) override;
+    QCoro::Task<Cycle> updateCycle(QString cycleId, UpdateCycleInput input,
+                                   CancellationToken cancel) override;
+    QCoro::Task<CloseCycleResult> closeCycle(QString cycleId, CloseCycleInput input,
+                                             CancellationToken cancel) override;
+    QCoro::Task<QList<Initiative>> listInitiatives(std::optional<QString> q, bool includeArchived,
+                                                   bool archivedOnly, OffsetPage page,
+                                                   CancellationToken cancel) override;
+    QCoro::Task<InitiativeDetail> fetchInitiative(QString initiativeId, CancellationToken cancel) override;
+    QCoro::Task<UpdatesPage<InitiativeUpdate>> listInitiativeUpdates(QString initiativeId,
+                                                                     std::optional<HistoryCursor> cursor,
+                                                                     qint64 limit,
+                                                                     CancellationToken cancel) override;
+    QCoro::Task<Initiative> createInitiative(CreateInitiativeInput input, CancellationToken cancel) override;
+    QCoro::Task<Initiative> updateInitiative(QString initiativeId, UpdateInitiativeInput input,
+                                             CancellationToken cancel) override;
+    QCoro::Task<InitiativeUpdate> postInitiativeUpdate(QString initiativeId, PostStatusUpdateInput input,
+                                                       CancellationToken cancel) override;
+    QCoro::Task<InitiativeUpdate> editInitiativeUpdate(QString initiativeId, QString updateId,
+                                                       EditStatusUpdateInput input,
+                                                       CancellationToken cancel) override;
+    QCoro::Task<GenericResumeContext> fetchPlanningResume(EntityType kind, QString id,
+                                                          CancellationToken cancel) override;
 
     // ==== end of PlanningAPI ========================================================
 

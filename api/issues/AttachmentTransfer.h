@@ -1,0 +1,27 @@
+#pragma once
+
+// The upload and download steps shared by issue and record attachments.
+
+#include "api/core/Cancellation.h"
+#include "api/core/OrvaneClient.h"
+#include "api/issues/AttachmentContent.h"
+
+#include <memory>
+#include <QByteArray>
+#include <qcoro/qcorotask.h>
+#include <QString>
+#include <QUuid>
+
+namespace orvane::attachments {
+
+// Posts the bytes to `<attachmentsPath>/uploads`; refuses more than the limit before
+// anything is sent. Returns the answer (its status decides the outcome).
+QCoro::Task<APIResponse> upload(std::shared_ptr<OrvaneClient> client, QString attachmentsPath,
+                                QByteArray data, QString fileName, QUuid idempotencyKey,
+                                CancellationToken cancel);
+
+// Fetches `<attachmentPath>/content`, never holding more than the limit in memory.
+QCoro::Task<AttachmentContent> download(std::shared_ptr<OrvaneClient> client, QString attachmentPath,
+                                        CancellationToken cancel);
+
+} // namespace orvane::attachments
