@@ -150,11 +150,19 @@ public:
 
     // ==== InboxAPI ===============================================================
     // (overrides of InboxAPI; keep them inside this section)
+    QCoro::Task<NotificationInboxPage> listNotifications(NotificationQuery query, CancellationToken cancel) override;
+    QCoro::Task<qint64> unreadCount(CancellationToken cancel) override;
+    QCoro::Task<void> setNotificationRead(QString id, bool read, CancellationToken cancel) override;
+    QCoro::Task<qint64> markAllNotificationsRead(CancellationToken cancel) override;
 
     // ==== end of InboxAPI ========================================================
 
     // ==== ActionsAPI ===============================================================
     // (overrides of ActionsAPI; keep them inside this section)
+    QCoro::Task<WaitingList> listWaiting(WaitingQuery query, CancellationToken cancel) override;
+    QCoro::Task<qint64> waitingCount(CancellationToken cancel) override;
+    QCoro::Task<WaitingResolveResult> resolveWaiting(QString id, WaitingResolution resolution,
+                                                     CancellationToken cancel) override;
 
     // ==== end of ActionsAPI ========================================================
 
