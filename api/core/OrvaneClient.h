@@ -218,6 +218,9 @@ public:
 
     // ==== InvoicesAPI ===============================================================
     // (overrides of InvoicesAPI; keep them inside this section)
+    QCoro::Task<InvoiceListPage> listInvoices(InvoiceListQuery query, CancellationToken cancel) override;
+    QCoro::Task<CustomerInvoiceDetail> getInvoice(QString id, CancellationToken cancel) override;
+    QCoro::Task<QByteArray> downloadInvoicePDF(QString id, CancellationToken cancel) override;
 
     // ==== end of InvoicesAPI ========================================================
 
