@@ -22,15 +22,15 @@ QCoro::Task<QList<Company>> OrvaneClient::listCompanies(std::optional<QString> s
     auto self = shared_from_this();
     const auto query =
         listQuery({{u"q"_s, search}, {u"includeArchived"_s, queryFlag(includeArchived)}}, page);
-    const auto answer =
-        co_await sendAndDecode<CompaniesEnvelope>(Endpoint::get(u"/companies"_s, query), cancel);
+    Endpoint endpoint = Endpoint::get(u"/companies"_s, query);
+    const auto answer = co_await sendAndDecode<CompaniesEnvelope>(std::move(endpoint), cancel);
     co_return QList<Company>(answer.companies);
 }
 
 QCoro::Task<CompanyDetail> OrvaneClient::getCompany(QString id, CancellationToken cancel) {
     auto self = shared_from_this();
-    co_return co_await sendAndDecode<CompanyDetail>(Endpoint::get(u"/companies/"_s + pathComponent(id)),
-                                                    cancel);
+    Endpoint endpoint = Endpoint::get(u"/companies/"_s + pathComponent(id));
+    co_return co_await sendAndDecode<CompanyDetail>(std::move(endpoint), cancel);
 }
 
 QCoro::Task<QList<Contact>> OrvaneClient::listContacts(std::optional<QString> search,
@@ -40,50 +40,51 @@ QCoro::Task<QList<Contact>> OrvaneClient::listContacts(std::optional<QString> se
     const auto query = listQuery(
         {{u"q"_s, search}, {u"companyId"_s, companyId}, {u"includeArchived"_s, queryFlag(includeArchived)}},
         page);
-    const auto answer =
-        co_await sendAndDecode<ContactsEnvelope>(Endpoint::get(u"/contacts"_s, query), cancel);
+    Endpoint endpoint = Endpoint::get(u"/contacts"_s, query);
+    const auto answer = co_await sendAndDecode<ContactsEnvelope>(std::move(endpoint), cancel);
     co_return QList<Contact>(answer.contacts);
 }
 
 QCoro::Task<ContactDetail> OrvaneClient::getContact(QString id, CancellationToken cancel) {
     auto self = shared_from_this();
-    co_return co_await sendAndDecode<ContactDetail>(Endpoint::get(u"/contacts/"_s + pathComponent(id)),
-                                                    cancel);
+    Endpoint endpoint = Endpoint::get(u"/contacts/"_s + pathComponent(id));
+    co_return co_await sendAndDecode<ContactDetail>(std::move(endpoint), cancel);
 }
 
 QCoro::Task<Company> OrvaneClient::createCompany(CreateCompanyInput input, CancellationToken cancel) {
     auto self = shared_from_this();
-    const auto answer = co_await sendAndDecode<CompanyEnvelope>(
-        Endpoint::json(HTTPMethod::post, u"/companies"_s, input), cancel);
+    Endpoint endpoint = Endpoint::json(HTTPMethod::post, u"/companies"_s, input);
+    const auto answer = co_await sendAndDecode<CompanyEnvelope>(std::move(endpoint), cancel);
     co_return Company(answer.company);
 }
 
 QCoro::Task<Company> OrvaneClient::updateCompany(QString id, UpdateCompanyInput input,
                                                  CancellationToken cancel) {
     auto self = shared_from_this();
-    const auto answer = co_await sendAndDecode<CompanyEnvelope>(
-        Endpoint::json(HTTPMethod::patch, u"/companies/"_s + pathComponent(id), input), cancel);
+    Endpoint endpoint = Endpoint::json(HTTPMethod::patch, u"/companies/"_s + pathComponent(id), input);
+    const auto answer = co_await sendAndDecode<CompanyEnvelope>(std::move(endpoint), cancel);
     co_return Company(answer.company);
 }
 
 QCoro::Task<Contact> OrvaneClient::createContact(CreateContactInput input, CancellationToken cancel) {
     auto self = shared_from_this();
-    const auto answer = co_await sendAndDecode<ContactEnvelope>(
-        Endpoint::json(HTTPMethod::post, u"/contacts"_s, input), cancel);
+    Endpoint endpoint = Endpoint::json(HTTPMethod::post, u"/contacts"_s, input);
+    const auto answer = co_await sendAndDecode<ContactEnvelope>(std::move(endpoint), cancel);
     co_return Contact(answer.contact);
 }
 
 QCoro::Task<Contact> OrvaneClient::updateContact(QString id, UpdateContactInput input,
                                                  CancellationToken cancel) {
     auto self = shared_from_this();
-    const auto answer = co_await sendAndDecode<ContactEnvelope>(
-        Endpoint::json(HTTPMethod::patch, u"/contacts/"_s + pathComponent(id), input), cancel);
+    Endpoint endpoint = Endpoint::json(HTTPMethod::patch, u"/contacts/"_s + pathComponent(id), input);
+    const auto answer = co_await sendAndDecode<ContactEnvelope>(std::move(endpoint), cancel);
     co_return Contact(answer.contact);
 }
 
 QCoro::Task<QList<DealStage>> OrvaneClient::listDealStages(CancellationToken cancel) {
     auto self = shared_from_this();
-    const auto answer = co_await sendAndDecode<StagesEnvelope>(Endpoint::get(u"/deal-stages"_s), cancel);
+    Endpoint endpoint = Endpoint::get(u"/deal-stages"_s);
+    const auto answer = co_await sendAndDecode<StagesEnvelope>(std::move(endpoint), cancel);
     co_return QList<DealStage>(answer.stages);
 }
 
@@ -99,33 +100,36 @@ QCoro::Task<QList<Deal>> OrvaneClient::listDeals(std::optional<QString> search,
                                   {u"ownerId"_s, ownerId},
                                   {u"includeArchived"_s, queryFlag(includeArchived)}},
                                  page);
-    const auto answer = co_await sendAndDecode<DealsEnvelope>(Endpoint::get(u"/deals"_s, query), cancel);
+    Endpoint endpoint = Endpoint::get(u"/deals"_s, query);
+    const auto answer = co_await sendAndDecode<DealsEnvelope>(std::move(endpoint), cancel);
     co_return QList<Deal>(answer.deals);
 }
 
 QCoro::Task<DealDetail> OrvaneClient::getDeal(QString id, CancellationToken cancel) {
     auto self = shared_from_this();
-    co_return co_await sendAndDecode<DealDetail>(Endpoint::get(u"/deals/"_s + pathComponent(id)), cancel);
+    Endpoint endpoint = Endpoint::get(u"/deals/"_s + pathComponent(id));
+    co_return co_await sendAndDecode<DealDetail>(std::move(endpoint), cancel);
 }
 
 QCoro::Task<Deal> OrvaneClient::moveDeal(QString id, MoveDealInput input, CancellationToken cancel) {
     auto self = shared_from_this();
-    const auto answer = co_await sendAndDecode<DealEnvelope>(
-        Endpoint::json(HTTPMethod::post, u"/deals/"_s + pathComponent(id) + u"/move"_s, input), cancel);
+    Endpoint endpoint =
+        Endpoint::json(HTTPMethod::post, u"/deals/"_s + pathComponent(id) + u"/move"_s, input);
+    const auto answer = co_await sendAndDecode<DealEnvelope>(std::move(endpoint), cancel);
     co_return Deal(answer.deal);
 }
 
 QCoro::Task<Deal> OrvaneClient::createDeal(CreateDealInput input, CancellationToken cancel) {
     auto self = shared_from_this();
-    const auto answer =
-        co_await sendAndDecode<DealEnvelope>(Endpoint::json(HTTPMethod::post, u"/deals"_s, input), cancel);
+    Endpoint endpoint = Endpoint::json(HTTPMethod::post, u"/deals"_s, input);
+    const auto answer = co_await sendAndDecode<DealEnvelope>(std::move(endpoint), cancel);
     co_return Deal(answer.deal);
 }
 
 QCoro::Task<Deal> OrvaneClient::updateDeal(QString id, UpdateDealInput input, CancellationToken cancel) {
     auto self = shared_from_this();
-    const auto answer = co_await sendAndDecode<DealEnvelope>(
-        Endpoint::json(HTTPMethod::patch, u"/deals/"_s + pathComponent(id), input), cancel);
+    Endpoint endpoint = Endpoint::json(HTTPMethod::patch, u"/deals/"_s + pathComponent(id), input);
+    const auto answer = co_await sendAndDecode<DealEnvelope>(std::move(endpoint), cancel);
     co_return Deal(answer.deal);
 }
 
@@ -143,36 +147,37 @@ QCoro::Task<QList<Note>> OrvaneClient::listNotes(std::optional<QString> search,
                                   {u"projectId"_s, projectId},
                                   {u"favoritesOnly"_s, queryFlag(favoritesOnly)}},
                                  page);
-    const auto answer = co_await sendAndDecode<NotesEnvelope>(Endpoint::get(u"/notes"_s, query), cancel);
+    Endpoint endpoint = Endpoint::get(u"/notes"_s, query);
+    const auto answer = co_await sendAndDecode<NotesEnvelope>(std::move(endpoint), cancel);
     co_return QList<Note>(answer.notes);
 }
 
 QCoro::Task<Note> OrvaneClient::getNote(QString id, CancellationToken cancel) {
     auto self = shared_from_this();
-    const auto answer =
-        co_await sendAndDecode<NoteEnvelope>(Endpoint::get(u"/notes/"_s + pathComponent(id)), cancel);
+    Endpoint endpoint = Endpoint::get(u"/notes/"_s + pathComponent(id));
+    const auto answer = co_await sendAndDecode<NoteEnvelope>(std::move(endpoint), cancel);
     co_return Note(answer.note);
 }
 
 QCoro::Task<Note> OrvaneClient::createNote(CreateNoteInput input, CancellationToken cancel) {
     auto self = shared_from_this();
-    const auto answer =
-        co_await sendAndDecode<NoteEnvelope>(Endpoint::json(HTTPMethod::post, u"/notes"_s, input), cancel);
+    Endpoint endpoint = Endpoint::json(HTTPMethod::post, u"/notes"_s, input);
+    const auto answer = co_await sendAndDecode<NoteEnvelope>(std::move(endpoint), cancel);
     co_return Note(answer.note);
 }
 
 QCoro::Task<Note> OrvaneClient::updateNote(QString id, UpdateNoteInput input, CancellationToken cancel) {
     auto self = shared_from_this();
-    const auto answer = co_await sendAndDecode<NoteEnvelope>(
-        Endpoint::json(HTTPMethod::patch, u"/notes/"_s + pathComponent(id), input), cancel);
+    Endpoint endpoint = Endpoint::json(HTTPMethod::patch, u"/notes/"_s + pathComponent(id), input);
+    const auto answer = co_await sendAndDecode<NoteEnvelope>(std::move(endpoint), cancel);
     co_return Note(answer.note);
 }
 
 QCoro::Task<Note> OrvaneClient::setNoteFavorite(QString id, bool favorite, CancellationToken cancel) {
     auto self = shared_from_this();
     const auto method = favorite ? HTTPMethod::post : HTTPMethod::del;
-    const auto answer = co_await sendAndDecode<NoteEnvelope>(
-        Endpoint::emptyObject(method, u"/notes/"_s + pathComponent(id) + u"/favorite"_s), cancel);
+    Endpoint endpoint = Endpoint::emptyObject(method, u"/notes/"_s + pathComponent(id) + u"/favorite"_s);
+    const auto answer = co_await sendAndDecode<NoteEnvelope>(std::move(endpoint), cancel);
     co_return Note(answer.note);
 }
 
@@ -186,18 +191,17 @@ QCoro::Task<RecordedInteractionsResult> OrvaneClient::recordInteractions(RecordI
 
 QCoro::Task<QList<InteractionSourceStatus>> OrvaneClient::listInteractionSources(CancellationToken cancel) {
     auto self = shared_from_this();
-    const auto answer = co_await sendAndDecode<InteractionSourcesEnvelope>(
-        Endpoint::get(u"/contact-interactions/sources"_s), cancel);
+    Endpoint endpoint = Endpoint::get(u"/contact-interactions/sources"_s);
+    const auto answer = co_await sendAndDecode<InteractionSourcesEnvelope>(std::move(endpoint), cancel);
     co_return QList<InteractionSourceStatus>(answer.sources);
 }
 
 QCoro::Task<ForgetInteractionSourceResult>
 OrvaneClient::forgetInteractionSource(RecordedInteractionSource source, CancellationToken cancel) {
     auto self = shared_from_this();
-    co_return co_await sendAndDecode<ForgetInteractionSourceResult>(
-        Endpoint::emptyObject(HTTPMethod::del,
-                              u"/contact-interactions/sources/"_s + pathComponent(toWire(source))),
-        cancel);
+    Endpoint endpoint = Endpoint::emptyObject(HTTPMethod::del, u"/contact-interactions/sources/"_s +
+                                                                   pathComponent(toWire(source)));
+    co_return co_await sendAndDecode<ForgetInteractionSourceResult>(std::move(endpoint), cancel);
 }
 
 } // namespace orvane

@@ -6,25 +6,24 @@ using namespace Qt::StringLiterals;
 
 QCoro::Task<CrmActivity> OrvaneClient::getActivity(QString id, CancellationToken cancel) {
     auto self = shared_from_this();
-    const auto answer = co_await sendAndDecode<CrmActivityEnvelope>(
-        Endpoint::get(u"/crm/activities/"_s + pathComponent(id)), cancel);
+    Endpoint endpoint = Endpoint::get(u"/crm/activities/"_s + pathComponent(id));
+    const auto answer = co_await sendAndDecode<CrmActivityEnvelope>(std::move(endpoint), cancel);
     co_return CrmActivity(answer.activity);
 }
 
 QCoro::Task<CrmActivity> OrvaneClient::createActivity(ActivityInput input, CancellationToken cancel) {
     auto self = shared_from_this();
-    const auto answer = co_await sendAndDecode<CrmActivityEnvelope>(
-        Endpoint::json(HTTPMethod::post, u"/crm/activities"_s, input), cancel);
+    Endpoint endpoint = Endpoint::json(HTTPMethod::post, u"/crm/activities"_s, input);
+    const auto answer = co_await sendAndDecode<CrmActivityEnvelope>(std::move(endpoint), cancel);
     co_return CrmActivity(answer.activity);
 }
 
 QCoro::Task<CrmActivity> OrvaneClient::updateActivity(QString id, ActivityInput input, qint64 expectedVersion,
                                                       CancellationToken cancel) {
     auto self = shared_from_this();
-    const auto answer = co_await sendAndDecode<CrmActivityEnvelope>(
-        Endpoint::json(HTTPMethod::put, u"/crm/activities/"_s + pathComponent(id),
-                       UpdateActivityBody{std::move(input), expectedVersion}),
-        cancel);
+    Endpoint endpoint = Endpoint::json(HTTPMethod::put, u"/crm/activities/"_s + pathComponent(id),
+                                       UpdateActivityBody{std::move(input), expectedVersion});
+    const auto answer = co_await sendAndDecode<CrmActivityEnvelope>(std::move(endpoint), cancel);
     co_return CrmActivity(answer.activity);
 }
 

@@ -21,14 +21,14 @@ bool looksLikePDF(const APIResponse& answer) {
 
 QCoro::Task<InvoiceListPage> OrvaneClient::listInvoices(InvoiceListQuery query, CancellationToken cancel) {
     auto self = shared_from_this();
-    co_return co_await sendAndDecode<InvoiceListPage>(Endpoint::get(u"/invoices"_s, query.queryItems()),
-                                                      cancel);
+    Endpoint endpoint = Endpoint::get(u"/invoices"_s, query.queryItems());
+    co_return co_await sendAndDecode<InvoiceListPage>(std::move(endpoint), cancel);
 }
 
 QCoro::Task<CustomerInvoiceDetail> OrvaneClient::getInvoice(QString id, CancellationToken cancel) {
     auto self = shared_from_this();
-    co_return co_await sendAndDecode<CustomerInvoiceDetail>(
-        Endpoint::get(u"/invoices/"_s + pathComponent(id)), cancel);
+    Endpoint endpoint = Endpoint::get(u"/invoices/"_s + pathComponent(id));
+    co_return co_await sendAndDecode<CustomerInvoiceDetail>(std::move(endpoint), cancel);
 }
 
 QCoro::Task<QByteArray> OrvaneClient::downloadInvoicePDF(QString id, CancellationToken cancel) {
