@@ -207,6 +207,33 @@ RecordInteractionsInput::batches(RecordingClient client, const QList<RecordedInt
     return out;
 }
 
+namespace {
+constexpr std::array addressLists{std::pair{"to"_L1, &RecordedInteractionItem::to},
+                                  std::pair{"attendees"_L1, &RecordedInteractionItem::attendees},
+                                  std::pair{"declined"_L1, &RecordedInteractionItem::declined}};
+} // namespace
+
+RecordedInteractionItem JsonCodec<RecordedInteractionItem>::decode(JsonRef value, const CodingPath& path) {
+    const JsonRef object = requireObject(value, path, name);
+    RecordedInteractionItem item;
+    decodeFields(item, object, path);
+    for (const auto& [key, member] : addressLists) {
+        if (const auto list = object.member(key); list && !list->isNull())
+            item.*member = coding::decodeWholeList<QString>(*list, path.key(key));
+    }
+    return item;
+}
+
+QJsonValue JsonCodec<RecordedInteractionItem>::encode(const RecordedInteractionItem& item) {
+    QJsonObject object;
+    encodeFields(item, object);
+    for (const auto& [key, member] : addressLists) {
+        if (item.*member)
+            object.insert(key, encodeValue(*(item.*member)));
+    }
+    return object;
+}
+
 qint64 RecordedInteractionsResult::total() const {
     qint64 sum = 0;
     for (const qint64 value : counts)

@@ -137,6 +137,7 @@ struct RecordedInteractionItem {
     bool hasKey() const { return messageId || eventUid || providerId; }
     friend bool operator==(const RecordedInteractionItem&, const RecordedInteractionItem&) = default;
 };
+// The address lists are handled by the codec below: read whole, one bad address fails the item.
 ORVANE_CODING(RecordedInteractionItem, field("kind", &RecordedInteractionItem::kind),
               field("source", &RecordedInteractionItem::source),
               field("occurredAt", &RecordedInteractionItem::occurredAt),
@@ -144,11 +145,16 @@ ORVANE_CODING(RecordedInteractionItem, field("kind", &RecordedInteractionItem::k
               field("eventUid", &RecordedInteractionItem::eventUid),
               field("providerId", &RecordedInteractionItem::providerId),
               field("occurrenceStart", &RecordedInteractionItem::occurrenceStart),
-              field("from", &RecordedInteractionItem::from), field("to", &RecordedInteractionItem::to),
-              field("attendees", &RecordedInteractionItem::attendees),
-              field("declined", &RecordedInteractionItem::declined),
+              field("from", &RecordedInteractionItem::from),
               field("automated", &RecordedInteractionItem::automated),
               field("cancelled", &RecordedInteractionItem::cancelled))
+
+template <>
+struct JsonCodec<RecordedInteractionItem> {
+    static constexpr const char* name = "RecordedInteractionItem";
+    static RecordedInteractionItem decode(JsonRef value, const CodingPath& path);
+    static QJsonValue encode(const RecordedInteractionItem& item);
+};
 
 // The body of one upload.
 struct RecordInteractionsInput {

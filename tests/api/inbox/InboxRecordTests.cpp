@@ -191,6 +191,13 @@ TEST(InteractionRecords, NormalisingKeepsWithinLimits) {
     EXPECT_EQ(encodeObject(meeting).keys(),
               (QStringList{"attendees", "eventUid", "kind", "occurredAt", "source"}));
     EXPECT_TRUE(meeting.hasKey());
+    EXPECT_EQ(OrvaneCoding::decode<RecordedInteractionItem>(OrvaneCoding::encode(meeting)), meeting);
+    EXPECT_THROW(decode<RecordedInteractionItem>(
+                     R"({"kind":"email_sent","source":"gmail","occurredAt":"2026-01-01","to":["a@b.c",4]})"),
+                 DecodingError);
+    EXPECT_THROW(
+        decode<RecordedInteractionItem>(R"({"kind":"meeting","source":"fax","occurredAt":"2026-01-01"})"),
+        DecodingError);
     EXPECT_FALSE(sent.hasKey());
 
     EXPECT_TRUE(accepts(RecordedInteractionSource::appleMail, RecordedInteractionKind::emailReceived));
