@@ -293,26 +293,77 @@ public:
 
     // ==== InboxAPI ===============================================================
     // (overrides of InboxAPI; keep them inside this section)
+    QCoro::Task<NotificationInboxPage> listNotifications(NotificationQuery query,
+                                                         CancellationToken cancel) override;
+    QCoro::Task<qint64> unreadCount(CancellationToken cancel) override;
+    QCoro::Task<void> setNotificationRead(QString id, bool read, CancellationToken cancel) override;
+    QCoro::Task<qint64> markAllNotificationsRead(CancellationToken cancel) override;
 
     // ==== end of InboxAPI ========================================================
 
     // ==== ActionsAPI ===============================================================
     // (overrides of ActionsAPI; keep them inside this section)
+    QCoro::Task<WaitingList> listWaiting(WaitingQuery query, CancellationToken cancel) override;
+    QCoro::Task<qint64> waitingCount(CancellationToken cancel) override;
+    QCoro::Task<WaitingResolveResult> resolveWaiting(QString id, WaitingResolution resolution,
+                                                     CancellationToken cancel) override;
 
     // ==== end of ActionsAPI ========================================================
 
     // ==== ClientsAPI ===============================================================
     // (overrides of ClientsAPI; keep them inside this section)
+    QCoro::Task<QList<Company>> listCompanies(std::optional<QString> search, bool includeArchived,
+                                              OffsetPage page, CancellationToken cancel) override;
+    QCoro::Task<CompanyDetail> getCompany(QString id, CancellationToken cancel) override;
+    QCoro::Task<QList<Contact>> listContacts(std::optional<QString> search, std::optional<QString> companyId,
+                                             bool includeArchived, OffsetPage page,
+                                             CancellationToken cancel) override;
+    QCoro::Task<ContactDetail> getContact(QString id, CancellationToken cancel) override;
+    QCoro::Task<Company> createCompany(CreateCompanyInput input, CancellationToken cancel) override;
+    QCoro::Task<Company> updateCompany(QString id, UpdateCompanyInput input,
+                                       CancellationToken cancel) override;
+    QCoro::Task<Contact> createContact(CreateContactInput input, CancellationToken cancel) override;
+    QCoro::Task<Contact> updateContact(QString id, UpdateContactInput input,
+                                       CancellationToken cancel) override;
+    QCoro::Task<QList<DealStage>> listDealStages(CancellationToken cancel) override;
+    QCoro::Task<QList<Deal>> listDeals(std::optional<QString> search, std::optional<QString> stageId,
+                                       std::optional<QString> companyId, std::optional<QString> ownerId,
+                                       bool includeArchived, OffsetPage page,
+                                       CancellationToken cancel) override;
+    QCoro::Task<DealDetail> getDeal(QString id, CancellationToken cancel) override;
+    QCoro::Task<Deal> moveDeal(QString id, MoveDealInput input, CancellationToken cancel) override;
+    QCoro::Task<Deal> createDeal(CreateDealInput input, CancellationToken cancel) override;
+    QCoro::Task<Deal> updateDeal(QString id, UpdateDealInput input, CancellationToken cancel) override;
+    QCoro::Task<QList<Note>> listNotes(std::optional<QString> search, std::optional<QString> companyId,
+                                       std::optional<QString> contactId, std::optional<QString> dealId,
+                                       std::optional<QString> projectId, bool favoritesOnly, OffsetPage page,
+                                       CancellationToken cancel) override;
+    QCoro::Task<Note> getNote(QString id, CancellationToken cancel) override;
+    QCoro::Task<Note> createNote(CreateNoteInput input, CancellationToken cancel) override;
+    QCoro::Task<Note> updateNote(QString id, UpdateNoteInput input, CancellationToken cancel) override;
+    QCoro::Task<Note> setNoteFavorite(QString id, bool favorite, CancellationToken cancel) override;
+    QCoro::Task<RecordedInteractionsResult> recordInteractions(RecordInteractionsInput input,
+                                                               CancellationToken cancel) override;
+    QCoro::Task<QList<InteractionSourceStatus>> listInteractionSources(CancellationToken cancel) override;
+    QCoro::Task<ForgetInteractionSourceResult> forgetInteractionSource(RecordedInteractionSource source,
+                                                                       CancellationToken cancel) override;
 
     // ==== end of ClientsAPI ========================================================
 
     // ==== CrmAPI ===============================================================
     // (overrides of CrmAPI; keep them inside this section)
+    QCoro::Task<CrmActivity> getActivity(QString id, CancellationToken cancel) override;
+    QCoro::Task<CrmActivity> createActivity(ActivityInput input, CancellationToken cancel) override;
+    QCoro::Task<CrmActivity> updateActivity(QString id, ActivityInput input, qint64 expectedVersion,
+                                            CancellationToken cancel) override;
 
     // ==== end of CrmAPI ========================================================
 
     // ==== InvoicesAPI ===============================================================
     // (overrides of InvoicesAPI; keep them inside this section)
+    QCoro::Task<InvoiceListPage> listInvoices(InvoiceListQuery query, CancellationToken cancel) override;
+    QCoro::Task<CustomerInvoiceDetail> getInvoice(QString id, CancellationToken cancel) override;
+    QCoro::Task<QByteArray> downloadInvoicePDF(QString id, CancellationToken cancel) override;
 
     // ==== end of InvoicesAPI ========================================================
 

@@ -1,0 +1,71 @@
+#include "api/crm/CrmActivityRecords.h"
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <class T>
+void noteDefault(CrmActivity& activity, JsonRef object, QLatin1StringView key, const CodingPath& path) {
+    if (!decodeLossyIfPresent<T>(object, key, path))
+        activity.defaultedFields.insert(QString(key));
+}
+
+} // namespace
+
+CrmActivity JsonCodec<CrmActivity>::decode(JsonRef value, const CodingPath& path) {
+    const JsonRef object = requireObject(value, path, name);
+    CrmActivity activity;
+    decodeFields(activity, object, path);
+    noteDefault<QString>(activity, object, "bodyMd"_L1, path);
+    noteDefault<ActivityKind>(activity, object, "kind"_L1, path);
+    noteDefault<ActivityStatus>(activity, object, "status"_L1, path);
+    noteDefault<QString>(activity, object, "ownerId"_L1, path);
+    return activity;
+}
+
+ActivityInput ActivityInput::from(const CrmActivity& activity, std::optional<ActivityStatus> status,
+                                  std::optional<QDateTime> dueAt) {
+    ActivityInput input;
+    input.title = activity.title;
+    input.bodyMd = activity.bodyMd;
+    input.kind = activity.kind;
+    input.status = status.value_or(activity.status);
+    input.dueAt = dueAt.value_or(activity.dueAt);
+    input.ownerId = activity.ownerId;
+    input.companyId = activity.companyId;
+    input.contactId = activity.contactId;
+    input.dealId = activity.dealId;
+    input.omittedFields = activity.defaultedFields;
+    if (status)
+        input.omittedFields.remove(u"status"_s);
+    return input;
+}
+
+QJsonValue JsonCodec<ActivityInput>::encode(const ActivityInput& input) {
+    QJsonObject object;
+    const auto put = [&](QLatin1StringView key, QJsonValue value) {
+        if (!input.omittedFields.contains(QString(key)))
+            object.insert(key, std::move(value));
+    };
+    const auto link = [&](QLatin1StringView key, const std::optional<QString>& value) {
+        if (value)
+            put(key, *value);
+        else if (input.clearingUnset)
+            put(key, QJsonValue(QJsonValue::Null));
+    };
+    put("title"_L1, input.title);
+    put("bodyMd"_L1, input.bodyMd);
+    put("kind"_L1, input.kind.wireValue());
+    put("status"_L1, input.status.wireValue());
+    put("dueAt"_L1, encodeValue(input.dueAt));
+    put("ownerId"_L1, input.ownerId);
+    link("companyId"_L1, input.companyId);
+    link("contactId"_L1, input.contactId);
+    link("dealId"_L1, input.dealId);
+    put("mentionIds"_L1, encodeValue(input.mentionIds));
+    return object;
+}
+
+} // namespace orvane
