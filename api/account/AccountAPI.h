@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/account/AccountRecords.h"
 #include "api/core/Cancellation.h"
 
 #include <qcoro/qcorotask.h>
@@ -11,6 +12,16 @@ namespace orvane {
 class AccountAPI {
 public:
     virtual ~AccountAPI() = default;
+
+    virtual QCoro::Task<AccountProfile> getAccount(CancellationToken cancel = {}) = 0;
+    virtual QCoro::Task<AccountProfile> updateProfile(UpdateProfileInput input,
+                                                      CancellationToken cancel = {}) = 0;
+    virtual QCoro::Task<AccountSessionsResponse> listSessions(CancellationToken cancel = {}) = 0;
+    virtual QCoro::Task<void> revokeSession(QString sessionId, CancellationToken cancel = {}) = 0;
+    virtual QCoro::Task<void> revokeOtherSessions(CancellationToken cancel = {}) = 0;
+    virtual QCoro::Task<void> deleteAccount(DeleteAccountInput input, CancellationToken cancel = {}) = 0;
+    virtual QCoro::Task<void> registerPushDevice(PushDeviceInput input, CancellationToken cancel = {}) = 0;
+    virtual QCoro::Task<void> unregisterPushDevice(CancellationToken cancel = {}) = 0;
 };
 
 } // namespace orvane

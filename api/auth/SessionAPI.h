@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/auth/SessionRecords.h"
 #include "api/core/Cancellation.h"
 
 #include <qcoro/qcorotask.h>
@@ -11,6 +12,12 @@ namespace orvane {
 class SessionAPI {
 public:
     virtual ~SessionAPI() = default;
+
+    virtual QCoro::Task<SessionResponse> getSession(CancellationToken cancel = {}) = 0;
+    virtual QCoro::Task<WorkspacesResponse> listWorkspaces(CancellationToken cancel = {}) = 0;
+    virtual QCoro::Task<AccountWorkspacesResponse> listAccountWorkspaces(CancellationToken cancel = {}) = 0;
+    // Ends the session on the service; any 2xx answer is success.
+    virtual QCoro::Task<void> signOut(CancellationToken cancel = {}) = 0;
 };
 
 } // namespace orvane

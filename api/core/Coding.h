@@ -410,6 +410,11 @@ requires(coding::IsOptional<M>::value || coding::IsList<M>::value) auto tolerant
 }
 
 template <size_t N, class R, class M>
+requires coding::IsList<M>::value auto tolerantWhole(const char (&key)[N], M R::*member) {
+    return coding::FieldSpec<R, M, coding::TolerantWholeRule<M>>{coding::keyOf(key), member, {}};
+}
+
+template <size_t N, class R, class M>
 requires coding::IsOptional<M>::value auto nullWhenAbsent(const char (&key)[N], M R::*member) {
     return coding::FieldSpec<R, M, coding::NullWhenAbsentRule>{coding::keyOf(key), member, {}};
 }

@@ -110,21 +110,66 @@ public:
 
     // ==== AccountAPI ===============================================================
     // (overrides of AccountAPI; keep them inside this section)
+    QCoro::Task<AccountProfile> getAccount(CancellationToken cancel) override;
+    QCoro::Task<AccountProfile> updateProfile(UpdateProfileInput input, CancellationToken cancel) override;
+    QCoro::Task<AccountSessionsResponse> listSessions(CancellationToken cancel) override;
+    QCoro::Task<void> revokeSession(QString sessionId, CancellationToken cancel) override;
+    QCoro::Task<void> revokeOtherSessions(CancellationToken cancel) override;
+    QCoro::Task<void> deleteAccount(DeleteAccountInput input, CancellationToken cancel) override;
+    QCoro::Task<void> registerPushDevice(PushDeviceInput input, CancellationToken cancel) override;
+    QCoro::Task<void> unregisterPushDevice(CancellationToken cancel) override;
 
     // ==== end of AccountAPI ========================================================
 
     // ==== WorkspaceAPI ===============================================================
     // (overrides of WorkspaceAPI; keep them inside this section)
+    QCoro::Task<WorkspaceMeta> getWorkspaceMeta(CancellationToken cancel) override;
+    QCoro::Task<MembersResponse> listMembers(CancellationToken cancel) override;
+    QCoro::Task<AppsResponse> getApps(CancellationToken cancel) override;
+    QCoro::Task<AccountPreferencesResponse> getPreferences(CancellationToken cancel) override;
+    QCoro::Task<AccountPreferencesResponse> updatePreferences(UpdateAccountPreferencesInput input,
+                                                              CancellationToken cancel) override;
 
     // ==== end of WorkspaceAPI ========================================================
 
     // ==== NativeAuthAPI ===============================================================
     // (overrides of NativeAuthAPI; keep them inside this section)
+    QCoro::Task<OnboardingCapabilities> fetchCapabilities(CancellationToken cancel) override;
+    QCoro::Task<SignUpProof> startSignUp(SignUpRequest request, CancellationToken cancel) override;
+    QCoro::Task<OTPResendReceipt> resendCode(QString email, QString proof, CancellationToken cancel) override;
+    QCoro::Task<HandoffExchangeResponse> verifyCode(VerifyOTPRequest request,
+                                                    CancellationToken cancel) override;
+    QCoro::Task<HandoffExchangeResponse> finishSignUp(SignUpFinishRequest request,
+                                                      CancellationToken cancel) override;
+    QCoro::Task<AppleSignInOutcome> signInWithApple(AppleSignInRequest request,
+                                                    CancellationToken cancel) override;
+    QCoro::Task<HandoffExchangeResponse> completeAppleSignIn(AppleCompleteRequest request,
+                                                             CancellationToken cancel) override;
+    QCoro::Task<ProviderSignInStart> startProviderSignIn(ProviderSignInRequest request,
+                                                         CancellationToken cancel) override;
+    QCoro::Task<AppleSignInOutcome> exchangeCode(QString code, QString codeVerifier,
+                                                 CancellationToken cancel) override;
+    QCoro::Task<HandoffExchangeResponse> completeProviderSignIn(ProviderCompleteRequest request,
+                                                                CancellationToken cancel) override;
+    QCoro::Task<PasskeyChallenge> passkeyRegistrationOptions(CancellationToken cancel) override;
+    QCoro::Task<void> verifyPasskeyRegistration(PasskeyRegistrationVerifyRequest request,
+                                                CancellationToken cancel) override;
+    QCoro::Task<PasskeyChallenge> passkeyAuthenticationOptions(CancellationToken cancel) override;
+    QCoro::Task<HandoffExchangeResponse>
+    verifyPasskeyAuthentication(PasskeyAuthenticationVerifyRequest request,
+                                CancellationToken cancel) override;
+    // The browser hand-off's code exchange: the answer read as the bare session token.
+    QCoro::Task<HandoffExchangeResponse> exchange(QString code, QString codeVerifier,
+                                                  CancellationToken cancel = {});
 
     // ==== end of NativeAuthAPI ========================================================
 
     // ==== SessionAPI ===============================================================
     // (overrides of SessionAPI; keep them inside this section)
+    QCoro::Task<SessionResponse> getSession(CancellationToken cancel) override;
+    QCoro::Task<WorkspacesResponse> listWorkspaces(CancellationToken cancel) override;
+    QCoro::Task<AccountWorkspacesResponse> listAccountWorkspaces(CancellationToken cancel) override;
+    QCoro::Task<void> signOut(CancellationToken cancel) override;
 
     // ==== end of SessionAPI ========================================================
 

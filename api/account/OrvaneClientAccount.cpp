@@ -1,0 +1,58 @@
+#include "api/core/OrvaneClient.h"
+
+namespace orvane {
+
+QCoro::Task<AccountProfile> OrvaneClient::getAccount(CancellationToken cancel) {
+    auto self = shared_from_this();
+    const auto envelope =
+        co_await sendAndDecode<AccountEnvelope>(Endpoint::get(QStringLiteral("/account")), std::move(cancel));
+    co_return AccountProfile(envelope.account);
+}
+
+QCoro::Task<AccountProfile> OrvaneClient::updateProfile(UpdateProfileInput input, CancellationToken cancel) {
+    auto self = shared_from_this();
+    const auto envelope = co_await sendAndDecode<AccountEnvelope>(
+        Endpoint::json(HTTPMethod::patch, QStringLiteral("/account/profile"), input), std::move(cancel));
+    co_return AccountProfile(envelope.account);
+}
+
+QCoro::Task<AccountSessionsResponse> OrvaneClient::listSessions(CancellationToken cancel) {
+    auto self = shared_from_this();
+    co_return co_await sendAndDecode<AccountSessionsResponse>(
+        Endpoint::get(QStringLiteral("/account/sessions")), std::move(cancel));
+}
+
+QCoro::Task<void> OrvaneClient::revokeSession(QString sessionId, CancellationToken cancel) {
+    auto self = shared_from_this();
+    co_await sendDiscardingBody(Endpoint::emptyObject(HTTPMethod::del, QStringLiteral("/account/sessions/") +
+                                                                           pathComponent(sessionId)),
+                                std::move(cancel));
+}
+
+QCoro::Task<void> OrvaneClient::revokeOtherSessions(CancellationToken cancel) {
+    auto self = shared_from_this();
+    co_await sendDiscardingBody(
+        Endpoint::emptyObject(HTTPMethod::post, QStringLiteral("/account/sessions/revoke-others")),
+        std::move(cancel));
+}
+
+QCoro::Task<void> OrvaneClient::deleteAccount(DeleteAccountInput input, CancellationToken cancel) {
+    auto self = shared_from_this();
+    co_await sendDiscardingBody(Endpoint::json(HTTPMethod::post, QStringLiteral("/account/delete"), input),
+                                std::move(cancel));
+}
+
+QCoro::Task<void> OrvaneClient::registerPushDevice(PushDeviceInput input, CancellationToken cancel) {
+    auto self = shared_from_this();
+    co_await sendDiscardingBody(
+        Endpoint::json(HTTPMethod::put, QStringLiteral("/account/push-devices"), input), std::move(cancel));
+}
+
+QCoro::Task<void> OrvaneClient::unregisterPushDevice(CancellationToken cancel) {
+    auto self = shared_from_this();
+    co_await sendDiscardingBody(
+        Endpoint::emptyObject(HTTPMethod::del, QStringLiteral("/account/push-devices/current")),
+        std::move(cancel));
+}
+
+} // namespace orvane
