@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/account/AccountAPI.h"
+#include "api/auth/HandoffExchanger.h"
 #include "api/auth/NativeAuthAPI.h"
 #include "api/auth/SessionAPI.h"
 #include "api/core/APIError.h"
@@ -64,7 +65,8 @@ class OrvaneClient : public std::enable_shared_from_this<OrvaneClient>,
                      public ActionsAPI,
                      public ClientsAPI,
                      public CrmAPI,
-                     public InvoicesAPI {
+                     public InvoicesAPI,
+                     public HandoffExchanger {
 public:
     static constexpr qint64 maxAttachmentBytes = 4'194'304;
 
@@ -160,7 +162,7 @@ public:
                                 CancellationToken cancel) override;
     // The browser hand-off's code exchange: the answer read as the bare session token.
     QCoro::Task<HandoffExchangeResponse> exchange(QString code, QString codeVerifier,
-                                                  CancellationToken cancel = {});
+                                                  CancellationToken cancel) override;
 
     // ==== end of NativeAuthAPI ========================================================
 

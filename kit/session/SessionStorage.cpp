@@ -35,20 +35,47 @@ bool KeychainSessionStorage::isMarked(const QString& environmentId) const {
     return markerSettings(m_markerSuite)->value(markerKey).toStringList().contains(environmentId);
 }
 
-void KeychainSessionStorage::mark(const QString& environmentId, bool saved) const {
-    auto settings = markerSettings(m_markerSuite);
-    const QStringList current = settings->value(markerKey).toStringList();
-    std::set<QString> marked(current.begin(), current.end());
-    if (saved)
-        marked.insert(environmentId);
+namespace {
+
+void updateSortedSet(QSettings& settings, const QString& key, const QString& member, bool present) {
+    const QStringList current = settings.value(key).toStringList();
+    std::set<QString> members(current.begin(), current.end());
+    if (present)
+        members.insert(member);
     else
-        marked.erase(environmentId);
-    settings->setValue(markerKey, QStringList(marked.begin(), marked.end()));
-    settings->sync();
+        members.erase(member);
+    settings.setValue(key, QStringList(members.begin(), members.end()));
+    settings.sync();
+}
+
+} // namespace
+
+void KeychainSessionStorage::mark(const QString& environmentId, bool saved) const {
+    updateSortedSet(*markerSettings(m_markerSuite), markerKey, environmentId, saved);
+}
+
+bool KeychainSessionStorage::isSignedOut(const QString& environmentId) const {
+    return markerSettings(m_markerSuite)->value(signedOutKey).toStringList().contains(environmentId);
+}
+
+void KeychainSessionStorage::markSignedOut(const QString& environmentId, bool signedOut) const {
+    auto settings = markerSettings(m_markerSuite);
+    if (!signedOut && !settings->contains(signedOutKey))
+        return;
+    updateSortedSet(*settings, signedOutKey, environmentId, signedOut);
 }
 
 QCoro::Task<SessionRestoreOutcome> KeychainSessionStorage::restore(QString environmentId) {
     auto keychain = m_keychain; // the storage may be replaced while the keyring answers
+    if (isSignedOut(environmentId)) {
+        // A session the person signed out of is never restored, even if its item survived.
+        try {
+            co_await keychain->deleteItem(environmentId);
+            markSignedOut(environmentId, false);
+        } catch (const KeychainFailure&) {
+        }
+        co_return SessionRestoreOutcome::absent();
+    }
     std::optional<QByteArray> data;
     try {
         data = co_await keychain->read(environmentId);
@@ -80,16 +107,22 @@ QCoro::Task<void> KeychainSessionStorage::save(StoredSession session, QString en
     const QByteArray data = OrvaneCoding::encode(session);
     co_await keychain->write(data, environmentId);
     mark(environmentId, true);
+    markSignedOut(environmentId, false);
 }
 
-QCoro::Task<void> KeychainSessionStorage::clear(QString environmentId) {
+QCoro::Task<bool> KeychainSessionStorage::clear(QString environmentId) {
     auto keychain = m_keychain;
+    bool removed = true;
     try {
         co_await keychain->deleteItem(environmentId);
     } catch (const KeychainFailure&) {
-        // The marker goes regardless: a leftover item then reads as absent, not unavailable.
+        removed = false;
     }
+    // The saved marker goes regardless: a leftover item then reads as absent, not
+    // unavailable; the signed-out marker keeps that leftover from being restored.
     mark(environmentId, false);
+    markSignedOut(environmentId, !removed);
+    co_return removed;
 }
 
 QCoro::Task<SessionRestoreOutcome> InMemorySessionStorage::restore(QString environmentId) {
@@ -110,10 +143,10 @@ QCoro::Task<void> InMemorySessionStorage::save(StoredSession session, QString en
     co_return;
 }
 
-QCoro::Task<void> InMemorySessionStorage::clear(QString environmentId) {
+QCoro::Task<bool> InMemorySessionStorage::clear(QString environmentId) {
     QMutexLocker locker(&m_lock);
     m_sessions.remove(environmentId);
-    co_return;
+    co_return true;
 }
 
 void InMemorySessionStorage::force(std::optional<SessionRestoreOutcome> outcome) {

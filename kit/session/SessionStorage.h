@@ -39,7 +39,9 @@ public:
     virtual ~SessionStorage() = default;
     virtual QCoro::Task<SessionRestoreOutcome> restore(QString environmentId) = 0; // never throws
     virtual QCoro::Task<void> save(StoredSession session, QString environmentId) = 0;
-    virtual QCoro::Task<void> clear(QString environmentId) = 0; // never throws
+    // Never throws; false when the stored session could not be removed (it is then kept
+    // from being restored all the same).
+    virtual QCoro::Task<bool> clear(QString environmentId) = 0;
 };
 
 // Sessions in the system keyring, one item per environment, plus a marker of the
@@ -48,6 +50,9 @@ public:
 class KeychainSessionStorage : public SessionStorage {
 public:
     static inline const QString markerKey = QStringLiteral("sessionSavedEnvironments");
+    // Environments whose signed-out session could not be deleted from the keyring: restore
+    // ignores (and again tries to delete) their item until a new session is saved.
+    static inline const QString signedOutKey = QStringLiteral("sessionSignedOutEnvironments");
 
     // No marker suite: the application's own settings ("orvane.app" / "Orvane").
     explicit KeychainSessionStorage(std::shared_ptr<SessionKeychain> keychain,
@@ -55,10 +60,12 @@ public:
 
     QCoro::Task<SessionRestoreOutcome> restore(QString environmentId) override;
     QCoro::Task<void> save(StoredSession session, QString environmentId) override;
-    QCoro::Task<void> clear(QString environmentId) override;
+    QCoro::Task<bool> clear(QString environmentId) override;
 
     bool isMarked(const QString& environmentId) const;
     void mark(const QString& environmentId, bool saved) const;
+    bool isSignedOut(const QString& environmentId) const;
+    void markSignedOut(const QString& environmentId, bool signedOut) const;
 
 private:
     std::shared_ptr<SessionKeychain> m_keychain;
@@ -73,7 +80,7 @@ public:
 
     QCoro::Task<SessionRestoreOutcome> restore(QString environmentId) override;
     QCoro::Task<void> save(StoredSession session, QString environmentId) override;
-    QCoro::Task<void> clear(QString environmentId) override;
+    QCoro::Task<bool> clear(QString environmentId) override;
 
     void force(std::optional<SessionRestoreOutcome> outcome);
     std::optional<StoredSession> storedSession(const QString& environmentId) const;

@@ -96,8 +96,14 @@ TEST_F(StorageTest, MarkerIsSortedAndFollowsSavesAndClears) {
     EXPECT_FALSE(storage.isMarked("local:localhost:8787"));
 
     keychain->deleteFailure = KeychainFailure::status(-25244);
-    await(storage.clear("staging")); // swallowed
+    EXPECT_FALSE(await(storage.clear("staging"))); // reported, not thrown
     EXPECT_FALSE(storage.isMarked("staging"));
+    // The signed-out session survived in the keyring, but is never restored.
+    EXPECT_EQ(await(storage.restore("staging")), SessionRestoreOutcome::absent());
+    keychain->deleteFailure.reset();
+    EXPECT_EQ(await(storage.restore("staging")), SessionRestoreOutcome::absent());
+    EXPECT_FALSE(keychain->items.contains("staging"));
+    EXPECT_FALSE(storage.isSignedOut("staging"));
     EXPECT_TRUE(storage.isMarked("production"));
     EXPECT_TRUE(keychain->items.contains("production"));
 }
