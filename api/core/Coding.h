@@ -419,11 +419,6 @@ requires coding::IsOptional<M>::value auto nullWhenAbsent(const char (&key)[N], 
     return coding::FieldSpec<R, M, coding::NullWhenAbsentRule>{coding::keyOf(key), member, {}};
 }
 
-template <size_t N, class R, class M>
-requires coding::IsList<M>::value auto tolerantWhole(const char (&key)[N], M R::*member) {
-    return coding::FieldSpec<R, M, coding::TolerantWholeRule<M>>{coding::keyOf(key), member, {}};
-}
-
 // Reads every field of `Coding<R>` from `object` into `record`; for hand-written codecs
 // that add rules of their own around the listed fields.
 template <CodedRecord R>

@@ -2,6 +2,7 @@
 
 #include "api/core/Coding.h"
 #include "api/core/ServiceEnums.h"
+#include "api/inbox/FollowState.h"
 
 #include <optional>
 #include <QDateTime>
@@ -91,18 +92,6 @@ struct UnreadCount {
     friend bool operator==(const UnreadCount&, const UnreadCount&) = default;
 };
 ORVANE_CODING(UnreadCount, field("unreadCount", &UnreadCount::unreadCount))
-
-// Whether the signed-in person follows a subject and is responsible for it.
-struct FollowState {
-    NotificationSubjectType subjectType;
-    QString subjectId;
-    bool following = false;
-    bool responsible = false;
-    friend bool operator==(const FollowState&, const FollowState&) = default;
-};
-ORVANE_CODING(FollowState, field("subjectType", &FollowState::subjectType),
-              field("subjectId", &FollowState::subjectId), field("following", &FollowState::following),
-              field("responsible", &FollowState::responsible))
 
 // The body that marks one notification read or unread.
 struct NotificationReadBody {
