@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QStandardItemModel>
+#include <QTest>
+
+#include "design/page/PageRows.h"
+
+using namespace orvane;
+
+namespace {
+
+// A list of rows "a", "b", "c", … with the given ids; `actionRow` has its own action.
+struct RowsFixture {
+    QStandardItemModel model;
+    PageRows rows;
+    QList<QVariant> opened;
+    QList<QVariant> actions;
+
+    explicit RowsFixture(const QStringList& ids, int actionRow = -1) {
+        for (int i = 0; i < ids.size(); ++i) {
+            auto* item = new QStandardItem(ids[i]);
+            item->setData(ids[i], PageRows::IdRole);
+            item->setData(i == actionRow, PageRows::HasActionRole);
+            model.appendRow(item);
+        }
+        rows.setModel(&model);
+        rows.setOpen([this](const QVariant& id) { opened.append(id); });
+        QObject::connect(&rows, &PageRows::rowActionTriggered,
+                         [this](const QVariant& id) { actions.append(id); });
+        rows.resize(400, 300);
+        rows.show();
+        QTest::qWait(0);
+    }
+
+    bool key(Qt::Key k) {
+        QKeyEvent event(QEvent::KeyPress, k, Qt::NoModifier);
+        event.setAccepted(false);
+        QApplication::sendEvent(&rows, &event);
+        return event.isAccepted();
+    }
+
+    void click(int row) {
+        const QRect rect = rows.visualRect(model.index(row, 0));
+        QTest::mouseClick(rows.viewport(), Qt::LeftButton, {}, rect.center());
+    }
+};
+
+} // namespace
+
+TEST(PageRows, EmptyListPassesKeysOn) {
+    RowsFixture f({});
+    EXPECT_FALSE(f.key(Qt::Key_Down));
+    EXPECT_FALSE(f.key(Qt::Key_Up));
+    EXPECT_FALSE(f.key(Qt::Key_Return));
+}
+
+TEST(PageRows, ArrowsMoveTheHighlightWithoutWrapping) {
+    RowsFixture f({"a", "b", "c"});
+    EXPECT_FALSE(f.key(Qt::Key_Return));
+    EXPECT_TRUE(f.key(Qt::Key_Up));
+    EXPECT_EQ(f.rows.highlight(), QVariant("c"));
+    EXPECT_TRUE(f.key(Qt::Key_Down)); // already on the last row: stays, still handled
+    EXPECT_EQ(f.rows.highlight(), QVariant("c"));
+    f.rows.pathBecameEmpty();
+    EXPECT_FALSE(f.rows.highlight().isValid());
+    EXPECT_TRUE(f.key(Qt::Key_Down));
+    EXPECT_EQ(f.rows.highlight(), QVariant("a"));
+    EXPECT_TRUE(f.key(Qt::Key_Up));
+    EXPECT_EQ(f.rows.highlight(), QVariant("a"));
+    EXPECT_TRUE(f.key(Qt::Key_Return));
+    EXPECT_EQ(f.opened, (QList<QVariant>{"a"}));
+    EXPECT_EQ(f.rows.highlight(), QVariant("a"));
+    EXPECT_FALSE(f.key(Qt::Key_A));
+}
+
+TEST(PageRows, ClickHighlightsFocusesAndOpensOnce) {
+    RowsFixture f({"a", "b", "c"}, 2);
+    f.click(1);
+    EXPECT_EQ(f.rows.highlight(), QVariant("b"));
+    EXPECT_EQ(f.opened, (QList<QVariant>{"b"}));
+    EXPECT_TRUE(f.rows.hasFocus() || QApplication::focusWidget() == &f.rows || !f.rows.isActiveWindow());
+    f.key(Qt::Key_Down);
+    EXPECT_EQ(f.rows.highlight(), QVariant("c"));
+
+    // A row with its own action runs only that.
+    f.rows.pathBecameEmpty();
+    f.click(2);
+    EXPECT_EQ(f.actions, (QList<QVariant>{"c"}));
+    EXPECT_FALSE(f.rows.highlight().isValid());
+    EXPECT_EQ(f.opened.size(), 1);
+}
+
+TEST(PageRows, SelectionMovesTheHighlightAndFilteredRowsStartOver) {
+    RowsFixture f({"a", "b", "c"});
+    f.rows.setSelected("b");
+    EXPECT_EQ(f.rows.highlight(), QVariant("b"));
+    f.rows.setSelected(QVariant());
+    EXPECT_EQ(f.rows.highlight(), QVariant("b")); // clearing the selection keeps the cursor
+
+    f.model.removeRow(1); // the highlighted row is filtered out
+    EXPECT_EQ(f.rows.highlight(), QVariant("b"));
+    EXPECT_FALSE(f.rows.indexOfId("b").isValid());
+    f.key(Qt::Key_Up);
+    EXPECT_EQ(f.rows.highlight(), QVariant("c"));
+}
+
+TEST(PageRows, MarksNotifyOnlyOnRealChange) {
+    PageRowsContext context;
+    int changes = 0;
+    QObject::connect(&context, &PageRowsContext::highlightChanged, [&] { ++changes; });
+    context.setHighlight(QVariant());
+    context.setHighlight("a");
+    context.setHighlight("a");
+    context.setHighlight(QVariant());
+    EXPECT_EQ(changes, 2);
+}
