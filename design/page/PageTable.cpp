@@ -177,6 +177,7 @@ PageTableHeader::PageTableHeader(PageTable* table)
     : QWidget(table)
     , table_(table) {
     setAutoFillBackground(false);
+    setFont(OrvaneFont::subheadline());
 }
 
 QSize PageTableHeader::sizeHint() const {
@@ -191,8 +192,9 @@ QRect PageTableHeader::labelRect(int column) const {
     if (column < 0 || column >= columns.size()) {
         return {};
     }
-    const QFontMetrics metrics(OrvaneFont::subheadline());
-    int labelWidth = metrics.horizontalAdvance(columns[column].headerText());
+    const QFontMetrics metrics = fontMetrics();
+    // One point of slack so the measured label is never elided when drawn.
+    int labelWidth = metrics.horizontalAdvance(columns[column].headerText()) + 1;
     const auto sort = table_->sort();
     if (sort && sort->column == columns[column].title) {
         labelWidth += chevronGap + chevronSize;
@@ -210,7 +212,6 @@ QRect PageTableHeader::labelRect(int column) const {
 void PageTableHeader::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), OrvaneColor::windowBackground());
-    painter.setFont(OrvaneFont::subheadline());
     const auto sort = table_->sort();
     const auto& columns = table_->columns();
     for (int c = 0; c < columns.size(); ++c) {
