@@ -381,6 +381,9 @@ void PageTable::rebuild() {
     // Only plain rows: every item is one height, which keeps layout of long lists cheap.
     const bool uniform = !groupBy_ && !footer_ && !(empty_ && sorted_.isEmpty());
     rows_->setUniformItemSizes(uniform);
+    // With one height, laying out every row at once is cheap and the scroll range is right
+    // at once; rows of several heights are laid out in batches between events.
+    rows_->setLayoutMode(uniform ? QListView::SinglePass : QListView::Batched);
     const auto& entries = model_->entries();
     for (int i = 0; i < entries.size(); ++i) {
         const auto kind = entries[i].kind;
