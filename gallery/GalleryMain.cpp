@@ -24,6 +24,7 @@
 #include "design/views/Chips.h"
 #include "design/views/Glyphs.h"
 #include "design/views/IssueRowView.h"
+#include "design/views/ReentryViews.h"
 #include "design/views/StateViews.h"
 #include "design/views/TokenLabel.h"
 
@@ -225,8 +226,24 @@ QWidget* statesScreen() {
     toastLayout->addWidget(new ToastView({QUuid::createUuid(), OrvaneTone::bad, u"Could not save"_s,
                                           u"The connection was lost."_s, std::nullopt}));
     layout->addWidget(toasts);
+    auto* reentry = new QWidget;
+    auto* reentryLayout = new QHBoxLayout(reentry);
+    reentryLayout->setContentsMargins(28, 12, 28, 0);
+    reentryLayout->addWidget(
+        new ReentryBriefView({u"Re-entry brief"_s,
+                              u"Deterministic · built from 3 relations, 2 comments"_s,
+                              StaleState::quietFor(6),
+                              u"Waiting on the billing fix before the release can go out."_s,
+                              {u"Ask Jon for the rounding patch"_s, u"Re-run the invoice export"_s}}),
+        1);
+    reentryLayout->addWidget(
+        new ReentryCardView({u"i1"_s, u"ENG-101"_s, u"Sync stalls after the laptop wakes"_s,
+                             u"Reproduced on two machines; logs attached."_s, u"Quiet for 3 days"_s,
+                             u"Bisect the reconnect change"_s, OrvaneTone::warn}),
+        1);
+    layout->addWidget(reentry);
     layout->addStretch(1);
-    screen->resize(720, 760);
+    screen->resize(760, 900);
     return screen;
 }
 

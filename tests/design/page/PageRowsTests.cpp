@@ -114,3 +114,17 @@ TEST(PageRows, MarksNotifyOnlyOnRealChange) {
     context.setHighlight(QVariant());
     EXPECT_EQ(changes, 2);
 }
+
+#include "design/page/PageRow.h"
+
+TEST(PageRow, OnItsOwnOnlyItsActionRuns) {
+    int runs = 0;
+    PageRow withAction(new QWidget, 40, [&] { ++runs; });
+    withAction.resize(300, 40);
+    QTest::mouseClick(&withAction, Qt::LeftButton, {}, QPoint(5, 5)); // inside the inset too
+    EXPECT_EQ(runs, 1);
+    PageRow plain(new QWidget);
+    plain.resize(300, 40);
+    QTest::mouseClick(&plain, Qt::LeftButton, {}, QPoint(150, 20));
+    EXPECT_EQ(runs, 1);
+}
