@@ -30,6 +30,7 @@ PageRows::PageRows(QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
+    viewport()->setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
     setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -196,8 +197,28 @@ void PageRows::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void PageRows::mouseMoveEvent(QMouseEvent* event) {
-    viewport()->update();
-    QListView::mouseMoveEvent(event);
+    setHovered(indexAt(event->position().toPoint()));
+    event->accept();
+}
+
+void PageRows::leaveEvent(QEvent* event) {
+    setHovered({});
+    QListView::leaveEvent(event);
+}
+
+void PageRows::setHovered(const QModelIndex& index) {
+    const QPersistentModelIndex next(index);
+    if (next == hovered_) {
+        return;
+    }
+    // Only the rows whose tint changes are repainted.
+    if (hovered_.isValid()) {
+        viewport()->update(visualRect(hovered_));
+    }
+    hovered_ = next;
+    if (hovered_.isValid()) {
+        viewport()->update(visualRect(hovered_));
+    }
 }
 
 void PageRows::contextMenuEvent(QContextMenuEvent* event) {

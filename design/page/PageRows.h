@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <QListView>
+#include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 
 #include "design/page/PageRowsContext.h"
@@ -50,6 +51,8 @@ public:
     void activateRow(const QVariant& id);
 
     QModelIndex indexOfId(const QVariant& id) const;
+    // The row under the pointer.
+    QModelIndex hoveredIndex() const { return hovered_; }
     void setModel(QAbstractItemModel* model) override;
 
 Q_SIGNALS:
@@ -64,18 +67,21 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void rebuildOrder();
     void press(const QModelIndex& index);
+    void setHovered(const QModelIndex& index);
 
     PageRowsContext* context_;
     std::function<void(const QVariant&)> open_;
     QList<int> orderRows_; // model row of each entry of the context's order
     QList<int> sectionHeadRows_;
     bool pinsHeaders_ = false;
+    QPersistentModelIndex hovered_;
 };
 
 // Draws the row chrome: the highlight or hover tint, the selection bar and the rule along

@@ -128,3 +128,13 @@ TEST(PageRow, OnItsOwnOnlyItsActionRuns) {
     QTest::mouseClick(&plain, Qt::LeftButton, {}, QPoint(150, 20));
     EXPECT_EQ(runs, 1);
 }
+
+TEST(PageRows, HoverFollowsThePointer) {
+    RowsFixture f({"a", "b"});
+    const QRect second = f.rows.visualRect(f.model.index(1, 0));
+    QTest::mouseMove(f.rows.viewport(), second.center());
+    EXPECT_EQ(f.rows.hoveredIndex(), f.model.index(1, 0));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&f.rows, &leave);
+    EXPECT_FALSE(f.rows.hoveredIndex().isValid());
+}
