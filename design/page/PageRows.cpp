@@ -230,34 +230,46 @@ void PageRows::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-void PageRows::paintEvent(QPaintEvent* event) {
-    QListView::paintEvent(event);
+QModelIndex PageRows::pinnedHead(int* top) const {
     if (!pinsHeaders_ || sectionHeadRows_.isEmpty() || !model()) {
-        return;
+        return {};
     }
     // The head of the section at the top stays pinned, pushed up by the next head.
-    const QModelIndex top = indexAt(QPoint(1, 1));
-    if (!top.isValid()) {
-        return;
+    const QModelIndex first = indexAt(QPoint(1, 1));
+    if (!first.isValid()) {
+        return {};
     }
-    auto it = std::upper_bound(sectionHeadRows_.begin(), sectionHeadRows_.end(), top.row());
+    auto it = std::upper_bound(sectionHeadRows_.begin(), sectionHeadRows_.end(), first.row());
     if (it == sectionHeadRows_.begin()) {
-        return;
+        return {};
     }
     const QModelIndex head = model()->index(*(it - 1), 0);
     const QRect headRect = visualRect(head);
     if (headRect.top() >= 0) {
-        return; // already in its own place
+        return {}; // in its own place
     }
     int y = 0;
     if (it != sectionHeadRows_.end()) {
         const QRect next = visualRect(model()->index(*it, 0));
         y = std::min(0, next.top() - headRect.height());
     }
+    if (top) {
+        *top = y;
+    }
+    return head;
+}
+
+void PageRows::paintEvent(QPaintEvent* event) {
+    QListView::paintEvent(event);
+    int y = 0;
+    const QModelIndex head = pinnedHead(&y);
+    if (!head.isValid()) {
+        return;
+    }
     QPainter painter(viewport());
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    option.rect = QRect(0, y, viewport()->width(), headRect.height());
+    option.rect = QRect(0, y, viewport()->width(), visualRect(head).height());
     itemDelegate()->paint(&painter, option, head);
 }
 

@@ -36,6 +36,9 @@ public:
     // Headers of sections stay at the top while their rows scroll under them.
     void setPinsHeaders(bool pins);
     bool pinsHeaders() const { return pinsHeaders_; }
+    // The section head drawn pinned at the top now, and its top edge; none when no head is
+    // pinned (pinning is off, or the head is in its own place).
+    QModelIndex pinnedHead(int* top = nullptr) const;
 
     // Opens the record of a row.
     void setOpen(std::function<void(const QVariant&)> open) { open_ = std::move(open); }

@@ -184,3 +184,27 @@ TEST(SectionLoading, DiscardGuard) {
     EXPECT_TRUE(guard.present());
     EXPECT_EQ(discarded, 1);
 }
+
+TEST(LoadMoreRow, LoadsWhileShownAndCancelsWhenHidden) {
+    QList<CancellationToken> tokens;
+    LoadMoreRow row([&](CancellationToken token) { tokens.append(token); });
+    EXPECT_FALSE(row.isLoading());
+    row.show();
+    ASSERT_EQ(tokens.size(), 1);
+    row.setLoading(true);
+    EXPECT_TRUE(row.isLoading());
+    row.hide();
+    EXPECT_TRUE(tokens[0].isCancelled());
+    row.show();
+    ASSERT_EQ(tokens.size(), 2);
+    EXPECT_FALSE(tokens[1].isCancelled());
+}
+
+TEST(PageChrome, EmptyHeadIsExactlyItsMinimum) {
+    PageHead head("Issues");
+    head.resize(600, 10);
+    head.show();
+    QTest::qWait(0);
+    EXPECT_EQ(head.height(), 92);
+    EXPECT_EQ(head.sizeHint().height(), 92);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -137,4 +138,32 @@ TEST(PageRows, HoverFollowsThePointer) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&f.rows, &leave);
     EXPECT_FALSE(f.rows.hoveredIndex().isValid());
+}
+
+TEST(PageRows, SectionHeadsStayPinnedWhileTheirRowsScroll) {
+    QStandardItemModel model;
+    for (int section = 0; section < 2; ++section) {
+        auto* head = new QStandardItem(QString("Section %1").arg(section));
+        head->setData(int(PageRows::Kind::sectionHead), PageRows::KindRole);
+        head->setSizeHint(QSize(100, 30));
+        model.appendRow(head);
+        for (int i = 0; i < 20; ++i) {
+            auto* item = new QStandardItem(QString("row %1.%2").arg(section).arg(i));
+            item->setData(QString("%1.%2").arg(section).arg(i), PageRows::IdRole);
+            model.appendRow(item);
+        }
+    }
+    PageRows rows;
+    rows.setModel(&model);
+    rows.resize(300, 200);
+    rows.show();
+    QTest::qWait(0);
+    rows.verticalScrollBar()->setValue(200);
+    EXPECT_FALSE(rows.pinnedHead().isValid()); // pinning is off by default
+    rows.setPinsHeaders(true);
+    EXPECT_EQ(rows.pinnedHead(), model.index(0, 0));
+    rows.scrollTo(model.index(21, 0), QAbstractItemView::PositionAtTop); // the second head at the top
+    EXPECT_FALSE(rows.pinnedHead().isValid());
+    rows.verticalScrollBar()->setValue(rows.verticalScrollBar()->value() + 100);
+    EXPECT_EQ(rows.pinnedHead(), model.index(21, 0));
 }
