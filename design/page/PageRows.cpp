@@ -230,6 +230,13 @@ void PageRows::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
+void PageRows::updateGeometries() {
+    QListView::updateGeometries();
+    // 40 points of empty space after the last row.
+    const int maximum = std::max(0, contentsSize().height() + trailingSpace - viewport()->height());
+    verticalScrollBar()->setRange(0, maximum);
+}
+
 QModelIndex PageRows::pinnedHead(int* top) const {
     if (!pinsHeaders_ || sectionHeadRows_.isEmpty() || !model()) {
         return {};

@@ -73,6 +73,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void updateGeometries() override;
 
 private:
     void rebuildOrder();
@@ -85,6 +86,7 @@ private:
     QList<int> sectionHeadRows_;
     bool pinsHeaders_ = false;
     QPersistentModelIndex hovered_;
+    static constexpr int trailingSpace = 40;
 };
 
 // Draws the row chrome: the highlight or hover tint, the selection bar and the rule along

@@ -167,3 +167,14 @@ TEST(PageRows, SectionHeadsStayPinnedWhileTheirRowsScroll) {
     rows.verticalScrollBar()->setValue(rows.verticalScrollBar()->value() + 100);
     EXPECT_EQ(rows.pinnedHead(), model.index(21, 0));
 }
+
+TEST(PageRows, EmptySpaceFollowsTheLastRow) {
+    QStringList ids;
+    for (int i = 0; i < 30; ++i) {
+        ids.append(QString::number(i));
+    }
+    RowsFixture f(ids);
+    f.rows.verticalScrollBar()->setValue(f.rows.verticalScrollBar()->maximum());
+    const QRect last = f.rows.visualRect(f.model.index(29, 0));
+    EXPECT_EQ(f.rows.viewport()->height() - (last.bottom() + 1), 40);
+}
