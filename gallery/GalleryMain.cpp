@@ -86,8 +86,8 @@ QWidget* issuesPage(QList<IssueRowModel>* issues) {
                        PageCell cell;
                        const auto model = (*issues)[r];
                        cell.paint = [model](QPainter& p, const QRect& rect) {
-                           StatusIcon::paint(p, QRectF(rect.left(), rect.center().y() - 7, 14, 14),
-                                             model.statusType, statusTypeColor(model.statusType));
+                           StatusGlyph::paint(p, QRectF(rect.left(), rect.center().y() - 7, 14, 14),
+                                              model.statusType, statusTypeColor(model.statusType));
                            p.setPen(OrvaneColor::textBody());
                            p.drawText(rect.adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                                       model.statusName);
@@ -171,7 +171,7 @@ QWidget* viewsScreen() {
         glyphs.append(new PriorityGlyph(priority));
     }
     for (int type = 0; type < 6; ++type) {
-        glyphs.append(new StatusIcon(OrvaneStatusType(type)));
+        glyphs.append(new StatusGlyph(OrvaneStatusType(type)));
     }
     for (int health = 0; health < 4; ++health) {
         glyphs.append(new HealthDot(OrvaneHealth(health)));

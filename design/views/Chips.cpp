@@ -77,6 +77,26 @@ void LabelChipView::paintEvent(QPaintEvent*) {
     painter.drawEllipse(QPointF(10, box.center().y()), 3.5, 3.5);
 }
 
+PropertyChipIcon::PropertyChipIcon(const QString& symbol, QWidget* parent)
+    : QWidget(parent)
+    , symbol_(symbol) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize PropertyChipIcon::sizeHint() const {
+    // 16 points at the default body size.
+    const int size = std::max(12, qRound(16 * QFontInfo(OrvaneFont::body()).pointSizeF() / 10.0));
+    return {size, size};
+}
+
+void PropertyChipIcon::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int size = std::min(width(), height());
+    painter.drawPixmap(
+        (width() - size) / 2, (height() - size) / 2,
+        OrvaneSymbols::pixmap(symbol_, size, OrvaneColor::textSecondary(), devicePixelRatioF()));
+}
+
 PropertyChipView::PropertyChipView(const QString& symbol, const QString& title, std::optional<QString> value,
                                    Variant variant, bool isOpen, QWidget* parent)
     : QWidget(parent)

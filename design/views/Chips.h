@@ -46,6 +46,20 @@ private:
     LabelChipModel label_;
 };
 
+// The icon of a property chip: a symbol at a size that follows the body text.
+class PropertyChipIcon : public QWidget {
+    Q_OBJECT
+public:
+    explicit PropertyChipIcon(const QString& symbol, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString symbol_;
+};
+
 // A property of a record: icon, title and value (or a placeholder), as a chip or a row.
 class PropertyChipView : public QWidget {
     Q_OBJECT

@@ -97,7 +97,8 @@ void PriorityGlyph::paintEvent(QPaintEvent*) {
     paint(painter, rect(), priority_);
 }
 
-StatusIcon::StatusIcon(OrvaneStatusType type, std::optional<QColor> colorOverride, int size, QWidget* parent)
+StatusGlyph::StatusGlyph(OrvaneStatusType type, std::optional<QColor> colorOverride, int size,
+                         QWidget* parent)
     : QWidget(parent)
     , type_(type)
     , colorOverride_(colorOverride)
@@ -105,7 +106,7 @@ StatusIcon::StatusIcon(OrvaneStatusType type, std::optional<QColor> colorOverrid
     setFixedSize(size, size);
 }
 
-void StatusIcon::paint(QPainter& painter, const QRectF& rect, OrvaneStatusType type, const QColor& color) {
+void StatusGlyph::paint(QPainter& painter, const QRectF& rect, OrvaneStatusType type, const QColor& color) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const double stroke = std::max(1.2, rect.width() / 9);
@@ -157,7 +158,7 @@ void StatusIcon::paint(QPainter& painter, const QRectF& rect, OrvaneStatusType t
     painter.restore();
 }
 
-void StatusIcon::paintEvent(QPaintEvent*) {
+void StatusGlyph::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paint(painter, rect(), type_, colorOverride_.value_or(statusTypeColor(type_)));
 }

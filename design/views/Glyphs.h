@@ -44,11 +44,11 @@ private:
 };
 
 // The ring of a workflow status type, in the type's colour or a given one.
-class StatusIcon : public QWidget {
+class StatusGlyph : public QWidget {
     Q_OBJECT
 public:
-    StatusIcon(OrvaneStatusType type, std::optional<QColor> colorOverride = std::nullopt, int size = 14,
-               QWidget* parent = nullptr);
+    StatusGlyph(OrvaneStatusType type, std::optional<QColor> colorOverride = std::nullopt, int size = 14,
+                QWidget* parent = nullptr);
     static void paint(QPainter& painter, const QRectF& rect, OrvaneStatusType type, const QColor& color);
     QSize sizeHint() const override { return {size_, size_}; }
 

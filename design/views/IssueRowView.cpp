@@ -36,7 +36,7 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
     const QColor statusColor =
         model.statusColorHex ? colorFromHex(*model.statusColorHex).value_or(statusTypeColor(model.statusType))
                              : statusTypeColor(model.statusType);
-    StatusIcon::paint(painter, QRectF(x, cy - 7, 14, 14), model.statusType, statusColor);
+    StatusGlyph::paint(painter, QRectF(x, cy - 7, 14, 14), model.statusType, statusColor);
     x += 14 + 10;
 
     painter.setFont(OrvaneFont::monospaced(OrvaneFont::Style::subheadline));
