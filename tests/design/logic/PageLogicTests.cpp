@@ -150,3 +150,13 @@ TEST(OrvaneSymbols, BundledPicturesDrawInTheWantedColour) {
     }
     EXPECT_TRUE(drawn);
 }
+
+#include "design/views/TokenLabel.h"
+
+TEST(OrvaneAppearance, TokenLabelsFollowTheSwitch) {
+    TokenLabel label("Title", OrvaneFont::body(), [] { return OrvaneColor::textPrimary(); });
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::dark);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0xF3, 0xF4, 0xF5));
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0x17, 0x1A, 0x20));
+}
