@@ -1,0 +1,203 @@
+#include "design/page/LoadStateView.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "design/helpers/PageHelpers.h"
+#include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
+#include "design/views/StateViews.h"
+#include "design/views/TokenLabel.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+namespace {
+
+// The small indeterminate spinner.
+class Spinner : public QWidget {
+public:
+    explicit Spinner(QWidget* parent = nullptr)
+        : QWidget(parent) {
+        setFixedSize(16, 16);
+        timer_.setInterval(80);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            step_ = (step_ + 1) % 12;
+            update();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent*) override { timer_.start(); }
+    void hideEvent(QHideEvent*) override { timer_.stop(); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(width() / 2.0, height() / 2.0);
+        for (int i = 0; i < 12; ++i) {
+            QColor color = OrvaneColor::textSecondary();
+            color.setAlphaF(float(0.15 + 0.85 * ((i - step_ + 12) % 12) / 11.0));
+            painter.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(QPointF(0, -4), QPointF(0, -7));
+            painter.rotate(30);
+        }
+    }
+
+private:
+    QTimer timer_;
+    int step_ = 0;
+};
+
+} // namespace
+
+LoadingRow::LoadingRow(const QString& label, QWidget* parent)
+    : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setSpacing(8);
+    layout->addStretch(1);
+    layout->addWidget(new Spinner);
+    label_ = new TokenLabel(label, OrvaneFont::callout(), [] { return OrvaneColor::textSecondary(); });
+    layout->addWidget(label_);
+    layout->addStretch(1);
+    setAccessibleName(label);
+}
+
+QString LoadingRow::label() const {
+    return label_->text();
+}
+
+LoadStateView::Shown LoadStateView::choose(const LoadState& load) {
+    if (load.isRefreshing && !load.hasData) {
+        return Shown::loading;
+    }
+    if (load.error && !load.hasData) {
+        return Shown::error;
+    }
+    return Shown::content;
+}
+
+LoadStateView::LoadStateView(const QString& loadingLabel, std::function<void()> retry, QWidget* content,
+                             QWidget* parent)
+    : QWidget(parent)
+    , loadingLabel_(loadingLabel)
+    , retry_(std::move(retry))
+    , stack_(new QStackedWidget)
+    , content_(content) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(stack_);
+    stack_->addWidget(new LoadingRow(loadingLabel_));
+    stack_->addWidget(content_);
+    stack_->setCurrentWidget(content_);
+}
+
+void LoadStateView::setLoad(const LoadState& load) {
+    shown_ = choose(load);
+    switch (shown_) {
+    case Shown::loading:
+        stack_->setCurrentIndex(0);
+        break;
+    case Shown::error: {
+        if (errorView_) {
+            stack_->removeWidget(errorView_);
+            errorView_->deleteLater();
+        }
+        // The error's title is not shown: the message says what happened.
+        errorView_ = new QWidget;
+        auto* padded = new QVBoxLayout(errorView_);
+        padded->setContentsMargins(20, 20, 20, 20);
+        padded->addWidget(new ErrorStateView(load.error->message, load.error->requestId, retry_));
+        padded->addStretch(1);
+        stack_->addWidget(errorView_);
+        stack_->setCurrentWidget(errorView_);
+        break;
+    }
+    case Shown::content:
+        stack_->setCurrentWidget(content_);
+        break;
+    }
+}
+
+LoadMoreRow::LoadMoreRow(std::function<void(CancellationToken)> loadMore, QWidget* parent)
+    : QWidget(parent)
+    , loadMore_(std::move(loadMore))
+    , stack_(new QStackedWidget) {
+    setMinimumHeight(40);
+    auto* layout = new QHBoxLayout(this);
+    layout->addStretch(1);
+    layout->addWidget(stack_);
+    layout->addStretch(1);
+    stack_->addWidget(
+        new TokenLabel(u"More…"_s, OrvaneFont::subheadline(), [] { return OrvaneColor::textTertiary(); }));
+    stack_->addWidget(new Spinner);
+    stack_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(u"Loading more"_s);
+}
+
+void LoadMoreRow::setLoading(bool loading) {
+    loading_ = loading;
+    stack_->setCurrentIndex(loading ? 1 : 0);
+}
+
+void LoadMoreRow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (running_) {
+        running_->cancel();
+    }
+    running_.emplace();
+    if (loadMore_) {
+        loadMore_(running_->token());
+    }
+}
+
+void LoadMoreRow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (running_) {
+        running_->cancel();
+        running_.reset();
+    }
+}
+
+ReadingColumn::ReadingColumn(QList<QWidget*> content, QWidget* parent)
+    : QScrollArea(parent) {
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* canvas = new QWidget;
+    canvas->setAutoFillBackground(false);
+    auto* outer = new QHBoxLayout(canvas);
+    outer->setContentsMargins(OrvaneLayout::pageInset, 20, OrvaneLayout::pageInset, 40);
+    auto* column = new QWidget;
+    column->setMaximumWidth(OrvaneLayout::readingWidth);
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(24);
+    for (QWidget* child : content) {
+        stack->addWidget(child, 0, Qt::AlignLeft);
+    }
+    stack->addStretch(1);
+    outer->addStretch(1);
+    outer->addWidget(column, 100);
+    outer->addStretch(1);
+    setWidget(canvas);
+    viewport()->setAutoFillBackground(false);
+}
+
+MetaLine::MetaLine(const QStringList& parts, QWidget* parent)
+    : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    label_ = new TokenLabel(metaLineText(parts), OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
+                            [] { return OrvaneColor::textTertiary(); });
+    label_->setElided(true);
+    layout->addWidget(label_);
+}
+
+QString MetaLine::text() const {
+    return label_->text();
+}
+
+} // namespace orvane

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <QDateTime>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QWidget>
+
+#include "api/core/Cancellation.h"
+
+namespace orvane {
+
+class TokenLabel;
+
+// The smallest form of a store's loading status that the views need. The stores' own type
+// lives with them; they hand the views this value.
+struct LoadStateError {
+    QString title;
+    QString message;
+    std::optional<QString> requestId;
+    friend bool operator==(const LoadStateError&, const LoadStateError&) = default;
+};
+
+struct LoadState {
+    bool isRefreshing = false;
+    std::optional<LoadStateError> error;
+    std::optional<QDateTime> lastLoadedAt;
+    bool hasData = false;
+    friend bool operator==(const LoadState&, const LoadState&) = default;
+};
+
+// A small spinner beside a label, centred in the space it is given.
+class LoadingRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoadingRow(const QString& label, QWidget* parent = nullptr);
+    QString label() const;
+
+private:
+    TokenLabel* label_;
+};
+
+// Loading row, error state or the content, by the load state: data already on screen stays
+// while it refreshes and when a refresh fails.
+class LoadStateView : public QWidget {
+    Q_OBJECT
+public:
+    enum class Shown { loading, error, content };
+    static Shown choose(const LoadState& load);
+
+    LoadStateView(const QString& loadingLabel, std::function<void()> retry, QWidget* content,
+                  QWidget* parent = nullptr);
+    void setLoad(const LoadState& load);
+    Shown shown() const { return shown_; }
+    QWidget* currentView() const { return stack_->currentWidget(); }
+
+private:
+    QString loadingLabel_;
+    std::function<void()> retry_;
+    QStackedWidget* stack_;
+    QWidget* content_;
+    QWidget* errorView_ = nullptr;
+    Shown shown_ = Shown::content;
+};
+
+// The last row of a paged list: "More…", or a spinner while the next page loads. Coming on
+// screen starts the page load; leaving the screen cancels it.
+class LoadMoreRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoadMoreRow(std::function<void(CancellationToken)> loadMore, QWidget* parent = nullptr);
+    void setLoading(bool loading);
+    bool isLoading() const { return loading_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    std::function<void(CancellationToken)> loadMore_;
+    std::optional<CancellationSource> running_;
+    bool loading_ = false;
+    QStackedWidget* stack_;
+};
+
+// The reading column of detail pages: at most 800 points wide, centred, scrolling.
+class ReadingColumn : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit ReadingColumn(QList<QWidget*> content, QWidget* parent = nullptr);
+};
+
+// One line of metadata: the non-empty parts joined with " · ".
+class MetaLine : public QWidget {
+    Q_OBJECT
+public:
+    explicit MetaLine(const QStringList& parts, QWidget* parent = nullptr);
+    QString text() const;
+
+private:
+    TokenLabel* label_;
+};
+
+} // namespace orvane

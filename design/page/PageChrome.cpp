@@ -1,0 +1,163 @@
+#include "design/page/PageChrome.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "design/theme/OrvaneAppearance.h"
+#include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
+#include "design/views/TokenLabel.h"
+
+namespace orvane {
+
+namespace {
+
+void drawBottomRule(QWidget* widget) {
+    QPainter painter(widget);
+    const qreal pixel = PageRule::thickness(widget->devicePixelRatioF());
+    painter.fillRect(QRectF(0, widget->height() - pixel, widget->width(), pixel), OrvaneColor::hairline());
+}
+
+} // namespace
+
+void fillWithToken(QWidget* widget, std::function<QColor()> color) {
+    auto apply = [widget, color] {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, color());
+        widget->setPalette(palette);
+    };
+    widget->setAutoFillBackground(true);
+    apply();
+    QObject::connect(&OrvaneAppearance::instance(), &OrvaneAppearance::changed, widget, apply);
+}
+
+PageRule::PageRule(bool vertical, QWidget* parent)
+    : QWidget(parent)
+    , vertical_(vertical) {
+    setAccessibleName(QString());
+    if (vertical) {
+        setFixedWidth(1);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    } else {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+}
+
+void PageRule::paintEvent(QPaintEvent*) {
+    // The widget is one point thick; the line fills one device pixel of it.
+    QPainter painter(this);
+    const qreal pixel = thickness(devicePixelRatioF());
+    const QRectF line = vertical_ ? QRectF(0, 0, pixel, height()) : QRectF(0, 0, width(), pixel);
+    painter.fillRect(line, OrvaneColor::hairline());
+}
+
+PageHead::PageHead(const QString& title, std::optional<QString> detail, std::optional<QString> count,
+                   QList<QWidget*> actions, QList<QWidget*> controls, QWidget* parent)
+    : QWidget(parent) {
+    fillWithToken(this, [] { return OrvaneColor::windowBackground(); });
+    setMinimumHeight(OrvaneLayout::pageHeadMinHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(OrvaneLayout::pageInset, 10, OrvaneLayout::pageInset, 12);
+    layout->setSpacing(10);
+
+    auto* titleRowWidget = new QWidget;
+    titleRowWidget->setMinimumHeight(32);
+    auto* titleRow = new QHBoxLayout(titleRowWidget);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(8);
+    auto* titleLabel = new TokenLabel(title, OrvaneFont::title(), [] { return OrvaneColor::textPrimary(); });
+    titleLabel->setElided(true);
+    titleLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    titleRow->addWidget(titleLabel, 0);
+    if (detail) {
+        auto* detailLabel =
+            new TokenLabel(*detail, OrvaneFont::callout(), [] { return OrvaneColor::textTertiary(); });
+        detailLabel->setElided(true);
+        titleRow->addWidget(detailLabel, 0);
+    }
+    titleRow->addStretch(1);
+    titleRow->addSpacing(12);
+    for (QWidget* action : actions) {
+        action->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        titleRow->addWidget(action);
+    }
+    layout->addWidget(titleRowWidget);
+
+    auto* controlsRowWidget = new QWidget;
+    controlsRowWidget->setMinimumHeight(28);
+    auto* controlsRow = new QHBoxLayout(controlsRowWidget);
+    controlsRow->setContentsMargins(0, 0, 0, 0);
+    controlsRow->setSpacing(10);
+    for (QWidget* control : controls) {
+        controlsRow->addWidget(control);
+    }
+    controlsRow->addStretch(1);
+    count_ = new TokenLabel(count.value_or(QString()), OrvaneFont::subheadline(),
+                            [] { return OrvaneColor::textTertiary(); });
+    count_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    count_->setVisible(count.has_value());
+    controlsRow->addWidget(count_);
+    layout->addWidget(controlsRowWidget);
+    layout->addStretch(1);
+}
+
+void PageHead::setCount(std::optional<QString> count) {
+    count_->setText(count.value_or(QString()));
+    count_->setVisible(count.has_value());
+}
+
+void PageHead::paintEvent(QPaintEvent*) {
+    drawBottomRule(this);
+}
+
+PageNote::PageNote(const QString& text, std::function<QColor()> color, QWidget* parent)
+    : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(OrvaneLayout::pageInset, 10, OrvaneLayout::pageInset, 10);
+    auto* label = new TokenLabel(text, OrvaneFont::callout(), std::move(color));
+    label->setWordWrap(true);
+    layout->addWidget(label);
+}
+
+PageSectionHead::PageSectionHead(const QString& title, std::optional<int> count,
+                                 std::optional<QString> description, std::optional<ViewAction> action,
+                                 QWidget* accessory, QWidget* parent)
+    : QWidget(parent) {
+    fillWithToken(this, [] { return OrvaneColor::windowBackground(); });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(OrvaneLayout::pageInset, 24, OrvaneLayout::pageInset, 8);
+    layout->setSpacing(8);
+    layout->addWidget(new SectionHeaderView(title, count, std::move(description), std::move(action)));
+    if (accessory) {
+        layout->addWidget(accessory);
+    }
+}
+
+void PageSectionHead::paintEvent(QPaintEvent*) {
+    drawBottomRule(this);
+}
+
+PageEmptyState::PageEmptyState(const QString& symbol, const QString& title, const QString& message,
+                               std::optional<ViewAction> action, QWidget* parent)
+    : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(OrvaneLayout::pageInset, 20, OrvaneLayout::pageInset, 20);
+    layout->addWidget(new EmptyStateView(symbol, title, message, std::move(action)));
+    layout->addStretch(1);
+}
+
+QWidget* pageLayout(QWidget* head, QWidget* content, QWidget* parent) {
+    auto* page = new QWidget(parent);
+    fillWithToken(page, [] { return OrvaneColor::windowBackground(); });
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(head);
+    layout->addWidget(content, 1);
+    return page;
+}
+
+} // namespace orvane

@@ -1,0 +1,350 @@
+#include "design/page/PageRows.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
+
+namespace orvane {
+
+namespace {
+
+PageRows::Kind kindOf(const QModelIndex& index) {
+    const QVariant kind = index.data(PageRows::KindRole);
+    return kind.isValid() ? PageRows::Kind(kind.toInt()) : PageRows::Kind::row;
+}
+
+bool sameId(const QVariant& a, const QVariant& b) {
+    return a.isValid() && b.isValid() && a == b;
+}
+
+} // namespace
+
+PageRows::PageRows(QWidget* parent)
+    : QListView(parent)
+    , context_(new PageRowsContext(this)) {
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::NoFrame);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    setLayoutMode(QListView::Batched);
+    setBatchSize(2000);
+    setItemDelegate(new PageRowsDelegate(this));
+    viewport()->setAutoFillBackground(false);
+    // Each time the list is shown its rows call back into it.
+    context_->activate = [this](const QVariant& id) { activateRow(id); };
+    connect(context_, &PageRowsContext::highlightChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(context_, &PageRowsContext::selectedChanged, viewport(), qOverload<>(&QWidget::update));
+}
+
+void PageRows::setModel(QAbstractItemModel* model) {
+    if (this->model()) {
+        disconnect(this->model(), nullptr, this, nullptr);
+    }
+    QListView::setModel(model);
+    if (model) {
+        connect(model, &QAbstractItemModel::modelReset, this, &PageRows::rebuildOrder);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &PageRows::rebuildOrder);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &PageRows::rebuildOrder);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &PageRows::rebuildOrder);
+    }
+    rebuildOrder();
+}
+
+void PageRows::rebuildOrder() {
+    // A new order never moves or clears the highlight: an identifier that left simply
+    // matches no row until it returns or an arrow key starts over.
+    context_->order.clear();
+    orderRows_.clear();
+    sectionHeadRows_.clear();
+    if (!model()) {
+        return;
+    }
+    const int count = model()->rowCount();
+    context_->order.reserve(count);
+    orderRows_.reserve(count);
+    for (int row = 0; row < count; ++row) {
+        const QModelIndex index = model()->index(row, 0);
+        switch (kindOf(index)) {
+        case Kind::row:
+            context_->order.append(index.data(IdRole));
+            orderRows_.append(row);
+            break;
+        case Kind::sectionHead:
+            sectionHeadRows_.append(row);
+            break;
+        case Kind::other:
+            break;
+        }
+    }
+}
+
+void PageRows::setSelected(const QVariant& id) {
+    context_->setSelected(id);
+    if (id.isValid()) {
+        context_->setHighlight(id);
+    }
+}
+
+void PageRows::setPinsHeaders(bool pins) {
+    pinsHeaders_ = pins;
+    viewport()->update();
+}
+
+void PageRows::pathBecameEmpty() {
+    context_->setHighlight(QVariant());
+}
+
+QModelIndex PageRows::indexOfId(const QVariant& id) const {
+    const qsizetype position = context_->order.indexOf(id);
+    if (!id.isValid() || position < 0 || !model()) {
+        return {};
+    }
+    return model()->index(orderRows_[position], 0);
+}
+
+bool PageRows::moveHighlight(int delta) {
+    const auto& order = context_->order;
+    const qsizetype n = order.size();
+    if (n == 0) {
+        return false;
+    }
+    const QVariant highlight = context_->highlight();
+    const qsizetype i = highlight.isValid() ? order.indexOf(highlight) : -1;
+    qsizetype target = 0;
+    if (i >= 0) {
+        target = std::clamp<qsizetype>(i + delta, 0, n - 1);
+    } else {
+        target = delta > 0 ? 0 : n - 1;
+    }
+    context_->setHighlight(order[target]);
+    scrollTo(model()->index(orderRows_[target], 0), QAbstractItemView::EnsureVisible);
+    return true;
+}
+
+bool PageRows::openHighlighted() {
+    const QVariant highlight = context_->highlight();
+    if (!highlight.isValid()) {
+        return false;
+    }
+    if (open_) {
+        open_(highlight);
+    }
+    return true;
+}
+
+void PageRows::activateRow(const QVariant& id) {
+    context_->setHighlight(id);
+    setFocus(Qt::MouseFocusReason);
+    if (open_) {
+        open_(id);
+    }
+}
+
+void PageRows::press(const QModelIndex& index) {
+    if (!index.isValid() || kindOf(index) != Kind::row) {
+        return;
+    }
+    const QVariant id = index.data(IdRole);
+    if (index.data(HasActionRole).toBool()) {
+        Q_EMIT rowActionTriggered(id);
+        return;
+    }
+    context_->activate(id);
+}
+
+void PageRows::keyPressEvent(QKeyEvent* event) {
+    bool handled = false;
+    switch (event->key()) {
+    case Qt::Key_Down:
+        handled = moveHighlight(1);
+        break;
+    case Qt::Key_Up:
+        handled = moveHighlight(-1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        handled = openHighlighted();
+        break;
+    default:
+        break;
+    }
+    // Keys the list does not act on go to the page.
+    event->setAccepted(handled);
+}
+
+void PageRows::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        press(indexAt(event->position().toPoint()));
+    }
+    event->accept();
+}
+
+void PageRows::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void PageRows::mouseDoubleClickEvent(QMouseEvent* event) {
+    // One click opens; a second click is just another click.
+    mousePressEvent(event);
+}
+
+void PageRows::mouseMoveEvent(QMouseEvent* event) {
+    setHovered(indexAt(event->position().toPoint()));
+    event->accept();
+}
+
+void PageRows::leaveEvent(QEvent* event) {
+    setHovered({});
+    QListView::leaveEvent(event);
+}
+
+void PageRows::setHovered(const QModelIndex& index) {
+    const QPersistentModelIndex next(index);
+    if (next == hovered_) {
+        return;
+    }
+    // Only the rows whose tint changes are repainted.
+    if (hovered_.isValid()) {
+        viewport()->update(visualRect(hovered_));
+    }
+    hovered_ = next;
+    if (hovered_.isValid()) {
+        viewport()->update(visualRect(hovered_));
+    }
+}
+
+void PageRows::contextMenuEvent(QContextMenuEvent* event) {
+    // Delivered through the viewport, so the position is in viewport coordinates.
+    const QModelIndex index = indexAt(event->pos());
+    if (index.isValid() && kindOf(index) == Kind::row) {
+        Q_EMIT rowContextMenuRequested(index.data(IdRole), event->globalPos());
+    }
+    event->accept();
+}
+
+void PageRows::updateGeometries() {
+    QListView::updateGeometries();
+    // 40 points of empty space after the last row.
+    const int maximum = std::max(0, contentsSize().height() + trailingSpace - viewport()->height());
+    verticalScrollBar()->setRange(0, maximum);
+}
+
+QModelIndex PageRows::pinnedHead(int* top) const {
+    if (!pinsHeaders_ || sectionHeadRows_.isEmpty() || !model()) {
+        return {};
+    }
+    // The head of the section at the top stays pinned, pushed up by the next head.
+    const QModelIndex first = indexAt(QPoint(1, 1));
+    if (!first.isValid()) {
+        return {};
+    }
+    auto it = std::upper_bound(sectionHeadRows_.begin(), sectionHeadRows_.end(), first.row());
+    if (it == sectionHeadRows_.begin()) {
+        return {};
+    }
+    const QModelIndex head = model()->index(*(it - 1), 0);
+    const QRect headRect = visualRect(head);
+    if (headRect.top() >= 0) {
+        return {}; // in its own place
+    }
+    int y = 0;
+    if (it != sectionHeadRows_.end()) {
+        const QRect next = visualRect(model()->index(*it, 0));
+        y = std::min(0, next.top() - headRect.height());
+    }
+    if (top) {
+        *top = y;
+    }
+    return head;
+}
+
+void PageRows::paintEvent(QPaintEvent* event) {
+    QListView::paintEvent(event);
+    int y = 0;
+    const QModelIndex head = pinnedHead(&y);
+    if (!head.isValid()) {
+        return;
+    }
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = QRect(0, y, viewport()->width(), visualRect(head).height());
+    itemDelegate()->paint(&painter, option, head);
+}
+
+PageRowsDelegate::PageRowsDelegate(PageRows* rows)
+    : QStyledItemDelegate(rows)
+    , rows_(rows) {}
+
+QSize PageRowsDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (kindOf(index) != PageRows::Kind::row) {
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+    const QVariant minHeight = index.data(PageRows::MinHeightRole);
+    const int height = minHeight.isValid() ? minHeight.toInt() : OrvaneLayout::rowMinHeight;
+    return {option.rect.width(), std::max(height, option.fontMetrics.height() + 12)};
+}
+
+void PageRowsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    if (kindOf(index) != PageRows::Kind::row) {
+        paintOther(painter, option.rect, index);
+        return;
+    }
+    const QVariant id = index.data(PageRows::IdRole);
+    const PageRowsContext* context = rows_->context();
+    const bool isSelected = sameId(id, context->selected());
+    const bool isHighlighted = sameId(id, context->highlight());
+    const QRect rect = option.rect;
+    painter->save();
+    const bool hovered =
+        rows_->viewport()->underMouse() && rect.contains(rows_->viewport()->mapFromGlobal(QCursor::pos()));
+    if (isSelected || isHighlighted) {
+        painter->fillRect(rect, OrvaneColor::fillSelected());
+    } else if (hovered || (option.state & QStyle::State_MouseOver)) {
+        painter->fillRect(rect, OrvaneColor::fillQuiet());
+    }
+    // One device pixel along the bottom edge.
+    const qreal pixel = 1.0 / rows_->devicePixelRatioF();
+    painter->fillRect(QRectF(rect.left(), rect.bottom() + 1 - pixel, rect.width(), pixel),
+                      OrvaneColor::hairline());
+    if (isSelected) {
+        painter->fillRect(QRect(rect.left() + OrvaneLayout::pageInset, rect.top(), 2, rect.height()),
+                          OrvaneColor::textPrimary());
+    }
+    const QRect content = rect.adjusted(OrvaneLayout::pageInset, 6, -OrvaneLayout::pageInset, -6);
+    painter->setClipRect(rect);
+    paintContent(painter, content, index);
+    painter->restore();
+}
+
+void PageRowsDelegate::paintContent(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+    painter->setFont(OrvaneFont::body());
+    painter->setPen(OrvaneColor::textPrimary());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
+                      painter->fontMetrics().elidedText(text, Qt::ElideRight, rect.width()));
+}
+
+void PageRowsDelegate::paintOther(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+    painter->save();
+    painter->fillRect(rect, OrvaneColor::windowBackground());
+    painter->setFont(OrvaneFont::subheadline(QFont::DemiBold));
+    painter->setPen(OrvaneColor::textSecondary());
+    painter->drawText(rect.adjusted(OrvaneLayout::pageInset, 0, -OrvaneLayout::pageInset, 0),
+                      Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());
+    const qreal pixel = 1.0 / rows_->devicePixelRatioF();
+    painter->fillRect(QRectF(rect.left(), rect.bottom() + 1 - pixel, rect.width(), pixel),
+                      OrvaneColor::hairline());
+    painter->restore();
+}
+
+} // namespace orvane

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <functional>
+#include <QListView>
+#include <QPersistentModelIndex>
+#include <QStyledItemDelegate>
+
+#include "design/page/PageRowsContext.h"
+
+namespace orvane {
+
+// The keyboard-navigable list of a page: Up and Down move the highlight, Return opens it,
+// a click highlights and opens a row, hovering tints it. The page gives a model whose
+// items carry the roles below; rows are drawn lazily by the view, so long lists scroll
+// smoothly.
+class PageRows : public QListView {
+    Q_OBJECT
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 100, // QVariant: the row's identifier (rows only)
+        KindRole,                    // Kind; rows when absent
+        HasActionRole,               // bool: a click runs the row's own action instead
+        MinHeightRole,               // int: the row's minimum height (40 when absent)
+    };
+    enum class Kind { row, sectionHead, other };
+
+    explicit PageRows(QWidget* parent = nullptr);
+
+    PageRowsContext* context() const { return context_; }
+
+    // The row whose record is open; the highlight jumps onto it when it is set.
+    void setSelected(const QVariant& id);
+    QVariant selected() const { return context_->selected(); }
+    QVariant highlight() const { return context_->highlight(); }
+
+    // Headers of sections stay at the top while their rows scroll under them.
+    void setPinsHeaders(bool pins);
+    bool pinsHeaders() const { return pinsHeaders_; }
+    // The section head drawn pinned at the top now, and its top edge; none when no head is
+    // pinned (pinning is off, or the head is in its own place).
+    QModelIndex pinnedHead(int* top = nullptr) const;
+
+    // Opens the record of a row.
+    void setOpen(std::function<void(const QVariant&)> open) { open_ = std::move(open); }
+
+    // The person came back from the detail pages to the list: the cursor goes.
+    void pathBecameEmpty();
+
+    // The arrow-key step; false when the list is empty (the key is passed on).
+    bool moveHighlight(int delta);
+    // The Return key; false when nothing is highlighted.
+    bool openHighlighted();
+    // What a clicked row without an action does.
+    void activateRow(const QVariant& id);
+
+    QModelIndex indexOfId(const QVariant& id) const;
+    // The row under the pointer.
+    QModelIndex hoveredIndex() const { return hovered_; }
+    void setModel(QAbstractItemModel* model) override;
+
+Q_SIGNALS:
+    // A row with its own action was clicked.
+    void rowActionTriggered(const QVariant& id);
+    // A secondary click on a row.
+    void rowContextMenuRequested(const QVariant& id, const QPoint& globalPos);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void updateGeometries() override;
+
+private:
+    void rebuildOrder();
+    void press(const QModelIndex& index);
+    void setHovered(const QModelIndex& index);
+
+    PageRowsContext* context_;
+    std::function<void(const QVariant&)> open_;
+    QList<int> orderRows_; // model row of each entry of the context's order
+    QList<int> sectionHeadRows_;
+    bool pinsHeaders_ = false;
+    QPersistentModelIndex hovered_;
+    static constexpr int trailingSpace = 40;
+};
+
+// Draws the row chrome: the highlight or hover tint, the selection bar and the rule along
+// the bottom; the row's contents come from `paintContent`, inside the page inset.
+class PageRowsDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit PageRowsDelegate(PageRows* rows);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Contents of a row, the rect already inset by 28 points left and right and 6 above
+    // and below. The default draws the display text.
+    virtual void paintContent(QPainter* painter, const QRect& rect, const QModelIndex& index) const;
+    // A section head or other non-row item, the whole rect.
+    virtual void paintOther(QPainter* painter, const QRect& rect, const QModelIndex& index) const;
+
+protected:
+    PageRows* rows_;
+};
+
+} // namespace orvane

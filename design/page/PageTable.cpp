@@ -1,0 +1,402 @@
+#include "design/page/PageTable.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "design/theme/OrvaneSymbols.h"
+#include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+namespace {
+
+constexpr int chevronGap = 4;
+constexpr int chevronSize = 8;
+
+// x of each column's left edge inside a row whose content starts at `left`.
+QList<double> columnLefts(const QList<double>& widths, double left) {
+    QList<double> lefts;
+    lefts.reserve(widths.size());
+    double x = left;
+    for (double width : widths) {
+        lefts.append(x);
+        x += width + OrvaneLayout::cellSpacing;
+    }
+    return lefts;
+}
+
+void drawRule(QPainter& painter, const QRect& rect, qreal devicePixelRatio) {
+    const qreal pixel = 1.0 / devicePixelRatio;
+    painter.fillRect(QRectF(rect.left(), rect.bottom() + 1 - pixel, rect.width(), pixel),
+                     OrvaneColor::hairline());
+}
+
+class PageTableDelegate : public PageRowsDelegate {
+public:
+    PageTableDelegate(PageRows* rows, PageTable* table)
+        : PageRowsDelegate(rows)
+        , table_(table) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const auto& entry = table_->model()->entries().at(index.row());
+        if (entry.kind == PageTableModel::EntryKind::groupHead) {
+            return {option.rect.width(), option.fontMetrics.height() + 16};
+        }
+        if (entry.kind != PageTableModel::EntryKind::row) {
+            return index.data(Qt::SizeHintRole).toSize();
+        }
+        return {option.rect.width(), std::max(table_->rowHeight(), option.fontMetrics.height() + 12)};
+    }
+
+    void paintContent(QPainter* painter, const QRect& rect, const QModelIndex& index) const override {
+        const int row = table_->model()->entries().at(index.row()).value;
+        const auto widths = table_->columnWidths();
+        const auto lefts = columnLefts(widths, rect.left());
+        const auto& columns = table_->columns();
+        painter->setFont(OrvaneFont::body());
+        const QFontMetrics metrics = painter->fontMetrics();
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            const QRect cellRect(int(lefts[c]), rect.top(), int(widths[c]), rect.height());
+            if (cellRect.width() <= 0 || !columns[c].cell) {
+                continue;
+            }
+            const PageCell cell = columns[c].cell(row);
+            painter->save();
+            painter->setClipRect(cellRect);
+            if (cell.paint) {
+                cell.paint(*painter, cellRect);
+            } else {
+                QRect textRect = cellRect;
+                if (!cell.symbol.isEmpty()) {
+                    const int size = 14;
+                    const QPixmap pixmap = OrvaneSymbols::pixmap(
+                        cell.symbol, size,
+                        cell.symbolColor.isValid() ? cell.symbolColor : OrvaneColor::textSecondary(),
+                        painter->device()->devicePixelRatioF());
+                    painter->drawPixmap(textRect.left(), textRect.center().y() - size / 2, pixmap);
+                    textRect.setLeft(textRect.left() + size + 6);
+                }
+                painter->setPen(cell.color.isValid() ? cell.color : OrvaneColor::textBody());
+                painter->drawText(textRect, int(columns[c].alignment | Qt::AlignVCenter),
+                                  metrics.elidedText(cell.text, Qt::ElideRight, textRect.width()));
+            }
+            painter->restore();
+        }
+    }
+
+    void paintOther(QPainter* painter, const QRect& rect, const QModelIndex& index) const override {
+        const auto& entry = table_->model()->entries().at(index.row());
+        if (entry.kind != PageTableModel::EntryKind::groupHead) {
+            return;
+        }
+        const auto& group = table_->model()->groups().at(entry.value);
+        painter->save();
+        painter->setFont(OrvaneFont::subheadline());
+        const QRect textRect = rect.adjusted(OrvaneLayout::pageInset, 12, -OrvaneLayout::pageInset, -4);
+        painter->setPen(OrvaneColor::textSecondary());
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, group.title);
+        const int titleWidth = painter->fontMetrics().horizontalAdvance(group.title);
+        painter->setPen(OrvaneColor::textTertiary());
+        painter->drawText(textRect.adjusted(titleWidth + 6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          QString::number(group.rows.size()));
+        painter->restore();
+    }
+
+private:
+    PageTable* table_;
+};
+
+} // namespace
+
+PageTableModel::PageTableModel(PageTable* table)
+    : QAbstractListModel(table)
+    , table_(table) {}
+
+int PageTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(entries_.size());
+}
+
+QVariant PageTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= entries_.size()) {
+        return {};
+    }
+    const Entry& entry = entries_[index.row()];
+    if (entry.kind == EntryKind::row) {
+        switch (role) {
+        case PageRows::IdRole:
+            return table_->rowId(entry.value);
+        case PageRows::MinHeightRole:
+            return table_->rowHeight();
+        case PageRows::KindRole:
+            return int(PageRows::Kind::row);
+        default:
+            return {};
+        }
+    }
+    switch (role) {
+    case PageRows::KindRole:
+        return int(PageRows::Kind::other);
+    case Qt::DisplayRole:
+        return entry.kind == EntryKind::groupHead ? QVariant(groups_[entry.value].title) : QVariant();
+    case Qt::SizeHintRole: {
+        QWidget* view = entry.kind == EntryKind::empty ? table_->emptyView() : table_->footerView();
+        return view ? QVariant(QSize(200, view->sizeHint().height())) : QVariant(QSize(0, 0));
+    }
+    default:
+        return {};
+    }
+}
+
+void PageTableModel::rebuild(bool hasEmpty, bool hasFooter) {
+    beginResetModel();
+    entries_.clear();
+    groups_ = PageTableLogic::groupedRows(table_->sorted(), table_->groupBy());
+    entries_.reserve(table_->sorted().size() + groups_.size() + 2);
+    if (hasEmpty && table_->sorted().isEmpty()) {
+        entries_.append({EntryKind::empty, 0});
+    }
+    for (qsizetype g = 0; g < groups_.size(); ++g) {
+        if (!groups_[g].title.isEmpty()) {
+            entries_.append({EntryKind::groupHead, int(g)});
+        }
+        for (int row : groups_[g].rows) {
+            entries_.append({EntryKind::row, row});
+        }
+    }
+    if (hasFooter) {
+        entries_.append({EntryKind::footer, 0});
+    }
+    endResetModel();
+}
+
+PageTableHeader::PageTableHeader(PageTable* table)
+    : QWidget(table)
+    , table_(table) {
+    setAutoFillBackground(false);
+    setFont(OrvaneFont::subheadline());
+}
+
+QSize PageTableHeader::sizeHint() const {
+    return {200, std::max(OrvaneLayout::tableHeaderMinHeight,
+                          QFontMetrics(OrvaneFont::subheadline()).height() + 10)};
+}
+
+QRect PageTableHeader::labelRect(int column) const {
+    const auto widths = table_->columnWidths();
+    const auto lefts = columnLefts(widths, OrvaneLayout::pageInset);
+    const auto& columns = table_->columns();
+    if (column < 0 || column >= columns.size()) {
+        return {};
+    }
+    const QFontMetrics metrics = fontMetrics();
+    // One point of slack so the measured label is never elided when drawn.
+    int labelWidth = metrics.horizontalAdvance(columns[column].headerText()) + 1;
+    const auto sort = table_->sort();
+    if (sort && sort->column == columns[column].title) {
+        labelWidth += chevronGap + chevronSize;
+    }
+    labelWidth = std::min(labelWidth, int(widths[column]));
+    int x = int(lefts[column]);
+    if (columns[column].alignment & Qt::AlignRight) {
+        x += int(widths[column]) - labelWidth;
+    } else if (columns[column].alignment & Qt::AlignHCenter) {
+        x += (int(widths[column]) - labelWidth) / 2;
+    }
+    return QRect(x, (height() - metrics.height()) / 2, labelWidth, metrics.height());
+}
+
+void PageTableHeader::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), OrvaneColor::windowBackground());
+    const auto sort = table_->sort();
+    const auto& columns = table_->columns();
+    for (int c = 0; c < columns.size(); ++c) {
+        const QRect label = labelRect(c);
+        const bool active = sort && sort->column == columns[c].title;
+        painter.setPen(active ? OrvaneColor::textBody() : OrvaneColor::textSecondary());
+        QRect textRect = label;
+        if (active) {
+            textRect.setRight(label.right() - chevronGap - chevronSize);
+        }
+        painter.drawText(
+            textRect, Qt::AlignLeft | Qt::AlignVCenter,
+            painter.fontMetrics().elidedText(columns[c].headerText(), Qt::ElideRight, textRect.width()));
+        if (active) {
+            const QPixmap chevron =
+                OrvaneSymbols::pixmap(sort->ascending ? u"chevron.up"_s : u"chevron.down"_s, chevronSize,
+                                      OrvaneColor::textBody(), devicePixelRatioF());
+            painter.drawPixmap(label.right() - chevronSize + 1, label.center().y() - chevronSize / 2,
+                               chevron);
+        }
+    }
+    drawRule(painter, rect(), devicePixelRatioF());
+}
+
+void PageTableHeader::mousePressEvent(QMouseEvent* event) {
+    const auto& columns = table_->columns();
+    for (int c = 0; c < columns.size(); ++c) {
+        if (columns[c].ascending && labelRect(c).contains(event->position().toPoint())) {
+            table_->toggleSort(columns[c].title);
+            return;
+        }
+    }
+}
+
+PageTable::PageTable(QWidget* parent)
+    : QWidget(parent)
+    , header_(new PageTableHeader(this))
+    , rows_(new PageRows(this))
+    , model_(new PageTableModel(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header_);
+    layout->addWidget(rows_, 1);
+    rows_->setItemDelegate(new PageTableDelegate(rows_, this));
+    rows_->setModel(model_);
+    rows_->setPinsHeaders(true);
+    rows_->installEventFilter(this);
+    connect(rows_, &PageRows::rowContextMenuRequested, this, [this](const QVariant& id, const QPoint& at) {
+        if (!menu_) {
+            return;
+        }
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu_(id, menu);
+        openMenu_ = menu;
+        connect(menu, &QObject::destroyed, this, [this, menu] {
+            if (openMenu_ == menu) {
+                openMenu_ = nullptr;
+            }
+        });
+        menu->popup(at);
+    });
+}
+
+void PageTable::setColumns(QList<PageColumn> columns) {
+    // Columns do not re-sort; they only change what is drawn.
+    columns_ = std::move(columns);
+    header_->update();
+    rows_->viewport()->update();
+}
+
+void PageTable::setRows(int count, std::function<QVariant(int)> id) {
+    rowCount_ = count;
+    id_ = std::move(id);
+    resort();
+}
+
+void PageTable::setSort(const std::optional<PageSort>& sort) {
+    if (sort_ == sort) {
+        return;
+    }
+    sort_ = sort;
+    resort();
+    Q_EMIT sortChanged(sort_);
+}
+
+void PageTable::toggleSort(const QString& column) {
+    setSort(PageTableLogic::toggledSort(sort_, column));
+}
+
+void PageTable::setGroupBy(std::function<QString(int)> groupBy) {
+    groupBy_ = std::move(groupBy);
+    rebuild();
+}
+
+void PageTable::setRowHeight(int height) {
+    rowHeight_ = height;
+    rebuild();
+}
+
+void PageTable::setEmptyView(QWidget* view) {
+    empty_ = view;
+    if (view) {
+        view->hide();
+    }
+    rebuild();
+}
+
+void PageTable::setFooterView(QWidget* view) {
+    footer_ = view;
+    if (view) {
+        view->hide();
+    }
+    rebuild();
+}
+
+void PageTable::setOpen(std::function<void(const QVariant&)> open) {
+    rows_->setOpen(std::move(open));
+}
+
+QList<double> PageTable::columnWidths() const {
+    QList<PageColumnWidth> widths;
+    widths.reserve(columns_.size());
+    for (const auto& column : columns_) {
+        widths.append(column.width);
+    }
+    return PageTableLogic::columnWidths(width_, widths);
+}
+
+bool PageTable::eventFilter(QObject* watched, QEvent* event) {
+    // The widths follow the row list's laid-out width.
+    if (watched == rows_ && event->type() == QEvent::Resize && width_ != rows_->width()) {
+        width_ = rows_->width();
+        header_->update();
+        rows_->viewport()->update();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PageTable::resort() {
+    std::function<bool(int, int)> ascending;
+    bool direction = true;
+    if (sort_) {
+        for (const auto& column : columns_) {
+            if (column.title == sort_->column) {
+                ascending = column.ascending;
+                direction = sort_->ascending;
+                break;
+            }
+        }
+    }
+    sorted_ = PageTableLogic::sortedOrder(rowCount_, ascending, direction);
+    rebuild();
+    header_->update();
+}
+
+void PageTable::rebuild() {
+    // The list deletes its item widgets on a reset: take ours back out of their holders.
+    for (QWidget* view : {empty_, footer_}) {
+        if (view && view->parentWidget() != this) {
+            view->hide();
+            view->setParent(this);
+        }
+    }
+    model_->rebuild(empty_ != nullptr, footer_ != nullptr);
+    // Only plain rows: every item is one height, which keeps layout of long lists cheap.
+    const bool uniform = !groupBy_ && !footer_ && !(empty_ && sorted_.isEmpty());
+    rows_->setUniformItemSizes(uniform);
+    // With one height, laying out every row at once is cheap and the scroll range is right
+    // at once; rows of several heights are laid out in batches between events.
+    rows_->setLayoutMode(uniform ? QListView::SinglePass : QListView::Batched);
+    const auto& entries = model_->entries();
+    for (int i = 0; i < entries.size(); ++i) {
+        const auto kind = entries[i].kind;
+        if (kind == PageTableModel::EntryKind::empty || kind == PageTableModel::EntryKind::footer) {
+            QWidget* view = kind == PageTableModel::EntryKind::empty ? empty_ : footer_;
+            auto* holder = new QWidget;
+            auto* layout = new QVBoxLayout(holder);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(view);
+            view->show();
+            rows_->setIndexWidget(model_->index(i), holder);
+        }
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <QAbstractListModel>
+#include <QColor>
+#include <QMenu>
+#include <QWidget>
+
+#include "design/page/PageRows.h"
+#include "design/page/PageTableLogic.h"
+
+namespace orvane {
+
+// What one cell shows: a line of text, optionally after a symbol, or a drawing of its own.
+struct PageCell {
+    QString text;
+    QColor color;   // textBody when invalid
+    QString symbol; // drawn before the text when set
+    QColor symbolColor;
+    QString toolTip;
+    std::function<void(QPainter&, const QRect&)> paint; // replaces text and symbol
+};
+
+// One column of a table. Rows are named by their position in the page's rows, so one table
+// serves every row type: the page's closures read its own records.
+struct PageColumn {
+    QString title;
+    QString header; // shown in the header cell; the title when it is null
+    PageColumnWidth width = PageColumnWidth::flex(100, 1);
+    Qt::Alignment alignment = Qt::AlignLeft;
+    std::function<bool(int, int)> ascending; // none: not sortable
+    std::function<PageCell(int)> cell;
+
+    QString headerText() const { return header.isNull() ? title : header; }
+};
+
+class PageTable;
+
+// The list entries of a table: group heads, rows (by input position), the empty view and
+// the footer.
+class PageTableModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum class EntryKind { groupHead, row, empty, footer };
+    struct Entry {
+        EntryKind kind;
+        int value; // row: input position; groupHead: group index
+    };
+
+    explicit PageTableModel(PageTable* table);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    void rebuild(bool hasEmpty, bool hasFooter);
+
+    const QList<Entry>& entries() const { return entries_; }
+    const QList<PageTableLogic::Group>& groups() const { return groups_; }
+
+private:
+    PageTable* table_;
+    QList<Entry> entries_;
+    QList<PageTableLogic::Group> groups_;
+};
+
+class PageTableHeader : public QWidget {
+    Q_OBJECT
+public:
+    explicit PageTableHeader(PageTable* table);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    // The clickable label (text, gap and chevron) of a column, in header coordinates.
+    QRect labelRect(int column) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    PageTable* table_;
+};
+
+// The sortable, groupable table of the list pages: a pinned header row over a row list
+// with the keyboard cursor of `PageRows`. The page owns its records and the sort state; the
+// table keeps only the displayed order and its measured width.
+class PageTable : public QWidget {
+    Q_OBJECT
+public:
+    explicit PageTable(QWidget* parent = nullptr);
+
+    void setColumns(QList<PageColumn> columns);
+    const QList<PageColumn>& columns() const { return columns_; }
+
+    // The page's rows changed: `count` records, `id` gives each one's identifier.
+    void setRows(int count, std::function<QVariant(int)> id);
+    int rowCount() const { return rowCount_; }
+    QVariant rowId(int row) const { return id_ ? id_(row) : QVariant(row); }
+
+    std::optional<PageSort> sort() const { return sort_; }
+    void setSort(const std::optional<PageSort>& sort);
+    // A sortable header was clicked.
+    void toggleSort(const QString& column);
+
+    void setGroupBy(std::function<QString(int)> groupBy);
+    const std::function<QString(int)>& groupBy() const { return groupBy_; }
+    void setRowHeight(int height);
+    int rowHeight() const { return rowHeight_; }
+    // Shown under the header when there are no rows; after the last row.
+    void setEmptyView(QWidget* view);
+    void setFooterView(QWidget* view);
+    QWidget* emptyView() const { return empty_; }
+    QWidget* footerView() const { return footer_; }
+
+    void setOpen(std::function<void(const QVariant&)> open);
+    // Fills the context menu of a row.
+    void setMenu(std::function<void(const QVariant&, QMenu*)> menu) { menu_ = std::move(menu); }
+
+    // The displayed order, as input positions.
+    const QList<int>& sorted() const { return sorted_; }
+    QList<double> columnWidths() const;
+    PageRows* rows() const { return rows_; }
+    PageTableHeader* header() const { return header_; }
+    PageTableModel* model() const { return model_; }
+    // The menu of the last context-menu request, while it is open.
+    QMenu* openMenu() const { return openMenu_; }
+
+Q_SIGNALS:
+    void sortChanged(const std::optional<PageSort>& sort);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void resort();
+    void rebuild();
+
+    QList<PageColumn> columns_;
+    int rowCount_ = 0;
+    std::function<QVariant(int)> id_;
+    std::optional<PageSort> sort_;
+    std::function<QString(int)> groupBy_;
+    int rowHeight_ = 36;
+    QWidget* empty_ = nullptr;
+    QWidget* footer_ = nullptr;
+    std::function<void(const QVariant&, QMenu*)> menu_;
+    QList<int> sorted_;
+    double width_ = 0;
+    PageTableHeader* header_;
+    PageRows* rows_;
+    PageTableModel* model_;
+    QMenu* openMenu_ = nullptr;
+};
+
+// An open action that only takes identifiers of the page's own type; others are ignored.
+template <class ID>
+std::function<void(const QVariant&)> openAs(std::function<void(const ID&)> open) {
+    return [open = std::move(open)](const QVariant& id) {
+        if (id.metaType() == QMetaType::fromType<ID>()) {
+            open(id.value<ID>());
+        }
+    };
+}
+
+} // namespace orvane

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <QList>
+#include <QString>
+
+namespace orvane {
+
+// How wide a table column is: exactly `width`, or a minimum plus a weighted share of
+// what is left.
+struct PageColumnWidth {
+    enum class Kind { fixed, flex };
+    Kind kind = Kind::fixed;
+    double width = 0; // fixed
+    double min = 0;   // flex
+    double weight = 0;
+
+    static PageColumnWidth fixed(double width) { return {Kind::fixed, width, 0, 0}; }
+    static PageColumnWidth flex(double min, double weight) { return {Kind::flex, 0, min, weight}; }
+    friend bool operator==(const PageColumnWidth&, const PageColumnWidth&) = default;
+};
+
+// The sort state a page keeps for its table.
+struct PageSort {
+    QString column;
+    bool ascending = true;
+    friend bool operator==(const PageSort&, const PageSort&) = default;
+};
+
+namespace PageTableLogic {
+
+// Widths of the columns for a table `tableWidth` wide: 28 points of padding on each side
+// and 12 between cells come off first; fixed columns keep their width; flex columns share
+// the rest, or shrink in proportion to their minimums when it does not cover them.
+QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& columns);
+
+// Display order of `count` rows (as input positions). `ascending(a, b)` is a strict ordering
+// on input positions. Rows with equal keys keep their input order in both directions, so a
+// descending sort is not the reverse of the ascending one.
+QList<int> sortedOrder(int count, const std::function<bool(int, int)>& ascending, bool ascendingDirection);
+
+// The sort after a click on a sortable header: the same column flips, another starts ascending.
+PageSort toggledSort(const std::optional<PageSort>& current, const QString& column);
+
+struct Group {
+    QString title;
+    QList<int> rows; // input positions, in display order
+};
+
+// Groups in the order of their first row in `order`; rows keep their order inside a group.
+QList<Group> groupedRows(const QList<int>& order, const std::function<QString(int)>& groupKey);
+
+} // namespace PageTableLogic
+
+} // namespace orvane

@@ -1,0 +1,105 @@
+#include "design/theme/OrvaneSymbols.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+namespace {
+
+// The one table from the symbol names that the views use to the bundled pictures.
+const QHash<QString, QString>& symbolTable() {
+    static const QHash<QString, QString> table = {
+        {u"person.2"_s, u"system-users"_s},
+        {u"person"_s, u"avatar-default"_s},
+        {u"person.crop.circle"_s, u"avatar-default"_s},
+        {u"shippingbox"_s, u"package-x-generic"_s},
+        {u"cylinder.split.1x2"_s, u"drive-harddisk"_s},
+        {u"chevron.left.forwardslash.chevron.right"_s, u"applications-engineering"_s},
+        {u"globe"_s, u"web-browser"_s},
+        {u"bolt"_s, u"thunderbolt"_s},
+        {u"target"_s, u"find-location"_s},
+        {u"safari"_s, u"emoji-travel"_s},
+        {u"leaf"_s, u"emoji-nature"_s},
+        {u"square.3.layers.3d"_s, u"view-paged"_s},
+        {u"paperplane"_s, u"mail-send"_s},
+        {u"briefcase"_s, u"applications-utilities"_s},
+        {u"chevron.up"_s, u"pan-up"_s},
+        {u"chevron.down"_s, u"pan-down"_s},
+        {u"chevron.right"_s, u"pan-end"_s},
+        {u"chevron.left"_s, u"pan-start"_s},
+        {u"xmark"_s, u"window-close"_s},
+        {u"checkmark"_s, u"object-select"_s},
+        {u"mappin"_s, u"mark-location"_s},
+        {u"checkmark.circle"_s, u"emblem-ok"_s},
+        {u"checkmark.circle.fill"_s, u"emblem-ok"_s},
+        {u"exclamationmark.triangle"_s, u"dialog-warning"_s},
+        {u"exclamationmark.triangle.fill"_s, u"dialog-warning"_s},
+        {u"exclamationmark.circle.fill"_s, u"dialog-warning"_s},
+        {u"xmark.octagon"_s, u"dialog-error"_s},
+        {u"xmark.circle"_s, u"dialog-error"_s},
+        {u"info.circle"_s, u"dialog-information"_s},
+        {u"info.circle.fill"_s, u"dialog-information"_s},
+        {u"tray"_s, u"mail-unread"_s},
+        {u"magnifyingglass"_s, u"system-search"_s},
+        {u"star"_s, u"non-starred"_s},
+        {u"star.fill"_s, u"starred"_s},
+        {u"calendar"_s, u"x-office-calendar"_s},
+        {u"clock"_s, u"alarm"_s},
+        {u"flag"_s, u"emoji-flags"_s},
+        {u"plus"_s, u"list-add"_s},
+        {u"ellipsis"_s, u"view-more-horizontal"_s},
+        {u"arrow.clockwise"_s, u"view-refresh"_s},
+        {u"nosign"_s, u"action-unavailable"_s},
+        {u"gearshape"_s, u"emblem-system"_s},
+        {u"doc.text"_s, u"text-x-generic"_s},
+        {u"circle"_s, u"radio"_s},
+        {u"circle.fill"_s, u"radio-checked"_s},
+        {u"circle.dashed"_s, u"radio-mixed"_s},
+        {u"circle.inset.filled"_s, u"radio-checked"_s},
+    };
+    return table;
+}
+
+} // namespace
+
+QString OrvaneSymbols::resourcePath(const QString& symbol) {
+    const auto it = symbolTable().constFind(symbol);
+    if (it == symbolTable().constEnd()) {
+        return {};
+    }
+    return u":/orvane/icons/%1-symbolic.svg"_s.arg(*it);
+}
+
+QPixmap OrvaneSymbols::pixmap(const QString& symbol, int size, const QColor& color, qreal devicePixelRatio) {
+    const int pixels = qMax(1, qRound(size * devicePixelRatio));
+    QPixmap pixmap(pixels, pixels);
+    pixmap.fill(Qt::transparent);
+    const QString path = resourcePath(symbol);
+    if (path.isEmpty()) {
+        pixmap.setDevicePixelRatio(devicePixelRatio);
+        return pixmap;
+    }
+    QSvgRenderer renderer(path);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(0, 0, pixels, pixels));
+    // The pictures are one-colour shapes: keep their coverage, take the wanted colour.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), color);
+    painter.end();
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+QIcon OrvaneSymbols::icon(const QString& symbol, const QColor& color, int size) {
+    QIcon icon;
+    icon.addPixmap(pixmap(symbol, size, color, 1.0));
+    icon.addPixmap(pixmap(symbol, size, color, 2.0));
+    return icon;
+}
+
+} // namespace orvane

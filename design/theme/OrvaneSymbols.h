@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+namespace orvane {
+
+// The platform symbol names the views use, drawn from the bundled icon set.
+class OrvaneSymbols {
+public:
+    // The bundled picture for a symbol name; empty when the table has no row for it.
+    static QString resourcePath(const QString& symbol);
+    static bool has(const QString& symbol) { return !resourcePath(symbol).isEmpty(); }
+    // The symbol in one colour, `size` points square, for the given device pixel ratio.
+    static QPixmap pixmap(const QString& symbol, int size, const QColor& color, qreal devicePixelRatio = 1.0);
+    static QIcon icon(const QString& symbol, const QColor& color, int size = 16);
+};
+
+} // namespace orvane

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <QWidget>
+
+#include "design/tokens/OrvaneEnums.h"
+
+namespace orvane {
+
+// A small rounded text, tinted by a tone when one is given.
+class PillView : public QWidget {
+    Q_OBJECT
+public:
+    PillView(const QString& text, std::optional<OrvaneTone> tone = std::nullopt, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    std::optional<OrvaneTone> tone_;
+};
+
+struct LabelChipModel {
+    QString id;
+    QString name;
+    QString slug;
+    std::optional<QString> colorHex;
+    friend bool operator==(const LabelChipModel&, const LabelChipModel&) = default;
+};
+
+// A label's colour dot and name; with a remove button when `onRemove` is given.
+class LabelChipView : public QWidget {
+    Q_OBJECT
+public:
+    explicit LabelChipView(LabelChipModel label, std::function<void()> onRemove = {},
+                           QWidget* parent = nullptr);
+    const LabelChipModel& label() const { return label_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    LabelChipModel label_;
+};
+
+// The icon of a property chip: a symbol at a size that follows the body text.
+class PropertyChipIcon : public QWidget {
+    Q_OBJECT
+public:
+    explicit PropertyChipIcon(const QString& symbol, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString symbol_;
+};
+
+// A property of a record: icon, title and value (or a placeholder), as a chip or a row.
+class PropertyChipView : public QWidget {
+    Q_OBJECT
+public:
+    enum class Variant { chip, row };
+    PropertyChipView(const QString& symbol, const QString& title, std::optional<QString> value,
+                     Variant variant = Variant::chip, bool isOpen = false, QWidget* parent = nullptr);
+    void setValue(std::optional<QString> value);
+    std::optional<QString> value() const { return value_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QString symbol_;
+    QString title_;
+    std::optional<QString> value_;
+    Variant variant_;
+    bool isOpen_;
+    bool hovered_ = false;
+};
+
+} // namespace orvane

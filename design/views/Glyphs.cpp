@@ -1,0 +1,182 @@
+#include "design/views/Glyphs.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+AvatarView::AvatarView(std::optional<QString> name, std::optional<QString> email, int size, Style style,
+                       QWidget* parent)
+    : QWidget(parent)
+    , name_(std::move(name))
+    , email_(std::move(email))
+    , size_(size)
+    , style_(style) {
+    setFixedSize(size, size);
+    setToolTip(name_.value_or(email_.value_or(QString())));
+}
+
+QString AvatarView::initials(const std::optional<QString>& name, const std::optional<QString>& email) {
+    const QString source = name && !name->trimmed().isEmpty() ? name->trimmed()
+                           : email                            ? email->section(u'@', 0, 0)
+                                                              : QString();
+    const QStringList words = source.split(QRegularExpression(u"[\\s._-]+"_s), Qt::SkipEmptyParts);
+    QString letters;
+    for (const QString& word : words) {
+        letters += word.front().toUpper();
+        if (letters.size() == 2) {
+            break;
+        }
+    }
+    return letters.isEmpty() ? u"?"_s : letters;
+}
+
+void AvatarView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QString key = name_.value_or(email_.value_or(QString()));
+    const auto team = OrvaneColor::Team(qHash(key) % 8);
+    QColor tint = OrvaneColor::teamColor(team);
+    QColor fill = tint;
+    fill.setAlphaF(style_ == Style::chrome ? 0.28f : 0.18f);
+    const QRectF circle = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(style_ == Style::note ? OrvaneColor::fillSelected() : fill);
+    painter.drawEllipse(circle);
+    QFont font = OrvaneFont::caption(QFont::DemiBold);
+    font.setPixelSize(std::max(7, int(size_ * 0.42)));
+    painter.setFont(font);
+    painter.setPen(style_ == Style::note ? OrvaneColor::textSecondary() : tint);
+    painter.drawText(circle, Qt::AlignCenter, initials(name_, email_));
+}
+
+PriorityGlyph::PriorityGlyph(OrvanePriority priority, int size, QWidget* parent)
+    : QWidget(parent)
+    , priority_(priority)
+    , size_(size) {
+    setFixedSize(size, size);
+    setToolTip(priorityLabel(priority));
+}
+
+void PriorityGlyph::paint(QPainter& painter, const QRectF& rect, OrvanePriority priority) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRectF box =
+        rect.adjusted(rect.width() * 0.1, rect.height() * 0.1, -rect.width() * 0.1, -rect.height() * 0.1);
+    if (priority == OrvanePriority::urgent) {
+        painter.setBrush(OrvaneColor::warn());
+        painter.drawRoundedRect(box, 3, 3);
+        painter.setPen(OrvaneColor::background());
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(std::max(6, int(box.height() * 0.8)));
+        painter.setFont(font);
+        painter.drawText(box, Qt::AlignCenter, u"!"_s);
+    } else {
+        const int filled = int(priority); // low 1, medium 2, high 3
+        const double barWidth = box.width() / 4.5;
+        for (int i = 0; i < 3; ++i) {
+            const double height =
+                priority == OrvanePriority::noPriority ? barWidth * 0.7 : box.height() * (0.45 + 0.275 * i);
+            const QRectF bar(box.left() + i * barWidth * 1.6, box.bottom() - height, barWidth, height);
+            painter.setBrush(i < filled ? OrvaneColor::textSecondary() : OrvaneColor::borderStrong());
+            painter.drawRoundedRect(bar, 1, 1);
+        }
+    }
+    painter.restore();
+}
+
+void PriorityGlyph::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint(painter, rect(), priority_);
+}
+
+StatusGlyph::StatusGlyph(OrvaneStatusType type, std::optional<QColor> colorOverride, int size,
+                         QWidget* parent)
+    : QWidget(parent)
+    , type_(type)
+    , colorOverride_(colorOverride)
+    , size_(size) {
+    setFixedSize(size, size);
+}
+
+void StatusGlyph::paint(QPainter& painter, const QRectF& rect, OrvaneStatusType type, const QColor& color) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double stroke = std::max(1.2, rect.width() / 9);
+    const QRectF ring = rect.adjusted(stroke, stroke, -stroke, -stroke);
+    QPen pen(color, stroke);
+    if (type == OrvaneStatusType::triage || type == OrvaneStatusType::backlog) {
+        pen.setDashPattern({1.5, 1.5});
+    }
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    switch (type) {
+    case OrvaneStatusType::triage:
+    case OrvaneStatusType::backlog:
+    case OrvaneStatusType::unstarted:
+        painter.drawEllipse(ring);
+        break;
+    case OrvaneStatusType::started: {
+        painter.drawEllipse(ring);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        const QRectF inner = ring.adjusted(stroke * 1.2, stroke * 1.2, -stroke * 1.2, -stroke * 1.2);
+        painter.drawPie(inner, 90 * 16, -180 * 16);
+        break;
+    }
+    case OrvaneStatusType::completed:
+    case OrvaneStatusType::canceled: {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(ring.adjusted(-stroke / 2, -stroke / 2, stroke / 2, stroke / 2));
+        QPen mark(OrvaneColor::background(), stroke);
+        mark.setCapStyle(Qt::RoundCap);
+        painter.setPen(mark);
+        const QPointF c = ring.center();
+        const double r = ring.width() / 4;
+        if (type == OrvaneStatusType::completed) {
+            QPainterPath check;
+            check.moveTo(c.x() - r, c.y());
+            check.lineTo(c.x() - r / 4, c.y() + r * 0.75);
+            check.lineTo(c.x() + r, c.y() - r * 0.7);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(check);
+        } else {
+            painter.drawLine(QPointF(c.x() - r, c.y() - r), QPointF(c.x() + r, c.y() + r));
+            painter.drawLine(QPointF(c.x() - r, c.y() + r), QPointF(c.x() + r, c.y() - r));
+        }
+        break;
+    }
+    }
+    painter.restore();
+}
+
+void StatusGlyph::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint(painter, rect(), type_, colorOverride_.value_or(statusTypeColor(type_)));
+}
+
+HealthDot::HealthDot(OrvaneHealth health, int size, QWidget* parent)
+    : QWidget(parent)
+    , health_(health)
+    , size_(size) {
+    setFixedSize(size, size);
+    setAccessibleName(healthLabel(health));
+}
+
+void HealthDot::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(healthColor(health_));
+    painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+} // namespace orvane

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <optional>
+#include <QWidget>
+
+#include "design/tokens/OrvaneEnums.h"
+
+namespace orvane {
+
+// Initials in a tinted circle, from a name or else an e-mail address.
+class AvatarView : public QWidget {
+    Q_OBJECT
+public:
+    enum class Style { row, chrome, note };
+    AvatarView(std::optional<QString> name, std::optional<QString> email, int size, Style style = Style::row,
+               QWidget* parent = nullptr);
+    static QString initials(const std::optional<QString>& name, const std::optional<QString>& email);
+    QSize sizeHint() const override { return {size_, size_}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::optional<QString> name_;
+    std::optional<QString> email_;
+    int size_;
+    Style style_;
+};
+
+// The bars of a priority; a filled square with "!" for urgent, dashes for none.
+class PriorityGlyph : public QWidget {
+    Q_OBJECT
+public:
+    explicit PriorityGlyph(OrvanePriority priority, int size = 16, QWidget* parent = nullptr);
+    static void paint(QPainter& painter, const QRectF& rect, OrvanePriority priority);
+    QSize sizeHint() const override { return {size_, size_}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    OrvanePriority priority_;
+    int size_;
+};
+
+// The ring of a workflow status type, in the type's colour or a given one.
+class StatusGlyph : public QWidget {
+    Q_OBJECT
+public:
+    StatusGlyph(OrvaneStatusType type, std::optional<QColor> colorOverride = std::nullopt, int size = 14,
+                QWidget* parent = nullptr);
+    static void paint(QPainter& painter, const QRectF& rect, OrvaneStatusType type, const QColor& color);
+    QSize sizeHint() const override { return {size_, size_}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    OrvaneStatusType type_;
+    std::optional<QColor> colorOverride_;
+    int size_;
+};
+
+class HealthDot : public QWidget {
+    Q_OBJECT
+public:
+    explicit HealthDot(OrvaneHealth health, int size = 8, QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {size_, size_}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    OrvaneHealth health_;
+    int size_;
+};
+
+} // namespace orvane

@@ -1,0 +1,123 @@
+#include "design/views/IssueRowView.h"
+
+#include <QPainter>
+
+#include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
+#include "design/views/Glyphs.h"
+
+namespace orvane {
+
+IssueRowView::IssueRowView(IssueRowModel model, QWidget* parent)
+    : QWidget(parent)
+    , model_(std::move(model)) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setToolTip(model_.title);
+}
+
+QSize IssueRowView::sizeHint() const {
+    return {560, 36};
+}
+
+void IssueRowView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint(painter, rect(), model_);
+}
+
+void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowModel& model) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int cy = rect.center().y();
+    int x = rect.left();
+    int right = rect.right();
+
+    PriorityGlyph::paint(painter, QRectF(x, cy - 8, 16, 16), model.priority);
+    x += 16 + 10;
+    const QColor statusColor =
+        model.statusColorHex ? colorFromHex(*model.statusColorHex).value_or(statusTypeColor(model.statusType))
+                             : statusTypeColor(model.statusType);
+    StatusGlyph::paint(painter, QRectF(x, cy - 7, 14, 14), model.statusType, statusColor);
+    x += 14 + 10;
+
+    painter.setFont(OrvaneFont::monospaced(OrvaneFont::Style::subheadline));
+    painter.setPen(OrvaneColor::textTertiary());
+    const int idWidth = std::max(56, painter.fontMetrics().horizontalAdvance(model.identifier));
+    painter.drawText(QRect(x, rect.top(), idWidth, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     model.identifier);
+    x += idWidth + 10;
+
+    // From the right: date, assignee, project.
+    painter.setFont(OrvaneFont::subheadline());
+    if (model.dateText) {
+        const int width = painter.fontMetrics().horizontalAdvance(*model.dateText);
+        painter.setPen(OrvaneColor::textTertiary());
+        painter.drawText(QRect(right - width, rect.top(), width, rect.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, *model.dateText);
+        right -= width + 12;
+    }
+    if (model.assigneeName || model.assigneeEmail) {
+        const int size = 20;
+        const auto team = OrvaneColor::Team(
+            qHash(model.assigneeName.value_or(model.assigneeEmail.value_or(QString()))) % 8);
+        QColor fill = OrvaneColor::teamColor(team);
+        QColor tint = fill;
+        fill.setAlphaF(0.18f);
+        const QRectF circle(right - size, cy - size / 2.0, size, size);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawEllipse(circle);
+        QFont font = OrvaneFont::caption(QFont::DemiBold);
+        font.setPixelSize(8);
+        painter.setFont(font);
+        painter.setPen(tint);
+        painter.drawText(circle, Qt::AlignCenter,
+                         AvatarView::initials(model.assigneeName, model.assigneeEmail));
+        painter.setFont(OrvaneFont::subheadline());
+        right -= size + 12;
+    }
+    if (model.projectName) {
+        const int width = std::min(140, painter.fontMetrics().horizontalAdvance(*model.projectName));
+        painter.setPen(OrvaneColor::textSecondary());
+        painter.drawText(QRect(right - width, rect.top(), width, rect.height()),
+                         Qt::AlignRight | Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(*model.projectName, Qt::ElideRight, width));
+        right -= width + 12;
+    }
+    // Labels as small dots with names, as many as fit after the title's share.
+    painter.setFont(OrvaneFont::caption());
+    int labelsWidth = 0;
+    for (const auto& label : model.labels) {
+        labelsWidth += 14 + painter.fontMetrics().horizontalAdvance(label.name) + 12;
+    }
+    const int titleSpace = right - x;
+    labelsWidth = std::min(labelsWidth, titleSpace / 2);
+    int lx = right - labelsWidth;
+    for (const auto& label : model.labels) {
+        const int width = 14 + painter.fontMetrics().horizontalAdvance(label.name) + 8;
+        if (lx + width > right) {
+            break;
+        }
+        const QRectF chip(lx, cy - 9, width, 18);
+        painter.setPen(QPen(OrvaneColor::hairline(), 1));
+        painter.setBrush(OrvaneColor::fillQuiet());
+        painter.drawRoundedRect(chip, 9, 9);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(label.colorHex ? colorFromHex(*label.colorHex).value_or(OrvaneColor::textTertiary())
+                                        : OrvaneColor::textTertiary());
+        painter.drawEllipse(QPointF(lx + 8, cy), 3, 3);
+        painter.setPen(OrvaneColor::textBody());
+        painter.drawText(QRectF(lx + 14, chip.top(), width - 14, chip.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, label.name);
+        lx += width + 4;
+    }
+    right -= labelsWidth + 8;
+
+    painter.setFont(OrvaneFont::body());
+    painter.setPen(OrvaneColor::textPrimary());
+    const QRect titleRect(x, rect.top(), std::max(0, right - x), rect.height());
+    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(model.title, Qt::ElideRight, titleRect.width()));
+    painter.restore();
+}
+
+} // namespace orvane

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <QWidget>
+
+#include "design/tokens/OrvaneEnums.h"
+#include "design/views/Chips.h"
+
+namespace orvane {
+
+// What an issue row shows.
+struct IssueRowModel {
+    QString id;
+    QString identifier;
+    QString title;
+    std::optional<QString> context;
+    OrvanePriority priority = OrvanePriority::noPriority;
+    OrvaneStatusType statusType = OrvaneStatusType::unstarted;
+    QString statusName;
+    std::optional<QString> statusColorHex;
+    QList<LabelChipModel> labels;
+    std::optional<QString> projectName;
+    std::optional<QString> attention;
+    std::optional<QString> assigneeName;
+    std::optional<QString> assigneeEmail;
+    std::optional<QString> dateText;
+    friend bool operator==(const IssueRowModel&, const IssueRowModel&) = default;
+};
+
+// One issue in a list: priority, status, identifier, title, labels, project, assignee and
+// date. The drawing is shared with list delegates, so long lists need no widget per row.
+class IssueRowView : public QWidget {
+    Q_OBJECT
+public:
+    explicit IssueRowView(IssueRowModel model, QWidget* parent = nullptr);
+    static void paint(QPainter& painter, const QRect& rect, const IssueRowModel& model);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    IssueRowModel model_;
+};
+
+} // namespace orvane

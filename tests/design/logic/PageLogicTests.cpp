@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "design/helpers/DecimalAmount.h"
+#include "design/helpers/PageHelpers.h"
+#include "design/page/PageTableLogic.h"
+#include "design/theme/OrvaneAppearance.h"
+#include "design/theme/OrvaneSymbols.h"
+#include "design/tokens/OrvaneColor.h"
+
+using namespace orvane;
+
+TEST(PageTableLogic, ColumnWidthsShareTheRestOrShrinkByMinimums) {
+    const QList<PageColumnWidth> columns = {PageColumnWidth::flex(180, 2), PageColumnWidth::flex(120, 1.4),
+                                            PageColumnWidth::flex(110, 1.2), PageColumnWidth::fixed(110),
+                                            PageColumnWidth::fixed(90)};
+    const auto wide = PageTableLogic::columnWidths(1000, columns);
+    EXPECT_NEAR(wide[0], 304.35, 0.01);
+    EXPECT_NEAR(wide[1], 207.04, 0.01);
+    EXPECT_NEAR(wide[2], 184.61, 0.01);
+    EXPECT_EQ(wide[3], 110);
+    EXPECT_EQ(wide[4], 90);
+    const auto narrow = PageTableLogic::columnWidths(600, columns);
+    EXPECT_NEAR(narrow[0], 129.95, 0.01);
+    EXPECT_NEAR(narrow[1], 86.63, 0.01);
+    EXPECT_NEAR(narrow[2], 79.41, 0.01);
+    const auto unmeasured = PageTableLogic::columnWidths(0, columns);
+    EXPECT_EQ(unmeasured, (QList<double>{0, 0, 0, 110, 90}));
+}
+
+TEST(PageTableLogic, EqualKeysKeepInputOrderInBothDirections) {
+    const QList<int> keys = {2, 1, 2, 1, 3};
+    auto ascending = [&](int a, int b) { return keys[a] < keys[b]; };
+    EXPECT_EQ(PageTableLogic::sortedOrder(5, ascending, true), (QList<int>{1, 3, 0, 2, 4}));
+    EXPECT_EQ(PageTableLogic::sortedOrder(5, ascending, false), (QList<int>{4, 0, 2, 1, 3}));
+    EXPECT_EQ(PageTableLogic::sortedOrder(3, nullptr, true), (QList<int>{0, 1, 2}));
+}
+
+TEST(PageTableLogic, ToggleStartsAscendingAndFlipsTheSameColumn) {
+    auto sort = PageTableLogic::toggledSort(std::nullopt, "Name");
+    EXPECT_EQ(sort, (PageSort{"Name", true}));
+    sort = PageTableLogic::toggledSort(sort, "Name");
+    EXPECT_EQ(sort, (PageSort{"Name", false}));
+    EXPECT_EQ(PageTableLogic::toggledSort(sort, "Status"), (PageSort{"Status", true}));
+}
+
+TEST(PageTableLogic, GroupsFollowTheirFirstRow) {
+    const QStringList keys = {"b", "a", "b", "", "a"};
+    const auto groups = PageTableLogic::groupedRows({4, 0, 3, 1, 2}, [&](int row) { return keys[row]; });
+    ASSERT_EQ(groups.size(), 3);
+    EXPECT_EQ(groups[0].title, "a");
+    EXPECT_EQ(groups[0].rows, (QList<int>{4, 1}));
+    EXPECT_EQ(groups[1].title, "b");
+    EXPECT_EQ(groups[1].rows, (QList<int>{0, 2}));
+    EXPECT_EQ(groups[2].title, "");
+}
+
+TEST(DecimalAmount, RoundsHalvesUpExactly) {
+    struct Case {
+        const char* text;
+        int digits;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"1.005", 2, "1.01"}, Case{"1.004999", 2, "1.00"}, Case{"1200.5", 0, "1201"},
+                          Case{"0.125", 2, "0.13"}, Case{"2.675", 2, "2.68"}, Case{"1.0050001", 2, "1.01"},
+                          Case{".5", 0, "1"}, Case{"12", 2, "12.00"}}) {
+        const auto amount = DecimalAmount::parse(QString::fromUtf8(c.text));
+        ASSERT_TRUE(amount) << c.text;
+        EXPECT_EQ(amount->rounded(c.digits).plainText(), c.expected) << c.text;
+    }
+    for (const char* bad : {"", ".", "-", "1.2.3", "1e5", "abc", "123456789012345"}) {
+        EXPECT_FALSE(DecimalAmount::parse(QString::fromUtf8(bad))) << bad;
+    }
+}
+
+TEST(PageHelpers, MoneyDisplayText) {
+    EXPECT_EQ(moneyDisplayText(std::nullopt, "USD"), "—");
+    EXPECT_EQ(moneyDisplayText("", "USD"), "—");
+    EXPECT_EQ(moneyDisplayText("lots", std::nullopt), "—");
+    EXPECT_EQ(moneyDisplayText("1200.5", std::nullopt), "$1,200.50");
+    EXPECT_EQ(moneyDisplayText("1.005", "USD"), "$1.01");
+    EXPECT_EQ(moneyDisplayText("1200.5", "JPY"), "¥1,201");
+}
+
+TEST(PageHelpers, DueLabel) {
+    const QDate today(2026, 3, 10);
+    EXPECT_EQ(dueLabel(std::nullopt, today),
+              std::make_pair(QString("Add due date"), std::optional<OrvaneTone>()));
+    EXPECT_EQ(dueLabel(CalendarDay{2026, 3, 10}, today).first, "Due today");
+    EXPECT_EQ(dueLabel(CalendarDay{2026, 3, 10}, today).second, OrvaneTone::warn);
+    EXPECT_EQ(dueLabel(CalendarDay{2026, 3, 9}, today).first, "1d overdue");
+    EXPECT_EQ(dueLabel(CalendarDay{2026, 3, 9}, today).second, OrvaneTone::bad);
+    EXPECT_EQ(dueLabel(CalendarDay{2026, 3, 11}, today).first, "1d remaining");
+    EXPECT_FALSE(dueLabel(CalendarDay{2026, 3, 15}, today).second);
+}
+
+TEST(PageHelpers, MetaLineDropsEmptyParts) {
+    EXPECT_EQ(metaLineText({"ENG-1", "", "Today"}), "ENG-1 · Today");
+    EXPECT_EQ(metaLineText({"", ""}), "");
+}
+
+TEST(PageHelpers, TeamIconAndColor) {
+    EXPECT_EQ(teamIconAndColor("TULVE", std::nullopt, std::nullopt),
+              (TeamIconAndColor{"box", "shippingbox", "yellow"}));
+    EXPECT_EQ(teamIconAndColor("NUV", "rocket", "pink"), (TeamIconAndColor{"rocket", "paperplane", "pink"}));
+    EXPECT_EQ(teamIconAndColor("OPS", "unicorn", "Teal"), (TeamIconAndColor{"users", "person.2", "teal"}));
+    EXPECT_EQ(teamIconAndColor("tulve", std::nullopt, std::nullopt),
+              (TeamIconAndColor{"users", "person.2", "teal"}));
+    EXPECT_EQ(teamIconAndColor("NUV", std::nullopt, "#FF0000").color, "green");
+}
+
+TEST(OrvaneColorTokens, HexParsingAndAppearance) {
+    EXPECT_EQ(colorFromHex(u" #1a212E "), QColor(0x1A, 0x21, 0x2E));
+    EXPECT_EQ(colorFromHex(u"1A212E"), QColor(0x1A, 0x21, 0x2E));
+    for (const char* bad : {"#1A212", "##1A212E", "1A212E00", "+1A212", "0x1A21", "GGGGGG"}) {
+        EXPECT_FALSE(colorFromHex(QString::fromUtf8(bad))) << bad;
+    }
+    EXPECT_EQ(OrvaneColor::pair(OrvaneColor::Token::textPrimary).dark, QColor(0xF3, 0xF4, 0xF5));
+    EXPECT_NEAR(OrvaneColor::pair(OrvaneColor::Token::hairline).light.alphaF(), 0.10, 0.005);
+}
+
+TEST(OrvaneAppearance, SwitchesTheRunningApplication) {
+    auto& appearance = OrvaneAppearance::instance();
+    appearance.setTheme(OrvaneTheme::dark);
+    EXPECT_TRUE(OrvaneColor::isDark());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0x0A, 0x0B, 0x0D));
+    EXPECT_EQ(OrvaneColor::textPrimary(), QColor(0xF3, 0xF4, 0xF5));
+    appearance.setTheme(OrvaneTheme::light);
+    EXPECT_FALSE(OrvaneColor::isDark());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0xF5, 0xF6, 0xF7));
+    EXPECT_EQ(orvaneThemeFromWire(u"dark"), OrvaneTheme::dark);
+    EXPECT_FALSE(orvaneThemeFromWire(u"Dark"));
+}
+
+TEST(OrvaneSymbols, BundledPicturesDrawInTheWantedColour) {
+    EXPECT_TRUE(OrvaneSymbols::has("chevron.up"));
+    EXPECT_FALSE(OrvaneSymbols::has("no.such.symbol"));
+    const QImage image = OrvaneSymbols::pixmap("xmark", 16, QColor(255, 0, 0)).toImage();
+    bool drawn = false;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > 200) {
+                drawn = true;
+                EXPECT_EQ(pixel.red(), 255);
+                EXPECT_EQ(pixel.green(), 0);
+            }
+        }
+    }
+    EXPECT_TRUE(drawn);
+}
+
+#include "design/views/TokenLabel.h"
+
+TEST(OrvaneAppearance, TokenLabelsFollowTheSwitch) {
+    TokenLabel label("Title", OrvaneFont::body(), [] { return OrvaneColor::textPrimary(); });
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::dark);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0xF3, 0xF4, 0xF5));
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0x17, 0x1A, 0x20));
+}

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include "design/page/FormSheetChrome.h"
+#include "design/page/LoadStateView.h"
+#include "design/page/PageChrome.h"
+#include "design/page/PageViewPicker.h"
+#include "design/page/SectionLoading.h"
+#include <qcoro/qcorotimer.h>
+
+#include "tests/support/Await.h"
+
+using namespace orvane;
+
+TEST(LoadStateView, ChoosesByDataFirst) {
+    using S = LoadStateView::Shown;
+    const LoadStateError error{"Failed", "The server is down.", "req-1"};
+    EXPECT_EQ(LoadStateView::choose({true, std::nullopt, std::nullopt, false}), S::loading);
+    EXPECT_EQ(LoadStateView::choose({true, std::nullopt, std::nullopt, true}), S::content);
+    EXPECT_EQ(LoadStateView::choose({false, error, std::nullopt, true}), S::content);
+    EXPECT_EQ(LoadStateView::choose({false, error, std::nullopt, false}), S::error);
+    EXPECT_EQ(LoadStateView::choose({true, error, std::nullopt, false}), S::loading);
+    EXPECT_EQ(LoadStateView::choose({}), S::content);
+
+    int retries = 0;
+    LoadStateView view(
+        "Loading issues…", [&] { ++retries; }, new QLabel("rows"));
+    view.setLoad({false, error, std::nullopt, false});
+    auto buttons = view.currentView()->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->text(), "Try again");
+    buttons[0]->click();
+    EXPECT_EQ(retries, 1);
+}
+
+TEST(FormSheetChrome, SaveIsInertWhileSavingOrNotSavable) {
+    int cancels = 0;
+    int saves = 0;
+    FormSheetChrome sheet(
+        "New company", "Create company", [&] { ++cancels; }, [&] { ++saves; }, new QWidget);
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    EXPECT_FALSE(sheet.saveButton()->isEnabled());
+    EXPECT_EQ(sheet.saveButton()->text(), "Create company");
+    sheet.setCanSave(true);
+    QTest::keyClick(&sheet, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(saves, 1);
+    sheet.setSaving(true);
+    EXPECT_EQ(sheet.saveButton()->text(), "Saving…");
+    EXPECT_FALSE(sheet.saveButton()->isEnabled());
+    QTest::keyClick(&sheet, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(saves, 1);
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(sheet.size(), QSize(640, 620));
+}
+
+TEST(ArchiveRestoreControls, ArchiveAsksRestoreDoesNot) {
+    int archived = 0;
+    int restored = 0;
+    ArchiveRestoreControls controls(
+        "contact", false, false, [&] { ++archived; }, [&] { ++restored; });
+    QString asked;
+    bool answer = false;
+    controls.confirm = [&](const QString& title, const QString&) {
+        asked = title;
+        return answer;
+    };
+    EXPECT_EQ(controls.button()->text(), "Archive…");
+    controls.button()->click();
+    EXPECT_EQ(asked, "Archive this contact?");
+    EXPECT_EQ(archived, 0);
+    answer = true;
+    controls.button()->click();
+    EXPECT_EQ(archived, 1);
+    controls.setArchived(true);
+    controls.button()->click();
+    EXPECT_EQ(restored, 1);
+    controls.setBusy(true);
+    EXPECT_EQ(controls.button()->text(), "Restoring…");
+    EXPECT_FALSE(controls.button()->isEnabled());
+}
+
+TEST(PageViewPicker, PillsWhenTheyFitMenuOtherwise) {
+    PageViewPicker picker({{1, "All"}, {2, "Current"}, {2, "Now"}, {3, "Upcoming"}}, 2);
+    EXPECT_FALSE(picker.pill(0)->isSelected());
+    EXPECT_TRUE(picker.pill(1)->isSelected());
+    EXPECT_TRUE(picker.pill(2)->isSelected()); // equal values show alike
+    QVariant chosen;
+    QObject::connect(&picker, &PageViewPicker::selectionChanged, [&](const QVariant& v) { chosen = v; });
+    picker.resize(picker.pillRowWidth(), 28);
+    picker.show();
+    EXPECT_TRUE(picker.showsPills());
+    picker.pill(3)->click();
+    EXPECT_EQ(chosen, QVariant(3));
+    EXPECT_TRUE(picker.pill(3)->isSelected());
+    picker.resize(picker.pillRowWidth() - 1, 28);
+    EXPECT_FALSE(picker.showsPills());
+
+    picker.setSelection(99);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(picker.pill(i)->isSelected());
+    }
+}
+
+TEST(PageChrome, HeadAndKeyCapSizes) {
+    PageHead head("Issues");
+    head.resize(600, head.sizeHint().height());
+    EXPECT_EQ(head.minimumHeight(), 92);
+    KeyCap cap("K");
+    EXPECT_EQ(cap.sizeHint().height(), std::max(18, QFontMetrics(cap.font()).height()));
+    EXPECT_GE(cap.sizeHint().width(), 22);
+    EXPECT_EQ(PageRule::thickness(2.0), 0.5);
+}
+
+namespace {
+
+struct Counter : QObject {
+    int runs = 0;
+    int cancelled = 0;
+    SectionLoad load() {
+        return [this](CancellationToken token) -> QCoro::Task<void> {
+            ++runs;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+            if (token.isCancelled()) {
+                ++cancelled;
+            }
+        };
+    }
+};
+
+} // namespace
+
+TEST(SectionLoading, CoalescedLoadsShareOneRun) {
+    Counter store;
+    auto both = [&]() -> QCoro::Task<void> {
+        auto first = coalesceSectionLoad(&store, store.load());
+        auto second = coalesceSectionLoad(&store, store.load());
+        co_await first;
+        co_await second;
+    };
+    test::await(both());
+    EXPECT_EQ(store.runs, 1);
+    test::await(coalesceSectionLoad(&store, store.load()));
+    EXPECT_EQ(store.runs, 2); // a later load runs again
+}
+
+TEST(SectionLoading, LoadsOnceWaitsForTheSectionRoot) {
+    Counter store;
+    QWidget view;
+    view.show();
+    LoadsOnce once(&view, store.load(), 1);
+    EXPECT_EQ(store.runs, 1);
+    once.setPathEmpty(false); // a detail page opens
+    once.setToken(2);
+    once.setToken(3);
+    EXPECT_EQ(store.runs, 1);
+    once.setPathEmpty(true);
+    EXPECT_EQ(store.runs, 2);
+    once.setPathEmpty(false);
+    once.setPathEmpty(true);
+    EXPECT_EQ(store.runs, 2); // back without a refresh: nothing
+    once.setToken(4);
+    EXPECT_EQ(store.runs, 3); // refresh at the root: at once
+    QTest::qWait(50);
+}
+
+TEST(SectionLoading, DiscardGuard) {
+    QWidget form;
+    int discarded = 0;
+    DiscardGuardModifier guard(&form, [&] { ++discarded; });
+    QString title;
+    guard.ask = [&](QWidget*, const QString& t, const QString&) {
+        title = t;
+        return false;
+    };
+    EXPECT_FALSE(guard.present());
+    EXPECT_EQ(title, "Discard your changes?");
+    EXPECT_EQ(discarded, 0);
+    guard.ask = [](QWidget*, const QString&, const QString&) { return true; };
+    EXPECT_TRUE(guard.present());
+    EXPECT_EQ(discarded, 1);
+}
+
+TEST(LoadMoreRow, LoadsWhileShownAndCancelsWhenHidden) {
+    QList<CancellationToken> tokens;
+    LoadMoreRow row([&](CancellationToken token) { tokens.append(token); });
+    EXPECT_FALSE(row.isLoading());
+    row.show();
+    ASSERT_EQ(tokens.size(), 1);
+    row.setLoading(true);
+    EXPECT_TRUE(row.isLoading());
+    row.hide();
+    EXPECT_TRUE(tokens[0].isCancelled());
+    row.show();
+    ASSERT_EQ(tokens.size(), 2);
+    EXPECT_FALSE(tokens[1].isCancelled());
+}
+
+TEST(PageChrome, EmptyHeadIsExactlyItsMinimum) {
+    PageHead head("Issues");
+    head.resize(600, 10);
+    head.show();
+    QTest::qWait(0);
+    EXPECT_EQ(head.height(), 92);
+    EXPECT_EQ(head.sizeHint().height(), 92);
+}

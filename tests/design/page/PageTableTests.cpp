@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include "design/page/PageTable.h"
+
+using namespace orvane;
+
+namespace {
+
+struct Person {
+    QString id;
+    QString name;
+    int rank;
+    QString group;
+};
+
+struct TableFixture {
+    QList<Person> people = {
+        {"p1", "Cleo", 2, "b"}, {"p2", "Ann", 1, "a"}, {"p3", "Bea", 2, "b"}, {"p4", "Ann", 3, "a"}};
+    PageTable table;
+    QList<QString> opened;
+
+    TableFixture() {
+        table.setColumns({
+            PageColumn{"Name",
+                       {},
+                       PageColumnWidth::flex(120, 1),
+                       Qt::AlignLeft,
+                       [this](int a, int b) { return people[a].name < people[b].name; },
+                       [this](int r) { return PageCell{people[r].name}; }},
+            PageColumn{"Rank",
+                       {},
+                       PageColumnWidth::fixed(60),
+                       Qt::AlignRight,
+                       [this](int a, int b) { return people[a].rank < people[b].rank; },
+                       [this](int r) { return PageCell{QString::number(people[r].rank)}; }},
+            PageColumn{"Note",
+                       {},
+                       PageColumnWidth::fixed(60),
+                       Qt::AlignLeft,
+                       nullptr,
+                       [](int) { return PageCell{"-"}; }},
+        });
+        table.setRows(int(people.size()), [this](int r) { return QVariant(people[r].id); });
+        table.setOpen(openAs<QString>([this](const QString& id) { opened.append(id); }));
+        table.resize(600, 400);
+        table.show();
+        QTest::qWait(0);
+    }
+
+    QStringList displayedIds() const {
+        QStringList ids;
+        for (int row : table.sorted()) {
+            ids.append(people[row].id);
+        }
+        return ids;
+    }
+
+    void clickHeader(int column) {
+        QTest::mouseClick(table.header(), Qt::LeftButton, {}, table.header()->labelRect(column).center());
+    }
+};
+
+} // namespace
+
+TEST(PageTable, HeaderClicksSortStablyAndAlternate) {
+    TableFixture f;
+    EXPECT_EQ(f.displayedIds(), (QStringList{"p1", "p2", "p3", "p4"}));
+    f.clickHeader(0);
+    ASSERT_TRUE(f.table.sort());
+    EXPECT_EQ(*f.table.sort(), (PageSort{"Name", true}));
+    EXPECT_EQ(f.displayedIds(), (QStringList{"p2", "p4", "p3", "p1"}));
+    f.clickHeader(0);
+    EXPECT_EQ(*f.table.sort(), (PageSort{"Name", false}));
+    // The two Anns keep their input order in the descending sort too.
+    EXPECT_EQ(f.displayedIds(), (QStringList{"p1", "p3", "p2", "p4"}));
+    f.clickHeader(1);
+    EXPECT_EQ(*f.table.sort(), (PageSort{"Rank", true}));
+    EXPECT_EQ(f.displayedIds(), (QStringList{"p2", "p1", "p3", "p4"}));
+    f.clickHeader(2); // not sortable
+    EXPECT_EQ(*f.table.sort(), (PageSort{"Rank", true}));
+}
+
+TEST(PageTable, ColumnsFollowTheMeasuredWidth) {
+    TableFixture f;
+    // 600 wide: 56 of padding, two gaps of 12, fixed 60 + 60; the flex column takes the rest.
+    EXPECT_NEAR(f.table.columnWidths()[0], 600 - 56 - 24 - 120, 0.5);
+    f.table.resize(900, 400);
+    QTest::qWait(0);
+    EXPECT_NEAR(f.table.columnWidths()[0], 900 - 56 - 24 - 120, 0.5);
+}
+
+TEST(PageTable, SortNamingNoSortableColumnKeepsInputOrder) {
+    TableFixture f;
+    f.table.setSort(PageSort{"Note", true});
+    EXPECT_EQ(f.displayedIds(), (QStringList{"p1", "p2", "p3", "p4"}));
+    f.table.setSort(PageSort{"Missing", false});
+    EXPECT_EQ(f.displayedIds(), (QStringList{"p1", "p2", "p3", "p4"}));
+}
+
+TEST(PageTable, NewRowsAreSortedAtOnce) {
+    TableFixture f;
+    f.table.setSort(PageSort{"Name", true});
+    f.people.append({"p5", "Aaron", 1, "a"});
+    f.table.setRows(int(f.people.size()), [&](int r) { return QVariant(f.people[r].id); });
+    EXPECT_EQ(f.displayedIds().first(), "p5");
+}
+
+TEST(PageTable, GroupsDrawHeadsAndKeyboardFollowsDrawnOrder) {
+    TableFixture f;
+    f.table.setGroupBy([&](int r) { return f.people[r].group; });
+    const auto& entries = f.table.model()->entries();
+    ASSERT_EQ(entries.size(), 6);
+    EXPECT_EQ(entries[0].kind, PageTableModel::EntryKind::groupHead);
+    EXPECT_EQ(f.table.model()->groups()[0].title, "b");
+    EXPECT_EQ(f.table.model()->groups()[0].rows.size(), 2);
+
+    f.table.rows()->setFocus();
+    QTest::keyClick(f.table.rows(), Qt::Key_Down);
+    QTest::keyClick(f.table.rows(), Qt::Key_Down);
+    EXPECT_EQ(f.table.rows()->highlight(), QVariant("p3")); // group b holds p1, p3
+    QTest::keyClick(f.table.rows(), Qt::Key_Return);
+    EXPECT_EQ(f.opened, (QList<QString>{"p3"}));
+}
+
+TEST(PageTable, ClickOpensRowAndForeignIdsAreIgnored) {
+    TableFixture f;
+    const QModelIndex second = f.table.model()->index(1);
+    QTest::mouseClick(f.table.rows()->viewport(), Qt::LeftButton, {},
+                      f.table.rows()->visualRect(second).center());
+    EXPECT_EQ(f.opened, (QList<QString>{"p2"}));
+
+    auto open = openAs<QString>([&](const QString& id) { f.opened.append(id); });
+    open(QVariant(42));
+    EXPECT_EQ(f.opened.size(), 1);
+}
+
+TEST(PageTable, EmptyViewAndFooterSurroundTheRows) {
+    TableFixture f;
+    auto* empty = new QLabel("Nothing here");
+    auto* footer = new QLabel("More…");
+    f.table.setEmptyView(empty);
+    f.table.setFooterView(footer);
+    f.table.setRows(0, [](int) { return QVariant(); });
+    const auto& entries = f.table.model()->entries();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].kind, PageTableModel::EntryKind::empty);
+    EXPECT_EQ(entries[1].kind, PageTableModel::EntryKind::footer);
+    // Rebuilding keeps the page's views alive.
+    f.table.setRows(int(f.people.size()), [&](int r) { return QVariant(f.people[r].id); });
+    QTest::qWait(0);
+    EXPECT_EQ(empty->text(), "Nothing here");
+    EXPECT_EQ(f.table.model()->entries().size(), 5);
+}
+
+TEST(PageTable, ContextMenuIsBuiltForTheRow) {
+    TableFixture f;
+    QVariant asked;
+    f.table.setMenu([&](const QVariant& id, QMenu* menu) {
+        asked = id;
+        menu->addAction("Copy link");
+    });
+    const QRect rect = f.table.rows()->visualRect(f.table.model()->index(2));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, rect.center(),
+                            f.table.rows()->viewport()->mapToGlobal(rect.center()));
+    QApplication::sendEvent(f.table.rows()->viewport(), &event);
+    EXPECT_EQ(asked, QVariant("p3"));
+    ASSERT_TRUE(f.table.openMenu());
+    f.table.openMenu()->close();
+}
