@@ -145,8 +145,9 @@ QCoro::Task<IssueResumeContext> OrvaneClient::fetchIssueResume(QString issueId, 
 QCoro::Task<FollowState> OrvaneClient::setFollowing(NotificationSubjectType subjectType, QString subjectId,
                                                     bool following, CancellationToken cancel) {
     auto self = shared_from_this();
-    co_return co_await sendAndDecode<FollowState>(
-        Endpoint::json(HTTPMethod::put, followPath(subjectType, subjectId), FollowInput{following}), cancel);
+    const FollowInput input{following}; // named: a braced temporary must not live across co_await
+    Endpoint endpoint = Endpoint::json(HTTPMethod::put, followPath(subjectType, subjectId), input);
+    co_return co_await sendAndDecode<FollowState>(std::move(endpoint), cancel);
 }
 
 QCoro::Task<FollowState> OrvaneClient::fetchFollowState(NotificationSubjectType subjectType,
