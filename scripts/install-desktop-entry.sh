@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Registers the built application for the current user as the handler of orvane:// links
+# (sign-in callbacks and deep links), so that the browser hands them to the running window.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${ORVANE_BUILD_DIR:-$root/build}"
+applications="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
+mkdir -p "$applications"
+sed "s|@ORVANE_EXEC@|$build/app/orvane|" "$root/packaging/orvane.desktop.in" > "$applications/orvane.desktop"
+
+config="${XDG_CONFIG_HOME:-$HOME/.config}"
+mkdir -p "$config"
+list="$config/mimeapps.list"
+touch "$list"
+if ! grep -q '^x-scheme-handler/orvane=' "$list"; then
+    if grep -q '^\[Default Applications\]' "$list"; then
+        sed -i '/^\[Default Applications\]/a x-scheme-handler/orvane=orvane.desktop' "$list"
+    else
+        printf '[Default Applications]\nx-scheme-handler/orvane=orvane.desktop\n' >> "$list"
+    fi
+fi
+command -v update-desktop-database >/dev/null 2>&1 && update-desktop-database "$applications" >/dev/null 2>&1 || true
