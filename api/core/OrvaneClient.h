@@ -317,6 +317,8 @@ public:
     QCoro::Task<QList<Company>> listCompanies(std::optional<QString> search, bool includeArchived,
                                               OffsetPage page, CancellationToken cancel) override;
     QCoro::Task<CompanyDetail> getCompany(QString id, CancellationToken cancel) override;
+    QCoro::Task<ActivityPage> listCompanyActivity(QString companyId, std::optional<HistoryCursor> cursor,
+                                                  qint64 limit, CancellationToken cancel) override;
     QCoro::Task<QList<Contact>> listContacts(std::optional<QString> search, std::optional<QString> companyId,
                                              bool includeArchived, OffsetPage page,
                                              CancellationToken cancel) override;

@@ -7,6 +7,7 @@
 #include "api/crm/DealRecords.h"
 #include "api/crm/NoteRecords.h"
 #include "api/inbox/InteractionRecords.h"
+#include "api/issues/AttachmentRecords.h"
 
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -22,6 +23,10 @@ public:
     virtual QCoro::Task<QList<Company>> listCompanies(std::optional<QString> search, bool includeArchived,
                                                       OffsetPage page, CancellationToken cancel = {}) = 0;
     virtual QCoro::Task<CompanyDetail> getCompany(QString id, CancellationToken cancel = {}) = 0;
+    // A company's activity history, newest first; a cursor asks for the entries before it.
+    virtual QCoro::Task<ActivityPage> listCompanyActivity(QString companyId,
+                                                          std::optional<HistoryCursor> cursor, qint64 limit,
+                                                          CancellationToken cancel = {}) = 0;
     virtual QCoro::Task<QList<Contact>> listContacts(std::optional<QString> search,
                                                      std::optional<QString> companyId, bool includeArchived,
                                                      OffsetPage page, CancellationToken cancel = {}) = 0;

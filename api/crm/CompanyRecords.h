@@ -7,6 +7,7 @@
 #include "api/crm/CrmLocation.h"
 #include "api/crm/DealRecords.h"
 #include "api/crm/NoteRecords.h"
+#include "api/planning/ProjectRecords.h"
 
 #include <optional>
 #include <QDateTime>
@@ -80,13 +81,14 @@ struct CompanyDetail {
     QList<Contact> contacts;
     QList<Deal> deals;
     QList<Note> notes;
+    QList<Project> projects;
     const QString& id() const { return company.id; }
     friend bool operator==(const CompanyDetail&, const CompanyDetail&) = default;
 };
 ORVANE_CODING(CompanyDetail, field("company", &CompanyDetail::company),
               tolerant("relatedHasMore", &CompanyDetail::relatedHasMore, false),
               field("contacts", &CompanyDetail::contacts), field("deals", &CompanyDetail::deals),
-              field("notes", &CompanyDetail::notes))
+              field("notes", &CompanyDetail::notes), field("projects", &CompanyDetail::projects))
 
 // One recorded interaction with a contact; read strictly.
 struct ContactInteraction {

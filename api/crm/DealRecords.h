@@ -3,6 +3,7 @@
 #include "api/core/Coding.h"
 #include "api/core/Patch.h"
 #include "api/crm/DealStage.h"
+#include "api/planning/ProjectRecords.h"
 
 #include <optional>
 #include <QDateTime>
@@ -47,10 +48,11 @@ ORVANE_CODING(Deal, field("id", &Deal::id), field("workspaceId", &Deal::workspac
 // A deal with what the service lists beside it.
 struct DealDetail {
     Deal deal;
+    QList<Project> projects;
     const QString& id() const { return deal.id; }
     friend bool operator==(const DealDetail&, const DealDetail&) = default;
 };
-ORVANE_CODING(DealDetail, field("deal", &DealDetail::deal))
+ORVANE_CODING(DealDetail, field("deal", &DealDetail::deal), field("projects", &DealDetail::projects))
 
 struct StagesEnvelope {
     QList<DealStage> stages;

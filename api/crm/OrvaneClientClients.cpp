@@ -27,6 +27,15 @@ QCoro::Task<QList<Company>> OrvaneClient::listCompanies(std::optional<QString> s
     co_return QList<Company>(answer.companies);
 }
 
+QCoro::Task<ActivityPage> OrvaneClient::listCompanyActivity(QString companyId,
+                                                            std::optional<HistoryCursor> cursor, qint64 limit,
+                                                            CancellationToken cancel) {
+    auto self = shared_from_this();
+    Endpoint endpoint = Endpoint::get(u"/companies/"_s + pathComponent(companyId) + u"/activity"_s,
+                                      HistoryCursor::queryItems(limit, cursor));
+    co_return co_await sendAndDecode<ActivityPage>(std::move(endpoint), cancel);
+}
+
 QCoro::Task<CompanyDetail> OrvaneClient::getCompany(QString id, CancellationToken cancel) {
     auto self = shared_from_this();
     Endpoint endpoint = Endpoint::get(u"/companies/"_s + pathComponent(id));

@@ -4,6 +4,8 @@
 
 #include "api/core/Coding.h"
 #include "api/core/ServiceEnums.h"
+#include "api/crm/CompanyRecords.h"
+#include "api/crm/DealRecords.h"
 #include "api/planning/ProjectRecords.h"
 
 #include <optional>
@@ -88,16 +90,13 @@ ORVANE_CODING(DeletedInitiativeUpdate, field("id", &DeletedInitiativeUpdate::id)
               field("updatedAt", &DeletedInitiativeUpdate::updatedAt))
 
 // Deals and companies are the CRM's records; the page only carries them along, so they
-// are kept as the service sent them until the CRM records take their place.
-using InitiativeDeal = JSONValue;
-using InitiativeCompany = JSONValue;
 
 struct InitiativeDetail {
     Initiative initiative;
     QList<Project> projects;
-    QList<InitiativeDeal> deals;
-    QList<InitiativeCompany> targetCompanies;
-    QList<InitiativeCompany> derivedCompanies;
+    QList<Deal> deals;
+    QList<Company> targetCompanies;
+    QList<Company> derivedCompanies;
     QList<InitiativeUpdate> updates;
     QList<DeletedInitiativeUpdate> deletedUpdates;
     bool updatesHasMore = false;

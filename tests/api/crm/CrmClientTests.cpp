@@ -83,6 +83,22 @@ TEST_F(CrmClientTest, EachCallSendsItsRequest) {
          "/api/companies/x%2Fy",
          {},
          wrap("company", company)},
+        {"company activity, first page",
+         [](auto c) { await(c->listCompanyActivity("co1", std::nullopt, 20, {})); },
+         "GET",
+         "/api/companies/co1/activity?limit=20",
+         {},
+         R"({"activity":[],"hasMore":false})"},
+        {"company activity, older entries",
+         [](auto c) {
+             const HistoryCursor cursor{QDateTime(QDate(2025, 3, 7), QTime(9, 5, 3, 250), QTimeZone::utc()),
+                                        "e1"};
+             await(c->listCompanyActivity("co1", cursor, 20, {}));
+         },
+         "GET",
+         "/api/companies/co1/activity?limit=20&beforeCreatedAt=2025-03-07T09%3A05%3A03.250Z&beforeId=e1",
+         {},
+         R"({"activity":[],"hasMore":true})"},
         {"contacts",
          [](auto c) { await(c->listContacts(QString(), QString("co1"), false, OffsetPage{}, {})); },
          "GET",

@@ -66,6 +66,14 @@ TEST(CrmRecords, DetailsHoldTheirRelatedListsLossily) {
     EXPECT_THROW(decode<CompanyDetail>(R"({"company":)" + company() + R"(,"contacts":{}})"), DecodingError);
     EXPECT_THROW(decode<ContactDetail>(R"({"contact":)" + contact + R"(,"deals":{}})"), DecodingError);
     EXPECT_TRUE(decode<ContactDetail>(R"({"contact":)" + contact + R"(,"deals":null})").deals.isEmpty());
+
+    // Projects linked to a company or a deal: one unreadable project is left out, the others stay.
+    const QByteArray project = R"({"id":"p1","workspaceId":"w","name":"Launch",)" + stamps + "}";
+    const auto withProjects = decode<CompanyDetail>(R"({"company":)" + company() + R"(,"projects":[)" +
+                                                    project + R"(,{"id":2},)" + project + "]}");
+    EXPECT_EQ(withProjects.projects.size(), 2);
+    EXPECT_EQ(decode<CompanyDetail>(OrvaneCoding::encode(withProjects)), withProjects);
+    EXPECT_THROW(decode<CompanyDetail>(R"({"company":)" + company() + R"(,"projects":{}})"), DecodingError);
 }
 
 TEST(CrmRecords, ContactsLocationsAndStrictRecords) {
