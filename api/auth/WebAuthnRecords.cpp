@@ -1,5 +1,7 @@
 #include "api/auth/WebAuthnRecords.h"
 
+#include "api/core/RandomBytes.h"
+
 namespace orvane {
 
 using namespace Qt::Literals::StringLiterals;
@@ -7,8 +9,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace Base64URL {
 
 QString encode(const QByteArray& bytes) {
-    return QString::fromLatin1(
-        bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    return base64URLEncoded(bytes);
 }
 
 std::optional<QByteArray> decode(const QString& text) {

@@ -1,8 +1,9 @@
 #include "api/core/OrvaneClient.h"
 
+#include "api/core/RandomBytes.h"
+
 #include <charconv>
 #include <cmath>
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 
 namespace orvane {
@@ -51,7 +52,7 @@ void OrvaneClient::log(const RequestLogEntry& entry) const {
 }
 
 QString OrvaneClient::sessionDigest(const QString& token) {
-    return QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
+    return sha256Hex(token);
 }
 
 std::optional<double> OrvaneClient::parseRetryAfter(const std::optional<QString>& value,

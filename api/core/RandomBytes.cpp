@@ -1,5 +1,6 @@
 #include "api/core/RandomBytes.h"
 
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 
 namespace orvane {
@@ -18,6 +19,10 @@ QByteArray randomBytes(qint64 count) {
 QString base64URLEncoded(const QByteArray& bytes) {
     return QString::fromLatin1(
         bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+QString sha256Hex(const QString& text) {
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 bool containsNonTokenCharacter(const QString& text) {

@@ -1,8 +1,9 @@
 #include "kit/session/AppleSignInCoordinator.h"
 
+#include "api/core/RandomBytes.h"
+
 #include "api/auth/MobileHandoff.h"
 
-#include <QCryptographicHash>
 #include <QPointer>
 #include <QStringDecoder>
 
@@ -32,7 +33,7 @@ QString AppleNonce::generate() {
 }
 
 QString AppleNonce::sha256(const QString& nonce) {
-    return QString::fromLatin1(QCryptographicHash::hash(nonce.toUtf8(), QCryptographicHash::Sha256).toHex());
+    return sha256Hex(nonce);
 }
 
 AppleSignInCoordinator::AppleSignInCoordinator(std::shared_ptr<AuthorizationController> controller)
