@@ -199,9 +199,9 @@ OrvaneRoute OrvaneRoute::web(QUrl url) {
 }
 
 OrvaneRoute OrvaneRoute::record(Kind kind, QString id) {
-    Q_ASSERT(isRecordKind(kind));
     OrvaneRoute route(kind);
-    route.m_id = std::move(id);
+    if (isRecordKind(kind)) // other kinds carry no identifier, so equal routes stay equal
+        route.m_id = std::move(id);
     return route;
 }
 

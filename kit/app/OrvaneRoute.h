@@ -63,7 +63,8 @@ public:
     static OrvaneRoute search(std::optional<QString> query = std::nullopt);
     static OrvaneRoute account() { return OrvaneRoute(Kind::account); }
     static OrvaneRoute web(QUrl url);
-    // One of the nine record kinds (issue … invoice) with its identifier.
+    // One of the nine record kinds (issue … invoice) with its identifier; for any other kind
+    // the identifier is dropped.
     static OrvaneRoute record(Kind kind, QString id);
     static bool isRecordKind(Kind kind);
 

@@ -133,6 +133,8 @@ TEST(OrvaneRoute, FromDeepLink) {
         {"https://open/inbox", std::nullopt},
         {"orvane://auth/callback?code=1", std::nullopt},
         {"orvane://open//evil.example/inbox", std::nullopt},
+        {"orvane://open/%2F%2Fevil.example/x", webAt("https://orvane.example.com/%2F%2Fevil.example/x")},
+        {"orvane://open/%5Cevil.example", webAt("https://orvane.example.com/%5Cevil.example")},
         {"orvane://open/issues/..", std::nullopt},
         {"orvane://open/issues/%2E%2E", std::nullopt},
     };
