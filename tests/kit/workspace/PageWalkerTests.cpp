@@ -154,6 +154,17 @@ TEST_F(PageWalkerTest, AFailureOrCancellationEndsTheWalkWithoutIssues) {
         awaitError<APIError>(PageWalker::collectIssues(client, IssueListQuery{}, 2, 3, source.token()));
     EXPECT_TRUE(cancelled.isCancelled());
     EXPECT_TRUE(server.requests().isEmpty());
+
+    // Cancelled while the first page is on its way: the walk asks for nothing more.
+    CancellationSource midway;
+    server.setHandler([&](const test::RecordedRequest&) {
+        midway.cancel();
+        return page({"a", "b"});
+    });
+    const auto stopped =
+        awaitError<APIError>(PageWalker::collectIssues(client, IssueListQuery{}, 2, 3, midway.token()));
+    EXPECT_TRUE(stopped.isCancelled());
+    EXPECT_EQ(server.requests().size(), 1);
 }
 
 } // namespace orvane
