@@ -1,0 +1,42 @@
+#pragma once
+
+// Date texts and day counts for lists, rows and briefs. Every function takes the current
+// moment (and, where a calendar date is formed, the locale and time zone) from its caller,
+// so the same inputs always give the same text.
+
+#include "api/core/CalendarDay.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QTimeZone>
+
+namespace orvane::RelativeDate {
+
+// "now", "5m", "3h", "2d", "4w", then the month and year ("Mar 2025") from a year on.
+QString shortText(const QDateTime& date, const QDateTime& now, const QLocale& locale = QLocale(),
+                  const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+// "a moment", "5 min", "1 hour", "3 hours", "1 day", "4 days".
+QString elapsed(const QDateTime& date, const QDateTime& now);
+
+// Whole days elapsed, never below zero.
+qint64 daysSince(const QDateTime& date, const QDateTime& now);
+
+// Weekday, month and day ("Tuesday, March 10").
+QString absolute(const QDateTime& date, const QLocale& locale = QLocale(),
+                 const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+// Month and day of a due day ("Mar 20"), no year and no weekday.
+QString dueDay(const CalendarDay& day, const QLocale& locale = QLocale(),
+               const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+// Days from `from` to `to` (negative when `to` is earlier); 0 when a day cannot be formed.
+qint64 daysBetween(const CalendarDay& from, const CalendarDay& to,
+                   const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+// "Due today", "3d overdue" or "2d remaining", counted from `reference`.
+QString dueCountdown(const CalendarDay& due, const CalendarDay& reference,
+                     const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+} // namespace orvane::RelativeDate
