@@ -1,6 +1,7 @@
 #include "kit/session/SessionStorage.h"
 
 #include "api/core/OrvaneCoding.h"
+#include "kit/platform/DefaultsSuite.h"
 
 #include <QSettings>
 #include <QStringList>
@@ -10,10 +11,7 @@
 namespace orvane {
 
 std::unique_ptr<QSettings> settingsForSuite(const QString& suite) {
-    const qsizetype dot = suite.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0)
-        return std::make_unique<QSettings>(QStringLiteral("orvane.app"), suite);
-    return std::make_unique<QSettings>(suite.left(dot), suite.mid(dot + 1));
+    return DefaultsSuite::open(suite);
 }
 
 namespace {

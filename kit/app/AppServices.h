@@ -1,0 +1,141 @@
+#pragma once
+
+// Qt first: moc cannot parse <concepts>, which the coding headers pull in, before a Qt header.
+#include <QObject>
+#include <QPointer>
+
+#include "api/core/ClientInfo.h"
+#include "api/core/OrvaneClient.h"
+#include "api/core/ServerEnvironment.h"
+#include "kit/app/OrvaneRoute.h"
+#include "kit/app/ServiceAPI.h"
+#include "kit/session/SessionState.h"
+
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+namespace orvane {
+
+class AppleLinkMonitor;
+class AppleSignInAuthorizing;
+class CapabilitiesStore;
+class DiskCache;
+class NativeAuthAPI;
+class PasskeyAuthorizing;
+class SessionStorage;
+class SessionStore;
+class Settings;
+class WebAuthenticationRunner;
+class WorkspaceStore;
+class WorkspaceStores;
+struct OnboardingCapabilities;
+
+// The one object through which windows, menus and models reach the service: settings, cache,
+// the chosen server, the client, the session, the workspace and its stores, and demo mode.
+// Made once at launch, before any window, and kept for the life of the process.
+class AppServices : public QObject {
+    Q_OBJECT
+public:
+    AppServices(ClientInfo clientInfo, std::shared_ptr<Settings> settings, std::shared_ptr<DiskCache> cache,
+                std::shared_ptr<SessionStorage> storage, std::shared_ptr<WebAuthenticationRunner> webRunner,
+                std::shared_ptr<AppleSignInAuthorizing> appleSignIn,
+                std::shared_ptr<PasskeyAuthorizing> passkeys, QObject* parent = nullptr);
+    ~AppServices() override;
+
+    Settings* settings() const { return m_settings.get(); }
+    const std::shared_ptr<DiskCache>& cache() const { return m_cache; }
+    const ClientInfo& clientInfo() const { return m_clientInfo; }
+    const ServerEnvironment& environment() const { return m_environment; }
+    const ServiceAPI& api() const { return m_api; }
+    SessionStore* session() const { return m_session; }
+    WorkspaceStore* workspace() const { return m_workspace; }
+    CapabilitiesStore* capabilities() const { return m_capabilities; }
+    const std::shared_ptr<WorkspaceStores>& stores() const { return m_stores; }
+    bool isDemo() const { return m_isDemo; }
+    const std::optional<OrvaneRoute>& pendingRoute() const { return m_pendingRoute; }
+    const std::shared_ptr<OrvaneClient>& client() const { return m_client; }
+    const ServiceAPI& demoBackend() const { return m_demoBackend; }
+
+    // Asynchronous life; none of these throws.
+    QCoro::Task<void> start();
+    QCoro::Task<void> refresh();
+    QCoro::Task<void> switchEnvironment(ServerEnvironment environment);
+    QCoro::Task<void> exitDemo();
+    // Runs the application on an in-process back end with its demo session, offline.
+    QCoro::Task<void> enterDemo(ServiceAPI backend, std::optional<SessionUser> user,
+                                std::optional<QString> workspaceId);
+
+    // Sign-in previews without a server: native sign-in, Apple and passkeys on stubs.
+    void useSignInStubs(std::shared_ptr<NativeAuthAPI> nativeAuth, const OnboardingCapabilities& capabilities,
+                        std::shared_ptr<WebAuthenticationRunner> providerSheet,
+                        std::shared_ptr<AppleSignInAuthorizing> appleSignIn,
+                        std::shared_ptr<PasskeyAuthorizing> passkeys);
+    const std::shared_ptr<NativeAuthAPI>& nativeAuthOverride() const { return m_nativeAuthOverride; }
+    const std::shared_ptr<WebAuthenticationRunner>& providerSheetOverride() const {
+        return m_providerSheetOverride;
+    }
+
+    // A link the application was asked to open: a browser sign-in callback, or a place to show.
+    bool handleOpenURL(const QUrl& url);
+    std::optional<OrvaneRoute> takePendingRoute();
+
+    // The Apple user linked to the signed-in account on this server, if any.
+    std::optional<QString> linkedAppleUserID() const;
+    QCoro::Task<void> appleLinkRevoked();
+
+Q_SIGNALS:
+    void environmentChanged();
+    void apiChanged();
+    void storesChanged();
+    void isDemoChanged();
+    void pendingRouteChanged();
+
+private:
+    void wireCallbacks();
+    void installAuthEventHandler();
+    void startAppleLinkMonitor();
+    void sessionStateChanged(const SessionState& old, const SessionState& now);
+    QCoro::Task<void> workspaceSelectionChanged(std::optional<QString> workspaceId);
+    QCoro::Task<void> bindWorkspace();
+    QCoro::Task<void> runBinding();
+    QCoro::Task<void> validateSession();
+    QCoro::Task<void> performEnvironmentSwitch(ServerEnvironment environment);
+    void rebuildClient();
+    void setEnvironment(ServerEnvironment environment);
+    void setApi(ServiceAPI api);
+    void setStores(std::shared_ptr<WorkspaceStores> stores);
+    void setIsDemo(bool value);
+    void setPendingRoute(std::optional<OrvaneRoute> route);
+    std::shared_ptr<NativeAuthAPI> nativeAuthInForce() const;
+    bool holdsSession() const;
+
+    std::shared_ptr<Settings> m_settings;
+    std::shared_ptr<DiskCache> m_cache;
+    ClientInfo m_clientInfo;
+    ServerEnvironment m_environment;
+    ServiceAPI m_api;
+    SessionStore* m_session = nullptr;
+    WorkspaceStore* m_workspace = nullptr;
+    CapabilitiesStore* m_capabilities = nullptr;
+    std::shared_ptr<WorkspaceStores> m_stores;
+    bool m_isDemo = false;
+    std::optional<OrvaneRoute> m_pendingRoute;
+    std::shared_ptr<OrvaneClient> m_client;
+    ServiceAPI m_demoBackend;
+    bool m_started = false;
+    bool m_binding = false;
+    quint64 m_switchTickets = 0;
+    quint64 m_switchesDone = 0;
+    std::shared_ptr<AppleSignInAuthorizing> m_appleSignIn;
+    std::shared_ptr<PasskeyAuthorizing> m_passkeys;
+    std::unique_ptr<AppleLinkMonitor> m_appleMonitor;
+    std::shared_ptr<NativeAuthAPI> m_nativeAuthOverride;
+    std::shared_ptr<WebAuthenticationRunner> m_providerSheetOverride;
+
+Q_SIGNALS:
+    void bindingFinished();
+    void environmentSwitchFinished();
+};
+
+} // namespace orvane
