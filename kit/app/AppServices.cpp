@@ -297,10 +297,17 @@ void AppServices::rebuildClient() {
     installAuthEventHandler();
 }
 
-QCoro::Task<void> AppServices::enterDemo(ServiceAPI backend, std::optional<SessionUser> user,
-                                         std::optional<QString> workspaceId) {
+QCoro::Task<void> AppServices::enterDemo(ServiceAPI backend) {
     QPointer<AppServices> self(this);
-    if (m_isDemo)
+    if (m_isDemo || !backend)
+        co_return;
+    std::optional<SessionResponse> demoSession;
+    try {
+        demoSession = co_await backend.session().getSession();
+    } catch (...) {
+        // An in-process back end answers without failing; without a session there is no demo.
+    }
+    if (!self || !demoSession || m_isDemo)
         co_return;
     setStores(nullptr);
     m_workspace->reset();
@@ -312,7 +319,7 @@ QCoro::Task<void> AppServices::enterDemo(ServiceAPI backend, std::optional<Sessi
     setIsDemo(true);
     m_settings->setDemoMode(true);
     QPointer<SessionStore> session(m_session);
-    co_await session->enterDemo(std::move(user), std::move(workspaceId), true);
+    co_await session->enterDemo(demoSession->user, demoSession->workspaceId, true);
     if (!self)
         co_return;
     if (m_session->state().isSignedIn())

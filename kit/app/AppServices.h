@@ -62,9 +62,9 @@ public:
     QCoro::Task<void> refresh();
     QCoro::Task<void> switchEnvironment(ServerEnvironment environment);
     QCoro::Task<void> exitDemo();
-    // Runs the application on an in-process back end with its demo session, offline.
-    QCoro::Task<void> enterDemo(ServiceAPI backend, std::optional<SessionUser> user,
-                                std::optional<QString> workspaceId);
+    // Runs the application offline on an in-process back end, signed in as the person and in
+    // the workspace that back end's session names.
+    QCoro::Task<void> enterDemo(ServiceAPI backend);
 
     // Sign-in previews without a server: native sign-in, Apple and passkeys on stubs.
     void useSignInStubs(std::shared_ptr<NativeAuthAPI> nativeAuth, const OnboardingCapabilities& capabilities,

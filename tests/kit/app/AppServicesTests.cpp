@@ -68,8 +68,9 @@ TEST_F(AppServicesTest, DemoModeBindsTheDemoWorkspaceAndLeavingItRestoresTheClie
     fake->metas["ws-demo"] = test::directory("ws-demo");
     // The in-process back end answers for whichever workspace is chosen.
     fake->addressed = "ws-demo";
+    fake->session = SessionResponse{demoPerson(), "ws-demo"};
     await(services->start());
-    await(services->enterDemo(demoBackend(), demoPerson(), QString("ws-demo")));
+    await(services->enterDemo(demoBackend()));
 
     EXPECT_TRUE(services->isDemo());
     EXPECT_TRUE(settings->demoMode());
@@ -93,8 +94,9 @@ TEST_F(AppServicesTest, TheDemoSignOutLeavesDemoModeAndClearsTheSessionState) {
     fake->workspaces = WorkspacesResponse{"ws-demo", {{"ws-demo", "Demo", "demo", WorkspaceRole::owner}}};
     fake->metas["ws-demo"] = test::directory("ws-demo");
     fake->addressed = "ws-demo";
+    fake->session = SessionResponse{demoPerson(), "ws-demo"};
     await(services->start());
-    await(services->enterDemo(demoBackend(), demoPerson(), QString("ws-demo")));
+    await(services->enterDemo(demoBackend()));
     settings->setTeamScopeEntry("ws-demo", QString("t1"));
     settings->setAppleUserID(services->environment().id, QString("apple"));
 

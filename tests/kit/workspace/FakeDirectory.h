@@ -44,7 +44,13 @@ public:
     QObject gate;
     int metaRequests = 0;
 
-    QCoro::Task<SessionResponse> getSession(CancellationToken) override { throw offline(); }
+    std::optional<SessionResponse> session;
+    QCoro::Task<SessionResponse> getSession(CancellationToken) override {
+        if (!session)
+            throw offline();
+        SessionResponse answer = *session;
+        co_return answer;
+    }
     QCoro::Task<WorkspacesResponse> listWorkspaces(CancellationToken) override {
         if (!workspaces)
             throw offline();

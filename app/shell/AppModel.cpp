@@ -1,0 +1,96 @@
+#include "app/shell/AppModel.h"
+
+#include "ai/models/OllamaHostPolicy.h"
+#include "app/shell/ToastCenter.h"
+#include "kit/app/AppServices.h"
+#include "kit/app/Settings.h"
+#include "kit/cache/DiskCache.h"
+#include "kit/session/AppleSignInCoordinator.h"
+#include "kit/session/HandoffSignIn.h"
+#include "kit/session/Keychain.h"
+#include "kit/session/PasskeyCoordinator.h"
+#include "kit/session/SessionStorage.h"
+#include "kit/session/SessionStore.h"
+#include "kit/session/SignInStubs.h"
+#include "kit/workspace/PresentableError.h"
+
+namespace orvane {
+
+AppModel::AppModel(LaunchOptions launch, Parts parts, QObject* parent)
+    : QObject(parent)
+    , m_launch(std::move(launch)) {
+    m_toasts = new ToastCenter(this);
+    m_settings = parts.settings ? parts.settings : std::make_shared<Settings>();
+    migrateModelServerHosts(*m_settings);
+    if (m_launch.demoMode)
+        m_settings->setDemoMode(true);
+    if (m_launch.appearance)
+        m_settings->setAppearance(*m_launch.appearance);
+    auto cache = parts.cache ? parts.cache : std::make_shared<DiskCache>(ServerEnvironment::production().id);
+    auto storage = parts.storage ? parts.storage
+                                 : std::make_shared<KeychainSessionStorage>(std::make_shared<Keychain>());
+    m_services = new AppServices(
+        ClientInfo::current(), m_settings, cache, storage, std::make_shared<HandoffSignIn>(),
+        std::make_shared<AppleSignInCoordinator>(), std::make_shared<PasskeyCoordinator>(), this);
+    if (m_launch.onboardingPreview) {
+        SignInPreview preview = makeSignInPreview();
+        m_services->useSignInStubs(preview.nativeAuth, preview.capabilities, preview.providerSheet,
+                                   preview.apple, preview.passkeys);
+    }
+}
+
+AppModel::~AppModel() = default;
+
+void AppModel::setPendingShellAction(std::optional<ShellAction> action) {
+    if (m_pendingShellAction == action)
+        return;
+    m_pendingShellAction = std::move(action);
+    Q_EMIT pendingShellActionChanged();
+}
+
+QCoro::Task<void> AppModel::start() {
+    QPointer<AppModel> self(this);
+    if (m_started)
+        co_return;
+    m_started = true;
+    Q_EMIT startedChanged();
+    QPointer<AppServices> services(m_services);
+    co_await services->start();
+    if (!self)
+        co_return;
+    // Demo mode is asked for per launch: the in-process back end with its signed-in person.
+    if (m_launch.demoMode && makeDemoBackend)
+        co_await services->enterDemo(makeDemoBackend());
+}
+
+void AppModel::showError(std::exception_ptr error, const std::optional<QString>& title) {
+    const PresentableError presentable = PresentableError::from(error);
+    m_toasts->show(OrvaneTone::bad, title.value_or(presentable.title()), presentable.message());
+}
+
+void AppModel::migrateModelServerHosts(Settings& settings) {
+    const auto recheck = [&](const QString& confirmationKey, const QUrl& stored, const QUrl& fallback) {
+        const std::optional<QString> confirmed = settings.defaults().string(confirmationKey);
+        const auto verdict = OllamaHostPolicy::hostVerdict(stored);
+        switch (verdict.kind) {
+        case OllamaHostPolicy::Verdict::Kind::loopback:
+            return verdict.url;
+        case OllamaHostPolicy::Verdict::Kind::remote:
+            return confirmed && *confirmed == verdict.url.toString(QUrl::FullyEncoded) ? verdict.url
+                                                                                       : fallback;
+        case OllamaHostPolicy::Verdict::Kind::invalid:
+            return fallback;
+        }
+        return fallback;
+    };
+    const QUrl ollama = recheck(QStringLiteral("ollamaRemoteHostConfirmed"), settings.ollamaHost(),
+                                Settings::defaultOllamaHost());
+    if (ollama != settings.ollamaHost())
+        settings.setOllamaHost(ollama);
+    const QUrl local = recheck(QStringLiteral("localServerRemoteHostConfirmed"), settings.localServerHost(),
+                               Settings::defaultLocalServerHost());
+    if (local != settings.localServerHost())
+        settings.setLocalServerHost(local);
+}
+
+} // namespace orvane

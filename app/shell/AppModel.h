@@ -1,0 +1,87 @@
+#pragma once
+
+// Qt first: moc cannot parse <concepts>, which the coding headers pull in, before a Qt header.
+#include <QObject>
+#include <QPointer>
+
+#include "app/shell/LaunchOptions.h"
+#include "app/shell/MacRouter.h"
+#include "kit/app/ServiceAPI.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+namespace orvane {
+
+class AppServices;
+class DiskCache;
+class SessionStorage;
+class Settings;
+class ToastCenter;
+
+// A window-level action that the menus and notification taps hand to the main window.
+struct ShellAction {
+    enum class Kind { settings, go, composer, assistant };
+    Kind kind = Kind::composer;
+    std::optional<SettingsTab> tab; // settings
+    SidebarItem section;            // go
+
+    static ShellAction settingsPage(std::optional<SettingsTab> tab = std::nullopt) {
+        return {Kind::settings, tab, {}};
+    }
+    static ShellAction go(SidebarItem section) { return {Kind::go, std::nullopt, std::move(section)}; }
+    static ShellAction composer() { return {Kind::composer, std::nullopt, {}}; }
+    static ShellAction assistant() { return {Kind::assistant, std::nullopt, {}}; }
+
+    friend bool operator==(const ShellAction&, const ShellAction&) = default;
+};
+
+// The application's root model: builds the service container and the application-level models
+// in a fixed order, starts them once, and carries the one window-level action waiting for the
+// main window.
+class AppModel : public QObject {
+    Q_OBJECT
+public:
+    // The parts a launch is made of; tests replace the storage, the cache and the settings.
+    struct Parts {
+        std::shared_ptr<Settings> settings;
+        std::shared_ptr<DiskCache> cache;
+        std::shared_ptr<SessionStorage> storage;
+    };
+
+    explicit AppModel(LaunchOptions launch, Parts parts = {}, QObject* parent = nullptr);
+    ~AppModel() override;
+
+    AppServices* services() const { return m_services; }
+    ToastCenter* toasts() const { return m_toasts; }
+    const LaunchOptions& launch() const { return m_launch; }
+    Settings* settings() const { return m_settings.get(); }
+    bool started() const { return m_started; }
+    const std::optional<ShellAction>& pendingShellAction() const { return m_pendingShellAction; }
+    void setPendingShellAction(std::optional<ShellAction> action);
+
+    // The in-process back end demo mode runs on; made on demand.
+    std::function<ServiceAPI()> makeDemoBackend;
+
+    // Once; later calls return at once.
+    QCoro::Task<void> start();
+    void showError(std::exception_ptr error, const std::optional<QString>& title = std::nullopt);
+
+    static void migrateModelServerHosts(Settings& settings);
+
+Q_SIGNALS:
+    void startedChanged();
+    void pendingShellActionChanged();
+
+private:
+    LaunchOptions m_launch;
+    std::shared_ptr<Settings> m_settings;
+    ToastCenter* m_toasts = nullptr;
+    AppServices* m_services = nullptr;
+    bool m_started = false;
+    std::optional<ShellAction> m_pendingShellAction;
+};
+
+} // namespace orvane
