@@ -1,28 +1,56 @@
+#include "app/shell/AppModel.h"
 #include "app/shell/MainWindowView.h"
+#include "app/shell/ShellParts.h"
 #include "design/theme/OrvaneAppearance.h"
+#include "kit/app/AppServices.h"
+#include "kit/app/Settings.h"
 #include "kit/platform/SingleInstance.h"
 
 #include <QApplication>
+
+namespace {
+
+// Links handed over on the command line (by the desktop entry's handler, or a second start).
+void openLinks(orvane::AppServices* services, const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QUrl url(arguments[i]);
+        if (url.scheme() == u"orvane")
+            services->handleOpenURL(url);
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     QApplication::setOrganizationName(QStringLiteral("orvane.app"));
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("orvane"));
     // One window per person: a second start (an orvane:// link, say) hands its arguments to
     // the running instance and ends.
     orvane::SingleInstance instance;
     if (!instance.claimOrForward(QApplication::arguments()))
         return 0;
 
-    // The look is built from the design tokens before the first window appears.
-    orvane::OrvaneAppearance::instance().setTheme(orvane::OrvaneTheme::system);
-
-    orvane::MainWindowView window;
-    window.show();
-    QObject::connect(&instance, &orvane::SingleInstance::argumentsReceived, &window, [&window] {
-        window.raise();
-        window.activateWindow();
+    orvane::AppModel app(orvane::LaunchOptions::fromProcess(QApplication::arguments()));
+    // The look is built from the design tokens before the first window appears, and follows the
+    // appearance setting while the application runs.
+    orvane::OrvaneAppearance::instance().setTheme(app.settings()->appearance());
+    QObject::connect(app.settings(), &orvane::Settings::changed, &app, [&app](const QString& key) {
+        if (key == u"appearance")
+            orvane::OrvaneAppearance::instance().setTheme(app.settings()->appearance());
     });
+
+    orvane::MainWindowView window(&app, orvane::ShellParts{});
+    window.show();
+    openLinks(app.services(), QApplication::arguments());
+    QObject::connect(&instance, &orvane::SingleInstance::argumentsReceived, &window,
+                     [&window, &app](const QStringList& arguments) {
+                         openLinks(app.services(), arguments);
+                         window.raise();
+                         window.activateWindow();
+                     });
+    app.start();
     return QApplication::exec();
 }

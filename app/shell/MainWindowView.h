@@ -1,14 +1,65 @@
 #pragma once
 
+// Qt first: moc cannot parse <concepts>, which the coding headers pull in, before a Qt header.
 #include <QMainWindow>
+#include <QPointer>
+
+#include "app/shell/ShellParts.h"
+#include "kit/session/SessionState.h"
+
+#include <optional>
+
+class QStackedWidget;
 
 namespace orvane {
 
-// The main window: "Orvane", 1480 by 900 by default, never smaller than 960 by 600.
+class AppModel;
+class MacRouter;
+class MainSplitView;
+class ToastHost;
+
+// The main window: "Orvane", 1480 by 900 by default, never smaller than 960 by 600. Chooses
+// the screen by the session state (launch surface, sign-in, gate, settings, the signed-in
+// split view) and turns requests from outside the window into navigation.
 class MainWindowView : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindowView(QWidget* parent = nullptr);
+    enum class Screen { launch, signIn, gate, settings, main };
+
+    explicit MainWindowView(AppModel* app = nullptr, ShellParts parts = {}, QWidget* parent = nullptr);
+    ~MainWindowView() override;
+
+    MacRouter* router() const { return m_router; }
+    Screen currentScreen() const { return m_screen; }
+    QWidget* screenWidget() const { return m_screenWidget; }
+    bool launchHandled() const { return m_launchHandled; }
+
+    void performShellAction();
+    // Applies the launch options once the workspace's stores exist.
+    void applyLaunchOptions();
+
+private:
+    Screen chooseScreen() const;
+    void showScreen();
+    void sessionChanged(const SessionState& old, const SessionState& now);
+    void resetForNextSession();
+
+    QPointer<AppModel> m_app;
+    ShellParts m_parts;
+    MacRouter* m_router = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    QWidget* m_screenWidget = nullptr;
+    Screen m_screen = Screen::launch;
+    ToastHost* m_toastHost = nullptr;
+    SessionState m_lastState = SessionState::restoring();
+    bool m_launchHandled = false;
+};
+
+// Shown while the session is being restored: the icon over "Finding your place…".
+class LaunchSurface : public QWidget {
+    Q_OBJECT
+public:
+    explicit LaunchSurface(QWidget* parent = nullptr);
 };
 
 } // namespace orvane

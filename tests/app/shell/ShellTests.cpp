@@ -1,0 +1,217 @@
+#include "app/shell/AppModel.h"
+#include "app/shell/LaunchOptions.h"
+#include "app/shell/MacRouter.h"
+#include "app/shell/MainSplitView.h"
+#include "app/shell/MainToolbar.h"
+#include "app/shell/MainWindowView.h"
+#include "app/shell/ToastCenter.h"
+#include "app/shell/WindowSnapshots.h"
+#include "kit/app/AppServices.h"
+#include "kit/app/Settings.h"
+#include "kit/cache/DiskCache.h"
+#include "kit/session/SessionStorage.h"
+#include "kit/session/SessionStore.h"
+#include "tests/support/Await.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QUuid>
+
+namespace orvane {
+
+using test::await;
+
+namespace {
+
+using S = SidebarItem::Kind;
+using C = ContentSelection::Kind;
+
+class ShellTest : public ::testing::Test {
+protected:
+    std::unique_ptr<AppModel> makeApp(LaunchOptions launch = {}) {
+        auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
+            "orvane.test.shell" + QUuid::createUuid().toString(QUuid::Id128)));
+        return std::make_unique<AppModel>(
+            launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
+                                    std::make_shared<InMemorySessionStorage>()});
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST(LaunchOptions, ReadsTheKeysFromTheCommandLine) {
+    const auto read = [](QStringList args) {
+        return LaunchOptions::fromProcess(QStringList{"orvane"} + args);
+    };
+    EXPECT_TRUE(read({"--demo"}).demoMode);
+    EXPECT_EQ(read({"--OrvaneAppearance", "dark"}).appearance, OrvaneTheme::dark);
+    EXPECT_EQ(read({"--OrvaneAppearance", "Dark"}).appearance, std::nullopt);
+    EXPECT_EQ(read({"--OrvaneSnapshotDelay=-5"}).snapshotDelay, 0);
+    EXPECT_EQ(read({"--OrvaneSnapshotDelay", "0.5"}).snapshotDelay, 0.5);
+    EXPECT_EQ(read({}).snapshotDelay, 3);
+    EXPECT_EQ(read({"--OrvaneSnapshotDir", "/tmp/x"}).snapshotDir, "/tmp/x");
+    EXPECT_FALSE(read({"--OrvaneSelfTestOutput", "/tmp/o"}).selfTest);
+
+    const std::vector<std::pair<QString, std::optional<QSizeF>>> sizes = {
+        {"1200x800", QSizeF(1200, 800)}, {"1200xx800", QSizeF(1200, 800)}, {"1200X800", std::nullopt},
+        {"1200 x 800", std::nullopt},    {"1200", std::nullopt},           {"1x2x3", std::nullopt},
+    };
+    for (const auto& [text, size] : sizes)
+        EXPECT_EQ(LaunchOptions::parseWindowSize(text), size) << text.toStdString();
+}
+
+TEST(ToastCenter, ToastsStackAndLeaveWhenDismissed) {
+    ToastCenter center;
+    const QUuid first = center.show(OrvaneTone::ok, "Saved");
+    center.show(OrvaneTone::ok, "Saved");
+    EXPECT_EQ(center.toasts().size(), 2);
+    center.dismiss(first);
+    EXPECT_EQ(center.toasts().size(), 1);
+    EXPECT_FALSE(center.hasTimer(first));
+    center.dismiss(QUuid::createUuid()); // unknown: nothing changes
+    EXPECT_EQ(center.toasts().size(), 1);
+}
+
+TEST(MainSplitView, GoChordsSingleKeysAndPageKeys) {
+    MacRouter router;
+    MainSplitView view(nullptr, &router, ShellParts{});
+    qint64 clock = 10'000;
+    view.nowMs = [&] { return clock; };
+    const auto press = [&](const QString& text, bool repeat = false) {
+        return view.handleKey(0, text, Qt::NoModifier, repeat);
+    };
+
+    EXPECT_TRUE(press("g"));
+    clock += 500;
+    EXPECT_TRUE(press("i"));
+    EXPECT_EQ(router.sidebar(), SidebarItem::of(S::issues));
+
+    EXPECT_TRUE(press("g"));
+    clock += 1200; // too late: "i" is no command of its own
+    EXPECT_FALSE(press("i"));
+    EXPECT_EQ(router.sidebar(), SidebarItem::of(S::issues));
+
+    EXPECT_TRUE(press("g"));
+    EXPECT_FALSE(press("g")); // ends the chord
+    EXPECT_TRUE(press("g"));  // a new one
+    EXPECT_TRUE(press("s"));
+    EXPECT_EQ(router.sidebar().kind, S::settings);
+    EXPECT_EQ(router.lastSection(), SidebarItem::of(S::issues));
+
+    EXPECT_FALSE(view.handleKey(0, "g", Qt::ControlModifier, false));
+    EXPECT_TRUE(view.handleKey(0, "G", Qt::ShiftModifier, false));
+    EXPECT_TRUE(press("c"));
+    EXPECT_EQ(router.sidebar(), SidebarItem::of(S::cycles));
+
+    EXPECT_TRUE(press("c"));
+    EXPECT_TRUE(router.composerShown());
+    router.setComposerShown(false);
+    EXPECT_FALSE(press("c", true)); // held down: once
+
+    router.select(SidebarItem::of(S::inbox));
+    router.push(ContentSelection::of(C::triage, "I1"));
+    EXPECT_TRUE(press("c"));
+    EXPECT_EQ(router.pageKey()->key, PageKey::cancel);
+    EXPECT_TRUE(press("j", true));
+    EXPECT_TRUE(press("j", true));
+    EXPECT_EQ(router.pageKey()->serial, 3u);
+
+    EXPECT_TRUE(view.handleKey(Qt::Key_Escape, "\x1b", Qt::NoModifier, false));
+    EXPECT_TRUE(router.path().isEmpty());
+    EXPECT_FALSE(view.handleKey(Qt::Key_Escape, "\x1b", Qt::NoModifier, false));
+
+    EXPECT_TRUE(press("/"));
+    EXPECT_TRUE(router.paletteShown());
+}
+
+TEST(MainToolbar, ButtonsFollowTheRouter) {
+    MacRouter router;
+    bool assistantOn = true;
+    MainToolbar toolbar(&router, [&] { return assistantOn; });
+    EXPECT_FALSE(toolbar.backAction()->isVisible());
+    EXPECT_FALSE(toolbar.propertiesAction()->isEnabled());
+    router.select(SidebarItem::of(S::inbox));
+    router.push(ContentSelection::of(C::triage, "I1"));
+    EXPECT_FALSE(toolbar.backAction()->isVisible());
+    router.push(ContentSelection::of(C::issue, "I2"));
+    EXPECT_TRUE(toolbar.backAction()->isVisible());
+    EXPECT_TRUE(toolbar.propertiesAction()->isEnabled());
+    toolbar.assistantAction()->trigger();
+    EXPECT_EQ(toolbar.assistantAction()->toolTip(), "Hide the assistant (Ctrl+Shift+A)");
+    toolbar.propertiesAction()->trigger(); // closes the assistant, shows the inspector
+    EXPECT_FALSE(router.assistantShown());
+    toolbar.backAction()->trigger();
+    EXPECT_EQ(router.path().size(), 1);
+    router.push(ContentSelection::of(C::cycle, "Y"));
+    EXPECT_FALSE(toolbar.propertiesAction()->isEnabled());
+}
+
+TEST_F(ShellTest, TheWindowFollowsTheSessionAndCarriesOutSettingsActions) {
+    auto app = makeApp();
+    MainWindowView window(app.get());
+    EXPECT_EQ(window.windowTitle(), "Orvane");
+    EXPECT_EQ(window.minimumSize(), QSize(960, 600));
+    EXPECT_EQ(window.currentScreen(), MainWindowView::Screen::launch);
+
+    app->setPendingShellAction(ShellAction::settingsPage(SettingsTab::advanced)); // waits while restoring
+    EXPECT_TRUE(app->pendingShellAction());
+    await(app->start());
+    EXPECT_EQ(window.currentScreen(), MainWindowView::Screen::settings); // the action went through
+    EXPECT_EQ(window.router()->settingsTab(), SettingsTab::advanced);
+    EXPECT_FALSE(app->pendingShellAction());
+
+    window.router()->select(SidebarItem::of(S::work));
+    EXPECT_EQ(window.currentScreen(), MainWindowView::Screen::signIn);
+    app->setPendingShellAction(ShellAction::settingsPage(SettingsTab::account)); // needs a person
+    EXPECT_EQ(window.currentScreen(), MainWindowView::Screen::signIn);
+    EXPECT_TRUE(app->pendingShellAction());
+    app->setPendingShellAction(ShellAction::composer());
+    EXPECT_TRUE(app->pendingShellAction()); // no stores: waits
+}
+
+TEST(WindowSnapshots, NamesAndOutline) {
+    QWidget named;
+    named.setObjectName("main-1");
+    EXPECT_EQ(snapshotName(&named), "main");
+    named.setObjectName("com.orvane.Settings");
+    EXPECT_EQ(snapshotName(&named), "settings");
+    QWidget titled;
+    titled.setWindowTitle("Quick Look");
+    EXPECT_EQ(snapshotName(&titled), "quick-look");
+    titled.setWindowTitle("../../etc/passwd");
+    EXPECT_FALSE(snapshotName(&titled).contains('/'));
+
+    QWidget root;
+    root.resize(500, 400);
+    auto* small = new QWidget(&root);
+    small->resize(120, 80);
+    auto* table = new QTableView(small);
+    QStandardItemModel model(3, 1);
+    table->setModel(&model);
+    table->resize(500, 200);
+    QStringList lines;
+    viewTreeLines(&root, 0, lines);
+    EXPECT_EQ(lines.first(), "QWidget 500x400 hidden=true"); // never shown
+    EXPECT_TRUE(lines.contains("    QTableView rows=3 500x200"));
+}
+
+TEST_F(ShellTest, SnapshotsAreWrittenForVisibleWindows) {
+    MainWindowView window;
+    window.show();
+    QApplication::processEvents();
+    const QString folder = dir.filePath("shots/nested");
+    exportWindowSnapshots(folder, QString());
+    EXPECT_TRUE(QFile::exists(folder + "/main.png"));
+    QFile outline(folder + "/main.txt");
+    ASSERT_TRUE(outline.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(outline.readAll().startsWith("orvane::MainWindowView 1480x900"));
+}
+
+} // namespace orvane
