@@ -55,12 +55,14 @@ QCoro::Task<void> AppModel::start() {
     m_started = true;
     Q_EMIT startedChanged();
     QPointer<AppServices> services(m_services);
-    co_await services->start();
-    if (!self)
-        co_return;
-    // Demo mode is asked for per launch: the in-process back end with its signed-in person.
-    if (m_launch.demoMode && makeDemoBackend)
+    // Demo mode is asked for per launch: the in-process back end with its signed-in person,
+    // entered before the services start so no stored session is read from the keyring.
+    if (m_launch.demoMode && makeDemoBackend) {
         co_await services->enterDemo(makeDemoBackend());
+        if (!self)
+            co_return;
+    }
+    co_await services->start();
 }
 
 void AppModel::showError(std::exception_ptr error, const std::optional<QString>& title) {
