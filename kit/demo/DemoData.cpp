@@ -229,6 +229,11 @@ const WorkspaceMeta& meta() {
     return value;
 }
 
+const WorkspaceLookup& lookup() {
+    static const WorkspaceLookup value{std::optional<WorkspaceMeta>(meta())};
+    return value;
+}
+
 const SessionUser& sessionUser() {
     static const SessionUser value{currentUser().id, currentUser().email, currentUser().name,
                                    WorkspaceRole::owner, InvoicingAccess(InvoicingAccess::manage)};

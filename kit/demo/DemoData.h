@@ -23,6 +23,7 @@
 #include "api/planning/ProjectRecords.h"
 #include "api/workspace/DirectoryRecords.h"
 #include "api/workspace/WorkspaceMeta.h"
+#include "kit/workspace/WorkspaceLookup.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -84,6 +85,8 @@ const QList<Label>& labels();
 const QList<DealStage>& dealStages();
 const DeploymentInfo& deployment();
 const WorkspaceMeta& meta();
+// The name and identifier indexes of `meta()`.
+const WorkspaceLookup& lookup();
 const SessionUser& sessionUser();
 const AccessibleWorkspace& accessibleWorkspace();
 const MembersResponse& members();
