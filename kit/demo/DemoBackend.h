@@ -91,7 +91,8 @@ public:
     static QString newIdentifier(const QString& prefix);
 
     // The issue listing's wait: none when `listLatency` is not positive; cancelling the token
-    // ends it in the cancelled APIError.
+    // ends it in the cancelled APIError. It touches no state after it suspends; a caller that
+    // reads state afterwards keeps the backend alive across it (weak_from_this().lock()).
     QCoro::Task<void> waitListLatency(CancellationToken cancel);
 
     // The answer of an operation the demo cannot perform: 501 "Not available in the demo.".

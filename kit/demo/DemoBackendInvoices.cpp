@@ -1,5 +1,6 @@
 #include "kit/demo/DemoBackend.h"
 
+#include <limits>
 #include <QRegularExpression>
 
 namespace orvane {
@@ -19,6 +20,12 @@ qint64 wholeAmount(const std::optional<QString>& text) {
     return ok ? value : 0;
 }
 
+// Sums stop at the ends of the range instead of overflowing.
+void addSaturating(qint64& sum, qint64 amount) {
+    if (__builtin_add_overflow(sum, amount, &sum))
+        sum = amount > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+
 } // namespace
 
 QCoro::Task<InvoiceListPage> DemoBackend::listInvoices(InvoiceListQuery query, CancellationToken) {
@@ -36,9 +43,9 @@ QCoro::Task<InvoiceListPage> DemoBackend::listInvoices(InvoiceListQuery query, C
             continue;
         page.invoices.append(invoice);
         if (invoice.kind == InvoiceKind::invoice && invoice.status == InvoiceStatus::sent)
-            outstanding += wholeAmount(invoice.amountDue);
+            addSaturating(outstanding, wholeAmount(invoice.amountDue));
         if (invoice.status == InvoiceStatus::paid)
-            paid += wholeAmount(invoice.amountPaid);
+            addSaturating(paid, wholeAmount(invoice.amountPaid));
     }
     InvoiceTotals totals;
     totals.outstanding = QString::number(outstanding);

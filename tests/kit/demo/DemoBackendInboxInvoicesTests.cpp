@@ -174,6 +174,11 @@ TEST_F(DemoInvoices, AmountsThatAreNotWholeNumbersCountAsZero) {
         backend->invoices[0].amountDue = amount;
         EXPECT_EQ(totals(list(InvoiceListQuery{})).outstanding, expected) << amount.toStdString();
     }
+    // A sum past the 64-bit range stops at its end rather than wrapping round.
+    backend->invoices[0].amountDue = "9223372036854775807";
+    backend->invoices[1].status = InvoiceStatus::sent;
+    backend->invoices[1].amountDue = "5";
+    EXPECT_EQ(totals(list(InvoiceListQuery{})).outstanding, QString("9223372036854775807"));
 }
 
 TEST_F(DemoInvoices, DetailHasTheEventsOfItsDates) {
