@@ -1,0 +1,136 @@
+#include "kit/demo/DemoBackend.h"
+
+#include "kit/demo/DemoData.h"
+
+#include <qcoro/qcorotimer.h>
+#include <QObject>
+#include <QTimer>
+#include <QUuid>
+
+namespace orvane {
+
+size_t qHash(const RecordedRow& row, size_t seed) {
+    return qHashMulti(seed, static_cast<int>(row.source), row.key, row.contactId, static_cast<int>(row.kind),
+                      row.occurredAt, row.recordedAt, row.recordedBy);
+}
+
+QDateTime DemoBackend::systemNow() {
+    return QDateTime::currentDateTimeUtc();
+}
+
+DemoBackend::DemoBackend(Clock clock)
+    : now(std::move(clock)) {
+    reset();
+}
+
+std::shared_ptr<DemoBackend> DemoBackend::create(Clock clock) {
+    return std::make_shared<DemoBackend>(std::move(clock));
+}
+
+void DemoBackend::reset() {
+    issues = DemoData::issues();
+    issues.append(DemoData::triageIssue());
+    comments = DemoData::comments();
+    relations = DemoData::relations();
+    attachments = DemoData::attachments();
+    recordAttachments = DemoData::recordAttachments();
+    uploads = DemoData::uploads();
+    activity = seedActivity();
+    projects = DemoData::projects();
+    milestones = DemoData::milestones();
+    projectUpdates = DemoData::projectUpdates();
+    cycles = DemoData::cycles();
+    initiatives = DemoData::initiatives();
+    initiativeUpdates = DemoData::initiativeUpdates();
+    companies = DemoData::companies();
+    contacts = DemoData::contacts();
+    deals = DemoData::deals();
+    notes = DemoData::notes();
+    activities = DemoData::crmActivities();
+    notifications = DemoData::notifications();
+    snoozed.clear();
+    resolved.clear();
+    invoices = DemoData::invoices();
+    preferences = DemoData::preferences();
+    account = DemoData::account();
+    follows.clear();
+    recordedRows.clear();
+    nextIssueNumber = 16;
+}
+
+APIError DemoBackend::failure(qint64 status, const QString& message, std::optional<APIErrorCode> code) {
+    ServerFailure failure;
+    failure.status = status;
+    failure.message = message;
+    failure.code = std::move(code);
+    return APIError::server(std::move(failure));
+}
+
+APIError DemoBackend::notFound(const QString& thing) {
+    return failure(404, thing + QStringLiteral(" not found."));
+}
+
+QList<ActivityEvent> DemoBackend::seedActivity() {
+    QList<IssueListItem> seeded = DemoData::issues();
+    seeded.append(DemoData::triageIssue());
+    return seedActivity(seeded, DemoData::comments());
+}
+
+QList<ActivityEvent> DemoBackend::seedActivity(const QList<IssueListItem>& issues,
+                                               const QList<IssueComment>& comments) {
+    QList<ActivityEvent> events;
+    events.reserve(issues.size() + comments.size());
+    for (const IssueListItem& item : issues) {
+        const Issue& issue = item.issue;
+        ActivityEvent event;
+        event.id = QStringLiteral("activity-created-") + issue.id;
+        event.actorId = issue.creatorId;
+        event.entityType = ActivityEntityType::issue;
+        event.entityId = issue.id;
+        event.eventType = QStringLiteral("issue.created");
+        event.summary = QStringLiteral("Rowan Tessaly created ") + issue.identifier;
+        event.createdAt = issue.createdAt;
+        events.append(std::move(event));
+    }
+    for (const IssueComment& comment : comments) {
+        ActivityEvent event;
+        event.id = QStringLiteral("activity-") + comment.id;
+        event.actorId = comment.authorId;
+        event.entityType = ActivityEntityType::comment;
+        event.entityId = comment.issueId;
+        event.eventType = QStringLiteral("comment.added");
+        event.summary = QStringLiteral("commented");
+        event.metadata.insert(QStringLiteral("commentId"), JSONValue(comment.id));
+        event.createdAt = comment.createdAt;
+        events.append(std::move(event));
+    }
+    return events;
+}
+
+QString DemoBackend::newUUIDText() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+}
+
+QString DemoBackend::newIdentifier(const QString& prefix) {
+    return prefix + u'-' + newUUIDText().left(8);
+}
+
+QCoro::Task<void> DemoBackend::waitListLatency(CancellationToken cancel) {
+    cancel.throwIfCancelled();
+    const std::chrono::milliseconds latency = listLatency;
+    if (latency <= std::chrono::milliseconds::zero()) {
+        co_return;
+    }
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject context;
+    // Cancelling cuts the wait short; the check after it turns that into the cancelled error.
+    const auto connection = cancel.onCancelled(&context, [&timer] { timer.start(0); });
+    timer.start(latency);
+    co_await timer;
+    QObject::disconnect(connection);
+    cancel.throwIfCancelled();
+}
+
+} // namespace orvane
