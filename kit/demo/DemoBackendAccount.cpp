@@ -1,37 +1,57 @@
 #include "kit/demo/DemoBackend.h"
+#include "kit/demo/DemoData.h"
 
 namespace orvane {
 
 QCoro::Task<AccountProfile> DemoBackend::getAccount(CancellationToken) {
-    return notAvailable<AccountProfile>();
+    AccountProfile profile = account;
+    co_return profile;
 }
 
-QCoro::Task<AccountProfile> DemoBackend::updateProfile(UpdateProfileInput, CancellationToken) {
-    return notAvailable<AccountProfile>();
+QCoro::Task<AccountProfile> DemoBackend::updateProfile(UpdateProfileInput input, CancellationToken) {
+    if (!input.name && input.title.isAbsent() && input.username.isAbsent())
+        throw failure(400, QStringLiteral("Nothing to change."));
+    AccountProfile profile = account;
+    if (input.name)
+        profile.name = *input.name;
+    if (input.title.isNull())
+        profile.title.reset();
+    else if (input.title.hasValue())
+        profile.title = input.title.value();
+    if (input.username.isNull())
+        profile.username.reset();
+    else if (input.username.hasValue())
+        profile.username = input.username.value();
+    account = profile;
+    co_return profile;
 }
 
 QCoro::Task<AccountSessionsResponse> DemoBackend::listSessions(CancellationToken) {
-    return notAvailable<AccountSessionsResponse>();
+    co_return AccountSessionsResponse(DemoData::sessions());
 }
 
+// Session and push-device changes are accepted and change nothing.
+
 QCoro::Task<void> DemoBackend::revokeSession(QString, CancellationToken) {
-    return notAvailable<void>();
+    co_return;
 }
 
 QCoro::Task<void> DemoBackend::revokeOtherSessions(CancellationToken) {
-    return notAvailable<void>();
+    co_return;
 }
 
 QCoro::Task<void> DemoBackend::deleteAccount(DeleteAccountInput, CancellationToken) {
-    return notAvailable<void>();
+    throw failure(
+        400, QStringLiteral("The demo account cannot be deleted. Leave the demo to use your own account."));
+    co_return;
 }
 
 QCoro::Task<void> DemoBackend::registerPushDevice(PushDeviceInput, CancellationToken) {
-    return notAvailable<void>();
+    co_return;
 }
 
 QCoro::Task<void> DemoBackend::unregisterPushDevice(CancellationToken) {
-    return notAvailable<void>();
+    co_return;
 }
 
 } // namespace orvane

@@ -1,21 +1,79 @@
 #include "kit/demo/DemoBackend.h"
 
+#include <algorithm>
+
 namespace orvane {
 
-QCoro::Task<NotificationInboxPage> DemoBackend::listNotifications(NotificationQuery, CancellationToken) {
-    return notAvailable<NotificationInboxPage>();
+namespace {
+
+bool mentionsPerson(const NotificationInboxEntry& entry) {
+    return std::any_of(entry.reasons.cbegin(), entry.reasons.cend(), [](const NotificationReason& reason) {
+        return reason.reason == QLatin1StringView("mention");
+    });
+}
+
+qint64 countUnread(const QList<NotificationInboxEntry>& entries) {
+    return std::count_if(entries.cbegin(), entries.cend(),
+                         [](const NotificationInboxEntry& entry) { return entry.isUnread(); });
+}
+
+} // namespace
+
+QCoro::Task<NotificationInboxPage> DemoBackend::listNotifications(NotificationQuery query,
+                                                                  CancellationToken) {
+    // The demo answers one page: the cursor is not read and no next cursor is given.
+    QList<NotificationInboxEntry> sorted = notifications;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const NotificationInboxEntry& a, const NotificationInboxEntry& b) {
+                         return a.createdAt > b.createdAt;
+                     });
+    NotificationInboxPage page;
+    const qint64 limit = std::max<qint64>(query.limit, 0);
+    for (const NotificationInboxEntry& entry : sorted) {
+        if (page.notifications.size() >= limit)
+            break;
+        switch (query.filter.kind()) {
+        case NotificationFilter::unread:
+            if (!entry.isUnread())
+                continue;
+            break;
+        case NotificationFilter::mentions:
+            if (!mentionsPerson(entry))
+                continue;
+            break;
+        default:
+            break;
+        }
+        page.notifications.append(entry);
+    }
+    page.unreadCount = countUnread(notifications);
+    co_return page;
 }
 
 QCoro::Task<qint64> DemoBackend::unreadCount(CancellationToken) {
-    return notAvailable<qint64>();
+    co_return countUnread(notifications);
 }
 
-QCoro::Task<void> DemoBackend::setNotificationRead(QString, bool, CancellationToken) {
-    return notAvailable<void>();
+QCoro::Task<void> DemoBackend::setNotificationRead(QString id, bool read, CancellationToken) {
+    const auto it = std::find_if(notifications.begin(), notifications.end(),
+                                 [&id](const NotificationInboxEntry& entry) { return entry.id == id; });
+    if (it == notifications.end())
+        throw notFound(QStringLiteral("Notification"));
+    if (read)
+        it->readAt = now();
+    else
+        it->readAt.reset();
+    co_return;
 }
 
 QCoro::Task<qint64> DemoBackend::markAllNotificationsRead(CancellationToken) {
-    return notAvailable<qint64>();
+    const qint64 marked = countUnread(notifications);
+    const QDateTime readAt = now();
+    for (NotificationInboxEntry& entry : notifications) {
+        if (entry.isUnread())
+            entry.readAt = readAt;
+    }
+    co_return marked;
 }
 
 } // namespace orvane
