@@ -23,6 +23,7 @@
 #include "api/planning/ProjectRecords.h"
 #include "api/workspace/DirectoryRecords.h"
 #include "api/workspace/WorkspaceMeta.h"
+#include "kit/workspace/WorkspaceLookup.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -153,6 +154,10 @@ const QMap<QString, QByteArray>& uploads();
 const QMap<QString, QByteArray>& recordUploads();
 
 // ==== Work items (DemoDataWork.cpp) ====
+// The directory's indexes, built once from `meta()`; issue and planning operations resolve
+// teams, statuses and labels through it.
+const WorkspaceLookup& lookup();
+
 inline const QString kitchenProjectID = QStringLiteral("project-kitchen");
 inline const QString repaintProjectID = QStringLiteral("project-repaint");
 inline const QString fallInitiativeID = QStringLiteral("initiative-fall");
