@@ -226,6 +226,13 @@ public:
     QCoro::Task<Note> createNote(CreateNoteInput input, CancellationToken cancel) override;
     QCoro::Task<Note> updateNote(QString id, UpdateNoteInput input, CancellationToken cancel) override;
     QCoro::Task<Note> setNoteFavorite(QString id, bool favorite, CancellationToken cancel) override;
+
+    // One activity event by the demo person, stamped now, appended to `activity`.
+    void appendActivity(ActivityEntityType entityType, const QString& entityId, const QString& eventType,
+                        const QString& summary, const QMap<QString, JSONValue>& metadata = {});
+    // Makes exactly the deals of `dealIds` list the contact (or belong to the company).
+    void relinkDealsToContact(const QString& contactId, const QList<QString>& dealIds);
+    void relinkDealsToCompany(const QString& companyId, const QList<QString>& dealIds);
     // ==== end of ClientsAPI: contacts/companies/deals/notes (RECORDS) =============
 
     // ==== IssuesAPI (RECORDS) ======================================================
@@ -260,6 +267,11 @@ public:
                                           bool following, CancellationToken cancel) override;
     QCoro::Task<FollowState> fetchFollowState(NotificationSubjectType subjectType, QString subjectId,
                                               CancellationToken cancel) override;
+
+    // The position and a copy of the first row with that issue id; "Issue" not found otherwise.
+    std::pair<qsizetype, IssueListItem> issueIndex(const QString& id) const;
+    // After a comment: one more revision and a new update time; nothing when the issue is gone.
+    void touchIssue(const QString& id);
     // ==== end of IssuesAPI (RECORDS) ===============================================
 
     // ==== RecordAttachmentsAPI (RECORDS) ===========================================
@@ -330,6 +342,13 @@ public:
                                                        CancellationToken cancel) override;
     QCoro::Task<GenericResumeContext> fetchPlanningResume(EntityType kind, QString id,
                                                           CancellationToken cancel) override;
+
+    // The position and a copy of the first project with that id; "Project" not found otherwise.
+    std::pair<qsizetype, Project> locateProject(const QString& id) const;
+    // The synchronous cores of the updates, which posting and closing also run.
+    Project updatingProject(qsizetype position, const UpdateProjectInput& input);
+    Cycle updatingCycle(const QString& id, const UpdateCycleInput& input);
+    Initiative updatingInitiative(qsizetype position, const UpdateInitiativeInput& input);
     // ==== end of PlanningAPI (RECORDS) =============================================
 };
 

@@ -1,0 +1,274 @@
+#include "kit/demo/DemoBackend.h"
+#include "kit/demo/DemoData.h"
+#include "kit/demo/DemoRecordRules.h"
+
+#include <QSet>
+#include <tuple>
+
+// Initiatives with their status updates, and the resume context of a project, an
+// initiative or a cycle.
+
+namespace orvane {
+
+using namespace DemoRules;
+
+namespace {
+
+DeletedInitiativeUpdate deletedForm(const InitiativeUpdate& update) {
+    return DeletedInitiativeUpdate{update.id,         update.initiativeId, update.authorId,
+                                   update.archivedAt, update.createdAt,    update.updatedAt};
+}
+
+struct ResumeSource {
+    QString name;
+    QString status;
+    QDateTime updatedAt;
+    QString summary;
+};
+
+} // namespace
+
+Initiative DemoBackend::updatingInitiative(qsizetype position, const UpdateInitiativeInput& input) {
+    const QDateTime at = now();
+    Initiative initiative = initiatives.at(position);
+    initiative.archivedAt = archivedAt(initiative.archivedAt, input.archived, at);
+    // The slug stays as created, and a status change stamps no completion or cancellation.
+    applyChange(initiative.name, input.name);
+    applyChange(initiative.status, input.status);
+    applyChange(initiative.health, input.health);
+    applyChange(initiative.priority, input.priority);
+    applyChange(initiative.objectiveMd, input.objectiveMd);
+    applyChange(initiative.ownerId, input.ownerId);
+    applyChange(initiative.parentInitiativeId, input.parentInitiativeId);
+    applyChange(initiative.targetDate, input.targetDate);
+    initiative.updatedAt = at;
+    initiatives[position] = initiative;
+    return initiative;
+}
+
+QCoro::Task<QList<Initiative>> DemoBackend::listInitiatives(std::optional<QString> q, bool includeArchived,
+                                                            bool archivedOnly, OffsetPage page,
+                                                            CancellationToken) {
+    const std::optional<QString> query = activeQuery(q);
+    QList<Initiative> kept;
+    for (const Initiative& initiative : initiatives) {
+        if (query && !matches(initiative.name, *query))
+            continue;
+        if (archivedOnly ? !initiative.archivedAt : (!includeArchived && initiative.archivedAt))
+            continue;
+        kept.append(initiative);
+    }
+    co_return offsetPage(kept, page.offset, page.limit);
+}
+
+QCoro::Task<InitiativeDetail> DemoBackend::fetchInitiative(QString initiativeId, CancellationToken) {
+    const qsizetype position = indexOfId(initiatives, initiativeId);
+    if (position < 0)
+        throw notFound(QStringLiteral("Initiative"));
+
+    InitiativeDetail detail;
+    detail.initiative = initiatives.at(position);
+    for (const Project& project : projects) {
+        if (project.initiativeId == initiativeId)
+            detail.projects.append(project);
+    }
+    QSet<QString> companyIds;
+    for (const Deal& deal : deals) {
+        if (deal.initiativeId != initiativeId)
+            continue;
+        detail.deals.append(deal);
+        if (deal.companyId)
+            companyIds.insert(*deal.companyId);
+    }
+    for (const Company& company : companies) {
+        if (companyIds.contains(company.id)) {
+            detail.derivedCompanies.append(company);
+            companyIds.remove(company.id); // each company once
+        }
+    }
+    for (const InitiativeUpdate& update : initiativeUpdates) {
+        if (update.initiativeId != initiativeId)
+            continue;
+        if (update.archivedAt)
+            detail.deletedUpdates.append(deletedForm(update));
+        else
+            detail.updates.append(update);
+    }
+    sortNewestFirst(detail.updates, [](const InitiativeUpdate& update) { return update.createdAt; });
+    detail.updatesHasMore = false;
+    co_return detail;
+}
+
+// Archived updates included; the initiative is not looked up.
+QCoro::Task<UpdatesPage<InitiativeUpdate>>
+DemoBackend::listInitiativeUpdates(QString initiativeId, std::optional<HistoryCursor> cursor, qint64 limit,
+                                   CancellationToken) {
+    QList<InitiativeUpdate> updates;
+    for (const InitiativeUpdate& update : initiativeUpdates) {
+        if (update.initiativeId == initiativeId)
+            updates.append(update);
+    }
+    sortNewestFirst(updates, [](const InitiativeUpdate& update) { return update.createdAt; });
+    if (cursor) {
+        updates.removeIf([&cursor](const InitiativeUpdate& update) {
+            return !isAfterCursor(update.createdAt, update.id, *cursor);
+        });
+    }
+    UpdatesPage<InitiativeUpdate> page;
+    std::tie(page.updates, page.hasMore) = firstRows(updates, limit);
+    co_return page;
+}
+
+// Nothing is validated; `companyIds` is not kept.
+QCoro::Task<Initiative> DemoBackend::createInitiative(CreateInitiativeInput input, CancellationToken) {
+    const QDateTime at = now();
+    Initiative initiative;
+    initiative.id = newIdentifier(QStringLiteral("initiative"));
+    initiative.workspaceId = DemoData::workspaceID;
+    initiative.name = input.name;
+    initiative.slug = slug(input.name);
+    initiative.objectiveMd = input.objectiveMd;
+    initiative.status = input.status.value_or(InitiativeStatus(InitiativeStatus::proposed));
+    initiative.health = input.health.value_or(Health(Health::unknownHealth));
+    initiative.priority = input.priority.value_or(IssuePriority(IssuePriority::noPriority));
+    initiative.ownerId = input.ownerId;
+    initiative.parentInitiativeId = input.parentInitiativeId;
+    initiative.targetDate = input.targetDate;
+    initiative.createdAt = at;
+    initiative.updatedAt = at;
+    initiatives.prepend(initiative);
+    co_return initiative;
+}
+
+QCoro::Task<Initiative> DemoBackend::updateInitiative(QString initiativeId, UpdateInitiativeInput input,
+                                                      CancellationToken) {
+    const qsizetype position = indexOfId(initiatives, initiativeId);
+    if (position < 0)
+        throw notFound(QStringLiteral("Initiative"));
+    Initiative initiative = updatingInitiative(position, input);
+    co_return initiative;
+}
+
+QCoro::Task<InitiativeUpdate>
+DemoBackend::postInitiativeUpdate(QString initiativeId, PostStatusUpdateInput input, CancellationToken) {
+    const qsizetype position = indexOfId(initiatives, initiativeId);
+    if (position < 0)
+        throw notFound(QStringLiteral("Initiative"));
+    const QDateTime at = now();
+    InitiativeUpdate update;
+    update.id = newIdentifier(QStringLiteral("iu"));
+    update.initiativeId = initiativeId;
+    update.authorId = DemoData::currentUserID;
+    update.health = input.health;
+    update.bodyMd = input.bodyMd;
+    update.createdAt = at;
+    update.updatedAt = at;
+    initiativeUpdates.prepend(update);
+
+    // The initiative's health follows its latest update.
+    UpdateInitiativeInput carried;
+    carried.health = input.health;
+    updatingInitiative(position, carried);
+    co_return update;
+}
+
+// Editing an update never changes the initiative's health.
+QCoro::Task<InitiativeUpdate> DemoBackend::editInitiativeUpdate(QString initiativeId, QString updateId,
+                                                                EditStatusUpdateInput input,
+                                                                CancellationToken) {
+    qsizetype position = -1;
+    for (qsizetype i = 0; i < initiativeUpdates.size(); ++i) {
+        if (initiativeUpdates.at(i).id == updateId && initiativeUpdates.at(i).initiativeId == initiativeId) {
+            position = i;
+            break;
+        }
+    }
+    if (position < 0)
+        throw notFound(QStringLiteral("Update"));
+    InitiativeUpdate update = initiativeUpdates.at(position);
+    if (const auto* content = std::get_if<EditStatusUpdateInput::Content>(&input.change)) {
+        update.health = content->health;
+        update.bodyMd = content->bodyMd;
+    } else if (std::get<EditStatusUpdateInput::Archived>(input.change).archived) {
+        update.archivedAt = now(); // archiving again re-stamps
+    } else {
+        update.archivedAt.reset();
+    }
+    update.workspaceId.reset();
+    update.updatedAt = now();
+    initiativeUpdates[position] = update;
+    co_return update;
+}
+
+QCoro::Task<GenericResumeContext> DemoBackend::fetchPlanningResume(EntityType kind, QString id,
+                                                                   CancellationToken) {
+    // The latest status update wins (posting inserts at the front, archived ones count),
+    // then the record's own text.
+    const QString noUpdates = QStringLiteral("No updates posted yet.");
+    ResumeSource source;
+    switch (kind.kind()) {
+    case EntityType::cycle: {
+        const qsizetype position = indexOfId(cycles, id);
+        if (position < 0)
+            throw notFound(QStringLiteral("Cycle"));
+        const Cycle& cycle = cycles.at(position);
+        source = {cycle.displayName(), cycle.status.wireValue(), cycle.updatedAt, QString()};
+        if (cycle.descriptionMd) {
+            source.summary = *cycle.descriptionMd;
+        } else {
+            qsizetype count = 0;
+            for (const IssueListItem& row : issues) {
+                if (row.issue.cycleId == id)
+                    ++count;
+            }
+            source.summary = QString::number(count) + QStringLiteral(" issues in this cycle.");
+        }
+        break;
+    }
+    case EntityType::initiative: {
+        const qsizetype position = indexOfId(initiatives, id);
+        if (position < 0)
+            throw notFound(QStringLiteral("Initiative"));
+        const Initiative& initiative = initiatives.at(position);
+        source = {initiative.name, initiative.status.wireValue(), initiative.updatedAt,
+                  initiative.objectiveMd.value_or(noUpdates)};
+        for (const InitiativeUpdate& update : initiativeUpdates) {
+            if (update.initiativeId == id) {
+                source.summary = update.bodyMd;
+                break;
+            }
+        }
+        break;
+    }
+    case EntityType::project: {
+        const Project project = locateProject(id).second;
+        source = {project.name, project.status.wireValue(), project.updatedAt,
+                  project.summary.value_or(noUpdates)};
+        for (const ProjectUpdate& update : projectUpdates) {
+            if (update.projectId == id) {
+                source.summary = update.bodyMd;
+                break;
+            }
+        }
+        break;
+    }
+    case EntityType::issue:
+    case EntityType::unknown:
+        // An issue has its own resume context in the issues interface.
+        throw notFound(QStringLiteral("Resume context"));
+    }
+
+    GenericResumeContext context;
+    context.entity.id = id;
+    context.entity.name = source.name;
+    context.entity.status = source.status;
+    context.entity.updatedAt = source.updatedAt;
+    context.lastTouchedAt = source.updatedAt;
+    context.staleForDays = staleDays(source.updatedAt, now());
+    context.currentStateSummary = source.summary;
+    context.suggestedNextActions = {QStringLiteral("Post an update on where it stands."),
+                                    QStringLiteral("Check the open issues for anything stuck.")};
+    co_return context;
+}
+
+} // namespace orvane

@@ -1,0 +1,162 @@
+#include "kit/demo/DemoBackend.h"
+#include "kit/demo/DemoData.h"
+#include "kit/demo/DemoRecordRules.h"
+#include "kit/workspace/WorkspaceLookup.h"
+
+#include <algorithm>
+#include <QSet>
+#include <tuple>
+
+// The issue reads: the filtered, sorted and paged list, one issue's detail page and its
+// activity feed.
+
+namespace orvane {
+
+using namespace DemoRules;
+
+namespace {
+
+// The detail page carries at most this many activity events.
+constexpr qsizetype detailActivityLimit = 50;
+
+bool passesFilters(const IssueListItem& row, const IssueListQuery& query, const WorkspaceLookup& lookup,
+                   const std::optional<QString>& text) {
+    const Issue& issue = row.issue;
+    if (query.teamKey) {
+        const auto team = lookup.teamsById().constFind(issue.teamId);
+        if (team == lookup.teamsById().cend() || team->key != *query.teamKey)
+            return false;
+    }
+    if (text && !issue.title.toLower().contains(*text) && !issue.identifier.toLower().contains(*text))
+        return false;
+    if (query.statusId && issue.statusId != *query.statusId)
+        return false;
+    if (!query.statusTypes.isEmpty()) {
+        // A status outside the directory has no type, so it matches none of the named ones.
+        const auto status = lookup.statusesById().constFind(issue.statusId);
+        const WorkflowStatusType type = status == lookup.statusesById().cend()
+                                            ? WorkflowStatusType::withUnknown(QString())
+                                            : status->type;
+        if (!query.statusTypes.contains(type))
+            return false;
+    }
+    if (query.priority && !(issue.priority == *query.priority))
+        return false;
+    if (!linkMatches(issue.assigneeId, query.assigneeId) || !linkMatches(issue.projectId, query.projectId) ||
+        !linkMatches(issue.cycleId, query.cycleId))
+        return false;
+    if (query.archivedOnly)
+        return issue.isArchived();
+    return query.includeArchived || !issue.isArchived();
+}
+
+// Newest update first; equal times by identifier, descending.
+bool listsBefore(const IssueListItem& a, const IssueListItem& b) {
+    if (a.issue.updatedAt != b.issue.updatedAt)
+        return a.issue.updatedAt > b.issue.updatedAt;
+    return a.issue.id > b.issue.id;
+}
+
+} // namespace
+
+std::pair<qsizetype, IssueListItem> DemoBackend::issueIndex(const QString& id) const {
+    for (qsizetype i = 0; i < issues.size(); ++i) {
+        if (issues.at(i).issue.id == id)
+            return {i, issues.at(i)};
+    }
+    throw notFound(QStringLiteral("Issue"));
+}
+
+QCoro::Task<QList<IssueListItem>> DemoBackend::listIssues(IssueListQuery query, CancellationToken cancel) {
+    // The only wait of the demo back end, and it comes before anything is read.
+    co_await waitListLatency(cancel);
+
+    const WorkspaceLookup& lookup = DemoData::lookup();
+    std::optional<QString> text;
+    if (query.q && !query.q->toLower().isEmpty())
+        text = query.q->toLower();
+
+    QList<IssueListItem> rows;
+    for (const IssueListItem& row : issues) {
+        if (passesFilters(row, query, lookup, text))
+            rows.append(row);
+    }
+    std::stable_sort(rows.begin(), rows.end(), listsBefore);
+
+    if (query.before) {
+        const IssueListQuery::KeysetCursor cursor = *query.before;
+        rows.removeIf([&cursor](const IssueListItem& row) {
+            const Issue& issue = row.issue;
+            return !(issue.updatedAt < cursor.updatedAt ||
+                     (issue.updatedAt == cursor.updatedAt && issue.id < cursor.id));
+        });
+    } else if (query.offset) {
+        rows = offsetPage(rows, *query.offset, rows.size());
+    }
+    QList<IssueListItem> page = firstRows(rows, query.limit).first;
+    co_return page;
+}
+
+QCoro::Task<IssueDetail> DemoBackend::fetchIssue(QString issueId, CancellationToken) {
+    const IssueListItem row = issueIndex(issueId).second;
+
+    IssueDetail detail;
+    detail.issue = row.issue;
+    detail.labels = row.labels;
+
+    QSet<QString> relatedIds;
+    for (const IssueRelation& relation : relations) {
+        if (relation.sourceIssueId != issueId && relation.targetIssueId != issueId)
+            continue;
+        detail.relations.append(relation);
+        relatedIds.insert(relation.sourceIssueId);
+        relatedIds.insert(relation.targetIssueId);
+    }
+    relatedIds.remove(issueId);
+    for (const IssueListItem& other : issues) {
+        if (relatedIds.contains(other.issue.id))
+            detail.relatedIssues.append(other.issue);
+    }
+
+    QList<ActivityEvent> events;
+    for (const ActivityEvent& event : activity) {
+        if (event.entityId == issueId)
+            events.append(event);
+    }
+    sortNewestFirst(events, [](const ActivityEvent& event) { return event.createdAt; });
+    std::tie(detail.activity, detail.activityHasMore) = firstRows(events, detailActivityLimit);
+
+    for (const IssueComment& comment : comments) {
+        if (comment.issueId == issueId)
+            detail.comments.append(comment);
+    }
+    std::stable_sort(detail.comments.begin(), detail.comments.end(),
+                     [](const IssueComment& a, const IssueComment& b) { return a.createdAt < b.createdAt; });
+
+    for (const IssueAttachment& attachment : attachments) {
+        if (attachment.issueId == issueId)
+            detail.attachments.append(attachment);
+    }
+    co_return detail;
+}
+
+// The issue itself is not looked up: an identifier that names none gives an empty page.
+QCoro::Task<ActivityPage> DemoBackend::listIssueActivity(QString issueId, std::optional<HistoryCursor> cursor,
+                                                         qint64 limit, CancellationToken) {
+    QList<ActivityEvent> events;
+    for (const ActivityEvent& event : activity) {
+        if (event.entityId == issueId)
+            events.append(event);
+    }
+    sortNewestFirst(events, [](const ActivityEvent& event) { return event.createdAt; });
+    if (cursor) {
+        events.removeIf([&cursor](const ActivityEvent& event) {
+            return !isAfterCursor(event.createdAt, event.id, *cursor);
+        });
+    }
+    ActivityPage page;
+    std::tie(page.activity, page.hasMore) = firstRows(events, limit);
+    co_return page;
+}
+
+} // namespace orvane

@@ -1,0 +1,262 @@
+#include "kit/demo/DemoBackend.h"
+#include "kit/demo/DemoData.h"
+#include "kit/demo/DemoRecordRules.h"
+#include "kit/workspace/WorkspaceLookup.h"
+
+#include <tuple>
+
+// Projects, their milestones and their status updates. None of these writes records
+// activity, and nothing is validated beyond finding the records an operation names.
+
+namespace orvane {
+
+using namespace DemoRules;
+
+namespace {
+
+// A milestone or status update is found by its own id and its project's together.
+template <class T>
+qsizetype indexInProject(const QList<T>& rows, const QString& projectId, const QString& id) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).id == id && rows.at(i).projectId == projectId)
+            return i;
+    }
+    return -1;
+}
+
+DeletedProjectUpdate deletedForm(const ProjectUpdate& update) {
+    return DeletedProjectUpdate{update.id,         update.projectId, update.authorId,
+                                update.archivedAt, update.createdAt, update.updatedAt};
+}
+
+} // namespace
+
+std::pair<qsizetype, Project> DemoBackend::locateProject(const QString& id) const {
+    const qsizetype position = indexOfId(projects, id);
+    if (position < 0)
+        throw notFound(QStringLiteral("Project"));
+    return {position, projects.at(position)};
+}
+
+Project DemoBackend::updatingProject(qsizetype position, const UpdateProjectInput& input) {
+    const QDateTime at = now();
+    Project project = projects.at(position);
+    applyChange(project.name, input.name);
+    applyChange(project.status, input.status);
+    applyChange(project.health, input.health);
+    applyChange(project.priority, input.priority);
+    applyChange(project.teamId, input.teamId);
+    applyChange(project.summary, input.summary);
+    applyChange(project.descriptionMd, input.descriptionMd);
+    applyChange(project.leadId, input.leadId);
+    applyChange(project.initiativeId, input.initiativeId);
+    applyChange(project.dealId, input.dealId);
+    applyChange(project.companyId, input.companyId);
+    applyChange(project.contactId, input.contactId);
+    applyChange(project.startDate, input.startDate);
+    applyChange(project.targetDate, input.targetDate);
+    // The status dates react only to a status given now, and are never cleared.
+    if (input.status && input.status->kind() == ProjectStatus::completed)
+        project.completedAt = at;
+    if (input.status && input.status->kind() == ProjectStatus::canceled)
+        project.canceledAt = at;
+    project.archivedAt = archivedAt(project.archivedAt, input.archived, at);
+    project.updatedAt = at;
+    projects[position] = project;
+    return project;
+}
+
+QCoro::Task<QList<Project>> DemoBackend::listProjects(std::optional<QString> q,
+                                                      std::optional<QString> teamKey, bool unassignedOnly,
+                                                      std::optional<QString> initiativeId,
+                                                      bool includeArchived, bool archivedOnly,
+                                                      OffsetPage page, CancellationToken) {
+    const WorkspaceLookup& lookup = DemoData::lookup();
+    const std::optional<QString> query = activeQuery(q);
+    QList<Project> kept;
+    for (const Project& project : projects) {
+        if (query && !matches(project.name, *query))
+            continue;
+        if (teamKey) {
+            // Even an empty key filters: only a project of a known team with that exact key passes.
+            if (!project.teamId)
+                continue;
+            const auto team = lookup.teamsById().constFind(*project.teamId);
+            if (team == lookup.teamsById().cend() || team->key != *teamKey)
+                continue;
+        }
+        if (unassignedOnly && project.teamId)
+            continue;
+        if (initiativeId && project.initiativeId != initiativeId)
+            continue;
+        if (archivedOnly ? !project.archivedAt : (!includeArchived && project.archivedAt))
+            continue;
+        kept.append(project);
+    }
+    sortNewestFirst(kept, [](const Project& project) { return project.updatedAt; });
+    co_return offsetPage(kept, page.offset, page.limit);
+}
+
+QCoro::Task<ProjectDetail> DemoBackend::fetchProject(QString projectId, CancellationToken) {
+    ProjectDetail detail;
+    detail.project = locateProject(projectId).second;
+    for (const ProjectMilestone& milestone : milestones) {
+        if (milestone.projectId == projectId)
+            detail.milestones.append(milestone);
+    }
+    for (const ProjectUpdate& update : projectUpdates) {
+        if (update.projectId != projectId)
+            continue;
+        if (update.archivedAt)
+            detail.deletedUpdates.append(deletedForm(update));
+        else
+            detail.updates.append(update);
+    }
+    sortNewestFirst(detail.updates, [](const ProjectUpdate& update) { return update.createdAt; });
+    detail.updatesHasMore = false;
+    co_return detail;
+}
+
+// Archived updates included; the project is not looked up, so an unknown id gives an empty page.
+QCoro::Task<UpdatesPage<ProjectUpdate>> DemoBackend::listProjectUpdates(QString projectId,
+                                                                        std::optional<HistoryCursor> cursor,
+                                                                        qint64 limit, CancellationToken) {
+    QList<ProjectUpdate> updates;
+    for (const ProjectUpdate& update : projectUpdates) {
+        if (update.projectId == projectId)
+            updates.append(update);
+    }
+    sortNewestFirst(updates, [](const ProjectUpdate& update) { return update.createdAt; });
+    if (cursor) {
+        updates.removeIf([&cursor](const ProjectUpdate& update) {
+            return !isAfterCursor(update.createdAt, update.id, *cursor);
+        });
+    }
+    UpdatesPage<ProjectUpdate> page;
+    std::tie(page.updates, page.hasMore) = firstRows(updates, limit);
+    co_return page;
+}
+
+QCoro::Task<Project> DemoBackend::createProject(CreateProjectInput input, CancellationToken) {
+    const QDateTime at = now();
+    Project project;
+    project.id = newIdentifier(QStringLiteral("project"));
+    project.workspaceId = DemoData::workspaceID;
+    project.teamId = input.teamId;
+    project.name = input.name;
+    project.slug = slug(input.name);
+    project.summary = input.summary;
+    project.descriptionMd = input.descriptionMd;
+    project.status = input.status.value_or(ProjectStatus(ProjectStatus::planned));
+    project.health = input.health.value_or(Health(Health::unknownHealth));
+    project.priority = input.priority.value_or(IssuePriority(IssuePriority::noPriority));
+    project.leadId = input.leadId;
+    project.initiativeId = input.initiativeId;
+    project.dealId = input.dealId;
+    project.companyId = input.companyId;
+    project.contactId = input.contactId;
+    project.startDate = input.startDate;
+    project.targetDate = input.targetDate;
+    project.createdAt = at;
+    project.updatedAt = at;
+    projects.prepend(project);
+    co_return project;
+}
+
+QCoro::Task<Project> DemoBackend::updateProject(QString projectId, UpdateProjectInput input,
+                                                CancellationToken) {
+    const qsizetype position = locateProject(projectId).first;
+    Project project = updatingProject(position, input);
+    co_return project;
+}
+
+QCoro::Task<ProjectMilestone> DemoBackend::createMilestone(QString projectId, MilestoneInput input,
+                                                           CancellationToken) {
+    locateProject(projectId);
+    const QDateTime at = now();
+    ProjectMilestone milestone;
+    milestone.id = newIdentifier(QStringLiteral("ms"));
+    milestone.projectId = projectId;
+    milestone.name = input.name;
+    milestone.descriptionMd = input.descriptionMd;
+    milestone.targetDate = input.targetDate;
+    milestone.sortRank = input.sortRank;
+    milestone.createdAt = at;
+    milestone.updatedAt = at;
+    milestones.append(milestone);
+    co_return milestone;
+}
+
+QCoro::Task<ProjectMilestone> DemoBackend::updateMilestone(QString projectId, QString milestoneId,
+                                                           UpdateMilestoneInput input, CancellationToken) {
+    const qsizetype position = indexInProject(milestones, projectId, milestoneId);
+    if (position < 0)
+        throw notFound(QStringLiteral("Milestone"));
+    const QDateTime at = now();
+    ProjectMilestone milestone = milestones.at(position);
+    applyChange(milestone.name, input.name);
+    applyChange(milestone.descriptionMd, input.descriptionMd);
+    applyChange(milestone.targetDate, input.targetDate);
+    applyChange(milestone.sortRank, input.sortRank);
+    // Completing twice keeps the first stamp.
+    if (input.completed)
+        milestone.completedAt =
+            *input.completed ? milestone.completedAt.value_or(at) : std::optional<QDateTime>();
+    milestone.updatedAt = at;
+    milestones[position] = milestone;
+    co_return milestone;
+}
+
+// Issues that name the milestone keep naming it.
+QCoro::Task<ProjectMilestone> DemoBackend::deleteMilestone(QString projectId, QString milestoneId,
+                                                           CancellationToken) {
+    const qsizetype position = indexInProject(milestones, projectId, milestoneId);
+    if (position < 0)
+        throw notFound(QStringLiteral("Milestone"));
+    ProjectMilestone removed = milestones.takeAt(position);
+    co_return removed;
+}
+
+QCoro::Task<ProjectUpdate> DemoBackend::postProjectUpdate(QString projectId, PostStatusUpdateInput input,
+                                                          CancellationToken) {
+    const qsizetype position = locateProject(projectId).first;
+    const QDateTime at = now();
+    ProjectUpdate update;
+    update.id = newIdentifier(QStringLiteral("pu"));
+    update.projectId = projectId;
+    update.authorId = DemoData::currentUserID;
+    update.health = input.health;
+    update.bodyMd = input.bodyMd;
+    update.createdAt = at;
+    update.updatedAt = at;
+    projectUpdates.prepend(update);
+
+    // The project takes the health of its latest update.
+    UpdateProjectInput carried;
+    carried.health = input.health;
+    updatingProject(position, carried);
+    co_return update;
+}
+
+// Editing never reaches the project: only posting carries a health over.
+QCoro::Task<ProjectUpdate> DemoBackend::editProjectUpdate(QString projectId, QString updateId,
+                                                          EditStatusUpdateInput input, CancellationToken) {
+    const qsizetype position = indexInProject(projectUpdates, projectId, updateId);
+    if (position < 0)
+        throw notFound(QStringLiteral("Update"));
+    ProjectUpdate update = projectUpdates.at(position);
+    if (const auto* content = std::get_if<EditStatusUpdateInput::Content>(&input.change)) {
+        update.health = content->health;
+        update.bodyMd = content->bodyMd;
+    } else if (std::get<EditStatusUpdateInput::Archived>(input.change).archived) {
+        update.archivedAt = now(); // archiving again re-stamps
+    } else {
+        update.archivedAt.reset();
+    }
+    update.workspaceId.reset();
+    update.updatedAt = now();
+    projectUpdates[position] = update;
+    co_return update;
+}
+
+} // namespace orvane
