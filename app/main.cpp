@@ -4,6 +4,7 @@
 #include "design/theme/OrvaneAppearance.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
+#include "kit/demo/DemoBackend.h"
 #include "kit/platform/SingleInstance.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         return 0;
 
     orvane::AppModel app(orvane::LaunchOptions::fromProcess(QApplication::arguments()));
+    app.makeDemoBackend = [] { return orvane::ServiceAPI(orvane::DemoBackend::create()); };
     // The look is built from the design tokens before the first window appears, and follows the
     // appearance setting while the application runs.
     orvane::OrvaneAppearance::instance().setTheme(app.settings()->appearance());

@@ -156,9 +156,6 @@ const QMap<QString, QByteArray>& uploads();
 const QMap<QString, QByteArray>& recordUploads();
 
 // ==== Work items (DemoDataWork.cpp) ====
-// The directory's indexes, built once from `meta()`; issue and planning operations resolve
-// teams, statuses and labels through it.
-const WorkspaceLookup& lookup();
 
 inline const QString kitchenProjectID = QStringLiteral("project-kitchen");
 inline const QString repaintProjectID = QStringLiteral("project-repaint");

@@ -296,11 +296,6 @@ NotificationPayload payload(NotificationSubjectType type, const QString& subject
 
 } // namespace
 
-const WorkspaceLookup& lookup() {
-    static const WorkspaceLookup value{std::optional<WorkspaceMeta>(meta())};
-    return value;
-}
-
 const QList<Project>& projects() {
     static const QList<Project> value = [] {
         Project kitchen;
