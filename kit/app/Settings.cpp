@@ -196,6 +196,17 @@ void Settings::load() {
         decodeData<QMap<QString, QDateTime>>(suite, kInteractionScans).value_or(QMap<QString, QDateTime>());
 }
 
+template <class V>
+void Settings::setEntry(QMap<QString, V>& map, const QString& entry, const std::optional<V>& value,
+                        const QString& key) {
+    auto next = map;
+    if (value)
+        next.insert(entry, *value);
+    else
+        next.remove(entry);
+    assign(map, std::move(next), key, true);
+}
+
 template <class T>
 void Settings::assign(T& field, T value, const QString& key, bool alwaysNotify) {
     const bool differs = !(field == value);
@@ -358,30 +369,15 @@ std::optional<QString> Settings::selectedWorkspace(const QString& environmentId,
 
 void Settings::setSelectedWorkspace(const std::optional<QString>& workspaceId, const QString& environmentId,
                                     const QString& email) {
-    auto next = m_selectedWorkspace;
-    if (workspaceId)
-        next.insert(accountKey(environmentId, email), *workspaceId);
-    else
-        next.remove(accountKey(environmentId, email));
-    assign(m_selectedWorkspace, std::move(next), kSelectedWorkspace, true);
+    setEntry(m_selectedWorkspace, accountKey(environmentId, email), workspaceId, kSelectedWorkspace);
 }
 
 void Settings::setTeamScopeEntry(const QString& workspaceId, const std::optional<QString>& teamId) {
-    auto next = m_teamScope;
-    if (teamId)
-        next.insert(workspaceId, *teamId);
-    else
-        next.remove(workspaceId);
-    assign(m_teamScope, std::move(next), kTeamScope, true);
+    setEntry(m_teamScope, workspaceId, teamId, kTeamScope);
 }
 
 void Settings::setAppleUserID(const QString& environmentId, const std::optional<QString>& appleUserId) {
-    auto next = m_appleUserIDs;
-    if (appleUserId)
-        next.insert(environmentId, *appleUserId);
-    else
-        next.remove(environmentId);
-    assign(m_appleUserIDs, std::move(next), kAppleUserIDs, true);
+    setEntry(m_appleUserIDs, environmentId, appleUserId, kAppleUserIDs);
 }
 
 void Settings::setComposerDraft(const QString& workspaceId, const std::optional<ComposerDraft>& draft) {
@@ -421,15 +417,11 @@ std::optional<QDateTime> Settings::lastInteractionScan(RecordedInteractionSource
 
 void Settings::setLastInteractionScan(const QDateTime& date, RecordedInteractionSource source,
                                       const InteractionScanScope& scope) {
-    auto next = m_interactionScans;
-    next.insert(scope.storageKey(source), date);
-    assign(m_interactionScans, std::move(next), kInteractionScans, true);
+    setEntry(m_interactionScans, scope.storageKey(source), std::optional<QDateTime>(date), kInteractionScans);
 }
 
 void Settings::clearLastInteractionScan(RecordedInteractionSource source, const InteractionScanScope& scope) {
-    auto next = m_interactionScans;
-    next.remove(scope.storageKey(source));
-    assign(m_interactionScans, std::move(next), kInteractionScans, true);
+    setEntry(m_interactionScans, scope.storageKey(source), std::optional<QDateTime>(), kInteractionScans);
 }
 
 void Settings::forgetAccount(const QString& environmentId, const QString& email) {
@@ -451,11 +443,8 @@ void Settings::forgetEnvironment(const QString& environmentId) {
     setSelectedWorkspace(withoutPrefix(m_selectedWorkspace, prefix));
     setAppleUserID(environmentId, std::nullopt);
     setInteractionScans(withoutPrefix(m_interactionScans, prefix));
-    {
-        auto next = m_cachedCapabilities;
-        next.remove(environmentId);
-        assign(m_cachedCapabilities, std::move(next), kCachedCapabilities, true);
-    }
+    setEntry(m_cachedCapabilities, environmentId, std::optional<OnboardingCapabilities>(),
+             kCachedCapabilities);
     if (environmentId.startsWith(u"custom:"))
         setCustomServerURL(std::nullopt);
     clearSessionState();

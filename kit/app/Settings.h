@@ -151,6 +151,10 @@ private:
     void load();
     template <class T>
     void assign(T& field, T value, const QString& key, bool alwaysNotify = false);
+    // Sets (or, for none, removes) one entry of a map, writes the whole map and tells observers.
+    template <class V>
+    void setEntry(QMap<QString, V>& map, const QString& entry, const std::optional<V>& value,
+                  const QString& key);
     void writeStored(const QString& key);
 
     std::shared_ptr<DefaultsSuite> m_defaults;
