@@ -52,7 +52,7 @@ QCoro::Task<void> WorkspaceStores::restoreAndRefresh() {
 
 QCoro::Task<void> WorkspaceStores::refresh() {
     auto inbox = m_inbox->refresh();
-    auto waiting = m_actions->refreshWaitingCount();
+    auto waiting = m_actions->refreshBadge();
     auto preferences = m_preferences->refresh();
     auto work = m_work->refreshIfStale(now(), 60);
     co_await inbox;
