@@ -1,5 +1,6 @@
 #include "kit/stores/ActionsStore.h"
 
+#include "kit/demo/DemoBackend.h"
 #include "kit/workspace/PresentableError.h"
 #include "tests/kit/stores/ActionsStoreFixture.h"
 
@@ -340,6 +341,28 @@ TEST_F(ActionsStoreTest, CreatingAFollowUpReturnsItAndReloads) {
     service->listError = test::offline();
     EXPECT_EQ(await(store->createFollowUp(input)).id, "created");
     EXPECT_TRUE(store->load().error);
+}
+
+TEST_F(ActionsStoreTest, OverTheDemoBackEndACompletedFollowUpLeavesTheList) {
+    signIn();
+    ActionsStore demo(ServiceAPI(DemoBackend::create()), cache, workspace.get(), session.get());
+    await(demo.restoreAndRefresh());
+    ASSERT_FALSE(demo.sections().isEmpty());
+    EXPECT_FALSE(demo.load().error);
+
+    std::optional<WaitingItem> followUp;
+    for (const ActionSection& section : demo.sections()) {
+        for (const WaitingItem& item : section.items) {
+            if (!followUp && item.isFollowUp())
+                followUp = item;
+        }
+    }
+    ASSERT_TRUE(followUp);
+    await(demo.completeFollowUp(*followUp));
+    for (const ActionSection& section : demo.sections()) {
+        for (const WaitingItem& item : section.items)
+            EXPECT_NE(item.key, followUp->key);
+    }
 }
 
 } // namespace orvane
