@@ -119,6 +119,8 @@ QCoro::Task<void> ActionsStore::restoreAndRefresh() {
 
 QCoro::Task<void> ActionsStore::refresh() {
     QPointer<ActionsStore> self(this);
+    if (!m_api)
+        co_return; // no back end yet: nothing to ask
     const quint64 generation = ++m_generation;
     // Everything the answer belongs to is taken now: by the time it arrives the person may
     // have changed the view or the state, or the workspace may have changed.
@@ -174,6 +176,8 @@ QCoro::Task<void> ActionsStore::refresh() {
 
 QCoro::Task<void> ActionsStore::refreshBadge() {
     QPointer<ActionsStore> self(this);
+    if (!m_api)
+        co_return;
     const std::optional<WorkspaceScope> scope = currentScope();
     ServiceAPI api = m_api;
     std::optional<qint64> count;
