@@ -1,3 +1,4 @@
+#include "kit/demo/DemoBackend.h"
 #include "tests/kit/stores/ClientsStoreFixture.h"
 
 #include <QSignalSpy>
@@ -690,6 +691,27 @@ TEST_F(ClientsStoreWritesTest, ArchivingSendsOnlyTheFlagAndKeepsTheAnswer) {
     store->setCompanies({crmCompany(QStringLiteral("co1"))});
     awaitError<APIError>(store->setCompanyArchived(QStringLiteral("co1"), true));
     EXPECT_FALSE(store->companies().first().archivedAt);
+}
+
+// ---- against the demo service --------------------------------------------------------------
+
+class ClientsStoreDemoTest : public test::ClientsStoreFixture {};
+
+TEST_F(ClientsStoreDemoTest, LoadsTheDemoWorkspaceAndMovesADeal) {
+    auto demo = DemoBackend::create();
+    ClientsStore demoStore(ServiceAPI(demo), cache, workspace.get(), session.get());
+    await(demoStore.restoreAndRefresh());
+    ASSERT_FALSE(demoStore.load().error) << demoStore.load().error->message().toStdString();
+    EXPECT_EQ(demoStore.deals().size(), demo->deals.size());
+    EXPECT_FALSE(demoStore.contacts().isEmpty());
+    const QList<PipelineColumn> columns = demoStore.pipeline();
+    ASSERT_GE(columns.size(), 2);
+
+    const Deal first = demoStore.deals().first();
+    const QString target = columns.first().id() == first.stageId ? columns.last().id() : columns.first().id();
+    const Deal moved = await(demoStore.moveDeal(first.id, target));
+    EXPECT_EQ(moved.stageId, target);
+    EXPECT_EQ(demoStore.deals().first(), moved);
 }
 
 } // namespace orvane
