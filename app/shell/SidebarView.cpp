@@ -95,9 +95,18 @@ SidebarView::SidebarView(AppModel* app, MacRouter* router, StoreAccess access, Q
 
     if (m_router) {
         connect(m_router, &MacRouter::sidebarChanged, this, [this] {
-            applyTeamScope(m_router->sidebar());
+            const bool settings = m_router->sidebar().kind == Kind::settings;
+            if (settings) {
+                // The settings sidebar takes this one's place; coming back is a fresh start,
+                // with the groups collapsed and the section found there not applied again.
+                m_expandedTeams.clear();
+            } else if (!m_inSettings) {
+                applyTeamScope(m_router->sidebar());
+            }
+            m_inSettings = settings;
             updateSelection();
         });
+        m_inSettings = m_router->sidebar().kind == Kind::settings;
     }
     if (m_app && m_app->services()) {
         AppServices* services = m_app->services();

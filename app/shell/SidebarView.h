@@ -79,6 +79,7 @@ private:
     QPointer<MacRouter> m_router;
     StoreAccess m_access;
     QSet<QString> m_expandedTeams;
+    bool m_inSettings = false;
     QScrollArea* m_scroll;
     QVBoxLayout* m_listLayout = nullptr;
     WorkspaceSwitcherMenu* m_switcher = nullptr;

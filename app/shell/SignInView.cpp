@@ -32,6 +32,8 @@ QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, Q
     return label;
 }
 
+constexpr int noticeWidth = 360;
+
 QPushButton* plainButton(QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setFlat(true);
@@ -118,12 +120,10 @@ SignInView::SignInView(AppModel* app, QWidget* parent)
     m_notice->setObjectName(QStringLiteral("SignInNotice"));
     m_notice->setAlignment(Qt::AlignHCenter);
     m_notice->setWordWrap(true);
-    m_notice->setMaximumWidth(360);
     outer->addWidget(m_notice, 0, Qt::AlignHCenter);
     m_keychainNotice = textLabel(QString(), OrvaneFont::subheadline(), OrvaneColor::warn(), this);
     m_keychainNotice->setObjectName(QStringLiteral("KeychainNotice"));
     m_keychainNotice->setWordWrap(true);
-    m_keychainNotice->setMaximumWidth(360);
     outer->addWidget(m_keychainNotice, 0, Qt::AlignHCenter);
     outer->addSpacing(24 - outer->spacing());
 
@@ -188,12 +188,17 @@ void SignInView::render() {
     m_create->setToolTip(
         nativeOnboarding ? QString() : QStringLiteral("Opens Orvane in the browser to create your account"));
 
-    const std::optional<QString> text = notice();
-    m_notice->setText(text.value_or(QString()));
-    m_notice->setVisible(text.has_value());
-    const std::optional<QString> keychain = services ? services->session()->keychainNotice() : std::nullopt;
-    m_keychainNotice->setText(keychain.value_or(QString()));
-    m_keychainNotice->setVisible(keychain.has_value());
+    const auto showWrapped = [](QLabel* label, const std::optional<QString>& text) {
+        label->setText(text.value_or(QString()));
+        label->setVisible(text.has_value());
+        if (!text)
+            return;
+        // A centred label in a column takes its one-line width; wrap it at 360 points instead.
+        const int width = std::min(noticeWidth, label->fontMetrics().horizontalAdvance(*text) + 2);
+        label->setFixedSize(width, label->heightForWidth(width));
+    };
+    showWrapped(m_notice, notice());
+    showWrapped(m_keychainNotice, services ? services->session()->keychainNotice() : std::nullopt);
 
     const ServerEnvironment environment =
         services ? services->environment() : ServerEnvironment::production();

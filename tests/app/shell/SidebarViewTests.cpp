@@ -128,6 +128,12 @@ TEST_F(SidebarViewTest, WorkspaceFlagsShapeTheRowsAndTeamRowsNarrowTheScope) {
     EXPECT_EQ(selectedTitles(view), QStringList{"Issues"});
     EXPECT_FALSE(view.row(SidebarItem::of(S::issues, "t1"))->isSelected());
 
+    // A visit to the settings collapses the groups again, as a new sidebar would show them.
+    router.showSettings();
+    router.select(router.lastSection());
+    EXPECT_FALSE(view.isTeamExpanded("t2"));
+    EXPECT_TRUE(view.expandedTeams().isEmpty());
+
     // An unknown team in the selection means all teams.
     store->setTeamScope(test::team("t2"));
     router.select(SidebarItem::of(S::projects, "gone"));
