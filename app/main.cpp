@@ -1,4 +1,5 @@
 #include "app/shell/AppModel.h"
+#include "app/shell/DefaultShellParts.h"
 #include "app/shell/MainWindowView.h"
 #include "app/shell/ShellParts.h"
 #include "design/theme/OrvaneAppearance.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
             orvane::OrvaneAppearance::instance().setTheme(app.settings()->appearance());
     });
 
-    orvane::MainWindowView window(&app, orvane::ShellParts{});
+    orvane::MainWindowView window(&app, orvane::defaultShellParts());
     window.show();
     openLinks(app.services(), QApplication::arguments());
     QObject::connect(&instance, &orvane::SingleInstance::argumentsReceived, &window,

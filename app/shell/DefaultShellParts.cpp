@@ -1,0 +1,36 @@
+#include "app/shell/DefaultShellParts.h"
+
+#include "app/settings/SettingsSidebarView.h"
+#include "app/shell/SidebarView.h"
+#include "app/shell/SignInView.h"
+
+namespace orvane {
+
+SettingsView::PageFactory defaultSettingsPages() {
+    return [](SettingsTab, QWidget*) -> QWidget* { return nullptr; };
+}
+
+ShellParts defaultShellParts() {
+    ShellParts parts;
+    parts.signIn = [](AppModel* app, MacRouter*, QWidget* parent) -> QWidget* {
+        return new SignInView(app, parent);
+    };
+    // Reached before anybody signs in; "Back" returns to the sign-in view.
+    parts.settings = [](AppModel* app, MacRouter* router, QWidget* parent) -> QWidget* {
+        QPointer<MacRouter> target(router);
+        std::function<void()> done = [target] {
+            if (target)
+                target->select(SidebarItem::of(SidebarItem::Kind::work));
+        };
+        return new SettingsView(app, router, done, defaultSettingsPages(), parent);
+    };
+    parts.sidebar = [](AppModel* app, MacRouter* router, QWidget* parent) -> QWidget* {
+        return new SidebarView(app, router, SidebarView::StoreAccess{}, parent);
+    };
+    parts.settingsSidebar = [](AppModel* app, MacRouter* router, QWidget* parent) -> QWidget* {
+        return new SettingsSidebarView(app, router, parent);
+    };
+    return parts;
+}
+
+} // namespace orvane
