@@ -7,6 +7,7 @@
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
+#include "kit/demo/DemoBackend.h"
 #include "kit/platform/DefaultsSuite.h"
 #include "kit/session/SessionStorage.h"
 #include "tests/kit/workspace/FakeDirectory.h"
@@ -41,7 +42,16 @@ public:
             fake->metas[entry.id] = meta;
         fake->addressed = current;
         fake->session = SessionResponse{std::move(user), current};
-        ServiceAPI backend(ServiceAPI::Parts{.owner = fake, .session = fake.get(), .workspace = fake.get()});
+        // The fake answers the session and the directory; the demo back end answers the lists
+        // the workspace's stores load once the workspace is bound.
+        ServiceAPI rest(demo);
+        ServiceAPI::Parts parts = rest.parts();
+        parts.owner =
+            std::make_shared<std::pair<std::shared_ptr<FakeDirectory>, std::shared_ptr<DemoBackend>>>(fake,
+                                                                                                      demo);
+        parts.session = fake.get();
+        parts.workspace = fake.get();
+        ServiceAPI backend(parts);
         await(app->services()->enterDemo(backend));
     }
 
@@ -51,6 +61,7 @@ public:
 
     QTemporaryDir dir;
     std::shared_ptr<FakeDirectory> fake = std::make_shared<FakeDirectory>();
+    std::shared_ptr<DemoBackend> demo = DemoBackend::create();
     std::unique_ptr<AppModel> app;
 };
 
