@@ -112,9 +112,14 @@ QCoro::Task<void> runIssueCommand(QPointer<AppModel> app, std::shared_ptr<Worksp
 AppCommands::AppCommands(AppModel* app, QObject* parent)
     : QObject(parent)
     , m_app(app) {
-    focusedRouter = [] {
-        auto* window = qobject_cast<MainWindowView*>(QApplication::activeWindow());
-        return window ? window->router() : nullptr;
+    focusedRouter = []() -> MacRouter* {
+        // A sheet in front of the main window still belongs to it.
+        for (QWidget* window = QApplication::activeWindow(); window;
+             window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+            if (auto* main = qobject_cast<MainWindowView*>(window))
+                return main->router();
+        }
+        return nullptr;
     };
     openMainWindow = [] {
         if (PendingIntent::shared().openMainWindow)

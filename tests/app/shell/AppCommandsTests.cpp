@@ -1,6 +1,7 @@
 #include "app/shell/AppCommands.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
+#include "app/shell/MainWindowView.h"
 #include "app/shell/ToastCenter.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -229,6 +231,21 @@ TEST_F(AppCommandsTest, LeavingTheDemoEndsTheSession) {
     EXPECT_FALSE(app->services()->isDemo());
     EXPECT_EQ(item("Sign Out")->text(), "Sign Out");
     EXPECT_FALSE(item("Sign Out")->isEnabled());
+}
+
+TEST(AppCommands, TheFocusedRouterIsTheActiveMainWindowsAlsoBehindItsSheet) {
+    AppCommands commands(nullptr);
+    EXPECT_EQ(commands.focusedRouter(), nullptr);
+    MainWindowView window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(commands.focusedRouter(), window.router());
+    QDialog sheet(&window);
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    EXPECT_EQ(commands.focusedRouter(), window.router());
 }
 
 } // namespace orvane

@@ -142,6 +142,18 @@ TEST_F(PendingIntentTest, SubmitParksOneRequestAndOpensTheWindowOnlyWhenNoneIsVi
     }
 }
 
+TEST_F(PendingIntentTest, ArgumentsFromASecondStartSubmitTheirActionAndKeepTheLinks) {
+    int opened = 0;
+    PendingIntent::shared().openMainWindow = [&] { ++opened; };
+    const QStringList rest =
+        AppIntents::perform({"orvane", "--intent", "open-my-work", "orvane://open/inbox"});
+    EXPECT_EQ(rest, (QStringList{"orvane", "orvane://open/inbox"}));
+    EXPECT_EQ(PendingIntent::shared().request(), Request::work());
+    EXPECT_EQ(opened, 1); // no main window is up
+    AppIntents::perform({"orvane", "orvane://open/inbox"});
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(PendingIntentTest, TheWindowCarriesRequestsOutOnceSignedInAndWaitsForSheets) {
     auto app = makeSignedInApp();
     MainWindowView window(app.get());
