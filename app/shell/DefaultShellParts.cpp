@@ -1,6 +1,7 @@
 #include "app/shell/DefaultShellParts.h"
 
 #include "app/settings/SettingsSidebarView.h"
+#include "app/shell/CommandPaletteView.h"
 #include "app/shell/SidebarView.h"
 #include "app/shell/SignInView.h"
 
@@ -29,6 +30,11 @@ ShellParts defaultShellParts() {
     };
     parts.settingsSidebar = [](AppModel* app, MacRouter* router, QWidget* parent) -> QWidget* {
         return new SettingsSidebarView(app, router, parent);
+    };
+    // The palette offers the navigation commands; the workspace search joins through a
+    // PaletteSearch once the search store takes queries.
+    parts.palette = [](AppModel* app, MacRouter* router, QWidget* parent) -> QDialog* {
+        return new CommandPaletteView(app, router, nullptr, parent);
     };
     return parts;
 }
