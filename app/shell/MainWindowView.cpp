@@ -257,8 +257,7 @@ namespace {
 
 // Whether the workspace's composer draft holds something a new seed would throw away.
 bool composerHoldsContent(const WorkspaceStores& stores) {
-    const auto& draft = stores.composer()->draft();
-    return draft && (!draft->title.trimmed().isEmpty() || !draft->descriptionMd.trimmed().isEmpty());
+    return stores.composer()->hasDraft();
 }
 
 } // namespace
