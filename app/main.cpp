@@ -1,3 +1,4 @@
+#include "app/shell/AppDelegate.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MainWindowView.h"
 #include "app/shell/ShellParts.h"
@@ -5,6 +6,7 @@
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
 #include "kit/demo/DemoBackend.h"
+#include "kit/platform/DesktopNotifications.h"
 #include "kit/platform/SingleInstance.h"
 
 #include <QApplication>
@@ -34,6 +36,11 @@ int main(int argc, char** argv) {
     if (!instance.claimOrForward(QApplication::arguments()))
         return 0;
 
+    // Listening for notification taps before any window, so the tap that started us is kept.
+    orvane::FreedesktopNotifications notifications;
+    orvane::AppDelegate delegate(&notifications);
+    delegate.install();
+
     orvane::AppModel app(orvane::LaunchOptions::fromProcess(QApplication::arguments()));
     app.makeDemoBackend = [] { return orvane::ServiceAPI(orvane::DemoBackend::create()); };
     // The look is built from the design tokens before the first window appears, and follows the
@@ -46,10 +53,19 @@ int main(int argc, char** argv) {
 
     orvane::MainWindowView window(&app, orvane::ShellParts{});
     window.show();
+    app.openMainWindow = [&window] {
+        window.show();
+        window.raise();
+        window.activateWindow();
+    };
+    delegate.setOnNotificationTap(
+        [&app](const orvane::LocalAgentNotificationTap& tap) { app.handleLocalAgentTap(tap); });
+    delegate.flushPendingTaps();
     openLinks(app.services(), QApplication::arguments());
     QObject::connect(&instance, &orvane::SingleInstance::argumentsReceived, &window,
                      [&window, &app](const QStringList& arguments) {
                          openLinks(app.services(), arguments);
+                         window.show(); // closing the window leaves the application running
                          window.raise();
                          window.activateWindow();
                      });
