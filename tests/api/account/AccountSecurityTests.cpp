@@ -120,8 +120,7 @@ TEST_F(AccountSecurityCallsTest, ProofRequestCarriesTheOriginAndReturnsTheToken)
 
 TEST_F(AccountSecurityCallsTest, DeletionSendsTheProofVerbatimAndTheTrimmedAddress) {
     server.enqueue(ScriptedResponse::json(200, "not json at all"));
-    await(
-        client->deleteAccountWithProof(QStringLiteral("  Ada@Example.com "), QStringLiteral("p/1+=%"), {}));
+    await(client->deleteAccountWithProof(QStringLiteral("  Ada@Example.com "), QStringLiteral("p/1+=%"), {}));
     const auto& request = server.lastRequest();
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.path(), "/api/account/delete");
