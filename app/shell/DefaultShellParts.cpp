@@ -1,5 +1,6 @@
 #include "app/shell/DefaultShellParts.h"
 
+#include "app/settings/SettingsPages.h"
 #include "app/settings/SettingsSidebarView.h"
 #include "app/shell/CommandPaletteView.h"
 #include "app/shell/SidebarView.h"
@@ -7,8 +8,11 @@
 
 namespace orvane {
 
-SettingsView::PageFactory defaultSettingsPages() {
-    return [](SettingsTab, QWidget*) -> QWidget* { return nullptr; };
+SettingsView::PageFactory defaultSettingsPages(AppModel* app, MacRouter* router) {
+    QPointer<MacRouter> target(router);
+    return [app, target](SettingsTab tab, QWidget* parent) -> QWidget* {
+        return makeSettingsPage(tab, app, target.data(), parent);
+    };
 }
 
 ShellParts defaultShellParts() {
@@ -23,7 +27,7 @@ ShellParts defaultShellParts() {
             if (target)
                 target->select(SidebarItem::of(SidebarItem::Kind::work));
         };
-        return new SettingsView(app, router, done, defaultSettingsPages(), parent);
+        return new SettingsView(app, router, done, defaultSettingsPages(app, router), parent);
     };
     parts.sidebar = [](AppModel* app, MacRouter* router, QWidget* parent) -> QWidget* {
         return new SidebarView(app, router, SidebarView::StoreAccess{}, parent);

@@ -6,7 +6,7 @@
 namespace orvane {
 
 // The settings pages made so far; a tab without one shows a placeholder.
-SettingsView::PageFactory defaultSettingsPages();
+SettingsView::PageFactory defaultSettingsPages(AppModel* app, MacRouter* router);
 
 // The screens and panels of the application as it is assembled for a real launch.
 ShellParts defaultShellParts();
