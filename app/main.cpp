@@ -1,6 +1,8 @@
+#include "app/shell/AppCommands.h"
+#include "app/shell/AppIntents.h"
 #include "app/shell/AppModel.h"
+#include "app/shell/DefaultShellParts.h"
 #include "app/shell/MainWindowView.h"
-#include "app/shell/ShellParts.h"
 #include "design/theme/OrvaneAppearance.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
@@ -34,7 +36,10 @@ int main(int argc, char** argv) {
     if (!instance.claimOrForward(QApplication::arguments()))
         return 0;
 
-    orvane::AppModel app(orvane::LaunchOptions::fromProcess(QApplication::arguments()));
+    // An action asked for on the command line (the desktop entry's actions) waits for the
+    // window; what is left over are launch options and links.
+    const QStringList arguments = orvane::AppIntents::perform(QApplication::arguments());
+    orvane::AppModel app(orvane::LaunchOptions::fromProcess(arguments));
     app.makeDemoBackend = [] { return orvane::ServiceAPI(orvane::DemoBackend::create()); };
     // The look is built from the design tokens before the first window appears, and follows the
     // appearance setting while the application runs.
@@ -44,12 +49,15 @@ int main(int argc, char** argv) {
             orvane::OrvaneAppearance::instance().setTheme(app.settings()->appearance());
     });
 
-    orvane::MainWindowView window(&app, orvane::ShellParts{});
+    orvane::MainWindowView window(&app, orvane::defaultShellParts());
+    orvane::AppCommands commands(&app);
+    commands.populate(window.menuBar());
     window.show();
-    openLinks(app.services(), QApplication::arguments());
+    openLinks(app.services(), arguments);
     QObject::connect(&instance, &orvane::SingleInstance::argumentsReceived, &window,
-                     [&window, &app](const QStringList& arguments) {
-                         openLinks(app.services(), arguments);
+                     [&window, &app](const QStringList& received) {
+                         // An action brings the window up itself when it is hidden.
+                         openLinks(app.services(), orvane::AppIntents::perform(received));
                          window.raise();
                          window.activateWindow();
                      });

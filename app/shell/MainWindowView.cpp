@@ -11,9 +11,12 @@
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/TokenLabel.h"
 #include "kit/app/AppServices.h"
+#include "kit/app/WorkspaceStores.h"
 #include "kit/session/SessionStore.h"
+#include "kit/workspace/WorkspaceStore.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -71,8 +74,14 @@ MainWindowView::MainWindowView(AppModel* app, ShellParts parts, QWidget* parent)
         connect(m_app, &AppModel::pendingShellActionChanged, this, &MainWindowView::performShellAction);
         connect(services, &AppServices::storesChanged, this, [this] {
             performShellAction();
+            performPendingIntent();
             applyLaunchOptions();
         });
+        // A parked request goes through at the first moment the window can take it.
+        connect(&PendingIntent::shared(), &PendingIntent::requestChanged, this,
+                &MainWindowView::performPendingIntent);
+        connect(m_router, &MacRouter::panelsChanged, this, &MainWindowView::performPendingIntent);
+        qApp->installEventFilter(this);
         // Coming back to the application brings the session, workspace and stores up to date.
         connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive && m_app && m_app->started())
@@ -82,10 +91,52 @@ MainWindowView::MainWindowView(AppModel* app, ShellParts parts, QWidget* parent)
     connect(m_router, &MacRouter::sidebarChanged, this, &MainWindowView::showScreen);
     showScreen();
     performShellAction();
+    performPendingIntent();
     applyLaunchOptions();
 }
 
-MainWindowView::~MainWindowView() = default;
+MainWindowView::~MainWindowView() {
+    if (m_app)
+        qApp->removeEventFilter(this);
+}
+
+void MainWindowView::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    QPointer<MainWindowView> self(this);
+    PendingIntent::shared().openMainWindow = [self] {
+        if (!self)
+            return;
+        self->showNormal();
+        self->raise();
+        self->activateWindow();
+    };
+}
+
+bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
+    // A sheet of this window that ends may let a waiting request through.
+    if (event->type() == QEvent::Hide) {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && dialog->parentWidget() && dialog->parentWidget()->window() == this) {
+            QPointer<MainWindowView> self(this);
+            QTimer::singleShot(0, this, [self] {
+                if (self)
+                    self->performPendingIntent();
+            });
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindowView::showsSheetOfAnotherKind() const {
+    if (m_router->paletteShown() || m_router->composerShown())
+        return false;
+    const auto dialogs = findChildren<QDialog*>();
+    for (const QDialog* dialog : dialogs) {
+        if (dialog->isVisible() && dialog->isModal())
+            return true;
+    }
+    return false;
+}
 
 MainWindowView::Screen MainWindowView::chooseScreen() const {
     if (!m_app)
@@ -144,6 +195,11 @@ void MainWindowView::resetForNextSession() {
 }
 
 void MainWindowView::sessionChanged(const SessionState& old, const SessionState& now) {
+    // A request made for one person is never carried out for another.
+    const std::optional<Session> before = old.session();
+    const std::optional<Session> after = now.session();
+    if (before && (!after || after->token != before->token))
+        PendingIntent::shared().setRequest(std::nullopt);
     if (now.is<SessionState::SignedOut>()) {
         resetForNextSession();
         if (m_app && m_app->pendingShellAction() &&
@@ -159,6 +215,7 @@ void MainWindowView::sessionChanged(const SessionState& old, const SessionState&
     }
     showScreen();
     performShellAction();
+    performPendingIntent();
 }
 
 void MainWindowView::performShellAction() {
@@ -193,6 +250,74 @@ void MainWindowView::performShellAction() {
         break;
     case ShellAction::Kind::settings:
         break;
+    }
+}
+
+namespace {
+
+// Whether the workspace's composer draft holds something a new seed would throw away.
+bool composerHoldsContent(const WorkspaceStores& stores) {
+    const auto& draft = stores.composer()->draft();
+    return draft && (!draft->title.trimmed().isEmpty() || !draft->descriptionMd.trimmed().isEmpty());
+}
+
+} // namespace
+
+void MainWindowView::performPendingIntent() {
+    if (!m_app)
+        return;
+    AppServices* services = m_app->services();
+    const std::shared_ptr<WorkspaceStores>& stores = services->stores();
+    if (!services->session()->state().isSignedIn() || !stores)
+        return;
+    PendingIntent& pending = PendingIntent::shared();
+    if (!pending.request())
+        return;
+    const PendingIntent::Request request = *pending.request();
+    using Kind = PendingIntent::Request::Kind;
+    // Only a question may go past work in progress; everything else waits for it to end.
+    if (request.kind != Kind::assistant) {
+        if (m_router->composerExtracting() || showsSheetOfAnotherKind())
+            return;
+        if (request.kind == Kind::composer && m_router->composerShown() && composerHoldsContent(*stores))
+            return;
+    }
+    pending.setRequest(std::nullopt);
+    switch (request.kind) {
+    case Kind::assistant:
+        m_router->setAssistantShown(true);
+        if (!request.question().isEmpty())
+            Q_EMIT assistantQuestionAsked(request.question());
+        break;
+    case Kind::record:
+        m_router->setPaletteShown(false);
+        m_router->setComposerShown(false);
+        m_router->setSettingsTab(SettingsTab::ai);
+        m_router->showSettings();
+        Q_EMIT recordInteractionsAsked(request.target);
+        break;
+    case Kind::work:
+        m_router->setPaletteShown(false);
+        m_router->setComposerShown(false);
+        m_router->select(SidebarItem::of(SidebarItem::Kind::work));
+        break;
+    case Kind::composer: {
+        const bool paletteWasShown = m_router->paletteShown();
+        m_router->setPaletteShown(false);
+        const std::optional<QString> title =
+            request.title().isEmpty() ? std::nullopt : std::optional<QString>(request.title());
+        if (!paletteWasShown) {
+            m_router->openComposer(title);
+            break;
+        }
+        // The palette's sheet needs a moment to leave before the next one comes up.
+        QPointer<MacRouter> router(m_router);
+        QTimer::singleShot(composerAfterPaletteMs, this, [router, title] {
+            if (router)
+                router->openComposer(title);
+        });
+        break;
+    }
     }
 }
 

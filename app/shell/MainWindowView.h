@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "app/shell/PendingIntent.h"
 #include "app/shell/ShellParts.h"
 #include "kit/session/SessionState.h"
 
@@ -34,9 +35,25 @@ public:
     QWidget* screenWidget() const { return m_screenWidget; }
     bool launchHandled() const { return m_launchHandled; }
 
+    static constexpr int composerAfterPaletteMs = 400;
+
     void performShellAction();
+    // Carries out the request parked in the shared PendingIntent once the window can take it.
+    void performPendingIntent();
     // Applies the launch options once the workspace's stores exist.
     void applyLaunchOptions();
+
+    // Whether a sheet other than the palette or the composer is up on this window.
+    bool showsSheetOfAnotherKind() const;
+
+Q_SIGNALS:
+    // Requests for models the window does not own; their owners connect to these.
+    void assistantQuestionAsked(const QString& question);
+    void recordInteractionsAsked(PendingIntent::RecordTarget target);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Screen chooseScreen() const;

@@ -1,6 +1,7 @@
 #include "design/fields/FieldRules.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QUrl>
 
 #include "design/helpers/DecimalAmount.h"
@@ -26,6 +27,22 @@ bool commasAreGrouping(QStringView whole) {
         }
     }
     return true;
+}
+
+// Length limits count what a person sees as one character (a grapheme cluster), so an
+// accented letter or an emoji counts once whatever its encoding.
+qsizetype visibleLength(const QString& text) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() > 0) {
+        ++count;
+    }
+    return count;
+}
+
+// Decimal digits and other numerals of any script, also outside the basic plane.
+bool isNumber(char32_t codePoint) {
+    return QChar::isNumber(codePoint);
 }
 
 } // namespace
@@ -90,12 +107,12 @@ QString normalizeValue(const QString& text, MultiValueKind kind) {
         return value.toLower();
     case MultiValueKind::phone: {
         QString kept;
-        for (QChar c : value) {
-            if (c.isDigit() || QStringView(u"+()-. ").contains(c)) {
+        for (char32_t c : value.toUcs4()) {
+            if (isNumber(c) || (c < 0x80 && QStringView(u"+()-. ").contains(QChar(char16_t(c))))) {
                 if (c == u' ' && kept.endsWith(u' ')) {
                     continue;
                 }
-                kept.append(c);
+                kept.append(QString::fromUcs4(&c, 1));
             }
         }
         return kept.trimmed();
@@ -138,17 +155,18 @@ std::optional<QString> issue(const QString& value, MultiValueKind kind) {
     switch (kind) {
     case MultiValueKind::email: {
         static const QRegularExpression email(u"^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"_s);
-        if (value.size() <= 320 && email.match(value).hasMatch()) {
+        if (visibleLength(value) <= 320 && email.match(value).hasMatch()) {
             return std::nullopt;
         }
         return u"Enter a valid email address"_s;
     }
     case MultiValueKind::phone: {
-        qsizetype digits = 0;
-        for (QChar c : value) {
-            digits += c.isDigit() ? 1 : 0;
+        qsizetype numbers = 0;
+        for (char32_t c : value.toUcs4()) {
+            numbers += isNumber(c) ? 1 : 0;
         }
-        if (value.size() >= 3 && value.size() <= 40 && digits >= 3) {
+        const qsizetype length = visibleLength(value);
+        if (length >= 3 && length <= 40 && numbers >= 3) {
             return std::nullopt;
         }
         return u"Enter a phone number"_s;
@@ -156,7 +174,7 @@ std::optional<QString> issue(const QString& value, MultiValueKind kind) {
     case MultiValueKind::domain: {
         static const QRegularExpression domain(
             u"^(?:[a-z0-9](?:[a-z0-9-]{0,61}[a-z0-9])?\\.)+[a-z]{2,63}$"_s);
-        if (value.size() <= 253 && domain.match(value).hasMatch()) {
+        if (visibleLength(value) <= 253 && domain.match(value).hasMatch()) {
             return std::nullopt;
         }
         return u"Enter a domain like example.com"_s;

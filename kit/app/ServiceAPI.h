@@ -80,6 +80,11 @@ public:
         , m_workspace(parts.workspace) {}
 
     explicit operator bool() const { return m_owner != nullptr; }
+    // The interfaces this handle offers, so a test can replace some of a real back end's.
+    Parts parts() const {
+        return Parts{m_owner,  m_account,  m_actions,           m_clients, m_crm,     m_inbox,    m_invoices,
+                     m_issues, m_planning, m_recordAttachments, m_search,  m_session, m_workspace};
+    }
     const std::shared_ptr<void>& owner() const { return m_owner; }
 
     AccountAPI& account() const { return *m_account; }

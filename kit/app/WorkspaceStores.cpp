@@ -22,7 +22,7 @@ WorkspaceStores::WorkspaceStores(ServiceAPI api, std::shared_ptr<DiskCache> cach
     , m_search(new SearchStore(m_api, cache, workspace, session, this))
     , m_clients(new ClientsStore(m_api, cache, workspace, session, this))
     , m_invoices(new InvoiceStore(m_api, cache, workspace, session, this))
-    , m_composer(new ComposerDraftStore(workspace, this))
+    , m_composer(new ComposerDraftStore(m_api, cache, workspace, session, this))
     , m_preferences(new PreferencesStore(m_api, cache, workspace, session, this)) {
     m_search->settings = settings;
     m_search->reloadRecents();
@@ -52,7 +52,7 @@ QCoro::Task<void> WorkspaceStores::restoreAndRefresh() {
 
 QCoro::Task<void> WorkspaceStores::refresh() {
     auto inbox = m_inbox->refresh();
-    auto waiting = m_actions->refreshWaitingCount();
+    auto waiting = m_actions->refreshBadge();
     auto preferences = m_preferences->refresh();
     auto work = m_work->refreshIfStale(now(), 60);
     co_await inbox;

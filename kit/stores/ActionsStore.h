@@ -4,11 +4,17 @@
 #include <QObject>
 #include <QPointer>
 
+#include "api/crm/CrmActivityRecords.h"
+#include "api/inbox/WaitingRecords.h"
 #include "kit/app/ServiceAPI.h"
+#include "kit/app/WebHandoff.h"
+#include "kit/cache/CacheKey.h"
+#include "kit/stores/ActionSection.h"
 #include "kit/stores/LoadState.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <QDateTime>
 
@@ -18,28 +24,86 @@ class DiskCache;
 class SessionStore;
 class WorkspaceStore;
 
-// Placeholder until the store lands: it holds nothing and loads nothing.
+// What waits on the person: the service's waiting list for the chosen view and state, its
+// sections (narrowed by an optional kind), the load status, and the sidebar's badge count.
+// Shows the cached list at once, then the service's; writes go to the service and reload.
 class ActionsStore : public QObject {
     Q_OBJECT
 public:
-    ActionsStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
-                 SessionStore* session, QObject* parent = nullptr)
-        : QObject(parent)
-        , m_api(std::move(api))
-        , m_cache(std::move(cache))
-        , m_workspace(workspace)
-        , m_session(session) {}
+    using InputMaker = std::function<ActivityInput(const CrmActivity&)>;
 
+    ActionsStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
+                 SessionStore* session, QObject* parent = nullptr);
+
+    const std::optional<WaitingList>& list() const { return m_list; }
+    const QList<ActionSection>& sections() const { return m_sections; }
+    const WaitingView& view() const { return m_view; }
+    WaitingQuery::State state() const { return m_state; }
+    const std::optional<WaitingItemType>& kindFilter() const { return m_kindFilter; }
     const LoadState& load() const { return m_load; }
-    QCoro::Task<void> restoreAndRefresh() { co_return; }
-    QCoro::Task<void> refreshWaitingCount() { co_return; }
+    qint64 waitingCount() const { return m_waitingCount; }
+
+    // A change of view or state reloads from the service; a change of kind only re-arranges.
+    void setView(WaitingView view);
+    void setState(WaitingQuery::State state);
+    void setKindFilter(std::optional<WaitingItemType> kind);
+
+    qint64 badgeCount() const;
+    // Loaded and nothing to show: the page's empty state.
+    bool isCaughtUp() const;
+
+    // The cached list when nothing is held yet, then the service's. Never throws.
+    QCoro::Task<void> restoreAndRefresh();
+    // The service's list for the view and state chosen now. Never throws: the outcome is in load().
+    QCoro::Task<void> refresh();
+    // The waiting count alone; a failure keeps the last count. Never throws.
+    QCoro::Task<void> refreshBadge();
+    void rebuildSections();
+
+    // Where an item opens on the service's web pages, when it does.
+    static std::optional<WebHandoff::WebPage> webOnlyAction(const WaitingItem& item);
+
+    // Writes: each reloads the list once the service accepts it, and throws the service's
+    // error unchanged otherwise.
+    QCoro::Task<WaitingResolveResult> resolve(QString itemId, WaitingResolution resolution);
+    QCoro::Task<void> completeFollowUp(WaitingItem item);
+    QCoro::Task<void> rescheduleFollowUp(WaitingItem item, QDateTime to);
+    QCoro::Task<CrmActivity> createFollowUp(ActivityInput input);
+    // Fetches the follow-up behind the item and sends the input made from it under the
+    // revision just read. An item that is not a follow-up is left alone.
+    QCoro::Task<void> updateFollowUp(WaitingItem item, InputMaker makeInput);
+
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+
+Q_SIGNALS:
+    void listChanged();
+    void sectionsChanged();
+    void viewChanged();
+    void stateChanged();
+    void kindFilterChanged();
+    void loadChanged();
+    void waitingCountChanged();
 
 private:
+    std::optional<WorkspaceScope> currentScope() const;
+    void setList(std::optional<WaitingList> list);
+    void setSections(QList<ActionSection> sections);
+    void setWaitingCount(qint64 count);
+
     ServiceAPI m_api;
     std::shared_ptr<DiskCache> m_cache;
     QPointer<WorkspaceStore> m_workspace;
     QPointer<SessionStore> m_session;
+
+    std::optional<WaitingList> m_list;
+    QList<ActionSection> m_sections;
+    WaitingView m_view = WaitingView::mine;
+    WaitingQuery::State m_state = WaitingQuery::State::open;
+    std::optional<WaitingItemType> m_kindFilter;
     LoadState m_load;
+    qint64 m_waitingCount = 0;
+    // Counts list requests; only the latest one's answer is shown or cached.
+    quint64 m_generation = 0;
 };
 
 } // namespace orvane

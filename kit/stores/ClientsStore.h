@@ -4,13 +4,23 @@
 #include <QObject>
 #include <QPointer>
 
+#include "api/core/ListQueries.h"
+#include "api/crm/ClientsAPI.h"
 #include "kit/app/ServiceAPI.h"
+#include "kit/cache/CacheKey.h"
+#include "kit/stores/ClientViews.h"
 #include "kit/stores/LoadState.h"
+#include "kit/stores/PipelineColumn.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
 
 namespace orvane {
 
@@ -18,26 +28,205 @@ class DiskCache;
 class SessionStore;
 class WorkspaceStore;
 
-// Placeholder until the store lands: it holds nothing and loads nothing.
+// The one store of the client pages of a workspace: contacts, companies, deals with the
+// pipeline's stages, and notes; their views, details, company activity and writes.
+// Main thread only. Every property notifies through its own signal and `changed()`, and only
+// when its value really changes.
 class ClientsStore : public QObject {
     Q_OBJECT
 public:
-    ClientsStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
-                 SessionStore* session, QObject* parent = nullptr)
-        : QObject(parent)
-        , m_api(std::move(api))
-        , m_cache(std::move(cache))
-        , m_workspace(workspace)
-        , m_session(session) {}
+    static constexpr qint64 dealsMaxPages = 10;
 
+    ClientsStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
+                 SessionStore* session, QObject* parent = nullptr);
+
+    // ---- state ------------------------------------------------------------------------
+    ContactView contactView() const { return m_contactView; }
+    CompanyView companyView() const { return m_companyView; }
+    DealView dealView() const { return m_dealView; }
+    NoteView noteView() const { return m_noteView; }
+    const QString& query() const { return m_query; }
+    const QList<Contact>& contacts() const { return m_contacts; }
+    const QList<Company>& companies() const { return m_companies; }
+    const QHash<QString, QList<ActivityEvent>>& companyActivity() const { return m_companyActivity; }
+    const QList<DealStage>& stages() const { return m_stages; }
+    const QList<Deal>& deals() const { return m_deals; }
+    const QList<Note>& notes() const { return m_notes; }
     const LoadState& load() const { return m_load; }
+    const QSet<ClientList>& loadingMore() const { return m_loadingMore; }
+    const QHash<QString, ContactDetail>& contactDetails() const { return m_contactDetails; }
+    const QHash<QString, CompanyDetail>& companyDetails() const { return m_companyDetails; }
+    const QHash<QString, DealDetail>& dealDetails() const { return m_dealDetails; }
+    qint64 pageSize() const { return m_pageSize; }
+
+    void setContactView(ContactView value);
+    void setCompanyView(CompanyView value);
+    void setDealView(DealView value);
+    void setNoteView(NoteView value);
+    void setQuery(QString value);
+    void setContacts(QList<Contact> value);
+    void setCompanies(QList<Company> value);
+    void setStages(QList<DealStage> value);
+    void setDeals(QList<Deal> value);
+    void setNotes(QList<Note> value);
+
+    // ---- views and lookups (computed on every read) ------------------------------------
+    QList<Contact> visibleContacts() const;
+    QList<Company> visibleCompanies() const;
+    QList<Deal> visibleDeals() const;
+    QList<Note> visibleNotes() const;
+    // One column per live stage, by position; archived deals and deals of no live stage are
+    // left out. The deal view does not narrow the board.
+    QList<PipelineColumn> pipeline() const;
+
+    std::optional<Contact> contact(const std::optional<QString>& id) const;
+    std::optional<Company> company(const std::optional<QString>& id) const;
+    std::optional<DealStage> stage(const Deal& deal) const;
+
+    // ---- loading and paging: never throw, failures land in load() ----------------------
+    // The first load of a client page: shows the cached lists of the current workspace, then
+    // refreshes.
+    QCoro::Task<void> restoreAndRefresh();
+    // Fetches the first pages of every list and the stages together, and keeps all or none.
+    QCoro::Task<void> refresh();
+    bool hasMore(ClientList list) const { return m_nextPages.contains(list); }
+    QCoro::Task<void> loadMore(ClientList list);
+
+    // ---- details and activity: never throw; a failed fetch keeps what was held ----------
+    QCoro::Task<std::optional<ContactDetail>> contactDetail(QString id);
+    QCoro::Task<std::optional<CompanyDetail>> companyDetail(QString id);
+    QCoro::Task<std::optional<DealDetail>> dealDetail(QString id);
+    QCoro::Task<QList<ActivityEvent>> loadCompanyActivity(QString id, qint64 limit);
+
+    // ---- writes: throw the service's APIError, or a PresentableError of the store -------
+    // Shown in the target stage at once; a failure puts that one deal back as it was.
+    QCoro::Task<Deal> moveDeal(QString id, QString stageId);
+    QCoro::Task<Note> createNote(CreateNoteInput input);
+    QCoro::Task<void> setNoteFavorite(QString id, bool favorite);
+    QCoro::Task<Note> updateNote(QString id, UpdateNoteInput input);
+    QCoro::Task<Note> setNoteArchived(QString id, bool archived);
+
+    // The record forms convert their drafts into these inputs before calling.
+    QCoro::Task<Contact> createContact(CreateContactInput input);
+    QCoro::Task<Contact> updateContact(QString id, UpdateContactInput input);
+    QCoro::Task<Contact> setContactArchived(QString id, bool archived);
+    QCoro::Task<Company> createCompany(CreateCompanyInput input);
+    QCoro::Task<Company> updateCompany(QString id, UpdateCompanyInput input);
+    QCoro::Task<Company> setCompanyArchived(QString id, bool archived);
+    QCoro::Task<Deal> createDeal(CreateDealInput input);
+    QCoro::Task<Deal> updateDeal(QString id, UpdateDealInput input);
+    QCoro::Task<Deal> setDealArchived(QString id, bool archived);
+
+    static inline const QString archiveConsequence =
+        QStringLiteral("It leaves lists and pickers but nothing is deleted; you can restore it from the "
+                       "Archived view at any "
+                       "time.");
+    static QString archiveConfirmation(const QString& noun);
+
+    // The merge of a next page: records already listed keep their place and content.
+    template <class T>
+    static QList<T> mergePage(const QList<T>& page, const QList<T>& into);
+
+    struct DealPages {
+        QList<Deal> deals;
+        std::optional<OffsetPage> next;
+    };
+    // Up to `dealsMaxPages` deal pages from `offset`, one after another, repeats dropped.
+    static QCoro::Task<DealPages> fetchDealPages(ServiceAPI api, std::optional<QString> search, qint64 limit,
+                                                 qint64 offset, CancellationToken cancel = {});
+
+    // The clock of the store's time stamps and date views.
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+
+Q_SIGNALS:
+    void changed();
+    void contactViewChanged();
+    void companyViewChanged();
+    void dealViewChanged();
+    void noteViewChanged();
+    void queryChanged();
+    void contactsChanged();
+    void companiesChanged();
+    void companyActivityChanged();
+    void stagesChanged();
+    void dealsChanged();
+    void notesChanged();
+    void loadChanged();
+    void loadingMoreChanged();
+    void contactDetailsChanged();
+    void companyDetailsChanged();
+    void dealDetailsChanged();
+    // The signed-in person changed, so the "mine" views may read differently.
+    void currentUserChanged();
 
 private:
+    template <class T>
+    void assign(T& member, T value, void (ClientsStore::*signal)());
+    void notify(void (ClientsStore::*signal)());
+    void setLoad(LoadState value);
+    void setLoadingMore(ClientList list, bool loading);
+
+    std::optional<WorkspaceScope> currentScope() const;
+    std::optional<QString> currentUserId() const;
+    static std::optional<QString> searchText(const QString& query);
+
+    template <class T>
+    QCoro::Task<void> loadMoreOf(ClientList list, OffsetPage page, QCoro::Task<QList<T>> fetch,
+                                 QList<T> ClientsStore::*member, void (ClientsStore::*signal)());
+    template <class D>
+    QCoro::Task<std::optional<D>> fetchDetail(QString id, QCoro::Task<D> fetch,
+                                              QHash<QString, D> ClientsStore::*map,
+                                              void (ClientsStore::*signal)());
+    static QCoro::Task<void> writeCache(std::shared_ptr<DiskCache> cache, WorkspaceScope scope,
+                                        QList<Contact> contacts, QList<Company> companies, QList<Deal> deals,
+                                        QList<Note> notes);
+    void onSessionChanged();
+
+    void absorb(const Contact& contact);
+    void absorb(const Company& company);
+    void absorb(const Deal& deal);
+    QCoro::Task<void> reloadLinkedDeals();
+
     ServiceAPI m_api;
     std::shared_ptr<DiskCache> m_cache;
     QPointer<WorkspaceStore> m_workspace;
     QPointer<SessionStore> m_session;
+
+    ContactView m_contactView = ContactView::all;
+    CompanyView m_companyView = CompanyView::all;
+    DealView m_dealView = DealView::all;
+    NoteView m_noteView = NoteView::all;
+    QString m_query;
+    QList<Contact> m_contacts;
+    QList<Company> m_companies;
+    QHash<QString, QList<ActivityEvent>> m_companyActivity;
+    QList<DealStage> m_stages;
+    QList<Deal> m_deals;
+    QList<Note> m_notes;
     LoadState m_load;
+    QSet<ClientList> m_loadingMore;
+    QHash<QString, ContactDetail> m_contactDetails;
+    QHash<QString, CompanyDetail> m_companyDetails;
+    QHash<QString, DealDetail> m_dealDetails;
+    qint64 m_pageSize = 100;
+    QHash<ClientList, OffsetPage> m_nextPages;
+    // Counts refreshes; only the latest one may write the cache.
+    quint64 m_refreshGeneration = 0;
+    std::optional<QString> m_knownUserId;
 };
+
+template <class T>
+QList<T> ClientsStore::mergePage(const QList<T>& page, const QList<T>& into) {
+    QSet<QString> listed;
+    listed.reserve(into.size());
+    for (const T& record : into)
+        listed.insert(record.id);
+    QList<T> merged = into;
+    for (const T& record : page) {
+        if (!listed.contains(record.id))
+            merged.append(record);
+    }
+    return merged;
+}
 
 } // namespace orvane

@@ -5,12 +5,17 @@
 #include <QPointer>
 
 #include "kit/app/ServiceAPI.h"
+#include "kit/cache/CacheKey.h"
 #include "kit/stores/LoadState.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <QDateTime>
+#include <QHash>
+#include <QMap>
+#include <QTimeZone>
 
 namespace orvane {
 
@@ -18,26 +23,92 @@ class DiskCache;
 class SessionStore;
 class WorkspaceStore;
 
-// Placeholder until the store lands: it holds nothing and loads nothing.
+// The invoices or quotes of the workspace, narrowed to one status or not, paged with the
+// service's cursor, with the totals of the first page and the details fetched so far. Read-only:
+// nothing here creates or changes an invoice.
 class InvoiceStore : public QObject {
     Q_OBJECT
 public:
-    InvoiceStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
-                 SessionStore* session, QObject* parent = nullptr)
-        : QObject(parent)
-        , m_api(std::move(api))
-        , m_cache(std::move(cache))
-        , m_workspace(workspace)
-        , m_session(session) {}
+    // The display groups of the invoices table, in display order.
+    enum class Group { overdue, dueSoon, dueLater, drafts, paid, voided, other };
+    static const QList<Group>& allGroups();
+    static QString rawValue(Group group); // "void" for `voided`
+    static std::optional<Group> groupFromRawValue(const QString& text);
+    static QString title(Group group);
 
+    struct GroupedInvoices {
+        Group group;
+        QList<CustomerInvoice> invoices;
+        friend bool operator==(const GroupedInvoices&, const GroupedInvoices&) = default;
+    };
+
+    static constexpr qint64 pageSize = 50;
+    static constexpr qint64 dueSoonDays = 14;
+
+    InvoiceStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
+                 SessionStore* session, QObject* parent = nullptr);
+
+    const InvoiceKind& kind() const { return m_kind; }
+    // A different value refreshes the list in a task of its own; an equal one does nothing.
+    void setKind(InvoiceKind kind);
+    const std::optional<QString>& status() const { return m_status; }
+    void setStatus(std::optional<QString> status);
+
+    const QList<CustomerInvoice>& invoices() const { return m_invoices; }
+    // By the wire text of a kind ("invoice", "quote").
+    const QMap<QString, InvoiceTotals>& totals() const { return m_totals; }
+    const std::optional<QString>& nextCursor() const { return m_nextCursor; }
+    const QHash<QString, CustomerInvoiceDetail>& details() const { return m_details; }
     const LoadState& load() const { return m_load; }
 
+    // None of these throws: list failures land in load(), page and detail failures are dropped.
+    // The cached list of the kind first (only while nothing is listed), then the first page.
+    QCoro::Task<void> restoreAndRefresh();
+    QCoro::Task<void> refresh();
+    QCoro::Task<void> loadMore();
+    // The fresh detail, else the one fetched earlier, else none.
+    QCoro::Task<std::optional<CustomerInvoiceDetail>> detail(QString id);
+    // Throws the service's error unchanged.
+    QCoro::Task<QByteArray> pdf(QString id);
+
+    // The listed documents by display group, groups without documents left out.
+    QList<GroupedInvoices> grouped(const CalendarDay& today) const;
+    // The group of one document on `today`.
+    static Group groupOf(const CustomerInvoice& invoice, const CalendarDay& today);
+    // The calendar day of `moment` where the person is; what the table passes as today.
+    static CalendarDay today(const QDateTime& moment, const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+
+Q_SIGNALS:
+    void kindChanged();
+    void statusChanged();
+    void invoicesChanged();
+    void totalsChanged();
+    void nextCursorChanged();
+    void detailsChanged();
+    void loadChanged();
+
 private:
+    InvoiceListQuery query(std::optional<QString> cursor) const;
+    std::optional<WorkspaceScope> currentScope() const;
+    void setInvoices(QList<CustomerInvoice> invoices);
+    void setLoad(LoadState load);
+
     ServiceAPI m_api;
     std::shared_ptr<DiskCache> m_cache;
     QPointer<WorkspaceStore> m_workspace;
     QPointer<SessionStore> m_session;
+
+    InvoiceKind m_kind = InvoiceKind::invoice;
+    std::optional<QString> m_status;
+    QList<CustomerInvoice> m_invoices;
+    QMap<QString, InvoiceTotals> m_totals;
+    std::optional<QString> m_nextCursor;
+    QHash<QString, CustomerInvoiceDetail> m_details;
     LoadState m_load;
+    // Bumped by every refresh: an answer to an older query is dropped, not shown over a newer one.
+    quint64 m_generation = 0;
 };
 
 } // namespace orvane

@@ -6,28 +6,67 @@
 
 #include "api/issues/RecordAttachmentRecords.h"
 #include "kit/app/ServiceAPI.h"
+#include "kit/stores/AttachmentsHolder.h"
+#include "kit/stores/LoadState.h"
+
+#include <functional>
+#include <QHash>
+#include <QUuid>
 
 namespace orvane {
 
 class WorkspaceStore;
 
-// Placeholder until the store lands: the attachments of one record.
-class RecordAttachmentsStore : public QObject {
+// The attachments of one project or initiative as the service last listed them, whether the
+// workspace can keep uploaded files, and the writes: links, uploads and removals.
+class RecordAttachmentsStore : public QObject, public AttachmentsHolder {
     Q_OBJECT
 public:
-    RecordAttachmentsStore(AttachmentTarget target, ServiceAPI api, WorkspaceStore* workspace,
-                           QObject* parent = nullptr)
-        : QObject(parent)
-        , m_target(std::move(target))
-        , m_api(std::move(api))
-        , m_workspace(workspace) {}
+    RecordAttachmentsStore(AttachmentTarget record, ServiceAPI api, WorkspaceStore* workspace,
+                           QObject* parent = nullptr);
 
-    const AttachmentTarget& target() const { return m_target; }
+    const AttachmentTarget& record() const { return m_record; }
+    const QList<RecordAttachment>& attachments() const { return m_attachments; }
+    const LoadState& load() const { return m_load; }
+
+    // Never throws: a failure lands in load(). The upload capability is decided once, after
+    // the first refresh.
+    QCoro::Task<void> refresh();
+    // Throw the service's error unchanged and leave the list as it was.
+    QCoro::Task<RecordUploadOutcome> upload(QByteArray data, QString filename);
+
+    // AttachmentsHolder
+    QObject* holderObject() override { return this; }
+    QList<AttachmentItem> attachmentItems() const override;
+    bool canUploadFiles() const override { return m_canUploadFiles; }
+    std::optional<PresentableError> attachmentsError() const override { return m_load.error; }
+    QCoro::Task<void> reloadAttachments() override { return refresh(); }
+    QCoro::Task<void> attachLink(QString title, QString url) override;
+    QCoro::Task<AttachmentUploadResult> storeFile(QByteArray data, QString filename) override;
+    QCoro::Task<void> removeAttachment(QString id) override;
+
+Q_SIGNALS:
+    void attachmentsChanged();
+    void loadChanged();
+    void canUploadFilesChanged();
+    // Any of the three above.
+    void attachmentItemsChanged();
 
 private:
-    AttachmentTarget m_target;
+    void setAttachments(QList<RecordAttachment> attachments, bool always = false);
+    void setLoad(LoadState load);
+    static QByteArray uploadIdentity(const QByteArray& data, const QString& filename);
+
+    AttachmentTarget m_record;
     ServiceAPI m_api;
     QPointer<WorkspaceStore> m_workspace;
+    QList<RecordAttachment> m_attachments;
+    LoadState m_load;
+    bool m_canUploadFiles = false;
+    bool m_checkedUploads = false;
+    // The key of each upload that has not gone through yet, by file: trying the same file again
+    // sends the same key, so the service stores it once even when the first try did land.
+    QHash<QByteArray, QUuid> m_pendingUploadKeys;
 };
 
 } // namespace orvane

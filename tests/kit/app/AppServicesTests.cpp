@@ -27,6 +27,17 @@ SessionUser demoPerson() {
                        InvoicingAccess::manage};
 }
 
+// The demo back end of these tests: the directory, and a waiting list that is never reachable
+// (the bundle's actions store asks for it as soon as a workspace is bound).
+class FakeDemoBackend : public test::FakeDirectory, public ActionsAPI {
+public:
+    QCoro::Task<WaitingList> listWaiting(WaitingQuery, CancellationToken) override { throw test::offline(); }
+    QCoro::Task<qint64> waitingCount(CancellationToken) override { throw test::offline(); }
+    QCoro::Task<WaitingResolveResult> resolveWaiting(QString, WaitingResolution, CancellationToken) override {
+        throw test::offline();
+    }
+};
+
 class AppServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,14 +51,15 @@ protected:
             std::make_shared<AppleSignInCoordinator>(), std::make_shared<PasskeyCoordinator>());
     }
     ServiceAPI demoBackend() {
-        return ServiceAPI(ServiceAPI::Parts{.owner = fake, .session = fake.get(), .workspace = fake.get()});
+        return ServiceAPI(ServiceAPI::Parts{
+            .owner = fake, .actions = fake.get(), .session = fake.get(), .workspace = fake.get()});
     }
 
     QTemporaryDir dir;
     std::shared_ptr<DefaultsSuite> suite;
     std::shared_ptr<Settings> settings;
     std::shared_ptr<InMemorySessionStorage> storage = std::make_shared<InMemorySessionStorage>();
-    std::shared_ptr<test::FakeDirectory> fake = std::make_shared<test::FakeDirectory>();
+    std::shared_ptr<FakeDemoBackend> fake = std::make_shared<FakeDemoBackend>();
     std::unique_ptr<AppServices> services;
 };
 

@@ -1,0 +1,83 @@
+#include "app/settings/SettingsView.h"
+
+#include "app/settings/SettingsNavigationList.h"
+#include "app/shell/AppModel.h"
+#include "app/shell/ShellParts.h"
+#include "design/page/PageChrome.h"
+#include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
+#include "kit/app/AppServices.h"
+#include "kit/session/SessionStore.h"
+
+#include <QHBoxLayout>
+
+namespace orvane {
+
+QString SettingsView::tabTitle(SettingsTab tab) {
+    switch (tab) {
+    case SettingsTab::general:
+        return QStringLiteral("General");
+    case SettingsTab::ai:
+        return QStringLiteral("AI");
+    case SettingsTab::agent:
+        return QStringLiteral("Local agent");
+    case SettingsTab::account:
+        return QStringLiteral("Account");
+    case SettingsTab::advanced:
+        return QStringLiteral("Advanced");
+    }
+    return {};
+}
+
+SettingsView::SettingsView(AppModel* app, MacRouter* router, std::optional<std::function<void()>> onDone,
+                           PageFactory pages, QWidget* parent)
+    : QWidget(parent)
+    , m_app(app)
+    , m_router(router)
+    , m_pages(std::move(pages)) {
+    setObjectName(QStringLiteral("SettingsView"));
+    fillWithToken(this, [] { return OrvaneColor::windowBackground(); });
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    if (onDone) {
+        m_navigation = new SettingsNavigationList(app, router, QStringLiteral("Back"), *onDone, this);
+        m_navigation->setFixedWidth(220);
+        row->addWidget(m_navigation);
+        row->addWidget(new PageRule(true, this));
+    }
+    m_pageFrame = new QWidget(this);
+    m_pageLayout = new QHBoxLayout(m_pageFrame);
+    m_pageLayout->setContentsMargins(0, 0, 0, 0);
+    m_pageLayout->setSpacing(0);
+    row->addWidget(m_pageFrame, 1);
+
+    if (m_router)
+        connect(m_router, &MacRouter::settingsTabChanged, this, &SettingsView::showPage);
+    if (m_app && m_app->services())
+        connect(m_app->services()->session(), &SessionStore::stateChanged, this, &SettingsView::showPage);
+    showPage();
+}
+
+void SettingsView::showPage() {
+    const SettingsTab tab = SettingsNavigationList::shownSettingsTab(m_app, m_router);
+    if (m_hasPage && tab == m_shown)
+        return; // the page keeps its state while its tab stays
+    m_shown = tab;
+    m_hasPage = true;
+    if (m_page) {
+        m_pageLayout->removeWidget(m_page);
+        m_page->hide();
+        m_page->deleteLater();
+    }
+    QWidget* page = m_pages ? m_pages(tab, m_pageFrame) : nullptr;
+    if (!page)
+        page = ShellParts::placeholder(tabTitle(tab), m_pageFrame);
+    page->setParent(m_pageFrame);
+    page->setMaximumWidth(OrvaneLayout::readingWidth);
+    m_page = page;
+    m_pageLayout->addWidget(page, 1);
+    page->show();
+}
+
+} // namespace orvane

@@ -1,0 +1,419 @@
+#include "app/shell/AppCommands.h"
+
+#include "app/shell/AppModel.h"
+#include "app/shell/MacRouter.h"
+#include "app/shell/MainWindowView.h"
+#include "app/shell/PendingIntent.h"
+#include "app/shell/ToastCenter.h"
+#include "kit/app/AppServices.h"
+#include "kit/app/WorkspaceStores.h"
+#include "kit/session/SessionStore.h"
+#include "kit/workspace/WorkspaceStore.h"
+
+#include <algorithm>
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace orvane {
+
+namespace {
+
+using S = SidebarItem::Kind;
+
+QWidget* mainWindow() {
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->objectName().startsWith(QStringLiteral("main")))
+            return window;
+    }
+    return nullptr;
+}
+
+bool showsSheet(const QWidget* window) {
+    if (!window)
+        return false;
+    const auto dialogs = window->findChildren<QDialog*>();
+    for (const QDialog* dialog : dialogs) {
+        if (dialog->isVisible() && dialog->isModal())
+            return true;
+    }
+    return false;
+}
+
+IssuePriority wirePriority(OrvanePriority priority) {
+    switch (priority) {
+    case OrvanePriority::noPriority:
+        return IssuePriority(IssuePriority::noPriority);
+    case OrvanePriority::low:
+        return IssuePriority(IssuePriority::low);
+    case OrvanePriority::medium:
+        return IssuePriority(IssuePriority::medium);
+    case OrvanePriority::high:
+        return IssuePriority(IssuePriority::high);
+    case OrvanePriority::urgent:
+        return IssuePriority(IssuePriority::urgent);
+    }
+    return IssuePriority(IssuePriority::noPriority);
+}
+
+// Saves the change and confirms it. Mark Done needs the issue's team to find its completed
+// status, so the issue is read first; a team without one leaves the issue alone.
+QCoro::Task<void> runIssueCommand(QPointer<AppModel> app, std::shared_ptr<WorkspaceStores> stores,
+                                  QString issueId, IssueMenuAction action) {
+    std::exception_ptr failure;
+    try {
+        UpdateIssueInput input;
+        QString suffix;
+        switch (action.kind) {
+        case IssueMenuAction::Kind::markDone: {
+            const IssueDetail detail = co_await stores->api().issues().fetchIssue(issueId);
+            if (!app)
+                co_return;
+            const QList<WorkflowStatus> statuses =
+                stores->workspace()->lookup().statuses(detail.issue.teamId);
+            const auto done =
+                std::find_if(statuses.begin(), statuses.end(), [](const WorkflowStatus& status) {
+                    return status.type.kind() == WorkflowStatusType::completed;
+                });
+            if (done == statuses.end())
+                co_return;
+            input.statusId = done->id;
+            suffix = QStringLiteral(" marked done");
+            break;
+        }
+        case IssueMenuAction::Kind::archive:
+            input.archived = true;
+            suffix = QStringLiteral(" archived");
+            break;
+        case IssueMenuAction::Kind::priority:
+            input.priority = wirePriority(action.priority);
+            suffix = QStringLiteral(" set to ") + AppCommands::priorityLabel(action.priority);
+            break;
+        }
+        const Issue updated = co_await stores->api().issues().updateIssue(issueId, std::move(input));
+        if (!app)
+            co_return;
+        stores->issues()->applyIssueUpdate(updated);
+        stores->work()->applyIssueUpdate(updated);
+        app->toasts()->show(OrvaneTone::ok, updated.identifier + suffix);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && app)
+        app->showError(failure);
+}
+
+} // namespace
+
+AppCommands::AppCommands(AppModel* app, QObject* parent)
+    : QObject(parent)
+    , m_app(app) {
+    focusedRouter = []() -> MacRouter* {
+        // A sheet in front of the main window still belongs to it.
+        for (QWidget* window = QApplication::activeWindow(); window;
+             window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+            if (auto* main = qobject_cast<MainWindowView*>(window))
+                return main->router();
+        }
+        return nullptr;
+    };
+    openMainWindow = [] {
+        if (PendingIntent::shared().openMainWindow)
+            PendingIntent::shared().openMainWindow();
+    };
+    mainWindowShowsSheet = [] { return showsSheet(mainWindow()); };
+    beep = [] { QApplication::beep(); };
+    openExternal = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    assistantEnabled = [] { return true; };
+
+    if (m_app) {
+        AppServices* services = m_app->services();
+        connect(services->session(), &SessionStore::stateChanged, this, &AppCommands::refresh);
+        connect(services, &AppServices::storesChanged, this, &AppCommands::refresh);
+        connect(services, &AppServices::isDemoChanged, this, &AppCommands::refresh);
+    }
+    connect(qApp, &QApplication::focusChanged, this, &AppCommands::refresh);
+}
+
+QString AppCommands::priorityLabel(OrvanePriority priority) {
+    switch (priority) {
+    case OrvanePriority::noPriority:
+        return QStringLiteral("No priority");
+    case OrvanePriority::low:
+        return QStringLiteral("Low");
+    case OrvanePriority::medium:
+        return QStringLiteral("Medium");
+    case OrvanePriority::high:
+        return QStringLiteral("High");
+    case OrvanePriority::urgent:
+        return QStringLiteral("Urgent");
+    }
+    return {};
+}
+
+QAction* AppCommands::add(QMenu* menu, const QString& text, const QKeySequence& shortcut,
+                          std::function<void()> run) {
+    auto* action = new QAction(text, this);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
+        // A shortcut may arrive before the menu was last brought up to date.
+        refresh();
+        run();
+        refresh();
+    });
+    menu->addAction(action);
+    m_actions.insert(text, action);
+    return action;
+}
+
+void AppCommands::populate(QMenuBar* bar) {
+    const auto withRouter = [this](auto run) {
+        return [this, run] {
+            if (MacRouter* router = focusedRouter())
+                run(router);
+        };
+    };
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    add(file, QStringLiteral("New Issue"), QKeySequence(QStringLiteral("Ctrl+N")), [this] {
+        if (!workspaceReady())
+            return;
+        MacRouter* router = focusedRouter();
+        if (!passesSheetGuard(router && router->composerShown()))
+            return;
+        if (router) {
+            router->openComposer();
+        } else if (m_app) {
+            m_app->setPendingShellAction(ShellAction::composer());
+            openMainWindow();
+        }
+    });
+    add(file, QStringLiteral("Settings\u2026"), QKeySequence(QStringLiteral("Ctrl+,")), [this] {
+        if (!passesSheetGuard(false))
+            return;
+        if (MacRouter* router = focusedRouter()) {
+            router->showSettings();
+        } else if (m_app) {
+            m_app->setPendingShellAction(ShellAction::settingsPage());
+            openMainWindow();
+        }
+    });
+
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    add(view, QStringLiteral("Command Palette"), QKeySequence(QStringLiteral("Ctrl+K")),
+        withRouter([this](MacRouter* router) {
+            if (!workspaceReady() || !passesSheetGuard(router->paletteShown()))
+                return;
+            router->setPaletteShown(true);
+        }));
+    add(view, QStringLiteral("Refresh"), QKeySequence(QStringLiteral("Ctrl+R")),
+        withRouter([this](MacRouter* router) {
+            if (workspaceReady())
+                router->bumpRefreshToken();
+        }));
+    add(view, QStringLiteral("Show or Hide Properties"), QKeySequence(QStringLiteral("Ctrl+Alt+I")),
+        withRouter([](MacRouter* router) {
+            const auto& path = router->path();
+            if (!path.isEmpty() && (path.last().kind == ContentSelection::Kind::issue ||
+                                    path.last().kind == ContentSelection::Kind::project))
+                router->toggleInspector();
+        }));
+    view->addSeparator();
+    m_assistant =
+        add(view, QStringLiteral("Show Assistant"), QKeySequence(QStringLiteral("Ctrl+Shift+A")), [this] {
+            if (!m_assistant->isEnabled())
+                return;
+            if (MacRouter* router = focusedRouter()) {
+                router->setAssistantShown(!router->assistantShown());
+            } else if (m_app) {
+                m_app->setPendingShellAction(ShellAction::assistant());
+                openMainWindow();
+            }
+        });
+
+    QMenu* go = bar->addMenu(QStringLiteral("&Go"));
+    add(go, QStringLiteral("Back"), QKeySequence(QStringLiteral("Ctrl+[")),
+        withRouter([this](MacRouter* router) {
+            if (!router->path().isEmpty() && passesSheetGuard(false))
+                router->pop();
+        }));
+    go->addSeparator();
+    const std::pair<const char*, S> sections[] = {{"Focus", S::work},        {"Inbox", S::inbox},
+                                                  {"Actions", S::actions},   {"Issues", S::issues},
+                                                  {"Projects", S::projects}, {"Cycles", S::cycles}};
+    int number = 1;
+    for (const auto& [title, kind] : sections) {
+        const S section = kind;
+        add(go, QString::fromLatin1(title), QKeySequence(QStringLiteral("Ctrl+%1").arg(number++)),
+            [this, section] { goTo(static_cast<int>(section)); });
+    }
+
+    QMenu* issue = bar->addMenu(QStringLiteral("&Issue"));
+    add(issue, QStringLiteral("Mark Done"), QKeySequence(QStringLiteral("Ctrl+Return")),
+        [this] { applyIssueCommand(IssueMenuAction::markDone()); });
+    m_priorityMenu = issue->addMenu(QStringLiteral("Set Priority"));
+    for (OrvanePriority priority : {OrvanePriority::noPriority, OrvanePriority::urgent, OrvanePriority::high,
+                                    OrvanePriority::medium, OrvanePriority::low}) {
+        add(m_priorityMenu, priorityLabel(priority), QKeySequence(),
+            [this, priority] { applyIssueCommand(IssueMenuAction::setPriority(priority)); });
+    }
+    issue->addSeparator();
+    add(issue, QStringLiteral("Archive Issue"), QKeySequence(),
+        [this] { applyIssueCommand(IssueMenuAction::archive()); });
+
+    QMenu* account = bar->addMenu(QStringLiteral("&Account"));
+    add(account, QStringLiteral("Account Settings\u2026"), QKeySequence(), [this] {
+        if (!m_app || !m_app->services()->session()->state().isSignedIn() || !passesSheetGuard(false))
+            return;
+        if (MacRouter* router = focusedRouter()) {
+            router->setSettingsTab(SettingsTab::account);
+            router->showSettings();
+        } else {
+            m_app->setPendingShellAction(ShellAction::settingsPage(SettingsTab::account));
+            openMainWindow();
+        }
+    });
+    account->addSeparator();
+    m_signOut = add(account, QStringLiteral("Sign Out"), QKeySequence(QStringLiteral("Alt+Shift+Q")), [this] {
+        if (m_app && m_app->services()->session()->state().session())
+            signOut();
+    });
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    add(help, QStringLiteral("Orvane Help"), QKeySequence(),
+        [this] { openWeb(WebHandoff::WebPage::help()); });
+    add(help, QStringLiteral("Report a Problem"), QKeySequence(),
+        [this] { openWeb(WebHandoff::WebPage::support()); });
+
+    for (QMenu* menu : {file, view, go, issue, account, help})
+        connect(menu, &QMenu::aboutToShow, this, &AppCommands::refresh);
+    refresh();
+}
+
+QAction* AppCommands::action(const QString& text) const {
+    if (text == u"Hide Assistant")
+        return m_assistant;
+    if (text == u"Leave the Demo")
+        return m_signOut;
+    return m_actions.value(text);
+}
+
+bool AppCommands::workspaceReady() const {
+    if (!m_app)
+        return false;
+    AppServices* services = m_app->services();
+    return services->session()->state().isSignedIn() && services->stores();
+}
+
+std::optional<QString> AppCommands::currentIssueId() const {
+    MacRouter* router = focusedRouter ? focusedRouter() : nullptr;
+    if (!router || router->path().isEmpty())
+        return std::nullopt;
+    const ContentSelection& top = router->path().last();
+    if (top.kind != ContentSelection::Kind::issue)
+        return std::nullopt;
+    return top.id;
+}
+
+bool AppCommands::passesSheetGuard(bool proceedsWithSheet) const {
+    if (proceedsWithSheet || !mainWindowShowsSheet || !mainWindowShowsSheet())
+        return true;
+    if (beep)
+        beep();
+    return false;
+}
+
+void AppCommands::goTo(int sectionKind) {
+    if (!workspaceReady() || !passesSheetGuard(false))
+        return;
+    const SidebarItem section = SidebarItem::of(static_cast<S>(sectionKind));
+    if (MacRouter* router = focusedRouter()) {
+        router->select(section);
+    } else if (m_app) {
+        m_app->setPendingShellAction(ShellAction::go(section));
+        openMainWindow();
+    }
+}
+
+void AppCommands::openWeb(const WebHandoff::WebPage& page) {
+    if (!m_app)
+        return;
+    const ServerEnvironment& environment = m_app->services()->environment();
+    const QUrl address = WebHandoff::url(page, environment);
+    if (linkMatchesServer(address, environment) && openExternal)
+        openExternal(address);
+}
+
+void AppCommands::applyIssueCommand(const IssueMenuAction& action) {
+    const std::optional<QString> issueId = currentIssueId();
+    if (!issueId || !m_app || !m_app->services()->stores())
+        return;
+    runIssueCommand(m_app, m_app->services()->stores(), *issueId, action);
+}
+
+void AppCommands::signOut() {
+    QPointer<AppServices> services(m_app->services());
+    if (services->isDemo()) {
+        [](QPointer<AppServices> services) -> QCoro::Task<void> { co_await services->exitDemo(); }(services);
+        return;
+    }
+    [](QPointer<AppServices> services) -> QCoro::Task<void> {
+        co_await services->session()->signOut();
+    }(services);
+}
+
+void AppCommands::followRouter() {
+    MacRouter* router = focusedRouter ? focusedRouter() : nullptr;
+    if (router == m_followed)
+        return;
+    disconnect(m_routerConnection);
+    m_followed = router;
+    if (router)
+        m_routerConnection = connect(router, &MacRouter::changed, this, &AppCommands::refresh);
+}
+
+void AppCommands::refresh() {
+    if (m_actions.isEmpty())
+        return;
+    followRouter();
+    MacRouter* router = m_followed;
+    const bool ready = workspaceReady();
+    const SessionState state = m_app ? m_app->services()->session()->state() : SessionState::restoring();
+    const auto enable = [this](const QString& text, bool value) {
+        if (QAction* action = m_actions.value(text))
+            action->setEnabled(value);
+    };
+    enable(QStringLiteral("New Issue"), ready);
+    enable(QStringLiteral("Settings\u2026"), true);
+    enable(QStringLiteral("Command Palette"), router && ready);
+    enable(QStringLiteral("Refresh"), router && ready);
+    const bool issueOrProject = router && !router->path().isEmpty() &&
+                                (router->path().last().kind == ContentSelection::Kind::issue ||
+                                 router->path().last().kind == ContentSelection::Kind::project);
+    enable(QStringLiteral("Show or Hide Properties"), issueOrProject);
+    const bool assistantShown = router && router->assistantShown();
+    m_assistant->setText(assistantShown ? QStringLiteral("Hide Assistant")
+                                        : QStringLiteral("Show Assistant"));
+    m_assistant->setEnabled(assistantShown || (assistantEnabled && assistantEnabled() && ready));
+    enable(QStringLiteral("Back"), router && !router->path().isEmpty());
+    for (const char* section : {"Focus", "Inbox", "Actions", "Issues", "Projects", "Cycles"})
+        enable(QString::fromLatin1(section), ready);
+    const bool onIssue = currentIssueId().has_value();
+    enable(QStringLiteral("Mark Done"), onIssue);
+    m_priorityMenu->setEnabled(onIssue);
+    for (OrvanePriority priority : {OrvanePriority::noPriority, OrvanePriority::urgent, OrvanePriority::high,
+                                    OrvanePriority::medium, OrvanePriority::low})
+        enable(priorityLabel(priority), onIssue);
+    enable(QStringLiteral("Archive Issue"), onIssue);
+    enable(QStringLiteral("Account Settings\u2026"), state.isSignedIn());
+    const bool demo = m_app && m_app->services()->isDemo();
+    m_signOut->setText(demo ? QStringLiteral("Leave the Demo") : QStringLiteral("Sign Out"));
+    m_signOut->setEnabled(state.session().has_value());
+}
+
+} // namespace orvane

@@ -1,0 +1,42 @@
+#include "app/shell/DefaultShellParts.h"
+
+#include "app/settings/SettingsSidebarView.h"
+#include "app/shell/CommandPaletteView.h"
+#include "app/shell/SidebarView.h"
+#include "app/shell/SignInView.h"
+
+namespace orvane {
+
+SettingsView::PageFactory defaultSettingsPages() {
+    return [](SettingsTab, QWidget*) -> QWidget* { return nullptr; };
+}
+
+ShellParts defaultShellParts() {
+    ShellParts parts;
+    parts.signIn = [](AppModel* app, MacRouter*, QWidget* parent) -> QWidget* {
+        return new SignInView(app, parent);
+    };
+    // Reached before anybody signs in; "Back" returns to the sign-in view.
+    parts.settings = [](AppModel* app, MacRouter* router, QWidget* parent) -> QWidget* {
+        QPointer<MacRouter> target(router);
+        std::function<void()> done = [target] {
+            if (target)
+                target->select(SidebarItem::of(SidebarItem::Kind::work));
+        };
+        return new SettingsView(app, router, done, defaultSettingsPages(), parent);
+    };
+    parts.sidebar = [](AppModel* app, MacRouter* router, QWidget* parent) -> QWidget* {
+        return new SidebarView(app, router, SidebarView::StoreAccess{}, parent);
+    };
+    parts.settingsSidebar = [](AppModel* app, MacRouter* router, QWidget* parent) -> QWidget* {
+        return new SettingsSidebarView(app, router, parent);
+    };
+    // The palette offers the navigation commands; the workspace search joins through a
+    // PaletteSearch once the search store takes queries.
+    parts.palette = [](AppModel* app, MacRouter* router, QWidget* parent) -> QDialog* {
+        return new CommandPaletteView(app, router, nullptr, parent);
+    };
+    return parts;
+}
+
+} // namespace orvane

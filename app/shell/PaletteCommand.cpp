@@ -1,0 +1,55 @@
+#include "app/shell/PaletteCommand.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane {
+
+QList<PaletteCommand> PaletteCommand::all(const QString& pipelineWord) {
+    using S = SidebarItem::Kind;
+    using WebHandoff::WebPage;
+    const auto go = [](S kind) { return Action::go(SidebarItem::of(kind)); };
+    const auto hint = [](const char16_t* text) { return std::optional<QString>(QString::fromUtf16(text)); };
+    return {
+        {u"focus"_s, u"Go to Work"_s, u"scope"_s, hint(u"G then F"), go(S::work)},
+        {u"inbox"_s, u"Go to Inbox"_s, u"tray"_s, std::nullopt, go(S::inbox)},
+        {u"actions"_s, u"Go to Actions"_s, u"clock.arrow.circlepath"_s, std::nullopt, go(S::actions)},
+        {u"issues"_s, u"Go to Issues"_s, u"circle.dashed"_s, hint(u"G then I"), go(S::issues)},
+        {u"projects"_s, u"Go to Projects"_s, u"folder"_s, hint(u"G then P"), go(S::projects)},
+        {u"initiatives"_s, u"Go to Initiatives"_s, u"flag"_s, hint(u"G then N"), go(S::initiatives)},
+        {u"cycles"_s, u"Go to Cycles"_s, u"arrow.triangle.2.circlepath"_s, hint(u"G then C"), go(S::cycles)},
+        {u"pipeline"_s, u"Go to "_s + pipelineWord, u"chart.bar.xaxis"_s, std::nullopt, go(S::pipeline)},
+        {u"capture"_s, u"Capture an issue"_s, u"pencil.line"_s, hint(u"C"), Action::capture()},
+        // The settings command's key is Ctrl+, here.
+        {u"settings"_s, u"Open Settings"_s, u"gear"_s, hint(u"Ctrl+,"), Action::settings()},
+        {u"help"_s, u"Open Help Center"_s, u"questionmark.circle"_s, std::nullopt,
+         Action::web(WebPage::help())},
+        {u"api"_s, u"Open API documentation"_s, u"chevron.left.forwardslash.chevron.right"_s,
+         hint(u"Developer reference"), Action::web(WebPage::help(u"/api"_s))},
+        {u"keys"_s, u"Manage API keys"_s, u"key"_s, std::nullopt,
+         Action::web(WebPage::settings(u"/api-keys"_s))},
+        {u"support"_s, u"Report a problem or send feedback"_s, u"bubble.left"_s, std::nullopt,
+         Action::web(WebPage::support())},
+    };
+}
+
+QList<PaletteCommand> PaletteCommand::filtered(const QList<PaletteCommand>& commands, const QString& query) {
+    // Blanks go, newlines stay: a pasted line break is part of what was typed.
+    qsizetype begin = 0;
+    qsizetype end = query.size();
+    const auto blank = [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r'; };
+    while (begin < end && blank(query[begin]))
+        ++begin;
+    while (end > begin && blank(query[end - 1]))
+        --end;
+    const QString needle = query.mid(begin, end - begin).toLower();
+    if (needle.isEmpty())
+        return commands;
+    QList<PaletteCommand> matching;
+    for (const PaletteCommand& command : commands) {
+        if (command.title.toLower().contains(needle))
+            matching << command;
+    }
+    return matching;
+}
+
+} // namespace orvane

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+
+#include "api/core/ServerEnvironment.h"
+
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace orvane {
+
+class AppModel;
+class ServerPickerMenu;
+
+// The screen shown while nobody is signed in: the sign-in doors the server and the
+// application offer, why the person was signed out, and, off production, the server picker.
+class SignInView : public QWidget {
+    Q_OBJECT
+public:
+    explicit SignInView(AppModel* app, QWidget* parent = nullptr);
+
+    // Opens the native onboarding flow; without one, creating a workspace goes to the browser.
+    std::function<void(QWidget* parent)> openOnboarding;
+
+    // Why nobody is signed in, when there is something to say.
+    std::optional<QString> notice() const;
+    bool isBusy() const;
+    bool isSigningIn() const;
+
+    void continueWithEmail();
+    void cancelSignIn();
+    void createWorkspace();
+
+    // The text typed into the custom-server field; it stays for the next time the field opens.
+    const QString& customURL() const { return m_customURL; }
+    void setCustomURL(const QString& text) { m_customURL = text; }
+    // Switches to the typed server. Returns the reason when the address is refused: only
+    // https, or plain http on this computer, may carry the session to a server.
+    std::optional<QString> useCustomServer();
+    void showCustomServerPrompt();
+    QDialog* customServerPrompt() const { return m_customPrompt; }
+
+    // Prepares the local agent and the assistant for the new server and switches to it.
+    QCoro::Task<void> switchServer(ServerEnvironment environment);
+    // Reads the current server's sign-in capabilities again.
+    QCoro::Task<void> prepare();
+
+    ServerPickerMenu* serverPicker() const { return m_serverPicker; }
+    QPushButton* emailButton() const { return m_email; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    QPushButton* createButton() const { return m_create; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void render();
+    void startPreparing();
+
+    AppModel* m_app;
+    QString m_customURL;
+    QString m_preparedFor; // the environment the last start task ran for
+    QPushButton* m_email;
+    QProgressBar* m_emailBusy;
+    QPushButton* m_cancel;
+    QPushButton* m_create;
+    QLabel* m_notice;
+    QLabel* m_keychainNotice;
+    ServerPickerMenu* m_serverPicker;
+    QPointer<QDialog> m_customPrompt;
+};
+
+} // namespace orvane

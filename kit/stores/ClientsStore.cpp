@@ -1,0 +1,911 @@
+#include "kit/stores/ClientsStore.h"
+
+#include "kit/cache/DiskCache.h"
+#include "kit/session/SessionStore.h"
+#include "kit/workspace/PresentableError.h"
+#include "kit/workspace/WorkspaceStore.h"
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+
+template <class T>
+bool isArchived(const T& record) {
+    return record.archivedAt.has_value();
+}
+
+// The stored list narrowed by the archive rule: archived records only in the archived view,
+// live ones in every other view.
+template <class T>
+QList<T> archiveBase(const QList<T>& list, bool archivedView) {
+    QList<T> base;
+    base.reserve(list.size());
+    for (const T& record : list) {
+        if (isArchived(record) == archivedView)
+            base.append(record);
+    }
+    return base;
+}
+
+template <class T>
+qsizetype indexOfId(const QList<T>& list, const QString& id) {
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).id == id)
+            return i;
+    }
+    return -1;
+}
+
+constexpr qint64 msecsPerDay = 86'400'000;
+constexpr qint64 quietDays = 30;
+
+// Waits for one child of a refresh. After the first failure the others are cancelled, still
+// waited for, and their results dropped.
+template <class T>
+QCoro::Task<std::optional<T>> settle(QCoro::Task<T>& task, std::exception_ptr& failure,
+                                     CancellationSource& source) {
+    std::optional<T> value;
+    std::exception_ptr error;
+    try {
+        value = co_await task;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (failure) {
+        value.reset();
+    } else if (error) {
+        failure = error;
+        source.cancel();
+    }
+    co_return value;
+}
+
+PresentableError nothingToSave() {
+    return PresentableError(QStringLiteral("Nothing to save"), QStringLiteral("Change something first."),
+                            std::nullopt, false, std::nullopt);
+}
+
+} // namespace
+
+ClientsStore::ClientsStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
+                           SessionStore* session, QObject* parent)
+    : QObject(parent)
+    , m_api(std::move(api))
+    , m_cache(std::move(cache))
+    , m_workspace(workspace)
+    , m_session(session) {
+    m_knownUserId = currentUserId();
+    if (session)
+        connect(session, &SessionStore::stateChanged, this, &ClientsStore::onSessionChanged);
+}
+
+// ---- observation ------------------------------------------------------------------------
+
+void ClientsStore::notify(void (ClientsStore::*signal)()) {
+    Q_EMIT(this->*signal)();
+    Q_EMIT changed();
+}
+
+template <class T>
+void ClientsStore::assign(T& member, T value, void (ClientsStore::*signal)()) {
+    if (member == value)
+        return;
+    member = std::move(value);
+    notify(signal);
+}
+
+void ClientsStore::setContactView(ContactView value) {
+    assign(m_contactView, value, &ClientsStore::contactViewChanged);
+}
+void ClientsStore::setCompanyView(CompanyView value) {
+    assign(m_companyView, value, &ClientsStore::companyViewChanged);
+}
+void ClientsStore::setDealView(DealView value) {
+    assign(m_dealView, value, &ClientsStore::dealViewChanged);
+}
+void ClientsStore::setNoteView(NoteView value) {
+    assign(m_noteView, value, &ClientsStore::noteViewChanged);
+}
+void ClientsStore::setQuery(QString value) {
+    assign(m_query, std::move(value), &ClientsStore::queryChanged);
+}
+void ClientsStore::setContacts(QList<Contact> value) {
+    assign(m_contacts, std::move(value), &ClientsStore::contactsChanged);
+}
+void ClientsStore::setCompanies(QList<Company> value) {
+    assign(m_companies, std::move(value), &ClientsStore::companiesChanged);
+}
+void ClientsStore::setStages(QList<DealStage> value) {
+    assign(m_stages, std::move(value), &ClientsStore::stagesChanged);
+}
+void ClientsStore::setDeals(QList<Deal> value) {
+    assign(m_deals, std::move(value), &ClientsStore::dealsChanged);
+}
+void ClientsStore::setNotes(QList<Note> value) {
+    assign(m_notes, std::move(value), &ClientsStore::notesChanged);
+}
+void ClientsStore::setLoad(LoadState value) {
+    assign(m_load, std::move(value), &ClientsStore::loadChanged);
+}
+
+void ClientsStore::setLoadingMore(ClientList list, bool loading) {
+    if (m_loadingMore.contains(list) == loading)
+        return;
+    if (loading)
+        m_loadingMore.insert(list);
+    else
+        m_loadingMore.remove(list);
+    notify(&ClientsStore::loadingMoreChanged);
+}
+
+void ClientsStore::onSessionChanged() {
+    auto userId = currentUserId();
+    if (userId == m_knownUserId)
+        return;
+    m_knownUserId = std::move(userId);
+    notify(&ClientsStore::currentUserChanged);
+}
+
+std::optional<WorkspaceScope> ClientsStore::currentScope() const {
+    return m_workspace ? m_workspace->workspaceScope() : std::nullopt;
+}
+
+std::optional<QString> ClientsStore::currentUserId() const {
+    if (!m_session)
+        return std::nullopt;
+    const auto session = m_session->state().session();
+    if (!session || !session->user)
+        return std::nullopt;
+    return session->user->id;
+}
+
+std::optional<QString> ClientsStore::searchText(const QString& query) {
+    return query.isEmpty() ? std::nullopt : std::optional<QString>(query);
+}
+
+// ---- views and lookups ------------------------------------------------------------------
+
+QList<Contact> ClientsStore::visibleContacts() const {
+    QList<Contact> base = archiveBase(m_contacts, m_contactView == ContactView::archived);
+    switch (m_contactView) {
+    case ContactView::all:
+    case ContactView::archived:
+        return base;
+    case ContactView::mostActive:
+        std::stable_sort(base.begin(), base.end(), [](const Contact& a, const Contact& b) {
+            return a.recentInteractionCount.value_or(0) > b.recentInteractionCount.value_or(0);
+        });
+        return base;
+    case ContactView::noRecentContact: {
+        QList<Contact> quiet;
+        for (const Contact& contact : base) {
+            if (!contact.lastContactedAt) {
+                quiet.append(contact);
+                continue;
+            }
+            // Whole days since the last contact; a future date gives a negative count.
+            const qint64 elapsed = contact.lastContactedAt->msecsTo(now());
+            if (elapsed >= quietDays * msecsPerDay)
+                quiet.append(contact);
+        }
+        return quiet;
+    }
+    }
+    return base;
+}
+
+QList<Company> ClientsStore::visibleCompanies() const {
+    QList<Company> base = archiveBase(m_companies, m_companyView == CompanyView::archived);
+    switch (m_companyView) {
+    case CompanyView::all:
+    case CompanyView::archived:
+        return base;
+    case CompanyView::openDeals: {
+        QSet<QString> openStages;
+        for (const DealStage& stage : m_stages) {
+            if (stage.kind.kind() == DealStageKind::open)
+                openStages.insert(stage.id);
+        }
+        // Archived deals count: an open stage still holds them.
+        QSet<QString> withOpenDeals;
+        for (const Deal& deal : m_deals) {
+            if (deal.companyId && openStages.contains(deal.stageId))
+                withOpenDeals.insert(*deal.companyId);
+        }
+        QList<Company> result;
+        for (const Company& company : base) {
+            if (withOpenDeals.contains(company.id))
+                result.append(company);
+        }
+        return result;
+    }
+    case CompanyView::unassigned: {
+        QList<Company> result;
+        for (const Company& company : base) {
+            if (!company.teamId)
+                result.append(company);
+        }
+        return result;
+    }
+    }
+    return base;
+}
+
+QList<Deal> ClientsStore::visibleDeals() const {
+    QList<Deal> base = archiveBase(m_deals, m_dealView == DealView::archived);
+    auto inStageOfKind = [this, &base](DealStageKind::Case kind) {
+        QList<Deal> result;
+        for (const Deal& deal : base) {
+            const auto found = stage(deal);
+            if (found && found->kind.kind() == kind)
+                result.append(deal);
+        }
+        return result;
+    };
+    switch (m_dealView) {
+    case DealView::all:
+    case DealView::archived:
+        return base;
+    case DealView::mine: {
+        const auto me = currentUserId();
+        QList<Deal> result;
+        for (const Deal& deal : base) {
+            if (deal.ownerId == me)
+                result.append(deal);
+        }
+        return result;
+    }
+    case DealView::won:
+        return inStageOfKind(DealStageKind::won);
+    case DealView::lost:
+        return inStageOfKind(DealStageKind::lost);
+    }
+    return base;
+}
+
+QList<Note> ClientsStore::visibleNotes() const {
+    QList<Note> base = archiveBase(m_notes, m_noteView == NoteView::archived);
+    QList<Note> result;
+    switch (m_noteView) {
+    case NoteView::all:
+    case NoteView::archived:
+        return base;
+    case NoteView::favorites:
+        for (const Note& note : base) {
+            if (note.isFavorite)
+                result.append(note);
+        }
+        return result;
+    case NoteView::mine: {
+        const auto me = currentUserId();
+        for (const Note& note : base) {
+            if (note.authorId == me)
+                result.append(note);
+        }
+        return result;
+    }
+    }
+    return base;
+}
+
+QList<PipelineColumn> ClientsStore::pipeline() const {
+    QList<DealStage> live;
+    for (const DealStage& stage : m_stages) {
+        if (!stage.archivedAt)
+            live.append(stage);
+    }
+    std::stable_sort(live.begin(), live.end(),
+                     [](const DealStage& a, const DealStage& b) { return a.position < b.position; });
+    QList<PipelineColumn> columns;
+    columns.reserve(live.size());
+    for (const DealStage& stage : live) {
+        PipelineColumn column{stage, {}};
+        for (const Deal& deal : m_deals) {
+            if (deal.stageId == stage.id && !deal.archivedAt)
+                column.deals.append(deal);
+        }
+        columns.append(std::move(column));
+    }
+    return columns;
+}
+
+std::optional<Contact> ClientsStore::contact(const std::optional<QString>& id) const {
+    if (!id)
+        return std::nullopt;
+    const qsizetype index = indexOfId(m_contacts, *id);
+    return index < 0 ? std::nullopt : std::optional<Contact>(m_contacts.at(index));
+}
+
+std::optional<Company> ClientsStore::company(const std::optional<QString>& id) const {
+    if (!id)
+        return std::nullopt;
+    const qsizetype index = indexOfId(m_companies, *id);
+    return index < 0 ? std::nullopt : std::optional<Company>(m_companies.at(index));
+}
+
+std::optional<DealStage> ClientsStore::stage(const Deal& deal) const {
+    const qsizetype index = indexOfId(m_stages, deal.stageId);
+    return index < 0 ? std::nullopt : std::optional<DealStage>(m_stages.at(index));
+}
+
+// ---- loading and paging -----------------------------------------------------------------
+
+QCoro::Task<void> ClientsStore::restoreAndRefresh() {
+    QPointer<ClientsStore> self(this);
+    const auto scope = currentScope();
+    if (scope && m_deals.isEmpty() && m_cache) {
+        auto cache = m_cache;
+        auto contactsRead = cache->read<QList<Contact>>(CacheKey::contacts(*scope));
+        auto companiesRead = cache->read<QList<Company>>(CacheKey::companies(*scope));
+        auto dealsRead = cache->read<QList<Deal>>(CacheKey::deals(*scope));
+        auto notesRead = cache->read<QList<Note>>(CacheKey::notes(*scope));
+        std::optional<QList<Contact>> contacts = co_await contactsRead;
+        std::optional<QList<Company>> companies = co_await companiesRead;
+        std::optional<QList<Deal>> deals = co_await dealsRead;
+        std::optional<QList<Note>> notes = co_await notesRead;
+        if (!self)
+            co_return;
+        // Another workspace's lists are never shown here.
+        if (currentScope() == scope) {
+            if (contacts)
+                setContacts(std::move(*contacts));
+            if (companies)
+                setCompanies(std::move(*companies));
+            if (deals)
+                setDeals(std::move(*deals));
+            if (notes)
+                setNotes(std::move(*notes));
+            if (!m_deals.isEmpty() || !m_contacts.isEmpty()) {
+                LoadState restored = m_load;
+                restored.markRestored();
+                setLoad(restored);
+            }
+        }
+    }
+    co_await refresh();
+}
+
+QCoro::Task<void> ClientsStore::refresh() {
+    QPointer<ClientsStore> self(this);
+    // The cache is written for the workspace and search text of the request, never for those
+    // in force when the answer arrives, and only by the latest refresh.
+    const quint64 generation = ++m_refreshGeneration;
+    const std::optional<WorkspaceScope> scope = currentScope();
+    const QString query = m_query;
+    const std::optional<QString> search = searchText(query);
+    const qint64 limit = m_pageSize;
+    LoadState started = m_load;
+    started.beginRefresh();
+    setLoad(started);
+
+    ServiceAPI api = m_api;
+    std::shared_ptr<DiskCache> cache = m_cache;
+    CancellationSource source;
+    const CancellationToken token = source.token();
+    const OffsetPage first{limit, 0};
+    auto contactsTask = api.clients().listContacts(search, std::nullopt, true, first, token);
+    auto companiesTask = api.clients().listCompanies(search, true, first, token);
+    auto stagesTask = api.clients().listDealStages(token);
+    auto dealsTask = fetchDealPages(api, search, limit, 0, token);
+    auto notesTask = api.clients().listNotes(search, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                             false, first, token);
+
+    std::exception_ptr failure;
+    std::optional<QList<Contact>> contacts = co_await settle(contactsTask, failure, source);
+    std::optional<QList<Company>> companies = co_await settle(companiesTask, failure, source);
+    std::optional<QList<DealStage>> stages = co_await settle(stagesTask, failure, source);
+    std::optional<DealPages> deals = co_await settle(dealsTask, failure, source);
+    std::optional<QList<Note>> notes = co_await settle(notesTask, failure, source);
+    if (!self)
+        co_return;
+    if (failure) {
+        // All or nothing: what was shown stays, beside the error.
+        LoadState failed = m_load;
+        failed.fail(failure);
+        setLoad(failed);
+        co_return;
+    }
+
+    setContacts(*contacts);
+    setCompanies(*companies);
+    setStages(*stages);
+    setDeals(deals->deals);
+    setNotes(*notes);
+
+    QHash<ClientList, OffsetPage> next;
+    const OffsetPage second{limit, limit};
+    if (contacts->size() >= limit)
+        next.insert(ClientList::contacts, second);
+    if (companies->size() >= limit)
+        next.insert(ClientList::companies, second);
+    if (deals->next)
+        next.insert(ClientList::deals, *deals->next);
+    if (notes->size() >= limit)
+        next.insert(ClientList::notes, second);
+    m_nextPages = std::move(next);
+
+    LoadState done = m_load;
+    done.succeed(now());
+    setLoad(done);
+
+    if (scope && query.isEmpty() && generation == m_refreshGeneration && cache) {
+        co_await writeCache(cache, *scope, std::move(*contacts), std::move(*companies),
+                            std::move(deals->deals), std::move(*notes));
+    }
+}
+
+QCoro::Task<void> ClientsStore::writeCache(std::shared_ptr<DiskCache> cache, WorkspaceScope scope,
+                                           QList<Contact> contacts, QList<Company> companies,
+                                           QList<Deal> deals, QList<Note> notes) {
+    co_await cache->write(std::move(contacts), CacheKey::contacts(scope));
+    co_await cache->write(std::move(companies), CacheKey::companies(scope));
+    co_await cache->write(std::move(deals), CacheKey::deals(scope));
+    co_await cache->write(std::move(notes), CacheKey::notes(scope));
+}
+
+QCoro::Task<ClientsStore::DealPages> ClientsStore::fetchDealPages(ServiceAPI api,
+                                                                  std::optional<QString> search, qint64 limit,
+                                                                  qint64 offset, CancellationToken cancel) {
+    DealPages result;
+    QSet<QString> seen;
+    qint64 pages = 0;
+    while (true) {
+        const OffsetPage page{limit, offset};
+        const QList<Deal> batch = co_await api.clients().listDeals(search, std::nullopt, std::nullopt,
+                                                                   std::nullopt, true, page, cancel);
+        // The service's order can shift between pages; a deal keeps its first place.
+        for (const Deal& deal : batch) {
+            if (seen.contains(deal.id))
+                continue;
+            seen.insert(deal.id);
+            result.deals.append(deal);
+        }
+        if (batch.size() < limit)
+            co_return result;
+        offset += limit;
+        ++pages;
+        if (pages >= dealsMaxPages) {
+            result.next = OffsetPage{limit, offset};
+            co_return result;
+        }
+    }
+}
+
+QCoro::Task<void> ClientsStore::loadMore(ClientList list) {
+    if (!m_nextPages.contains(list) || m_loadingMore.contains(list) || m_load.isRefreshing)
+        co_return;
+    setLoadingMore(list, true);
+    const OffsetPage page = m_nextPages.value(list);
+    const std::optional<QString> search = searchText(m_query);
+    ServiceAPI api = m_api;
+    switch (list) {
+    case ClientList::contacts: {
+        auto fetch = api.clients().listContacts(search, std::nullopt, true, page);
+        co_await loadMoreOf<Contact>(list, page, std::move(fetch), &ClientsStore::m_contacts,
+                                     &ClientsStore::contactsChanged);
+        break;
+    }
+    case ClientList::companies: {
+        auto fetch = api.clients().listCompanies(search, true, page);
+        co_await loadMoreOf<Company>(list, page, std::move(fetch), &ClientsStore::m_companies,
+                                     &ClientsStore::companiesChanged);
+        break;
+    }
+    case ClientList::deals: {
+        auto fetch = api.clients().listDeals(search, std::nullopt, std::nullopt, std::nullopt, true, page);
+        co_await loadMoreOf<Deal>(list, page, std::move(fetch), &ClientsStore::m_deals,
+                                  &ClientsStore::dealsChanged);
+        break;
+    }
+    case ClientList::notes: {
+        auto fetch = api.clients().listNotes(search, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                             false, page);
+        co_await loadMoreOf<Note>(list, page, std::move(fetch), &ClientsStore::m_notes,
+                                  &ClientsStore::notesChanged);
+        break;
+    }
+    }
+}
+
+template <class T>
+QCoro::Task<void> ClientsStore::loadMoreOf(ClientList list, OffsetPage page, QCoro::Task<QList<T>> fetch,
+                                           QList<T> ClientsStore::*member, void (ClientsStore::*signal)()) {
+    QPointer<ClientsStore> self(this);
+    const QString query = m_query;
+    const auto scope = currentScope();
+    std::optional<QList<T>> records;
+    std::exception_ptr failure;
+    try {
+        records = co_await std::move(fetch);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        // The entry stays, so the next attempt asks for the same page.
+        LoadState failed = m_load;
+        failed.fail(failure);
+        setLoad(failed);
+        setLoadingMore(list, false);
+        co_return;
+    }
+    // A page of another search or workspace does not belong to the list shown now.
+    if (m_query != query || currentScope() != scope) {
+        setLoadingMore(list, false);
+        co_return;
+    }
+    assign(this->*member, mergePage(*records, this->*member), signal);
+    // While a refresh runs it owns the paging; it replaces the whole map when it succeeds.
+    if (!m_load.isRefreshing) {
+        if (records->size() < page.limit)
+            m_nextPages.remove(list);
+        else
+            m_nextPages.insert(list, page.next());
+    }
+    setLoadingMore(list, false);
+}
+
+// ---- details and activity ---------------------------------------------------------------
+
+template <class D>
+QCoro::Task<std::optional<D>> ClientsStore::fetchDetail(QString id, QCoro::Task<D> fetch,
+                                                        QHash<QString, D> ClientsStore::*map,
+                                                        void (ClientsStore::*signal)()) {
+    QPointer<ClientsStore> self(this);
+    std::optional<D> fetched;
+    try {
+        fetched = co_await std::move(fetch);
+    } catch (...) {
+        // Offline or refused: the detail fetched earlier stands in.
+    }
+    if (!self)
+        co_return fetched;
+    QHash<QString, D>& details = this->*map;
+    if (fetched) {
+        auto it = details.find(id);
+        if (it == details.end() || !(*it == *fetched)) {
+            details.insert(id, *fetched);
+            notify(signal);
+        }
+    }
+    std::optional<D> result;
+    if (auto it = details.constFind(id); it != details.cend())
+        result = *it;
+    co_return result;
+}
+
+QCoro::Task<std::optional<ContactDetail>> ClientsStore::contactDetail(QString id) {
+    ServiceAPI api = m_api;
+    auto fetch = api.clients().getContact(id);
+    co_return co_await fetchDetail<ContactDetail>(id, std::move(fetch), &ClientsStore::m_contactDetails,
+                                                  &ClientsStore::contactDetailsChanged);
+}
+
+QCoro::Task<std::optional<CompanyDetail>> ClientsStore::companyDetail(QString id) {
+    ServiceAPI api = m_api;
+    auto fetch = api.clients().getCompany(id);
+    co_return co_await fetchDetail<CompanyDetail>(id, std::move(fetch), &ClientsStore::m_companyDetails,
+                                                  &ClientsStore::companyDetailsChanged);
+}
+
+QCoro::Task<std::optional<DealDetail>> ClientsStore::dealDetail(QString id) {
+    ServiceAPI api = m_api;
+    auto fetch = api.clients().getDeal(id);
+    co_return co_await fetchDetail<DealDetail>(id, std::move(fetch), &ClientsStore::m_dealDetails,
+                                               &ClientsStore::dealDetailsChanged);
+}
+
+QCoro::Task<QList<ActivityEvent>> ClientsStore::loadCompanyActivity(QString id, qint64 limit) {
+    QPointer<ClientsStore> self(this);
+    ServiceAPI api = m_api;
+    std::optional<ActivityPage> page;
+    try {
+        page = co_await api.clients().listCompanyActivity(id, std::nullopt, limit);
+    } catch (...) {
+        // Dropped: what was held stays.
+    }
+    QList<ActivityEvent> result;
+    if (!self) {
+        if (page)
+            result = page->activity;
+        co_return result;
+    }
+    if (page) {
+        auto it = m_companyActivity.find(id);
+        if (it == m_companyActivity.end() || *it != page->activity) {
+            m_companyActivity.insert(id, page->activity);
+            notify(&ClientsStore::companyActivityChanged);
+        }
+    }
+    result = m_companyActivity.value(id);
+    co_return result;
+}
+
+// ---- deal moves and notes ---------------------------------------------------------------
+
+QCoro::Task<Deal> ClientsStore::moveDeal(QString id, QString stageId) {
+    QPointer<ClientsStore> self(this);
+    const qsizetype index = indexOfId(m_deals, id);
+    if (index < 0) {
+        throw PresentableError(QStringLiteral("Not found"),
+                               QStringLiteral("That deal is no longer in the list."), std::nullopt, false,
+                               std::nullopt);
+    }
+    const Deal original = m_deals.at(index);
+    Deal moved = original;
+    const QDateTime movedAt = now();
+    moved.stageId = stageId;
+    moved.stageEnteredAt = movedAt;
+    moved.updatedAt = movedAt;
+    QList<Deal> shown = m_deals;
+    shown[index] = moved;
+    setDeals(std::move(shown));
+
+    // The service places the deal in its new stage.
+    MoveDealInput input;
+    input.stageId = stageId;
+    ServiceAPI api = m_api;
+    std::optional<Deal> answer;
+    std::exception_ptr failure;
+    try {
+        answer = co_await api.clients().moveDeal(id, input);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self) {
+        const qsizetype at = indexOfId(m_deals, id);
+        if (failure) {
+            // Undo this move only: other moves and refreshes that landed meanwhile stay, and a
+            // deal that something newer has replaced is left as it now is.
+            if (at >= 0 && m_deals.at(at) == moved) {
+                QList<Deal> reverted = m_deals;
+                reverted[at] = original;
+                setDeals(std::move(reverted));
+            }
+        } else if (at >= 0) {
+            QList<Deal> confirmed = m_deals;
+            confirmed[at] = *answer;
+            setDeals(std::move(confirmed));
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    Deal result = *answer;
+    co_return result;
+}
+
+QCoro::Task<Note> ClientsStore::createNote(CreateNoteInput input) {
+    QPointer<ClientsStore> self(this);
+    ServiceAPI api = m_api;
+    Note note = co_await api.clients().createNote(std::move(input));
+    if (self) {
+        QList<Note> notes = m_notes;
+        notes.prepend(note);
+        setNotes(std::move(notes));
+    }
+    co_return note;
+}
+
+QCoro::Task<void> ClientsStore::setNoteFavorite(QString id, bool favorite) {
+    QPointer<ClientsStore> self(this);
+    ServiceAPI api = m_api;
+    const Note note = co_await api.clients().setNoteFavorite(id, favorite);
+    if (!self)
+        co_return;
+    const qsizetype at = indexOfId(m_notes, id);
+    if (at >= 0) {
+        QList<Note> notes = m_notes;
+        notes[at] = note;
+        setNotes(std::move(notes));
+    }
+}
+
+QCoro::Task<Note> ClientsStore::updateNote(QString id, UpdateNoteInput input) {
+    QPointer<ClientsStore> self(this);
+    ServiceAPI api = m_api;
+    Note note = co_await api.clients().updateNote(id, std::move(input));
+    if (self) {
+        // Looked up again: the list may have been refreshed or paged meanwhile.
+        const qsizetype at = indexOfId(m_notes, id);
+        if (at >= 0) {
+            QList<Note> notes = m_notes;
+            notes[at] = note;
+            setNotes(std::move(notes));
+        }
+    }
+    co_return note;
+}
+
+QCoro::Task<Note> ClientsStore::setNoteArchived(QString id, bool archived) {
+    UpdateNoteInput input;
+    input.archived = archived;
+    co_return co_await updateNote(std::move(id), std::move(input));
+}
+
+// ---- record writes ----------------------------------------------------------------------
+
+QString ClientsStore::archiveConfirmation(const QString& noun) {
+    return QStringLiteral("Archive this ") + noun + QStringLiteral("?");
+}
+
+void ClientsStore::absorb(const Contact& contact) {
+    QList<Contact> contacts = m_contacts;
+    if (const qsizetype at = indexOfId(contacts, contact.id); at >= 0)
+        contacts[at] = contact;
+    else
+        contacts.prepend(contact);
+    setContacts(std::move(contacts));
+    if (auto it = m_contactDetails.find(contact.id); it != m_contactDetails.end() && it->contact != contact) {
+        it->contact = contact;
+        notify(&ClientsStore::contactDetailsChanged);
+    }
+}
+
+void ClientsStore::absorb(const Company& company) {
+    QList<Company> companies = m_companies;
+    if (const qsizetype at = indexOfId(companies, company.id); at >= 0)
+        companies[at] = company;
+    else
+        companies.prepend(company);
+    setCompanies(std::move(companies));
+    if (auto it = m_companyDetails.find(company.id); it != m_companyDetails.end() && it->company != company) {
+        it->company = company;
+        notify(&ClientsStore::companyDetailsChanged);
+    }
+}
+
+void ClientsStore::absorb(const Deal& deal) {
+    QList<Deal> deals = m_deals;
+    if (const qsizetype at = indexOfId(deals, deal.id); at >= 0)
+        deals[at] = deal;
+    else
+        deals.prepend(deal);
+    setDeals(std::move(deals));
+    if (auto it = m_dealDetails.find(deal.id); it != m_dealDetails.end() && it->deal != deal) {
+        it->deal = deal;
+        notify(&ClientsStore::dealDetailsChanged);
+    }
+}
+
+QCoro::Task<void> ClientsStore::reloadLinkedDeals() {
+    QPointer<ClientsStore> self(this);
+    ServiceAPI api = m_api;
+    const std::optional<QString> search = searchText(m_query);
+    const OffsetPage first{m_pageSize, 0};
+    std::optional<QList<Deal>> fetched;
+    try {
+        fetched =
+            co_await api.clients().listDeals(search, std::nullopt, std::nullopt, std::nullopt, true, first);
+    } catch (...) {
+        // The write itself succeeded; the deal list catches up with the next refresh.
+    }
+    if (!self || !fetched)
+        co_return;
+    QSet<QString> fresh;
+    for (const Deal& deal : *fetched)
+        fresh.insert(deal.id);
+    QList<Deal> merged;
+    for (const Deal& deal : m_deals) {
+        if (!fresh.contains(deal.id))
+            merged.append(deal);
+    }
+    merged.append(*fetched);
+    setDeals(std::move(merged));
+}
+
+QCoro::Task<Contact> ClientsStore::createContact(CreateContactInput input) {
+    QPointer<ClientsStore> self(this);
+    const bool linksDeals = input.dealIds && !input.dealIds->isEmpty();
+    ServiceAPI api = m_api;
+    Contact contact = co_await api.clients().createContact(std::move(input));
+    if (!self)
+        co_return contact;
+    QList<Contact> contacts = m_contacts;
+    contacts.prepend(contact);
+    setContacts(std::move(contacts));
+    if (linksDeals)
+        co_await reloadLinkedDeals();
+    co_return contact;
+}
+
+QCoro::Task<Contact> ClientsStore::updateContact(QString id, UpdateContactInput input) {
+    QPointer<ClientsStore> self(this);
+    if (input.isEmpty()) {
+        if (auto listed = contact(id))
+            co_return *listed;
+        throw nothingToSave();
+    }
+    const bool linksDeals = input.dealIds.has_value();
+    ServiceAPI api = m_api;
+    Contact updated = co_await api.clients().updateContact(id, std::move(input));
+    if (!self)
+        co_return updated;
+    absorb(updated);
+    if (linksDeals)
+        co_await reloadLinkedDeals();
+    co_return updated;
+}
+
+QCoro::Task<Contact> ClientsStore::setContactArchived(QString id, bool archived) {
+    UpdateContactInput input;
+    input.archived = archived;
+    co_return co_await updateContact(std::move(id), std::move(input));
+}
+
+QCoro::Task<Company> ClientsStore::createCompany(CreateCompanyInput input) {
+    QPointer<ClientsStore> self(this);
+    const bool linksDeals = input.dealIds && !input.dealIds->isEmpty();
+    ServiceAPI api = m_api;
+    Company company = co_await api.clients().createCompany(std::move(input));
+    if (!self)
+        co_return company;
+    QList<Company> companies = m_companies;
+    companies.prepend(company);
+    setCompanies(std::move(companies));
+    if (linksDeals)
+        co_await reloadLinkedDeals();
+    co_return company;
+}
+
+QCoro::Task<Company> ClientsStore::updateCompany(QString id, UpdateCompanyInput input) {
+    QPointer<ClientsStore> self(this);
+    if (input.isEmpty()) {
+        if (auto listed = company(id))
+            co_return *listed;
+        throw nothingToSave();
+    }
+    const bool linksDeals = input.dealIds.has_value();
+    ServiceAPI api = m_api;
+    Company updated = co_await api.clients().updateCompany(id, std::move(input));
+    if (!self)
+        co_return updated;
+    absorb(updated);
+    if (linksDeals)
+        co_await reloadLinkedDeals();
+    co_return updated;
+}
+
+QCoro::Task<Company> ClientsStore::setCompanyArchived(QString id, bool archived) {
+    UpdateCompanyInput input;
+    input.archived = archived;
+    co_return co_await updateCompany(std::move(id), std::move(input));
+}
+
+QCoro::Task<Deal> ClientsStore::createDeal(CreateDealInput input) {
+    QPointer<ClientsStore> self(this);
+    ServiceAPI api = m_api;
+    Deal deal = co_await api.clients().createDeal(std::move(input));
+    if (self) {
+        QList<Deal> deals = m_deals;
+        deals.prepend(deal);
+        setDeals(std::move(deals));
+    }
+    co_return deal;
+}
+
+QCoro::Task<Deal> ClientsStore::updateDeal(QString id, UpdateDealInput input) {
+    QPointer<ClientsStore> self(this);
+    if (input.isEmpty()) {
+        if (const qsizetype at = indexOfId(m_deals, id); at >= 0) {
+            Deal listed = m_deals.at(at);
+            co_return listed;
+        }
+        throw nothingToSave();
+    }
+    ServiceAPI api = m_api;
+    Deal updated = co_await api.clients().updateDeal(id, std::move(input));
+    if (self)
+        absorb(updated);
+    co_return updated;
+}
+
+QCoro::Task<Deal> ClientsStore::setDealArchived(QString id, bool archived) {
+    UpdateDealInput input;
+    input.archived = archived;
+    co_return co_await updateDeal(std::move(id), std::move(input));
+}
+
+} // namespace orvane

@@ -1,0 +1,115 @@
+#include "app/settings/SettingsNavigationList.h"
+#include "app/settings/SettingsSidebarView.h"
+#include "app/settings/SettingsView.h"
+#include "app/shell/SidebarRow.h"
+#include "kit/session/SessionStore.h"
+#include "tests/app/shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace orvane {
+
+namespace {
+
+using S = SidebarItem::Kind;
+
+class SettingsViewTest : public ::testing::Test, public test::ShellFixture {
+protected:
+    // Pages that name their tab, counting how often each was made.
+    SettingsView::PageFactory pages() {
+        return [this](SettingsTab tab, QWidget* parent) -> QWidget* {
+            ++made[tab];
+            if (tab == SettingsTab::agent)
+                return nullptr; // no page yet: a placeholder shows
+            auto* page = new QLabel(toWire(tab), parent);
+            page->setObjectName("Page");
+            return page;
+        };
+    }
+    QString shownPage(const SettingsView& view) {
+        auto* label = qobject_cast<QLabel*>(view.page());
+        return label ? label->text() : view.page()->objectName();
+    }
+    void click(QAbstractButton* button) {
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() / 2, button->height() / 2));
+    }
+    QMap<SettingsTab, int> made;
+};
+
+} // namespace
+
+TEST_F(SettingsViewTest, SignedOutListsThePublicTabsAndFallsBackToGeneral) {
+    MacRouter router;
+    router.setSettingsTab(SettingsTab::account);
+    int done = 0;
+    SettingsView view(
+        app.get(), &router, [&] { ++done; }, pages());
+    SettingsNavigationList* list = view.navigation();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->listedTabs(),
+              (QList<SettingsTab>{SettingsTab::general, SettingsTab::ai, SettingsTab::advanced}));
+    EXPECT_EQ(list->headings(), (QStringList{"Personal", "AI & agents", "App"}));
+    EXPECT_TRUE(list->row(SettingsTab::general)->isSelected());
+    EXPECT_EQ(view.shownTab(), SettingsTab::general);
+    EXPECT_EQ(shownPage(view), "general");
+    EXPECT_EQ(router.settingsTab(), SettingsTab::account);
+    EXPECT_TRUE(list->workspaceName().isEmpty());
+    EXPECT_TRUE(list->findChild<QLabel*>("SettingsWorkspaceName")->isHidden());
+
+    click(list->row(SettingsTab::advanced));
+    EXPECT_EQ(router.settingsTab(), SettingsTab::advanced);
+    EXPECT_EQ(shownPage(view), "advanced");
+    EXPECT_TRUE(list->row(SettingsTab::advanced)->isSelected());
+    EXPECT_FALSE(list->row(SettingsTab::general)->isSelected());
+
+    click(list->backRow());
+    EXPECT_EQ(done, 1);
+
+    // After signing in the remembered tab comes back without the router changing.
+    router.setSettingsTab(SettingsTab::account);
+    signIn({workspace("w1", "Alder Builders")}, "w1", test::directory("w1"));
+    EXPECT_EQ(list->listedTabs().size(), 5);
+    EXPECT_EQ(shownPage(view), "account");
+    EXPECT_EQ(list->workspaceName(), "Alder Builders");
+}
+
+TEST_F(SettingsViewTest, ChoosingTheShownTabChangesNothingAndAMissingPageShowsAPlaceholder) {
+    signIn({workspace("w1", "Alder")}, "w1", test::directory("w1"));
+    MacRouter router;
+    SettingsView view(app.get(), &router, std::nullopt, pages());
+    EXPECT_FALSE(view.navigation()); // inside the split view the list lives in the sidebar column
+    SettingsSidebarView sidebar(app.get(), &router);
+    SettingsNavigationList* list = sidebar.navigation();
+    EXPECT_EQ(made[SettingsTab::general], 1);
+
+    QSignalSpy spy(&router, &MacRouter::changed);
+    click(list->row(SettingsTab::general));
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(made[SettingsTab::general], 1); // the page keeps its state
+
+    click(list->row(SettingsTab::agent));
+    EXPECT_EQ(view.shownTab(), SettingsTab::agent);
+    EXPECT_EQ(view.page()->objectName(), "Placeholder");
+}
+
+TEST_F(SettingsViewTest, BackToWorkspaceReturnsToTheLastSectionAndKeepsTheTab) {
+    MacRouter router;
+    router.select(SidebarItem::of(S::issues, "t1"));
+    router.setSettingsTab(SettingsTab::ai);
+    router.showSettings();
+    router.push(ContentSelection::of(ContentSelection::Kind::issue, "I1"));
+    SettingsSidebarView sidebar(app.get(), &router);
+    EXPECT_EQ(sidebar.navigation()->backRow()->title(), "Back to workspace");
+
+    click(sidebar.navigation()->backRow());
+    EXPECT_EQ(router.sidebar(), SidebarItem::of(S::issues, "t1"));
+    EXPECT_EQ(router.lastSection(), SidebarItem::of(S::issues, "t1"));
+    EXPECT_TRUE(router.path().isEmpty());
+    EXPECT_EQ(router.settingsTab(), SettingsTab::ai);
+}
+
+} // namespace orvane

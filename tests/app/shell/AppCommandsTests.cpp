@@ -1,0 +1,251 @@
+#include "app/shell/AppCommands.h"
+#include "app/shell/AppModel.h"
+#include "app/shell/MacRouter.h"
+#include "app/shell/MainWindowView.h"
+#include "app/shell/ToastCenter.h"
+#include "kit/app/AppServices.h"
+#include "kit/app/Settings.h"
+#include "kit/app/WorkspaceStores.h"
+#include "kit/cache/DiskCache.h"
+#include "kit/demo/DemoBackend.h"
+#include "kit/session/SessionStorage.h"
+#include "kit/session/SessionStore.h"
+#include "kit/workspace/WorkspaceStore.h"
+#include "tests/support/Await.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+namespace orvane {
+
+using test::await;
+
+namespace {
+
+using S = SidebarItem::Kind;
+using C = ContentSelection::Kind;
+
+class AppCommandsTest : public ::testing::Test {
+protected:
+    AppCommandsTest() {
+        LaunchOptions launch;
+        launch.demoMode = true;
+        auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
+            "orvane.test.commands" + QUuid::createUuid().toString(QUuid::Id128)));
+        app = std::make_unique<AppModel>(
+            launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
+                                    std::make_shared<InMemorySessionStorage>()});
+        app->makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
+        commands = std::make_unique<AppCommands>(app.get());
+        commands->focusedRouter = [this] { return hasRouter ? &router : nullptr; };
+        commands->openMainWindow = [this] { ++windowsOpened; };
+        commands->mainWindowShowsSheet = [this] { return sheetShown; };
+        commands->beep = [this] { ++beeps; };
+        commands->openExternal = [this](const QUrl& url) { opened << url; };
+        commands->populate(&bar);
+    }
+    void start() {
+        await(app->start());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->services()->stores() != nullptr; }, 3000));
+        ASSERT_TRUE(commands->workspaceReady());
+    }
+    QAction* item(const QString& text) {
+        commands->refresh();
+        QAction* action = commands->action(text);
+        EXPECT_NE(action, nullptr) << text.toStdString();
+        return action;
+    }
+    void choose(const QString& text) {
+        QAction* action = item(text);
+        ASSERT_TRUE(action->isEnabled()) << text.toStdString();
+        action->trigger();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<AppModel> app;
+    std::unique_ptr<AppCommands> commands;
+    QMenuBar bar;
+    MacRouter router;
+    bool hasRouter = true;
+    bool sheetShown = false;
+    int windowsOpened = 0;
+    int beeps = 0;
+    QList<QUrl> opened;
+};
+
+} // namespace
+
+TEST_F(AppCommandsTest, MenusInOrderWithTheirKeys) {
+    QStringList menus;
+    for (QAction* menu : bar.actions())
+        menus << menu->text().remove('&');
+    EXPECT_EQ(menus, (QStringList{"File", "View", "Go", "Issue", "Account", "Help"}));
+    EXPECT_EQ(item("New Issue")->shortcut(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ(item("Settings\u2026")->shortcut(), QKeySequence("Ctrl+,"));
+    EXPECT_EQ(item("Cycles")->shortcut(), QKeySequence("Ctrl+6"));
+    EXPECT_EQ(item("Mark Done")->shortcut(), QKeySequence("Ctrl+Return"));
+    EXPECT_EQ(item("Sign Out")->shortcut(), QKeySequence("Alt+Shift+Q"));
+}
+
+TEST_F(AppCommandsTest, WithoutAMainWindowCommandsParkAnActionAndOpenIt) {
+    hasRouter = false;
+    // Before anybody is signed in only the settings and help items work.
+    EXPECT_TRUE(item("Settings\u2026")->isEnabled());
+    EXPECT_FALSE(item("New Issue")->isEnabled());
+    EXPECT_FALSE(item("Sign Out")->isEnabled());
+    choose("Settings\u2026");
+    EXPECT_EQ(app->pendingShellAction(), ShellAction::settingsPage());
+    EXPECT_EQ(windowsOpened, 1);
+
+    start();
+    for (const char* text : {"Command Palette", "Refresh", "Show or Hide Properties", "Back"})
+        EXPECT_FALSE(item(text)->isEnabled()) << text;
+    const std::vector<std::pair<QString, ShellAction>> cases = {
+        {"New Issue", ShellAction::composer()},
+        {"Focus", ShellAction::go(SidebarItem::of(S::work))},
+        {"Projects", ShellAction::go(SidebarItem::of(S::projects))},
+        {"Show Assistant", ShellAction::assistant()},
+        {"Account Settings\u2026", ShellAction::settingsPage(SettingsTab::account)},
+    };
+    for (const auto& [text, action] : cases) {
+        app->setPendingShellAction(std::nullopt);
+        const int before = windowsOpened;
+        choose(text);
+        EXPECT_EQ(app->pendingShellAction(), action) << text.toStdString();
+        EXPECT_EQ(windowsOpened, before + 1) << text.toStdString();
+    }
+}
+
+TEST_F(AppCommandsTest, CommandsActOnTheRouterAndRespectSheets) {
+    start();
+    router.select(SidebarItem::of(S::inbox));
+    router.push(ContentSelection::of(C::issue, "issue-ab-1"));
+    choose("Issues");
+    EXPECT_EQ(router.sidebar(), SidebarItem::of(S::issues));
+    EXPECT_TRUE(router.path().isEmpty());
+    EXPECT_FALSE(item("Back")->isEnabled());
+
+    router.push(ContentSelection::of(C::project, "P1"));
+    EXPECT_TRUE(item("Show or Hide Properties")->isEnabled());
+    EXPECT_FALSE(item("Mark Done")->isEnabled()); // a project is on top
+    choose("Show or Hide Properties");
+    EXPECT_FALSE(router.inspectorShown());
+    choose("Back");
+    EXPECT_TRUE(router.path().isEmpty());
+
+    const quint64 token = router.refreshToken();
+    choose("Refresh");
+    EXPECT_EQ(router.refreshToken(), token + 1);
+
+    choose("Show Assistant");
+    EXPECT_TRUE(router.assistantShown());
+    EXPECT_EQ(item("Hide Assistant")->text(), "Hide Assistant");
+    commands->assistantEnabled = [] { return false; };
+    EXPECT_TRUE(item("Hide Assistant")->isEnabled()); // hiding always works
+    choose("Hide Assistant");
+    EXPECT_FALSE(item("Show Assistant")->isEnabled());
+
+    // With a sheet up: the palette's own command and the composer's go on; others beep.
+    sheetShown = true;
+    router.openComposer();
+    choose("New Issue");
+    EXPECT_EQ(beeps, 0);
+    choose("Command Palette");
+    EXPECT_EQ(beeps, 1);
+    EXPECT_FALSE(router.paletteShown());
+    router.setComposerShown(false);
+    router.setPaletteShown(true);
+    choose("Command Palette");
+    EXPECT_EQ(beeps, 1);
+    choose("New Issue");
+    EXPECT_EQ(beeps, 2);
+    choose("Settings\u2026");
+    EXPECT_EQ(beeps, 3);
+    EXPECT_NE(router.sidebar().kind, S::settings);
+
+    sheetShown = false;
+    router.setSettingsTab(SettingsTab::ai);
+    choose("Settings\u2026");
+    EXPECT_EQ(router.sidebar().kind, S::settings);
+    EXPECT_EQ(router.settingsTab(), SettingsTab::ai);
+    choose("Account Settings\u2026");
+    EXPECT_EQ(router.settingsTab(), SettingsTab::account);
+
+    choose("Report a Problem");
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].path(), "/support");
+}
+
+TEST_F(AppCommandsTest, IssueCommandsSaveTheTopIssueAndConfirm) {
+    start();
+    router.select(SidebarItem::of(S::inbox));
+    router.push(ContentSelection::of(C::triage, "issue-ab-1"));
+    EXPECT_FALSE(item("Archive Issue")->isEnabled()); // a triage page is not an issue page
+    router.replaceTop(ContentSelection::of(C::issue, "issue-ab-1"));
+    EXPECT_TRUE(item("Archive Issue")->isEnabled());
+
+    const auto lastToast = [&] {
+        return app->toasts()->toasts().isEmpty() ? QString() : app->toasts()->toasts().last().title;
+    };
+    choose("No priority");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lastToast() == "AB-1 set to No priority"; }, 3000))
+        << lastToast().toStdString();
+    const auto fetch = [&] {
+        return await(app->services()->stores()->api().issues().fetchIssue("issue-ab-1")).issue;
+    };
+    EXPECT_EQ(fetch().priority, IssuePriority(IssuePriority::noPriority));
+
+    choose("Mark Done");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lastToast() == "AB-1 marked done"; }, 3000))
+        << lastToast().toStdString();
+    const Issue done = fetch();
+    const auto statuses = app->services()->workspace()->lookup().statuses(done.teamId);
+    const auto status = std::find_if(statuses.begin(), statuses.end(),
+                                     [&](const WorkflowStatus& s) { return s.id == done.statusId; });
+    ASSERT_NE(status, statuses.end());
+    EXPECT_EQ(status->type.kind(), WorkflowStatusType::completed);
+
+    choose("Archive Issue");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lastToast() == "AB-1 archived"; }, 3000))
+        << lastToast().toStdString();
+
+    // A failure is shown, never confirmed.
+    router.replaceTop(ContentSelection::of(C::issue, "no-such-issue"));
+    const auto before = app->toasts()->toasts().size();
+    choose("Urgent");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->toasts()->toasts().size() == before + 1; }, 3000));
+    EXPECT_EQ(app->toasts()->toasts().last().tone, OrvaneTone::bad);
+}
+
+TEST_F(AppCommandsTest, LeavingTheDemoEndsTheSession) {
+    start();
+    EXPECT_EQ(item("Leave the Demo")->text(), "Leave the Demo");
+    choose("Leave the Demo");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app->services()->session()->state().session(); }, 3000));
+    EXPECT_FALSE(app->services()->isDemo());
+    EXPECT_EQ(item("Sign Out")->text(), "Sign Out");
+    EXPECT_FALSE(item("Sign Out")->isEnabled());
+}
+
+TEST(AppCommands, TheFocusedRouterIsTheActiveMainWindowsAlsoBehindItsSheet) {
+    AppCommands commands(nullptr);
+    EXPECT_EQ(commands.focusedRouter(), nullptr);
+    MainWindowView window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(commands.focusedRouter(), window.router());
+    QDialog sheet(&window);
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    EXPECT_EQ(commands.focusedRouter(), window.router());
+}
+
+} // namespace orvane

@@ -1,0 +1,211 @@
+#include "app/shell/AppModel.h"
+#include "app/shell/CommandPaletteView.h"
+#include "app/shell/MacRouter.h"
+#include "kit/app/AppServices.h"
+#include "kit/app/Settings.h"
+#include "kit/cache/DiskCache.h"
+#include "kit/session/SessionStorage.h"
+
+#include <gtest/gtest.h>
+#include <QLineEdit>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+namespace orvane {
+
+namespace {
+
+using S = SidebarItem::Kind;
+
+class FakePaletteSearch : public PaletteSearch {
+public:
+    void setQuery(const QString& query) override { queries << query; }
+    bool isActive() const override { return active; }
+    bool isSearching() const override { return false; }
+    QList<SearchResult> results() const override { return found; }
+    bool hasError() const override { return failed; }
+    void remember(const OrvaneRoute& route, const QString& title, const std::optional<QString>&) override {
+        remembered << qMakePair(route, title);
+    }
+    void answer(QList<SearchResult> results) {
+        found = std::move(results);
+        Q_EMIT changed();
+    }
+
+    QStringList queries;
+    bool active = true;
+    bool failed = false;
+    QList<SearchResult> found;
+    QList<QPair<OrvaneRoute, QString>> remembered;
+};
+
+SearchResult result(const char* type, const QString& id, const QString& title) {
+    SearchResult r;
+    r.entityType = SearchEntityType::fromWire(QString::fromLatin1(type));
+    r.entityId = id;
+    r.title = title;
+    return r;
+}
+
+class CommandPaletteTest : public ::testing::Test {
+protected:
+    CommandPaletteTest() {
+        auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
+            "orvane.test.palette" + QUuid::createUuid().toString(QUuid::Id128)));
+        app = std::make_unique<AppModel>(
+            LaunchOptions{}, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
+                                             std::make_shared<InMemorySessionStorage>()});
+        router.openExternal = [this](const QUrl& url) { opened << url; };
+    }
+    std::unique_ptr<CommandPaletteView> open() {
+        router.setPaletteShown(true);
+        return std::make_unique<CommandPaletteView>(app.get(), &router, &search);
+    }
+    static QStringList titles(const QList<PaletteCommand>& commands) {
+        QStringList list;
+        for (const auto& command : commands)
+            list << command.title;
+        return list;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<AppModel> app;
+    MacRouter router;
+    FakePaletteSearch search;
+    QList<QUrl> opened;
+};
+
+} // namespace
+
+TEST(PaletteCommand, FiltersTitlesBySubstringIgnoringCaseAndBlanks) {
+    const auto all = PaletteCommand::all("Opportunities");
+    ASSERT_EQ(all.size(), 14);
+    EXPECT_EQ(all[7].title, "Go to Opportunities");
+    const auto count = [&](const QString& query) { return PaletteCommand::filtered(all, query).size(); };
+    EXPECT_EQ(count(""), 14);
+    EXPECT_EQ(count("   "), 14);
+    EXPECT_EQ(count("go"), 8);
+    EXPECT_EQ(count("GO"), 8);
+    EXPECT_EQ(count("  go "), 8);
+    EXPECT_EQ(count("api"), 2);    // documentation and keys
+    EXPECT_EQ(count("g then"), 0); // hints are not matched
+    EXPECT_EQ(count("focus"), 0);  // nor ids
+    EXPECT_EQ(count("go\n"), 0);   // newlines stay part of the text
+}
+
+TEST_F(CommandPaletteTest, ShowsCommandsUnderResultsAndFeedsTheQuery) {
+    router.setPaletteQuery("go");
+    auto palette = open();
+    EXPECT_EQ(search.queries, QStringList{"go"}); // searches at once
+    EXPECT_EQ(palette->searchField()->text(), "go");
+    EXPECT_EQ(palette->commandsHeader(), "Quick access");
+    EXPECT_EQ(palette->filteredCommands().size(), 8);
+    EXPECT_EQ(palette->resultsHeader(), "");
+
+    QList<SearchResult> twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve << result("issue", QString::number(i), QString("Gate %1").arg(i));
+    search.answer(twelve);
+    EXPECT_EQ(palette->results().size(), 8);
+    EXPECT_EQ(palette->rowCount(), 16);
+    EXPECT_EQ(palette->resultsHeader(), "Results");
+    search.failed = true;
+    EXPECT_EQ(palette->resultsHeader(), "Search unavailable");
+    search.active = false; // a query too short to search shows no results
+    EXPECT_EQ(palette->results().size(), 0);
+
+    // Typing edits the router's query and starts over at the first row.
+    QTest::keyClick(palette->searchField(), Qt::Key_Down);
+    EXPECT_EQ(palette->highlighted(), 1);
+    QTest::keyClicks(palette->searchField(), "x");
+    EXPECT_EQ(router.paletteQuery(), "gox");
+    EXPECT_EQ(search.queries.last(), "gox");
+    EXPECT_EQ(palette->highlighted(), 0);
+    EXPECT_TRUE(palette->showsEmptyText());
+
+    palette->searchField()->clear();
+    router.setPaletteQuery("");
+    EXPECT_EQ(palette->commandsHeader(), "Commands");
+    EXPECT_EQ(palette->filteredCommands().size(), 14);
+}
+
+TEST_F(CommandPaletteTest, ArrowsStayWithinTheRowsAndReturnRunsTheHighlightedOne) {
+    router.setPaletteQuery("settings");
+    router.select(SidebarItem::of(S::inbox));
+    router.setSettingsTab(SettingsTab::advanced);
+    auto palette = open();
+    ASSERT_EQ(palette->rowCount(), 1);
+    QTest::keyClick(palette->searchField(), Qt::Key_Up);
+    EXPECT_EQ(palette->highlighted(), 0);
+    QTest::keyClick(palette->searchField(), Qt::Key_Down);
+    EXPECT_EQ(palette->highlighted(), 0);
+    QTest::keyClick(palette->searchField(), Qt::Key_Return);
+    EXPECT_EQ(router.sidebar().kind, S::settings);
+    EXPECT_EQ(router.settingsTab(), SettingsTab::advanced); // the last tab stays
+    EXPECT_FALSE(router.paletteShown());
+    EXPECT_EQ(router.paletteQuery(), "settings"); // kept for the next opening
+
+    // No rows at all: Return only closes.
+    router.setPaletteQuery("zzz");
+    palette = open();
+    QTest::keyClick(palette->searchField(), Qt::Key_Down);
+    EXPECT_EQ(palette->highlighted(), 0);
+    QTest::keyClick(palette->searchField(), Qt::Key_Return);
+    EXPECT_FALSE(router.paletteShown());
+    EXPECT_EQ(router.sidebar().kind, S::settings);
+
+    // Escape closes too.
+    palette = open();
+    palette->show();
+    QTest::keyClick(palette->searchField(), Qt::Key_Escape);
+    EXPECT_FALSE(router.paletteShown());
+}
+
+TEST_F(CommandPaletteTest, ActivatingResultsAndCommands) {
+    search.found = {result("deal", "D7", "Harbour fit-out"), result("spaceship", "X", "Unknown")};
+    router.setPaletteQuery("ha");
+    auto palette = open();
+    palette->activate(0);
+    ASSERT_EQ(search.remembered.size(), 1);
+    EXPECT_EQ(search.remembered[0].first, OrvaneRoute::deal("D7"));
+    EXPECT_EQ(search.remembered[0].second, "Harbour fit-out");
+    ASSERT_FALSE(router.path().isEmpty());
+    EXPECT_EQ(router.path().last(), ContentSelection::of(ContentSelection::Kind::deal, "D7"));
+    EXPECT_FALSE(router.paletteShown());
+
+    palette = open();
+    const auto path = router.path();
+    palette->activate(1); // a kind not known here opens nothing, and still closes
+    EXPECT_EQ(router.path(), path);
+    EXPECT_EQ(search.remembered.size(), 1);
+    EXPECT_FALSE(router.paletteShown());
+
+    search.found.clear();
+    router.setPaletteQuery("");
+    palette = open();
+    const auto commands = palette->filteredCommands();
+    const auto indexOf = [&](const QString& id) {
+        for (int i = 0; i < commands.size(); ++i)
+            if (commands[i].id == id)
+                return i;
+        return -1;
+    };
+    palette->activate(indexOf("capture"));
+    EXPECT_TRUE(router.composerShown());
+    palette = open();
+    palette->activate(indexOf("keys"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].path(), "/settings/api-keys");
+    palette = open();
+    palette->activate(indexOf("api"));
+    EXPECT_EQ(opened.last().path(), "/help/api");
+    palette = open();
+    palette->activate(indexOf("cycles"));
+    EXPECT_EQ(router.sidebar(), SidebarItem::of(S::cycles));
+    EXPECT_EQ(router.lastSection(), SidebarItem::of(S::cycles));
+    EXPECT_TRUE(router.path().isEmpty());
+}
+
+} // namespace orvane

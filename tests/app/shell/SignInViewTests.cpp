@@ -1,0 +1,155 @@
+#include "app/shell/ServerPickerMenu.h"
+#include "app/shell/SignInView.h"
+#include "kit/session/SessionStore.h"
+#include "tests/app/shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+namespace orvane {
+
+namespace {
+
+class SignInViewTest : public ::testing::Test, public test::ShellFixture {
+protected:
+    AppServices* services() { return app->services(); }
+    QStringList checkedChoices(ServerPickerMenu* picker) {
+        QStringList checked;
+        for (QAction* action : picker->choices()->actions()) {
+            if (action->isChecked())
+                checked.append(action->text());
+        }
+        return checked;
+    }
+};
+
+} // namespace
+
+TEST_F(SignInViewTest, ThePickerShowsOffProductionAndSwitchesToAPreset) {
+    SignInView view(app.get());
+    ServerPickerMenu* picker = view.serverPicker();
+    EXPECT_TRUE(picker->isHidden());
+
+    test::await(services()->switchEnvironment(ServerEnvironment::staging()));
+    EXPECT_FALSE(picker->isHidden());
+    EXPECT_EQ(picker->text(), "Server: Staging");
+    EXPECT_EQ(checkedChoices(picker), QStringList{"Staging"});
+
+    picker->choices()->actions()[2]->trigger(); // Local development
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return services()->environment() == ServerEnvironment::local(); }, 2000));
+    EXPECT_EQ(picker->text(), "Server: Local development");
+    EXPECT_EQ(checkedChoices(picker), QStringList{"Local development (localhost:8787)"});
+
+    picker->choices()->actions()[0]->trigger();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return services()->environment() == ServerEnvironment::production(); }, 2000));
+    EXPECT_TRUE(picker->isHidden());
+}
+
+TEST_F(SignInViewTest, CustomAddressesAreAcceptedOnlyWhenTheyKeepTheSessionSafe) {
+    EXPECT_EQ(ServerPickerMenu::serverName(ServerEnvironment::custom(QUrl("https://srv.example.org:9000"))),
+              "srv.example.org");
+    EXPECT_EQ(ServerPickerMenu::serverName(ServerEnvironment{"custom:", QUrl("https:")}), "Custom");
+
+    SignInView view(app.get());
+    struct Case {
+        QString typed;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"orvane.example.com", false}, // no scheme: plain http to another host
+        {"http://192.168.1.5:8787", false},
+        {"http://localhost:9000", true},
+        {"https://srv.example.org", true},
+    };
+    for (const Case& c : cases) {
+        view.setCustomURL(c.typed);
+        const ServerEnvironment before = services()->environment();
+        const std::optional<QString> refusal = view.useCustomServer();
+        EXPECT_EQ(!refusal, c.accepted) << c.typed.toStdString();
+        if (refusal) {
+            EXPECT_FALSE(refusal->isEmpty());
+            test::spinEventLoop(std::chrono::milliseconds(10));
+            EXPECT_EQ(services()->environment(), before) << c.typed.toStdString();
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return services()->environment().baseURL.host() == QUrl(c.typed).host(); }, 2000))
+                << c.typed.toStdString();
+        }
+        EXPECT_EQ(view.customURL(), c.typed);
+    }
+    EXPECT_EQ(view.serverPicker()->text(), "Server: srv.example.org");
+}
+
+TEST_F(SignInViewTest, ThePromptShowsTheRefusalAndKeepsTheTypedText) {
+    SignInView view(app.get());
+    view.showCustomServerPrompt();
+    QDialog* prompt = view.customServerPrompt();
+    ASSERT_TRUE(prompt);
+    auto* field = prompt->findChild<QLineEdit*>("CustomServerField");
+    QTest::keyClicks(field, "http://files.example.net");
+    QTest::mouseClick(prompt->findChild<QPushButton*>("UseServer"), Qt::LeftButton);
+    EXPECT_TRUE(prompt->isVisible());
+    auto* refusal = prompt->findChild<QLabel*>("CustomServerRefusal");
+    EXPECT_FALSE(refusal->isHidden());
+    EXPECT_TRUE(refusal->text().contains("https")) << refusal->text().toStdString();
+    EXPECT_EQ(services()->environment(), ServerEnvironment::production());
+
+    prompt->reject();
+    EXPECT_EQ(view.customURL(), "http://files.example.net");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.customServerPrompt(); }, 1000));
+    view.showCustomServerPrompt();
+    EXPECT_EQ(view.customServerPrompt()->findChild<QLineEdit*>("CustomServerField")->text(),
+              "http://files.example.net");
+    view.customServerPrompt()->reject();
+}
+
+TEST_F(SignInViewTest, TheNoticeFollowsWhyNobodyIsSignedIn) {
+    SignInView view(app.get());
+    auto* notice = view.findChild<QLabel*>("SignInNotice");
+    const std::pair<std::optional<SignOutReason>, std::optional<QString>> cases[] = {
+        {SignOutReason::sessionRevoked(), "Signed out. Sign in again to continue."},
+        {SignOutReason::keychainUnavailable(),
+         "Orvane could not read its saved session. Sign in again to continue."},
+        {SignOutReason::failed("Sign-in did not complete. Try again."),
+         "Sign-in did not complete. Try again."},
+        {SignOutReason::accountSuspended("This account is suspended."), "This account is suspended."},
+        {SignOutReason::userRequested(), std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const auto& [reason, expected] : cases) {
+        services()->session()->setState(SessionState::signedOut(reason));
+        EXPECT_EQ(view.notice(), expected);
+        EXPECT_EQ(notice->isHidden(), !expected);
+        EXPECT_EQ(notice->text(), expected.value_or(""));
+    }
+}
+
+TEST_F(SignInViewTest, AWebSignInInProgressDisablesTheDoorsAndOffersCancel) {
+    SignInView view(app.get());
+    EXPECT_FALSE(view.emailButton()->isEnabled()); // restoring the saved session
+    services()->session()->setState(SessionState::signedOut());
+    EXPECT_TRUE(view.cancelButton()->isHidden());
+    EXPECT_TRUE(view.emailButton()->isEnabled());
+    EXPECT_EQ(view.createButton()->toolTip(), "Opens Orvane in the browser to create your account");
+
+    services()->session()->setState(SessionState::signingIn(
+        PendingSignIn::start(services()->environment(), QDateTime::currentDateTimeUtc())));
+    EXPECT_FALSE(view.emailButton()->isEnabled());
+    EXPECT_FALSE(view.createButton()->isEnabled());
+    EXPECT_FALSE(view.cancelButton()->isHidden());
+
+    QTest::mouseClick(view.cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.cancelButton()->isHidden(); }, 2000));
+    EXPECT_TRUE(view.emailButton()->isEnabled());
+    EXPECT_EQ(view.notice(), std::nullopt);
+}
+
+} // namespace orvane
