@@ -22,21 +22,6 @@ QCoro::Task<std::optional<IssueResumeContext>> fetchBrief(ServiceAPI api, QStrin
     co_return brief;
 }
 
-// File upload is offered only where the workspace stores files with its file-storage app and
-// that app is available and connected. Never fails: a failed check answers false.
-QCoro::Task<bool> uploadsAvailable(ServiceAPI api, QPointer<WorkspaceStore> workspace) {
-    if (!workspace || !workspace->meta() || !workspace->meta()->deployment.usesPlyven())
-        co_return false;
-    bool available = false;
-    try {
-        const AppsResponse apps = co_await api.workspace().getApps();
-        available = apps.plyven.isConnected();
-    } catch (...) {
-        available = false;
-    }
-    co_return available;
-}
-
 } // namespace
 
 QString rawValue(ActivityFilter filter) {
@@ -72,7 +57,10 @@ IssueDetailStore::IssueDetailStore(QString issueId, ServiceAPI api, std::shared_
     , m_api(std::move(api))
     , m_cache(std::move(cache))
     , m_workspace(workspace)
-    , m_session(session) {}
+    , m_session(session) {
+    connect(this, &IssueDetailStore::detailChanged, this, &IssueDetailStore::attachmentItemsChanged);
+    connect(this, &IssueDetailStore::canUploadFilesChanged, this, &IssueDetailStore::attachmentItemsChanged);
+}
 
 // ---- state ---------------------------------------------------------------------------------
 
@@ -101,6 +89,16 @@ void IssueDetailStore::setActivityFilter(ActivityFilter filter) {
         return;
     m_activityFilter = filter;
     Q_EMIT activityFilterChanged();
+}
+
+QList<AttachmentItem> IssueDetailStore::attachmentItems() const {
+    QList<AttachmentItem> items;
+    if (!m_detail)
+        return items;
+    items.reserve(m_detail->attachments.size());
+    for (const IssueAttachment& attachment : m_detail->attachments)
+        items.append(attachmentItem(attachment));
+    return items;
 }
 
 std::optional<WorkspaceScope> IssueDetailStore::cacheScope() const {
@@ -257,7 +255,7 @@ QCoro::Task<void> IssueDetailStore::refresh() {
 
     if (!m_checkedUploads) {
         m_checkedUploads = true;
-        const bool available = co_await uploadsAvailable(api, m_workspace);
+        const bool available = co_await workspaceCanStoreFiles(api, m_workspace.data());
         if (!self)
             co_return;
         setCanUploadFiles(available);
@@ -517,6 +515,15 @@ QCoro::Task<void> IssueDetailStore::removeAttachment(QString attachmentId) {
         detail.attachments.removeIf(
             [&](const IssueAttachment& attachment) { return attachment.id == attachmentId; });
     });
+}
+
+QCoro::Task<void> IssueDetailStore::attachLink(QString title, QString url) {
+    co_await addAttachmentLink(std::move(title), std::move(url));
+}
+
+QCoro::Task<AttachmentUploadResult> IssueDetailStore::storeFile(QByteArray data, QString filename) {
+    const UploadOutcome outcome = co_await uploadAttachment(std::move(data), std::move(filename));
+    co_return outcome.isProcessing() ? AttachmentUploadResult::processing : AttachmentUploadResult::stored;
 }
 
 QCoro::Task<void> IssueDetailStore::setFollowing(bool following) {

@@ -10,6 +10,7 @@
 #include "api/issues/ResumeContext.h"
 #include "kit/app/ServiceAPI.h"
 #include "kit/cache/CacheKey.h"
+#include "kit/stores/AttachmentsHolder.h"
 #include "kit/stores/LoadState.h"
 #include "kit/workspace/PresentableError.h"
 
@@ -57,8 +58,9 @@ inline size_t qHash(IssueField field, size_t seed = 0) {
 // Everything the client shows about one issue: its detail (from the cache, then the service),
 // the re-entry brief, the activity feed with its older pages, the follow state, the fields
 // being saved and whether files can be uploaded; and the changes made from its page. Lives
-// on the main thread; the issue list keeps one per recently opened issue.
-class IssueDetailStore : public QObject {
+// on the main thread; the issue list keeps one per recently opened issue. Its attachments
+// section works through the AttachmentsHolder side.
+class IssueDetailStore : public QObject, public AttachmentsHolder {
     Q_OBJECT
 public:
     static constexpr qint64 activityPageSize = 50;
@@ -76,13 +78,16 @@ public:
     const QSet<IssueField>& saving() const { return m_saving; }
     const LoadState& load() const { return m_load; }
     const std::optional<FollowState>& following() const { return m_following; }
-    bool canUploadFiles() const { return m_canUploadFiles; }
+    bool canUploadFiles() const override { return m_canUploadFiles; }
     bool isLoadingOlderActivity() const { return m_isLoadingOlderActivity; }
 
     std::optional<Issue> issue() const;
     QList<ActivityEvent> visibleActivity() const;
-    // The issue's attachments section: always none (a failed detail load shows in load()).
-    std::optional<PresentableError> attachmentsError() const { return std::nullopt; }
+    // The detail's attachments as rows, in order; none without a detail.
+    QList<AttachmentItem> attachmentItems() const override;
+    // Always none: a failed detail load shows in load().
+    std::optional<PresentableError> attachmentsError() const override { return std::nullopt; }
+    QObject* holderObject() override { return this; }
 
     // None of these throws; failures land in load(), briefError() or are dropped.
     QCoro::Task<void> restoreAndRefresh();
@@ -90,7 +95,7 @@ public:
     QCoro::Task<void> reloadBrief();
     QCoro::Task<void> loadOlderActivity();
     QCoro::Task<void> loadFollowState();
-    QCoro::Task<void> reloadAttachments() { return refresh(); }
+    QCoro::Task<void> reloadAttachments() override { return refresh(); }
     // Puts an issue saved elsewhere into the detail; nothing without a detail.
     void applyIssue(const Issue& issue);
 
@@ -108,8 +113,13 @@ public:
     QCoro::Task<void> addAttachmentLink(QString title, QString url);
     // A new idempotency key for every call.
     QCoro::Task<UploadOutcome> uploadAttachment(QByteArray data, QString filename);
-    QCoro::Task<void> removeAttachment(QString id);
+    QCoro::Task<void> removeAttachment(QString id) override;
     QCoro::Task<void> setFollowing(bool following);
+
+    // The attachments section's words for the two operations above.
+    QCoro::Task<void> attachLink(QString title, QString url) override;
+    // `processing` while the storage side still works on the file, `stored` otherwise.
+    QCoro::Task<AttachmentUploadResult> storeFile(QByteArray data, QString filename) override;
 
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
 
@@ -123,6 +133,7 @@ Q_SIGNALS:
     void followingChanged();
     void canUploadFilesChanged();
     void isLoadingOlderActivityChanged();
+    void attachmentItemsChanged(); // the detail or the upload flag changed
 
 private:
     std::optional<WorkspaceScope> cacheScope() const;

@@ -415,7 +415,7 @@ QCoro::Task<Issue> IssueStore::updateIssue(QString id, UpdateIssueInput input) {
         markIssueLanded(id);
         publish(next);
     }
-    if (const auto store = m_detailIndex.value(id).lock())
+    if (const auto store = m_detailStores.existing(id)) // its place in the cache stays
         store->applyIssue(*saved);
     Issue answer = *saved;
     co_return answer;
@@ -434,15 +434,12 @@ void IssueStore::applyIssueUpdate(const Issue& issue) {
 // ---- detail stores and groups --------------------------------------------------------------
 
 std::shared_ptr<IssueDetailStore> IssueStore::detailStore(const QString& issueId) {
-    auto store = m_detailStores.store(issueId, [&] {
+    return m_detailStores.store(issueId, [&] {
         auto made =
             std::make_shared<IssueDetailStore>(issueId, m_api, m_cache, m_workspace.data(), m_session.data());
         made->now = now;
         return made;
     });
-    m_detailIndex.removeIf([](const auto& entry) { return entry.value().expired(); });
-    m_detailIndex.insert(issueId, store);
-    return store;
 }
 
 bool IssueStore::isGroupCollapsed(const std::optional<WorkflowStatus>& status, const Settings& settings) {

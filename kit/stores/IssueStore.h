@@ -129,8 +129,6 @@ private:
     std::optional<IssueFilter> m_publishedFilter;
 
     BoundedStoreCache<IssueDetailStore> m_detailStores{detailStoreCapacity};
-    // The same stores, looked up without touching their place in the cache.
-    QHash<QString, std::weak_ptr<IssueDetailStore>> m_detailIndex;
     QList<PendingCreate> m_pendingCreates;
     std::shared_ptr<CancellationSource> m_refreshTask;
     quint64 m_fetchGeneration = 0;

@@ -319,11 +319,16 @@ TEST_F(IssueDetailStoreTest, CommentRelationAndAttachmentChangesPatchTheDetail) 
     IssueAttachmentUpload pending;
     pending.id = "u1";
     issues->onUpload = [pending] { return UploadOutcome::processing(pending); };
-    EXPECT_TRUE(await(store->uploadAttachment("bytes", "plan.pdf")).isProcessing());
+    EXPECT_EQ(await(store->storeFile("bytes", "plan.pdf")), AttachmentUploadResult::processing);
     EXPECT_TRUE(store->detail()->attachments.isEmpty());
     issues->onUpload = [] { return UploadOutcome::attachment(attachment("f1")); };
-    await(store->uploadAttachment("bytes", "plan.pdf"));
+    QSignalSpy itemsSpy(store.get(), &IssueDetailStore::attachmentItemsChanged);
+    EXPECT_TRUE(await(store->uploadAttachment("bytes", "plan.pdf")).isAttachment());
     EXPECT_EQ(store->detail()->attachments, QList<IssueAttachment>{attachment("f1")});
+    EXPECT_EQ(itemsSpy.count(), 1);
+    ASSERT_EQ(store->attachmentItems().size(), 1);
+    ASSERT_TRUE(store->attachmentItems()[0].file);
+    EXPECT_EQ(store->attachmentItems()[0].file->record, AttachmentTarget::issue("i1"));
     ASSERT_EQ(issues->uploadKeys.size(), 2);
     EXPECT_NE(issues->uploadKeys[0], issues->uploadKeys[1]);
 
