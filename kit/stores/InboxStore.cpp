@@ -161,6 +161,8 @@ QCoro::Task<void> InboxStore::restoreAndRefresh() {
 
 QCoro::Task<void> InboxStore::refresh() {
     QPointer<InboxStore> self(this);
+    if (!m_api.offersIssues() || !m_api.offersInbox())
+        co_return; // no service to ask
     ServiceAPI api = m_api;
     updateLoad([](LoadState& load) { load.beginRefresh(); });
     auto notifications = loadNotifications();
@@ -193,6 +195,8 @@ QCoro::Task<void> InboxStore::refresh() {
 
 QCoro::Task<void> InboxStore::loadNotifications() {
     QPointer<InboxStore> self(this);
+    if (!m_api.offersInbox())
+        co_return;
     ServiceAPI api = m_api;
     const quint64 generation = ++m_listGeneration;
     const NotificationFilter filter = m_filter;

@@ -53,6 +53,8 @@ QCoro::Task<void> PreferencesStore::restoreAndRefresh() {
 
 QCoro::Task<void> PreferencesStore::refresh() {
     QPointer<PreferencesStore> self(this);
+    if (!m_api)
+        co_return; // no service to ask
     ServiceAPI api = m_api;
     updateLoad([](LoadState& load) { load.beginRefresh(); });
     std::optional<AccountPreferencesResponse> answer;

@@ -99,7 +99,8 @@ QCoro::Task<void> WorkStore::refresh() {
 QCoro::Task<void> WorkStore::runRefresh() {
     QPointer<WorkStore> self(this);
     const auto person = personId();
-    if (!person)
+    // Nobody signed in, or no service to ask (the bundle outlived its back end).
+    if (!person || !m_api.offersIssues())
         co_return;
     ServiceAPI api = m_api;
     const auto scope = m_workspace ? m_workspace->workspaceScope() : std::nullopt;
