@@ -100,6 +100,10 @@ public:
     SessionAPI& session() const { return *m_session; }
     WorkspaceAPI& workspace() const { return *m_workspace; }
 
+    // Whether an interface is there (a back end assembled from parts may leave some out).
+    bool offersIssues() const { return m_issues != nullptr; }
+    bool offersInbox() const { return m_inbox != nullptr; }
+
     // The same back end.
     friend bool operator==(const ServiceAPI& a, const ServiceAPI& b) { return a.m_owner == b.m_owner; }
 

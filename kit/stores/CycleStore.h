@@ -4,13 +4,19 @@
 #include <QObject>
 #include <QPointer>
 
+#include "api/issues/IssueRecords.h"
+#include "api/planning/CycleRecords.h"
+#include "api/planning/PlanningInputs.h"
 #include "kit/app/ServiceAPI.h"
 #include "kit/stores/LoadState.h"
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <QDateTime>
+#include <QHash>
 
 namespace orvane {
 
@@ -18,26 +24,74 @@ class DiskCache;
 class SessionStore;
 class WorkspaceStore;
 
-// Placeholder until the store lands: it holds nothing and loads nothing.
+// Which cycles the list shows.
+enum class CycleView { all, current, upcoming };
+
+const std::array<CycleView, 3>& allCycleViews();
+QString rawValue(CycleView view);
+std::optional<CycleView> cycleViewFromRaw(const QString& raw);
+QString title(CycleView view);
+
+// The loaded issues of one cycle counted by status type.
+struct CycleStatusBreakdown {
+    qint64 total = 0;
+    qint64 started = 0;
+    qint64 completed = 0;
+    qint64 canceled = 0;
+    friend bool operator==(const CycleStatusBreakdown&, const CycleStatusBreakdown&) = default;
+};
+
+// The cycles of the chosen team scope, latest start first, with the issues loaded per cycle.
 class CycleStore : public QObject {
     Q_OBJECT
 public:
-    CycleStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
-               SessionStore* session, QObject* parent = nullptr)
-        : QObject(parent)
-        , m_api(std::move(api))
-        , m_cache(std::move(cache))
-        , m_workspace(workspace)
-        , m_session(session) {}
+    static constexpr qint64 pageLimit = 100;
 
+    CycleStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
+               SessionStore* session, QObject* parent = nullptr);
+
+    CycleView view() const { return m_view; }
+    void setView(CycleView view);
+    const QList<Cycle>& cycles() const { return m_cycles; }
     const LoadState& load() const { return m_load; }
+    const QHash<QString, QList<IssueListItem>>& issuesByCycle() const { return m_issuesByCycle; }
+
+    QList<Cycle> visibleCycles() const;
+    std::optional<Cycle> currentCycle() const;
+    CycleStatusBreakdown statusBreakdown(const QString& cycleId) const;
+
+    // Never throw: failures land in load().
+    QCoro::Task<void> restoreAndRefresh();
+    QCoro::Task<void> refresh();
+    // None when the cycle is neither listed nor to be had from the service.
+    QCoro::Task<std::optional<Cycle>> cycle(QString id);
+
+    // Throw the service's error and leave the store as it was.
+    QCoro::Task<QList<IssueListItem>> loadIssues(QString cycleId);
+    QCoro::Task<Cycle> createCycle(CreateCycleInput input);
+    QCoro::Task<Cycle> updateCycle(QString id, UpdateCycleInput input);
+    QCoro::Task<CloseCycleResult> closeCycle(QString id, CloseCycleInput input);
+
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+
+Q_SIGNALS:
+    void changed();
 
 private:
+    static void sortByStart(QList<Cycle>& cycles);
+    void apply(const Cycle& cycle);
+    void setCycles(QList<Cycle> value);
+    void updateLoad(const std::function<void(LoadState&)>& transition);
+
     ServiceAPI m_api;
     std::shared_ptr<DiskCache> m_cache;
     QPointer<WorkspaceStore> m_workspace;
     QPointer<SessionStore> m_session;
+
+    CycleView m_view = CycleView::all;
+    QList<Cycle> m_cycles;
     LoadState m_load;
+    QHash<QString, QList<IssueListItem>> m_issuesByCycle;
 };
 
 } // namespace orvane

@@ -4,12 +4,17 @@
 #include <QObject>
 #include <QPointer>
 
+#include "api/inbox/NotificationRecords.h"
 #include "api/issues/IssueRecords.h"
+#include "api/workspace/WorkspaceMeta.h"
 #include "kit/app/ServiceAPI.h"
 #include "kit/stores/LoadState.h"
+#include "kit/workspace/WorkspaceLookup.h"
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <QDateTime>
 
@@ -19,29 +24,100 @@ class DiskCache;
 class SessionStore;
 class WorkspaceStore;
 
-// Placeholder until the store lands: it holds nothing and loads nothing.
+// The three decisions on a captured issue.
+enum class TriageTarget { todo, backlog, cancel };
+
+// What a notification row says it is about.
+enum class UpdateKind { mention, reminder, assigned, status, comment, update };
+
+const std::array<UpdateKind, 6>& allUpdateKinds();
+QString rawValue(UpdateKind kind);
+std::optional<UpdateKind> updateKindFromRaw(const QString& raw);
+QString title(UpdateKind kind);
+UpdateKind updateKind(const NotificationInboxEntry& entry);
+
+// The captured issues of one team; issues of a team missing from the directory form groups
+// without a team.
+struct TriageGroup {
+    std::optional<Team> team;
+    QList<IssueListItem> items;
+
+    static inline const QString unknownTeamId = QStringLiteral("unknown-team");
+    QString id() const { return team ? team->id : unknownTeamId; }
+    friend bool operator==(const TriageGroup&, const TriageGroup&) = default;
+};
+
+// The Inbox page's model: the person's notifications, cursor-paged and filtered, with the
+// unread count, and the captured issues of the chosen team scope waiting for a decision.
 class InboxStore : public QObject {
     Q_OBJECT
 public:
-    InboxStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
-               SessionStore* session, QObject* parent = nullptr)
-        : QObject(parent)
-        , m_api(std::move(api))
-        , m_cache(std::move(cache))
-        , m_workspace(workspace)
-        , m_session(session) {}
+    static constexpr qint64 notificationPageSize = 50;
+    static constexpr qint64 triageLimit = 100;
+    static inline const QString noStatusForDecision =
+        QStringLiteral(" wasn't changed: the team has no status for that decision.");
+    static inline const QString notChanged = QStringLiteral(" wasn't changed: ");
 
+    InboxStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
+               SessionStore* session, QObject* parent = nullptr);
+
+    const QList<IssueListItem>& triage() const { return m_triage; }
+    const QList<NotificationInboxEntry>& notifications() const { return m_notifications; }
+    const NotificationFilter& filter() const { return m_filter; }
+    // A different filter reloads the first page; the same one does nothing.
+    void setFilter(NotificationFilter filter);
+    qint64 unreadCount() const { return m_unreadCount; }
+    const std::optional<QString>& nextCursor() const { return m_nextCursor; }
     const LoadState& load() const { return m_load; }
-    QCoro::Task<void> restoreAndRefresh() { co_return; }
-    QCoro::Task<void> refresh() { co_return; }
+    const std::optional<QString>& decisionError() const { return m_decisionError; }
+
     std::function<void(const Issue&)> onIssueChanged;
 
+    qint64 badgeCount() const { return m_triage.size() + m_unreadCount; }
+    QList<TriageGroup> triageGroups() const;
+    WorkspaceLookup::TriageTargets triageTargets(const IssueListItem& item) const;
+
+    // None of these throws but assign: failures land in load() or decisionError().
+    QCoro::Task<void> restoreAndRefresh();
+    QCoro::Task<void> refresh();
+    QCoro::Task<void> loadNotifications();
+    QCoro::Task<void> loadMore();
+    QCoro::Task<void> refreshUnreadCount();
+    QCoro::Task<void> setRead(QString id, bool read);
+    QCoro::Task<void> markAllRead();
+    QCoro::Task<void> decide(QString issueId, TriageTarget target);
+    // Throws the service's error.
+    QCoro::Task<void> assign(QString issueId, std::optional<QString> assigneeId);
+
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+
+Q_SIGNALS:
+    void changed();
+
 private:
+    const WorkspaceLookup& lookup() const;
+    IssueListQuery triageQuery() const;
+    void setTriage(QList<IssueListItem> value);
+    void setNotifications(QList<NotificationInboxEntry> value);
+    void setUnreadCount(qint64 value);
+    void setNextCursor(std::optional<QString> value);
+    void setDecisionError(std::optional<QString> value);
+    void updateLoad(const std::function<void(LoadState&)>& transition);
+
     ServiceAPI m_api;
     std::shared_ptr<DiskCache> m_cache;
     QPointer<WorkspaceStore> m_workspace;
     QPointer<SessionStore> m_session;
+
+    QList<IssueListItem> m_triage;
+    QList<NotificationInboxEntry> m_notifications;
+    NotificationFilter m_filter = NotificationFilter::all;
+    qint64 m_unreadCount = 0;
+    std::optional<QString> m_nextCursor;
     LoadState m_load;
+    std::optional<QString> m_decisionError;
+    // Bumped by every first-page load: a page answered for an older list is dropped.
+    quint64 m_listGeneration = 0;
 };
 
 } // namespace orvane

@@ -4,13 +4,19 @@
 #include <QObject>
 #include <QPointer>
 
+#include "api/issues/ResumeContext.h"
+#include "api/planning/InitiativeRecords.h"
+#include "api/planning/PlanningInputs.h"
 #include "kit/app/ServiceAPI.h"
 #include "kit/stores/LoadState.h"
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <QDateTime>
+#include <QHash>
 
 namespace orvane {
 
@@ -18,25 +24,66 @@ class DiskCache;
 class SessionStore;
 class WorkspaceStore;
 
-// Placeholder until the store lands: it holds nothing and loads nothing.
+// Which initiatives the list shows.
+enum class InitiativeView { active, planned, all };
+
+const std::array<InitiativeView, 3>& allInitiativeViews();
+QString rawValue(InitiativeView view);
+std::optional<InitiativeView> initiativeViewFromRaw(const QString& raw);
+QString title(InitiativeView view);
+
+// The workspace's initiatives, filtered on the device by the view, with the details and briefs
+// of the initiatives opened so far.
 class InitiativeStore : public QObject {
     Q_OBJECT
 public:
-    InitiativeStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
-                    SessionStore* session, QObject* parent = nullptr)
-        : QObject(parent)
-        , m_api(std::move(api))
-        , m_cache(std::move(cache))
-        , m_workspace(workspace)
-        , m_session(session) {}
+    static constexpr qint64 pageLimit = 100;
 
+    InitiativeStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
+                    SessionStore* session, QObject* parent = nullptr);
+
+    InitiativeView view() const { return m_view; }
+    // Fetches nothing: the visible list is derived anew.
+    void setView(InitiativeView view);
+    const QList<Initiative>& initiatives() const { return m_initiatives; }
+    const QHash<QString, InitiativeDetail>& details() const { return m_details; }
+    const QHash<QString, GenericResumeContext>& briefs() const { return m_briefs; }
     const LoadState& load() const { return m_load; }
 
+    QList<Initiative> visibleInitiatives() const;
+
+    // Never throw: list failures land in load(); detail failures are dropped.
+    QCoro::Task<void> restoreAndRefresh();
+    QCoro::Task<void> refresh();
+    QCoro::Task<std::optional<InitiativeDetail>> loadDetail(QString id);
+
+    // Throw the service's error and leave the store as it was.
+    QCoro::Task<Initiative> create(CreateInitiativeInput input);
+    QCoro::Task<Initiative> update(QString id, UpdateInitiativeInput input);
+    QCoro::Task<Initiative> setArchived(QString id, bool archived);
+    QCoro::Task<void> postUpdate(QString initiativeId, Health health, QString bodyMd);
+    QCoro::Task<void> editUpdate(QString initiativeId, QString updateId, Health health, QString bodyMd);
+    QCoro::Task<void> setUpdateArchived(QString initiativeId, QString updateId, bool archived);
+
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+
+Q_SIGNALS:
+    void changed();
+
 private:
+    void applyAnswer(const QString& id, const Initiative& answer);
+    void setInitiatives(QList<Initiative> value);
+    void updateLoad(const std::function<void(LoadState&)>& transition);
+
     ServiceAPI m_api;
     std::shared_ptr<DiskCache> m_cache;
     QPointer<WorkspaceStore> m_workspace;
     QPointer<SessionStore> m_session;
+
+    InitiativeView m_view = InitiativeView::active;
+    QList<Initiative> m_initiatives;
+    QHash<QString, InitiativeDetail> m_details;
+    QHash<QString, GenericResumeContext> m_briefs;
     LoadState m_load;
 };
 

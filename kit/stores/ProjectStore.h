@@ -4,11 +4,16 @@
 #include <QObject>
 #include <QPointer>
 
+#include "api/planning/ProjectRecords.h"
 #include "kit/app/ServiceAPI.h"
+#include "kit/stores/BoundedStoreCache.h"
 #include "kit/stores/LoadState.h"
+#include "kit/stores/ProjectDetailStore.h"
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <QDateTime>
 
@@ -18,26 +23,74 @@ class DiskCache;
 class SessionStore;
 class WorkspaceStore;
 
-// Placeholder until the store lands: it holds nothing and loads nothing.
+// The views of the projects table.
+enum class ProjectView { all, open, closed, closedOut, balanceOutstanding, archived, unassigned };
+
+const std::array<ProjectView, 7>& allProjectViews();
+QString rawValue(ProjectView view);
+std::optional<ProjectView> projectViewFromRaw(const QString& raw);
+QString title(ProjectView view);
+
+// The workspace's projects of one view, paged, and the detail stores of the projects opened.
 class ProjectStore : public QObject {
     Q_OBJECT
 public:
-    ProjectStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
-                 SessionStore* session, QObject* parent = nullptr)
-        : QObject(parent)
-        , m_api(std::move(api))
-        , m_cache(std::move(cache))
-        , m_workspace(workspace)
-        , m_session(session) {}
+    static constexpr qint64 pageSize = 50;
+    static constexpr int detailStoreCapacity = 20;
 
+    ProjectStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
+                 SessionStore* session, QObject* parent = nullptr);
+
+    ProjectView view() const { return m_view; }
+    // A different view loads its own list.
+    void setView(ProjectView view);
+    QList<ProjectView> availableViews() const;
+    const QList<Project>& projects() const { return m_projects; }
     const LoadState& load() const { return m_load; }
+    bool hasMore() const { return m_hasMore; }
+
+    // Whether a project belongs in a view's list.
+    static bool shows(ProjectView view, const Project& project);
+
+    // Never throw: failures land in load().
+    QCoro::Task<void> restoreAndRefresh();
+    QCoro::Task<void> refresh();
+    QCoro::Task<void> loadMore();
+
+    // The same store for the same project while it stays among the most recently opened.
+    std::shared_ptr<ProjectDetailStore> detailStore(const QString& projectId);
+    // Brings the listed copy of a project up to date.
+    void applyProjectUpdate(const Project& project);
+
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+
+Q_SIGNALS:
+    void changed();
 
 private:
+    struct PageAnswer {
+        QList<Project> projects;
+        bool hasMore = false;
+    };
+    QCoro::Task<std::optional<PageAnswer>> fetchPage(ProjectView view, OffsetPage page,
+                                                     std::exception_ptr& failure);
+    void setProjects(QList<Project> value);
+    void setHasMore(bool value);
+    void updateLoad(const std::function<void(LoadState&)>& transition);
+
     ServiceAPI m_api;
     std::shared_ptr<DiskCache> m_cache;
     QPointer<WorkspaceStore> m_workspace;
     QPointer<SessionStore> m_session;
+
+    ProjectView m_view = ProjectView::all;
+    QList<Project> m_projects;
     LoadState m_load;
+    bool m_hasMore = false;
+    OffsetPage m_nextPage{pageSize, 0};
+    // Bumped by every first-page load: a page answered for an older list is dropped.
+    quint64 m_generation = 0;
+    BoundedStoreCache<ProjectDetailStore> m_detailStores{detailStoreCapacity};
 };
 
 } // namespace orvane

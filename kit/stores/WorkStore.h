@@ -5,13 +5,20 @@
 #include <QPointer>
 
 #include "api/issues/IssueRecords.h"
+#include "api/issues/ResumeContext.h"
+#include "design/views/IssueRowView.h"
+#include "design/views/ReentryViews.h"
 #include "kit/app/ServiceAPI.h"
 #include "kit/stores/LoadState.h"
+#include "kit/stores/WorkGroups.h"
+#include "kit/workspace/RowLabels.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <QDateTime>
+#include <QHash>
 
 namespace orvane {
 
@@ -19,33 +26,69 @@ class DiskCache;
 class SessionStore;
 class WorkspaceStore;
 
-// Placeholder until the store lands: it holds nothing and loads nothing.
+// The signed-in person's own issues ("my work"), sorted into the lists of the Focus page, with the
+// re-entry briefs of the issues to continue.
 class WorkStore : public QObject {
     Q_OBJECT
 public:
-    WorkStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
-              SessionStore* session, QObject* parent = nullptr)
-        : QObject(parent)
-        , m_api(std::move(api))
-        , m_cache(std::move(cache))
-        , m_workspace(workspace)
-        , m_session(session) {}
+    static constexpr qint64 itemLimit = 100;
 
+    WorkStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
+              SessionStore* session, QObject* parent = nullptr);
+
+    const QList<IssueListItem>& items() const { return m_items; }
     const LoadState& load() const { return m_load; }
-    QCoro::Task<void> restoreAndRefresh() { co_return; }
-    QCoro::Task<void> refreshIfStale(QDateTime now, int maxAgeSeconds) {
-        Q_UNUSED(now);
-        Q_UNUSED(maxAgeSeconds);
-        co_return;
-    }
-    void applyIssueUpdate(const Issue& issue) { Q_UNUSED(issue); }
+    const QList<IssueListItem>& continueItems() const { return m_groups.continueItems; }
+    const QList<IssueListItem>& needsAttention() const { return m_groups.needsAttention; }
+    const QList<IssueListItem>& recentlyTouched() const { return m_groups.recentlyTouched; }
+    const QList<IssueListItem>& triage() const { return m_groups.triage; }
+    qint64 openThreadCount() const { return m_groups.openThreadCount; }
+    // The count is a lower bound: the service had more items than were asked for.
+    bool isOpenThreadCountCapped() const { return m_isCapped; }
+    const QHash<QString, IssueResumeContext>& briefs() const { return m_briefs; }
+    bool briefsFailed() const { return m_briefsFailed; }
+
+    QString headerLine() const;
+    std::optional<ReentryCardModel> card(const IssueListItem& item) const;
+    IssueRowModel row(const IssueListItem& item, RowDateStyle dateStyle) const;
+
+    // Never throw: failures land in load().
+    QCoro::Task<void> restoreAndRefresh();
+    // Joins a refresh already running instead of starting a second one.
+    QCoro::Task<void> refresh();
+    QCoro::Task<void> refreshIfStale(QDateTime now, int maxAgeSeconds);
+    QCoro::Task<void> loadBriefs();
+
+    // Replaces the item of the same issue, if listed, and regroups.
+    void applyIssueUpdate(const Issue& issue);
+    void absorb(const Issue& issue) { applyIssueUpdate(issue); }
+
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+
+Q_SIGNALS:
+    void changed();
+    void refreshEnded();
 
 private:
+    const WorkspaceLookup& lookup() const;
+    std::optional<QString> personId() const;
+    std::optional<QString> teamKey() const;
+    QCoro::Task<void> runRefresh();
+    void setItems(QList<IssueListItem> value);
+    void updateLoad(const std::function<void(LoadState&)>& transition);
+
     ServiceAPI m_api;
     std::shared_ptr<DiskCache> m_cache;
     QPointer<WorkspaceStore> m_workspace;
     QPointer<SessionStore> m_session;
+
+    QList<IssueListItem> m_items;
+    WorkGroups m_groups;
+    bool m_isCapped = false;
     LoadState m_load;
+    QHash<QString, IssueResumeContext> m_briefs;
+    bool m_briefsFailed = false;
+    bool m_refreshRunning = false;
 };
 
 } // namespace orvane

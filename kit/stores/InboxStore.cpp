@@ -1,0 +1,475 @@
+#include "kit/stores/InboxStore.h"
+
+#include "kit/cache/DiskCache.h"
+#include "kit/session/SessionStore.h"
+#include "kit/workspace/WorkspaceStore.h"
+
+#include <algorithm>
+#include <QSet>
+
+namespace orvane {
+
+namespace {
+
+const std::array<QString, 6>& updateKindRawValues() {
+    static const std::array<QString, 6> values{QStringLiteral("mention"),  QStringLiteral("reminder"),
+                                               QStringLiteral("assigned"), QStringLiteral("status"),
+                                               QStringLiteral("comment"),  QStringLiteral("update")};
+    return values;
+}
+
+bool anyReason(const NotificationInboxEntry& entry,
+               const std::function<bool(const NotificationReason&)>& test) {
+    return std::any_of(entry.reasons.cbegin(), entry.reasons.cend(), test);
+}
+
+bool hasCategory(const NotificationInboxEntry& entry, const QString& category) {
+    return anyReason(entry, [&](const NotificationReason& reason) { return reason.category == category; });
+}
+
+} // namespace
+
+const std::array<UpdateKind, 6>& allUpdateKinds() {
+    static const std::array<UpdateKind, 6> kinds{UpdateKind::mention,  UpdateKind::reminder,
+                                                 UpdateKind::assigned, UpdateKind::status,
+                                                 UpdateKind::comment,  UpdateKind::update};
+    return kinds;
+}
+
+QString rawValue(UpdateKind kind) {
+    return updateKindRawValues()[static_cast<size_t>(kind)];
+}
+
+std::optional<UpdateKind> updateKindFromRaw(const QString& raw) {
+    for (UpdateKind kind : allUpdateKinds()) {
+        if (rawValue(kind) == raw)
+            return kind;
+    }
+    return std::nullopt;
+}
+
+QString title(UpdateKind kind) {
+    switch (kind) {
+    case UpdateKind::mention:
+        return QStringLiteral("Mention");
+    case UpdateKind::reminder:
+        return QStringLiteral("Reminder");
+    case UpdateKind::assigned:
+        return QStringLiteral("Assigned");
+    case UpdateKind::status:
+        return QStringLiteral("Status");
+    case UpdateKind::comment:
+        return QStringLiteral("Comment");
+    case UpdateKind::update:
+        break;
+    }
+    return QStringLiteral("Update");
+}
+
+UpdateKind updateKind(const NotificationInboxEntry& entry) {
+    if (anyReason(entry, [](const NotificationReason& r) { return r.reason == QLatin1String("mention"); }))
+        return UpdateKind::mention;
+    if (entry.payload.reminder)
+        return UpdateKind::reminder;
+    if (hasCategory(entry, QStringLiteral("remindersAndDeadlines")))
+        return UpdateKind::reminder;
+    if (hasCategory(entry, QStringLiteral("assignments")))
+        return UpdateKind::assigned;
+    if (hasCategory(entry, QStringLiteral("statusChanges")))
+        return UpdateKind::status;
+    if (hasCategory(entry, QStringLiteral("commentsAndReplies")))
+        return entry.payload.updateId ? UpdateKind::update : UpdateKind::comment;
+    return UpdateKind::update;
+}
+
+InboxStore::InboxStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
+                       SessionStore* session, QObject* parent)
+    : QObject(parent)
+    , m_api(std::move(api))
+    , m_cache(std::move(cache))
+    , m_workspace(workspace)
+    , m_session(session) {}
+
+const WorkspaceLookup& InboxStore::lookup() const {
+    return m_workspace ? m_workspace->lookup() : WorkspaceLookup::empty();
+}
+
+void InboxStore::setFilter(NotificationFilter filter) {
+    if (m_filter == filter)
+        return;
+    m_filter = filter;
+    Q_EMIT changed();
+    // Fire and forget: the load guards itself against a destroyed store and later filters.
+    [](QPointer<InboxStore> self) -> QCoro::Task<void> {
+        if (self)
+            co_await self->loadNotifications();
+    }(QPointer<InboxStore>(this));
+}
+
+QList<TriageGroup> InboxStore::triageGroups() const {
+    QHash<QString, QList<IssueListItem>> byTeam;
+    for (const IssueListItem& item : m_triage)
+        byTeam[item.issue.teamId].append(item);
+    const WorkspaceLookup& directory = lookup();
+    QList<TriageGroup> groups;
+    for (const Team& team : directory.teams()) {
+        if (const auto it = byTeam.constFind(team.id); it != byTeam.cend())
+            groups.append(TriageGroup{team, *it});
+    }
+    QStringList unknown;
+    for (auto it = byTeam.cbegin(); it != byTeam.cend(); ++it) {
+        if (!directory.teamsById().contains(it.key()))
+            unknown.append(it.key());
+    }
+    std::sort(unknown.begin(), unknown.end());
+    for (const QString& teamId : unknown)
+        groups.append(TriageGroup{std::nullopt, byTeam.value(teamId)});
+    return groups;
+}
+
+WorkspaceLookup::TriageTargets InboxStore::triageTargets(const IssueListItem& item) const {
+    return lookup().triageTargets(item.issue.teamId);
+}
+
+IssueListQuery InboxStore::triageQuery() const {
+    IssueListQuery query;
+    if (m_workspace && m_workspace->teamScope())
+        query.teamKey = m_workspace->teamScope()->key;
+    query.statusTypes = {WorkflowStatusType::triage};
+    query.limit = triageLimit;
+    return query;
+}
+
+QCoro::Task<void> InboxStore::restoreAndRefresh() {
+    QPointer<InboxStore> self(this);
+    if (m_triage.isEmpty() && m_workspace && m_cache) {
+        if (const auto scope = m_workspace->workspaceScope()) {
+            const CacheKey key = CacheKey::inbox(*scope);
+            const std::optional<QList<IssueListItem>> cached =
+                co_await m_cache->read<QList<IssueListItem>>(key);
+            if (!self)
+                co_return;
+            // Only while nothing newer arrived in the meantime.
+            if (cached && m_triage.isEmpty()) {
+                setTriage(*cached);
+                updateLoad([](LoadState& load) { load.markRestored(); });
+            }
+        }
+    }
+    co_await refresh();
+}
+
+QCoro::Task<void> InboxStore::refresh() {
+    QPointer<InboxStore> self(this);
+    if (!m_api.offersIssues() || !m_api.offersInbox())
+        co_return; // no service to ask
+    ServiceAPI api = m_api;
+    updateLoad([](LoadState& load) { load.beginRefresh(); });
+    auto notifications = loadNotifications();
+
+    IssueListQuery query = triageQuery();
+    std::optional<QList<IssueListItem>> items;
+    std::exception_ptr failure;
+    try {
+        items = co_await api.issues().listIssues(std::move(query));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self) {
+        if (items) {
+            setTriage(*items);
+            const QDateTime at = now();
+            updateLoad([at](LoadState& load) { load.succeed(at); });
+            const auto scope = m_workspace ? m_workspace->workspaceScope() : std::nullopt;
+            if (scope && m_cache) {
+                std::shared_ptr<DiskCache> cache = m_cache;
+                const CacheKey key = CacheKey::inbox(*scope);
+                co_await cache->write(*items, key);
+            }
+        } else {
+            updateLoad([failure](LoadState& load) { load.fail(failure); });
+        }
+    }
+    co_await notifications;
+}
+
+QCoro::Task<void> InboxStore::loadNotifications() {
+    QPointer<InboxStore> self(this);
+    if (!m_api.offersInbox())
+        co_return;
+    ServiceAPI api = m_api;
+    const quint64 generation = ++m_listGeneration;
+    const NotificationFilter filter = m_filter;
+    NotificationQuery query;
+    query.filter = filter;
+    query.limit = notificationPageSize;
+    std::optional<NotificationInboxPage> page;
+    std::exception_ptr failure;
+    try {
+        page = co_await api.inbox().listNotifications(std::move(query));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A later load or another filter owns the list now; this answer is out of date.
+    if (!self || generation != m_listGeneration || filter != m_filter)
+        co_return;
+    if (page) {
+        setNotifications(page->notifications);
+        setUnreadCount(std::max<qint64>(0, page->unreadCount));
+        setNextCursor(page->nextCursor);
+    } else {
+        updateLoad([failure](LoadState& load) { load.fail(failure); });
+    }
+}
+
+QCoro::Task<void> InboxStore::loadMore() {
+    QPointer<InboxStore> self(this);
+    if (!m_nextCursor)
+        co_return;
+    ServiceAPI api = m_api;
+    const quint64 generation = m_listGeneration;
+    const NotificationFilter filter = m_filter;
+    const QString cursor = *m_nextCursor;
+    NotificationQuery query;
+    query.filter = filter;
+    query.limit = notificationPageSize;
+    query.cursor = cursor;
+    std::optional<NotificationInboxPage> page;
+    try {
+        page = co_await api.inbox().listNotifications(std::move(query));
+    } catch (...) {
+        co_return; // a failed further page changes nothing
+    }
+    // The page belongs after the list it was asked for: not after a reloaded list, another
+    // filter's list, or a list another page has already extended.
+    if (!self || !page || generation != m_listGeneration || filter != m_filter || m_nextCursor != cursor)
+        co_return;
+    QSet<QString> listed;
+    for (const NotificationInboxEntry& entry : m_notifications)
+        listed.insert(entry.id);
+    QList<NotificationInboxEntry> merged = m_notifications;
+    for (const NotificationInboxEntry& entry : page->notifications) {
+        if (!listed.contains(entry.id)) {
+            listed.insert(entry.id);
+            merged.append(entry);
+        }
+    }
+    setNotifications(std::move(merged));
+    setNextCursor(page->nextCursor);
+}
+
+QCoro::Task<void> InboxStore::refreshUnreadCount() {
+    QPointer<InboxStore> self(this);
+    ServiceAPI api = m_api;
+    std::optional<qint64> count;
+    try {
+        count = co_await api.inbox().unreadCount();
+    } catch (...) {
+        co_return;
+    }
+    if (self && count)
+        setUnreadCount(std::max<qint64>(0, *count));
+}
+
+QCoro::Task<void> InboxStore::setRead(QString id, bool read) {
+    QPointer<InboxStore> self(this);
+    ServiceAPI api = m_api;
+    const auto found = std::find_if(m_notifications.cbegin(), m_notifications.cend(),
+                                    [&](const NotificationInboxEntry& entry) { return entry.id == id; });
+    if (found == m_notifications.cend())
+        co_return;
+    const NotificationInboxEntry previous = *found;
+    const bool wasUnread = previous.isUnread();
+    NotificationInboxEntry changedEntry = previous;
+    changedEntry.readAt = read ? std::optional<QDateTime>(now()) : std::nullopt;
+    QList<NotificationInboxEntry> list = m_notifications;
+    list[found - m_notifications.cbegin()] = changedEntry;
+    setNotifications(std::move(list));
+    setUnreadCount(std::max<qint64>(0, m_unreadCount + (read ? 0 : 1) - (wasUnread ? 1 : 0)));
+
+    std::exception_ptr failure;
+    try {
+        co_await api.inbox().setNotificationRead(id, read);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !failure)
+        co_return;
+    // Undo only this change: the entry goes back when it still shows what this call set.
+    QList<NotificationInboxEntry> current = m_notifications;
+    for (NotificationInboxEntry& entry : current) {
+        if (entry.id == id && entry.readAt == changedEntry.readAt) {
+            entry.readAt = previous.readAt;
+            break;
+        }
+    }
+    setNotifications(std::move(current));
+    const qint64 undo = read ? (wasUnread ? 1 : 0) : (wasUnread ? 0 : -1);
+    setUnreadCount(std::max<qint64>(0, m_unreadCount + undo));
+    updateLoad([failure](LoadState& load) { load.fail(failure); });
+}
+
+QCoro::Task<void> InboxStore::markAllRead() {
+    QPointer<InboxStore> self(this);
+    ServiceAPI api = m_api;
+    const QDateTime at = now();
+    QSet<QString> marked;
+    QList<NotificationInboxEntry> list = m_notifications;
+    for (NotificationInboxEntry& entry : list) {
+        if (!entry.readAt) {
+            entry.readAt = at;
+            marked.insert(entry.id);
+        }
+    }
+    setNotifications(std::move(list));
+    setUnreadCount(0);
+
+    std::exception_ptr failure;
+    try {
+        co_await api.inbox().markAllNotificationsRead();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !failure)
+        co_return;
+    // Only the entries this call marked, and only while they still show its mark; a page
+    // loaded meanwhile is kept as it came.
+    QList<NotificationInboxEntry> current = m_notifications;
+    for (NotificationInboxEntry& entry : current) {
+        if (marked.contains(entry.id) && entry.readAt == at)
+            entry.readAt.reset();
+    }
+    setNotifications(std::move(current));
+    updateLoad([failure](LoadState& load) { load.fail(failure); });
+    co_await refreshUnreadCount();
+}
+
+QCoro::Task<void> InboxStore::decide(QString issueId, TriageTarget target) {
+    QPointer<InboxStore> self(this);
+    ServiceAPI api = m_api;
+    const auto found = std::find_if(m_triage.cbegin(), m_triage.cend(),
+                                    [&](const IssueListItem& item) { return item.issue.id == issueId; });
+    if (found == m_triage.cend())
+        co_return;
+    const IssueListItem item = *found;
+    const qsizetype index = found - m_triage.cbegin();
+    const WorkspaceLookup::TriageTargets targets = triageTargets(item);
+    const std::optional<WorkflowStatus>& status = target == TriageTarget::todo      ? targets.todo
+                                                  : target == TriageTarget::backlog ? targets.backlog
+                                                                                    : targets.cancel;
+    if (!status) {
+        setDecisionError(item.issue.identifier + noStatusForDecision);
+        co_return;
+    }
+    // The neighbours the row had, so a failed decision can put it back where it stood.
+    const std::optional<QString> before =
+        index > 0 ? std::optional<QString>(m_triage.at(index - 1).issue.id) : std::nullopt;
+    const std::optional<QString> after =
+        index + 1 < m_triage.size() ? std::optional<QString>(m_triage.at(index + 1).issue.id) : std::nullopt;
+    QList<IssueListItem> remaining = m_triage;
+    remaining.removeAt(index);
+    setTriage(std::move(remaining));
+    setDecisionError(std::nullopt);
+
+    UpdateIssueInput input;
+    input.statusId = status->id;
+    std::optional<Issue> updated;
+    std::exception_ptr failure;
+    try {
+        updated = co_await api.issues().updateIssue(issueId, std::move(input));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (updated) {
+        if (onIssueChanged)
+            onIssueChanged(*updated);
+        co_return;
+    }
+    // Put back this row only: decisions on other rows that ran meanwhile stand.
+    QList<IssueListItem> current = m_triage;
+    const bool listed = std::any_of(current.cbegin(), current.cend(),
+                                    [&](const IssueListItem& row) { return row.issue.id == issueId; });
+    if (!listed) {
+        const auto position = [&](const std::optional<QString>& id) -> std::optional<qsizetype> {
+            if (!id)
+                return std::nullopt;
+            for (qsizetype i = 0; i < current.size(); ++i) {
+                if (current.at(i).issue.id == *id)
+                    return i;
+            }
+            return std::nullopt;
+        };
+        qsizetype at = std::min(index, current.size());
+        if (const auto next = position(after))
+            at = *next;
+        else if (const auto previous = position(before))
+            at = *previous + 1;
+        current.insert(at, item);
+        setTriage(std::move(current));
+    }
+    setDecisionError(item.issue.identifier + notChanged + PresentableError::from(failure).message());
+}
+
+QCoro::Task<void> InboxStore::assign(QString issueId, std::optional<QString> assigneeId) {
+    QPointer<InboxStore> self(this);
+    ServiceAPI api = m_api;
+    UpdateIssueInput input;
+    input.assigneeId = Patch<QString>::fromOptional(assigneeId);
+    Issue updated = co_await api.issues().updateIssue(issueId, std::move(input));
+    if (!self)
+        co_return;
+    QList<IssueListItem> current = m_triage;
+    for (IssueListItem& item : current) {
+        if (item.issue.id == issueId) {
+            item.issue = updated;
+            setTriage(std::move(current));
+            break;
+        }
+    }
+    if (onIssueChanged)
+        onIssueChanged(updated);
+}
+
+void InboxStore::setTriage(QList<IssueListItem> value) {
+    if (m_triage == value)
+        return;
+    m_triage = std::move(value);
+    Q_EMIT changed();
+}
+
+void InboxStore::setNotifications(QList<NotificationInboxEntry> value) {
+    if (m_notifications == value)
+        return;
+    m_notifications = std::move(value);
+    Q_EMIT changed();
+}
+
+void InboxStore::setUnreadCount(qint64 value) {
+    if (m_unreadCount == value)
+        return;
+    m_unreadCount = value;
+    Q_EMIT changed();
+}
+
+void InboxStore::setNextCursor(std::optional<QString> value) {
+    if (m_nextCursor == value)
+        return;
+    m_nextCursor = std::move(value);
+    Q_EMIT changed();
+}
+
+void InboxStore::setDecisionError(std::optional<QString> value) {
+    if (m_decisionError == value)
+        return;
+    m_decisionError = std::move(value);
+    Q_EMIT changed();
+}
+
+void InboxStore::updateLoad(const std::function<void(LoadState&)>& transition) {
+    transition(m_load);
+    Q_EMIT changed();
+}
+
+} // namespace orvane

@@ -1,0 +1,208 @@
+#include "kit/stores/WorkStore.h"
+
+#include "kit/cache/DiskCache.h"
+#include "kit/session/SessionStore.h"
+#include "kit/workspace/WorkspaceStore.h"
+
+#include <qcoro/qcorosignal.h>
+#include <vector>
+
+namespace orvane {
+
+WorkStore::WorkStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
+                     SessionStore* session, QObject* parent)
+    : QObject(parent)
+    , m_api(std::move(api))
+    , m_cache(std::move(cache))
+    , m_workspace(workspace)
+    , m_session(session) {}
+
+const WorkspaceLookup& WorkStore::lookup() const {
+    return m_workspace ? m_workspace->lookup() : WorkspaceLookup::empty();
+}
+
+std::optional<QString> WorkStore::personId() const {
+    if (!m_session)
+        return std::nullopt;
+    const std::optional<Session> session = m_session->state().session();
+    if (!session || !session->user)
+        return std::nullopt;
+    return session->user->id;
+}
+
+std::optional<QString> WorkStore::teamKey() const {
+    if (m_workspace && m_workspace->teamScope())
+        return m_workspace->teamScope()->key;
+    return std::nullopt;
+}
+
+QString WorkStore::headerLine() const {
+    const QLocale english(QLocale::English);
+    const qint64 count = m_groups.openThreadCount;
+    const bool capped = m_isCapped;
+    QString line = english.toString(now().toLocalTime().date(), QStringLiteral("dddd, MMMM d"));
+    line += QStringLiteral(" · ") + QString::number(count);
+    if (capped)
+        line += QLatin1Char('+');
+    line += count == 1 && !capped ? QStringLiteral(" thread") : QStringLiteral(" threads");
+    line += QStringLiteral(" open");
+    return line;
+}
+
+std::optional<ReentryCardModel> WorkStore::card(const IssueListItem& item) const {
+    const auto brief = m_briefs.constFind(item.issue.id);
+    if (brief == m_briefs.cend())
+        return std::nullopt;
+    return reentryCard(*brief, lookup());
+}
+
+IssueRowModel WorkStore::row(const IssueListItem& item, RowDateStyle dateStyle) const {
+    const QDateTime at = now();
+    const auto tag = WorkGroups::attentionTag(item, at);
+    return describeIssue(item, lookup(), dateStyle, tag ? std::optional<QString>(tag->text) : std::nullopt,
+                         at);
+}
+
+QCoro::Task<void> WorkStore::restoreAndRefresh() {
+    QPointer<WorkStore> self(this);
+    if (m_items.isEmpty() && m_workspace && m_cache) {
+        if (const auto scope = m_workspace->workspaceScope()) {
+            std::shared_ptr<DiskCache> cache = m_cache;
+            const CacheKey key = CacheKey::myWork(*scope, teamKey());
+            const std::optional<QList<IssueListItem>> cached =
+                co_await cache->read<QList<IssueListItem>>(key);
+            if (!self)
+                co_return;
+            if (cached && m_items.isEmpty()) {
+                setItems(*cached);
+                updateLoad([](LoadState& load) { load.markRestored(); });
+            }
+        }
+    }
+    co_await refresh();
+}
+
+QCoro::Task<void> WorkStore::refresh() {
+    QPointer<WorkStore> self(this);
+    if (m_refreshRunning) {
+        co_await qCoro(this, &WorkStore::refreshEnded);
+        co_return;
+    }
+    m_refreshRunning = true;
+    co_await runRefresh();
+    if (!self)
+        co_return;
+    m_refreshRunning = false;
+    Q_EMIT refreshEnded();
+}
+
+QCoro::Task<void> WorkStore::runRefresh() {
+    QPointer<WorkStore> self(this);
+    const auto person = personId();
+    // Nobody signed in, or no service to ask (the bundle outlived its back end).
+    if (!person || !m_api.offersIssues())
+        co_return;
+    ServiceAPI api = m_api;
+    const auto scope = m_workspace ? m_workspace->workspaceScope() : std::nullopt;
+    const auto team = teamKey();
+    updateLoad([](LoadState& load) { load.beginRefresh(); });
+    IssueListQuery query;
+    query.assigneeId = *person;
+    query.teamKey = team;
+    query.limit = itemLimit;
+    std::optional<QList<IssueListItem>> answer;
+    std::exception_ptr failure;
+    try {
+        answer = co_await api.issues().listIssues(std::move(query));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    // The person, workspace or team changed meanwhile: the answer is someone else's list.
+    const auto currentScope = m_workspace ? m_workspace->workspaceScope() : std::nullopt;
+    if (personId() != person || currentScope != scope || teamKey() != team) {
+        updateLoad([](LoadState& load) { load.endRefresh(); });
+        co_return;
+    }
+    if (!answer) {
+        updateLoad([failure](LoadState& load) { load.fail(failure); });
+        co_return;
+    }
+    m_isCapped = answer->size() >= itemLimit;
+    setItems(*answer);
+    const QDateTime at = now();
+    updateLoad([at](LoadState& load) { load.succeed(at); });
+    if (scope && m_cache) {
+        std::shared_ptr<DiskCache> cache = m_cache;
+        const CacheKey key = CacheKey::myWork(*scope, team);
+        co_await cache->write(*answer, key);
+        if (!self)
+            co_return;
+    }
+    co_await loadBriefs();
+}
+
+QCoro::Task<void> WorkStore::refreshIfStale(QDateTime now, int maxAgeSeconds) {
+    if (m_load.lastLoadedAt && m_load.lastLoadedAt->secsTo(now) < maxAgeSeconds)
+        co_return;
+    co_await refresh();
+}
+
+QCoro::Task<void> WorkStore::loadBriefs() {
+    QPointer<WorkStore> self(this);
+    ServiceAPI api = m_api;
+    const QList<IssueListItem> wanted = m_groups.continueItems;
+    std::vector<QCoro::Task<std::optional<IssueResumeContext>>> requests;
+    for (const IssueListItem& item : wanted) {
+        requests.push_back([](ServiceAPI api, QString id) -> QCoro::Task<std::optional<IssueResumeContext>> {
+            std::optional<IssueResumeContext> brief;
+            try {
+                brief = co_await api.issues().fetchIssueResume(id);
+            } catch (...) {
+                brief.reset();
+            }
+            co_return brief;
+        }(api, item.issue.id));
+    }
+    QHash<QString, IssueResumeContext> arrived;
+    for (size_t i = 0; i < requests.size(); ++i) {
+        std::optional<IssueResumeContext> brief = co_await requests[i];
+        if (brief)
+            arrived.insert(wanted.at(static_cast<qsizetype>(i)).issue.id, *brief);
+    }
+    if (!self)
+        co_return;
+    const bool failed = arrived.size() < wanted.size();
+    if (m_briefs != arrived || m_briefsFailed != failed) {
+        m_briefs = std::move(arrived);
+        m_briefsFailed = failed;
+        Q_EMIT changed();
+    }
+}
+
+void WorkStore::applyIssueUpdate(const Issue& issue) {
+    QList<IssueListItem> list = m_items;
+    for (IssueListItem& item : list) {
+        if (item.issue.id == issue.id) {
+            item.issue = issue;
+            setItems(std::move(list));
+            return;
+        }
+    }
+}
+
+void WorkStore::setItems(QList<IssueListItem> value) {
+    if (m_items == value)
+        return;
+    m_items = std::move(value);
+    m_groups = WorkGroups::make(m_items, lookup(), now());
+    Q_EMIT changed();
+}
+
+void WorkStore::updateLoad(const std::function<void(LoadState&)>& transition) {
+    transition(m_load);
+    Q_EMIT changed();
+}
+
+} // namespace orvane

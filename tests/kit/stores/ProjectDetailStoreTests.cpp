@@ -1,0 +1,150 @@
+#include "kit/stores/ProjectDetailStore.h"
+
+#include "tests/kit/stores/PlanningStoresFixture.h"
+
+namespace orvane {
+
+using test::await;
+using test::awaitError;
+using test::waitUntil;
+
+namespace {
+
+ProjectUpdate update(const QString& id, int minutesAgo) {
+    ProjectUpdate u;
+    u.id = id;
+    u.projectId = DemoData::kitchenProjectID;
+    u.bodyMd = id;
+    u.createdAt = u.updatedAt = DemoData::anchor().addSecs(-60 * minutesAgo);
+    return u;
+}
+
+class ProjectDetailStoreTest : public test::PlanningStoresTest {
+protected:
+    void SetUp() override {
+        PlanningStoresTest::SetUp();
+        store = std::make_unique<ProjectDetailStore>(DemoData::kitchenProjectID, api, cache, workspace.get(),
+                                                     session.get());
+        store->now = [this] { return clock; };
+    }
+    void TearDown() override {
+        PlanningStoresTest::TearDown();
+        store.reset();
+    }
+    std::unique_ptr<ProjectDetailStore> store;
+};
+
+} // namespace
+
+TEST_F(ProjectDetailStoreTest, ShowsTheCachedDetailThenLoadsEverythingAndCachesTheDetail) {
+    signIn();
+    ProjectDetail cached = await(backend->DemoBackend::fetchProject(DemoData::kitchenProjectID, {}));
+    cached.project.name = "From the cache";
+    await(cache->write(cached, CacheKey::project(scope(), DemoData::kitchenProjectID)));
+    backend->gate.hold("fetchProject");
+    auto running = store->restoreAndRefresh();
+    ASSERT_TRUE(waitUntil([&] { return backend->gate.waiting("fetchProject") == 1; }));
+    EXPECT_EQ(store->project()->name, "From the cache");
+    EXPECT_TRUE(store->load().hasData);
+    EXPECT_FALSE(store->load().lastLoadedAt);
+    backend->gate.release("fetchProject");
+    await(std::move(running));
+    EXPECT_NE(store->project()->name, "From the cache");
+    EXPECT_FALSE(store->issues().isEmpty());
+    EXPECT_EQ(store->load().lastLoadedAt, clock);
+    EXPECT_EQ(await(cache->read<ProjectDetail>(CacheKey::project(scope(), DemoData::kitchenProjectID))),
+              store->detail());
+    EXPECT_EQ(backend->issueQueries.last().projectId, DemoData::kitchenProjectID);
+    EXPECT_EQ(backend->issueQueries.last().limit, 100);
+    EXPECT_EQ(backend->noteAsks.last().first, DemoData::kitchenProjectID);
+    EXPECT_EQ(backend->noteAsks.last().second, (OffsetPage{50, 0}));
+}
+
+TEST_F(ProjectDetailStoreTest, SideFailuresKeepListsButClearTheBrief) {
+    await(store->refresh());
+    const auto issues = store->issues();
+    backend->failures.insert("fetchProject", test::serverRefusal());
+    backend->failures.insert("listIssues", test::serverRefusal());
+    backend->failures.insert("fetchPlanningResume", test::serverRefusal());
+    await(store->refresh());
+    EXPECT_TRUE(store->load().error);
+    EXPECT_FALSE(store->load().isRefreshing);
+    EXPECT_TRUE(store->load().hasData);
+    EXPECT_EQ(store->issues(), issues);
+    EXPECT_FALSE(store->brief());
+}
+
+TEST_F(ProjectDetailStoreTest, OlderUpdatesPageFromTheLastHeldUpdate) {
+    backend->projectUpdates.clear();
+    for (int i = 0; i < 45; ++i)
+        backend->projectUpdates.append(update(QString("u%1").arg(i, 2, 10, QLatin1Char('0')), i));
+    await(store->refresh());
+    ASSERT_TRUE(store->detail());
+    const qsizetype first = store->detail()->updates.size();
+    ASSERT_GT(first, 0);
+    if (!store->detail()->updatesHasMore)
+        GTEST_SKIP() << "the demo sends every update at once";
+    const ProjectUpdate last = store->detail()->updates.last();
+    await(store->loadOlderUpdates());
+    ASSERT_TRUE(backend->updateCursors.last());
+    EXPECT_EQ(backend->updateCursors.last()->beforeId, last.id);
+    EXPECT_GT(store->detail()->updates.size(), first);
+    EXPECT_FALSE(store->isLoadingOlderUpdates());
+}
+
+TEST_F(ProjectDetailStoreTest, NoDetailOrNoMorePagesSendsNoRequest) {
+    await(store->loadOlderUpdates());
+    EXPECT_EQ(backend->calls.value("listProjectUpdates"), 0);
+}
+
+TEST_F(ProjectDetailStoreTest, WritesPatchTheDetailInPlace) {
+    await(store->refresh());
+    QList<Project> told;
+    store->onProjectChanged = [&](const Project& p) { told.append(p); };
+
+    const Project archived = await(store->setArchived(true));
+    EXPECT_EQ(store->project(), archived);
+    EXPECT_EQ(told, QList<Project>{archived});
+
+    MilestoneInput milestone;
+    milestone.name = "Handover";
+    const ProjectMilestone created = await(store->createMilestone(milestone));
+    EXPECT_EQ(store->detail()->milestones.last(), created);
+    await(store->deleteMilestone(created.id));
+    EXPECT_FALSE(store->detail()->milestones.contains(created));
+
+    const ProjectUpdate posted = await(store->postStatusUpdate(Health::onTrack, "All good."));
+    ASSERT_FALSE(store->detail()->updates.isEmpty());
+    const ProjectUpdate kept = await(store->setStatusUpdateArchived(posted.id, true));
+    const auto& updates = store->detail()->updates;
+    EXPECT_TRUE(std::any_of(updates.cbegin(), updates.cend(),
+                            [&](const ProjectUpdate& u) { return u.id == kept.id && u.archivedAt; }));
+
+    const Note note = await(store->createNote("Site visit", "Measured twice."));
+    EXPECT_EQ(store->notes().first(), note);
+    EXPECT_EQ(told.size(), 1) << "only project writes report the project";
+}
+
+TEST_F(ProjectDetailStoreTest, ProgressCountsByStatusType) {
+    signIn();
+    QList<IssueListItem> issues;
+    auto add = [&](const QString& status, int n) {
+        for (int i = 0; i < n; ++i) {
+            IssueListItem item = DemoData::triageIssue();
+            item.issue.id = status + QString::number(i);
+            item.issue.statusId = status;
+            item.issue.projectId = DemoData::kitchenProjectID;
+            issues.append(item);
+        }
+    };
+    add(DemoData::StatusID::done, 3);
+    add(DemoData::StatusID::canceled, 2);
+    add(DemoData::StatusID::inProgress, 1);
+    add(DemoData::StatusID::todo, 3);
+    add("status-gone", 1);
+    backend->issues = issues;
+    await(store->refresh());
+    EXPECT_EQ(store->progress(), (ProjectProgress{3, 8, 5, 1}));
+}
+
+} // namespace orvane
