@@ -1,5 +1,7 @@
 #include "app/shell/DefaultShellParts.h"
 
+#include "app/pages/PageStackView.h"
+#include "app/pages/TrailingPanelView.h"
 #include "app/settings/SettingsSidebarView.h"
 #include "app/shell/CommandPaletteView.h"
 #include "app/shell/SidebarView.h"
@@ -9,6 +11,15 @@ namespace orvane {
 
 SettingsView::PageFactory defaultSettingsPages() {
     return [](SettingsTab, QWidget*) -> QWidget* { return nullptr; };
+}
+
+DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
+    DetailPages pages;
+    // The settings section shows the page alone, without a back row.
+    pages.settings = [app, router](QWidget* parent) -> QWidget* {
+        return new SettingsView(app, router, std::nullopt, defaultSettingsPages(), parent);
+    };
+    return pages;
 }
 
 ShellParts defaultShellParts() {
@@ -35,6 +46,12 @@ ShellParts defaultShellParts() {
     // PaletteSearch once the search store takes queries.
     parts.palette = [](AppModel* app, MacRouter* router, QWidget* parent) -> QDialog* {
         return new CommandPaletteView(app, router, nullptr, parent);
+    };
+    parts.pageStack = [](AppModel* app, MacRouter* router, QWidget* parent) -> QWidget* {
+        return new PageStackView(app, router, defaultDetailPages(app, router), parent);
+    };
+    parts.trailingPanel = [](AppModel* app, MacRouter* router, QWidget* parent) -> QWidget* {
+        return new TrailingPanelView(app, router, defaultDetailPages(app, router), parent);
     };
     return parts;
 }
