@@ -2,22 +2,31 @@
 
 #include "app/pages/PageStackView.h"
 #include "app/pages/TrailingPanelView.h"
+#include "app/settings/GeneralSettingsView.h"
 #include "app/settings/SettingsSidebarView.h"
 #include "app/shell/CommandPaletteView.h"
+#include "app/shell/GatedView.h"
 #include "app/shell/SidebarView.h"
 #include "app/shell/SignInView.h"
 
 namespace orvane {
 
-SettingsView::PageFactory defaultSettingsPages() {
-    return [](SettingsTab, QWidget*) -> QWidget* { return nullptr; };
+SettingsView::PageFactory defaultSettingsPages(AppModel* app) {
+    return [app](SettingsTab tab, QWidget* parent) -> QWidget* {
+        switch (tab) {
+        case SettingsTab::general:
+            return new GeneralSettingsView(app, parent);
+        default:
+            return nullptr;
+        }
+    };
 }
 
 DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
     DetailPages pages;
     // The settings section shows the page alone, without a back row.
     pages.settings = [app, router](QWidget* parent) -> QWidget* {
-        return new SettingsView(app, router, std::nullopt, defaultSettingsPages(), parent);
+        return new SettingsView(app, router, std::nullopt, defaultSettingsPages(app), parent);
     };
     return pages;
 }
@@ -34,7 +43,7 @@ ShellParts defaultShellParts() {
             if (target)
                 target->select(SidebarItem::of(SidebarItem::Kind::work));
         };
-        return new SettingsView(app, router, done, defaultSettingsPages(), parent);
+        return new SettingsView(app, router, done, defaultSettingsPages(app), parent);
     };
     parts.sidebar = [](AppModel* app, MacRouter* router, QWidget* parent) -> QWidget* {
         return new SidebarView(app, router, SidebarView::StoreAccess{}, parent);
@@ -46,6 +55,9 @@ ShellParts defaultShellParts() {
     // PaletteSearch once the search store takes queries.
     parts.palette = [](AppModel* app, MacRouter* router, QWidget* parent) -> QDialog* {
         return new CommandPaletteView(app, router, nullptr, parent);
+    };
+    parts.gate = [](AppModel* app, MacRouter*, QWidget* parent) -> QWidget* {
+        return new GatedView(app, parent);
     };
     parts.pageStack = [](AppModel* app, MacRouter* router, QWidget* parent) -> QWidget* {
         return new PageStackView(app, router, defaultDetailPages(app, router), parent);
