@@ -1,4 +1,5 @@
 #include "app/shell/AppCommands.h"
+#include "app/shell/AppDelegate.h"
 #include "app/shell/AppIntents.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/DefaultShellParts.h"
@@ -7,6 +8,7 @@
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
 #include "kit/demo/DemoBackend.h"
+#include "kit/platform/DesktopNotifications.h"
 #include "kit/platform/SingleInstance.h"
 
 #include <QApplication>
@@ -36,6 +38,11 @@ int main(int argc, char** argv) {
     if (!instance.claimOrForward(QApplication::arguments()))
         return 0;
 
+    // Listening for notification taps before any window, so the tap that started us is kept.
+    orvane::FreedesktopNotifications notifications;
+    orvane::AppDelegate delegate(&notifications);
+    delegate.install();
+
     // An action asked for on the command line (the desktop entry's actions) waits for the
     // window; what is left over are launch options and links.
     const QStringList arguments = orvane::AppIntents::perform(QApplication::arguments());
@@ -53,11 +60,20 @@ int main(int argc, char** argv) {
     orvane::AppCommands commands(&app);
     commands.populate(window.menuBar());
     window.show();
+    app.openMainWindow = [&window] {
+        window.show();
+        window.raise();
+        window.activateWindow();
+    };
+    delegate.setOnNotificationTap(
+        [&app](const orvane::LocalAgentNotificationTap& tap) { app.handleLocalAgentTap(tap); });
+    delegate.flushPendingTaps();
     openLinks(app.services(), arguments);
     QObject::connect(&instance, &orvane::SingleInstance::argumentsReceived, &window,
                      [&window, &app](const QStringList& received) {
                          // An action brings the window up itself when it is hidden.
                          openLinks(app.services(), orvane::AppIntents::perform(received));
+                         window.show(); // closing the window leaves the application running
                          window.raise();
                          window.activateWindow();
                      });

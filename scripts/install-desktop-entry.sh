@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Registers the built application for the current user as the handler of orvane:// links
-# (sign-in callbacks and deep links), so that the browser hands them to the running window.
+# Registers the built application for the current user: its icon, its desktop actions, and the
+# handler of orvane:// links (sign-in callbacks and deep links), so that the browser hands them
+# to the running window.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${ORVANE_BUILD_DIR:-$root/build}"
+build="$(realpath -m "${ORVANE_BUILD_DIR:-$root/build}")"
 applications="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
 mkdir -p "$applications"
 sed "s|@ORVANE_EXEC@|$build/app/orvane|" "$root/packaging/orvane.desktop.in" > "$applications/orvane.desktop"
+
+icons="${XDG_DATA_HOME:-$HOME/.local/share}/icons/hicolor/scalable/apps"
+mkdir -p "$icons"
+cp "$root/packaging/orvane.svg" "$icons/orvane.svg"
 
 config="${XDG_CONFIG_HOME:-$HOME/.config}"
 mkdir -p "$config"

@@ -5,7 +5,5 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
 
-"$root/scripts/install-desktop-entry.sh"
-
 build="${ORVANE_BUILD_DIR:-$root/build}"
 exec "$build/app/orvane" --demo "$@"

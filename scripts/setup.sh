@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs (only those missing), then configures
-# and builds everything into ./build (or $ORVANE_BUILD_DIR).
+# and builds everything into ./build (or $ORVANE_BUILD_DIR), and registers the desktop entry.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -33,3 +33,6 @@ fi
 build="${ORVANE_BUILD_DIR:-$root/build}"
 cmake -S "$root" -B "$build" -G Ninja
 cmake --build "$build"
+
+# The desktop entry, its actions and icon, and the orvane:// handler, for the current user.
+ORVANE_BUILD_DIR="$build" "$root/scripts/install-desktop-entry.sh"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/account/AccountRecords.h"
+#include "api/account/AccountSecurity.h"
 #include "api/core/Cancellation.h"
 
 #include <qcoro/qcorotask.h>
@@ -22,6 +23,17 @@ public:
     virtual QCoro::Task<void> deleteAccount(DeleteAccountInput input, CancellationToken cancel = {}) = 0;
     virtual QCoro::Task<void> registerPushDevice(PushDeviceInput input, CancellationToken cancel = {}) = 0;
     virtual QCoro::Task<void> unregisterPushDevice(CancellationToken cancel = {}) = 0;
+
+    // Account security: how the account proves who it is, a fresh proof with the password (and
+    // second-factor code), and the deletion that the service accepts only with that proof.
+    // None when the service answers null.
+    virtual QCoro::Task<std::optional<AccountSecurityStatus>>
+    securityStatus(CancellationToken cancel = {}) = 0;
+    virtual QCoro::Task<ReauthenticationProof> reauthenticationProof(QString password,
+                                                                     std::optional<QString> code, bool backup,
+                                                                     CancellationToken cancel = {}) = 0;
+    virtual QCoro::Task<void> deleteAccountWithProof(QString confirmEmail, QString proof,
+                                                     CancellationToken cancel = {}) = 0;
 };
 
 } // namespace orvane

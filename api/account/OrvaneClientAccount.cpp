@@ -55,4 +55,28 @@ QCoro::Task<void> OrvaneClient::unregisterPushDevice(CancellationToken cancel) {
         std::move(cancel));
 }
 
+QCoro::Task<std::optional<AccountSecurityStatus>> OrvaneClient::securityStatus(CancellationToken cancel) {
+    auto self = shared_from_this();
+    Endpoint endpoint = AccountSecurity::securityStatusEndpoint();
+    co_return co_await sendAndDecode<std::optional<AccountSecurityStatus>>(std::move(endpoint),
+                                                                           std::move(cancel));
+}
+
+QCoro::Task<ReauthenticationProof> OrvaneClient::reauthenticationProof(QString password,
+                                                                       std::optional<QString> code,
+                                                                       bool backup,
+                                                                       CancellationToken cancel) {
+    auto self = shared_from_this();
+    Endpoint endpoint =
+        AccountSecurity::reauthenticationProofEndpoint(password, code, backup, m_environment.baseURL);
+    co_return co_await sendAndDecode<ReauthenticationProof>(std::move(endpoint), std::move(cancel));
+}
+
+QCoro::Task<void> OrvaneClient::deleteAccountWithProof(QString confirmEmail, QString proof,
+                                                       CancellationToken cancel) {
+    auto self = shared_from_this();
+    Endpoint endpoint = AccountSecurity::deleteAccountEndpoint(confirmEmail, proof);
+    co_await sendDiscardingBody(std::move(endpoint), std::move(cancel));
+}
+
 } // namespace orvane

@@ -120,6 +120,11 @@ public:
     QCoro::Task<void> deleteAccount(DeleteAccountInput input, CancellationToken cancel) override;
     QCoro::Task<void> registerPushDevice(PushDeviceInput input, CancellationToken cancel) override;
     QCoro::Task<void> unregisterPushDevice(CancellationToken cancel) override;
+    QCoro::Task<std::optional<AccountSecurityStatus>> securityStatus(CancellationToken cancel) override;
+    QCoro::Task<ReauthenticationProof> reauthenticationProof(QString password, std::optional<QString> code,
+                                                             bool backup, CancellationToken cancel) override;
+    QCoro::Task<void> deleteAccountWithProof(QString confirmEmail, QString proof,
+                                             CancellationToken cancel) override;
 
     // ==== end of AccountAPI ========================================================
 

@@ -1,6 +1,7 @@
 #include "app/shell/AppModel.h"
 
 #include "ai/models/OllamaHostPolicy.h"
+#include "app/shell/AppUpdater.h"
 #include "app/shell/ToastCenter.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
@@ -20,6 +21,8 @@ AppModel::AppModel(LaunchOptions launch, Parts parts, QObject* parent)
     : QObject(parent)
     , m_launch(std::move(launch)) {
     m_toasts = new ToastCenter(this);
+    // Builds for this system carry no update feed: the updater stays without a controller.
+    m_updater = new AppUpdater({}, {}, this);
     m_settings = parts.settings ? parts.settings : std::make_shared<Settings>();
     migrateModelServerHosts(*m_settings);
     if (m_launch.demoMode)

@@ -16,10 +16,12 @@
 namespace orvane {
 
 class AppServices;
+class AppUpdater;
 class DiskCache;
 class SessionStorage;
 class Settings;
 class ToastCenter;
+struct LocalAgentNotificationTap;
 
 // A window-level action that the menus and notification taps hand to the main window.
 struct ShellAction {
@@ -56,6 +58,7 @@ public:
 
     AppServices* services() const { return m_services; }
     ToastCenter* toasts() const { return m_toasts; }
+    AppUpdater* updater() const { return m_updater; }
     const LaunchOptions& launch() const { return m_launch; }
     Settings* settings() const { return m_settings.get(); }
     bool started() const { return m_started; }
@@ -64,6 +67,21 @@ public:
 
     // The in-process back end demo mode runs on; made on demand.
     std::function<ServiceAPI()> makeDemoBackend;
+
+    // Routes a tapped notification of the local agent: to its draft review, its settings, or
+    // the inquiry's page on the web.
+    void handleLocalAgentTap(const LocalAgentNotificationTap& tap);
+    // Installed by the main window: brings it forward.
+    std::function<void()> openMainWindow;
+    // Installed by the local agent: shows the review sheet of a draft.
+    std::function<void(const QString& conversationId, const std::optional<QString>& requestId)>
+        openDraftReview;
+    // Opens a web page in the default browser; tests replace it.
+    std::function<void(const QUrl&)> openExternalURL;
+
+    // Installed by the models that keep per-account state on this computer; awaited before
+    // every sign-out so nothing of one person is left for the next.
+    std::function<QCoro::Task<void>()> prepareForSignOut;
 
     // Once; later calls return at once.
     QCoro::Task<void> start();
@@ -79,6 +97,7 @@ private:
     LaunchOptions m_launch;
     std::shared_ptr<Settings> m_settings;
     ToastCenter* m_toasts = nullptr;
+    AppUpdater* m_updater = nullptr;
     AppServices* m_services = nullptr;
     bool m_started = false;
     std::optional<ShellAction> m_pendingShellAction;

@@ -64,6 +64,18 @@ const QHash<QString, QString>& symbolTable() {
         {u"circle.fill"_s, u"radio-checked"_s},
         {u"circle.dashed"_s, u"radio-mixed"_s},
         {u"circle.inset.filled"_s, u"radio-checked"_s},
+        {u"scope"_s, u"find-location"_s},
+        {u"arrow.triangle.2.circlepath"_s, u"emblem-synchronizing"_s},
+        {u"folder"_s, u"folder"_s},
+        {u"note.text"_s, u"accessories-text-editor"_s},
+        {u"clock.arrow.circlepath"_s, u"document-open-recent"_s},
+        {u"building.2"_s, u"network-workgroup"_s},
+        {u"chart.bar.xaxis"_s, u"x-office-spreadsheet"_s},
+        {u"arrow.left"_s, u"go-previous"_s},
+        {u"slider.horizontal.3"_s, u"preferences-system"_s},
+        {u"desktopcomputer"_s, u"computer"_s},
+        {u"gearshape.2"_s, u"applications-system"_s},
+        {u"envelope"_s, u"mail-unread"_s},
     };
     return table;
 }

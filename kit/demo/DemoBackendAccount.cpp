@@ -54,4 +54,19 @@ QCoro::Task<void> DemoBackend::unregisterPushDevice(CancellationToken) {
     co_return;
 }
 
+// The account's security calls go to the real service only; the demo has no account to prove.
+
+QCoro::Task<std::optional<AccountSecurityStatus>> DemoBackend::securityStatus(CancellationToken) {
+    return notAvailable<std::optional<AccountSecurityStatus>>();
+}
+
+QCoro::Task<ReauthenticationProof> DemoBackend::reauthenticationProof(QString, std::optional<QString>, bool,
+                                                                      CancellationToken) {
+    return notAvailable<ReauthenticationProof>();
+}
+
+QCoro::Task<void> DemoBackend::deleteAccountWithProof(QString, QString, CancellationToken) {
+    return notAvailable<void>();
+}
+
 } // namespace orvane

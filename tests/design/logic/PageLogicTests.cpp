@@ -9,6 +9,8 @@
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 
+#include <QFile>
+
 using namespace orvane;
 
 TEST(PageTableLogic, ColumnWidthsShareTheRestOrShrinkByMinimums) {
@@ -159,4 +161,14 @@ TEST(OrvaneAppearance, TokenLabelsFollowTheSwitch) {
     EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0xF3, 0xF4, 0xF5));
     OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
     EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0x17, 0x1A, 0x20));
+}
+
+TEST(OrvaneSymbols, SidebarPaletteAndSettingsSymbolsHaveBundledPictures) {
+    for (const char* symbol :
+         {"scope", "arrow.triangle.2.circlepath", "folder", "note.text", "clock.arrow.circlepath",
+          "building.2", "chart.bar.xaxis", "arrow.left", "slider.horizontal.3", "desktopcomputer",
+          "gearshape.2", "envelope", "tray", "person.2"}) {
+        const QString path = OrvaneSymbols::resourcePath(QString::fromLatin1(symbol));
+        EXPECT_TRUE(QFile::exists(path)) << symbol << " -> " << path.toStdString();
+    }
 }

@@ -110,6 +110,14 @@ TEST_F(DemoSessionAndAccount, SessionsAndDevicesAreAcceptedAndIgnored) {
     input.confirmEmail = DemoData::currentUser().email;
     expectFailure(awaitError<APIError>(backend->deleteAccount(input, {})), 400,
                   "The demo account cannot be deleted. Leave the demo to use your own account.");
+
+    // The account security calls belong to the real service only.
+    const QString notInDemo = "Not available in the demo.";
+    expectFailure(awaitError<APIError>(backend->securityStatus({})), 501, notInDemo);
+    expectFailure(awaitError<APIError>(backend->reauthenticationProof("pw", std::nullopt, false, {})), 501,
+                  notInDemo);
+    expectFailure(awaitError<APIError>(backend->deleteAccountWithProof(input.confirmEmail, "proof", {})), 501,
+                  notInDemo);
 }
 
 } // namespace orvane

@@ -1,0 +1,22 @@
+#include "app/settings/SettingsPages.h"
+
+#include "app/settings/AccountSettingsView.h"
+#include "app/settings/AdvancedSettingsView.h"
+
+namespace orvane {
+
+QWidget* makeSettingsPage(SettingsTab tab, AppModel* app, MacRouter* router, QWidget* parent) {
+    switch (tab) {
+    case SettingsTab::account:
+        return new AccountSettingsView(app, router, parent);
+    case SettingsTab::advanced:
+        return new AdvancedSettingsView(app, router, parent);
+    case SettingsTab::general:
+    case SettingsTab::ai:
+    case SettingsTab::agent:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace orvane

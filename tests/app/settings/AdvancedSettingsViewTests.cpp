@@ -1,0 +1,100 @@
+#include "app/settings/AdvancedSettingsView.h"
+#include "app/shell/AppModel.h"
+#include "kit/app/AppServices.h"
+#include "kit/app/Settings.h"
+#include "kit/cache/DiskCache.h"
+#include "kit/session/SessionStorage.h"
+#include "tests/support/Await.h"
+
+#include <gtest/gtest.h>
+#include <qcoro/qcorotimer.h>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUuid>
+
+namespace orvane {
+
+namespace {
+
+class AdvancedSettingsViewTest : public ::testing::Test {
+protected:
+    std::unique_ptr<AppModel> makeApp(const ServerEnvironment& environment) {
+        auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
+            "orvane.test.advanced" + QUuid::createUuid().toString(QUuid::Id128)));
+        settings->setEnvironment(environment);
+        return std::make_unique<AppModel>(
+            LaunchOptions{}, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
+                                             std::make_shared<InMemorySessionStorage>()});
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(AdvancedSettingsViewTest, ClearingTheCacheHappensOncePerShowing) {
+    auto app = makeApp(ServerEnvironment::production());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("production/some"));
+    QFile file(dir.path() + "/production/some/list.json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{}");
+    file.close();
+
+    AdvancedSettingsView view(app.get());
+    auto* button = view.findChild<QPushButton*>("clearCacheButton");
+    EXPECT_EQ(button->text(), "Clear cached data");
+    EXPECT_TRUE(button->isEnabled());
+    test::await(view.clearCache());
+    EXPECT_FALSE(QFile::exists(dir.path() + "/production/some/list.json"));
+    EXPECT_TRUE(view.purged());
+    EXPECT_EQ(button->text(), "Cache cleared");
+    EXPECT_FALSE(button->isEnabled());
+}
+
+TEST_F(AdvancedSettingsViewTest, DictationStatusReadsCheckingUntilTheAnswer) {
+    auto app = makeApp(ServerEnvironment::production());
+    AdvancedSettingsView view(app.get());
+    auto answer = std::make_shared<std::optional<AdvancedSettingsView::SpeechAvailability>>();
+    view.speechAvailability = [answer]() -> QCoro::Task<AdvancedSettingsView::SpeechAvailability> {
+        while (!*answer) {
+            QTimer timer;
+            timer.setSingleShot(true);
+            timer.start(5);
+            co_await timer;
+        }
+        const auto value = **answer;
+        co_return value;
+    };
+    view.show();
+    auto* status = view.findChild<QLabel*>("speechStatus");
+    EXPECT_EQ(status->text(), QStringLiteral("Checking\u2026"));
+    *answer = AdvancedSettingsView::SpeechAvailability::needsDownload;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return status->text() == QStringLiteral("Language asset downloads on first use"); }, 2000));
+
+    // Without an engine on this system the answer is that dictation is unavailable.
+    AdvancedSettingsView plain(app.get());
+    plain.show();
+    EXPECT_EQ(plain.speechStatus(),
+              QStringLiteral("On-device dictation isn\u2019t available on this device."));
+}
+
+TEST_F(AdvancedSettingsViewTest, WebPagesOpenUnderTheCurrentServer) {
+    auto app = makeApp(ServerEnvironment::custom(QUrl("https://work.example.org:8443/base/")));
+    QList<QUrl> opened;
+    app->openExternalURL = [&](const QUrl& url) { opened.append(url); };
+    AdvancedSettingsView view(app.get());
+    QTest::mouseClick(view.findChild<QPushButton*>("helpCenterButton"), Qt::LeftButton);
+    QTest::mouseClick(view.findChild<QPushButton*>("reportProblemButton"), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].host(), "work.example.org");
+    EXPECT_TRUE(opened[0].path().endsWith("/help"));
+    EXPECT_TRUE(opened[1].path().endsWith("/support"));
+    EXPECT_EQ(view.findChild<QLabel*>("clientHeader")->text(), app->services()->clientInfo().clientHeader());
+}
+
+} // namespace orvane
