@@ -1,12 +1,14 @@
 #include "app/settings/GeneralSettingsView.h"
 
 #include "app/shell/AppModel.h"
+#include "app/shell/AppUpdater.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -45,9 +47,12 @@ QCoro::Task<void> switchTo(QPointer<AppServices> services, ServerEnvironment env
 
 } // namespace
 
-GeneralSettingsView::GeneralSettingsView(AppModel* app, QWidget* parent)
+GeneralSettingsView::GeneralSettingsView(AppModel* app, QWidget* parent, AppUpdater* updater)
     : QWidget(parent)
-    , m_app(app) {
+    , m_app(app)
+    , m_updater(updater ? updater
+                : app   ? app->updater()
+                        : nullptr) {
     setObjectName(QStringLiteral("GeneralSettingsView"));
     switchServer = [this](ServerEnvironment environment) {
         return switchTo(m_app ? m_app->services() : nullptr, std::move(environment));
@@ -81,6 +86,32 @@ GeneralSettingsView::GeneralSettingsView(AppModel* app, QWidget* parent)
         QStringLiteral("Follows this computer's setting by default. The web app keeps its own setting."),
         appearanceSection));
     layout->addWidget(appearanceSection);
+
+    m_updatesSection = new QGroupBox(QStringLiteral("Updates"), this);
+    m_updatesSection->setObjectName(QStringLiteral("UpdatesSection"));
+    auto* updatesLayout = new QVBoxLayout(m_updatesSection);
+    m_automaticChecks = new QCheckBox(QStringLiteral("Check for updates automatically"), m_updatesSection);
+    m_automaticChecks->setObjectName(QStringLiteral("AutomaticUpdateChecks"));
+    m_checkNow = new QPushButton(QStringLiteral("Check Now"), m_updatesSection);
+    m_checkNow->setObjectName(QStringLiteral("CheckNow"));
+    m_updatesCaption = caption(QString(), m_updatesSection);
+    updatesLayout->addWidget(m_automaticChecks);
+    updatesLayout->addWidget(m_checkNow, 0, Qt::AlignLeft);
+    updatesLayout->addWidget(m_updatesCaption);
+    layout->addWidget(m_updatesSection);
+    connect(m_automaticChecks, &QAbstractButton::toggled, this, [this](bool on) {
+        if (m_updater)
+            m_updater->setAutomaticallyChecks(on);
+    });
+    connect(m_checkNow, &QPushButton::clicked, this, [this] {
+        if (m_updater && m_updater->controller())
+            m_updater->checkForUpdates();
+    });
+    if (m_updater) {
+        connect(m_updater, &AppUpdater::canCheckForUpdatesChanged, this, &GeneralSettingsView::syncUpdates);
+        connect(m_updater, &AppUpdater::automaticallyChecksChanged, this, &GeneralSettingsView::syncUpdates);
+    }
+    syncUpdates();
 
     m_serverSection = new QGroupBox(QStringLiteral("Server"), this);
     m_serverSection->setObjectName(QStringLiteral("ServerSection"));
@@ -235,6 +266,22 @@ void GeneralSettingsView::syncAppearance() {
         m_app && m_app->services() ? m_app->services()->settings()->appearance() : OrvaneTheme::system;
     if (QAbstractButton* button = appearanceButton(theme))
         button->setChecked(true);
+}
+
+void GeneralSettingsView::syncUpdates() {
+    const bool available = m_updater && m_updater->controller();
+    m_updatesSection->setVisible(available);
+    if (!available)
+        return;
+    {
+        const QSignalBlocker blocker(m_automaticChecks);
+        m_automaticChecks->setChecked(m_updater->automaticallyChecks());
+    }
+    m_checkNow->setEnabled(m_updater->canCheckForUpdates());
+    m_updatesCaption->setText(
+        QStringLiteral("Orvane asks ") + m_updater->feedHost() +
+        QStringLiteral(" about a newer version once a day and installs one only if Orvane "
+                       "signed it. Nothing about you or this computer is sent."));
 }
 
 void GeneralSettingsView::sync() {

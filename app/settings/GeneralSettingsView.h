@@ -1,6 +1,7 @@
 #pragma once
 
 // Qt first: moc cannot parse <concepts>, which the coding headers pull in, before a Qt header.
+#include <QPointer>
 #include <QWidget>
 
 #include "api/core/ServerEnvironment.h"
@@ -20,6 +21,7 @@ class QPushButton;
 namespace orvane {
 
 class AppModel;
+class AppUpdater;
 
 // The general settings: the appearance, and the server while the application is not on
 // production.
@@ -28,7 +30,8 @@ class GeneralSettingsView : public QWidget {
 public:
     static inline const QString customSelection = QStringLiteral("custom");
 
-    explicit GeneralSettingsView(AppModel* app, QWidget* parent = nullptr);
+    // The update controls follow `updater`, the application's own when none is given.
+    explicit GeneralSettingsView(AppModel* app, QWidget* parent = nullptr, AppUpdater* updater = nullptr);
 
     // "custom", or the id of a named server.
     QString serverSelection() const;
@@ -44,6 +47,10 @@ public:
     std::function<QCoro::Task<void>(ServerEnvironment)> switchServer;
 
     QAbstractButton* appearanceButton(OrvaneTheme theme) const;
+    QGroupBox* updatesSection() const { return m_updatesSection; }
+    QAbstractButton* automaticChecks() const { return m_automaticChecks; }
+    QPushButton* checkNowButton() const { return m_checkNow; }
+    QLabel* updatesCaption() const { return m_updatesCaption; }
     QGroupBox* serverSection() const { return m_serverSection; }
     QComboBox* serverPicker() const { return m_serverPicker; }
     QLineEdit* customField() const { return m_customField; }
@@ -57,13 +64,19 @@ protected:
 private:
     void sync();
     void syncAppearance();
+    void syncUpdates();
     std::optional<ServerEnvironment> typedEnvironment() const;
     ServerEnvironment environment() const;
     bool isDemo() const;
 
     AppModel* m_app;
     bool m_choosingCustom = false;
+    QPointer<AppUpdater> m_updater;
     QButtonGroup* m_appearance;
+    QGroupBox* m_updatesSection;
+    QAbstractButton* m_automaticChecks;
+    QPushButton* m_checkNow;
+    QLabel* m_updatesCaption;
     QGroupBox* m_serverSection;
     QComboBox* m_serverPicker;
     QWidget* m_customRow;

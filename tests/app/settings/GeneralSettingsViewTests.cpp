@@ -1,4 +1,5 @@
 #include "app/settings/GeneralSettingsView.h"
+#include "app/shell/AppUpdater.h"
 #include "kit/app/Settings.h"
 #include "tests/app/shell/ShellFixture.h"
 
@@ -134,6 +135,50 @@ TEST_F(GeneralSettingsViewTest, TheDemoWorkspaceKeepsTheServerFixed) {
     EXPECT_FALSE(view->demoCaption()->isHidden());
     view->applyCustomURL();
     EXPECT_TRUE(switched.isEmpty());
+}
+
+} // namespace orvane
+
+namespace orvane {
+
+namespace {
+
+class GeneralSettingsFakeUpdater : public UpdaterController {
+public:
+    using UpdaterController::UpdaterController;
+    void checkForUpdates() override { ++checks; }
+    bool canCheckForUpdates() const override { return canCheck; }
+    bool automaticallyChecksForUpdates() const override { return automatic; }
+    void setAutomaticallyChecksForUpdates(bool value) override { automatic = value; }
+    void setCanCheck(bool value) {
+        canCheck = value;
+        Q_EMIT canCheckForUpdatesChanged(value);
+    }
+    int checks = 0;
+    bool canCheck = true;
+    bool automatic = true;
+};
+
+} // namespace
+
+TEST_F(GeneralSettingsViewTest, UpdateControlsShowOnlyForABuildThatUpdatesItself) {
+    auto view = makeView();
+    EXPECT_TRUE(view->updatesSection()->isHidden()); // this build has no update feed
+
+    GeneralSettingsFakeUpdater* controller = nullptr;
+    AppUpdater updater(
+        QVariantMap{{"SUFeedURL", "https://updates.example.com/feed.xml"}, {"SUPublicEDKey", "key"}},
+        [&](QObject* parent) { return controller = new GeneralSettingsFakeUpdater(parent); });
+    GeneralSettingsView withUpdates(app.get(), nullptr, &updater);
+    EXPECT_FALSE(withUpdates.updatesSection()->isHidden());
+    EXPECT_TRUE(withUpdates.automaticChecks()->isChecked());
+    EXPECT_TRUE(withUpdates.updatesCaption()->text().contains("Orvane asks updates.example.com about"));
+    withUpdates.automaticChecks()->click();
+    EXPECT_FALSE(controller->automatic);
+    withUpdates.checkNowButton()->click();
+    EXPECT_EQ(controller->checks, 1);
+    controller->setCanCheck(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !withUpdates.checkNowButton()->isEnabled(); }, 1000));
 }
 
 } // namespace orvane
