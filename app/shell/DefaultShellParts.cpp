@@ -3,6 +3,7 @@
 #include "app/pages/PageStackView.h"
 #include "app/pages/TrailingPanelView.h"
 #include "app/settings/GeneralSettingsView.h"
+#include "app/settings/SettingsPages.h"
 #include "app/settings/SettingsSidebarView.h"
 #include "app/shell/CommandPaletteView.h"
 #include "app/shell/GatedView.h"
@@ -11,14 +12,12 @@
 
 namespace orvane {
 
-SettingsView::PageFactory defaultSettingsPages(AppModel* app) {
-    return [app](SettingsTab tab, QWidget* parent) -> QWidget* {
-        switch (tab) {
-        case SettingsTab::general:
+SettingsView::PageFactory defaultSettingsPages(AppModel* app, MacRouter* router) {
+    QPointer<MacRouter> target(router);
+    return [app, target](SettingsTab tab, QWidget* parent) -> QWidget* {
+        if (tab == SettingsTab::general)
             return new GeneralSettingsView(app, parent);
-        default:
-            return nullptr;
-        }
+        return makeSettingsPage(tab, app, target.data(), parent);
     };
 }
 
@@ -26,7 +25,7 @@ DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
     DetailPages pages;
     // The settings section shows the page alone, without a back row.
     pages.settings = [app, router](QWidget* parent) -> QWidget* {
-        return new SettingsView(app, router, std::nullopt, defaultSettingsPages(app), parent);
+        return new SettingsView(app, router, std::nullopt, defaultSettingsPages(app, router), parent);
     };
     return pages;
 }
@@ -43,7 +42,7 @@ ShellParts defaultShellParts() {
             if (target)
                 target->select(SidebarItem::of(SidebarItem::Kind::work));
         };
-        return new SettingsView(app, router, done, defaultSettingsPages(app), parent);
+        return new SettingsView(app, router, done, defaultSettingsPages(app, router), parent);
     };
     parts.sidebar = [](AppModel* app, MacRouter* router, QWidget* parent) -> QWidget* {
         return new SidebarView(app, router, SidebarView::StoreAccess{}, parent);

@@ -7,7 +7,7 @@
 namespace orvane {
 
 // The settings pages made so far; a tab without one shows a placeholder.
-SettingsView::PageFactory defaultSettingsPages(AppModel* app);
+SettingsView::PageFactory defaultSettingsPages(AppModel* app, MacRouter* router);
 
 // The pages of the detail column made so far; the others show a placeholder.
 DetailPages defaultDetailPages(AppModel* app, MacRouter* router);

@@ -49,6 +49,36 @@ void ComposerDraftStore::clear() {
     m_settings->setComposerDraft(*workspaceId, std::nullopt);
 }
 
+void ComposerDraftStore::setPendingVoiceDraft(std::optional<PendingIssueDraft> draft) {
+    if (m_pendingVoiceDraft == draft)
+        return;
+    m_pendingVoiceDraft = std::move(draft);
+    Q_EMIT pendingVoiceDraftChanged();
+}
+
+std::optional<PendingIssueDraft> ComposerDraftStore::take() {
+    std::optional<PendingIssueDraft> pending = m_pendingVoiceDraft;
+    setPendingVoiceDraft(std::nullopt);
+    return pending;
+}
+
+ComposerDraft ComposerDraftStore::seed(const PendingIssueDraft& pending) {
+    ComposerDraft draft;
+    draft.title = pending.title;
+    draft.descriptionMd = pending.descriptionMd.value_or(QString());
+    draft.teamId = pending.teamId;
+    draft.priority = pending.priority;
+    if (pending.assignee)
+        draft.assigneeId = pending.assignee->id;
+    if (pending.project)
+        draft.projectId = pending.project->id;
+    draft.labelNames = pending.labelNames;
+    if (pending.dueDate)
+        draft.dueDate = pending.dueDate->day();
+    save(draft);
+    return m_draft;
+}
+
 CreateIssueInput ComposerDraftStore::createInput(const std::optional<QString>& teamKey) const {
     CreateIssueInput input;
     std::optional<Team> team;

@@ -8,6 +8,7 @@
 #include "kit/app/ComposerDraft.h"
 #include "kit/app/ServiceAPI.h"
 #include "kit/app/Settings.h"
+#include "kit/stores/PendingIssueDraft.h"
 
 #include <functional>
 #include <memory>
@@ -41,6 +42,15 @@ public:
     // A blank draft again; the workspace's entry goes.
     void clear();
 
+    // An issue dictated or proposed elsewhere, waiting for the composer to open it.
+    const std::optional<PendingIssueDraft>& pendingVoiceDraft() const { return m_pendingVoiceDraft; }
+    void setPendingVoiceDraft(std::optional<PendingIssueDraft> draft);
+    // Hands the pending issue over once.
+    std::optional<PendingIssueDraft> take();
+    // Makes the pending issue the composer's draft and saves it. The transcript, the comment,
+    // the initiative, unmatched labels and an unresolved due date have no place in it.
+    ComposerDraft seed(const PendingIssueDraft& pending);
+
     // The input that creates an issue from the draft. The team of the draft's `teamId` wins over
     // `teamKey`; the draft is not changed.
     CreateIssueInput createInput(const std::optional<QString>& teamKey) const;
@@ -49,6 +59,7 @@ public:
 
 Q_SIGNALS:
     void draftChanged();
+    void pendingVoiceDraftChanged();
 
 private:
     void setDraft(ComposerDraft draft);
@@ -57,6 +68,7 @@ private:
     QPointer<WorkspaceStore> m_workspace;
     QPointer<Settings> m_settings;
     ComposerDraft m_draft;
+    std::optional<PendingIssueDraft> m_pendingVoiceDraft;
 };
 
 } // namespace orvane

@@ -4,42 +4,136 @@
 #include <QObject>
 #include <QPointer>
 
+#include "api/core/Cancellation.h"
+#include "api/issues/IssueInputs.h"
 #include "api/issues/IssueRecords.h"
 #include "kit/app/ServiceAPI.h"
+#include "kit/cache/CacheKey.h"
+#include "kit/stores/BoundedStoreCache.h"
+#include "kit/stores/IssueDetailStore.h"
+#include "kit/stores/IssueFilter.h"
+#include "kit/stores/IssueGrouping.h"
 #include "kit/stores/LoadState.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QUuid>
 
 namespace orvane {
 
 class DiskCache;
 class SessionStore;
+class Settings;
 class WorkspaceStore;
 
-// Placeholder until the store lands: it holds nothing and loads nothing.
+// The Issues section's list for the current filter: shown at once from the disk cache, then
+// refreshed from the service, grouped by status and paged with a keyset cursor. It creates
+// issues, applies edits optimistically, and keeps the detail stores of recently opened issues.
+// Main thread only.
 class IssueStore : public QObject {
     Q_OBJECT
 public:
-    IssueStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
-               SessionStore* session, QObject* parent = nullptr)
-        : QObject(parent)
-        , m_api(std::move(api))
-        , m_cache(std::move(cache))
-        , m_workspace(workspace)
-        , m_session(session) {}
+    static constexpr int detailStoreCapacity = 20;
 
+    IssueStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
+               SessionStore* session, QObject* parent = nullptr);
+
+    const IssueFilter& filter() const { return m_filter; }
+    // A filter that differs from the current one starts a reload.
+    void setFilter(IssueFilter filter);
+    // Edits the filter in place: observers hear of it every time, a real change reloads.
+    void editFilter(const std::function<void(IssueFilter&)>& edit);
+
+    const QList<IssueListItem>& items() const { return m_items; }
+    const QList<IssueGroup>& groups() const { return m_groups; }
+    bool hasMore() const { return m_hasMore; }
     const LoadState& load() const { return m_load; }
-    void applyIssueUpdate(const Issue& issue) { Q_UNUSED(issue); }
+    bool isLoadingMore() const { return m_isLoadingMore; }
+    const std::optional<IssueFilter>& publishedFilter() const { return m_publishedFilter; }
+    int itemCount() const { return static_cast<int>(m_items.size()); }
+
+    // None of these throws; failures land in load().
+    QCoro::Task<void> reload();
+    QCoro::Task<void> refresh();
+    void cancelRefresh();
+    QCoro::Task<void> loadMore();
+
+    // Throw the service's error.
+    QCoro::Task<Issue> createIssue(CreateIssueInput input);
+    QCoro::Task<Issue> updateIssue(QString id, UpdateIssueInput input);
+    // An issue saved elsewhere replaces its row, if the list shows it.
+    void applyIssueUpdate(const Issue& issue);
+
+    std::shared_ptr<IssueDetailStore> detailStore(const QString& issueId);
+
+    // The remembered collapse state of a status group.
+    static bool isGroupCollapsed(const std::optional<WorkflowStatus>& status, const Settings& settings);
+    static void toggleGroup(const std::optional<WorkflowStatus>& status, Settings& settings);
+
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+
+Q_SIGNALS:
+    void filterChanged();
+    void itemsChanged();
+    void groupsChanged();
+    void hasMoreChanged();
+    void loadChanged();
+    void isLoadingMoreChanged();
+    void publishedFilterChanged();
 
 private:
+    // A creation not yet confirmed by the service, with the key that its retries send.
+    struct PendingCreate {
+        CreateIssueInput input;
+        QUuid key;
+    };
+    // When the service's (or the cache's) version of an issue last replaced its row.
+    struct Landing {
+        quint64 issue = 0;
+        quint64 labels = 0;
+    };
+
+    std::optional<WorkspaceScope> cacheScope() const;
+    WorkspaceLookup lookup() const;
+    QCoro::Task<void> restoreCached();
+    QCoro::Task<void> fetchFirstPage(quint64 generation, CancellationToken cancel);
+    QUuid idempotencyKey(const CreateIssueInput& input);
+    void filterEdited(const IssueFilter& previous, bool alwaysNotify);
+    void publish(const QList<IssueListItem>& list);
+    void markLanded(const QList<IssueListItem>& list);
+    void markIssueLanded(const QString& id);
+
+    void setItems(QList<IssueListItem> value);
+    void setGroups(QList<IssueGroup> value);
+    void setHasMore(bool value);
+    void setLoad(LoadState value);
+    void setLoadingMore(bool value);
+    void setPublishedFilter(std::optional<IssueFilter> value);
+
     ServiceAPI m_api;
     std::shared_ptr<DiskCache> m_cache;
     QPointer<WorkspaceStore> m_workspace;
     QPointer<SessionStore> m_session;
+
+    IssueFilter m_filter;
+    QList<IssueListItem> m_items;
+    QList<IssueGroup> m_groups;
+    bool m_hasMore = false;
     LoadState m_load;
+    bool m_isLoadingMore = false;
+    std::optional<IssueFilter> m_publishedFilter;
+
+    BoundedStoreCache<IssueDetailStore> m_detailStores{detailStoreCapacity};
+    QList<PendingCreate> m_pendingCreates;
+    std::shared_ptr<CancellationSource> m_refreshTask;
+    quint64 m_fetchGeneration = 0;
+    quint64 m_landingCount = 0;
+    QHash<QString, Landing> m_landings;
 };
 
 } // namespace orvane

@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 #include <QDateTime>
+#include <QHashFunctions>
 
 namespace orvane {
 
@@ -38,5 +39,17 @@ struct LoadState {
 
     friend bool operator==(const LoadState&, const LoadState&) = default;
 };
+
+inline size_t qHash(const LoadState& state, size_t seed = 0) {
+    seed = qHashMulti(seed, state.isRefreshing, state.hasData, state.lastLoadedAt.has_value(),
+                      state.lastLoadedAt.value_or(QDateTime()), state.error.has_value());
+    if (const auto& error = state.error) {
+        seed = qHashMulti(seed, error->title(), error->message(), error->requestId().value_or(QString()),
+                          error->isRetryable(), error->code().has_value());
+        if (error->code())
+            seed = qHash(*error->code(), seed);
+    }
+    return seed;
+}
 
 } // namespace orvane

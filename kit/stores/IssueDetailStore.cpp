@@ -1,0 +1,539 @@
+#include "kit/stores/IssueDetailStore.h"
+
+#include "kit/cache/DiskCache.h"
+#include "kit/stores/IssueRollback.h"
+#include "kit/workspace/LocalIssueUpdates.h"
+#include "kit/workspace/WorkspaceStore.h"
+
+#include <QUuid>
+
+namespace orvane {
+
+namespace {
+
+// The brief never fails a refresh: a failed request counts as no brief.
+QCoro::Task<std::optional<IssueResumeContext>> fetchBrief(ServiceAPI api, QString issueId) {
+    std::optional<IssueResumeContext> brief;
+    try {
+        brief = co_await api.issues().fetchIssueResume(issueId);
+    } catch (...) {
+        brief.reset();
+    }
+    co_return brief;
+}
+
+} // namespace
+
+QString rawValue(ActivityFilter filter) {
+    switch (filter) {
+    case ActivityFilter::all:
+        return QStringLiteral("all");
+    case ActivityFilter::comments:
+        return QStringLiteral("comments");
+    case ActivityFilter::changes:
+        return QStringLiteral("changes");
+    }
+    return {};
+}
+
+std::optional<ActivityFilter> activityFilterFromRaw(const QString& raw) {
+    for (ActivityFilter filter : allActivityFilters()) {
+        if (rawValue(filter) == raw)
+            return filter;
+    }
+    return std::nullopt;
+}
+
+const QList<ActivityFilter>& allActivityFilters() {
+    static const QList<ActivityFilter> all{ActivityFilter::all, ActivityFilter::comments,
+                                           ActivityFilter::changes};
+    return all;
+}
+
+IssueDetailStore::IssueDetailStore(QString issueId, ServiceAPI api, std::shared_ptr<DiskCache> cache,
+                                   WorkspaceStore* workspace, SessionStore* session, QObject* parent)
+    : QObject(parent)
+    , m_issueId(std::move(issueId))
+    , m_api(std::move(api))
+    , m_cache(std::move(cache))
+    , m_workspace(workspace)
+    , m_session(session) {
+    connect(this, &IssueDetailStore::detailChanged, this, &IssueDetailStore::attachmentItemsChanged);
+    connect(this, &IssueDetailStore::canUploadFilesChanged, this, &IssueDetailStore::attachmentItemsChanged);
+}
+
+// ---- state ---------------------------------------------------------------------------------
+
+std::optional<Issue> IssueDetailStore::issue() const {
+    if (!m_detail)
+        return std::nullopt;
+    return m_detail->issue;
+}
+
+QList<ActivityEvent> IssueDetailStore::visibleActivity() const {
+    if (!m_detail)
+        return {};
+    if (m_activityFilter == ActivityFilter::all)
+        return m_detail->activity;
+    const bool comments = m_activityFilter == ActivityFilter::comments;
+    QList<ActivityEvent> shown;
+    for (const ActivityEvent& event : m_detail->activity) {
+        if ((event.entityType == ActivityEntityType::comment) == comments)
+            shown.append(event);
+    }
+    return shown;
+}
+
+void IssueDetailStore::setActivityFilter(ActivityFilter filter) {
+    if (m_activityFilter == filter)
+        return;
+    m_activityFilter = filter;
+    Q_EMIT activityFilterChanged();
+}
+
+QList<AttachmentItem> IssueDetailStore::attachmentItems() const {
+    QList<AttachmentItem> items;
+    if (!m_detail)
+        return items;
+    items.reserve(m_detail->attachments.size());
+    for (const IssueAttachment& attachment : m_detail->attachments)
+        items.append(attachmentItem(attachment));
+    return items;
+}
+
+std::optional<WorkspaceScope> IssueDetailStore::cacheScope() const {
+    if (!m_workspace || !m_cache)
+        return std::nullopt;
+    return m_workspace->workspaceScope();
+}
+
+void IssueDetailStore::setDetail(std::optional<IssueDetail> value) {
+    if (m_detail == value)
+        return;
+    m_detail = std::move(value);
+    Q_EMIT detailChanged();
+}
+
+void IssueDetailStore::setBrief(std::optional<IssueResumeContext> value) {
+    if (m_brief == value)
+        return;
+    m_brief = std::move(value);
+    Q_EMIT briefChanged();
+}
+
+void IssueDetailStore::setBriefError(std::optional<PresentableError> value) {
+    if (m_briefError == value)
+        return;
+    m_briefError = std::move(value);
+    Q_EMIT briefErrorChanged();
+}
+
+void IssueDetailStore::setSaving(QSet<IssueField> value) {
+    if (m_saving == value)
+        return;
+    m_saving = std::move(value);
+    Q_EMIT savingChanged();
+}
+
+void IssueDetailStore::setLoad(LoadState value) {
+    if (m_load == value)
+        return;
+    m_load = std::move(value);
+    Q_EMIT loadChanged();
+}
+
+void IssueDetailStore::setFollowingValue(std::optional<FollowState> value) {
+    if (m_following == value)
+        return;
+    m_following = std::move(value);
+    Q_EMIT followingChanged();
+}
+
+void IssueDetailStore::setCanUploadFiles(bool value) {
+    if (m_canUploadFiles == value)
+        return;
+    m_canUploadFiles = value;
+    Q_EMIT canUploadFilesChanged();
+}
+
+void IssueDetailStore::setLoadingOlderActivity(bool value) {
+    if (m_isLoadingOlderActivity == value)
+        return;
+    m_isLoadingOlderActivity = value;
+    Q_EMIT isLoadingOlderActivityChanged();
+}
+
+void IssueDetailStore::patchDetail(const std::function<void(IssueDetail&)>& change) {
+    if (!m_detail)
+        return;
+    IssueDetail next = *m_detail;
+    change(next);
+    setDetail(std::move(next));
+}
+
+void IssueDetailStore::applyIssue(const Issue& issue) {
+    if (!m_detail)
+        return;
+    ++m_issueLandings;
+    patchDetail([&](IssueDetail& detail) { detail.issue = issue; });
+}
+
+// ---- loading -------------------------------------------------------------------------------
+
+QCoro::Task<void> IssueDetailStore::restoreAndRefresh() {
+    QPointer<IssueDetailStore> self(this);
+    if (!m_detail) {
+        if (const auto scope = cacheScope()) {
+            auto cache = m_cache;
+            const CacheKey key = CacheKey::issue(*scope, m_issueId);
+            std::optional<IssueDetail> cached = co_await cache->read<IssueDetail>(key);
+            if (!self)
+                co_return;
+            // A refresh that answered meanwhile is newer than the cache.
+            if (cached && !m_detail) {
+                setDetail(std::move(cached));
+                LoadState next = m_load;
+                next.markRestored();
+                setLoad(next);
+            }
+        }
+    }
+    co_await refresh();
+}
+
+QCoro::Task<void> IssueDetailStore::refresh() {
+    QPointer<IssueDetailStore> self(this);
+    {
+        LoadState next = m_load;
+        next.beginRefresh();
+        setLoad(next);
+    }
+    ServiceAPI api = m_api;
+    const QString id = m_issueId;
+    const std::optional<WorkspaceScope> scope = cacheScope();
+    // Runs beside the detail request and is awaited before the refresh ends.
+    auto briefTask = fetchBrief(api, id);
+
+    std::optional<IssueDetail> fetched;
+    std::exception_ptr failure;
+    try {
+        fetched = co_await api.issues().fetchIssue(id);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (fetched) {
+        ++m_issueLandings;
+        ++m_labelLandings;
+        setDetail(fetched);
+        LoadState next = m_load;
+        next.succeed(now());
+        setLoad(next);
+        if (scope) {
+            auto cache = m_cache;
+            const CacheKey key = CacheKey::issue(*scope, id);
+            co_await cache->write(*fetched, key);
+            if (!self)
+                co_return;
+        }
+    } else {
+        LoadState next = m_load;
+        next.fail(failure);
+        setLoad(next);
+    }
+
+    std::optional<IssueResumeContext> brief = co_await briefTask;
+    if (!self)
+        co_return;
+    const bool hasBrief = brief.has_value();
+    setBrief(std::move(brief));
+    if (hasBrief)
+        setBriefError(std::nullopt);
+    else
+        setBriefError(PresentableError(briefUnavailable, briefUnavailable, std::nullopt, true, std::nullopt));
+
+    if (!m_checkedUploads) {
+        m_checkedUploads = true;
+        const bool available = co_await workspaceCanStoreFiles(api, m_workspace.data());
+        if (!self)
+            co_return;
+        setCanUploadFiles(available);
+    }
+}
+
+QCoro::Task<void> IssueDetailStore::reloadBrief() {
+    QPointer<IssueDetailStore> self(this);
+    ServiceAPI api = m_api;
+    const QString id = m_issueId;
+    std::optional<IssueResumeContext> brief;
+    std::exception_ptr failure;
+    try {
+        brief = co_await api.issues().fetchIssueResume(id);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (brief) {
+        setBrief(std::move(brief));
+        setBriefError(std::nullopt);
+    } else {
+        setBriefError(PresentableError::from(failure));
+    }
+}
+
+QCoro::Task<void> IssueDetailStore::loadOlderActivity() {
+    QPointer<IssueDetailStore> self(this);
+    if (!m_detail || !m_detail->activityHasMore || m_isLoadingOlderActivity || m_detail->activity.isEmpty())
+        co_return;
+    setLoadingOlderActivity(true);
+    const ActivityEvent& oldest = m_detail->activity.last();
+    std::optional<HistoryCursor> cursor = HistoryCursor{oldest.createdAt, oldest.id};
+    ServiceAPI api = m_api;
+    const QString id = m_issueId;
+    std::optional<ActivityPage> page;
+    try {
+        page = co_await api.issues().listIssueActivity(id, cursor, activityPageSize);
+    } catch (...) {
+        page.reset(); // an older page that fails is simply not shown
+    }
+    if (!self)
+        co_return;
+    if (page) {
+        // Appended to the detail as it is now, so that nothing that landed meanwhile (a
+        // refresh, a new comment, a saved change) is undone.
+        patchDetail([&](IssueDetail& detail) {
+            QSet<QString> shown;
+            for (const ActivityEvent& event : detail.activity)
+                shown.insert(event.id);
+            for (const ActivityEvent& event : page->activity) {
+                if (!shown.contains(event.id)) {
+                    shown.insert(event.id);
+                    detail.activity.append(event);
+                }
+            }
+            detail.activityHasMore = page->hasMore;
+        });
+    }
+    setLoadingOlderActivity(false);
+}
+
+QCoro::Task<void> IssueDetailStore::loadFollowState() {
+    QPointer<IssueDetailStore> self(this);
+    ServiceAPI api = m_api;
+    const QString id = m_issueId;
+    const NotificationSubjectType subject = NotificationSubjectType::issue;
+    std::optional<FollowState> state;
+    try {
+        state = co_await api.issues().fetchFollowState(subject, id);
+    } catch (...) {
+        state.reset();
+    }
+    if (!self)
+        co_return;
+    setFollowingValue(std::move(state));
+}
+
+// ---- changes -------------------------------------------------------------------------------
+
+QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueField> fields) {
+    QPointer<IssueDetailStore> self(this);
+    const std::optional<IssueDetail> before = m_detail;
+    const quint64 issueLandings = m_issueLandings;
+    const quint64 labelLandings = m_labelLandings;
+    setSaving(m_saving | fields);
+
+    std::optional<IssueDetail> optimistic;
+    if (m_detail) {
+        WorkspaceLookup lookup;
+        if (m_workspace)
+            lookup = m_workspace->lookup();
+        IssueDetail next = *m_detail;
+        next.issue = applying(next.issue, input, now(), lookup.statusType(input.statusId));
+        if (input.labels)
+            next.labels = lookup.labelsNamed(*input.labels);
+        optimistic = next;
+        setDetail(std::move(next));
+    }
+
+    ServiceAPI api = m_api;
+    const QString id = m_issueId;
+    std::optional<Issue> saved;
+    std::exception_ptr failure;
+    try {
+        saved = co_await api.issues().updateIssue(id, input);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        if (failure)
+            std::rethrow_exception(failure);
+        Issue answer = *saved;
+        co_return answer;
+    }
+    if (failure) {
+        // Only what this write put there goes back; a change, refresh or page that landed
+        // meanwhile stays.
+        if (before && optimistic && m_detail) {
+            IssueDetail next = *m_detail;
+            if (m_issueLandings == issueLandings)
+                next.issue = revertingIssue(next.issue, optimistic->issue, before->issue);
+            if (m_labelLandings == labelLandings)
+                revertField(next.labels, optimistic->labels, before->labels);
+            setDetail(std::move(next));
+        }
+        setSaving(m_saving - fields);
+        std::rethrow_exception(failure);
+    }
+    applyIssue(*saved);
+    setSaving(m_saving - fields);
+    Issue answer = *saved;
+    co_return answer;
+}
+
+QCoro::Task<void> IssueDetailStore::setLabels(QList<QString> names) {
+    UpdateIssueInput input;
+    input.labels = std::move(names);
+    QSet<IssueField> fields;
+    fields.insert(IssueField::labels);
+    co_await update(std::move(input), std::move(fields));
+}
+
+QCoro::Task<void> IssueDetailStore::setArchived(bool archived) {
+    UpdateIssueInput input;
+    input.archived = archived;
+    QSet<IssueField> fields;
+    fields.insert(IssueField::archived);
+    co_await update(std::move(input), std::move(fields));
+}
+
+QCoro::Task<IssueComment> IssueDetailStore::addComment(QString body, std::optional<QString> parentCommentId) {
+    QPointer<IssueDetailStore> self(this);
+    ServiceAPI api = m_api;
+    const QString id = m_issueId;
+    AddCommentInput input;
+    input.bodyMd = std::move(body);
+    input.parentCommentId = std::move(parentCommentId);
+    IssueComment comment = co_await api.issues().addComment(id, input);
+    if (self)
+        patchDetail([&](IssueDetail& detail) { detail.comments.append(comment); });
+    co_return comment;
+}
+
+QCoro::Task<void> IssueDetailStore::changeComment(QString commentId, EditCommentInput input) {
+    QPointer<IssueDetailStore> self(this);
+    ServiceAPI api = m_api;
+    const QString id = m_issueId;
+    const IssueComment changed = co_await api.issues().editComment(id, commentId, input);
+    if (!self)
+        co_return;
+    patchDetail([&](IssueDetail& detail) {
+        for (IssueComment& comment : detail.comments) {
+            if (comment.id == changed.id)
+                comment = changed;
+        }
+    });
+}
+
+QCoro::Task<void> IssueDetailStore::editComment(QString id, QString body) {
+    EditCommentInput input = EditCommentInput::body(std::move(body));
+    co_await changeComment(std::move(id), std::move(input));
+}
+
+QCoro::Task<void> IssueDetailStore::archiveComment(QString id) {
+    EditCommentInput input = EditCommentInput::archived(true);
+    co_await changeComment(std::move(id), std::move(input));
+}
+
+QCoro::Task<void> IssueDetailStore::restoreComment(QString id) {
+    EditCommentInput input = EditCommentInput::archived(false);
+    co_await changeComment(std::move(id), std::move(input));
+}
+
+QCoro::Task<void> IssueDetailStore::linkRelation(QString targetIssueId, IssueRelationType relation) {
+    QPointer<IssueDetailStore> self(this);
+    ServiceAPI api = m_api;
+    const QString id = m_issueId;
+    LinkRelationInput input;
+    input.targetIssueId = std::move(targetIssueId);
+    input.relation = relation;
+    const IssueRelation linked = co_await api.issues().linkRelation(id, input);
+    if (!self)
+        co_return;
+    patchDetail([&](IssueDetail& detail) { detail.relations.append(linked); });
+    // The related issue itself comes with the detail; a failed reload reports in load().
+    co_await refresh();
+}
+
+QCoro::Task<void> IssueDetailStore::removeRelation(QString relationId) {
+    QPointer<IssueDetailStore> self(this);
+    ServiceAPI api = m_api;
+    const QString id = m_issueId;
+    co_await api.issues().removeRelation(id, relationId);
+    if (!self)
+        co_return;
+    patchDetail([&](IssueDetail& detail) {
+        detail.relations.removeIf([&](const IssueRelation& relation) { return relation.id == relationId; });
+    });
+}
+
+QCoro::Task<void> IssueDetailStore::addAttachmentLink(QString title, QString url) {
+    QPointer<IssueDetailStore> self(this);
+    ServiceAPI api = m_api;
+    const QString id = m_issueId;
+    AddAttachmentLinkInput input;
+    input.title = std::move(title);
+    input.url = std::move(url);
+    const IssueAttachment added = co_await api.issues().addAttachmentLink(id, input);
+    if (!self)
+        co_return;
+    patchDetail([&](IssueDetail& detail) { detail.attachments.append(added); });
+}
+
+QCoro::Task<UploadOutcome> IssueDetailStore::uploadAttachment(QByteArray data, QString filename) {
+    QPointer<IssueDetailStore> self(this);
+    ServiceAPI api = m_api;
+    const QString id = m_issueId;
+    const QUuid key = QUuid::createUuid();
+    UploadOutcome outcome = co_await api.issues().uploadAttachment(id, data, filename, key);
+    if (self && outcome.isAttachment()) {
+        const IssueAttachment stored = std::get<IssueAttachment>(outcome.value);
+        patchDetail([&](IssueDetail& detail) { detail.attachments.append(stored); });
+    }
+    co_return outcome;
+}
+
+QCoro::Task<void> IssueDetailStore::removeAttachment(QString attachmentId) {
+    QPointer<IssueDetailStore> self(this);
+    ServiceAPI api = m_api;
+    const QString id = m_issueId;
+    co_await api.issues().removeAttachment(id, attachmentId);
+    if (!self)
+        co_return;
+    patchDetail([&](IssueDetail& detail) {
+        detail.attachments.removeIf(
+            [&](const IssueAttachment& attachment) { return attachment.id == attachmentId; });
+    });
+}
+
+QCoro::Task<void> IssueDetailStore::attachLink(QString title, QString url) {
+    co_await addAttachmentLink(std::move(title), std::move(url));
+}
+
+QCoro::Task<AttachmentUploadResult> IssueDetailStore::storeFile(QByteArray data, QString filename) {
+    const UploadOutcome outcome = co_await uploadAttachment(std::move(data), std::move(filename));
+    co_return outcome.isProcessing() ? AttachmentUploadResult::processing : AttachmentUploadResult::stored;
+}
+
+QCoro::Task<void> IssueDetailStore::setFollowing(bool following) {
+    QPointer<IssueDetailStore> self(this);
+    ServiceAPI api = m_api;
+    const QString id = m_issueId;
+    const NotificationSubjectType subject = NotificationSubjectType::issue;
+    FollowState state = co_await api.issues().setFollowing(subject, id, following);
+    if (self)
+        setFollowingValue(std::move(state));
+}
+
+} // namespace orvane

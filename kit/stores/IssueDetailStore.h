@@ -1,0 +1,175 @@
+#pragma once
+
+// Qt first: moc cannot parse <concepts>, which the coding headers pull in, before a Qt header.
+#include <QObject>
+#include <QPointer>
+
+#include "api/inbox/FollowState.h"
+#include "api/issues/IssueDetailRecords.h"
+#include "api/issues/IssueInputs.h"
+#include "api/issues/ResumeContext.h"
+#include "kit/app/ServiceAPI.h"
+#include "kit/cache/CacheKey.h"
+#include "kit/stores/AttachmentsHolder.h"
+#include "kit/stores/LoadState.h"
+#include "kit/workspace/PresentableError.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace orvane {
+
+class DiskCache;
+class SessionStore;
+class WorkspaceStore;
+
+// Which events an issue's activity feed shows.
+enum class ActivityFilter { all, comments, changes };
+QString rawValue(ActivityFilter filter);
+std::optional<ActivityFilter> activityFilterFromRaw(const QString& raw);
+const QList<ActivityFilter>& allActivityFilters();
+
+// The parts of an issue a change can touch; pages mark the ones whose change is in flight.
+enum class IssueField {
+    title,
+    description,
+    status,
+    priority,
+    estimate,
+    assignee,
+    project,
+    initiative,
+    milestone,
+    cycle,
+    dueDate,
+    labels,
+    archived
+};
+inline size_t qHash(IssueField field, size_t seed = 0) {
+    return ::qHash(static_cast<int>(field), seed);
+}
+
+// Everything the client shows about one issue: its detail (from the cache, then the service),
+// the re-entry brief, the activity feed with its older pages, the follow state, the fields
+// being saved and whether files can be uploaded; and the changes made from its page. Lives
+// on the main thread; the issue list keeps one per recently opened issue. Its attachments
+// section works through the AttachmentsHolder side.
+class IssueDetailStore : public QObject, public AttachmentsHolder {
+    Q_OBJECT
+public:
+    static constexpr qint64 activityPageSize = 50;
+    static inline const QString briefUnavailable = QStringLiteral("Brief unavailable.");
+
+    IssueDetailStore(QString issueId, ServiceAPI api, std::shared_ptr<DiskCache> cache,
+                     WorkspaceStore* workspace, SessionStore* session, QObject* parent = nullptr);
+
+    const QString& issueId() const { return m_issueId; }
+    const std::optional<IssueDetail>& detail() const { return m_detail; }
+    const std::optional<IssueResumeContext>& brief() const { return m_brief; }
+    const std::optional<PresentableError>& briefError() const { return m_briefError; }
+    ActivityFilter activityFilter() const { return m_activityFilter; }
+    void setActivityFilter(ActivityFilter filter); // fetches nothing
+    const QSet<IssueField>& saving() const { return m_saving; }
+    const LoadState& load() const { return m_load; }
+    const std::optional<FollowState>& following() const { return m_following; }
+    bool canUploadFiles() const override { return m_canUploadFiles; }
+    bool isLoadingOlderActivity() const { return m_isLoadingOlderActivity; }
+
+    std::optional<Issue> issue() const;
+    QList<ActivityEvent> visibleActivity() const;
+    // The detail's attachments as rows, in order; none without a detail.
+    QList<AttachmentItem> attachmentItems() const override;
+    // Always none: a failed detail load shows in load().
+    std::optional<PresentableError> attachmentsError() const override { return std::nullopt; }
+    QObject* holderObject() override { return this; }
+
+    // None of these throws; failures land in load(), briefError() or are dropped.
+    QCoro::Task<void> restoreAndRefresh();
+    QCoro::Task<void> refresh();
+    QCoro::Task<void> reloadBrief();
+    QCoro::Task<void> loadOlderActivity();
+    QCoro::Task<void> loadFollowState();
+    QCoro::Task<void> reloadAttachments() override { return refresh(); }
+    // Puts an issue saved elsewhere into the detail; nothing without a detail.
+    void applyIssue(const Issue& issue);
+
+    // Changes. Each sends one request, throws the service's error unchanged, and on success
+    // brings the detail in line with the answer.
+    QCoro::Task<Issue> update(UpdateIssueInput input, QSet<IssueField> fields);
+    QCoro::Task<void> setLabels(QList<QString> names);
+    QCoro::Task<void> setArchived(bool archived);
+    QCoro::Task<IssueComment> addComment(QString body, std::optional<QString> parentCommentId = std::nullopt);
+    QCoro::Task<void> editComment(QString id, QString body);
+    QCoro::Task<void> archiveComment(QString id);
+    QCoro::Task<void> restoreComment(QString id);
+    QCoro::Task<void> linkRelation(QString targetIssueId, IssueRelationType relation);
+    QCoro::Task<void> removeRelation(QString id);
+    QCoro::Task<void> addAttachmentLink(QString title, QString url);
+    // A new idempotency key for every call.
+    QCoro::Task<UploadOutcome> uploadAttachment(QByteArray data, QString filename);
+    QCoro::Task<void> removeAttachment(QString id) override;
+    QCoro::Task<void> setFollowing(bool following);
+
+    // The attachments section's words for the two operations above.
+    QCoro::Task<void> attachLink(QString title, QString url) override;
+    // `processing` while the storage side still works on the file, `stored` otherwise.
+    QCoro::Task<AttachmentUploadResult> storeFile(QByteArray data, QString filename) override;
+
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+
+Q_SIGNALS:
+    void detailChanged();
+    void briefChanged();
+    void briefErrorChanged();
+    void activityFilterChanged();
+    void savingChanged();
+    void loadChanged();
+    void followingChanged();
+    void canUploadFilesChanged();
+    void isLoadingOlderActivityChanged();
+    void attachmentItemsChanged(); // the detail or the upload flag changed
+
+private:
+    std::optional<WorkspaceScope> cacheScope() const;
+    QCoro::Task<void> changeComment(QString id, EditCommentInput input);
+    // Replaces one part of the detail, read afresh, when there is a detail.
+    void patchDetail(const std::function<void(IssueDetail&)>& change);
+
+    void setDetail(std::optional<IssueDetail> value);
+    void setBrief(std::optional<IssueResumeContext> value);
+    void setBriefError(std::optional<PresentableError> value);
+    void setSaving(QSet<IssueField> value);
+    void setLoad(LoadState value);
+    void setFollowingValue(std::optional<FollowState> value);
+    void setCanUploadFiles(bool value);
+    void setLoadingOlderActivity(bool value);
+
+    QString m_issueId;
+    ServiceAPI m_api;
+    std::shared_ptr<DiskCache> m_cache;
+    QPointer<WorkspaceStore> m_workspace;
+    QPointer<SessionStore> m_session;
+
+    std::optional<IssueDetail> m_detail;
+    std::optional<IssueResumeContext> m_brief;
+    std::optional<PresentableError> m_briefError;
+    ActivityFilter m_activityFilter = ActivityFilter::all;
+    QSet<IssueField> m_saving;
+    LoadState m_load;
+    std::optional<FollowState> m_following;
+    bool m_canUploadFiles = false;
+    bool m_isLoadingOlderActivity = false;
+    bool m_checkedUploads = false;
+    // Counts the issue (and the labels) arriving from the service, so that a failed write
+    // knows whether a newer truth has replaced what it put there.
+    quint64 m_issueLandings = 0;
+    quint64 m_labelLandings = 0;
+};
+
+} // namespace orvane

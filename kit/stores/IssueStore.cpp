@@ -1,0 +1,453 @@
+#include "kit/stores/IssueStore.h"
+
+#include "kit/app/Settings.h"
+#include "kit/cache/DiskCache.h"
+#include "kit/session/SessionStore.h"
+#include "kit/stores/IssueRollback.h"
+#include "kit/workspace/LocalIssueUpdates.h"
+#include "kit/workspace/WorkspaceStore.h"
+
+#include <QSet>
+
+namespace orvane {
+
+namespace {
+
+// Unconfirmed creations remembered for their retries; more than this many at once is not a
+// person retrying.
+constexpr qsizetype maxPendingCreates = 16;
+
+std::optional<qsizetype> indexOfIssue(const QList<IssueListItem>& items, const QString& id) {
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items.at(i).issue.id == id)
+            return i;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+IssueStore::IssueStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
+                       SessionStore* session, QObject* parent)
+    : QObject(parent)
+    , m_api(std::move(api))
+    , m_cache(std::move(cache))
+    , m_workspace(workspace)
+    , m_session(session) {
+    if (workspace && workspace->teamScope())
+        m_filter.teamKey = workspace->teamScope()->key;
+}
+
+// ---- state ---------------------------------------------------------------------------------
+
+std::optional<WorkspaceScope> IssueStore::cacheScope() const {
+    if (!m_workspace || !m_cache)
+        return std::nullopt;
+    return m_workspace->workspaceScope();
+}
+
+WorkspaceLookup IssueStore::lookup() const {
+    return m_workspace ? m_workspace->lookup() : WorkspaceLookup::empty();
+}
+
+void IssueStore::setItems(QList<IssueListItem> value) {
+    if (m_items == value)
+        return;
+    m_items = std::move(value);
+    Q_EMIT itemsChanged();
+}
+
+void IssueStore::setGroups(QList<IssueGroup> value) {
+    if (m_groups == value)
+        return;
+    m_groups = std::move(value);
+    Q_EMIT groupsChanged();
+}
+
+void IssueStore::setHasMore(bool value) {
+    if (m_hasMore == value)
+        return;
+    m_hasMore = value;
+    Q_EMIT hasMoreChanged();
+}
+
+void IssueStore::setLoad(LoadState value) {
+    // Transitions count as changes made in place: observers hear of every one.
+    m_load = std::move(value);
+    Q_EMIT loadChanged();
+}
+
+void IssueStore::setLoadingMore(bool value) {
+    if (m_isLoadingMore == value)
+        return;
+    m_isLoadingMore = value;
+    Q_EMIT isLoadingMoreChanged();
+}
+
+void IssueStore::setPublishedFilter(std::optional<IssueFilter> value) {
+    if (m_publishedFilter == value)
+        return;
+    m_publishedFilter = std::move(value);
+    Q_EMIT publishedFilterChanged();
+}
+
+void IssueStore::publish(const QList<IssueListItem>& list) {
+    const QDateTime at = now();
+    QList<IssueListItem> kept;
+    kept.reserve(list.size());
+    for (const IssueListItem& item : list) {
+        if (m_filter.includes(item, at))
+            kept.append(item);
+    }
+    setItems(std::move(kept));
+    setGroups(IssueGrouping::group(m_items, lookup()));
+    setPublishedFilter(m_filter);
+}
+
+void IssueStore::markLanded(const QList<IssueListItem>& list) {
+    ++m_landingCount;
+    for (const IssueListItem& item : list)
+        m_landings.insert(item.issue.id, Landing{m_landingCount, m_landingCount});
+}
+
+void IssueStore::markIssueLanded(const QString& id) {
+    ++m_landingCount;
+    m_landings[id].issue = m_landingCount;
+}
+
+// ---- filter --------------------------------------------------------------------------------
+
+void IssueStore::setFilter(IssueFilter filter) {
+    if (m_filter == filter)
+        return;
+    const IssueFilter previous = m_filter;
+    m_filter = std::move(filter);
+    filterEdited(previous, false);
+}
+
+void IssueStore::editFilter(const std::function<void(IssueFilter&)>& edit) {
+    const IssueFilter previous = m_filter;
+    edit(m_filter);
+    filterEdited(previous, true);
+}
+
+void IssueStore::filterEdited(const IssueFilter& previous, bool alwaysNotify) {
+    const bool changed = previous != m_filter;
+    if (changed || alwaysNotify)
+        Q_EMIT filterChanged();
+    if (changed) {
+        // Each change reloads on its own; generations and filter checks keep only the newest.
+        auto task = reload();
+        Q_UNUSED(task);
+    }
+}
+
+// ---- loading -------------------------------------------------------------------------------
+
+QCoro::Task<void> IssueStore::restoreCached() {
+    QPointer<IssueStore> self(this);
+    const IssueFilter filter = m_filter;
+    std::optional<QList<IssueListItem>> cached;
+    if (filter.query.isEmpty()) {
+        if (const auto scope = cacheScope()) {
+            auto cache = m_cache;
+            const CacheKey key = CacheKey::issues(*scope, filter.cacheKey());
+            cached = co_await cache->read<QList<IssueListItem>>(key);
+            if (!self)
+                co_return;
+        }
+    }
+    if (m_filter != filter)
+        co_return; // a newer reload handles the newer filter
+    if (cached) {
+        markLanded(*cached);
+        publish(*cached);
+        LoadState next = m_load;
+        next.markRestored();
+        setLoad(next);
+    } else if (m_publishedFilter != filter) {
+        setHasMore(false);
+        publish({});
+        LoadState next = m_load;
+        next.reset();
+        setLoad(next);
+    }
+}
+
+QCoro::Task<void> IssueStore::reload() {
+    QPointer<IssueStore> self(this);
+    if (m_publishedFilter == m_filter && !m_items.isEmpty()) {
+        co_await refresh();
+        co_return;
+    }
+    co_await restoreCached();
+    if (!self)
+        co_return;
+    co_await refresh();
+}
+
+QCoro::Task<void> IssueStore::refresh() {
+    QPointer<IssueStore> self(this);
+    if (m_refreshTask)
+        m_refreshTask->cancel();
+    const quint64 generation = ++m_fetchGeneration;
+    auto source = std::make_shared<CancellationSource>();
+    m_refreshTask = source;
+    co_await fetchFirstPage(generation, source->token());
+    if (!self)
+        co_return;
+    if (m_refreshTask == source)
+        m_refreshTask.reset();
+}
+
+void IssueStore::cancelRefresh() {
+    if (!m_refreshTask)
+        return;
+    m_refreshTask->cancel();
+    m_refreshTask.reset();
+}
+
+QCoro::Task<void> IssueStore::fetchFirstPage(quint64 generation, CancellationToken cancel) {
+    QPointer<IssueStore> self(this);
+    {
+        LoadState next = m_load;
+        next.beginRefresh();
+        setLoad(next);
+    }
+    setHasMore(false);
+    const IssueFilter filter = m_filter;
+    const IssueListQuery query = filter.listQuery(IssueFilter::pageSize);
+    const std::optional<WorkspaceScope> scope = cacheScope();
+    ServiceAPI api = m_api;
+
+    std::optional<QList<IssueListItem>> answer;
+    std::exception_ptr failure;
+    try {
+        answer = co_await api.issues().listIssues(query, cancel);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (generation != m_fetchGeneration)
+        co_return; // a newer refresh owns the list and the load state
+    // The answer belongs to the filter it was asked for; the reload of a newer filter asks
+    // again. An answer for another workspace is never shown.
+    if (m_filter != filter)
+        co_return;
+    if (cancel.isCancelled() || cacheScope() != scope) {
+        LoadState next = m_load;
+        next.endRefresh();
+        setLoad(next);
+        co_return;
+    }
+    if (!answer) {
+        LoadState next = m_load;
+        next.fail(failure);
+        setLoad(next);
+        co_return;
+    }
+    setHasMore(answer->size() >= query.limit);
+    markLanded(*answer);
+    publish(*answer);
+    {
+        LoadState next = m_load;
+        next.succeed(now());
+        setLoad(next);
+    }
+    if (filter.query.isEmpty() && scope) {
+        auto cache = m_cache;
+        const CacheKey key = CacheKey::issues(*scope, filter.cacheKey());
+        co_await cache->write(*answer, key); // as the service sent it, before the stale filter
+    }
+}
+
+QCoro::Task<void> IssueStore::loadMore() {
+    QPointer<IssueStore> self(this);
+    if (!m_hasMore || m_isLoadingMore || m_load.isRefreshing || m_items.isEmpty())
+        co_return;
+    setLoadingMore(true);
+    const IssueFilter filter = m_filter;
+    IssueListQuery query = filter.listQuery(IssueFilter::pageSize);
+    query.before = IssueListQuery::KeysetCursor::after(m_items.last());
+    ServiceAPI api = m_api;
+
+    std::optional<QList<IssueListItem>> page;
+    std::exception_ptr failure;
+    try {
+        page = co_await api.issues().listIssues(query);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    const bool current = m_filter == filter && !m_load.isRefreshing;
+    if (page && current) {
+        setHasMore(page->size() >= query.limit);
+        // Appended to the list as it is now, each issue once.
+        QSet<QString> shown;
+        for (const IssueListItem& item : m_items)
+            shown.insert(item.issue.id);
+        QList<IssueListItem> added;
+        for (const IssueListItem& item : *page) {
+            if (!shown.contains(item.issue.id)) {
+                shown.insert(item.issue.id);
+                added.append(item);
+            }
+        }
+        markLanded(added);
+        publish(m_items + added);
+    } else if (!page && m_filter == filter) {
+        LoadState next = m_load;
+        next.fail(failure);
+        setLoad(next);
+    }
+    setLoadingMore(false);
+}
+
+// ---- changes -------------------------------------------------------------------------------
+
+QUuid IssueStore::idempotencyKey(const CreateIssueInput& input) {
+    // A retry of the same input sends the same key, so the service creates it once; any
+    // other input is another issue and gets a key of its own.
+    for (const PendingCreate& pending : std::as_const(m_pendingCreates)) {
+        if (pending.input == input)
+            return pending.key;
+    }
+    PendingCreate pending{input, QUuid::createUuid()};
+    m_pendingCreates.append(pending);
+    while (m_pendingCreates.size() > maxPendingCreates)
+        m_pendingCreates.removeFirst();
+    return pending.key;
+}
+
+QCoro::Task<Issue> IssueStore::createIssue(CreateIssueInput input) {
+    QPointer<IssueStore> self(this);
+    if (!input.teamKey) {
+        const WorkspaceLookup directory = lookup();
+        if (m_filter.teamKey)
+            input.teamKey = m_filter.teamKey;
+        else if (!directory.teams().isEmpty())
+            input.teamKey = directory.teams().first().key;
+    }
+    const QUuid key = idempotencyKey(input);
+    ServiceAPI api = m_api;
+    // A failure leaves the key pending for the person's retry.
+    const Issue created = co_await api.issues().createIssue(input, key);
+    if (!self)
+        co_return created;
+    m_pendingCreates.removeIf([&](const PendingCreate& pending) { return pending.key == key; });
+
+    const WorkspaceLookup directory = lookup();
+    const QList<Label> labels = input.labels ? directory.labelsNamed(*input.labels) : QList<Label>();
+    bool listed = indexOfIssue(m_items, created.id).has_value();
+    const QList<WorkflowStatusType> types = IssueFilter::statusTypes(m_filter.view);
+    if (!types.isEmpty()) {
+        const auto status = directory.statusesById().constFind(created.statusId);
+        if (status == directory.statusesById().cend() || !types.contains(status->type))
+            listed = true; // outside this view: not inserted
+    }
+    if (!listed) {
+        IssueListItem item{created, labels};
+        QList<IssueListItem> next{item};
+        next.append(m_items);
+        markLanded(QList<IssueListItem>{item});
+        publish(next);
+    }
+    co_return created;
+}
+
+QCoro::Task<Issue> IssueStore::updateIssue(QString id, UpdateIssueInput input) {
+    QPointer<IssueStore> self(this);
+    const Landing landedBefore = m_landings.value(id);
+    std::optional<IssueListItem> original;
+    std::optional<IssueListItem> optimistic;
+    if (const auto index = indexOfIssue(m_items, id)) {
+        const WorkspaceLookup directory = lookup();
+        std::optional<QList<Label>> labels;
+        if (input.labels)
+            labels = directory.labelsNamed(*input.labels);
+        original = m_items.at(*index);
+        optimistic = applying(*original, input, labels, now(), directory.statusType(input.statusId));
+        QList<IssueListItem> next = m_items;
+        next[*index] = *optimistic;
+        publish(next);
+    }
+
+    ServiceAPI api = m_api;
+    std::optional<Issue> saved;
+    std::exception_ptr failure;
+    try {
+        saved = co_await api.issues().updateIssue(id, input);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        if (failure)
+            std::rethrow_exception(failure);
+        Issue answer = *saved;
+        co_return answer;
+    }
+    if (failure) {
+        // Only what this write put there goes back, in the row where it is now; rows, pages
+        // and other writes that landed meanwhile stay.
+        const auto index = indexOfIssue(m_items, id);
+        if (original && optimistic && index) {
+            const Landing landedNow = m_landings.value(id);
+            IssueListItem current = m_items.at(*index);
+            if (landedNow.issue == landedBefore.issue)
+                current.issue = revertingIssue(current.issue, optimistic->issue, original->issue);
+            if (landedNow.labels == landedBefore.labels)
+                revertField(current.labels, optimistic->labels, original->labels);
+            QList<IssueListItem> next = m_items;
+            next[*index] = current;
+            publish(next);
+        }
+        std::rethrow_exception(failure);
+    }
+
+    if (const auto index = indexOfIssue(m_items, id)) {
+        QList<IssueListItem> next = m_items;
+        if (saved->isArchived())
+            next.removeAt(*index);
+        else
+            next[*index] = replacingIssue(next.at(*index), *saved);
+        markIssueLanded(id);
+        publish(next);
+    }
+    if (const auto store = m_detailStores.existing(id)) // its place in the cache stays
+        store->applyIssue(*saved);
+    Issue answer = *saved;
+    co_return answer;
+}
+
+void IssueStore::applyIssueUpdate(const Issue& issue) {
+    const auto index = indexOfIssue(m_items, issue.id);
+    if (!index)
+        return;
+    QList<IssueListItem> next = m_items;
+    next[*index] = replacingIssue(next.at(*index), issue);
+    markIssueLanded(issue.id);
+    publish(next);
+}
+
+// ---- detail stores and groups --------------------------------------------------------------
+
+std::shared_ptr<IssueDetailStore> IssueStore::detailStore(const QString& issueId) {
+    return m_detailStores.store(issueId, [&] {
+        auto made =
+            std::make_shared<IssueDetailStore>(issueId, m_api, m_cache, m_workspace.data(), m_session.data());
+        made->now = now;
+        return made;
+    });
+}
+
+bool IssueStore::isGroupCollapsed(const std::optional<WorkflowStatus>& status, const Settings& settings) {
+    return IssueGrouping::isCollapsed(status, settings.collapsedIssueGroups());
+}
+
+void IssueStore::toggleGroup(const std::optional<WorkflowStatus>& status, Settings& settings) {
+    settings.setCollapsedIssueGroups(IssueGrouping::toggled(status, settings.collapsedIssueGroups()));
+}
+
+} // namespace orvane

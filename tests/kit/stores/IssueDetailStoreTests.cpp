@@ -1,0 +1,340 @@
+#include "kit/stores/IssueDetailStore.h"
+
+#include "tests/kit/stores/IssueStoresFixture.h"
+
+#include <gtest/gtest.h>
+#include <QSignalSpy>
+
+namespace orvane {
+
+using test::kNow;
+using test::makeIssue;
+using test::bounded::await;
+using test::bounded::awaitError;
+
+namespace {
+
+ActivityEvent event(const QString& id, ActivityEntityType type, int minutesAgo) {
+    ActivityEvent e;
+    e.id = id;
+    e.entityType = type;
+    e.createdAt = kNow.addSecs(-60 * minutesAgo);
+    return e;
+}
+
+IssueComment comment(const QString& id, const QString& body) {
+    IssueComment c;
+    c.id = id;
+    c.issueId = "i1";
+    c.bodyMd = body;
+    c.createdAt = c.updatedAt = kNow;
+    return c;
+}
+
+IssueAttachment attachment(const QString& id) {
+    IssueAttachment a;
+    a.id = id;
+    a.issueId = "i1";
+    a.title = id;
+    a.kind = AttachmentKind::file;
+    a.createdAt = a.updatedAt = kNow;
+    return a;
+}
+
+IssueDetail makeDetail(const QString& title = "Issue i1") {
+    IssueDetail detail;
+    detail.issue = makeIssue("i1", "s-todo");
+    detail.issue.title = title;
+    detail.activity = {event("a1", ActivityEntityType::comment, 1), event("a2", ActivityEntityType::issue, 2),
+                       event("a3", ActivityEntityType::withUnknown("robot"), 3)};
+    detail.activityHasMore = true;
+    detail.comments = {comment("c1", "first")};
+    return detail;
+}
+
+QList<QString> eventIds(const QList<ActivityEvent>& events) {
+    QList<QString> result;
+    for (const ActivityEvent& e : events)
+        result.append(e.id);
+    return result;
+}
+
+class IssueDetailStoreTest : public test::IssueStoresFixture {
+protected:
+    void SetUp() override {
+        IssueStoresFixture::SetUp();
+        store = std::make_unique<IssueDetailStore>("i1", api, cache, workspace.get(), session.get());
+        store->now = [] { return kNow; };
+    }
+    void TearDown() override {
+        IssueStoresFixture::TearDown();
+        store.reset();
+    }
+    void answerDetail(const IssueDetail& detail) {
+        issues->onFetch = [detail](const QString&) { return detail; };
+    }
+    void loadDetail(const IssueDetail& detail = makeDetail()) {
+        answerDetail(detail);
+        await(store->refresh());
+        ASSERT_EQ(store->detail(), detail);
+    }
+    CacheKey detailKey() const { return CacheKey::issue(scope(), "i1"); }
+
+    std::unique_ptr<IssueDetailStore> store;
+};
+
+} // namespace
+
+TEST_F(IssueDetailStoreTest, ShowsTheCachedDetailUntilTheAnswerAndCachesTheAnswer) {
+    const IssueDetail cached = makeDetail("Cached");
+    const IssueDetail fresh = makeDetail("Fresh");
+    await(cache->write(cached, detailKey()));
+    answerDetail(fresh);
+    issues->fetchGate.hold = true;
+
+    auto loading = store->restoreAndRefresh();
+    ASSERT_TRUE(settle([&] { return issues->fetchGate.parked() == 1; }));
+    EXPECT_EQ(store->detail(), cached);
+    EXPECT_TRUE(store->load().hasData);
+    EXPECT_TRUE(store->load().isRefreshing);
+    issues->fetchGate.releaseAll();
+    await(std::move(loading));
+    EXPECT_EQ(store->detail(), fresh);
+    EXPECT_EQ(store->load().lastLoadedAt, kNow);
+    EXPECT_EQ(await(cache->read<IssueDetail>(detailKey())), fresh);
+
+    // With a detail in memory the cache is not read again.
+    issues->fetchGate.hold = true;
+    await(cache->write(cached, detailKey()));
+    auto again = store->restoreAndRefresh();
+    ASSERT_TRUE(settle([&] { return issues->fetchGate.parked() == 1; }));
+    EXPECT_EQ(store->detail(), fresh);
+    issues->fetchGate.releaseAll();
+    await(std::move(again));
+}
+
+TEST_F(IssueDetailStoreTest, FailuresKeepWhatIsShownAndTheBriefSaysItIsUnavailable) {
+    IssueResumeContext brief;
+    brief.issue = makeIssue("i1", "s-todo");
+    brief.currentStateSummary = "Waiting on the roofer";
+    issues->onResume = [brief] { return brief; };
+    loadDetail();
+    EXPECT_EQ(store->brief(), brief);
+    EXPECT_FALSE(store->briefError());
+
+    issues->onFetch = [](const QString&) -> IssueDetail { throw test::serverError(); };
+    issues->onResume = []() -> IssueResumeContext { throw test::offline(); };
+    await(store->refresh());
+    EXPECT_EQ(store->detail(), makeDetail());
+    EXPECT_TRUE(store->load().error);
+    EXPECT_TRUE(store->load().hasData);
+    EXPECT_EQ(store->load().lastLoadedAt, kNow);
+    EXPECT_FALSE(store->brief());
+    ASSERT_TRUE(store->briefError());
+    EXPECT_EQ(store->briefError()->title(), "Brief unavailable.");
+    EXPECT_EQ(store->briefError()->message(), "Brief unavailable.");
+    EXPECT_TRUE(store->briefError()->isRetryable());
+
+    // A failed retry of the brief alone keeps the brief and words the error.
+    await(store->reloadBrief());
+    EXPECT_NE(store->briefError()->message(), "Brief unavailable.");
+    issues->onResume = [brief] { return brief; };
+    await(store->reloadBrief());
+    EXPECT_EQ(store->brief(), brief);
+    EXPECT_FALSE(store->briefError());
+    EXPECT_FALSE(store->attachmentsError());
+}
+
+TEST_F(IssueDetailStoreTest, UploadCapabilityIsCheckedOnceOnTheFirstRefresh) {
+    workspaceService->apps = AppsResponse{PlyvenAppView{QString("available"), PlyvenConnection{"active"}}};
+    loadDetail();
+    EXPECT_TRUE(store->canUploadFiles());
+    await(store->refresh());
+    EXPECT_EQ(workspaceService->appsRequests, 1);
+
+    IssueDetailStore other("i2", api, cache, workspace.get(), session.get());
+    workspaceService->apps.reset(); // the check fails: no upload, and no second try
+    await(other.refresh());
+    await(other.refresh());
+    EXPECT_FALSE(other.canUploadFiles());
+    EXPECT_EQ(workspaceService->appsRequests, 2);
+}
+
+TEST_F(IssueDetailStoreTest, ActivityFilterSplitsCommentsFromEverythingElse) {
+    loadDetail();
+    QSignalSpy spy(store.get(), &IssueDetailStore::activityFilterChanged);
+    EXPECT_EQ(eventIds(store->visibleActivity()), (QList<QString>{"a1", "a2", "a3"}));
+    store->setActivityFilter(ActivityFilter::comments);
+    EXPECT_EQ(eventIds(store->visibleActivity()), (QList<QString>{"a1"}));
+    store->setActivityFilter(ActivityFilter::changes);
+    EXPECT_EQ(eventIds(store->visibleActivity()), (QList<QString>{"a2", "a3"}));
+    store->setActivityFilter(ActivityFilter::changes);
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(activityFilterFromRaw("comments"), ActivityFilter::comments);
+    EXPECT_FALSE(activityFilterFromRaw("Comments"));
+}
+
+TEST_F(IssueDetailStoreTest, OlderActivityAppendsNewEventsToTheDetailAsItIsNow) {
+    await(store->loadOlderActivity()); // no detail yet
+    EXPECT_TRUE(issues->activityCursors.isEmpty());
+
+    loadDetail();
+    issues->activityGate.hold = true;
+    issues->onActivity = [](const std::optional<HistoryCursor>&) {
+        return ActivityPage{
+            {event("a3", ActivityEntityType::issue, 3), event("a4", ActivityEntityType::issue, 4)}, false};
+    };
+    auto older = store->loadOlderActivity();
+    EXPECT_TRUE(store->isLoadingOlderActivity());
+    await(store->loadOlderActivity()); // one at a time
+    ASSERT_EQ(issues->activityCursors.size(), 1);
+    EXPECT_EQ(issues->activityCursors[0]->beforeId, "a3");
+    EXPECT_EQ(issues->activityCursors[0]->beforeCreatedAt, kNow.addSecs(-180));
+
+    // A comment lands while the page is on its way; the page must not undo it.
+    issues->onAddComment = [](const AddCommentInput& input) { return comment("c2", input.bodyMd); };
+    await(store->addComment("second"));
+    issues->activityGate.releaseAll();
+    await(std::move(older));
+    EXPECT_EQ(eventIds(store->detail()->activity), (QList<QString>{"a1", "a2", "a3", "a4"}));
+    EXPECT_FALSE(store->detail()->activityHasMore);
+    EXPECT_EQ(store->detail()->comments.size(), 2);
+    EXPECT_FALSE(store->isLoadingOlderActivity());
+
+    await(store->loadOlderActivity()); // nothing more to ask
+    EXPECT_EQ(issues->activityCursors.size(), 1);
+}
+
+TEST_F(IssueDetailStoreTest, FollowStateFollowsTheService) {
+    issues->onFollowState = [] { return FollowState{NotificationSubjectType::issue, "i1", true, false}; };
+    await(store->loadFollowState());
+    EXPECT_TRUE(store->following()->following);
+    issues->onSetFollowing = [](bool) -> FollowState { throw test::serverError(); };
+    awaitError<APIError>(store->setFollowing(false));
+    EXPECT_TRUE(store->following()->following);
+    issues->onFollowState = []() -> FollowState { throw test::offline(); };
+    await(store->loadFollowState());
+    EXPECT_FALSE(store->following());
+}
+
+TEST_F(IssueDetailStoreTest, AnUpdateShowsAtOnceAndARejectedOneGoesBack) {
+    loadDetail();
+    issues->updateGate.hold = true;
+    issues->onUpdate = [](const QString&, const UpdateIssueInput&) -> Issue { throw test::serverError(422); };
+    UpdateIssueInput input;
+    input.statusId = "s-done";
+    QSet<IssueField> fields{IssueField::status};
+    auto update = store->update(input, fields);
+    EXPECT_EQ(store->issue()->completedAt, kNow);
+    EXPECT_EQ(store->saving(), fields);
+
+    issues->updateGate.releaseAll();
+    awaitError<APIError>(std::move(update));
+    EXPECT_EQ(store->detail(), makeDetail());
+    EXPECT_TRUE(store->saving().isEmpty());
+}
+
+TEST_F(IssueDetailStoreTest, AFailedUpdateUndoesOnlyItsOwnChange) {
+    loadDetail();
+    issues->updateGate.hold = true;
+    issues->onUpdate = [](const QString& id, const UpdateIssueInput& input) -> Issue {
+        if (input.labels)
+            throw test::serverError(409);
+        Issue saved = makeIssue(id, "s-doing", kNow);
+        saved.revision = 9;
+        return saved;
+    };
+    auto labels = store->setLabels({"BUG", "unknown"});
+    ASSERT_EQ(store->detail()->labels.size(), 1);
+    EXPECT_EQ(store->detail()->labels[0].name, "Bug"); // the workspace's label
+    UpdateIssueInput move;
+    move.statusId = "s-doing";
+    QSet<IssueField> statusField{IssueField::status};
+    auto moving = store->update(move, statusField);
+    EXPECT_EQ(store->saving(), (QSet<IssueField>{IssueField::labels, IssueField::status}));
+
+    // A comment and the status change land before the label change fails.
+    issues->onAddComment = [](const AddCommentInput& input) { return comment("c2", input.bodyMd); };
+    await(store->addComment("meanwhile"));
+    issues->updateGate.release(1);
+    const Issue saved = await(std::move(moving));
+    EXPECT_EQ(saved.revision, 9);
+    issues->updateGate.releaseAll();
+    awaitError<APIError>(std::move(labels));
+
+    EXPECT_TRUE(store->detail()->labels.isEmpty());
+    EXPECT_EQ(store->issue()->statusId, "s-doing");
+    EXPECT_EQ(store->issue()->revision, 9);
+    EXPECT_EQ(store->detail()->comments.size(), 2);
+    EXPECT_TRUE(store->saving().isEmpty());
+}
+
+TEST_F(IssueDetailStoreTest, AnUpdateWithoutADetailStillSavesAndReturnsTheIssue) {
+    issues->onUpdate = [](const QString& id, const UpdateIssueInput&) {
+        return makeIssue(id, "s-done", kNow);
+    };
+    UpdateIssueInput input;
+    input.statusId = "s-done";
+    QSet<IssueField> fields{IssueField::status};
+    EXPECT_EQ(await(store->update(input, fields)).statusId, "s-done");
+    EXPECT_FALSE(store->detail());
+}
+
+TEST_F(IssueDetailStoreTest, CommentRelationAndAttachmentChangesPatchTheDetail) {
+    loadDetail();
+    issues->onEditComment = [](const QString& id, const EditCommentInput& input) {
+        IssueComment c = comment(id, "first");
+        if (const auto* archived = std::get_if<EditCommentInput::Archived>(&input.change);
+            archived && archived->archived)
+            c.archivedAt = kNow;
+        return c;
+    };
+    await(store->archiveComment("c1"));
+    EXPECT_EQ(store->detail()->comments[0].archivedAt, kNow);
+    await(store->restoreComment("c1"));
+    EXPECT_FALSE(store->detail()->comments[0].archivedAt);
+    await(store->editComment("c9", "not shown")); // not in the list: not added
+    EXPECT_EQ(store->detail()->comments.size(), 1);
+
+    issues->onRemoveRelation = [](const QString& id) {
+        IssueRelation r;
+        r.id = id;
+        return r;
+    };
+    const IssueDetail before = *store->detail();
+    await(store->removeRelation("gone"));
+    EXPECT_EQ(store->detail(), before);
+
+    IssueRelation link;
+    link.id = "r1";
+    link.sourceIssueId = "i1";
+    link.targetIssueId = "i2";
+    link.relation = IssueRelationType::blocks;
+    issues->onLink = [link](const LinkRelationInput&) { return link; };
+    issues->onFetch = [](const QString&) -> IssueDetail { throw test::offline(); };
+    await(store->linkRelation("i2", IssueRelationType::blocks)); // the reload fails; the link stands
+    EXPECT_EQ(store->detail()->relations, QList<IssueRelation>{link});
+    EXPECT_TRUE(store->load().error);
+
+    IssueAttachmentUpload pending;
+    pending.id = "u1";
+    issues->onUpload = [pending] { return UploadOutcome::processing(pending); };
+    EXPECT_EQ(await(store->storeFile("bytes", "plan.pdf")), AttachmentUploadResult::processing);
+    EXPECT_TRUE(store->detail()->attachments.isEmpty());
+    issues->onUpload = [] { return UploadOutcome::attachment(attachment("f1")); };
+    QSignalSpy itemsSpy(store.get(), &IssueDetailStore::attachmentItemsChanged);
+    EXPECT_TRUE(await(store->uploadAttachment("bytes", "plan.pdf")).isAttachment());
+    EXPECT_EQ(store->detail()->attachments, QList<IssueAttachment>{attachment("f1")});
+    EXPECT_EQ(itemsSpy.count(), 1);
+    ASSERT_EQ(store->attachmentItems().size(), 1);
+    ASSERT_TRUE(store->attachmentItems()[0].file);
+    EXPECT_EQ(store->attachmentItems()[0].file->record, AttachmentTarget::issue("i1"));
+    ASSERT_EQ(issues->uploadKeys.size(), 2);
+    EXPECT_NE(issues->uploadKeys[0], issues->uploadKeys[1]);
+
+    issues->onRemoveAttachment = [](const QString& id) { return attachment(id); };
+    await(store->removeAttachment("f1"));
+    EXPECT_TRUE(store->detail()->attachments.isEmpty());
+}
+
+} // namespace orvane

@@ -1,0 +1,392 @@
+#include "kit/stores/IssueStore.h"
+
+#include "tests/kit/stores/IssueStoresFixture.h"
+
+#include <gtest/gtest.h>
+#include <QSignalSpy>
+
+namespace orvane {
+
+using test::kNow;
+using test::makeIssue;
+using test::makeItem;
+using test::makeItems;
+using test::bounded::await;
+using test::bounded::awaitError;
+
+namespace {
+
+QList<QString> ids(const QList<IssueListItem>& items) {
+    QList<QString> result;
+    for (const IssueListItem& item : items)
+        result.append(item.issue.id);
+    return result;
+}
+
+class IssueStoreTest : public test::IssueStoresFixture {
+protected:
+    void SetUp() override {
+        IssueStoresFixture::SetUp();
+        store = std::make_unique<IssueStore>(api, cache, workspace.get(), session.get());
+        store->now = [] { return kNow; };
+    }
+    void TearDown() override {
+        IssueStoresFixture::TearDown();
+        store.reset();
+    }
+    CacheKey listKey(const QString& filterKey = "active-all") const {
+        return CacheKey::issues(scope(), filterKey);
+    }
+    void answerList(QList<IssueListItem> items) {
+        issues->onList = [items](const IssueListQuery&) { return items; };
+    }
+    // Loads a first page of `items` through a refresh.
+    void loadFirstPage(const QList<IssueListItem>& items) {
+        answerList(items);
+        await(store->refresh());
+        ASSERT_EQ(store->items(), items);
+    }
+
+    std::unique_ptr<IssueStore> store;
+};
+
+} // namespace
+
+TEST_F(IssueStoreTest, ShowsTheCachedPageThenTheServicesAndCachesIt) {
+    const QList<IssueListItem> cached = makeItems(1, 2);
+    const QList<IssueListItem> fresh = makeItems(3, 3);
+    await(cache->write(cached, listKey()));
+    answerList(fresh);
+    issues->listGate.hold = true;
+
+    auto reload = store->reload();
+    ASSERT_TRUE(settle([&] { return issues->listGate.parked() == 1; }));
+    EXPECT_EQ(store->items(), cached);
+    EXPECT_TRUE(store->load().hasData);
+    EXPECT_TRUE(store->load().isRefreshing);
+    EXPECT_FALSE(store->load().lastLoadedAt);
+    EXPECT_FALSE(store->load().isInitialLoading());
+
+    issues->listGate.hold = false;
+    issues->listGate.releaseAll();
+    await(std::move(reload));
+    EXPECT_EQ(store->items(), fresh);
+    EXPECT_EQ(store->publishedFilter(), store->filter());
+    EXPECT_EQ(store->load().lastLoadedAt, kNow);
+    EXPECT_FALSE(store->load().isRefreshing);
+    ASSERT_EQ(store->groups().size(), 1);
+    EXPECT_EQ(store->groups()[0].id(), "s-todo");
+    EXPECT_EQ(await(cache->read<QList<IssueListItem>>(listKey())), fresh);
+
+    // The list shown belongs to the filter: a reload asks the service without the cache.
+    await(cache->write(cached, listKey()));
+    QSignalSpy itemsSpy(store.get(), &IssueStore::itemsChanged);
+    await(store->reload());
+    EXPECT_EQ(store->items(), fresh);
+    EXPECT_EQ(itemsSpy.count(), 0); // same answer, nothing re-published
+    EXPECT_EQ(issues->listQueries.size(), 2);
+}
+
+TEST_F(IssueStoreTest, FilterChangesShowTheNewFiltersCacheOrAnEmptyIdleList) {
+    loadFirstPage(makeItems(1, 3));
+    const QList<IssueListItem> backlogCached = makeItems(10, 2, "s-backlog");
+    await(cache->write(backlogCached, listKey("backlog-all")));
+    issues->listGate.hold = true;
+
+    store->editFilter([](IssueFilter& filter) { filter.view = IssueFilter::View::backlog; });
+    ASSERT_TRUE(settle([&] { return issues->listGate.parked() == 1; }));
+    EXPECT_EQ(store->items(), backlogCached);
+    EXPECT_TRUE(store->load().hasData);
+    EXPECT_TRUE(store->load().isRefreshing);
+
+    // A text query is never cached: empty at once, loading from nothing.
+    const QList<IssueListItem> found = makeItems(20, 1, "s-backlog");
+    answerList(found);
+    store->editFilter([](IssueFilter& filter) { filter.query = "roof"; });
+    EXPECT_TRUE(store->items().isEmpty());
+    EXPECT_FALSE(store->hasMore());
+    EXPECT_TRUE(store->load().isInitialLoading());
+    EXPECT_EQ(issues->listQueries.last().q, "roof");
+
+    issues->listGate.hold = false;
+    issues->listGate.releaseAll();
+    ASSERT_TRUE(settle([&] { return !store->load().isRefreshing; }));
+    EXPECT_EQ(store->items(), found); // the backlog answer came late and was dropped
+    EXPECT_EQ(await(cache->read<QList<IssueListItem>>(listKey("backlog-all"))), backlogCached);
+}
+
+TEST_F(IssueStoreTest, LateFirstPagesAreDropped) {
+    issues->listGate.hold = true;
+    answerList(makeItems(1, 2));
+    auto first = store->refresh();
+    answerList(makeItems(5, 2));
+    auto second = store->refresh();
+    ASSERT_EQ(issues->listGate.parked(), 2);
+
+    issues->listGate.release(1); // the newer answer first
+    await(std::move(second));
+    EXPECT_EQ(ids(store->items()), (QList<QString>{"i5", "i6"}));
+    issues->listGate.releaseAll();
+    await(std::move(first));
+    EXPECT_EQ(ids(store->items()), (QList<QString>{"i5", "i6"}));
+    EXPECT_FALSE(store->load().isRefreshing);
+    EXPECT_FALSE(store->load().error);
+}
+
+TEST_F(IssueStoreTest, CancelledOrFailedFirstPageKeepsTheList) {
+    loadFirstPage(makeItems(1, 50));
+    EXPECT_TRUE(store->hasMore());
+
+    issues->listGate.hold = true;
+    auto refresh = store->refresh();
+    store->cancelRefresh();
+    issues->listGate.releaseAll();
+    await(std::move(refresh));
+    EXPECT_FALSE(store->load().isRefreshing);
+    EXPECT_FALSE(store->load().error);
+    EXPECT_EQ(store->itemCount(), 50);
+
+    issues->listGate.hold = false;
+    issues->onList = [](const IssueListQuery&) -> QList<IssueListItem> { throw test::serverError(); };
+    await(store->refresh());
+    EXPECT_TRUE(store->load().error);
+    EXPECT_EQ(store->load().lastLoadedAt, kNow);
+    EXPECT_EQ(store->itemCount(), 50);
+    EXPECT_FALSE(store->hasMore()); // no further pages until a refresh succeeds
+}
+
+TEST_F(IssueStoreTest, PagesFollowTheLastRowAndAppendOnlyNewIssues) {
+    loadFirstPage(makeItems(1, 50));
+    const IssueListItem last = store->items().last();
+    answerList(makeItems(49, 5)); // two issues the list already shows
+    await(store->loadMore());
+
+    ASSERT_EQ(issues->listQueries.size(), 2);
+    ASSERT_TRUE(issues->listQueries.last().before);
+    EXPECT_EQ(issues->listQueries.last().before->id, last.issue.id);
+    EXPECT_EQ(issues->listQueries.last().before->updatedAt, last.issue.updatedAt);
+    EXPECT_EQ(store->itemCount(), 53);
+    EXPECT_EQ(ids(store->items()).mid(48), (QList<QString>{"i49", "i50", "i51", "i52", "i53"}));
+    EXPECT_FALSE(store->hasMore());
+    EXPECT_FALSE(store->isLoadingMore());
+
+    await(store->loadMore()); // no more pages
+    EXPECT_EQ(issues->listQueries.size(), 2);
+
+    loadFirstPage(makeItems(1, 49));
+    EXPECT_FALSE(store->hasMore());
+}
+
+TEST_F(IssueStoreTest, PagesAreAskedOnlyWhenNothingElseRunsAndDroppedAfterAFilterChange) {
+    loadFirstPage(makeItems(1, 50));
+    issues->listGate.hold = true;
+    auto refresh = store->refresh();
+    await(store->loadMore()); // a first page is running
+    EXPECT_EQ(issues->listQueries.size(), 2);
+    issues->listGate.releaseAll();
+    await(std::move(refresh));
+
+    answerList(makeItems(51, 3));
+    auto page = store->loadMore();
+    EXPECT_TRUE(store->isLoadingMore());
+    await(store->loadMore()); // another page is loading
+    EXPECT_EQ(issues->listQueries.size(), 3);
+
+    answerList({});
+    store->setFilter(IssueFilter{IssueFilter::View::all, {}, std::nullopt, false, std::nullopt});
+    issues->listGate.releaseAll();
+    issues->listGate.hold = false;
+    await(std::move(page));
+    ASSERT_TRUE(
+        settle([&] { return store->publishedFilter() == store->filter() && !store->load().isRefreshing; }));
+    EXPECT_TRUE(store->items().isEmpty()); // the old filter's page never landed
+    EXPECT_FALSE(store->isLoadingMore());
+}
+
+TEST_F(IssueStoreTest, StaleOnlyPublishesOldIssuesButPagesFollowTheAnswer) {
+    store->editFilter([](IssueFilter& filter) { filter.staleOnly = true; });
+    ASSERT_TRUE(
+        settle([&] { return store->publishedFilter() == store->filter() && !store->load().isRefreshing; }));
+    QList<IssueListItem> recent = makeItems(1, 50);
+    answerList(recent);
+    await(store->refresh());
+    EXPECT_TRUE(store->items().isEmpty());
+    EXPECT_TRUE(store->hasMore());
+}
+
+TEST_F(IssueStoreTest, CreatedIssuesGoOnTopOnlyWhenTheViewListsThem) {
+    loadFirstPage(makeItems(1, 2));
+    issues->onCreate = [](const CreateIssueInput&) { return makeIssue("i90", "s-backlog"); };
+    CreateIssueInput input;
+    input.title = "Fix the gutter";
+    const Issue created = await(store->createIssue(input));
+    EXPECT_EQ(created.id, "i90");
+    EXPECT_EQ(issues->creates.last().first.teamKey, "ORVN"); // the directory's first team
+    EXPECT_EQ(store->itemCount(), 2);                        // backlog issue, active view
+
+    store->setFilter(IssueFilter{IssueFilter::View::all, {}, std::nullopt, false, std::nullopt});
+    ASSERT_TRUE(
+        settle([&] { return store->publishedFilter() == store->filter() && !store->load().isRefreshing; }));
+    input.labels = QList<QString>{"bug", "nope"};
+    await(store->createIssue(input));
+    await(store->createIssue(input)); // the service answers with the same issue
+    EXPECT_EQ(ids(store->items()), (QList<QString>{"i90", "i1", "i2"}));
+    ASSERT_EQ(store->items().first().labels.size(), 1);
+    EXPECT_EQ(store->items().first().labels.first().name, "Bug");
+}
+
+TEST_F(IssueStoreTest, AnIdempotencyKeyIsReusedOnlyToRetryTheSameInput) {
+    int failures = 1;
+    issues->onCreate = [&](const CreateIssueInput& input) {
+        if (failures-- > 0)
+            throw test::serverError(503);
+        return makeIssue("i" + QString::number(input.title.size()), "s-todo");
+    };
+    CreateIssueInput first;
+    first.title = "Replace the boiler";
+    CreateIssueInput other;
+    other.title = "Paint the hall";
+
+    awaitError<APIError>(store->createIssue(first));
+    await(store->createIssue(other)); // a different issue in between
+    await(store->createIssue(first)); // the person's retry
+    await(store->createIssue(first)); // a new issue that happens to read the same
+
+    ASSERT_EQ(issues->creates.size(), 4);
+    const QUuid failedKey = issues->creates[0].second;
+    EXPECT_NE(issues->creates[1].second, failedKey);
+    EXPECT_EQ(issues->creates[2].second, failedKey);
+    EXPECT_NE(issues->creates[3].second, failedKey);
+    EXPECT_NE(issues->creates[3].second, issues->creates[1].second);
+}
+
+TEST_F(IssueStoreTest, ARejectedUpdateRestoresTheListExactly) {
+    loadFirstPage(makeItems(1, 3));
+    const QList<IssueListItem> before = store->items();
+    issues->updateGate.hold = true;
+    issues->onUpdate = [](const QString&, const UpdateIssueInput&) -> Issue { throw test::serverError(422); };
+    UpdateIssueInput input;
+    input.statusId = "s-done";
+    input.labels = QList<QString>{"feature"};
+    auto update = store->updateIssue("i2", input);
+
+    const IssueListItem local = store->items()[1];
+    EXPECT_EQ(local.issue.statusId, "s-done");
+    EXPECT_EQ(local.issue.completedAt, kNow);
+    ASSERT_EQ(local.labels.size(), 1);
+    EXPECT_EQ(local.labels.first().id, "l2");
+
+    issues->updateGate.releaseAll();
+    awaitError<APIError>(std::move(update));
+    EXPECT_EQ(store->items(), before);
+}
+
+TEST_F(IssueStoreTest, AFailedUpdateUndoesOnlyItsOwnChange) {
+    loadFirstPage(makeItems(1, 50));
+    issues->updateGate.hold = true;
+    // The status change fails; the title change of the same issue succeeds after it.
+    issues->onUpdate = [](const QString& id, const UpdateIssueInput& input) -> Issue {
+        if (input.statusId)
+            throw test::serverError(409);
+        Issue saved = makeIssue(id, "s-todo", kNow);
+        saved.title = *input.title;
+        saved.revision = 7;
+        return saved;
+    };
+    UpdateIssueInput status;
+    status.statusId = "s-doing";
+    UpdateIssueInput title;
+    title.title = "Renamed";
+    auto failing = store->updateIssue("i1", status);
+    auto renaming = store->updateIssue("i1", title);
+    EXPECT_EQ(store->items()[0].issue.statusId, "s-doing");
+    EXPECT_EQ(store->items()[0].issue.title, "Renamed");
+
+    // A page lands while both are in flight.
+    answerList(makeItems(51, 2));
+    await(store->loadMore());
+    EXPECT_EQ(store->itemCount(), 52);
+
+    issues->updateGate.release(0);
+    awaitError<APIError>(std::move(failing));
+    EXPECT_EQ(store->items()[0].issue.statusId, "s-todo");
+    EXPECT_EQ(store->items()[0].issue.title, "Renamed"); // the other write's change stays
+    EXPECT_EQ(store->itemCount(), 52);                   // and so does the page
+
+    issues->updateGate.releaseAll();
+    await(std::move(renaming));
+    EXPECT_EQ(store->items()[0].issue.revision, 7);
+    EXPECT_EQ(store->items()[0].issue.title, "Renamed");
+}
+
+TEST_F(IssueStoreTest, AFailedUpdateLeavesTheServicesNewerVersionAlone) {
+    loadFirstPage(makeItems(1, 3));
+    issues->updateGate.hold = true;
+    issues->onUpdate = [](const QString&, const UpdateIssueInput& input) -> Issue {
+        if (input.statusId)
+            throw test::serverError(409);
+        Issue saved = makeIssue("i1", "s-doing", kNow);
+        saved.priority = IssuePriority::urgent;
+        return saved;
+    };
+    UpdateIssueInput status;
+    status.statusId = "s-doing";
+    UpdateIssueInput priority;
+    priority.priority = IssuePriority::urgent;
+    auto failing = store->updateIssue("i1", status);
+    auto succeeding = store->updateIssue("i1", priority);
+    issues->updateGate.release(1);
+    await(std::move(succeeding)); // the service now says s-doing (someone else moved it)
+    issues->updateGate.releaseAll();
+    awaitError<APIError>(std::move(failing));
+    EXPECT_EQ(store->items()[0].issue.statusId, "s-doing");
+    EXPECT_EQ(store->items()[0].issue.priority, IssuePriority::urgent);
+}
+
+TEST_F(IssueStoreTest, SavedUpdatesReplaceRowsReachTheDetailAndArchivedOnesLeave) {
+    loadFirstPage(makeItems(1, 3));
+    auto detail = store->detailStore("i2");
+    IssueDetail shown;
+    shown.issue = makeIssue("i2", "s-todo");
+    issues->onFetch = [shown](const QString&) { return shown; };
+    await(detail->refresh());
+
+    issues->onUpdate = [](const QString& id, const UpdateIssueInput& input) {
+        Issue saved = makeIssue(id, "s-doing", kNow);
+        if (input.archived)
+            saved.archivedAt = kNow;
+        return saved;
+    };
+    UpdateIssueInput move;
+    move.statusId = "s-doing";
+    await(store->updateIssue("i2", move));
+    EXPECT_EQ(store->items()[1].issue.statusId, "s-doing");
+    EXPECT_EQ(detail->issue()->statusId, "s-doing");
+
+    UpdateIssueInput archive;
+    archive.archived = true;
+    await(store->updateIssue("i2", archive));
+    EXPECT_EQ(ids(store->items()), (QList<QString>{"i1", "i3"}));
+
+    // Outside updates replace rows but never remove them.
+    Issue elsewhere = makeIssue("i3", "s-done", kNow);
+    elsewhere.archivedAt = kNow;
+    store->applyIssueUpdate(elsewhere);
+    EXPECT_EQ(store->items()[1].issue, elsewhere);
+    store->applyIssueUpdate(makeIssue("i77", "s-done"));
+    EXPECT_EQ(store->itemCount(), 2);
+}
+
+TEST_F(IssueStoreTest, KeepsTheTwentyMostRecentlyOpenedDetailStores) {
+    const auto first = store->detailStore("i0");
+    std::weak_ptr<IssueDetailStore> second = store->detailStore("i1");
+    for (int i = 2; i < 20; ++i)
+        store->detailStore(QStringLiteral("i%1").arg(i));
+    EXPECT_EQ(store->detailStore("i0"), first); // opened again: now the most recent
+    EXPECT_FALSE(second.expired());
+    store->detailStore("i20"); // the twenty-first
+    EXPECT_TRUE(second.expired());
+    EXPECT_EQ(store->detailStore("i0"), first);
+}
+
+} // namespace orvane
