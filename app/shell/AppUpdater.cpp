@@ -17,6 +17,7 @@ AppUpdater::AppUpdater(const QVariantMap& info, ControllerFactory makeController
     : QObject(parent) {
     if (!isConfigured(info) || !makeController)
         return;
+    m_feedHost = QUrl(stringOrEmpty(info, QStringLiteral("SUFeedURL")), QUrl::StrictMode).host();
     m_controller = makeController(this);
     if (!m_controller)
         return;

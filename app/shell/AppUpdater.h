@@ -45,6 +45,8 @@ public:
     static bool isConfigured(const QVariantMap& info);
 
     UpdaterController* controller() const { return m_controller; }
+    // The host of the update feed; empty when the build has none.
+    const QString& feedHost() const { return m_feedHost; }
     bool isAvailable() const { return m_controller != nullptr; }
     bool canCheckForUpdates() const { return m_canCheckForUpdates; }
     bool automaticallyChecks() const { return m_automaticallyChecks; }
@@ -60,6 +62,7 @@ private:
     void setCanCheckForUpdates(bool value);
 
     QPointer<UpdaterController> m_controller;
+    QString m_feedHost;
     bool m_canCheckForUpdates = false;
     bool m_automaticallyChecks = false;
 };

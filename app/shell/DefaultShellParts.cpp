@@ -1,8 +1,12 @@
 #include "app/shell/DefaultShellParts.h"
 
+#include "app/pages/PageStackView.h"
+#include "app/pages/TrailingPanelView.h"
+#include "app/settings/GeneralSettingsView.h"
 #include "app/settings/SettingsPages.h"
 #include "app/settings/SettingsSidebarView.h"
 #include "app/shell/CommandPaletteView.h"
+#include "app/shell/GatedView.h"
 #include "app/shell/SidebarView.h"
 #include "app/shell/SignInView.h"
 
@@ -11,8 +15,19 @@ namespace orvane {
 SettingsView::PageFactory defaultSettingsPages(AppModel* app, MacRouter* router) {
     QPointer<MacRouter> target(router);
     return [app, target](SettingsTab tab, QWidget* parent) -> QWidget* {
+        if (tab == SettingsTab::general)
+            return new GeneralSettingsView(app, parent);
         return makeSettingsPage(tab, app, target.data(), parent);
     };
+}
+
+DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
+    DetailPages pages;
+    // The settings section shows the page alone, without a back row.
+    pages.settings = [app, router](QWidget* parent) -> QWidget* {
+        return new SettingsView(app, router, std::nullopt, defaultSettingsPages(app, router), parent);
+    };
+    return pages;
 }
 
 ShellParts defaultShellParts() {
@@ -39,6 +54,15 @@ ShellParts defaultShellParts() {
     // PaletteSearch once the search store takes queries.
     parts.palette = [](AppModel* app, MacRouter* router, QWidget* parent) -> QDialog* {
         return new CommandPaletteView(app, router, nullptr, parent);
+    };
+    parts.gate = [](AppModel* app, MacRouter*, QWidget* parent) -> QWidget* {
+        return new GatedView(app, parent);
+    };
+    parts.pageStack = [](AppModel* app, MacRouter* router, QWidget* parent) -> QWidget* {
+        return new PageStackView(app, router, defaultDetailPages(app, router), parent);
+    };
+    parts.trailingPanel = [](AppModel* app, MacRouter* router, QWidget* parent) -> QWidget* {
+        return new TrailingPanelView(app, router, defaultDetailPages(app, router), parent);
     };
     return parts;
 }

@@ -1,0 +1,131 @@
+#include "app/pages/PageStackView.h"
+
+#include "app/pages/ItemPageView.h"
+#include "app/pages/SectionRootView.h"
+#include "app/shell/AppModel.h"
+#include "kit/app/AppServices.h"
+#include "kit/workspace/WorkspaceStore.h"
+
+#include <QApplication>
+#include <QGridLayout>
+
+namespace orvane {
+
+namespace {
+
+void setLayerShown(QWidget* layer, bool shown) {
+    layer->setEnabled(shown);
+    layer->setVisible(shown);
+}
+
+} // namespace
+
+PageStackView::PageStackView(AppModel* app, MacRouter* router, DetailPages pages, QWidget* parent)
+    : QWidget(parent)
+    , m_app(app)
+    , m_router(router)
+    , m_pages(std::move(pages)) {
+    setObjectName(QStringLiteral("PageStackView"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_layout = new QGridLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_root = new SectionRootView(app, router, m_pages, this);
+    m_layout->addWidget(m_root, 0, 0);
+    if (m_router) {
+        connect(m_router, &MacRouter::pathChanged, this, &PageStackView::pathChanged);
+        connect(m_router, &MacRouter::sidebarChanged, this, &PageStackView::syncLayers);
+        connect(m_router, &MacRouter::sidebarChanged, this, &PageStackView::syncTitle);
+    }
+    if (m_app && m_app->services())
+        connect(m_app->services()->workspace(), &WorkspaceStore::teamScopeChanged, this,
+                &PageStackView::syncTitle);
+    syncLayers();
+    syncTitle();
+}
+
+ItemPageView* PageStackView::layer(int index) const {
+    return index >= 0 && index < m_layers.size() ? m_layers[index].data() : nullptr;
+}
+
+QString PageStackView::windowTitleText() const {
+    return m_router ? m_router->sidebar().title() : QString();
+}
+
+QString PageStackView::windowSubtitleText() const {
+    if (!m_router || m_router->sidebar().kind == SidebarItem::Kind::settings)
+        return {};
+    if (!m_app || !m_app->services())
+        return {};
+    return m_app->services()->workspace()->scope().label();
+}
+
+void PageStackView::clearFocusInsideStack() {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused))
+        focused->clearFocus();
+}
+
+void PageStackView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    syncTitle();
+}
+
+void PageStackView::pathChanged() {
+    // Before any layer is hidden: a hidden focus widget would hand its focus to a neighbour.
+    clearFocusInsideStack();
+    syncLayers();
+}
+
+void PageStackView::syncLayers() {
+    if (!m_router)
+        return;
+    const QList<ContentSelection>& path = m_router->path();
+    // The inbox shows a lone triage entry beside its own list.
+    const bool inboxTriage = m_router->triageIssueId().has_value();
+    while (m_layers.size() > path.size())
+        discard(m_layers.takeLast());
+    m_layers.resize(path.size());
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        ItemPageView* current = m_layers[i];
+        if (i == 0 && inboxTriage) {
+            discard(current);
+            m_layers[i] = nullptr;
+            continue;
+        }
+        if (current && current->item() == path[i])
+            continue;
+        discard(current);
+        auto* page = new ItemPageView(m_app, m_router, path[i], m_pages.item, this);
+        m_layout->addWidget(page, 0, 0);
+        m_layers[i] = page;
+    }
+    setLayerShown(m_root, path.isEmpty() || inboxTriage);
+    for (qsizetype i = 0; i < m_layers.size(); ++i) {
+        if (ItemPageView* page = m_layers[i]) {
+            setLayerShown(page, i == path.size() - 1);
+            if (i == path.size() - 1)
+                page->raise();
+        }
+    }
+}
+
+void PageStackView::discard(ItemPageView* layer) {
+    if (!layer)
+        return;
+    // A control of the page may be what asked for the change: delete it once that is done.
+    m_layout->removeWidget(layer);
+    layer->hide();
+    layer->deleteLater();
+}
+
+void PageStackView::syncTitle() {
+    QWidget* top = window();
+    if (!top || top == this)
+        return;
+    const QString subtitle = windowSubtitleText();
+    // One title line on Linux desktops: the subtitle follows the section's name.
+    top->setWindowTitle(subtitle.isEmpty() ? windowTitleText()
+                                           : windowTitleText() + QStringLiteral(" — ") + subtitle);
+}
+
+} // namespace orvane

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include "app/pages/DetailPages.h"
+
+class QGridLayout;
+
+namespace orvane {
+
+class AppModel;
+class ItemPageView;
+class SectionRootView;
+
+// The detail column: the section's root page with one page per entry of the router's path over
+// it. Only the top layer shows; covered layers stay alive, hidden and disabled, so a page keeps
+// its scroll position, filters and drafts until its entry leaves the path. It follows the
+// router and never changes it.
+class PageStackView : public QWidget {
+    Q_OBJECT
+public:
+    PageStackView(AppModel* app, MacRouter* router, DetailPages pages, QWidget* parent = nullptr);
+
+    SectionRootView* root() const { return m_root; }
+    // The page at a depth of the path; null where none is built (a triage entry the inbox shows).
+    ItemPageView* layer(int index) const;
+    int layerCount() const { return int(m_layers.size()); }
+
+    QString windowTitleText() const;
+    // Empty in settings, otherwise the team the lists are narrowed to.
+    QString windowSubtitleText() const;
+
+    // Takes the keyboard focus from a control inside the stack before its page is covered.
+    void clearFocusInsideStack();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void pathChanged();
+    void syncLayers();
+    void syncTitle();
+    void discard(ItemPageView* layer);
+
+    AppModel* m_app;
+    QPointer<MacRouter> m_router;
+    DetailPages m_pages;
+    QGridLayout* m_layout;
+    SectionRootView* m_root;
+    QList<QPointer<ItemPageView>> m_layers;
+};
+
+} // namespace orvane

@@ -1,0 +1,48 @@
+#include "app/pages/ItemPageView.h"
+#include "app/pages/PageStackView.h"
+#include "app/pages/TrailingPanelView.h"
+#include "app/settings/GeneralSettingsView.h"
+#include "app/shell/DefaultShellParts.h"
+#include "app/shell/GatedView.h"
+#include "app/shell/MainWindowView.h"
+#include "kit/session/SessionStore.h"
+#include "tests/app/shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+
+namespace {
+
+class DetailColumnAssemblyTest : public ::testing::Test, public test::ShellFixture {};
+
+} // namespace
+
+TEST_F(DetailColumnAssemblyTest, TheMainWindowPlacesTheStackThePanelAndTheGate) {
+    signIn({workspace("w1", "Alder")}, "w1", test::directory("w1"));
+    MainWindowView window(app.get(), defaultShellParts());
+    window.resize(1200, 800);
+    window.show();
+    auto* stack = window.findChild<PageStackView*>();
+    auto* panel = window.findChild<TrailingPanelView*>();
+    ASSERT_TRUE(stack);
+    ASSERT_TRUE(panel);
+    MacRouter* router = window.router();
+    router->push(ContentSelection::of(ContentSelection::Kind::issue, "i1"));
+    ASSERT_TRUE(stack->layer(0));
+    EXPECT_TRUE(stack->layer(0)->isVisible());
+    EXPECT_EQ(panel->content(), TrailingPanelView::Content::inspector);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(window.windowTitle(), stack->windowTitleText() + " — All teams");
+
+    router->select(SidebarItem::of(SidebarItem::Kind::settings));
+    EXPECT_TRUE(window.findChild<GeneralSettingsView*>());
+
+    SessionStore* session = app->services()->session();
+    session->setState(SessionState::gated(Gate::noWorkspace, *session->state().session()));
+    auto* gate = window.findChild<GatedView*>();
+    ASSERT_TRUE(gate);
+    EXPECT_EQ(gate->gate(), Gate::noWorkspace);
+}
+
+} // namespace orvane
