@@ -118,11 +118,12 @@ TEST_F(PreferencesStoreTest, ARefusedChangeTakesBackOnlyItsOwnField) {
     EXPECT_FALSE(backend->preferenceInputs[1].showInitiatives);
 }
 
-TEST_F(PreferencesStoreTest, DISABLED_MobileSettersShowTheirChangeAndSendOnlyTheirSwitch) {
+TEST_F(PreferencesStoreTest, MobileSettersShowTheirChangeAndSendOnlyTheirSwitch) {
     backend->preferences.mobileNotifications.reset();
     await(store->refresh());
     ASSERT_FALSE(store->mobileNotifications());
 
+    // Shown at once; the service's answer has the last word (the demo never creates a channel).
     backend->gate.hold("updatePreferences");
     auto category = store->setMobileCategory(NotificationCategory::billing, true);
     ASSERT_TRUE(store->mobileNotifications());
@@ -132,15 +133,25 @@ TEST_F(PreferencesStoreTest, DISABLED_MobileSettersShowTheirChangeAndSendOnlyThe
     EXPECT_FALSE(backend->preferenceInputs.last().mobileNotifications->enabled);
     backend->gate.releaseAll();
     await(std::move(category));
+    EXPECT_FALSE(store->mobileNotifications());
 
-    const auto categories = store->mobileNotifications()->categories;
+    NotificationChannelPreferences channel;
+    channel.enabled = true;
+    channel.categories.insert(NotificationCategory::billing, true);
+    backend->preferences.mobileNotifications = channel;
+    await(store->refresh());
+    ASSERT_TRUE(store->mobileNotifications());
     backend->gate.hold("updatePreferences");
     auto enabled = store->setMobileNotificationsEnabled(false);
+    ASSERT_TRUE(store->mobileNotifications());
     EXPECT_FALSE(store->mobileNotifications()->enabled);
-    EXPECT_EQ(store->mobileNotifications()->categories, categories);
+    EXPECT_EQ(store->mobileNotifications()->categories, channel.categories);
     EXPECT_TRUE(backend->preferenceInputs.last().mobileNotifications->categories.isEmpty());
     backend->gate.releaseAll();
     await(std::move(enabled));
+    ASSERT_TRUE(store->mobileNotifications());
+    EXPECT_FALSE(store->mobileNotifications()->enabled);
+    EXPECT_EQ(store->mobileNotifications()->categories, channel.categories);
 }
 
 TEST_F(PreferencesStoreTest, ASetterWithoutAStoredValueThatFailsAfterARefreshKeepsTheRefresh) {
