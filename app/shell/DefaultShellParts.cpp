@@ -9,6 +9,8 @@
 #include "app/shell/GatedView.h"
 #include "app/shell/SidebarView.h"
 #include "app/shell/SignInView.h"
+#include "kit/app/WorkspaceStores.h"
+#include "kit/workspace/WorkspaceStore.h"
 
 namespace orvane {
 
@@ -30,6 +32,25 @@ DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
     return pages;
 }
 
+namespace {
+
+// What the sidebar reads from and writes to the workspace's stores.
+SidebarView::StoreAccess sidebarStores() {
+    SidebarView::StoreAccess access;
+    access.inboxBadge = [](WorkspaceStores& stores) -> std::optional<qint64> {
+        return stores.inbox()->badgeCount();
+    };
+    access.actionsBadge = [](WorkspaceStores& stores) -> std::optional<qint64> {
+        return stores.actions()->badgeCount();
+    };
+    access.setIssueTeamKey = [](WorkspaceStores& stores, const std::optional<QString>& teamKey) {
+        stores.issues()->editFilter([&teamKey](IssueFilter& filter) { filter.teamKey = teamKey; });
+    };
+    return access;
+}
+
+} // namespace
+
 ShellParts defaultShellParts() {
     ShellParts parts;
     parts.signIn = [](AppModel* app, MacRouter*, QWidget* parent) -> QWidget* {
@@ -45,7 +66,7 @@ ShellParts defaultShellParts() {
         return new SettingsView(app, router, done, defaultSettingsPages(app, router), parent);
     };
     parts.sidebar = [](AppModel* app, MacRouter* router, QWidget* parent) -> QWidget* {
-        return new SidebarView(app, router, SidebarView::StoreAccess{}, parent);
+        return new SidebarView(app, router, sidebarStores(), parent);
     };
     parts.settingsSidebar = [](AppModel* app, MacRouter* router, QWidget* parent) -> QWidget* {
         return new SettingsSidebarView(app, router, parent);

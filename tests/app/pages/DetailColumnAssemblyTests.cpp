@@ -5,10 +5,15 @@
 #include "app/shell/DefaultShellParts.h"
 #include "app/shell/GatedView.h"
 #include "app/shell/MainWindowView.h"
+#include "app/shell/SidebarRow.h"
+#include "app/shell/SidebarView.h"
+#include "kit/app/WorkspaceStores.h"
 #include "kit/session/SessionStore.h"
+#include "kit/workspace/WorkspaceStore.h"
 #include "tests/app/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
+#include <QTest>
 
 namespace orvane {
 
@@ -43,6 +48,20 @@ TEST_F(DetailColumnAssemblyTest, TheMainWindowPlacesTheStackThePanelAndTheGate) 
     auto* gate = window.findChild<GatedView*>();
     ASSERT_TRUE(gate);
     EXPECT_EQ(gate->gate(), Gate::noWorkspace);
+}
+
+TEST_F(DetailColumnAssemblyTest, TheSidebarShowsTheInboxCountOfTheWorkspaceStores) {
+    signIn({workspace("w1", "Alder")}, "w1", test::directory("w1"));
+    MainWindowView window(app.get(), defaultShellParts());
+    window.show();
+    auto* sidebar = window.findChild<SidebarView*>();
+    ASSERT_TRUE(sidebar);
+    SidebarRow* inbox = sidebar->row(SidebarItem::of(SidebarItem::Kind::inbox));
+    ASSERT_TRUE(inbox);
+    auto stores = app->services()->stores();
+    ASSERT_TRUE(stores);
+    QTRY_VERIFY_WITH_TIMEOUT(stores->inbox()->badgeCount() > 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(inbox->badge().value_or(0), stores->inbox()->badgeCount(), 5000);
 }
 
 } // namespace orvane
