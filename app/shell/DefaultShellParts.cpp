@@ -1,5 +1,6 @@
 #include "app/shell/DefaultShellParts.h"
 
+#include "app/pages/FocusView.h"
 #include "app/pages/PageStackView.h"
 #include "app/pages/TrailingPanelView.h"
 #include "app/settings/GeneralSettingsView.h"
@@ -28,6 +29,12 @@ DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
     // The settings section shows the page alone, without a back row.
     pages.settings = [app, router](QWidget* parent) -> QWidget* {
         return new SettingsView(app, router, std::nullopt, defaultSettingsPages(app, router), parent);
+    };
+    pages.root = [router](const SidebarItem& section, const std::shared_ptr<WorkspaceStores>& stores,
+                          QWidget* parent) -> QWidget* {
+        if (section.kind == SidebarItem::Kind::work)
+            return new FocusView(stores, router, parent);
+        return nullptr;
     };
     return pages;
 }

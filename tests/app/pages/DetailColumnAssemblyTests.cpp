@@ -60,8 +60,10 @@ TEST_F(DetailColumnAssemblyTest, TheSidebarShowsTheInboxCountOfTheWorkspaceStore
     ASSERT_TRUE(inbox);
     auto stores = app->services()->stores();
     ASSERT_TRUE(stores);
-    QTRY_VERIFY_WITH_TIMEOUT(stores->inbox()->badgeCount() > 0, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(inbox->badge().value_or(0), stores->inbox()->badgeCount(), 5000);
+    // QTest's QTRY_ macros do not report to GoogleTest, so the waits are asserted here.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stores->inbox()->badgeCount() > 0; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return inbox->badge().value_or(0) == stores->inbox()->badgeCount(); }, 5000));
 }
 
 } // namespace orvane
