@@ -8,9 +8,10 @@
 
 namespace orvane {
 
-IssueRowView::IssueRowView(IssueRowModel model, QWidget* parent)
+IssueRowView::IssueRowView(IssueRowModel model, IssueRowLayout layout, QWidget* parent)
     : QWidget(parent)
-    , model_(std::move(model)) {
+    , model_(std::move(model))
+    , layout_(layout) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setToolTip(model_.title);
 }
@@ -21,10 +22,12 @@ QSize IssueRowView::sizeHint() const {
 
 void IssueRowView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paint(painter, rect(), model_);
+    paint(painter, rect(), model_, layout_);
 }
 
-void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowModel& model) {
+void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowModel& model,
+                         IssueRowLayout layout) {
+    const bool wide = layout == IssueRowLayout::wide;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const int cy = rect.center().y();
@@ -55,7 +58,7 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
                          Qt::AlignRight | Qt::AlignVCenter, *model.dateText);
         right -= width + 12;
     }
-    if (model.assigneeName || model.assigneeEmail) {
+    if (wide && (model.assigneeName || model.assigneeEmail)) {
         const int size = 20;
         const auto team = OrvaneColor::Team(
             qHash(model.assigneeName.value_or(model.assigneeEmail.value_or(QString()))) % 8);
@@ -75,7 +78,7 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
         painter.setFont(OrvaneFont::subheadline());
         right -= size + 12;
     }
-    if (model.projectName) {
+    if (wide && model.projectName) {
         const int width = std::min(140, painter.fontMetrics().horizontalAdvance(*model.projectName));
         painter.setPen(OrvaneColor::textSecondary());
         painter.drawText(QRect(right - width, rect.top(), width, rect.height()),
@@ -86,7 +89,7 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
     // Labels as small dots with names, as many as fit after the title's share.
     painter.setFont(OrvaneFont::caption());
     int labelsWidth = 0;
-    for (const auto& label : model.labels) {
+    for (const auto& label : wide ? model.labels : QList<LabelChipModel>()) {
         labelsWidth += 14 + painter.fontMetrics().horizontalAdvance(label.name) + 12;
     }
     const int titleSpace = right - x;

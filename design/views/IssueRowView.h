@@ -27,13 +27,20 @@ struct IssueRowModel {
     friend bool operator==(const IssueRowModel&, const IssueRowModel&) = default;
 };
 
+// How much of a row fits: `phone` keeps priority, status, identifier, title and date for
+// narrow columns; `wide` adds labels, project and assignee.
+enum class IssueRowLayout { phone, wide };
+
 // One issue in a list: priority, status, identifier, title, labels, project, assignee and
 // date. The drawing is shared with list delegates, so long lists need no widget per row.
 class IssueRowView : public QWidget {
     Q_OBJECT
 public:
-    explicit IssueRowView(IssueRowModel model, QWidget* parent = nullptr);
-    static void paint(QPainter& painter, const QRect& rect, const IssueRowModel& model);
+    explicit IssueRowView(IssueRowModel model, IssueRowLayout layout = IssueRowLayout::wide,
+                          QWidget* parent = nullptr);
+    static void paint(QPainter& painter, const QRect& rect, const IssueRowModel& model,
+                      IssueRowLayout layout = IssueRowLayout::wide);
+    IssueRowLayout layout() const { return layout_; }
     QSize sizeHint() const override;
 
 protected:
@@ -41,6 +48,7 @@ protected:
 
 private:
     IssueRowModel model_;
+    IssueRowLayout layout_;
 };
 
 } // namespace orvane

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <QString>
+#include <QWidget>
+
+#include "api/issues/IssueInputs.h"
+#include "design/tokens/OrvaneEnums.h"
+
+class QMenu;
+
+namespace orvane {
+
+class AppModel;
+class MacRouter;
+class WorkspaceStores;
+
+// The quick edits of one issue shared by the inspector, the issue context menu and the issues
+// table: each entry sends a one-field update through the issue list and shows a failure as a
+// toast. The menus are filled when they are built, from the workspace directory of that moment.
+namespace IssueMenus {
+
+// Sends `input` for the issue and passes the saved issue on to the "my work" lists; a failure
+// becomes a toast. Returns at once.
+void apply(AppModel* app, const std::shared_ptr<WorkspaceStores>& stores, const QString& issueId,
+           UpdateIssueInput input);
+
+// The team's statuses, the current one checked.
+void addStatusEntries(QMenu* menu, AppModel* app, const std::shared_ptr<WorkspaceStores>& stores,
+                      const QString& issueId, const QString& teamId, const QString& currentStatusId);
+// No priority, then urgent to low, the current one checked.
+void addPriorityEntries(QMenu* menu, AppModel* app, const std::shared_ptr<WorkspaceStores>& stores,
+                        const QString& issueId, OrvanePriority current);
+// "Unassigned", then the members by name, the current one checked.
+void addAssigneeEntries(QMenu* menu, AppModel* app, const std::shared_ptr<WorkspaceStores>& stores,
+                        const QString& issueId, const std::optional<QString>& currentAssigneeId);
+
+// The context menu of an issue row: "Open", and when a loaded list holds the issue its status,
+// priority and assignee, "Copy Identifier" and "Archive".
+void addContextActions(QMenu* menu, AppModel* app, MacRouter* router,
+                       const std::shared_ptr<WorkspaceStores>& stores, const QString& issueId);
+
+} // namespace IssueMenus
+
+// The status glyph and name of an issue with the menu of its team's statuses.
+class StatusMenu : public QWidget {
+    Q_OBJECT
+public:
+    struct Fields {
+        QString issueId;
+        QString teamId;
+        QString statusId;
+        OrvaneStatusType type = OrvaneStatusType::unstarted;
+        QString name;
+        std::optional<QString> colorHex;
+        bool disabled = false;
+    };
+
+    StatusMenu(AppModel* app, std::shared_ptr<WorkspaceStores> stores, Fields fields,
+               QWidget* parent = nullptr);
+    const Fields& fields() const { return m_fields; }
+
+private:
+    AppModel* m_app;
+    std::shared_ptr<WorkspaceStores> m_stores;
+    Fields m_fields;
+};
+
+} // namespace orvane

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QTimeZone>
+
+#include "api/core/CalendarDay.h"
+#include "api/issues/IssueRecords.h"
+#include "design/tokens/OrvaneEnums.h"
+#include "design/views/Chips.h"
+#include "kit/workspace/WorkspaceLookup.h"
+
+namespace orvane {
+
+// One issue as the issues table shows and sorts it, resolved against the workspace
+// directory once so that sorting and drawing never look anything up.
+struct IssueTableRow {
+    QString id;
+    QString teamId;
+    QString identifier;
+    QString title;
+    QString statusId;
+    QString statusName;
+    OrvaneStatusType statusType = OrvaneStatusType::unstarted;
+    std::optional<QString> statusColorHex;
+    int statusPosition = 0;
+    OrvanePriority priority = OrvanePriority::noPriority;
+    int priorityRank = 4; // urgent 0 … no priority 4
+    std::optional<QString> assigneeId;
+    std::optional<QString> assigneeName;
+    std::optional<QString> assigneeEmail;
+    QString assigneeSort;
+    QList<LabelChipModel> labels;
+    QString labelsText;
+    std::optional<CalendarDay> dueDate;
+    QDateTime dueSort;
+    QDateTime updatedAt;
+
+    static IssueTableRow make(const IssueListItem& item, const WorkspaceLookup& lookup,
+                              const QTimeZone& zone = QTimeZone::systemTimeZone());
+    // The table's base order: workflow position, then priority; ties keep the list's order.
+    static QList<IssueTableRow> rows(const QList<IssueListItem>& items, const WorkspaceLookup& lookup,
+                                     const QTimeZone& zone = QTimeZone::systemTimeZone());
+    // Later than any due day, so issues without one sort last.
+    static QDateTime distantFuture();
+
+    friend bool operator==(const IssueTableRow&, const IssueTableRow&) = default;
+};
+
+} // namespace orvane
