@@ -2,18 +2,32 @@
 
 #include <memory>
 #include <optional>
+#include <QDateTime>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
+#include "design/tokens/OrvaneEnums.h"
+#include "design/views/IssueRowView.h"
+#include "design/views/ReentryViews.h"
+
+class QBoxLayout;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace orvane {
 
+class AppModel;
+class LoadsOnce;
 class MacRouter;
+class PageLoadFrame;
+class WorkStore;
+class WorkspaceLookup;
 class WorkspaceStores;
+struct IssueListItem;
 
 // The home page of the work section: what to pick up again, what needs attention, the recent
 // trail and the captures waiting in triage.
@@ -21,18 +35,25 @@ class FocusView : public QWidget {
     Q_OBJECT
 public:
     struct Item {
+        // In keyboard order.
         enum class Group { continueCards, attention, recent, inbox };
         Group group = Group::continueCards;
         QString id;
         friend bool operator==(const Item&, const Item&) = default;
     };
 
-    FocusView(std::shared_ptr<WorkspaceStores> stores, MacRouter* router, QWidget* parent = nullptr);
+    FocusView(AppModel* app, MacRouter* router, std::shared_ptr<WorkspaceStores> stores,
+              QWidget* parent = nullptr);
+    ~FocusView() override;
 
     // Layout by the width of the scrolling area; 0 means not measured yet.
     static int continueColumns(double areaWidth);
     static bool isWide(double areaWidth);
     static double inboxWidth(double areaWidth);
+    // The card of a continue item whose brief has not arrived (or could not be fetched).
+    static ReentryCardModel placeholderCard(const IssueListItem& item, const WorkspaceLookup& lookup,
+                                            bool briefsFailed);
+    static OrvaneTone statusTone(OrvaneStatusType type);
 
     double areaWidth() const { return m_areaWidth; }
     void setAreaWidth(double width);
@@ -41,21 +62,59 @@ public:
     // Steps the keyboard focus; returns whether the key was handled.
     bool step(int delta);
     bool openFocused();
+    // The titles of the cards and rows on screen, in keyboard order.
     QStringList shownTitles() const;
+    // The continue items whose briefs this page has fetched or asked for.
+    const QSet<QString>& briefsAsked() const { return m_briefsAsked; }
+    PageLoadFrame* loadFrame() const { return m_frame; }
+    QWidget* cardOrRow(const Item& item) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void rebuild();
+    struct Section;
+    struct Shown;
 
-    std::shared_ptr<WorkspaceStores> m_stores;
+    WorkStore* work() const;
+    const WorkspaceLookup& lookup() const;
+    void storeChanged();
+    void sync();
+    void syncContinue();
+    void syncList(Item::Group group);
+    void arrange();
+    void considerBriefs();
+    bool handleKey(QKeyEvent* event);
+    void setFocusItem(const std::optional<Item>& item);
+    void showHighlights();
+    void open(const QString& issueId);
+    void showContextMenu(const QString& issueId, QWidget* from, const QPoint& at);
+    QWidget* makeButton(const Item& item, QWidget* button);
+    void refresh();
+    void retryBriefs();
+    void reviewAll();
+
+    QPointer<AppModel> m_app;
     QPointer<MacRouter> m_router;
+    std::shared_ptr<WorkspaceStores> m_stores;
     double m_areaWidth = 0;
     std::optional<Item> m_focus;
-    QVBoxLayout* m_content = nullptr;
-    QStringList m_titles;
+    QSet<QString> m_briefsAsked;
+    std::optional<QDateTime> m_lastLoadedAt;
+    QStringList m_continueIds;
+
+    PageLoadFrame* m_frame = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_body = nullptr;
+    QLabel* m_eyebrow = nullptr;
+    QBoxLayout* m_listsLayout = nullptr;
+    QWidget* m_inboxBox = nullptr;
+    LoadsOnce* m_loads = nullptr;
+    std::unique_ptr<Shown> m_shown;
+    QList<std::pair<Item, QPointer<QWidget>>> m_buttons;
+    bool m_syncing = false;
 };
 
 } // namespace orvane

@@ -30,10 +30,10 @@ DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
     pages.settings = [app, router](QWidget* parent) -> QWidget* {
         return new SettingsView(app, router, std::nullopt, defaultSettingsPages(app, router), parent);
     };
-    pages.root = [router](const SidebarItem& section, const std::shared_ptr<WorkspaceStores>& stores,
-                          QWidget* parent) -> QWidget* {
+    pages.root = [app, router](const SidebarItem& section, const std::shared_ptr<WorkspaceStores>& stores,
+                               QWidget* parent) -> QWidget* {
         if (section.kind == SidebarItem::Kind::work)
-            return new FocusView(stores, router, parent);
+            return new FocusView(app, router, stores, parent);
         return nullptr;
     };
     return pages;

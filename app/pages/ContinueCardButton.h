@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <QAbstractButton>
+
+#include "design/views/ReentryViews.h"
+
+namespace orvane {
+
+// A re-entry card that opens its issue: a teal outline and a one-point lift while it holds
+// the page's focus or the pointer is over it.
+class ContinueCardButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit ContinueCardButton(ReentryCardModel model, QWidget* parent = nullptr);
+
+    const ReentryCardModel& model() const { return m_model; }
+    bool focused() const { return m_focused; }
+    void setFocused(bool focused);
+    bool hovering() const { return m_hovering; }
+    // Whether the card shows its outline and lift.
+    bool raised() const { return m_focused || m_hovering; }
+
+    // Arrow keys and Return belong to the page, which walks its own order; returns whether
+    // the key was handled.
+    std::function<bool(QKeyEvent*)> keys;
+    std::function<void()> focusEntered;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place();
+
+    ReentryCardModel m_model;
+    QWidget* m_card;
+    QWidget* m_outline;
+    bool m_focused = false;
+    bool m_hovering = false;
+};
+
+} // namespace orvane
