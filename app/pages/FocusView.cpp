@@ -562,6 +562,8 @@ void replaceInner(QWidget* box, QPointer<QWidget>& inner, QWidget* fresh) {
     }
     inner = fresh;
     box->layout()->addWidget(fresh);
+    // At once, not on the layout's next turn, so the section never shows neither.
+    fresh->show();
 }
 
 } // namespace

@@ -1,12 +1,18 @@
+#include "app/pages/ContinueCardButton.h"
 #include "app/pages/FocusView.h"
+#include "app/pages/IssueRowButton.h"
+#include "app/pages/PageLoadFrame.h"
 #include "app/shell/DefaultShellParts.h"
 #include "app/shell/MainWindowView.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/demo/DemoData.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "tests/app/shell/ShellFixture.h"
+#include "tests/kit/stores/PlanningStoresFixture.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QLabel>
 #include <QTest>
 
 namespace orvane {
@@ -15,7 +21,112 @@ namespace {
 
 class FocusViewTest : public ::testing::Test, public test::ShellFixture {};
 
+using Group = FocusView::Item::Group;
+using test::waitUntil;
+
+// The workspace's stores on a demo back end that counts, holds and fails calls, with the page
+// over them shown off screen.
+class FocusViewStoresTest : public test::PlanningStoresTest {
+protected:
+    void SetUp() override {
+        PlanningStoresTest::SetUp();
+        signIn();
+        stores =
+            std::make_shared<WorkspaceStores>(api, cache, workspace.get(), session.get(), settings.get());
+    }
+    void TearDown() override {
+        page.reset();
+        PlanningStoresTest::TearDown();
+        stores.reset();
+    }
+
+    void showPage() {
+        page = std::make_unique<FocusView>(nullptr, &router, stores);
+        page->resize(900, 700);
+        page->show();
+    }
+    bool loaded() const { return work()->load().lastLoadedAt && !work()->load().isRefreshing; }
+    WorkStore* work() const { return stores->work(); }
+
+    int resumeRequests(const QString& id) const { return backend->calls.value("fetchIssueResume:" + id); }
+    int resumeRequests() const {
+        int total = 0;
+        for (auto it = backend->calls.cbegin(); it != backend->calls.cend(); ++it)
+            total += it.key().startsWith("fetchIssueResume:") ? it.value() : 0;
+        return total;
+    }
+
+    // A visible button of the page with this text.
+    QAbstractButton* button(const QString& text) const {
+        for (QAbstractButton* candidate : page->findChildren<QAbstractButton*>()) {
+            if (candidate->text() == text && candidate->isVisibleTo(page.get()))
+                return candidate;
+        }
+        return nullptr;
+    }
+    bool showsText(const QString& text) const {
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            if (label->text() == text && label->isVisibleTo(page.get()))
+                return true;
+        }
+        return false;
+    }
+    ContinueCardButton* card(const QString& id) const {
+        return qobject_cast<ContinueCardButton*>(page->cardOrRow({Group::continueCards, id}));
+    }
+
+    // Moves an issue the page has not asked briefs for into progress, as the most recently
+    // updated one.
+    QString startAnotherIssue() {
+        QStringList continued;
+        for (const IssueListItem& item : work()->continueItems())
+            continued.append(item.issue.id);
+        for (const IssueListItem& item : work()->items()) {
+            if (continued.contains(item.issue.id) || page->briefsAsked().contains(item.issue.id) ||
+                item.issue.archivedAt)
+                continue;
+            Issue issue = item.issue;
+            issue.statusId = DemoData::StatusID::inProgress;
+            issue.updatedAt = work()->now().addDays(1);
+            work()->applyIssueUpdate(issue);
+            return issue.id;
+        }
+        ADD_FAILURE() << "every issue is already a continue item";
+        return {};
+    }
+
+    MacRouter router;
+    std::shared_ptr<WorkspaceStores> stores;
+    std::unique_ptr<FocusView> page;
+};
+
 } // namespace
+
+TEST(FocusViewCards, APlaceholderCardShowsTheIssueAndTheToneOfItsStatusType) {
+    const WorkspaceLookup lookup(DemoData::meta());
+    IssueListItem item = DemoData::triageIssue();
+    namespace S = DemoData::StatusID;
+    struct Case {
+        QString statusId;
+        OrvaneTone tone;
+    };
+    for (const Case& c : {Case{S::triage, OrvaneTone::info}, Case{S::backlog, OrvaneTone::faint},
+                          Case{S::todo, OrvaneTone::info}, Case{S::inProgress, OrvaneTone::warn},
+                          Case{S::done, OrvaneTone::ok}, Case{S::canceled, OrvaneTone::faint},
+                          Case{"status-gone", OrvaneTone::info}}) {
+        item.issue.statusId = c.statusId;
+        EXPECT_EQ(FocusView::placeholderCard(item, lookup, false).statusTone, c.tone)
+            << c.statusId.toStdString();
+    }
+    const ReentryCardModel waiting = FocusView::placeholderCard(item, lookup, false);
+    EXPECT_EQ(waiting.id, item.issue.id);
+    EXPECT_EQ(waiting.identifier, item.issue.identifier);
+    EXPECT_EQ(waiting.title, item.issue.title);
+    EXPECT_EQ(waiting.summary, "Rebuilding the thread…");
+    EXPECT_TRUE(waiting.staleText.isEmpty());
+    EXPECT_FALSE(waiting.nextAction);
+    EXPECT_EQ(FocusView::placeholderCard(item, lookup, true).summary, "Brief unavailable.");
+}
 
 TEST(FocusViewLayout, ColumnsAndArrangementFollowTheAreaWidth) {
     struct Case {
@@ -60,6 +171,226 @@ TEST_F(FocusViewTest, TheWorkSectionShowsTheDemoRecordsAndTheKeysWalkThem) {
     EXPECT_EQ(page->focusedItem(), order.last());
     EXPECT_TRUE(page->openFocused());
     ASSERT_EQ(window.router()->path().size(), 1);
+}
+
+TEST_F(FocusViewStoresTest, TheFirstLoadShowsFindingYourPlaceThenTheCardsWithTheirBriefs) {
+    backend->gate.hold("listIssues");
+    showPage();
+    ASSERT_TRUE(waitUntil([&] { return backend->gate.waiting("listIssues") == 1; }));
+    EXPECT_EQ(page->loadFrame()->shown(), PageLoadFrame::Shown::loading);
+    backend->gate.release("listIssues");
+    ASSERT_TRUE(waitUntil([&] { return loaded() && !work()->briefs().isEmpty(); }));
+    EXPECT_EQ(page->loadFrame()->shown(), PageLoadFrame::Shown::content);
+    EXPECT_TRUE(showsText(work()->headerLine()));
+    EXPECT_TRUE(showsText("Pick up the thread"));
+    ASSERT_FALSE(work()->continueItems().isEmpty());
+    for (const IssueListItem& item : work()->continueItems()) {
+        ASSERT_TRUE(card(item.issue.id));
+        EXPECT_EQ(card(item.issue.id)->model(), *work()->card(item));
+    }
+    EXPECT_FALSE(button("Retry briefs"));
+    EXPECT_TRUE(button("Review all"));
+}
+
+TEST_F(FocusViewStoresTest, ALoadFailureWithoutDataOffersARetryThatRefreshes) {
+    backend->failures.insert("listIssues", test::serverRefusal("The list is not available."));
+    showPage();
+    ASSERT_TRUE(waitUntil([&] { return page->loadFrame()->shown() == PageLoadFrame::Shown::error; }));
+    EXPECT_TRUE(showsText("The list is not available."));
+    QAbstractButton* retry = button("Try again");
+    ASSERT_TRUE(retry);
+    retry->click();
+    ASSERT_TRUE(waitUntil([&] { return page->loadFrame()->shown() == PageLoadFrame::Shown::content; }));
+    EXPECT_EQ(backend->calls.value("listIssues"), 2);
+}
+
+TEST_F(FocusViewStoresTest, CachedCardsWaitForTheirBriefsAndAFailedFetchOffersRetryBriefs) {
+    // The cached list is shown while the service is asked; its cards have no brief yet.
+    showPage();
+    ASSERT_TRUE(waitUntil([&] { return loaded() && !work()->briefs().isEmpty(); }));
+    page.reset();
+    auto fresh =
+        std::make_shared<WorkspaceStores>(api, cache, workspace.get(), session.get(), settings.get());
+    stores = fresh;
+    backend->gate.hold("listIssues");
+    showPage();
+    ASSERT_TRUE(waitUntil([&] { return !work()->continueItems().isEmpty(); }));
+    const QString first = work()->continueItems().first().issue.id;
+    ASSERT_TRUE(card(first));
+    EXPECT_EQ(card(first)->model().summary, "Rebuilding the thread…");
+
+    backend->failures.insert("fetchIssueResume:" + first, test::serverRefusal());
+    backend->gate.release("listIssues");
+    ASSERT_TRUE(waitUntil([&] { return work()->briefsFailed(); }));
+    ASSERT_TRUE(card(first));
+    EXPECT_EQ(card(first)->model().summary, "Brief unavailable.");
+    QAbstractButton* retry = button("Retry briefs");
+    ASSERT_TRUE(retry);
+
+    const QSet<QString> asked = page->briefsAsked();
+    const int before = resumeRequests(first);
+    retry->click();
+    ASSERT_TRUE(waitUntil([&] { return !work()->briefsFailed(); }));
+    EXPECT_EQ(resumeRequests(first), before + 1);
+    EXPECT_EQ(page->briefsAsked(), asked);
+    EXPECT_NE(card(first)->model().summary, "Brief unavailable.");
+    EXPECT_FALSE(button("Retry briefs"));
+}
+
+TEST_F(FocusViewStoresTest, RetryBriefsStaysOfferedWhenNoContinueItemIsLeft) {
+    IssueListItem only = DemoData::triageIssue();
+    only.issue.id = "only";
+    only.issue.statusId = DemoData::StatusID::inProgress;
+    only.issue.assigneeId = DemoData::currentUserID;
+    backend->issues = {only};
+    backend->failures.insert("fetchIssueResume:only", test::serverRefusal());
+    showPage();
+    ASSERT_TRUE(waitUntil([&] { return loaded() && work()->briefsFailed(); }));
+    ASSERT_TRUE(button("Retry briefs"));
+    // The issue is finished elsewhere: the list empties, the failed fetch still stands.
+    only.issue.statusId = DemoData::StatusID::done;
+    work()->applyIssueUpdate(only.issue);
+    ASSERT_TRUE(work()->continueItems().isEmpty());
+    EXPECT_TRUE(showsText("No active thread"));
+    EXPECT_TRUE(button("Retry briefs"));
+}
+
+TEST_F(FocusViewStoresTest, EveryEmptyListShowsItsEmptyStateAndACountOfZero) {
+    backend->issues.clear();
+    showPage();
+    ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+    for (const char* title :
+         {"No active thread", "Nothing needs intervention", "Nothing assigned yet", "Inbox clear"})
+        EXPECT_TRUE(showsText(title)) << title;
+    int zeros = 0;
+    for (QLabel* label : page->findChildren<QLabel*>())
+        zeros += label->text() == "0" && label->isVisibleTo(page.get());
+    EXPECT_EQ(zeros, 4);
+    EXPECT_TRUE(page->shownTitles().isEmpty());
+    EXPECT_TRUE(button("Review all"));
+}
+
+TEST_F(FocusViewStoresTest, ReviewAllShowsTheInboxWithAnEmptyStack) {
+    showPage();
+    ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+    router.push(ContentSelection::of(ContentSelection::Kind::issue, "somewhere"));
+    QAbstractButton* review = button("Review all");
+    ASSERT_TRUE(review);
+    review->click();
+    EXPECT_EQ(router.sidebar().kind, SidebarItem::Kind::inbox);
+    EXPECT_EQ(router.lastSection().kind, SidebarItem::Kind::inbox);
+    EXPECT_TRUE(router.path().isEmpty());
+}
+
+TEST_F(FocusViewStoresTest, BriefsAreAskedOnlyForContinueItemsThePageHasNotSeen) {
+    // A cached list shows before the first load ends: no brief is asked for yet.
+    QList<IssueListItem> cached{DemoData::triageIssue()};
+    cached[0].issue.id = "cached-started";
+    cached[0].issue.statusId = DemoData::StatusID::inProgress;
+    test::await(cache->write(cached, CacheKey::myWork(scope(), std::nullopt)));
+    backend->gate.hold("listIssues");
+    showPage();
+    ASSERT_TRUE(waitUntil([&] { return backend->gate.waiting("listIssues") == 1; }));
+    ASSERT_EQ(work()->continueItems().size(), 1);
+    test::spinEventLoop(std::chrono::milliseconds(30));
+    EXPECT_EQ(resumeRequests(), 0);
+
+    // The load ends: the store fetches the briefs itself, the page adds no request.
+    backend->gate.release("listIssues");
+    ASSERT_TRUE(waitUntil([&] { return loaded() && !work()->briefs().isEmpty(); }));
+    test::spinEventLoop(std::chrono::milliseconds(30));
+    const auto continued = work()->continueItems();
+    for (const IssueListItem& item : continued) {
+        EXPECT_EQ(resumeRequests(item.issue.id), 1) << item.issue.id.toStdString();
+        EXPECT_TRUE(page->briefsAsked().contains(item.issue.id));
+    }
+    EXPECT_EQ(resumeRequests(), continued.size());
+
+    // An issue moved into progress here shows up without a brief: one fetch of the briefs.
+    const QString started = startAnotherIssue();
+    ASSERT_EQ(work()->continueItems().first().issue.id, started);
+    ASSERT_TRUE(waitUntil([&] { return resumeRequests(started) == 1; }));
+    test::spinEventLoop(std::chrono::milliseconds(30));
+    EXPECT_EQ(resumeRequests(started), 1);
+    for (const IssueListItem& item : work()->continueItems())
+        EXPECT_EQ(resumeRequests(item.issue.id), item.issue.id == started ? 1 : 2);
+
+    // A refresh: the store fetches again; the page asks nothing more for ids it has seen.
+    const int beforeRefresh = resumeRequests();
+    test::await(work()->refresh());
+    test::spinEventLoop(std::chrono::milliseconds(30));
+    EXPECT_EQ(resumeRequests(), beforeRefresh + work()->continueItems().size());
+
+    // While a refresh runs, a new continue item waits for the refresh's own fetch.
+    backend->gate.hold("listIssues");
+    auto running = work()->refresh();
+    ASSERT_TRUE(waitUntil([&] { return backend->gate.waiting("listIssues") == 1; }));
+    const int beforeChange = resumeRequests();
+    startAnotherIssue();
+    test::spinEventLoop(std::chrono::milliseconds(30));
+    EXPECT_EQ(resumeRequests(), beforeChange);
+    backend->gate.release("listIssues");
+    test::await(std::move(running));
+}
+
+TEST_F(FocusViewStoresTest, ArrowKeysOnACardWalkThePageAndReturnOpensTheIssue) {
+    showPage();
+    page->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return loaded() && !work()->recentlyTouched().isEmpty(); }));
+    const QList<FocusView::Item> order = page->focusOrder();
+    ASSERT_GE(order.size(), 2);
+    page->step(1);
+    ASSERT_EQ(page->focusedItem(), order[0]);
+    QWidget* first = page->cardOrRow(order[0]);
+    ASSERT_TRUE(first);
+    QTest::keyClick(first, Qt::Key_Down);
+    EXPECT_EQ(page->focusedItem(), order[1]);
+    QTest::keyClick(page->cardOrRow(order[1]), Qt::Key_Left);
+    EXPECT_EQ(page->focusedItem(), order[0]);
+
+    // Only the focused stop is highlighted, also when its issue is listed twice.
+    for (const FocusView::Item& item : order) {
+        QWidget* widget = page->cardOrRow(item);
+        const bool focused = item == order[0];
+        if (auto* c = qobject_cast<ContinueCardButton*>(widget))
+            EXPECT_EQ(c->focused(), focused);
+        else if (auto* r = qobject_cast<IssueRowButton*>(widget))
+            EXPECT_EQ(r->focused(), focused);
+        else
+            ADD_FAILURE() << "no card or row for " << item.id.toStdString();
+    }
+
+    // A rebuild of the lists keeps the focused stop.
+    Issue renamed = work()->items().first().issue;
+    renamed.title = "Renamed elsewhere";
+    work()->applyIssueUpdate(renamed);
+    EXPECT_EQ(page->focusedItem(), order[0]);
+
+    QTest::keyClick(page->cardOrRow(order[0]), Qt::Key_Return);
+    ASSERT_EQ(router.path().size(), 1);
+    EXPECT_EQ(router.path().first(), ContentSelection::of(ContentSelection::Kind::issue, order[0].id));
+}
+
+TEST_F(FocusViewStoresTest, TheMeasuredWidthPutsTheInboxBesideOrBelowTheOtherLists) {
+    showPage();
+    ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+    const auto top = [&](const QString& text) {
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            if (label->text() == text && label->isVisibleTo(page.get()))
+                return label->mapTo(page.get(), QPoint(0, 0));
+        }
+        ADD_FAILURE() << "no label " << text.toStdString();
+        return QPoint();
+    };
+    page->resize(1400, 700);
+    ASSERT_TRUE(waitUntil([&] { return FocusView::isWide(page->areaWidth()); }));
+    ASSERT_TRUE(waitUntil([&] { return top("Inbox").y() == top("Needs attention").y(); }));
+    EXPECT_GT(top("Inbox").x(), top("Needs attention").x());
+
+    page->resize(700, 700);
+    ASSERT_TRUE(waitUntil([&] { return !FocusView::isWide(page->areaWidth()); }));
+    ASSERT_TRUE(waitUntil([&] { return top("Inbox").y() > top("Recently touched").y(); }));
+    EXPECT_EQ(top("Inbox").x(), top("Needs attention").x());
 }
 
 } // namespace orvane
