@@ -167,6 +167,7 @@ FocusView::FocusView(AppModel* app, MacRouter* router, std::shared_ptr<Workspace
     // The arrow keys walk the cards and rows; the page scrolls to the focused one.
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->viewport()->installEventFilter(this);
+    m_scroll->installEventFilter(this);
     m_scroll->viewport()->setAutoFillBackground(false);
 
     auto* canvas = new QWidget;
@@ -246,9 +247,13 @@ FocusView::FocusView(AppModel* app, MacRouter* router, std::shared_ptr<Workspace
         if (m_loads)
             m_loads->setPathEmpty(m_router->path().isEmpty());
     }
-    // The highlight follows the keyboard: it goes when focus moves elsewhere in the window.
+    // The highlight follows the keyboard: it goes when focus moves to anything but a card or
+    // row (a card or row taking the focus names its own item).
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (!m_focus || !now || now == this || isAncestorOf(now) || now->window() != window())
+        if (!m_focus || !now || now == this || now->window() != window())
+            return;
+        if (isAncestorOf(now) &&
+            (qobject_cast<ContinueCardButton*>(now) || qobject_cast<IssueRowButton*>(now)))
             return;
         m_focus.reset();
         showHighlights();
@@ -322,6 +327,12 @@ void FocusView::setAreaWidth(double width) {
 bool FocusView::eventFilter(QObject* watched, QEvent* event) {
     if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
         setAreaWidth(m_scroll->viewport()->width());
+    // The page's other controls (and the scroll area, which they pass keys on to) leave the
+    // arrow keys and Return to the page.
+    if (event->type() == QEvent::KeyPress && watched != this && handleKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -501,6 +512,11 @@ void FocusView::sync() {
         syncList(group);
     arrange();
     showHighlights();
+    // Tab follows the keyboard order too, however often the sections were rebuilt.
+    for (qsizetype i = 1; i < m_buttons.size(); ++i) {
+        if (m_buttons[i - 1].second && m_buttons[i].second)
+            QWidget::setTabOrder(m_buttons[i - 1].second, m_buttons[i].second);
+    }
     if (focusInside && !isAncestorOf(QApplication::focusWidget())) {
         // The focused card or row was rebuilt: its successor takes the keyboard focus.
         QWidget* button = m_focus ? cardOrRow(*m_focus) : nullptr;
@@ -568,6 +584,13 @@ void replaceInner(QWidget* box, QPointer<QWidget>& inner, QWidget* fresh) {
 
 } // namespace
 
+void FocusView::watchKeys(QWidget* section) {
+    for (QAbstractButton* control : section->findChildren<QAbstractButton*>()) {
+        if (!qobject_cast<ContinueCardButton*>(control) && !qobject_cast<IssueRowButton*>(control))
+            control->installEventFilter(this);
+    }
+}
+
 void FocusView::syncContinue() {
     const WorkStore* w = work();
     Shown::Continue now;
@@ -612,6 +635,7 @@ void FocusView::syncContinue() {
             grid->addWidget(new QWidget, at / now.columns, at % now.columns);
         layout->addLayout(grid);
     }
+    watchKeys(inner);
     replaceInner(m_shown->continueSection.box, m_shown->continueSection.inner, inner);
 }
 
@@ -650,6 +674,7 @@ void FocusView::syncList(Item::Group group) {
     // Keep the keyboard order of the buttons: continue cards, then the lists in order.
     std::stable_sort(m_buttons.begin(), m_buttons.end(),
                      [](const auto& a, const auto& b) { return int(a.first.group) < int(b.first.group); });
+    watchKeys(inner);
     replaceInner(m_shown->lists[index].box, m_shown->lists[index].inner, inner);
 }
 

@@ -92,6 +92,7 @@ private:
     void open(const QString& issueId);
     void showContextMenu(const QString& issueId, QWidget* from, const QPoint& at);
     QWidget* makeButton(const Item& item, QWidget* button);
+    void watchKeys(QWidget* section);
     void refresh();
     void retryBriefs();
     void reviewAll();

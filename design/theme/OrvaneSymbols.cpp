@@ -76,6 +76,8 @@ const QHash<QString, QString>& symbolTable() {
         {u"desktopcomputer"_s, u"computer"_s},
         {u"gearshape.2"_s, u"applications-system"_s},
         {u"envelope"_s, u"mail-unread"_s},
+        {u"play.circle"_s, u"pan-end"_s},
+        {u"checkmark.shield"_s, u"emblem-ok"_s},
     };
     return table;
 }

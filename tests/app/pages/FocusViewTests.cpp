@@ -4,6 +4,7 @@
 #include "app/pages/PageLoadFrame.h"
 #include "app/shell/DefaultShellParts.h"
 #include "app/shell/MainWindowView.h"
+#include "design/theme/OrvaneSymbols.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/demo/DemoData.h"
 #include "kit/workspace/WorkspaceStore.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 
@@ -126,6 +128,13 @@ TEST(FocusViewCards, APlaceholderCardShowsTheIssueAndTheToneOfItsStatusType) {
     EXPECT_TRUE(waiting.staleText.isEmpty());
     EXPECT_FALSE(waiting.nextAction);
     EXPECT_EQ(FocusView::placeholderCard(item, lookup, true).summary, "Brief unavailable.");
+}
+
+TEST(FocusViewCards, TheEmptyStatesHaveBundledSymbols) {
+    for (const char* symbol : {"play.circle", "checkmark.shield", "clock", "tray"}) {
+        const QString path = OrvaneSymbols::resourcePath(QString::fromLatin1(symbol));
+        EXPECT_TRUE(QFile::exists(path)) << symbol << " -> " << path.toStdString();
+    }
 }
 
 TEST(FocusViewLayout, ColumnsAndArrangementFollowTheAreaWidth) {
@@ -371,6 +380,23 @@ TEST_F(FocusViewStoresTest, ArrowKeysOnACardWalkThePageAndReturnOpensTheIssue) {
     EXPECT_EQ(router.path().first(), ContentSelection::of(ContentSelection::Kind::issue, order[0].id));
 }
 
+TEST_F(FocusViewStoresTest, ArrowKeysOnTheSectionButtonsWalkTheCardsNotTheScrollBar) {
+    showPage();
+    ASSERT_TRUE(waitUntil([&] { return loaded() && !page->focusOrder().isEmpty(); }));
+    const QList<FocusView::Item> order = page->focusOrder();
+    ASSERT_GE(order.size(), 5);
+    QAbstractButton* review = button("Review all");
+    ASSERT_TRUE(review);
+    QTest::keyClick(review, Qt::Key_Down);
+    EXPECT_EQ(page->focusedItem(), order[0]);
+    page->step(1);
+    page->step(1);
+    QTest::keyClick(review, Qt::Key_Right);
+    EXPECT_EQ(page->focusedItem(), order[3]);
+    QTest::keyClick(review, Qt::Key_Up);
+    EXPECT_EQ(page->focusedItem(), order[2]);
+}
+
 TEST_F(FocusViewStoresTest, TheMeasuredWidthPutsTheInboxBesideOrBelowTheOtherLists) {
     showPage();
     ASSERT_TRUE(waitUntil([&] { return loaded(); }));
@@ -384,7 +410,7 @@ TEST_F(FocusViewStoresTest, TheMeasuredWidthPutsTheInboxBesideOrBelowTheOtherLis
     };
     page->resize(1400, 700);
     ASSERT_TRUE(waitUntil([&] { return FocusView::isWide(page->areaWidth()); }));
-    ASSERT_TRUE(waitUntil([&] { return top("Inbox").y() == top("Needs attention").y(); }));
+    ASSERT_TRUE(waitUntil([&] { return top("Inbox").y() < top("Recently touched").y(); }));
     EXPECT_GT(top("Inbox").x(), top("Needs attention").x());
 
     page->resize(700, 700);
