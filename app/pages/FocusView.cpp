@@ -250,7 +250,7 @@ FocusView::FocusView(AppModel* app, MacRouter* router, std::shared_ptr<Workspace
     // The highlight follows the keyboard: it goes when focus moves to anything but a card or
     // row (a card or row taking the focus names its own item).
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (!m_focus || !now || now == this || now->window() != window())
+        if (m_syncing || !m_focus || !now || now == this || now->window() != window())
             return;
         if (isAncestorOf(now) &&
             (qobject_cast<ContinueCardButton*>(now) || qobject_cast<IssueRowButton*>(now)))
@@ -517,10 +517,14 @@ void FocusView::sync() {
         if (m_buttons[i - 1].second && m_buttons[i].second)
             QWidget::setTabOrder(m_buttons[i - 1].second, m_buttons[i].second);
     }
-    if (focusInside && !isAncestorOf(QApplication::focusWidget())) {
-        // The focused card or row was rebuilt: its successor takes the keyboard focus.
+    if (focusInside) {
+        // The focused card or row may have been rebuilt (and the focus passed on to a
+        // neighbour): the new one for the same item takes the keyboard focus.
         QWidget* button = m_focus ? cardOrRow(*m_focus) : nullptr;
-        (button ? button : static_cast<QWidget*>(this))->setFocus(Qt::OtherFocusReason);
+        if (button && !button->hasFocus())
+            button->setFocus(Qt::OtherFocusReason);
+        else if (!button && !isAncestorOf(QApplication::focusWidget()))
+            setFocus(Qt::OtherFocusReason);
     }
     if (bar->value() != scrolled) {
         QPointer<QScrollBar> target(bar);

@@ -15,6 +15,8 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace orvane {
@@ -378,6 +380,37 @@ TEST_F(FocusViewStoresTest, ArrowKeysOnACardWalkThePageAndReturnOpensTheIssue) {
     QTest::keyClick(page->cardOrRow(order[0]), Qt::Key_Return);
     ASSERT_EQ(router.path().size(), 1);
     EXPECT_EQ(router.path().first(), ContentSelection::of(ContentSelection::Kind::issue, order[0].id));
+}
+
+TEST_F(FocusViewStoresTest, ARebuiltRowKeepsTheKeyboardFocusAndThePageItsScrollPosition) {
+    showPage();
+    page->resize(900, 300);
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_TRUE(waitUntil([&] { return loaded() && !work()->recentlyTouched().isEmpty(); }));
+    const FocusView::Item row{Group::recent, work()->recentlyTouched().first().issue.id};
+    const qsizetype at = page->focusOrder().indexOf(row);
+    ASSERT_GE(at, 0);
+    for (qsizetype i = 0; i <= at; ++i)
+        page->step(1);
+    ASSERT_EQ(page->focusedItem(), row);
+    QPointer<QWidget> before = page->cardOrRow(row);
+    ASSERT_TRUE(waitUntil([&] { return before->hasFocus(); }));
+    auto* bar = page->findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_GT(bar->value(), 0); // scrolled to the row
+    const int scrolled = bar->value();
+
+    Issue renamed = work()->recentlyTouched().first().issue;
+    renamed.title = "Renamed elsewhere";
+    work()->applyIssueUpdate(renamed);
+    QWidget* after = page->cardOrRow(row);
+    ASSERT_TRUE(after);
+    EXPECT_NE(after, before.data());
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_TRUE(qobject_cast<IssueRowButton*>(after)->focused());
+    EXPECT_EQ(page->focusedItem(), row);
+    test::spinEventLoop(std::chrono::milliseconds(30));
+    EXPECT_EQ(bar->value(), scrolled);
 }
 
 TEST_F(FocusViewStoresTest, ArrowKeysOnTheSectionButtonsWalkTheCardsNotTheScrollBar) {
