@@ -46,6 +46,9 @@ ContinueCardButton::ContinueCardButton(ReentryCardModel model, QWidget* parent)
     setText(m_model.title);
     setAccessibleName(m_model.identifier + QLatin1Char(' ') + m_model.title);
     m_card->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     m_outline->hide();
     place();
 }
@@ -62,7 +65,12 @@ QSize ContinueCardButton::sizeHint() const {
 }
 
 QSize ContinueCardButton::minimumSizeHint() const {
-    return QSize(0, m_card->sizeHint().height() + lift);
+    return QSize(0, m_card->minimumSizeHint().height() + lift);
+}
+
+int ContinueCardButton::heightForWidth(int width) const {
+    const int card = m_card->hasHeightForWidth() ? m_card->heightForWidth(width) : -1;
+    return (card >= 0 ? card : m_card->sizeHint().height()) + lift;
 }
 
 void ContinueCardButton::place() {
