@@ -62,6 +62,8 @@ public:
     QMenu* contextMenu(const ContentSelection& row);
 
     double currentListWidth() const { return m_listWidth; }
+    // The layout capture rows are drawn in now.
+    bool drawsWideRows() const { return usesWideRows(m_listWidth); }
     PageRows* rows() const { return m_rows; }
     QPushButton* markAllReadButton() const { return m_markAllRead; }
     QPushButton* captureButton() const { return m_capture; }

@@ -88,9 +88,11 @@ TEST_F(InboxViewTest, TheListFollowsTheBodyWidth) {
     page->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->currentListWidth() == 620; }, 2000));
     EXPECT_EQ(page->rows()->width(), 620);
+    EXPECT_TRUE(page->drawsWideRows());
     page->resize(700, 800);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->currentListWidth() == 360; }, 2000));
     EXPECT_EQ(page->rows()->width(), 360);
+    EXPECT_FALSE(page->drawsWideRows());
 }
 
 TEST_F(InboxViewTest, CapturesOfSeveralTeamsAreGroupedWithHeaders) {
