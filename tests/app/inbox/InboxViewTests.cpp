@@ -306,11 +306,16 @@ TEST_F(InboxViewTest, OpeningANotificationMarksItReadAndGoesWhereItPoints) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return inbox()->notifications().last().isUnread(); }, 2000));
 }
 
-TEST_F(InboxViewTest, ARefreshWhileACaptureIsOpenRefreshesTheInbox) {
+TEST_F(InboxViewTest, TheFirstLoadShowsItsRowAndARefreshWhileACaptureIsOpenRefreshesTheInbox) {
     signIn();
+    backend->gate.hold("listIssues");
     auto page = view();
     page->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend->gate.waiting("listIssues") == 1; }, 2000));
+    EXPECT_TRUE(page->showsLoading());
+    backend->gate.release("listIssues");
     ASSERT_TRUE(QTest::qWaitFor([&] { return inbox()->load().lastLoadedAt.has_value(); }, 2000));
+    EXPECT_FALSE(page->showsLoading());
     openTriage("issue-ab-15");
     const int before = backend->calls.value("listIssues");
     router->bumpRefreshToken();
