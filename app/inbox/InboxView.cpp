@@ -555,7 +555,8 @@ void InboxView::rebuildList() {
         if (m_model->rows.at(i).entry.type != Entry::Type::loadMore)
             continue;
         const QModelIndex index = m_model->index(i, 0);
-        m_loadMore = qobject_cast<QPushButton*>(m_rows->indexWidget(index));
+        if (QWidget* placed = m_rows->indexWidget(index))
+            m_loadMore = placed->findChild<QPushButton*>();
         if (!m_loadMore) {
             auto* holder = new QWidget;
             auto* holderLayout = new QHBoxLayout(holder);
