@@ -252,18 +252,23 @@ TEST_F(NotificationDetailTest, WaitsForTheInboxThenShowsTheEntryOrTheGoneState) 
     signInCounting();
 
     auto stores = freshStores();
-    auto view = show(stores, "n1");
-    EXPECT_EQ(view->shown(), NotificationDetailView::Shown::loading);
-    EXPECT_EQ(view->loadingText(), "Loading update…");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->shown() == NotificationDetailView::Shown::entry; }, 5000));
+    // Nothing is asked for until the page is on screen (the demo may then answer at once).
+    NotificationDetailView view(app.get(), &router, stores, "n1");
+    EXPECT_EQ(view.shown(), NotificationDetailView::Shown::loading);
+    EXPECT_EQ(view.loadingText(), "Loading update…");
+    QTest::qWait(20);
+    EXPECT_EQ(view.shown(), NotificationDetailView::Shown::loading);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.shown() == NotificationDetailView::Shown::entry; }, 5000));
     // Shown unread once the list arrived: marked read then.
     ASSERT_TRUE(QTest::qWaitFor([&] { return writtenIds() == QStringList{"n1"}; }, 3000));
 
     auto other = freshStores();
-    auto missing = show(other, "nowhere");
-    EXPECT_EQ(missing->shown(), NotificationDetailView::Shown::loading);
+    NotificationDetailView missing(app.get(), &router, other, "nowhere");
+    EXPECT_EQ(missing.shown(), NotificationDetailView::Shown::loading);
+    missing.show();
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return missing->shown() == NotificationDetailView::Shown::gone; }, 5000));
+        QTest::qWaitFor([&] { return missing.shown() == NotificationDetailView::Shown::gone; }, 5000));
 }
 
 TEST_F(NotificationDetailTest, OpenPushesItemPagesAndNavigatesElsewhere) {
