@@ -2,6 +2,8 @@
 
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "design/views/MarkdownTextView.h"
@@ -47,6 +49,20 @@ TEST_F(MarkdownTextViewOpener, HandlerWinsOverTheDefaultOpener) {
     Q_EMIT view.anchorClicked(QUrl("file:///tmp/x"));
     EXPECT_EQ(handled, (QList<QUrl>{QUrl("https://example.com"), QUrl("file:///tmp/x")}));
     EXPECT_TRUE(opened_.isEmpty());
+}
+
+TEST_F(MarkdownTextViewOpener, AClickOnALinkReachesTheOpener) {
+    MarkdownTextView view("Read [the guide](HTTPS://example.com/guide) first.");
+    view.resize(400, view.heightForWidth(400));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTextCursor cursor = view.document()->find("the guide");
+    ASSERT_FALSE(cursor.isNull());
+    cursor.setPosition(cursor.selectionStart() + 2);
+    const QPoint point = view.cursorRect(cursor).center();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, point);
+    ASSERT_EQ(opened_.size(), 1);
+    EXPECT_EQ(opened_[0].host(), "example.com");
 }
 
 TEST(MarkdownTextView, ReadOnlyAndGrowsWithItsTextWithoutScrolling) {
