@@ -277,8 +277,8 @@ StatusMenu::StatusMenu(AppModel* app, std::shared_ptr<WorkspaceStores> stores, F
 
     applyTextColor();
     connect(&OrvaneAppearance::instance(), &OrvaneAppearance::changed, this, &StatusMenu::applyTextColor);
-    // The entries follow the directory of the moment the menu opens.
-    fillMenu();
+    // Filled each time it opens, from the directory of that moment; rows full of status menus
+    // build no entries nobody looks at.
     connect(m_menu, &QMenu::aboutToShow, this, &StatusMenu::fillMenu);
 }
 

@@ -81,7 +81,7 @@ public:
     const Fields& fields() const { return m_fields; }
 
     QToolButton* button() const { return m_button; }
-    // The pop-up's entries as they would be shown now.
+    // The pop-up; its entries are made as it is about to show.
     QMenu* menu() const { return m_menu; }
 
 private:

@@ -289,7 +289,10 @@ TEST_F(IssueMenusTest, StatusMenuShowsTheNameAndOffersTheTeamsStatuses) {
     EXPECT_EQ(control.accessibleName(), "Status: R&D review");
     EXPECT_EQ(control.button()->text(), "R&&D review"); // shown as is, not as a mnemonic
     EXPECT_FALSE(control.button()->isEnabled());
-    Q_EMIT control.menu()->aboutToShow();
+    EXPECT_TRUE(control.menu()->actions().isEmpty()); // made when it opens
+    control.menu()->popup(QPoint(0, 0));
+    EXPECT_GT(control.menu()->height(), control.menu()->actions().size() * 8);
+    control.menu()->hide();
     EXPECT_EQ(texts(*control.menu()), QStringList({"Shared", "apple", "Zebra", "Odd", "Done"}));
     EXPECT_EQ(checked(*control.menu()), QStringList({"apple"}));
 
