@@ -13,10 +13,10 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "app/inbox/StoreLoadView.h"
 #include "app/issues/IssueMenus.h"
 #include "app/pages/ContinueCardButton.h"
 #include "app/pages/IssueRowButton.h"
-#include "app/pages/PageLoadFrame.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
 #include "design/page/SectionLoading.h"
@@ -144,6 +144,7 @@ struct FocusView::Shown {
     std::optional<Continue> continueCards;
     std::array<std::optional<QList<IssueRowModel>>, 3> rows;
     std::optional<bool> wide;
+    std::optional<LoadState> load;
     Section continueSection;
     std::array<Section, 3> lists;
 };
@@ -222,7 +223,7 @@ FocusView::FocusView(AppModel* app, MacRouter* router, std::shared_ptr<Workspace
     body->addStretch(1);
 
     QPointer<WorkStore> store(work());
-    m_frame = new PageLoadFrame(
+    m_frame = new StoreLoadView(
         QStringLiteral("Finding your place…"), [this] { refresh(); }, m_scroll, this);
     outer->addWidget(m_frame);
 
@@ -493,14 +494,22 @@ void FocusView::sync() {
     if (!w || m_syncing)
         return;
     m_syncing = true;
+    // The frame makes its error view anew on every status: hand it changes only.
     const LoadState& load = w->load();
-    PageLoadFrame::Status status;
-    status.isRefreshing = load.isRefreshing;
-    status.hasData = load.hasData;
-    if (load.error)
-        status.error =
-            PageLoadFrame::Error{load.error->title(), load.error->message(), load.error->requestId()};
-    m_frame->setStatus(status);
+    if (m_shown->load != load) {
+        m_shown->load = load;
+        StoreLoadView::Status status;
+        status.isRefreshing = load.isRefreshing;
+        status.hasData = load.hasData;
+        status.lastLoadedAt = load.lastLoadedAt;
+        status.failed = load.error.has_value();
+        if (load.error) {
+            status.errorTitle = load.error->title();
+            status.errorMessage = load.error->message();
+            status.requestId = load.error->requestId();
+        }
+        m_frame->setStatus(status);
+    }
     if (m_eyebrow->text() != w->headerLine())
         m_eyebrow->setText(w->headerLine());
 

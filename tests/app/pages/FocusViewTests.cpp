@@ -1,7 +1,7 @@
+#include "app/inbox/StoreLoadView.h"
 #include "app/pages/ContinueCardButton.h"
 #include "app/pages/FocusView.h"
 #include "app/pages/IssueRowButton.h"
-#include "app/pages/PageLoadFrame.h"
 #include "app/shell/DefaultShellParts.h"
 #include "app/shell/MainWindowView.h"
 #include "design/theme/OrvaneSymbols.h"
@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -188,10 +189,10 @@ TEST_F(FocusViewStoresTest, TheFirstLoadShowsFindingYourPlaceThenTheCardsWithThe
     backend->gate.hold("listIssues");
     showPage();
     ASSERT_TRUE(waitUntil([&] { return backend->gate.waiting("listIssues") == 1; }));
-    EXPECT_EQ(page->loadFrame()->shown(), PageLoadFrame::Shown::loading);
+    EXPECT_EQ(page->loadFrame()->shown(), StoreLoadView::Shown::loading);
     backend->gate.release("listIssues");
     ASSERT_TRUE(waitUntil([&] { return loaded() && !work()->briefs().isEmpty(); }));
-    EXPECT_EQ(page->loadFrame()->shown(), PageLoadFrame::Shown::content);
+    EXPECT_EQ(page->loadFrame()->shown(), StoreLoadView::Shown::content);
     EXPECT_TRUE(showsText(work()->headerLine()));
     EXPECT_TRUE(showsText("Pick up the thread"));
     ASSERT_FALSE(work()->continueItems().isEmpty());
@@ -206,12 +207,12 @@ TEST_F(FocusViewStoresTest, TheFirstLoadShowsFindingYourPlaceThenTheCardsWithThe
 TEST_F(FocusViewStoresTest, ALoadFailureWithoutDataOffersARetryThatRefreshes) {
     backend->failures.insert("listIssues", test::serverRefusal("The list is not available."));
     showPage();
-    ASSERT_TRUE(waitUntil([&] { return page->loadFrame()->shown() == PageLoadFrame::Shown::error; }));
+    ASSERT_TRUE(waitUntil([&] { return page->loadFrame()->shown() == StoreLoadView::Shown::error; }));
     EXPECT_TRUE(showsText("The list is not available."));
     QAbstractButton* retry = button("Try again");
     ASSERT_TRUE(retry);
     retry->click();
-    ASSERT_TRUE(waitUntil([&] { return page->loadFrame()->shown() == PageLoadFrame::Shown::content; }));
+    ASSERT_TRUE(waitUntil([&] { return page->loadFrame()->shown() == StoreLoadView::Shown::content; }));
     EXPECT_EQ(backend->calls.value("listIssues"), 2);
 }
 
@@ -411,6 +412,34 @@ TEST_F(FocusViewStoresTest, ARebuiltRowKeepsTheKeyboardFocusAndThePageItsScrollP
     EXPECT_EQ(page->focusedItem(), row);
     test::spinEventLoop(std::chrono::milliseconds(30));
     EXPECT_EQ(bar->value(), scrolled);
+}
+
+TEST_F(FocusViewStoresTest, CardsAndRowsCarryTheIssueMenu) {
+    showPage();
+    ASSERT_TRUE(waitUntil([&] { return loaded() && !work()->recentlyTouched().isEmpty(); }));
+    ASSERT_FALSE(work()->continueItems().isEmpty());
+    for (const FocusView::Item& item :
+         {FocusView::Item{Group::continueCards, work()->continueItems()[0].issue.id},
+          FocusView::Item{Group::recent, work()->recentlyTouched()[0].issue.id}}) {
+        QWidget* widget = page->cardOrRow(item);
+        ASSERT_TRUE(widget);
+        Q_EMIT widget->customContextMenuRequested(QPoint(4, 4));
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (QMenu* candidate : page->findChildren<QMenu*>())
+                menu = candidate->isVisible() ? candidate : menu;
+            return menu != nullptr;
+        }));
+        QAction* open = nullptr;
+        for (QAction* action : menu->actions())
+            open = action->text() == "Open" ? action : open;
+        ASSERT_TRUE(open);
+        open->trigger();
+        menu->close();
+        ASSERT_FALSE(router.path().isEmpty());
+        EXPECT_EQ(router.path().last(), ContentSelection::of(ContentSelection::Kind::issue, item.id));
+        EXPECT_FALSE(menu->isVisible());
+    }
 }
 
 TEST_F(FocusViewStoresTest, ArrowKeysOnTheSectionButtonsWalkTheCardsNotTheScrollBar) {
