@@ -204,6 +204,25 @@ TEST_F(FocusViewStoresTest, TheFirstLoadShowsFindingYourPlaceThenTheCardsWithThe
     EXPECT_TRUE(button("Review all"));
 }
 
+TEST_F(FocusViewStoresTest, TheRefreshTokenLoadsAgainOnceNoDetailPageCoversThePage) {
+    // A token that changes while the load (briefs included) still runs joins it; wait for its end.
+    const auto settled = [&] { return loaded() && !work()->briefs().isEmpty(); };
+    showPage();
+    ASSERT_TRUE(waitUntil(settled));
+    test::spinEventLoop(std::chrono::milliseconds(20));
+    ASSERT_EQ(backend->calls.value("listIssues"), 1);
+    router.bumpRefreshToken();
+    ASSERT_TRUE(waitUntil([&] { return backend->calls.value("listIssues") == 2 && loaded(); }));
+    test::spinEventLoop(std::chrono::milliseconds(20));
+
+    router.push(ContentSelection::of(ContentSelection::Kind::issue, "covering"));
+    router.bumpRefreshToken();
+    test::spinEventLoop(std::chrono::milliseconds(30));
+    EXPECT_EQ(backend->calls.value("listIssues"), 2);
+    router.pop();
+    ASSERT_TRUE(waitUntil([&] { return backend->calls.value("listIssues") == 3; }));
+}
+
 TEST_F(FocusViewStoresTest, ALoadFailureWithoutDataOffersARetryThatRefreshes) {
     backend->failures.insert("listIssues", test::serverRefusal("The list is not available."));
     showPage();
