@@ -260,6 +260,7 @@ PageTable::PageTable(QWidget* parent)
     rows_->setModel(model_);
     rows_->setPinsHeaders(true);
     rows_->installEventFilter(this);
+    rows_->viewport()->installEventFilter(this);
     connect(rows_, &PageRows::rowContextMenuRequested, this, [this](const QVariant& id, const QPoint& at) {
         if (!menu_) {
             return;
@@ -342,7 +343,51 @@ QList<double> PageTable::columnWidths() const {
     return PageTableLogic::columnWidths(width_, widths);
 }
 
+QRect PageTable::cellRect(const QVariant& id, int column) const {
+    const QModelIndex index = rows_->indexOfId(id);
+    if (!index.isValid() || column < 0 || column >= columns_.size()) {
+        return {};
+    }
+    // The same geometry the row delegate paints with.
+    const QRect content =
+        rows_->visualRect(index).adjusted(OrvaneLayout::pageInset, 0, -OrvaneLayout::pageInset, 0);
+    const auto widths = columnWidths();
+    const auto lefts = columnLefts(widths, content.left());
+    return QRect(int(lefts[column]), content.top(), int(widths[column]), content.height());
+}
+
+bool PageTable::pressCell(const QPoint& viewportPos) {
+    const QModelIndex index = rows_->indexAt(viewportPos);
+    if (!index.isValid()) {
+        return false;
+    }
+    const auto& entry = model_->entries().at(index.row());
+    if (entry.kind != PageTableModel::EntryKind::row) {
+        return false;
+    }
+    const QVariant id = rowId(entry.value);
+    for (int c = 0; c < columns_.size(); ++c) {
+        if (!columns_[c].click) {
+            continue;
+        }
+        const QRect cell = cellRect(id, c);
+        if (cell.contains(viewportPos)) {
+            const QRect global(rows_->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+            columns_[c].click(entry.value, global);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool PageTable::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == rows_->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && pressCell(mouse->position().toPoint())) {
+            return true;
+        }
+    }
     // The widths follow the row list's laid-out width.
     if (watched == rows_ && event->type() == QEvent::Resize && width_ != rows_->width()) {
         width_ = rows_->width();

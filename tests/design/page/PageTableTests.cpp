@@ -170,3 +170,30 @@ TEST(PageTable, ContextMenuIsBuiltForTheRow) {
     ASSERT_TRUE(f.table.openMenu());
     f.table.openMenu()->close();
 }
+
+TEST(PageTable, ACellWithAClickHookTakesThePressInsteadOfOpeningTheRow) {
+    TableFixture f;
+    QList<int> clicked;
+    QRect clickedCell;
+    QList<PageColumn> columns = f.table.columns();
+    columns[1].click = [&](int row, const QRect& cell) {
+        clicked.append(row);
+        clickedCell = cell;
+    };
+    f.table.setColumns(columns);
+
+    const QRect rank = f.table.cellRect(QStringLiteral("p3"), 1);
+    ASSERT_FALSE(rank.isEmpty());
+    QTest::mouseClick(f.table.rows()->viewport(), Qt::LeftButton, {}, rank.center());
+    EXPECT_EQ(clicked, (QList<int>{2}));
+    EXPECT_TRUE(f.opened.isEmpty());
+    EXPECT_EQ(clickedCell.size(), rank.size());
+    EXPECT_EQ(clickedCell.topLeft(), f.table.rows()->viewport()->mapToGlobal(rank.topLeft()));
+
+    // Elsewhere in the row the press opens it as before.
+    QTest::mouseClick(f.table.rows()->viewport(), Qt::LeftButton, {},
+                      f.table.cellRect(QStringLiteral("p3"), 0).center());
+    EXPECT_EQ(f.opened, (QList<QString>{"p3"}));
+    EXPECT_EQ(clicked.size(), 1);
+    EXPECT_TRUE(f.table.cellRect(QStringLiteral("nobody"), 1).isEmpty());
+}
