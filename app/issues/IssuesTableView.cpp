@@ -118,7 +118,10 @@ public:
         return width;
     }
     QSize sizeHint() const override {
-        return {leadingWidth() + IssuesTableView::controlSpacing + trailingWidth(), heightFor(width())};
+        // Room for the widest search field; the bar may be narrower down to `leadingWidth`.
+        const int searchRoom = IssuesTableView::searchMaxWidth - IssuesTableView::searchMinWidth;
+        return {leadingWidth() + searchRoom + IssuesTableView::controlSpacing + trailingWidth(),
+                heightFor(width())};
     }
     QSize minimumSizeHint() const override { return {0, heightFor(width())}; }
 
@@ -342,6 +345,9 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
                 int x = rect.left();
                 for (qsizetype c = 0; c < std::min<qsizetype>(3, labels.size()); ++c) {
                     const QSize size = LabelChipView::chipSize(labels[c]);
+                    if (c > 0 && x + size.width() > rect.right() + 1) {
+                        break; // no chip is drawn cut off
+                    }
                     LabelChipView::paint(
                         painter,
                         QRectF(x, rect.center().y() - size.height() / 2.0 + 0.5, size.width(), size.height()),

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "design/theme/OrvaneSymbols.h"
@@ -356,28 +357,33 @@ QRect PageTable::cellRect(const QVariant& id, int column) const {
     return QRect(int(lefts[column]), content.top(), int(widths[column]), content.height());
 }
 
-bool PageTable::pressCell(const QPoint& viewportPos) {
+std::optional<std::pair<int, int>> PageTable::cellAt(const QPoint& viewportPos) const {
     const QModelIndex index = rows_->indexAt(viewportPos);
     if (!index.isValid()) {
-        return false;
+        return std::nullopt;
     }
     const auto& entry = model_->entries().at(index.row());
     if (entry.kind != PageTableModel::EntryKind::row) {
-        return false;
+        return std::nullopt;
     }
     const QVariant id = rowId(entry.value);
     for (int c = 0; c < columns_.size(); ++c) {
-        if (!columns_[c].click) {
-            continue;
-        }
-        const QRect cell = cellRect(id, c);
-        if (cell.contains(viewportPos)) {
-            const QRect global(rows_->viewport()->mapToGlobal(cell.topLeft()), cell.size());
-            columns_[c].click(entry.value, global);
-            return true;
+        if (cellRect(id, c).contains(viewportPos)) {
+            return std::pair{entry.value, c};
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+bool PageTable::pressCell(const QPoint& viewportPos) {
+    const auto cell = cellAt(viewportPos);
+    if (!cell || !columns_[cell->second].click) {
+        return false;
+    }
+    const QRect rect = cellRect(rowId(cell->first), cell->second);
+    columns_[cell->second].click(cell->first,
+                                 QRect(rows_->viewport()->mapToGlobal(rect.topLeft()), rect.size()));
+    return true;
 }
 
 bool PageTable::eventFilter(QObject* watched, QEvent* event) {
@@ -387,6 +393,21 @@ bool PageTable::eventFilter(QObject* watched, QEvent* event) {
         if (mouse->button() == Qt::LeftButton && pressCell(mouse->position().toPoint())) {
             return true;
         }
+    }
+    if (watched == rows_->viewport() && event->type() == QEvent::ToolTip) {
+        // A cell's help text, where it has one.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const auto cell = cellAt(help->pos());
+        const QString text = cell && columns_[cell->second].cell
+                                 ? columns_[cell->second].cell(cell->first).toolTip
+                                 : QString();
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), text, rows_->viewport());
+        }
+        return true;
     }
     // The widths follow the row list's laid-out width.
     if (watched == rows_ && event->type() == QEvent::Resize && width_ != rows_->width()) {

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QMenu>
 #include <QWidget>
+#include <utility>
 
 #include "design/page/PageRows.h"
 #include "design/page/PageTableLogic.h"
@@ -140,6 +141,8 @@ private:
     void rebuild();
     // A left press in the row list; true when a column's click took it.
     bool pressCell(const QPoint& viewportPos);
+    // The input position and column of the cell under a point of the row list's viewport.
+    std::optional<std::pair<int, int>> cellAt(const QPoint& viewportPos) const;
 
     QList<PageColumn> columns_;
     int rowCount_ = 0;

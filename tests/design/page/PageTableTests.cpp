@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 #include <QTest>
 
 #include "design/page/PageTable.h"
@@ -196,4 +199,21 @@ TEST(PageTable, ACellWithAClickHookTakesThePressInsteadOfOpeningTheRow) {
     EXPECT_EQ(f.opened, (QList<QString>{"p3"}));
     EXPECT_EQ(clicked.size(), 1);
     EXPECT_TRUE(f.table.cellRect(QStringLiteral("nobody"), 1).isEmpty());
+}
+
+TEST(PageTable, ACellsHelpTextIsShownOverIt) {
+    TableFixture f;
+    QList<PageColumn> columns = f.table.columns();
+    columns[1].cell = [&f](int r) {
+        PageCell cell{QString::number(f.people[r].rank)};
+        cell.toolTip = QStringLiteral("Rank of ") + f.people[r].name;
+        return cell;
+    };
+    f.table.setColumns(columns);
+    QWidget* viewport = f.table.rows()->viewport();
+    const QPoint at = f.table.cellRect(QStringLiteral("p2"), 1).center();
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &help);
+    EXPECT_EQ(QToolTip::text(), "Rank of Ann");
+    QToolTip::hideText();
 }
