@@ -2,33 +2,178 @@
 
 #include <QPainter>
 
+#include "design/theme/OrvaneSymbols.h"
+#include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
+#include "design/views/TagView.h"
+#include "kit/stores/InboxStore.h"
+#include "kit/workspace/RelativeDate.h"
+
 namespace orvane {
 
-// Placeholder drawing until the notification views are built.
+namespace {
+
+constexpr int spacing = 10;
+constexpr int dotSize = 6;
+constexpr int dotTop = 6;
+constexpr int symbolFrame = 16;
+constexpr int symbolSize = 14;
+constexpr int lineSpacing = 2;
+constexpr int partSpacing = 4;
+
+QFont ageFont() {
+    QFont font = OrvaneFont::monospaced(OrvaneFont::Style::subheadline);
+    font.setStyleHint(QFont::Monospace);
+    return font;
+}
+
+QString accessibleText(const NotificationInboxEntry& entry, const QDateTime& now) {
+    QStringList parts{title(updateKind(entry)), entry.payload.title};
+    parts += NotificationRow::summaryParts(entry);
+    parts.append(RelativeDate::shortText(entry.createdAt, now));
+    if (entry.isUnread())
+        parts.prepend(QStringLiteral("Unread"));
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 NotificationRow::NotificationRow(NotificationInboxEntry entry, QWidget* parent)
     : QWidget(parent)
-    , m_entry(std::move(entry)) {}
+    , m_entry(std::move(entry)) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    setAccessibleName(accessibleText(m_entry, now()));
+}
+
+void NotificationRow::setEntry(NotificationInboxEntry entry) {
+    if (entry == m_entry)
+        return;
+    m_entry = std::move(entry);
+    setAccessibleName(accessibleText(m_entry, now()));
+    update();
+}
+
+QString NotificationRow::symbol(UpdateKind kind) {
+    switch (kind) {
+    case UpdateKind::mention:
+        return QStringLiteral("at");
+    case UpdateKind::reminder:
+        return QStringLiteral("bell");
+    case UpdateKind::assigned:
+        return QStringLiteral("person.badge.plus");
+    case UpdateKind::status:
+        return QStringLiteral("circle.inset.filled");
+    case UpdateKind::comment:
+        return QStringLiteral("bubble.left");
+    case UpdateKind::update:
+        break;
+    }
+    return QStringLiteral("doc.text");
+}
+
+QString NotificationRow::kindSymbol(const NotificationInboxEntry& entry) {
+    return symbol(updateKind(entry));
+}
+
+QStringList NotificationRow::summaryParts(const NotificationInboxEntry& entry) {
+    QStringList parts{entry.payload.summary};
+    if (entry.payload.actorName)
+        parts.append(QStringLiteral("· ") + *entry.payload.actorName);
+    if (entry.payload.via)
+        parts.append(QStringLiteral("via ") + *entry.payload.via);
+    return parts;
+}
+
+QColor NotificationRow::dotColor(const NotificationInboxEntry& entry) {
+    return entry.isUnread() ? OrvaneColor::info() : QColor(Qt::transparent);
+}
+
+QFont NotificationRow::titleFont(const NotificationInboxEntry& entry) {
+    return OrvaneFont::body(entry.isUnread() ? QFont::Medium : QFont::Normal);
+}
+
+int NotificationRow::contentHeight() {
+    return QFontMetrics(OrvaneFont::body()).height() + lineSpacing +
+           QFontMetrics(OrvaneFont::subheadline()).height();
+}
 
 void NotificationRow::paint(QPainter& painter, const QRect& rect, const NotificationInboxEntry& entry,
-                            const QDateTime&) {
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, entry.payload.title);
-}
+                            const QDateTime& now) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int top = rect.top();
+    int x = rect.left();
 
-QString NotificationRow::kindSymbol(const NotificationInboxEntry&) {
-    return {};
-}
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(dotColor(entry));
+    painter.drawEllipse(QRectF(x, top + dotTop, dotSize, dotSize));
+    x += dotSize + spacing;
 
-QStringList NotificationRow::summaryParts(const NotificationInboxEntry&) {
-    return {};
+    const QFont titleFace = titleFont(entry);
+    const int titleHeight = QFontMetrics(titleFace).height();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    painter.drawPixmap(x + (symbolFrame - symbolSize) / 2, top + (titleHeight - symbolSize) / 2,
+                       OrvaneSymbols::pixmap(kindSymbol(entry), symbolSize, OrvaneColor::textMuted(), ratio));
+    x += symbolFrame + spacing;
+
+    // Trailing side first: the text column takes what is left.
+    int right = rect.right() + 1;
+    const QFont age = ageFont();
+    const QString ageText = RelativeDate::shortText(entry.createdAt, now);
+    const int ageWidth = QFontMetrics(age).horizontalAdvance(ageText);
+    right -= ageWidth;
+    painter.setFont(age);
+    painter.setPen(OrvaneColor::textFaint());
+    painter.drawText(QRect(right, top, ageWidth, titleHeight), Qt::AlignRight | Qt::AlignVCenter, ageText);
+    right -= spacing;
+    const QString kindLabel = title(updateKind(entry));
+    const QSize tag = TagView::size(kindLabel, false);
+    right -= tag.width();
+    TagView::paint(painter, QPoint(right, top + (titleHeight - tag.height()) / 2), kindLabel);
+    right -= spacing;
+
+    const int columnWidth = std::max(0, right - x);
+    painter.setFont(titleFace);
+    painter.setPen(OrvaneColor::textStrong());
+    painter.drawText(QRect(x, top, columnWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(titleFace).elidedText(entry.payload.title, Qt::ElideRight, columnWidth));
+
+    const QFont sub = OrvaneFont::subheadline();
+    const QFontMetrics subMetrics(sub);
+    const int lineTop = top + titleHeight + lineSpacing;
+    const QStringList parts = summaryParts(entry);
+    // Actor and channel keep their width; the summary gives way first.
+    int trailingWidth = 0;
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        trailingWidth += partSpacing + subMetrics.horizontalAdvance(parts[i]);
+    int lineX = x;
+    const int lineEnd = x + columnWidth;
+    painter.setFont(sub);
+    for (qsizetype i = 0; i < parts.size() && lineX < lineEnd; ++i) {
+        int width = subMetrics.horizontalAdvance(parts[i]);
+        if (i == 0)
+            width = std::min(width, std::max(0, columnWidth - trailingWidth));
+        width = std::min(width, lineEnd - lineX);
+        painter.setPen(i == 0 ? OrvaneColor::textMuted() : OrvaneColor::textFaint());
+        painter.drawText(QRect(lineX, lineTop, width, subMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         subMetrics.elidedText(parts[i], Qt::ElideRight, width));
+        lineX += width + partSpacing;
+    }
+    painter.restore();
 }
 
 QSize NotificationRow::sizeHint() const {
-    return {480, 40};
+    return {480, std::max(minimumHeight, contentHeight())};
+}
+
+QSize NotificationRow::minimumSizeHint() const {
+    return {120, std::max(minimumHeight, contentHeight())};
 }
 
 void NotificationRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paint(painter, rect(), m_entry, QDateTime::currentDateTimeUtc());
+    paint(painter, rect(), m_entry, now());
 }
 
 } // namespace orvane

@@ -1,19 +1,24 @@
 #pragma once
 
-#include <memory>
-#include <optional>
-#include <QString>
+// Qt first: moc cannot parse <concepts>, which the coding headers pull in, before a Qt header.
 #include <QWidget>
 
 #include "api/issues/IssueInputs.h"
 #include "design/tokens/OrvaneEnums.h"
 
+#include <memory>
+#include <optional>
+#include <QString>
+
 class QMenu;
+class QToolButton;
 
 namespace orvane {
 
 class AppModel;
 class MacRouter;
+class StatusGlyph;
+class TokenLabel;
 class WorkspaceStores;
 
 // The quick edits of one issue shared by the inspector, the issue context menu and the issues
@@ -21,8 +26,11 @@ class WorkspaceStores;
 // toast. The menus are filled when they are built, from the workspace directory of that moment.
 namespace IssueMenus {
 
+// The dynamic property of every entry that shows a symbol: the symbol's name.
+inline constexpr const char* symbolProperty = "orvaneSymbol";
+
 // Sends `input` for the issue and passes the saved issue on to the "my work" lists; a failure
-// becomes a toast. Returns at once.
+// becomes a toast. Returns at once; the write runs on by itself.
 void apply(AppModel* app, const std::shared_ptr<WorkspaceStores>& stores, const QString& issueId,
            UpdateIssueInput input);
 
@@ -41,7 +49,18 @@ void addAssigneeEntries(QMenu* menu, AppModel* app, const std::shared_ptr<Worksp
 void addContextActions(QMenu* menu, AppModel* app, MacRouter* router,
                        const std::shared_ptr<WorkspaceStores>& stores, const QString& issueId);
 
+// The glyph size of status controls: 15 points at the standard body size, growing with it.
+int statusGlyphSize();
+
 } // namespace IssueMenus
+
+// The status glyph and name of an issue, without a menu (the issue page's header).
+class StatusLabel : public QWidget {
+    Q_OBJECT
+public:
+    StatusLabel(OrvaneStatusType type, const QString& name, const std::optional<QString>& colorHex,
+                QWidget* parent = nullptr);
+};
 
 // The status glyph and name of an issue with the menu of its team's statuses.
 class StatusMenu : public QWidget {
@@ -61,10 +80,19 @@ public:
                QWidget* parent = nullptr);
     const Fields& fields() const { return m_fields; }
 
+    QToolButton* button() const { return m_button; }
+    // The pop-up; its entries are made as it is about to show.
+    QMenu* menu() const { return m_menu; }
+
 private:
+    void fillMenu();
+    void applyTextColor();
+
     AppModel* m_app;
     std::shared_ptr<WorkspaceStores> m_stores;
     Fields m_fields;
+    QToolButton* m_button = nullptr;
+    QMenu* m_menu = nullptr;
 };
 
 } // namespace orvane

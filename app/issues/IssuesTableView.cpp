@@ -9,8 +9,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/inbox/StoreLoadView.h"
 #include "app/issues/IssueMenus.h"
-#include "app/issues/StoreLoadView.h"
 #include "app/shell/MacRouter.h"
 #include "design/page/PageChrome.h"
 #include "design/page/PageTable.h"
@@ -235,8 +235,8 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
 
     m_table = new PageTable;
     m_table->setRowHeight(rowHeight);
-    m_loadView = StoreLoadView::make(
-        u"Loading issues…"_s, [store = m_issues] { refreshIssues(store); }, m_table, nullptr);
+    m_loadView = new StoreLoadView(
+        u"Loading issues…"_s, [store = m_issues] { refreshIssues(store); }, m_table);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -407,7 +407,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
     m_table->setColumns(columns);
     m_table->setOpen(openAs<QString>([this](const QString& id) { openIssue(id); }));
     m_table->setMenu([this](const QVariant& id, QMenu* menu) {
-        if (m_app && m_stores) {
+        if (m_stores) {
             IssueMenus::addContextActions(menu, m_app, m_router, m_stores, id.toString());
         }
     });
@@ -581,15 +581,17 @@ void IssuesTableView::syncLoad() {
         return;
     }
     m_shownLoad = load;
-    StoreLoadView::Fields fields;
-    fields.isRefreshing = load.isRefreshing;
-    fields.hasData = load.hasData;
+    StoreLoadView::Status status;
+    status.isRefreshing = load.isRefreshing;
+    status.hasData = load.hasData;
+    status.lastLoadedAt = load.lastLoadedAt;
     if (load.error) {
-        fields.hasError = true;
-        fields.errorMessage = load.error->message();
-        fields.errorRequestId = load.error->requestId();
+        status.failed = true;
+        status.errorTitle = load.error->title();
+        status.errorMessage = load.error->message();
+        status.requestId = load.error->requestId();
     }
-    StoreLoadView::setLoad(m_loadView, fields);
+    m_loadView->setStatus(status);
     syncEmptyState();
 }
 

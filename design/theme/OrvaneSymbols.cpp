@@ -77,6 +77,10 @@ const QHash<QString, QString>& symbolTable() {
         {u"desktopcomputer"_s, u"computer"_s},
         {u"gearshape.2"_s, u"applications-system"_s},
         {u"envelope"_s, u"mail-unread"_s},
+        {u"at"_s, u"mail-send"_s},
+        {u"bell"_s, u"alarm"_s},
+        {u"person.badge.plus"_s, u"avatar-default"_s},
+        {u"bubble.left"_s, u"document-edit"_s},
     };
     return table;
 }

@@ -1,5 +1,5 @@
+#include "app/inbox/StoreLoadView.h"
 #include "app/issues/IssuesTableView.h"
-#include "app/issues/StoreLoadView.h"
 #include "app/shell/MacRouter.h"
 #include "design/page/PageTable.h"
 #include "design/page/PageViewPicker.h"
@@ -7,6 +7,8 @@
 #include "tests/kit/stores/IssueStoresFixture.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -276,19 +278,19 @@ TEST_F(IssuesTableViewTest, NothingLoadedShowsTheLoadingRowAndNoEmptyState) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return issues->listGate.parked() == 1; }, 3000));
     EXPECT_FALSE(store()->load().hasData);
     EXPECT_EQ(view->emptyState(), nullptr);
-    EXPECT_EQ(StoreLoadView::shown(view->loadView()), StoreLoadView::Shown::loading);
+    EXPECT_EQ(view->loadView()->shown(), StoreLoadView::Shown::loading);
     EXPECT_TRUE(labelTexts(view->loadView()).contains("Loading issues…"));
     issues->listGate.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return store()->load().hasData; }, 3000));
-    EXPECT_EQ(StoreLoadView::shown(view->loadView()), StoreLoadView::Shown::content);
+    EXPECT_EQ(view->loadView()->shown(), StoreLoadView::Shown::content);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->emptyState() != nullptr; }, 3000));
 }
 
 TEST_F(IssuesTableViewTest, AFailedFirstLoadOffersARetryThatRefreshes) {
     issues->onList = [](const IssueListQuery&) -> QList<IssueListItem> { throw test::serverError(); };
     open(false);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return StoreLoadView::shown(view->loadView()) == StoreLoadView::Shown::error; }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return view->loadView()->shown() == StoreLoadView::Shown::error; }, 3000));
     const qsizetype before = issues->listQueries.size();
     listed = {issueItem("i1", "s-todo", "none")};
     issues->onList = [this](const IssueListQuery&) { return listed; };
@@ -301,7 +303,7 @@ TEST_F(IssuesTableViewTest, AFailedFirstLoadOffersARetryThatRefreshes) {
     retry->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->rows().size() == 1; }, 3000));
     EXPECT_GT(issues->listQueries.size(), before);
-    EXPECT_EQ(StoreLoadView::shown(view->loadView()), StoreLoadView::Shown::content);
+    EXPECT_EQ(view->loadView()->shown(), StoreLoadView::Shown::content);
 }
 
 TEST_F(IssuesTableViewTest, OpeningARowPushesTheIssueAndTheHeadNamesTheSidebarTeam) {
@@ -352,6 +354,54 @@ TEST_F(IssuesTableViewTest, NarrowPagesStackOrWrapTheFilterControls) {
         const QRect inPage(control->mapTo(view.get(), QPoint(0, 0)), control->size());
         EXPECT_LE(inPage.right(), view->width()) << control->metaObject()->className();
     }
+}
+
+} // namespace orvane
+
+namespace orvane {
+
+TEST_F(IssuesTableViewTest, PriorityAndStatusCellsAndTheRowMenuEditTheIssue) {
+    listed = {issueItem("i1", "s-todo", "low")};
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->rows().size() == 1; }, 3000));
+    PageTable* table = view->table();
+    QWidget* viewport = table->rows()->viewport();
+    const QString id = QStringLiteral("i1");
+
+    // A click on the priority glyph opens the priority menu, not the issue.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, table->cellRect(id, 0).center());
+    EXPECT_TRUE(router.path().isEmpty());
+    ASSERT_TRUE(view->cellMenu());
+    QAction* urgent = actionNamed(view->cellMenu(), "Urgent");
+    ASSERT_TRUE(urgent);
+    urgent->trigger();
+    view->cellMenu()->close();
+    ASSERT_FALSE(issues->updates.isEmpty());
+    EXPECT_EQ(issues->updates.last().first, id);
+    EXPECT_EQ(issues->updates.last().second.priority, IssuePriority(IssuePriority::urgent));
+
+    // The status cell offers the team's statuses.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->cellMenu(); }, 1000));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, table->cellRect(id, 2).center());
+    EXPECT_TRUE(router.path().isEmpty());
+    ASSERT_TRUE(view->cellMenu());
+    QAction* doing = actionNamed(view->cellMenu(), "In Progress");
+    ASSERT_TRUE(doing);
+    doing->trigger();
+    view->cellMenu()->close();
+    EXPECT_EQ(issues->updates.last().second.statusId, QStringLiteral("s-doing"));
+
+    // The row's context menu is the issue's.
+    const QPoint at = table->cellRect(id, 3).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    ASSERT_TRUE(table->openMenu());
+    QAction* openAction = actionNamed(table->openMenu(), "Open");
+    ASSERT_TRUE(openAction);
+    openAction->trigger();
+    table->openMenu()->close();
+    ASSERT_EQ(router.path().size(), 1);
+    EXPECT_EQ(router.path()[0], ContentSelection::of(ContentSelection::Kind::issue, id));
 }
 
 } // namespace orvane
