@@ -405,3 +405,29 @@ TEST_F(IssuesTableViewTest, PriorityAndStatusCellsAndTheRowMenuEditTheIssue) {
 }
 
 } // namespace orvane
+
+namespace orvane {
+
+TEST_F(IssuesTableViewTest, ANewRefreshTokenReloadsOnlyOnceNoIssueCoversThePage) {
+    listed = {issueItem("i1", "s-todo", "none")};
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store()->load().isRefreshing; }, 3000));
+    QTest::qWait(20); // a load still finishing would take the next one in
+    const qsizetype first = issues->listQueries.size();
+
+    router.bumpRefreshToken();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return issues->listQueries.size() > first; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store()->load().isRefreshing; }, 3000));
+    QTest::qWait(20);
+
+    // Covered by an issue page, the refresh waits for the way back.
+    const qsizetype second = issues->listQueries.size();
+    router.push(ContentSelection::of(ContentSelection::Kind::issue, QStringLiteral("i1")));
+    router.bumpRefreshToken();
+    QTest::qWait(50);
+    EXPECT_EQ(issues->listQueries.size(), second);
+    router.pop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return issues->listQueries.size() > second; }, 3000));
+}
+
+} // namespace orvane
