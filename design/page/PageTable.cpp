@@ -200,6 +200,10 @@ QRect PageTableHeader::labelRect(int column) const {
     if (sort && sort->column == columns[column].title) {
         labelWidth += chevronGap + chevronSize;
     }
+    // A column without header text can still be clicked: its whole width is the label.
+    if (columns[column].headerText().isEmpty()) {
+        labelWidth = int(widths[column]);
+    }
     labelWidth = std::min(labelWidth, int(widths[column]));
     int x = int(lefts[column]);
     if (columns[column].alignment & Qt::AlignRight) {

@@ -106,32 +106,40 @@ int WrapLayout::arrange(const QRect& rect, bool apply) const {
     const QMargins margins = contentsMargins();
     const QRect area = rect.adjusted(margins.left(), margins.top(), -margins.right(), -margins.bottom());
     const QList<int> lineOf = lines(rect.width());
-    int y = area.top();
-    int x = area.left();
-    int lineHeight = 0;
-    int currentLine = 0;
-    bool any = false;
+    // Each line is as tall as its tallest item; the others are centred in it.
+    QList<int> lineHeights;
     for (qsizetype i = 0; i < items_.size(); ++i) {
         if (lineOf[i] < 0) {
             continue;
         }
-        QLayoutItem* item = items_[i];
-        const QSize hint = item->sizeHint();
-        if (lineOf[i] != currentLine) {
-            y += lineHeight + spacing_;
-            x = area.left();
-            lineHeight = 0;
-            currentLine = lineOf[i];
+        if (lineOf[i] >= lineHeights.size()) {
+            lineHeights.resize(lineOf[i] + 1, 0);
         }
-        const int itemWidth = std::min(hint.width(), std::max(0, area.width()));
-        if (apply) {
-            item->setGeometry(QRect(x, y, itemWidth, hint.height()));
-        }
-        x += itemWidth + spacing_;
-        lineHeight = std::max(lineHeight, hint.height());
-        any = true;
+        lineHeights[lineOf[i]] = std::max(lineHeights[lineOf[i]], items_[i]->sizeHint().height());
     }
-    const int used = any ? y + lineHeight - area.top() : 0;
+    if (apply) {
+        int y = area.top();
+        int x = area.left();
+        int currentLine = 0;
+        for (qsizetype i = 0; i < items_.size(); ++i) {
+            if (lineOf[i] < 0) {
+                continue;
+            }
+            while (currentLine < lineOf[i]) {
+                y += lineHeights[currentLine++] + spacing_;
+                x = area.left();
+            }
+            const QSize hint = items_[i]->sizeHint();
+            const int itemWidth = std::min(hint.width(), std::max(0, area.width()));
+            const int top = y + (lineHeights[currentLine] - hint.height()) / 2;
+            items_[i]->setGeometry(QRect(x, top, itemWidth, hint.height()));
+            x += itemWidth + spacing_;
+        }
+    }
+    int used = 0;
+    for (qsizetype l = 0; l < lineHeights.size(); ++l) {
+        used += lineHeights[l] + (l > 0 ? spacing_ : 0);
+    }
     return used + margins.top() + margins.bottom();
 }
 

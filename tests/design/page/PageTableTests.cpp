@@ -217,3 +217,15 @@ TEST(PageTable, ACellsHelpTextIsShownOverIt) {
     EXPECT_EQ(QToolTip::text(), "Rank of Ann");
     QToolTip::hideText();
 }
+
+TEST(PageTable, AColumnWithoutHeaderTextSortsFromAnywhereInItsHeader) {
+    TableFixture f;
+    QList<PageColumn> columns = f.table.columns();
+    columns[1].header = QStringLiteral("");
+    f.table.setColumns(columns);
+    const QRect label = f.table.header()->labelRect(1);
+    EXPECT_EQ(label.width(), int(f.table.columnWidths()[1]));
+    QTest::mouseClick(f.table.header(), Qt::LeftButton, {}, QPoint(label.left() + 2, label.center().y()));
+    ASSERT_TRUE(f.table.sort());
+    EXPECT_EQ(f.table.sort()->column, "Rank");
+}

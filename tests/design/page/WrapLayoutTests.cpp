@@ -44,6 +44,15 @@ TEST(WrapLayout, ItemsWrapOntoNewLinesSpacingApart) {
     EXPECT_EQ(boxes[2]->geometry(), QRect(0, 30, 120, 20));
     EXPECT_EQ(boxes[3]->geometry(), QRect(130, 30, 60, 20));
 
+    // A shorter item sits in the middle of its line.
+    auto* tall = new Box(40, 30);
+    layout->addWidget(tall);
+    layout->setGeometry(QRect(0, 0, 300, 100));
+    EXPECT_EQ(tall->geometry(), QRect(200, 30, 40, 30));
+    EXPECT_EQ(boxes[2]->geometry(), QRect(0, 35, 120, 20));
+    EXPECT_EQ(layout->heightForWidth(300), 20 + 10 + 30);
+    delete tall;
+
     // An item wider than the line is narrowed to it; hidden items take no place.
     layout->setGeometry(QRect(0, 0, 90, 200));
     EXPECT_EQ(boxes[0]->geometry().width(), 90);
