@@ -72,12 +72,11 @@ PageHead::PageHead(const QString& title, std::optional<QString> detail, std::opt
     titleLabel->setElided(true);
     titleLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     titleRow->addWidget(titleLabel, 0);
-    if (detail) {
-        auto* detailLabel =
-            new TokenLabel(*detail, OrvaneFont::callout(), [] { return OrvaneColor::textTertiary(); });
-        detailLabel->setElided(true);
-        titleRow->addWidget(detailLabel, 0);
-    }
+    detail_ = new TokenLabel(detail.value_or(QString()), OrvaneFont::callout(),
+                             [] { return OrvaneColor::textTertiary(); });
+    detail_->setElided(true);
+    detail_->setVisible(detail.has_value());
+    titleRow->addWidget(detail_, 0);
     titleRow->addStretch(1);
     titleRow->addSpacing(12);
     for (QWidget* action : actions) {
@@ -107,6 +106,11 @@ PageHead::PageHead(const QString& title, std::optional<QString> detail, std::opt
 void PageHead::setCount(std::optional<QString> count) {
     count_->setText(count.value_or(QString()));
     count_->setVisible(count.has_value());
+}
+
+void PageHead::setDetail(std::optional<QString> detail) {
+    detail_->setText(detail.value_or(QString()));
+    detail_->setVisible(detail.has_value());
 }
 
 void PageHead::paintEvent(QPaintEvent*) {

@@ -31,12 +31,15 @@ public:
              std::optional<QString> count = std::nullopt, QList<QWidget*> actions = {},
              QList<QWidget*> controls = {}, QWidget* parent = nullptr);
     void setCount(std::optional<QString> count);
+    // The detail beside the title; none hides it.
+    void setDetail(std::optional<QString> detail);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     class TokenLabel* count_;
+    class TokenLabel* detail_;
 };
 
 // One coloured line or paragraph of explanation.

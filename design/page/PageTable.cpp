@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "design/theme/OrvaneSymbols.h"
@@ -199,6 +200,10 @@ QRect PageTableHeader::labelRect(int column) const {
     if (sort && sort->column == columns[column].title) {
         labelWidth += chevronGap + chevronSize;
     }
+    // A column without header text can still be clicked: its whole width is the label.
+    if (columns[column].headerText().isEmpty()) {
+        labelWidth = int(widths[column]);
+    }
     labelWidth = std::min(labelWidth, int(widths[column]));
     int x = int(lefts[column]);
     if (columns[column].alignment & Qt::AlignRight) {
@@ -260,6 +265,7 @@ PageTable::PageTable(QWidget* parent)
     rows_->setModel(model_);
     rows_->setPinsHeaders(true);
     rows_->installEventFilter(this);
+    rows_->viewport()->installEventFilter(this);
     connect(rows_, &PageRows::rowContextMenuRequested, this, [this](const QVariant& id, const QPoint& at) {
         if (!menu_) {
             return;
@@ -342,7 +348,71 @@ QList<double> PageTable::columnWidths() const {
     return PageTableLogic::columnWidths(width_, widths);
 }
 
+QRect PageTable::cellRect(const QVariant& id, int column) const {
+    const QModelIndex index = rows_->indexOfId(id);
+    if (!index.isValid() || column < 0 || column >= columns_.size()) {
+        return {};
+    }
+    // The same geometry the row delegate paints with.
+    const QRect content =
+        rows_->visualRect(index).adjusted(OrvaneLayout::pageInset, 0, -OrvaneLayout::pageInset, 0);
+    const auto widths = columnWidths();
+    const auto lefts = columnLefts(widths, content.left());
+    return QRect(int(lefts[column]), content.top(), int(widths[column]), content.height());
+}
+
+std::optional<std::pair<int, int>> PageTable::cellAt(const QPoint& viewportPos) const {
+    const QModelIndex index = rows_->indexAt(viewportPos);
+    if (!index.isValid()) {
+        return std::nullopt;
+    }
+    const auto& entry = model_->entries().at(index.row());
+    if (entry.kind != PageTableModel::EntryKind::row) {
+        return std::nullopt;
+    }
+    const QVariant id = rowId(entry.value);
+    for (int c = 0; c < columns_.size(); ++c) {
+        if (cellRect(id, c).contains(viewportPos)) {
+            return std::pair{entry.value, c};
+        }
+    }
+    return std::nullopt;
+}
+
+bool PageTable::pressCell(const QPoint& viewportPos) {
+    const auto cell = cellAt(viewportPos);
+    if (!cell || !columns_[cell->second].click) {
+        return false;
+    }
+    const QRect rect = cellRect(rowId(cell->first), cell->second);
+    columns_[cell->second].click(cell->first,
+                                 QRect(rows_->viewport()->mapToGlobal(rect.topLeft()), rect.size()));
+    return true;
+}
+
 bool PageTable::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == rows_->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && pressCell(mouse->position().toPoint())) {
+            return true;
+        }
+    }
+    if (watched == rows_->viewport() && event->type() == QEvent::ToolTip) {
+        // A cell's help text, where it has one.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const auto cell = cellAt(help->pos());
+        const QString text = cell && columns_[cell->second].cell
+                                 ? columns_[cell->second].cell(cell->first).toolTip
+                                 : QString();
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), text, rows_->viewport());
+        }
+        return true;
+    }
     // The widths follow the row list's laid-out width.
     if (watched == rows_ && event->type() == QEvent::Resize && width_ != rows_->width()) {
         width_ = rows_->width();

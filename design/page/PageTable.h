@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QMenu>
 #include <QWidget>
+#include <utility>
 
 #include "design/page/PageRows.h"
 #include "design/page/PageTableLogic.h"
@@ -31,6 +32,9 @@ struct PageColumn {
     Qt::Alignment alignment = Qt::AlignLeft;
     std::function<bool(int, int)> ascending; // none: not sortable
     std::function<PageCell(int)> cell;
+    // A press inside this column's cell of a row calls this with the row and the cell's
+    // rect in global coordinates, instead of opening the row; none: the press opens the row.
+    std::function<void(int, const QRect&)> click;
 
     QString headerText() const { return header.isNull() ? title : header; }
 };
@@ -120,6 +124,9 @@ public:
     PageRows* rows() const { return rows_; }
     PageTableHeader* header() const { return header_; }
     PageTableModel* model() const { return model_; }
+    // The cell of a column in the row with this identifier, in the row list's viewport
+    // coordinates; empty when the row is not listed.
+    QRect cellRect(const QVariant& id, int column) const;
     // The menu of the last context-menu request, while it is open.
     QMenu* openMenu() const { return openMenu_; }
 
@@ -132,6 +139,10 @@ protected:
 private:
     void resort();
     void rebuild();
+    // A left press in the row list; true when a column's click took it.
+    bool pressCell(const QPoint& viewportPos);
+    // The input position and column of the cell under a point of the row list's viewport.
+    std::optional<std::pair<int, int>> cellAt(const QPoint& viewportPos) const;
 
     QList<PageColumn> columns_;
     int rowCount_ = 0;

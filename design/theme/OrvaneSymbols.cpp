@@ -73,6 +73,7 @@ const QHash<QString, QString>& symbolTable() {
         {u"chart.bar.xaxis"_s, u"x-office-spreadsheet"_s},
         {u"arrow.left"_s, u"go-previous"_s},
         {u"slider.horizontal.3"_s, u"preferences-system"_s},
+        {u"line.3.horizontal.decrease"_s, u"preferences-system"_s},
         {u"desktopcomputer"_s, u"computer"_s},
         {u"gearshape.2"_s, u"applications-system"_s},
         {u"envelope"_s, u"mail-unread"_s},

@@ -63,18 +63,43 @@ LabelChipView::LabelChipView(LabelChipModel label, std::function<void()> onRemov
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void LabelChipView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+namespace {
+
+void paintChipBox(QPainter& painter, const QRectF& rect, const LabelChipModel& label) {
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF box = rect.adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(OrvaneColor::hairline(), 1));
     painter.setBrush(OrvaneColor::fillQuiet());
     painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    const QColor dot = label_.colorHex ? colorFromHex(*label_.colorHex).value_or(OrvaneColor::textTertiary())
-                                       : OrvaneColor::textTertiary();
+    const QColor dot = label.colorHex ? colorFromHex(*label.colorHex).value_or(OrvaneColor::textTertiary())
+                                      : OrvaneColor::textTertiary();
     painter.setPen(Qt::NoPen);
     painter.setBrush(dot);
-    painter.drawEllipse(QPointF(10, box.center().y()), 3.5, 3.5);
+    painter.drawEllipse(QPointF(box.left() + 9.5, box.center().y()), 3.5, 3.5);
+}
+
+} // namespace
+
+QSize LabelChipView::chipSize(const LabelChipModel& label) {
+    // The widget's margins: 18 before the name (the dot sits there), 8 after, 2 above and below.
+    const QFontMetrics metrics(OrvaneFont::caption());
+    return {18 + metrics.horizontalAdvance(label.name) + 8, metrics.height() + 4};
+}
+
+void LabelChipView::paint(QPainter& painter, const QRectF& rect, const LabelChipModel& label) {
+    painter.save();
+    paintChipBox(painter, rect, label);
+    painter.setFont(OrvaneFont::caption());
+    painter.setPen(OrvaneColor::textBody());
+    const QRectF text = rect.adjusted(18, 0, -8, 0);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(label.name, Qt::ElideRight, int(text.width())));
+    painter.restore();
+}
+
+void LabelChipView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintChipBox(painter, QRectF(rect()), label_);
 }
 
 PropertyChipIcon::PropertyChipIcon(const QString& symbol, QWidget* parent)

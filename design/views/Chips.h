@@ -4,6 +4,8 @@
 #include <optional>
 #include <QWidget>
 
+class QPainter;
+
 #include "design/tokens/OrvaneEnums.h"
 
 namespace orvane {
@@ -38,6 +40,10 @@ public:
     explicit LabelChipView(LabelChipModel label, std::function<void()> onRemove = {},
                            QWidget* parent = nullptr);
     const LabelChipModel& label() const { return label_; }
+    // The chip without a remove button, for rows painted without widgets: its size, and the
+    // drawing of it into a rect of that size.
+    static QSize chipSize(const LabelChipModel& label);
+    static void paint(QPainter& painter, const QRectF& rect, const LabelChipModel& label);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -36,23 +36,30 @@ QString AvatarView::initials(const std::optional<QString>& name, const std::opti
     return letters.isEmpty() ? u"?"_s : letters;
 }
 
-void AvatarView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void AvatarView::paint(QPainter& painter, const QRectF& rect, const std::optional<QString>& name,
+                       const std::optional<QString>& email, Style style) {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QString key = name_.value_or(email_.value_or(QString()));
+    const QString key = name.value_or(email.value_or(QString()));
     const auto team = OrvaneColor::Team(qHash(key) % 8);
     QColor tint = OrvaneColor::teamColor(team);
     QColor fill = tint;
-    fill.setAlphaF(style_ == Style::chrome ? 0.28f : 0.18f);
-    const QRectF circle = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    fill.setAlphaF(style == Style::chrome ? 0.28f : 0.18f);
+    const QRectF circle = rect.adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(style_ == Style::note ? OrvaneColor::fillSelected() : fill);
+    painter.setBrush(style == Style::note ? OrvaneColor::fillSelected() : fill);
     painter.drawEllipse(circle);
     QFont font = OrvaneFont::caption(QFont::DemiBold);
-    font.setPixelSize(std::max(7, int(size_ * 0.42)));
+    font.setPixelSize(std::max(7, int(std::min(rect.width(), rect.height()) * 0.42)));
     painter.setFont(font);
-    painter.setPen(style_ == Style::note ? OrvaneColor::textSecondary() : tint);
-    painter.drawText(circle, Qt::AlignCenter, initials(name_, email_));
+    painter.setPen(style == Style::note ? OrvaneColor::textSecondary() : tint);
+    painter.drawText(circle, Qt::AlignCenter, initials(name, email));
+    painter.restore();
+}
+
+void AvatarView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint(painter, QRectF(QRect(0, 0, size_, size_)), name_, email_, style_);
 }
 
 PriorityGlyph::PriorityGlyph(OrvanePriority priority, int size, QWidget* parent)

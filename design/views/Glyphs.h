@@ -15,6 +15,9 @@ public:
     AvatarView(std::optional<QString> name, std::optional<QString> email, int size, Style style = Style::row,
                QWidget* parent = nullptr);
     static QString initials(const std::optional<QString>& name, const std::optional<QString>& email);
+    // Draws an avatar into `rect` (a square), for rows painted without widgets.
+    static void paint(QPainter& painter, const QRectF& rect, const std::optional<QString>& name,
+                      const std::optional<QString>& email, Style style = Style::row);
     QSize sizeHint() const override { return {size_, size_}; }
 
 protected:

@@ -3,13 +3,35 @@
 #include <algorithm>
 #include <limits>
 #include <QStringList>
+#include <vector>
 
 #include "kit/workspace/RowLabels.h"
 
 namespace orvane {
 
 QDateTime IssueTableRow::distantFuture() {
-    return QDateTime(QDate(4001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    static const QDateTime future(QDate(4001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    return future;
+}
+
+bool IssueTableRow::plainLess(QStringView a, QStringView b) {
+    // UTF-16 units order the supplementary planes below U+E000..U+FFFF; shifting the surrogates
+    // above them gives code point order without decoding.
+    const auto key = [](char16_t unit) -> char32_t {
+        if (unit >= 0xD800 && unit <= 0xDFFF)
+            return char32_t(unit) + 0x2000;
+        if (unit >= 0xE000)
+            return char32_t(unit) - 0x800;
+        return unit;
+    };
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x != y)
+            return key(x) < key(y);
+    }
+    return a.size() < b.size();
 }
 
 IssueTableRow IssueTableRow::make(const IssueListItem& item, const WorkspaceLookup& lookup,
@@ -21,7 +43,9 @@ IssueTableRow IssueTableRow::make(const IssueListItem& item, const WorkspaceLook
     row.identifier = issue.identifier;
     row.title = issue.title;
     row.statusId = issue.statusId;
-    if (const auto status = lookup.status(issue.statusId)) {
+    // Found in the maps directly: the lookup's getters copy the record.
+    const auto& statuses = lookup.statusesById();
+    if (const auto status = statuses.constFind(issue.statusId); status != statuses.constEnd()) {
         row.statusName = status->name;
         row.statusType = statusTypeRank(status->type);
         row.statusColorHex = status->color;
@@ -34,19 +58,22 @@ IssueTableRow IssueTableRow::make(const IssueListItem& item, const WorkspaceLook
     row.priority = orvane::priorityRank(issue.priority);
     row.priorityRank = 4 - static_cast<int>(row.priority);
     row.assigneeId = issue.assigneeId;
-    if (const auto user = lookup.user(issue.assigneeId)) {
+    const auto& users = lookup.usersById();
+    const auto user = issue.assigneeId ? users.constFind(*issue.assigneeId) : users.constEnd();
+    if (user != users.constEnd()) {
         row.assigneeName = user->name;
         row.assigneeEmail = user->email;
         row.assigneeSort = user->name ? *user->name : user->email;
     } else {
         row.assigneeSort = QStringLiteral("~");
     }
-    QStringList names;
+    row.labels.reserve(item.labels.size());
     for (const Label& label : item.labels) {
         row.labels.append(labelChip(label));
-        names.append(label.name);
+        if (row.labels.size() > 1)
+            row.labelsText += QStringLiteral(", ");
+        row.labelsText += label.name;
     }
-    row.labelsText = names.join(QStringLiteral(", "));
     row.dueDate = issue.dueDate;
     row.dueSort = issue.dueDate ? issue.dueDate->date(zone) : distantFuture();
     if (!row.dueSort.isValid())
@@ -57,15 +84,32 @@ IssueTableRow IssueTableRow::make(const IssueListItem& item, const WorkspaceLook
 
 QList<IssueTableRow> IssueTableRow::rows(const QList<IssueListItem>& items, const WorkspaceLookup& lookup,
                                          const QTimeZone& zone) {
-    QList<IssueTableRow> result;
-    result.reserve(items.size());
-    for (const IssueListItem& item : items)
-        result.append(make(item, lookup, zone));
-    std::stable_sort(result.begin(), result.end(), [](const IssueTableRow& a, const IssueTableRow& b) {
+    // The base order is worked out on small keys first, so that every row is built once, in
+    // its place, and never moved by the sort.
+    struct Key {
+        int statusPosition;
+        int priorityRank;
+        qsizetype index;
+    };
+    const auto& statuses = lookup.statusesById();
+    std::vector<Key> keys;
+    keys.reserve(static_cast<size_t>(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const Issue& issue = items.at(i).issue;
+        const auto status = statuses.constFind(issue.statusId);
+        keys.push_back(Key{status != statuses.constEnd() ? static_cast<int>(status->position)
+                                                         : std::numeric_limits<int>::max(),
+                           4 - static_cast<int>(orvane::priorityRank(issue.priority)), i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         if (a.statusPosition != b.statusPosition)
             return a.statusPosition < b.statusPosition;
         return a.priorityRank < b.priorityRank;
     });
+    QList<IssueTableRow> result;
+    result.reserve(items.size());
+    for (const Key& key : keys)
+        result.append(make(items.at(key.index), lookup, zone));
     return result;
 }
 

@@ -43,6 +43,8 @@ struct IssueTableRow {
     // The table's base order: workflow position, then priority; ties keep the list's order.
     static QList<IssueTableRow> rows(const QList<IssueListItem>& items, const WorkspaceLookup& lookup,
                                      const QTimeZone& zone = QTimeZone::systemTimeZone());
+    // Plain text order: by Unicode code point, case-sensitive, no locale and no numbers.
+    static bool plainLess(QStringView a, QStringView b);
     // Later than any due day, so issues without one sort last.
     static QDateTime distantFuture();
 

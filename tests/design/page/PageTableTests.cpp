@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 #include <QTest>
 
 #include "design/page/PageTable.h"
@@ -169,4 +172,60 @@ TEST(PageTable, ContextMenuIsBuiltForTheRow) {
     EXPECT_EQ(asked, QVariant("p3"));
     ASSERT_TRUE(f.table.openMenu());
     f.table.openMenu()->close();
+}
+
+TEST(PageTable, ACellWithAClickHookTakesThePressInsteadOfOpeningTheRow) {
+    TableFixture f;
+    QList<int> clicked;
+    QRect clickedCell;
+    QList<PageColumn> columns = f.table.columns();
+    columns[1].click = [&](int row, const QRect& cell) {
+        clicked.append(row);
+        clickedCell = cell;
+    };
+    f.table.setColumns(columns);
+
+    const QRect rank = f.table.cellRect(QStringLiteral("p3"), 1);
+    ASSERT_FALSE(rank.isEmpty());
+    QTest::mouseClick(f.table.rows()->viewport(), Qt::LeftButton, {}, rank.center());
+    EXPECT_EQ(clicked, (QList<int>{2}));
+    EXPECT_TRUE(f.opened.isEmpty());
+    EXPECT_EQ(clickedCell.size(), rank.size());
+    EXPECT_EQ(clickedCell.topLeft(), f.table.rows()->viewport()->mapToGlobal(rank.topLeft()));
+
+    // Elsewhere in the row the press opens it as before.
+    QTest::mouseClick(f.table.rows()->viewport(), Qt::LeftButton, {},
+                      f.table.cellRect(QStringLiteral("p3"), 0).center());
+    EXPECT_EQ(f.opened, (QList<QString>{"p3"}));
+    EXPECT_EQ(clicked.size(), 1);
+    EXPECT_TRUE(f.table.cellRect(QStringLiteral("nobody"), 1).isEmpty());
+}
+
+TEST(PageTable, ACellsHelpTextIsShownOverIt) {
+    TableFixture f;
+    QList<PageColumn> columns = f.table.columns();
+    columns[1].cell = [&f](int r) {
+        PageCell cell{QString::number(f.people[r].rank)};
+        cell.toolTip = QStringLiteral("Rank of ") + f.people[r].name;
+        return cell;
+    };
+    f.table.setColumns(columns);
+    QWidget* viewport = f.table.rows()->viewport();
+    const QPoint at = f.table.cellRect(QStringLiteral("p2"), 1).center();
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &help);
+    EXPECT_EQ(QToolTip::text(), "Rank of Ann");
+    QToolTip::hideText();
+}
+
+TEST(PageTable, AColumnWithoutHeaderTextSortsFromAnywhereInItsHeader) {
+    TableFixture f;
+    QList<PageColumn> columns = f.table.columns();
+    columns[1].header = QStringLiteral("");
+    f.table.setColumns(columns);
+    const QRect label = f.table.header()->labelRect(1);
+    EXPECT_EQ(label.width(), int(f.table.columnWidths()[1]));
+    QTest::mouseClick(f.table.header(), Qt::LeftButton, {}, QPoint(label.left() + 2, label.center().y()));
+    ASSERT_TRUE(f.table.sort());
+    EXPECT_EQ(f.table.sort()->column, "Rank");
 }

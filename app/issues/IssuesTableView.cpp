@@ -1,0 +1,718 @@
+#include "app/issues/IssuesTableView.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/inbox/StoreLoadView.h"
+#include "app/issues/IssueMenus.h"
+#include "app/shell/MacRouter.h"
+#include "design/page/PageChrome.h"
+#include "design/page/PageTable.h"
+#include "design/page/PageViewPicker.h"
+#include "design/page/SectionLoading.h"
+#include "design/page/WrapLayout.h"
+#include "design/theme/OrvaneSymbols.h"
+#include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
+#include "design/views/Chips.h"
+#include "design/views/Glyphs.h"
+#include "kit/app/WorkspaceStores.h"
+#include "kit/stores/IssueStore.h"
+#include "kit/workspace/RelativeDate.h"
+#include "kit/workspace/RowLabels.h"
+#include "kit/workspace/WorkspaceStore.h"
+
+#include <qcoro/qcorotask.h>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+namespace {
+
+constexpr int rowHeight = 36;
+
+QCoro::Task<void> loadIssues(QPointer<IssueStore> store, CancellationToken cancel) {
+    if (!store) {
+        co_return;
+    }
+    IssueStore* owner = store.data();
+    auto operation = [store](CancellationToken) -> QCoro::Task<void> {
+        if (store) {
+            co_await store->reload();
+        }
+    };
+    co_await coalesceSectionLoad(owner, operation, cancel);
+}
+
+QCoro::Task<void> refreshIssues(QPointer<IssueStore> store) {
+    if (store) {
+        co_await store->refresh();
+    }
+}
+
+// The priorities of the filter menu: most urgent first, no priority last.
+QList<OrvanePriority> filterPriorities() {
+    QList<OrvanePriority> result;
+    for (OrvanePriority priority : priorityMenuOrder) {
+        if (priority != OrvanePriority::noPriority) {
+            result.append(priority);
+        }
+    }
+    result.append(OrvanePriority::noPriority);
+    return result;
+}
+
+IssuePriority wirePriority(OrvanePriority priority) {
+    return IssuePriority::fromWire(toWire(priority));
+}
+
+// One line of text, elided to the cell, vertically centred.
+void drawLine(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
+              const QColor& color) {
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(text, Qt::ElideRight, rect.width()));
+}
+
+QColor statusColor(const IssueTableRow& row) {
+    if (row.statusColorHex) {
+        if (const auto color = colorFromHex(*row.statusColorHex)) {
+            return *color;
+        }
+    }
+    return statusTypeColor(row.statusType);
+}
+
+} // namespace
+
+// Holds the filter controls and lays them out in the first arrangement that fits its width.
+class IssuesTableView::FilterBar : public QWidget {
+public:
+    FilterBar(IssuesTableView* page)
+        : QWidget(page)
+        , m_page(page) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    QList<QWidget*> leading;
+    QList<QWidget*> trailing;
+
+    int leadingWidth() const {
+        // The search field counts at its narrowest.
+        return leading.value(0)->sizeHint().width() + IssuesTableView::controlSpacing +
+               IssuesTableView::searchMinWidth;
+    }
+    int trailingWidth() const {
+        int width = 0;
+        for (QWidget* widget : trailing) {
+            width += widget->sizeHint().width() + (width > 0 ? IssuesTableView::controlSpacing : 0);
+        }
+        return width;
+    }
+    QSize sizeHint() const override {
+        // Room for the widest search field; the bar may be narrower down to `leadingWidth`.
+        const int searchRoom = IssuesTableView::searchMaxWidth - IssuesTableView::searchMinWidth;
+        return {leadingWidth() + searchRoom + IssuesTableView::controlSpacing + trailingWidth(),
+                heightFor(width())};
+    }
+    QSize minimumSizeHint() const override { return {0, heightFor(width())}; }
+
+    int heightFor(int width) const {
+        QLayout* current = layout();
+        if (!current) {
+            return 0;
+        }
+        return current->hasHeightForWidth() ? current->heightForWidth(width) : current->sizeHint().height();
+    }
+
+    void arrange(Arrangement arrangement) {
+        if (layout() && arrangement == m_shown) {
+            return;
+        }
+        m_shown = arrangement;
+        delete layout();
+        switch (arrangement) {
+        case Arrangement::oneRow: {
+            auto* row = new QHBoxLayout(this);
+            row->setSpacing(IssuesTableView::controlSpacing);
+            for (QWidget* widget : leading) {
+                row->addWidget(widget);
+            }
+            row->addStretch(1);
+            for (QWidget* widget : trailing) {
+                row->addWidget(widget);
+            }
+            break;
+        }
+        case Arrangement::twoRows: {
+            auto* rows = new QVBoxLayout(this);
+            rows->setSpacing(IssuesTableView::rowGap);
+            for (const auto* group : {&leading, &trailing}) {
+                auto* row = new QHBoxLayout;
+                row->setSpacing(IssuesTableView::controlSpacing);
+                for (QWidget* widget : *group) {
+                    row->addWidget(widget);
+                }
+                row->addStretch(1);
+                rows->addLayout(row);
+            }
+            break;
+        }
+        case Arrangement::wrap: {
+            auto* flow = new WrapLayout(IssuesTableView::controlSpacing, this);
+            for (QWidget* widget : leading + trailing) {
+                flow->addWidget(widget);
+            }
+            break;
+        }
+        }
+        layout()->setContentsMargins(0, 0, 0, 0);
+        layout()->setSizeConstraint(QLayout::SetNoConstraint);
+        fitHeight();
+    }
+
+    void fitHeight() {
+        const int height = heightFor(width());
+        if (height != this->height() || minimumHeight() != height) {
+            setFixedHeight(height);
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        m_page->arrange(event->size().width());
+        fitHeight();
+    }
+
+private:
+    IssuesTableView* m_page;
+    std::optional<Arrangement> m_shown;
+};
+
+QString IssuesTableView::labelsOverflow(qsizetype labelCount) {
+    return labelCount > 3 ? u"+"_s + QString::number(labelCount - 3) : QString();
+}
+
+IssuesTableView::Arrangement IssuesTableView::arrangementFor(int width, int leadingWidth, int trailingWidth) {
+    if (leadingWidth + controlSpacing + trailingWidth <= width) {
+        return Arrangement::oneRow;
+    }
+    if (std::max(leadingWidth, trailingWidth) <= width) {
+        return Arrangement::twoRows;
+    }
+    return Arrangement::wrap;
+}
+
+IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_ptr<WorkspaceStores> stores,
+                                 QWidget* parent)
+    : QWidget(parent)
+    , m_app(app)
+    , m_router(router)
+    , m_stores(std::move(stores))
+    , m_issues(m_stores ? m_stores->issues() : nullptr)
+    , m_workspace(m_stores ? m_stores->workspace() : nullptr) {
+    setObjectName(u"IssuesTableView"_s);
+    fillWithToken(this, [] { return OrvaneColor::background(); });
+
+    auto* newIssue =
+        new QPushButton(OrvaneSymbols::icon(u"plus"_s, OrvaneColor::textBody(), 14), u"New issue"_s);
+    newIssue->setToolTip(u"Capture an issue (C)"_s);
+    connect(newIssue, &QPushButton::clicked, this, [this] {
+        if (m_router) {
+            m_router->openComposer();
+        }
+    });
+    m_head = new PageHead(u"Issues"_s, std::nullopt, u"0 matching"_s, {newIssue}, {buildControls()});
+
+    m_table = new PageTable;
+    m_table->setRowHeight(rowHeight);
+    m_loadView = new StoreLoadView(
+        u"Loading issues…"_s, [store = m_issues] { refreshIssues(store); }, m_table);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_head);
+    layout->addWidget(m_loadView, 1);
+
+    // Columns: the comparators and cells read the page's rows by position.
+    QList<PageColumn> columns;
+    {
+        PageColumn column;
+        column.title = u"Priority"_s;
+        column.header = u""_s;
+        column.width = PageColumnWidth::fixed(20);
+        column.ascending = [this](int a, int b) { return m_rows[a].priorityRank < m_rows[b].priorityRank; };
+        column.cell = [this](int i) {
+            PageCell cell;
+            const OrvanePriority priority = m_rows[i].priority;
+            cell.toolTip = priorityLabel(priority);
+            cell.paint = [priority](QPainter& painter, const QRect& rect) {
+                const int size = std::min(16, rect.width());
+                PriorityGlyph::paint(painter,
+                                     QRectF(rect.left() + (rect.width() - size) / 2.0,
+                                            rect.center().y() - size / 2.0 + 0.5, size, size),
+                                     priority);
+            };
+            return cell;
+        };
+        column.click = [this](int row, const QRect& cell) { popUp(makePriorityMenu(row, this), cell); };
+        columns.append(column);
+    }
+    {
+        PageColumn column;
+        column.title = u"ID"_s;
+        column.header = u"ID"_s;
+        column.width = PageColumnWidth::fixed(68);
+        column.ascending = [this](int a, int b) {
+            return IssueTableRow::plainLess(m_rows[a].identifier, m_rows[b].identifier);
+        };
+        column.cell = [this](int i) {
+            PageCell cell;
+            const QString text = m_rows[i].identifier;
+            cell.paint = [text](QPainter& painter, const QRect& rect) {
+                QFont font = OrvaneFont::monospaced(OrvaneFont::Style::subheadline);
+                drawLine(painter, rect, text, font, OrvaneColor::textFaint());
+            };
+            return cell;
+        };
+        columns.append(column);
+    }
+    {
+        PageColumn column;
+        column.title = u"Status"_s;
+        column.header = u"Status"_s;
+        column.width = PageColumnWidth::fixed(120);
+        column.ascending = [this](int a, int b) {
+            return m_rows[a].statusPosition < m_rows[b].statusPosition;
+        };
+        column.cell = [this](int i) {
+            PageCell cell;
+            const QString name = m_rows[i].statusName;
+            const OrvaneStatusType type = m_rows[i].statusType;
+            const QColor color = statusColor(m_rows[i]);
+            cell.paint = [name, type, color](QPainter& painter, const QRect& rect) {
+                const int size = 14;
+                StatusGlyph::paint(painter,
+                                   QRectF(rect.left(), rect.center().y() - size / 2.0 + 0.5, size, size),
+                                   type, color);
+                drawLine(painter, rect.adjusted(size + 6, 0, 0, 0), name, OrvaneFont::callout(),
+                         OrvaneColor::text());
+            };
+            return cell;
+        };
+        column.click = [this](int row, const QRect& cell) { popUp(makeStatusMenu(row, this), cell); };
+        columns.append(column);
+    }
+    {
+        PageColumn column;
+        column.title = u"Title"_s;
+        column.header = u"Title"_s;
+        column.width = PageColumnWidth::flex(160, 4);
+        column.ascending = [this](int a, int b) {
+            return IssueTableRow::plainLess(m_rows[a].title, m_rows[b].title);
+        };
+        column.cell = [this](int i) {
+            PageCell cell;
+            cell.text = m_rows[i].title;
+            cell.color = OrvaneColor::textStrong();
+            return cell;
+        };
+        columns.append(column);
+    }
+    {
+        PageColumn column;
+        column.title = u"Labels"_s;
+        column.header = u"Labels"_s;
+        column.width = PageColumnWidth::flex(90, 1.4);
+        column.ascending = [this](int a, int b) {
+            return IssueTableRow::plainLess(m_rows[a].labelsText, m_rows[b].labelsText);
+        };
+        column.cell = [this](int i) {
+            PageCell cell;
+            const QList<LabelChipModel> labels = m_rows[i].labels;
+            cell.toolTip = m_rows[i].labelsText;
+            cell.paint = [labels](QPainter& painter, const QRect& rect) {
+                int x = rect.left();
+                for (qsizetype c = 0; c < std::min<qsizetype>(3, labels.size()); ++c) {
+                    const QSize size = LabelChipView::chipSize(labels[c]);
+                    if (c > 0 && x + size.width() > rect.right() + 1) {
+                        break; // no chip is drawn cut off
+                    }
+                    LabelChipView::paint(
+                        painter,
+                        QRectF(x, rect.center().y() - size.height() / 2.0 + 0.5, size.width(), size.height()),
+                        labels[c]);
+                    x += size.width() + 4;
+                }
+                const QString overflow = labelsOverflow(labels.size());
+                if (!overflow.isEmpty()) {
+                    drawLine(painter, QRect(x, rect.top(), std::max(0, rect.right() - x + 1), rect.height()),
+                             overflow, OrvaneFont::subheadline(), OrvaneColor::textFaint());
+                }
+            };
+            return cell;
+        };
+        columns.append(column);
+    }
+    {
+        PageColumn column;
+        column.title = u"Assignee"_s;
+        column.header = u"Assignee"_s;
+        column.width = PageColumnWidth::flex(110, 1.2);
+        column.ascending = [this](int a, int b) {
+            return IssueTableRow::plainLess(m_rows[a].assigneeSort, m_rows[b].assigneeSort);
+        };
+        column.cell = [this](int i) {
+            PageCell cell;
+            const auto name = m_rows[i].assigneeName;
+            const auto email = m_rows[i].assigneeEmail;
+            cell.paint = [name, email](QPainter& painter, const QRect& rect) {
+                const int size = 20;
+                AvatarView::paint(painter,
+                                  QRectF(rect.left(), rect.center().y() - size / 2.0 + 0.5, size, size), name,
+                                  email);
+                drawLine(painter, rect.adjusted(size + 6, 0, 0, 0), name.value_or(u"Unassigned"_s),
+                         OrvaneFont::callout(), name ? OrvaneColor::text() : OrvaneColor::textFaint());
+            };
+            return cell;
+        };
+        columns.append(column);
+    }
+    {
+        PageColumn column;
+        column.title = u"Due"_s;
+        column.header = u"Due"_s;
+        column.width = PageColumnWidth::fixed(80);
+        column.ascending = [this](int a, int b) { return m_rows[a].dueSort < m_rows[b].dueSort; };
+        column.cell = [this](int i) {
+            PageCell cell;
+            const QString text = m_rows[i].dueDate ? RelativeDate::dueDay(*m_rows[i].dueDate) : QString();
+            cell.paint = [text](QPainter& painter, const QRect& rect) {
+                drawLine(painter, rect, text, OrvaneFont::callout(), OrvaneColor::textMuted());
+            };
+            return cell;
+        };
+        columns.append(column);
+    }
+    m_table->setColumns(columns);
+    m_table->setOpen(openAs<QString>([this](const QString& id) { openIssue(id); }));
+    m_table->setMenu([this](const QVariant& id, QMenu* menu) {
+        if (m_stores) {
+            IssueMenus::addContextActions(menu, m_app, m_router, m_stores, id.toString());
+        }
+    });
+
+    if (m_issues) {
+        connect(m_issues, &IssueStore::itemsChanged, this, &IssuesTableView::syncSource);
+        connect(m_issues, &IssueStore::itemsChanged, this, &IssuesTableView::syncEmptyState);
+        connect(m_issues, &IssueStore::filterChanged, this, &IssuesTableView::syncFilter);
+        connect(m_issues, &IssueStore::loadChanged, this, &IssuesTableView::syncLoad);
+    }
+    if (m_workspace) {
+        connect(m_workspace, &WorkspaceStore::metaChanged, this, &IssuesTableView::syncSource);
+        connect(m_workspace, &WorkspaceStore::metaChanged, this, &IssuesTableView::syncDetail);
+    }
+    if (m_router) {
+        connect(m_router, &MacRouter::sidebarChanged, this, &IssuesTableView::syncDetail);
+    }
+    syncSource();
+    syncFilter();
+    syncLoad();
+    syncDetail();
+
+    const int token = m_router ? int(m_router->refreshToken()) : 0;
+    m_loads = new LoadsOnce(
+        this, [store = m_issues](CancellationToken cancel) { return loadIssues(store, cancel); }, token);
+    if (m_router) {
+        m_loads->setPathEmpty(m_router->path().isEmpty());
+        connect(m_router, &MacRouter::refreshTokenChanged, m_loads,
+                [this] { m_loads->setToken(int(m_router->refreshToken())); });
+        connect(m_router, &MacRouter::pathChanged, m_loads,
+                [this] { m_loads->setPathEmpty(m_router->path().isEmpty()); });
+    }
+}
+
+QWidget* IssuesTableView::buildControls() {
+    m_controls = new FilterBar(this);
+
+    QList<PageViewPicker::Option> options;
+    for (IssueFilter::View view : IssueFilter::allViews()) {
+        options.append({QVariant::fromValue(int(view)), IssueFilter::title(view)});
+    }
+    const IssueFilter::View current = m_issues ? m_issues->filter().view : IssueFilter::View::active;
+    m_picker = new PageViewPicker(options, QVariant::fromValue(int(current)), m_controls);
+    connect(m_picker, &PageViewPicker::selectionChanged, this, [this](const QVariant& value) {
+        if (!m_issues) {
+            return;
+        }
+        const auto view = IssueFilter::View(value.toInt());
+        m_issues->editFilter([view](IssueFilter& filter) { filter.view = view; });
+    });
+
+    m_search = new QLineEdit(m_controls);
+    m_search->setPlaceholderText(u"Find issues"_s);
+    m_search->setClearButtonEnabled(true);
+    m_search->setMinimumWidth(searchMinWidth);
+    m_search->setMaximumWidth(searchMaxWidth);
+    m_search->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_search, &QLineEdit::returnPressed, this, [this] {
+        if (!m_issues) {
+            return;
+        }
+        const QString query = m_search->text();
+        m_issues->editFilter([&query](IssueFilter& filter) { filter.query = query; });
+    });
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        // Emptying the field drops the search at once; other edits wait for Return.
+        if (text.isEmpty() && m_issues && !m_issues->filter().query.isEmpty()) {
+            m_issues->editFilter([](IssueFilter& filter) { filter.query.clear(); });
+        }
+    });
+
+    m_priority = new QToolButton(m_controls);
+    m_priority->setIcon(OrvaneSymbols::icon(u"line.3.horizontal.decrease"_s, OrvaneColor::textBody(), 14));
+    m_priority->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_priority->setPopupMode(QToolButton::InstantPopup);
+    m_priority->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* priorityMenu = new QMenu(m_priority);
+    auto choose = [this](std::optional<IssuePriority> priority) {
+        if (m_issues) {
+            m_issues->editFilter([&priority](IssueFilter& filter) { filter.priority = priority; });
+        }
+    };
+    priorityMenu->addAction(u"All priorities"_s, this, [choose] { choose(std::nullopt); });
+    for (OrvanePriority priority : filterPriorities()) {
+        priorityMenu->addAction(priorityLabel(priority), this,
+                                [choose, priority] { choose(wirePriority(priority)); });
+    }
+    m_priority->setMenu(priorityMenu);
+
+    m_stale = new QToolButton(m_controls);
+    m_stale->setText(u"No recent activity"_s);
+    m_stale->setIcon(OrvaneSymbols::icon(u"clock"_s, OrvaneColor::textBody(), 14));
+    m_stale->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_stale->setToolTip(u"Only issues untouched for 30 days"_s);
+    m_stale->setCheckable(true);
+    m_stale->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(m_stale, &QToolButton::toggled, this, [this](bool on) {
+        if (m_issues) {
+            m_issues->editFilter([on](IssueFilter& filter) { filter.staleOnly = on; });
+        }
+    });
+
+    m_clear = new QPushButton(u"Clear filters"_s, m_controls);
+    m_clear->setFont(OrvaneFont::subheadline());
+    m_clear->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    {
+        // Keeps its place while it is not offered, so the other controls do not move.
+        QSizePolicy policy = m_clear->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        m_clear->setSizePolicy(policy);
+    }
+    connect(m_clear, &QPushButton::clicked, this, &IssuesTableView::clearFilters);
+
+    m_controls->leading = {m_picker, m_search};
+    m_controls->trailing = {m_priority, m_stale, m_clear};
+    m_controls->arrange(Arrangement::oneRow);
+    return m_controls;
+}
+
+void IssuesTableView::arrange(int width) {
+    m_arrangement = arrangementFor(width, m_controls->leadingWidth(), m_controls->trailingWidth());
+    m_controls->arrange(m_arrangement);
+}
+
+void IssuesTableView::syncSource() {
+    if (!m_issues) {
+        return;
+    }
+    applySource(m_issues->items(), m_workspace ? m_workspace->lookup() : WorkspaceLookup::empty());
+}
+
+void IssuesTableView::applySource(const QList<IssueListItem>& items, const WorkspaceLookup& lookup) {
+    if (m_sourceItems && *m_sourceItems == items && m_sourceLookup && *m_sourceLookup == lookup) {
+        return;
+    }
+    m_sourceItems = items;
+    m_sourceLookup = lookup;
+    m_rows = IssueTableRow::rows(items, lookup);
+    ++m_rowBuilds;
+    m_table->setRows(int(m_rows.size()), [this](int i) { return QVariant(m_rows[i].id); });
+    m_head->setCount(QString::number(items.size()) + u" matching"_s);
+}
+
+void IssuesTableView::syncFilter() {
+    if (!m_issues) {
+        return;
+    }
+    const IssueFilter& filter = m_issues->filter();
+    m_picker->setSelection(QVariant::fromValue(int(filter.view)));
+    m_priority->setText(filter.priority ? priorityLabel(priorityRank(*filter.priority))
+                                        : u"All priorities"_s);
+    {
+        const QSignalBlocker blocker(m_stale);
+        m_stale->setChecked(filter.staleOnly);
+    }
+    const bool offered = filter.hasRefinements();
+    m_clear->setEnabled(offered);
+    m_clear->setVisible(offered);
+    if (m_controls->layout()) {
+        m_controls->fitHeight();
+    }
+    syncEmptyState();
+}
+
+void IssuesTableView::syncLoad() {
+    if (!m_issues) {
+        return;
+    }
+    const LoadState& load = m_issues->load();
+    if (m_shownLoad == load) {
+        return;
+    }
+    m_shownLoad = load;
+    StoreLoadView::Status status;
+    status.isRefreshing = load.isRefreshing;
+    status.hasData = load.hasData;
+    status.lastLoadedAt = load.lastLoadedAt;
+    if (load.error) {
+        status.failed = true;
+        status.errorTitle = load.error->title();
+        status.errorMessage = load.error->message();
+        status.requestId = load.error->requestId();
+    }
+    m_loadView->setStatus(status);
+    syncEmptyState();
+}
+
+void IssuesTableView::syncEmptyState() {
+    if (!m_issues) {
+        return;
+    }
+    const IssueFilter& filter = m_issues->filter();
+    std::optional<QString> key;
+    if (m_issues->load().hasData) {
+        key = filter.hasRefinements() ? u"filtered"_s : u"view:"_s + IssueFilter::rawValue(filter.view);
+    }
+    if (key == m_emptyKey) {
+        return;
+    }
+    m_emptyKey = key;
+    QPointer<QWidget> old = m_empty;
+    QWidget* next = nullptr;
+    if (key) {
+        if (filter.hasRefinements()) {
+            next = new PageEmptyState(u"line.3.horizontal.decrease"_s, u"No matching issues"_s,
+                                      u"No work matches the current filters."_s,
+                                      ViewAction{u"Clear filters"_s, [this] { clearFilters(); }});
+        } else {
+            const QString message = filter.view == IssueFilter::View::active
+                                        ? u"Active work will appear here as it moves out of the backlog."_s
+                                        : u"Capture an issue to start building this view."_s;
+            next =
+                new PageEmptyState(u"circle.dashed"_s, u"No "_s + IssueFilter::title(filter.view).toLower(),
+                                   message, ViewAction{u"Create issue"_s, [this] {
+                                                           if (m_router) {
+                                                               m_router->openComposer();
+                                                           }
+                                                       }});
+        }
+        next->setObjectName(u"IssuesEmptyState"_s);
+    }
+    m_empty = next;
+    m_table->setEmptyView(next);
+    if (old) {
+        old->deleteLater();
+    }
+}
+
+void IssuesTableView::syncDetail() {
+    const QString detail = detailText();
+    m_head->setDetail(detail.isNull() ? std::nullopt : std::optional<QString>(detail));
+}
+
+void IssuesTableView::clearFilters() {
+    if (m_issues) {
+        m_issues->editFilter([](IssueFilter& filter) { filter.clearRefinements(); });
+    }
+    m_search->clear();
+}
+
+void IssuesTableView::openIssue(const QString& id) {
+    if (m_router) {
+        m_router->push(ContentSelection::of(ContentSelection::Kind::issue, id));
+    }
+}
+
+QString IssuesTableView::countText() const {
+    return m_issues ? QString::number(m_issues->itemCount()) + u" matching"_s : QString();
+}
+
+QString IssuesTableView::detailText() const {
+    if (m_router && m_workspace && SidebarItem::isTeamKind(m_router->sidebar().kind)) {
+        if (const auto team = m_workspace->lookup().team(m_router->sidebar().teamId)) {
+            return team->name;
+        }
+    }
+    return {};
+}
+
+QList<IssueTableRow> IssuesTableView::displayedRows() const {
+    QList<IssueTableRow> result;
+    result.reserve(m_table->sorted().size());
+    for (int i : m_table->sorted()) {
+        result.append(m_rows[i]);
+    }
+    return result;
+}
+
+QMenu* IssuesTableView::makePriorityMenu(int row, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (row >= 0 && row < m_rows.size() && m_stores) {
+        const IssueTableRow& issue = m_rows[row];
+        menu->setAccessibleName(u"Priority: "_s + priorityLabel(issue.priority));
+        IssueMenus::addPriorityEntries(menu, m_app, m_stores, issue.id, issue.priority);
+    }
+    return menu;
+}
+
+QMenu* IssuesTableView::makeStatusMenu(int row, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (row >= 0 && row < m_rows.size() && m_stores) {
+        const IssueTableRow& issue = m_rows[row];
+        IssueMenus::addStatusEntries(menu, m_app, m_stores, issue.id, issue.teamId, issue.statusId);
+    }
+    return menu;
+}
+
+QMenu* IssuesTableView::makeContextMenu(const QString& issueId, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_stores) {
+        IssueMenus::addContextActions(menu, m_app, m_router, m_stores, issueId);
+    }
+    return menu;
+}
+
+void IssuesTableView::popUp(QMenu* menu, const QRect& cell) {
+    if (menu->isEmpty()) {
+        menu->deleteLater();
+        return;
+    }
+    m_cellMenu = menu;
+    menu->popup(cell.bottomLeft());
+}
+
+} // namespace orvane

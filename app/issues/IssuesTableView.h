@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QMenu>
+#include <QPointer>
+#include <QWidget>
+
+#include "kit/stores/IssueTableRow.h"
+#include "kit/stores/LoadState.h"
+
+#include <memory>
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace orvane {
+
+class AppModel;
+class IssueStore;
+class LoadsOnce;
+class MacRouter;
+class PageHead;
+class PageTable;
+class PageViewPicker;
+class StoreLoadView;
+class WorkspaceStore;
+class WorkspaceStores;
+
+// The root page of the Issues section: the workspace's issues in a sortable table under a head
+// with the team, the count and the filter controls. The list, its filter and its loading state
+// are the issue store's; the page keeps only its display rows, the search text and the sort.
+class IssuesTableView : public QWidget {
+    Q_OBJECT
+public:
+    // How the filter controls are laid out, by the width they are given.
+    enum class Arrangement { oneRow, twoRows, wrap };
+    static constexpr int controlSpacing = 10;
+    static constexpr int rowGap = 8;
+    static constexpr int searchMinWidth = 140;
+    static constexpr int searchMaxWidth = 280;
+
+    IssuesTableView(AppModel* app, MacRouter* router, std::shared_ptr<WorkspaceStores> stores,
+                    QWidget* parent = nullptr);
+
+    // The first arrangement that fits `width`: the view picker and search field need
+    // `leadingWidth`, the priority menu, stale toggle and "Clear filters" `trailingWidth`.
+    static Arrangement arrangementFor(int width, int leadingWidth, int trailingWidth);
+
+    // The text after the first three label chips: "+2" for five labels, none for three.
+    static QString labelsOverflow(qsizetype labelCount);
+
+    // Rebuilds the display rows when the items or the directory differ from the last ones;
+    // the page calls it on every change of either.
+    void applySource(const QList<IssueListItem>& items, const WorkspaceLookup& lookup);
+
+    const QList<IssueTableRow>& rows() const { return m_rows; }
+    // The rows in the order the table shows them.
+    QList<IssueTableRow> displayedRows() const;
+    Arrangement arrangement() const { return m_arrangement; }
+    PageTable* table() const { return m_table; }
+    PageHead* head() const { return m_head; }
+    PageViewPicker* viewPicker() const { return m_picker; }
+    QLineEdit* searchField() const { return m_search; }
+    QToolButton* priorityButton() const { return m_priority; }
+    QToolButton* staleToggle() const { return m_stale; }
+    QPushButton* clearButton() const { return m_clear; }
+    // The empty state given to the table, if any.
+    QWidget* emptyState() const { return m_empty; }
+    StoreLoadView* loadView() const { return m_loadView; }
+    QString countText() const;
+    QString detailText() const;
+    int rowBuilds() const { return m_rowBuilds; }
+
+    // The menus a click on a row's priority or status cell opens, filled but not shown.
+    QMenu* makePriorityMenu(int row, QWidget* parent);
+    QMenu* makeStatusMenu(int row, QWidget* parent);
+    // The context menu of a row, filled but not shown.
+    QMenu* makeContextMenu(const QString& issueId, QWidget* parent);
+    // The menu a click on a priority or status cell opened, while it is open.
+    QMenu* cellMenu() const { return m_cellMenu; }
+
+private:
+    class FilterBar;
+
+    QWidget* buildControls();
+    void arrange(int width);
+    void syncSource();
+    void syncFilter();
+    void syncLoad();
+    void syncEmptyState();
+    void syncDetail();
+    void clearFilters();
+    void openIssue(const QString& id);
+    void popUp(QMenu* menu, const QRect& cell);
+
+    AppModel* m_app;
+    QPointer<MacRouter> m_router;
+    std::shared_ptr<WorkspaceStores> m_stores;
+    QPointer<IssueStore> m_issues;
+    QPointer<WorkspaceStore> m_workspace;
+
+    QList<IssueTableRow> m_rows;
+    // What the rows were last built from; a change of either rebuilds them.
+    std::optional<QList<IssueListItem>> m_sourceItems;
+    std::optional<WorkspaceLookup> m_sourceLookup;
+    int m_rowBuilds = 0;
+
+    PageHead* m_head = nullptr;
+    FilterBar* m_controls = nullptr;
+    PageViewPicker* m_picker = nullptr;
+    QLineEdit* m_search = nullptr;
+    QToolButton* m_priority = nullptr;
+    QToolButton* m_stale = nullptr;
+    QPushButton* m_clear = nullptr;
+    StoreLoadView* m_loadView = nullptr;
+    PageTable* m_table = nullptr;
+    QPointer<QWidget> m_empty;
+    // What the empty state shows: absent while there is none.
+    std::optional<QString> m_emptyKey;
+    Arrangement m_arrangement = Arrangement::oneRow;
+    LoadsOnce* m_loads = nullptr;
+    std::optional<LoadState> m_shownLoad;
+    QPointer<QMenu> m_cellMenu;
+};
+
+} // namespace orvane

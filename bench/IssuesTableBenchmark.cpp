@@ -1,0 +1,166 @@
+// The issues page with 10,000 issues: building its rows for a changed filter, and drawing the
+// whole page offscreen at 1280 by 800.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "app/issues/IssuesTableView.h"
+#include "design/page/PageTable.h"
+#include "kit/stores/IssueTableRow.h"
+#include "kit/workspace/WorkspaceLookup.h"
+
+using namespace orvane;
+
+namespace {
+
+constexpr int issueCount = 10'000;
+
+void ensureApplication() {
+    if (QApplication::instance()) {
+        return;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "orvane_bench";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+// A directory of a few teams, statuses, people and labels.
+WorkspaceLookup benchLookup() {
+    WorkspaceMeta meta;
+    const QDateTime created = QDateTime::fromSecsSinceEpoch(1'700'000'000, QTimeZone::utc());
+    for (int t = 0; t < 4; ++t) {
+        Team team;
+        team.id = QStringLiteral("t%1").arg(t);
+        team.workspaceId = QStringLiteral("w1");
+        team.name = QStringLiteral("Team %1").arg(t);
+        team.key = QStringLiteral("T%1").arg(t);
+        meta.teams.append(team);
+    }
+    const char* types[] = {"backlog", "unstarted", "started", "started", "completed", "canceled"};
+    const char* names[] = {"Backlog", "Todo", "In Progress", "In Review", "Done", "Canceled"};
+    for (int s = 0; s < 6; ++s) {
+        WorkflowStatus status;
+        status.id = QStringLiteral("s%1").arg(s);
+        status.workspaceId = QStringLiteral("w1");
+        status.name = QString::fromLatin1(names[s]);
+        status.type = WorkflowStatusType::fromWire(QString::fromLatin1(types[s]));
+        status.position = s;
+        meta.statuses.append(status);
+    }
+    for (int u = 0; u < 12; ++u) {
+        meta.users.append(User{QStringLiteral("u%1").arg(u), QStringLiteral("person%1@example.com").arg(u),
+                               QStringLiteral("Person %1").arg(u), created, created});
+    }
+    for (int l = 0; l < 10; ++l) {
+        Label label;
+        label.id = QStringLiteral("l%1").arg(l);
+        label.name = QStringLiteral("Label %1").arg(l);
+        label.slug = QStringLiteral("label-%1").arg(l);
+        label.color = QStringLiteral("#%1").arg(0x203040 * (l + 1) % 0xffffff, 6, 16, QLatin1Char('0'));
+        meta.labels.append(label);
+    }
+    return WorkspaceLookup(meta);
+}
+
+QList<IssueListItem> benchItems(const WorkspaceLookup& lookup, int salt) {
+    const char* priorities[] = {"none", "low", "medium", "high", "urgent"};
+    const QDateTime updated = QDateTime::fromSecsSinceEpoch(1'750'000'000, QTimeZone::utc());
+    QList<IssueListItem> items;
+    items.reserve(issueCount);
+    for (int i = 0; i < issueCount; ++i) {
+        Issue issue;
+        issue.id = QStringLiteral("issue-%1").arg(i);
+        issue.workspaceId = QStringLiteral("w1");
+        issue.teamId = QStringLiteral("t%1").arg(i % 4);
+        issue.number = i + 1;
+        issue.identifier = QStringLiteral("T%1-%2").arg(i % 4).arg(i + 1);
+        issue.title = QStringLiteral("Issue %1 about the %2 flow").arg(i).arg((i * 7919 + salt) % 1000);
+        issue.statusId = QStringLiteral("s%1").arg((i * 31) % 7); // one in seven unknown
+        issue.priority = IssuePriority::fromWire(QString::fromLatin1(priorities[(i * 13) % 5]));
+        if (i % 3 != 0) {
+            issue.assigneeId = QStringLiteral("u%1").arg(i % 12);
+        }
+        if (i % 4 == 0) {
+            issue.dueDate = CalendarDay{2026, 1 + i % 12, 1 + i % 28};
+        }
+        issue.createdAt = updated.addDays(-i % 300);
+        issue.updatedAt = updated.addSecs(-i * 60);
+        IssueListItem item{issue, {}};
+        for (int l = 0; l < i % 6; ++l) {
+            item.labels.append(lookup.labels()[(i + l) % lookup.labels().size()]);
+        }
+        items.append(item);
+    }
+    return items;
+}
+
+struct Page {
+    WorkspaceLookup lookup = benchLookup();
+    // Two results of the same size, as two filters would give.
+    QList<IssueListItem> first = benchItems(lookup, 0);
+    QList<IssueListItem> second = benchItems(lookup, 1);
+    IssuesTableView view{nullptr, nullptr, nullptr};
+
+    Page() {
+        view.resize(1280, 800);
+        view.show();
+        QApplication::processEvents();
+    }
+};
+
+Page& page() {
+    ensureApplication();
+    static Page* shared = new Page;
+    return *shared;
+}
+
+// A changed filter: new items arrive, the rows are built, base-ordered and handed to the
+// table, which re-applies the chosen sort.
+void BM_IssuesTableFilterChange(benchmark::State& state) {
+    Page& p = page();
+    p.view.table()->setSort(state.range(0) ? std::optional<PageSort>(PageSort{QStringLiteral("Title"), true})
+                                           : std::nullopt);
+    bool flip = false;
+    for (auto _ : state) {
+        p.view.applySource(flip ? p.first : p.second, p.lookup);
+        flip = !flip;
+        benchmark::DoNotOptimize(p.view.rows().size());
+    }
+    state.SetItemsProcessed(state.iterations() * issueCount);
+}
+BENCHMARK(BM_IssuesTableFilterChange)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("sortedByTitle")
+    ->Unit(benchmark::kMillisecond);
+
+// Only the rows: building and base-ordering them without the table.
+void BM_IssuesTableRowsOnly(benchmark::State& state) {
+    Page& p = page();
+    for (auto _ : state) {
+        auto rows = IssueTableRow::rows(p.first, p.lookup);
+        benchmark::DoNotOptimize(rows.size());
+    }
+    state.SetItemsProcessed(state.iterations() * issueCount);
+}
+BENCHMARK(BM_IssuesTableRowsOnly)->Unit(benchmark::kMillisecond);
+
+// A full re-render of the visible page (head, controls and the rows on screen).
+void BM_IssuesTableRender(benchmark::State& state) {
+    Page& p = page();
+    p.view.table()->setSort(std::nullopt);
+    p.view.applySource(p.first, p.lookup);
+    QApplication::processEvents();
+    QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        p.view.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_IssuesTableRender)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "kit/stores/IssueTableRow.h"
+#include "tests/kit/stores/IssueStoresFixture.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace orvane {
+
+namespace {
+
+WorkspaceLookup tableLookup() {
+    WorkspaceMeta meta = test::issueDirectory();
+    meta.statuses[1].color = QStringLiteral("#3366ff");
+    meta.users = {User{"u-ada", "ada@example.com", QStringLiteral("Ada"), {}, {}},
+                  User{"u-nameless", "zed@example.com", std::nullopt, {}, {}}};
+    meta.labels[0].color = QStringLiteral("#ff0000");
+    return WorkspaceLookup(meta);
+}
+
+IssueListItem withPriority(const QString& id, const QString& statusId, const QString& priority) {
+    IssueListItem item = test::makeItem(id, statusId);
+    item.issue.priority = IssuePriority::fromWire(priority);
+    return item;
+}
+
+QStringList idsOf(const QList<IssueTableRow>& rows) {
+    QStringList ids;
+    for (const IssueTableRow& row : rows)
+        ids.append(row.id);
+    return ids;
+}
+
+} // namespace
+
+TEST(IssueTableRowMake, ResolvesStatusAssigneeLabelsAndDueDayFromTheDirectory) {
+    const WorkspaceLookup lookup = tableLookup();
+    IssueListItem item = withPriority("i1", "s-todo", "high");
+    item.issue.assigneeId = QStringLiteral("u-ada");
+    item.issue.dueDate = CalendarDay{2026, 3, 10};
+    item.labels = {lookup.labels()[0], lookup.labels()[1]};
+
+    const IssueTableRow row = IssueTableRow::make(item, lookup, QTimeZone::utc());
+    EXPECT_EQ(row.identifier, "ORVN-i1");
+    EXPECT_EQ(row.statusName, "Todo");
+    EXPECT_EQ(row.statusType, OrvaneStatusType::unstarted);
+    EXPECT_EQ(row.statusColorHex, QStringLiteral("#3366ff"));
+    EXPECT_EQ(row.statusPosition, 1);
+    EXPECT_EQ(row.priority, OrvanePriority::high);
+    EXPECT_EQ(row.priorityRank, 1);
+    EXPECT_EQ(row.assigneeName, QStringLiteral("Ada"));
+    EXPECT_EQ(row.assigneeEmail, QStringLiteral("ada@example.com"));
+    EXPECT_EQ(row.assigneeSort, "Ada");
+    ASSERT_EQ(row.labels.size(), 2);
+    EXPECT_EQ(row.labels[0].name, "Bug");
+    EXPECT_EQ(row.labels[0].colorHex, QStringLiteral("#ff0000"));
+    EXPECT_EQ(row.labelsText, "Bug, Feature");
+    EXPECT_EQ(row.dueSort, QDateTime(QDate(2026, 3, 10), QTime(12, 0), QTimeZone::utc()));
+}
+
+TEST(IssueTableRowMake, RecordsMissingFromTheDirectoryStillGiveARow) {
+    const WorkspaceLookup lookup = tableLookup();
+    IssueListItem item = withPriority("i1", "s-gone", "someday");
+    item.issue.assigneeId = QStringLiteral("u-gone");
+    const IssueTableRow row = IssueTableRow::make(item, lookup);
+    EXPECT_EQ(row.statusName, "Unknown");
+    EXPECT_EQ(row.statusType, OrvaneStatusType::unstarted);
+    EXPECT_FALSE(row.statusColorHex);
+    EXPECT_EQ(row.statusPosition, std::numeric_limits<int>::max());
+    EXPECT_EQ(row.priority, OrvanePriority::noPriority); // an unknown wire priority
+    EXPECT_EQ(row.priorityRank, 4);
+    EXPECT_EQ(row.assigneeId, QStringLiteral("u-gone"));
+    EXPECT_FALSE(row.assigneeName);
+    EXPECT_FALSE(row.assigneeEmail);
+    EXPECT_EQ(row.assigneeSort, "~");
+    EXPECT_TRUE(row.labelsText.isEmpty());
+    EXPECT_EQ(row.dueSort, IssueTableRow::distantFuture());
+
+    // Someone without a name sorts by e-mail and shows no name.
+    item.issue.assigneeId = QStringLiteral("u-nameless");
+    const IssueTableRow nameless = IssueTableRow::make(item, lookup);
+    EXPECT_FALSE(nameless.assigneeName);
+    EXPECT_EQ(nameless.assigneeEmail, QStringLiteral("zed@example.com"));
+    EXPECT_EQ(nameless.assigneeSort, "zed@example.com");
+}
+
+TEST(IssueTableRowRows, BaseOrderIsWorkflowPositionThenPriorityWithTiesInListOrder) {
+    const WorkspaceLookup lookup = tableLookup();
+    const QList<IssueListItem> items = {
+        withPriority("i1", "s-gone", "urgent"),    withPriority("i2", "s-doing", "low"),
+        withPriority("i3", "s-todo", "none"),      withPriority("i4", "s-todo", "urgent"),
+        withPriority("i5", "s-backlog", "medium"), withPriority("i6", "s-todo", "urgent"),
+        withPriority("i7", "s-todo", "high"),      withPriority("i8", "s-doing", "low"),
+    };
+    EXPECT_EQ(idsOf(IssueTableRow::rows(items, lookup)),
+              QStringList({"i5", "i4", "i6", "i7", "i3", "i2", "i8", "i1"}));
+}
+
+TEST(IssueTableRowPlainLess, ComparesByCodePointWithoutCollation) {
+    struct Case {
+        QString a;
+        QString b;
+        bool less;
+    };
+    const QList<Case> cases = {
+        {"ORVN-10", "ORVN-9", true}, // no numeric ordering
+        {"Zeta", "alpha", true},     // capitals first
+        {"same", "same", false},     // equal: neither first
+        {"abc", "abcd", true},       // a prefix comes first
+        {"~", "ada@example.com", false},
+        {QString::fromUtf8("\xef\xbf\xbd"), QString::fromUtf8("\xf0\x9f\x98\x80"), true},  // U+FFFD < U+1F600
+        {QString::fromUtf8("\xf0\x9f\x98\x80"), QString::fromUtf8("\xee\x80\x80"), false}, // U+1F600 > U+E000
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IssueTableRow::plainLess(c.a, c.b), c.less)
+            << c.a.toStdString() << " < " << c.b.toStdString();
+    }
+}
+
+} // namespace orvane
