@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "app/inbox/NotificationRow.h"
-#include "app/inbox/StoreLoadView.h"
 #include "app/inbox/TriagePane.h"
 #include "app/shell/AppModel.h"
+#include "design/page/LoadStateView.h"
 #include "design/page/PageChrome.h"
 #include "design/page/PageRows.h"
 #include "design/page/PageViewPicker.h"
@@ -337,7 +337,7 @@ InboxView::InboxView(AppModel* app, MacRouter* router, std::shared_ptr<Workspace
     auto* rightLayout = new QVBoxLayout(m_right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_right, 1);
-    m_loadView = new StoreLoadView(
+    m_loadView = new LoadStateView(
         QStringLiteral("Loading captures…"), [store] { runRefresh(store); }, columns);
 
     m_body = new QWidget;
@@ -397,7 +397,7 @@ const WorkspaceLookup& InboxView::lookup() const {
 }
 
 bool InboxView::showsLoading() const {
-    return m_loadView->shown() == StoreLoadView::Shown::loading;
+    return m_loadView->shown() == LoadStateView::Shown::loading;
 }
 
 bool InboxView::eventFilter(QObject* watched, QEvent* event) {
@@ -441,17 +441,7 @@ QList<ContentSelection> InboxView::order() const {
 void InboxView::update() {
     if (InboxStore* store = inbox()) {
         const LoadState& load = store->load();
-        StoreLoadView::Status status;
-        status.isRefreshing = load.isRefreshing;
-        status.hasData = load.hasData;
-        status.lastLoadedAt = load.lastLoadedAt;
-        if (load.error) {
-            status.failed = true;
-            status.errorTitle = load.error->title();
-            status.errorMessage = load.error->message();
-            status.requestId = load.error->requestId();
-        }
-        m_loadView->setStatus(status);
+        m_loadView->setLoad(load.forView());
     }
     updateHead();
     rebuildList();

@@ -21,7 +21,7 @@ class LoadsOnce;
 class PageHead;
 class PageRows;
 class PageViewPicker;
-class StoreLoadView;
+class LoadStateView;
 class TriagePane;
 class WorkspaceStores;
 
@@ -98,7 +98,7 @@ private:
     QPushButton* m_capture = nullptr;
     PageViewPicker* m_picker = nullptr;
     QWidget* m_body = nullptr;
-    StoreLoadView* m_loadView = nullptr;
+    LoadStateView* m_loadView = nullptr;
     PageRows* m_rows = nullptr;
     InboxListModel* m_model = nullptr;
     QWidget* m_right = nullptr;

@@ -3,9 +3,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/inbox/NotificationDetailParts.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
+#include "design/page/LoadStateView.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/StateViews.h"
@@ -63,11 +63,15 @@ std::optional<OrvaneRoute> NotificationDetailView::route() const {
 }
 
 QString NotificationDetailView::metaText() const {
-    return notificationMetaText(m_content);
+    const auto* line = m_content ? m_content->findChild<MetaLine*>() : nullptr;
+    return line ? line->text() : QString();
 }
 
 QString NotificationDetailView::loadingText() const {
-    return notificationLoadingText(m_content);
+    if (const auto* row = qobject_cast<const LoadingRow*>(m_content))
+        return row->label();
+    const auto* row = m_content ? m_content->findChild<LoadingRow*>() : nullptr;
+    return row ? row->label() : QString();
 }
 
 void NotificationDetailView::sync() {
@@ -124,7 +128,7 @@ void NotificationDetailView::showEntry(const NotificationInboxEntry& entry) {
     summary->setWordWrap(true);
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     stack->addWidget(summary);
-    stack->addWidget(makeNotificationMetaLine(metaParts(entry)));
+    stack->addWidget(new MetaLine(metaParts(entry)));
 
     QPushButton* openButton = nullptr;
     if (route()) {
@@ -136,14 +140,14 @@ void NotificationDetailView::showEntry(const NotificationInboxEntry& entry) {
         stack->addWidget(openButton, 0, Qt::AlignLeft);
     }
 
-    setContent(makeNotificationReadingColumn({body}));
+    setContent(new ReadingColumn(QList<QWidget*>{body}));
     m_openButton = openButton;
 }
 
 void NotificationDetailView::showLoading() {
     m_displayed.reset();
     m_shown = Shown::loading;
-    setContent(makeNotificationLoadingRow(QStringLiteral("Loading update…")));
+    setContent(new LoadingRow(QStringLiteral("Loading update…")));
 }
 
 void NotificationDetailView::showGone() {

@@ -9,8 +9,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/inbox/StoreLoadView.h"
 #include "app/shell/AppModel.h"
+#include "design/page/LoadStateView.h"
 #include "design/page/PageChrome.h"
 #include "design/page/PageViewPicker.h"
 #include "design/theme/OrvaneSymbols.h"
@@ -139,7 +139,7 @@ TriagePane::TriagePane(AppModel* app, MacRouter* router, std::shared_ptr<Workspa
     holderLayout->setContentsMargins(0, 0, 0, 0);
     holderLayout->setSpacing(0);
     QPointer<InboxStore> store(inbox());
-    m_loadView = new StoreLoadView(
+    m_loadView = new LoadStateView(
         loadingLabel, [store] { runRefresh(store); }, m_holder, this);
     layout->addWidget(m_loadView);
 
@@ -242,7 +242,7 @@ void TriagePane::loadIfEmpty() {
 }
 
 bool TriagePane::showsLoadError() const {
-    return m_loadView->shown() == StoreLoadView::Shown::error;
+    return m_loadView->shown() == LoadStateView::Shown::error;
 }
 
 void TriagePane::onPageKey() {
@@ -308,17 +308,7 @@ TriagePane::Snapshot TriagePane::snapshot() const {
 void TriagePane::update() {
     if (InboxStore* store = inbox()) {
         const LoadState& load = store->load();
-        StoreLoadView::Status status;
-        status.isRefreshing = load.isRefreshing;
-        status.hasData = load.hasData;
-        status.lastLoadedAt = load.lastLoadedAt;
-        if (load.error) {
-            status.failed = true;
-            status.errorTitle = load.error->title();
-            status.errorMessage = load.error->message();
-            status.requestId = load.error->requestId();
-        }
-        m_loadView->setStatus(status);
+        m_loadView->setLoad(load.forView());
     }
     Snapshot next = snapshot();
     if (m_last && *m_last == next)
@@ -355,7 +345,7 @@ void TriagePane::rebuild(const Snapshot& snapshot) {
         m_current = buildCapture(snapshot);
         break;
     case Shown::loading:
-        m_current = makeLoadingRow(loadingLabel, m_holder);
+        m_current = new LoadingRow(loadingLabel, m_holder);
         break;
     case Shown::decided:
         m_current =

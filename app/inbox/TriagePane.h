@@ -18,7 +18,7 @@ class QToolButton;
 namespace orvane {
 
 class AppModel;
-class StoreLoadView;
+class LoadStateView;
 class WorkspaceStores;
 
 // One captured issue and the decisions on it: move it to the team's to-do or backlog status,
@@ -100,7 +100,7 @@ private:
     std::shared_ptr<WorkspaceStores> m_stores;
     QString m_issueId;
 
-    StoreLoadView* m_loadView = nullptr;
+    LoadStateView* m_loadView = nullptr;
     QWidget* m_holder = nullptr;
     QWidget* m_current = nullptr;
     std::optional<Snapshot> m_last;

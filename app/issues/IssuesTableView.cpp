@@ -9,9 +9,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/inbox/StoreLoadView.h"
 #include "app/issues/IssueMenus.h"
 #include "app/shell/MacRouter.h"
+#include "design/page/LoadStateView.h"
 #include "design/page/PageChrome.h"
 #include "design/page/PageTable.h"
 #include "design/page/PageViewPicker.h"
@@ -235,7 +235,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
 
     m_table = new PageTable;
     m_table->setRowHeight(rowHeight);
-    m_loadView = new StoreLoadView(
+    m_loadView = new LoadStateView(
         u"Loading issues…"_s, [store = m_issues] { refreshIssues(store); }, m_table);
 
     auto* layout = new QVBoxLayout(this);
@@ -581,17 +581,7 @@ void IssuesTableView::syncLoad() {
         return;
     }
     m_shownLoad = load;
-    StoreLoadView::Status status;
-    status.isRefreshing = load.isRefreshing;
-    status.hasData = load.hasData;
-    status.lastLoadedAt = load.lastLoadedAt;
-    if (load.error) {
-        status.failed = true;
-        status.errorTitle = load.error->title();
-        status.errorMessage = load.error->message();
-        status.requestId = load.error->requestId();
-    }
-    m_loadView->setStatus(status);
+    m_loadView->setLoad(load.forView());
     syncEmptyState();
 }
 

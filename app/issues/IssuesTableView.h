@@ -23,7 +23,7 @@ class MacRouter;
 class PageHead;
 class PageTable;
 class PageViewPicker;
-class StoreLoadView;
+class LoadStateView;
 class WorkspaceStore;
 class WorkspaceStores;
 
@@ -67,7 +67,7 @@ public:
     QPushButton* clearButton() const { return m_clear; }
     // The empty state given to the table, if any.
     QWidget* emptyState() const { return m_empty; }
-    StoreLoadView* loadView() const { return m_loadView; }
+    LoadStateView* loadView() const { return m_loadView; }
     QString countText() const;
     QString detailText() const;
     int rowBuilds() const { return m_rowBuilds; }
@@ -113,7 +113,7 @@ private:
     QToolButton* m_priority = nullptr;
     QToolButton* m_stale = nullptr;
     QPushButton* m_clear = nullptr;
-    StoreLoadView* m_loadView = nullptr;
+    LoadStateView* m_loadView = nullptr;
     PageTable* m_table = nullptr;
     QPointer<QWidget> m_empty;
     // What the empty state shows: absent while there is none.

@@ -13,12 +13,12 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include "app/inbox/StoreLoadView.h"
 #include "app/issues/IssueMenus.h"
 #include "app/pages/ContinueCardButton.h"
 #include "app/pages/IssueRowButton.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
+#include "design/page/LoadStateView.h"
 #include "design/page/SectionLoading.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -144,7 +144,6 @@ struct FocusView::Shown {
     std::optional<Continue> continueCards;
     std::array<std::optional<QList<IssueRowModel>>, 3> rows;
     std::optional<bool> wide;
-    std::optional<LoadState> load;
     Section continueSection;
     std::array<Section, 3> lists;
 };
@@ -223,7 +222,7 @@ FocusView::FocusView(AppModel* app, MacRouter* router, std::shared_ptr<Workspace
     body->addStretch(1);
 
     QPointer<WorkStore> store(work());
-    m_frame = new StoreLoadView(
+    m_frame = new LoadStateView(
         QStringLiteral("Finding your place…"), [this] { refresh(); }, m_scroll, this);
     outer->addWidget(m_frame);
 
@@ -494,22 +493,7 @@ void FocusView::sync() {
     if (!w || m_syncing)
         return;
     m_syncing = true;
-    // The frame makes its error view anew on every status: hand it changes only.
-    const LoadState& load = w->load();
-    if (m_shown->load != load) {
-        m_shown->load = load;
-        StoreLoadView::Status status;
-        status.isRefreshing = load.isRefreshing;
-        status.hasData = load.hasData;
-        status.lastLoadedAt = load.lastLoadedAt;
-        status.failed = load.error.has_value();
-        if (load.error) {
-            status.errorTitle = load.error->title();
-            status.errorMessage = load.error->message();
-            status.requestId = load.error->requestId();
-        }
-        m_frame->setStatus(status);
-    }
+    m_frame->setLoad(w->load().forView());
     if (m_eyebrow->text() != w->headerLine())
         m_eyebrow->setText(w->headerLine());
 

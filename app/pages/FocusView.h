@@ -23,7 +23,7 @@ namespace orvane {
 class AppModel;
 class LoadsOnce;
 class MacRouter;
-class StoreLoadView;
+class LoadStateView;
 class WorkStore;
 class WorkspaceLookup;
 class WorkspaceStores;
@@ -66,7 +66,7 @@ public:
     QStringList shownTitles() const;
     // The continue items whose briefs this page has fetched or asked for.
     const QSet<QString>& briefsAsked() const { return m_briefsAsked; }
-    StoreLoadView* loadFrame() const { return m_frame; }
+    LoadStateView* loadFrame() const { return m_frame; }
     QWidget* cardOrRow(const Item& item) const;
 
 protected:
@@ -106,7 +106,7 @@ private:
     std::optional<QDateTime> m_lastLoadedAt;
     QStringList m_continueIds;
 
-    StoreLoadView* m_frame = nullptr;
+    LoadStateView* m_frame = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_body = nullptr;
     QLabel* m_eyebrow = nullptr;

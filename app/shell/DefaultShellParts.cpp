@@ -1,5 +1,9 @@
 #include "app/shell/DefaultShellParts.h"
 
+#include "app/inbox/InboxView.h"
+#include "app/inbox/NotificationDetailView.h"
+#include "app/inbox/TriagePane.h"
+#include "app/issues/IssuesTableView.h"
 #include "app/pages/FocusView.h"
 #include "app/pages/PageStackView.h"
 #include "app/pages/TrailingPanelView.h"
@@ -32,9 +36,27 @@ DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
     };
     pages.root = [app, router](const SidebarItem& section, const std::shared_ptr<WorkspaceStores>& stores,
                                QWidget* parent) -> QWidget* {
-        if (section.kind == SidebarItem::Kind::work)
+        switch (section.kind) {
+        case SidebarItem::Kind::work:
             return new FocusView(app, router, stores, parent);
-        return nullptr;
+        case SidebarItem::Kind::issues:
+            return new IssuesTableView(app, router, stores, parent);
+        case SidebarItem::Kind::inbox:
+            return new InboxView(app, router, stores, parent);
+        default:
+            return nullptr;
+        }
+    };
+    pages.item = [app, router](const ContentSelection& item, const std::shared_ptr<WorkspaceStores>& stores,
+                               QWidget* parent) -> QWidget* {
+        switch (item.kind) {
+        case ContentSelection::Kind::triage:
+            return new TriagePane(app, router, stores, item.id, parent);
+        case ContentSelection::Kind::notification:
+            return new NotificationDetailView(app, router, stores, item.id, parent);
+        default:
+            return nullptr;
+        }
     };
     return pages;
 }

@@ -69,7 +69,7 @@ QString LoadingRow::label() const {
     return label_->text();
 }
 
-LoadStateView::Shown LoadStateView::choose(const LoadState& load) {
+LoadStateView::Shown LoadStateView::choose(const ViewLoadState& load) {
     if (load.isRefreshing && !load.hasData) {
         return Shown::loading;
     }
@@ -94,7 +94,11 @@ LoadStateView::LoadStateView(const QString& loadingLabel, std::function<void()> 
     stack_->setCurrentWidget(content_);
 }
 
-void LoadStateView::setLoad(const LoadState& load) {
+void LoadStateView::setLoad(const ViewLoadState& load) {
+    // Stores notify on any change of their content; the error view is made anew only for a new state.
+    if (last_ == load)
+        return;
+    last_ = load;
     shown_ = choose(load);
     switch (shown_) {
     case Shown::loading:

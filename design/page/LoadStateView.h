@@ -8,27 +8,11 @@
 #include <QWidget>
 
 #include "api/core/Cancellation.h"
+#include "design/page/ViewLoadState.h"
 
 namespace orvane {
 
 class TokenLabel;
-
-// The smallest form of a store's loading status that the views need. The stores' own type
-// lives with them; they hand the views this value.
-struct LoadStateError {
-    QString title;
-    QString message;
-    std::optional<QString> requestId;
-    friend bool operator==(const LoadStateError&, const LoadStateError&) = default;
-};
-
-struct LoadState {
-    bool isRefreshing = false;
-    std::optional<LoadStateError> error;
-    std::optional<QDateTime> lastLoadedAt;
-    bool hasData = false;
-    friend bool operator==(const LoadState&, const LoadState&) = default;
-};
 
 // A small spinner beside a label, centred in the space it is given.
 class LoadingRow : public QWidget {
@@ -47,11 +31,11 @@ class LoadStateView : public QWidget {
     Q_OBJECT
 public:
     enum class Shown { loading, error, content };
-    static Shown choose(const LoadState& load);
+    static Shown choose(const ViewLoadState& load);
 
     LoadStateView(const QString& loadingLabel, std::function<void()> retry, QWidget* content,
                   QWidget* parent = nullptr);
-    void setLoad(const LoadState& load);
+    void setLoad(const ViewLoadState& load);
     Shown shown() const { return shown_; }
     QWidget* currentView() const { return stack_->currentWidget(); }
 
@@ -62,6 +46,7 @@ private:
     QWidget* content_;
     QWidget* errorView_ = nullptr;
     Shown shown_ = Shown::content;
+    std::optional<ViewLoadState> last_;
 };
 
 // The last row of a paged list: "More…", or a spinner while the next page loads. Coming on

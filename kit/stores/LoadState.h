@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/page/ViewLoadState.h"
 #include "kit/workspace/PresentableError.h"
 
 #include <exception>
@@ -36,6 +37,14 @@ struct LoadState {
     void fail(std::exception_ptr failure) { fail(PresentableError::from(failure)); }
     void endRefresh() { isRefreshing = false; }
     void reset() { *this = idle(); }
+
+    // What the load state view shows of it.
+    ViewLoadState forView() const {
+        ViewLoadState view{isRefreshing, std::nullopt, lastLoadedAt, hasData};
+        if (error)
+            view.error = LoadStateError{error->title(), error->message(), error->requestId()};
+        return view;
+    }
 
     friend bool operator==(const LoadState&, const LoadState&) = default;
 };

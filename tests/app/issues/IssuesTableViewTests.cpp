@@ -1,6 +1,6 @@
-#include "app/inbox/StoreLoadView.h"
 #include "app/issues/IssuesTableView.h"
 #include "app/shell/MacRouter.h"
+#include "design/page/LoadStateView.h"
 #include "design/page/PageTable.h"
 #include "design/page/PageViewPicker.h"
 #include "kit/app/WorkspaceStores.h"
@@ -278,11 +278,11 @@ TEST_F(IssuesTableViewTest, NothingLoadedShowsTheLoadingRowAndNoEmptyState) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return issues->listGate.parked() == 1; }, 3000));
     EXPECT_FALSE(store()->load().hasData);
     EXPECT_EQ(view->emptyState(), nullptr);
-    EXPECT_EQ(view->loadView()->shown(), StoreLoadView::Shown::loading);
+    EXPECT_EQ(view->loadView()->shown(), LoadStateView::Shown::loading);
     EXPECT_TRUE(labelTexts(view->loadView()).contains("Loading issues…"));
     issues->listGate.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return store()->load().hasData; }, 3000));
-    EXPECT_EQ(view->loadView()->shown(), StoreLoadView::Shown::content);
+    EXPECT_EQ(view->loadView()->shown(), LoadStateView::Shown::content);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->emptyState() != nullptr; }, 3000));
 }
 
@@ -290,7 +290,7 @@ TEST_F(IssuesTableViewTest, AFailedFirstLoadOffersARetryThatRefreshes) {
     issues->onList = [](const IssueListQuery&) -> QList<IssueListItem> { throw test::serverError(); };
     open(false);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return view->loadView()->shown() == StoreLoadView::Shown::error; }, 3000));
+        QTest::qWaitFor([&] { return view->loadView()->shown() == LoadStateView::Shown::error; }, 3000));
     const qsizetype before = issues->listQueries.size();
     listed = {issueItem("i1", "s-todo", "none")};
     issues->onList = [this](const IssueListQuery&) { return listed; };
@@ -303,7 +303,7 @@ TEST_F(IssuesTableViewTest, AFailedFirstLoadOffersARetryThatRefreshes) {
     retry->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->rows().size() == 1; }, 3000));
     EXPECT_GT(issues->listQueries.size(), before);
-    EXPECT_EQ(view->loadView()->shown(), StoreLoadView::Shown::content);
+    EXPECT_EQ(view->loadView()->shown(), LoadStateView::Shown::content);
 }
 
 TEST_F(IssuesTableViewTest, OpeningARowPushesTheIssueAndTheHeadNamesTheSidebarTeam) {

@@ -1,9 +1,9 @@
-#include "app/inbox/StoreLoadView.h"
 #include "app/pages/ContinueCardButton.h"
 #include "app/pages/FocusView.h"
 #include "app/pages/IssueRowButton.h"
 #include "app/shell/DefaultShellParts.h"
 #include "app/shell/MainWindowView.h"
+#include "design/page/LoadStateView.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/demo/DemoData.h"
@@ -189,10 +189,10 @@ TEST_F(FocusViewStoresTest, TheFirstLoadShowsFindingYourPlaceThenTheCardsWithThe
     backend->gate.hold("listIssues");
     showPage();
     ASSERT_TRUE(waitUntil([&] { return backend->gate.waiting("listIssues") == 1; }));
-    EXPECT_EQ(page->loadFrame()->shown(), StoreLoadView::Shown::loading);
+    EXPECT_EQ(page->loadFrame()->shown(), LoadStateView::Shown::loading);
     backend->gate.release("listIssues");
     ASSERT_TRUE(waitUntil([&] { return loaded() && !work()->briefs().isEmpty(); }));
-    EXPECT_EQ(page->loadFrame()->shown(), StoreLoadView::Shown::content);
+    EXPECT_EQ(page->loadFrame()->shown(), LoadStateView::Shown::content);
     EXPECT_TRUE(showsText(work()->headerLine()));
     EXPECT_TRUE(showsText("Pick up the thread"));
     ASSERT_FALSE(work()->continueItems().isEmpty());
@@ -226,12 +226,12 @@ TEST_F(FocusViewStoresTest, TheRefreshTokenLoadsAgainOnceNoDetailPageCoversThePa
 TEST_F(FocusViewStoresTest, ALoadFailureWithoutDataOffersARetryThatRefreshes) {
     backend->failures.insert("listIssues", test::serverRefusal("The list is not available."));
     showPage();
-    ASSERT_TRUE(waitUntil([&] { return page->loadFrame()->shown() == StoreLoadView::Shown::error; }));
+    ASSERT_TRUE(waitUntil([&] { return page->loadFrame()->shown() == LoadStateView::Shown::error; }));
     EXPECT_TRUE(showsText("The list is not available."));
     QAbstractButton* retry = button("Try again");
     ASSERT_TRUE(retry);
     retry->click();
-    ASSERT_TRUE(waitUntil([&] { return page->loadFrame()->shown() == StoreLoadView::Shown::content; }));
+    ASSERT_TRUE(waitUntil([&] { return page->loadFrame()->shown() == LoadStateView::Shown::content; }));
     EXPECT_EQ(backend->calls.value("listIssues"), 2);
 }
 
