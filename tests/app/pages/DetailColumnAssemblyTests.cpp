@@ -1,3 +1,8 @@
+#include "app/inbox/InboxView.h"
+#include "app/inbox/NotificationDetailView.h"
+#include "app/inbox/TriagePane.h"
+#include "app/issues/IssuesTableView.h"
+#include "app/pages/FocusView.h"
 #include "app/pages/ItemPageView.h"
 #include "app/pages/PageStackView.h"
 #include "app/pages/TrailingPanelView.h"
@@ -64,6 +69,26 @@ TEST_F(DetailColumnAssemblyTest, TheSidebarShowsTheInboxCountOfTheWorkspaceStore
     ASSERT_TRUE(QTest::qWaitFor([&] { return stores->inbox()->badgeCount() > 0; }, 5000));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return inbox->badge().value_or(0) == stores->inbox()->badgeCount(); }, 5000));
+}
+
+TEST_F(DetailColumnAssemblyTest, SectionsAndItemsShowTheirOwnPages) {
+    signIn({workspace("w1", "Alder")}, "w1", test::directory("w1"));
+    MainWindowView window(app.get(), defaultShellParts());
+    window.resize(1200, 800);
+    window.show();
+    MacRouter* router = window.router();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.findChild<FocusView*>() != nullptr; }, 5000));
+    router->select(SidebarItem::of(SidebarItem::Kind::issues));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.findChild<IssuesTableView*>() != nullptr; }, 5000));
+    router->select(SidebarItem::of(SidebarItem::Kind::inbox));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.findChild<InboxView*>() != nullptr; }, 5000));
+    // A lone capture opens beside the inbox list; a notification page stacks over the section.
+    router->push(ContentSelection::of(ContentSelection::Kind::triage, "i1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.findChild<TriagePane*>() != nullptr; }, 5000));
+    router->select(SidebarItem::of(SidebarItem::Kind::issues));
+    router->push(ContentSelection::of(ContentSelection::Kind::notification, "n1"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window.findChild<NotificationDetailView*>() != nullptr; }, 5000));
 }
 
 } // namespace orvane
