@@ -1,5 +1,7 @@
 #include "app/inbox/InboxView.h"
 
+#include "app/inbox/InboxTasks.h"
+
 #include <algorithm>
 #include <QAbstractListModel>
 #include <QEvent>
@@ -67,50 +69,6 @@ int wrappedHeight(const QFont& font, const QString& text, int width) {
     return QFontMetrics(font)
         .boundingRect(QRect(0, 0, std::max(width, 40), 100000), Qt::TextWordWrap, text)
         .height();
-}
-
-QCoro::Task<void> runLoad(QPointer<InboxStore> store) {
-    if (store)
-        co_await store->restoreAndRefresh();
-}
-
-QCoro::Task<void> runRefresh(QPointer<InboxStore> store) {
-    if (store)
-        co_await store->refresh();
-}
-
-QCoro::Task<void> runMarkAllRead(QPointer<InboxStore> store) {
-    if (store)
-        co_await store->markAllRead();
-}
-
-QCoro::Task<void> runLoadMore(QPointer<InboxStore> store) {
-    if (store)
-        co_await store->loadMore();
-}
-
-QCoro::Task<void> runSetRead(QPointer<InboxStore> store, QString id, bool read) {
-    if (store)
-        co_await store->setRead(id, read);
-}
-
-QCoro::Task<void> runDecide(QPointer<InboxStore> store, QString issueId, TriageTarget target) {
-    if (store)
-        co_await store->decide(issueId, target);
-}
-
-QCoro::Task<void> runAssign(QPointer<InboxStore> store, QPointer<AppModel> app, QString issueId,
-                            std::optional<QString> userId) {
-    if (!store)
-        co_return;
-    std::exception_ptr failure;
-    try {
-        co_await store->assign(issueId, userId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && app)
-        app->showError(failure);
 }
 
 } // namespace
@@ -289,7 +247,7 @@ InboxView::InboxView(AppModel* app, MacRouter* router, std::shared_ptr<Workspace
     m_markAllRead =
         new QPushButton(OrvaneSymbols::icon(QStringLiteral("checkmark.circle"), OrvaneColor::text()),
                         QStringLiteral("Mark all read"));
-    connect(m_markAllRead, &QPushButton::clicked, this, [store] { runMarkAllRead(store); });
+    connect(m_markAllRead, &QPushButton::clicked, this, [store] { InboxTasks::markAllRead(store); });
     m_capture = new QPushButton(OrvaneSymbols::icon(QStringLiteral("plus"), OrvaneColor::text()),
                                 QStringLiteral("Capture issue"));
     m_capture->setToolTip(QStringLiteral("Capture an issue (C)"));
@@ -338,7 +296,7 @@ InboxView::InboxView(AppModel* app, MacRouter* router, std::shared_ptr<Workspace
     rightLayout->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_right, 1);
     m_loadView = new LoadStateView(
-        QStringLiteral("Loading captures…"), [store] { runRefresh(store); }, columns);
+        QStringLiteral("Loading captures…"), [store] { InboxTasks::refresh(store); }, columns);
 
     m_body = new QWidget;
     auto* bodyLayout = new QVBoxLayout(m_body);
@@ -362,7 +320,7 @@ InboxView::InboxView(AppModel* app, MacRouter* router, std::shared_ptr<Workspace
         connect(m_router, &MacRouter::refreshTokenChanged, this, &InboxView::onRefreshToken);
     }
     m_loads = new LoadsOnce(
-        this, [store](CancellationToken) { return runLoad(store); },
+        this, [store](CancellationToken) { return InboxTasks::load(store); },
         m_router ? int(m_router->refreshToken()) : 0);
     m_loads->setPathEmpty(!m_router || m_router->path().isEmpty());
     setBodyWidth(m_body->width());
@@ -553,7 +511,7 @@ void InboxView::rebuildList() {
             holderLayout->setContentsMargins(inset, 10, inset, 10);
             m_loadMore = new QPushButton(QStringLiteral("Load more"), holder);
             QPointer<InboxStore> weak(inbox());
-            connect(m_loadMore, &QPushButton::clicked, this, [weak] { runLoadMore(weak); });
+            connect(m_loadMore, &QPushButton::clicked, this, [weak] { InboxTasks::loadMore(weak); });
             holderLayout->addWidget(m_loadMore);
             holderLayout->addStretch(1);
             m_rows->setIndexWidget(index, holder);
@@ -618,7 +576,7 @@ void InboxView::onRefreshToken() {
     m_loads->setToken(int(m_router->refreshToken()));
     // The section's own load skips tokens while a page is open; an open capture is one.
     if (m_router->triageIssueId())
-        runRefresh(QPointer<InboxStore>(inbox()));
+        InboxTasks::refresh(QPointer<InboxStore>(inbox()));
 }
 
 void InboxView::openRow(const ContentSelection& row) {
@@ -641,7 +599,7 @@ void InboxView::openNotification(const QString& id) {
         return;
     const NotificationInboxEntry entry = *found;
     if (entry.isUnread())
-        runSetRead(QPointer<InboxStore>(store), id, true);
+        InboxTasks::setRead(QPointer<InboxStore>(store), id, true);
     const ServerEnvironment environment =
         m_app && m_app->services() ? m_app->services()->environment() : ServerEnvironment::production();
     if (const std::optional<OrvaneRoute> route = OrvaneRoute::fromNotification(entry.payload, environment)) {
@@ -674,7 +632,7 @@ QMenu* InboxView::contextMenu(const ContentSelection& row) {
         const bool unread = found->isUnread();
         const QString id = row.id;
         connect(menu->addAction(unread ? QStringLiteral("Mark read") : QStringLiteral("Mark unread")),
-                &QAction::triggered, this, [store, id, unread] { runSetRead(store, id, unread); });
+                &QAction::triggered, this, [store, id, unread] { InboxTasks::setRead(store, id, unread); });
         return menu;
     }
     const auto& captures = store->triage();
@@ -687,26 +645,26 @@ QMenu* InboxView::contextMenu(const ContentSelection& row) {
     const QString moveTo = QStringLiteral("Move to ");
     if (targets.todo)
         connect(menu->addAction(moveTo + targets.todo->name), &QAction::triggered, this,
-                [store, issueId] { runDecide(store, issueId, TriageTarget::todo); });
+                [store, issueId] { InboxTasks::decide(store, issueId, TriageTarget::todo); });
     if (targets.backlog)
         connect(menu->addAction(moveTo + targets.backlog->name), &QAction::triggered, this,
-                [store, issueId] { runDecide(store, issueId, TriageTarget::backlog); });
+                [store, issueId] { InboxTasks::decide(store, issueId, TriageTarget::backlog); });
     QMenu* assign = menu->addMenu(QStringLiteral("Assign"));
     QPointer<AppModel> app(m_app);
     connect(assign->addAction(QStringLiteral("Unassigned")), &QAction::triggered, this,
-            [store, app, issueId] { runAssign(store, app, issueId, std::nullopt); });
+            [store, app, issueId] { InboxTasks::assign(store, app, issueId, std::nullopt); });
     for (const User& user : lookup().users()) {
         const QString label = user.name && !user.name->isEmpty() ? *user.name : user.email;
         const QString userId = user.id;
         connect(assign->addAction(label), &QAction::triggered, this,
-                [store, app, issueId, userId] { runAssign(store, app, issueId, userId); });
+                [store, app, issueId, userId] { InboxTasks::assign(store, app, issueId, userId); });
     }
     menu->addSeparator();
     if (targets.cancel) {
         QAction* cancel = menu->addAction(QStringLiteral("Cancel capture"));
         cancel->setProperty("destructive", true);
         connect(cancel, &QAction::triggered, this,
-                [store, issueId] { runDecide(store, issueId, TriageTarget::cancel); });
+                [store, issueId] { InboxTasks::decide(store, issueId, TriageTarget::cancel); });
     }
     return menu;
 }

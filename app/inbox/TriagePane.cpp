@@ -1,5 +1,7 @@
 #include "app/inbox/TriagePane.h"
 
+#include "app/inbox/InboxTasks.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -98,30 +100,6 @@ QCoro::Task<void> runDecision(QPointer<InboxStore> store, QPointer<MacRouter> ro
     router->replaceTop(neighbour ? std::optional<ContentSelection>(triageOf(*neighbour)) : std::nullopt);
 }
 
-QCoro::Task<void> runAssignment(QPointer<InboxStore> store, QPointer<AppModel> app, QString issueId,
-                                std::optional<QString> userId) {
-    if (!store)
-        co_return;
-    std::exception_ptr failure;
-    try {
-        co_await store->assign(issueId, userId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && app)
-        app->showError(failure);
-}
-
-QCoro::Task<void> runLoad(QPointer<InboxStore> store) {
-    if (store)
-        co_await store->restoreAndRefresh();
-}
-
-QCoro::Task<void> runRefresh(QPointer<InboxStore> store) {
-    if (store)
-        co_await store->refresh();
-}
-
 } // namespace
 
 TriagePane::TriagePane(AppModel* app, MacRouter* router, std::shared_ptr<WorkspaceStores> stores,
@@ -140,7 +118,7 @@ TriagePane::TriagePane(AppModel* app, MacRouter* router, std::shared_ptr<Workspa
     holderLayout->setSpacing(0);
     QPointer<InboxStore> store(inbox());
     m_loadView = new LoadStateView(
-        loadingLabel, [store] { runRefresh(store); }, m_holder, this);
+        loadingLabel, [store] { InboxTasks::refresh(store); }, m_holder, this);
     layout->addWidget(m_loadView);
 
     if (InboxStore* inboxStore = inbox())
@@ -232,13 +210,13 @@ void TriagePane::decide(TriageTarget target) {
 }
 
 void TriagePane::assign(const std::optional<QString>& userId) {
-    runAssignment(QPointer<InboxStore>(inbox()), m_app, m_issueId, userId);
+    InboxTasks::assign(QPointer<InboxStore>(inbox()), m_app, m_issueId, userId);
 }
 
 void TriagePane::loadIfEmpty() {
     InboxStore* store = inbox();
     if (store && store->triage().isEmpty())
-        runLoad(QPointer<InboxStore>(store));
+        InboxTasks::load(QPointer<InboxStore>(store));
 }
 
 bool TriagePane::showsLoadError() const {
