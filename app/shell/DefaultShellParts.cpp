@@ -10,10 +10,13 @@
 #include "app/settings/GeneralSettingsView.h"
 #include "app/settings/SettingsPages.h"
 #include "app/settings/SettingsSidebarView.h"
+#include "app/shell/AppModel.h"
 #include "app/shell/CommandPaletteView.h"
 #include "app/shell/GatedView.h"
 #include "app/shell/SidebarView.h"
 #include "app/shell/SignInView.h"
+#include "app/shell/StorePaletteSearch.h"
+#include "kit/app/AppServices.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/workspace/WorkspaceStore.h"
 
@@ -100,10 +103,14 @@ ShellParts defaultShellParts() {
     parts.settingsSidebar = [](AppModel* app, MacRouter* router, QWidget* parent) -> QWidget* {
         return new SettingsSidebarView(app, router, parent);
     };
-    // The palette offers the navigation commands; the workspace search joins through a
-    // PaletteSearch once the search store takes queries.
+    // The palette searches the current workspace; without one it offers the commands only.
     parts.palette = [](AppModel* app, MacRouter* router, QWidget* parent) -> QDialog* {
-        return new CommandPaletteView(app, router, nullptr, parent);
+        const auto stores = app && app->services() ? app->services()->stores() : nullptr;
+        auto* search = stores ? new StorePaletteSearch(stores->search()) : nullptr;
+        auto* palette = new CommandPaletteView(app, router, search, parent);
+        if (search)
+            search->setParent(palette);
+        return palette;
     };
     parts.gate = [](AppModel* app, MacRouter*, QWidget* parent) -> QWidget* {
         return new GatedView(app, parent);

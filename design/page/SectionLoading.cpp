@@ -83,6 +83,10 @@ LoadsOnce::LoadsOnce(QWidget* view, SectionLoad load, int token)
     }
 }
 
+bool LoadsOnce::isLoading() const {
+    return (tiedTask_ && !tiedTask_->isReady()) || (untiedTask_ && !untiedTask_->isReady());
+}
+
 void LoadsOnce::setToken(int token) {
     if (token == token_) {
         return;

@@ -25,6 +25,8 @@ public:
     // Whether no detail page is stacked over the section.
     void setPathEmpty(bool empty);
     std::optional<int> started() const { return started_; }
+    // Whether a load it started has not finished yet.
+    bool isLoading() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,6 +3,7 @@
 #include "design/page/LoadStateView.h"
 #include "design/page/PageTable.h"
 #include "design/page/PageViewPicker.h"
+#include "design/page/SectionLoading.h"
 #include "kit/app/WorkspaceStores.h"
 #include "tests/kit/stores/IssueStoresFixture.h"
 
@@ -411,14 +412,15 @@ namespace orvane {
 TEST_F(IssuesTableViewTest, ANewRefreshTokenReloadsOnlyOnceNoIssueCoversThePage) {
     listed = {issueItem("i1", "s-todo", "none")};
     open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !store()->load().isRefreshing; }, 3000));
-    QTest::qWait(20); // a load still finishing would take the next one in
+    // A load still finishing would take the next one in.
+    auto* loads = view->findChild<LoadsOnce*>();
+    ASSERT_TRUE(loads);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loads->isLoading(); }, 3000));
     const qsizetype first = issues->listQueries.size();
 
     router.bumpRefreshToken();
     ASSERT_TRUE(QTest::qWaitFor([&] { return issues->listQueries.size() > first; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !store()->load().isRefreshing; }, 3000));
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loads->isLoading(); }, 3000));
 
     // Covered by an issue page, the refresh waits for the way back.
     const qsizetype second = issues->listQueries.size();

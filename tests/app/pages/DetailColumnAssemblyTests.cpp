@@ -7,6 +7,7 @@
 #include "app/pages/PageStackView.h"
 #include "app/pages/TrailingPanelView.h"
 #include "app/settings/GeneralSettingsView.h"
+#include "app/shell/CommandPaletteView.h"
 #include "app/shell/DefaultShellParts.h"
 #include "app/shell/GatedView.h"
 #include "app/shell/MainWindowView.h"
@@ -89,6 +90,17 @@ TEST_F(DetailColumnAssemblyTest, SectionsAndItemsShowTheirOwnPages) {
     router->push(ContentSelection::of(ContentSelection::Kind::notification, "n1"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return window.findChild<NotificationDetailView*>() != nullptr; }, 5000));
+}
+
+TEST_F(DetailColumnAssemblyTest, ThePaletteSearchesTheCurrentWorkspace) {
+    signIn({workspace("w1", "Alder")}, "w1", test::directory("w1"));
+    MacRouter router;
+    router.setPaletteQuery("tile");
+    std::unique_ptr<QDialog> dialog(defaultShellParts().palette(app.get(), &router, nullptr));
+    auto* palette = qobject_cast<CommandPaletteView*>(dialog.get());
+    ASSERT_TRUE(palette);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !palette->results().isEmpty(); }, 5000));
+    EXPECT_TRUE(palette->results().first().title.contains("tile"));
 }
 
 } // namespace orvane

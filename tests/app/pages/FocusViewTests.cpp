@@ -4,6 +4,7 @@
 #include "app/shell/DefaultShellParts.h"
 #include "app/shell/MainWindowView.h"
 #include "design/page/LoadStateView.h"
+#include "design/page/SectionLoading.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/demo/DemoData.h"
@@ -206,14 +207,13 @@ TEST_F(FocusViewStoresTest, TheFirstLoadShowsFindingYourPlaceThenTheCardsWithThe
 
 TEST_F(FocusViewStoresTest, TheRefreshTokenLoadsAgainOnceNoDetailPageCoversThePage) {
     // A token that changes while the load (briefs included) still runs joins it; wait for its end.
-    const auto settled = [&] { return loaded() && !work()->briefs().isEmpty(); };
     showPage();
-    ASSERT_TRUE(waitUntil(settled));
-    test::spinEventLoop(std::chrono::milliseconds(20));
+    auto* loads = page->findChild<LoadsOnce*>();
+    ASSERT_TRUE(loads);
+    ASSERT_TRUE(waitUntil([&] { return loaded() && !work()->briefs().isEmpty() && !loads->isLoading(); }));
     ASSERT_EQ(backend->calls.value("listIssues"), 1);
     router.bumpRefreshToken();
-    ASSERT_TRUE(waitUntil([&] { return backend->calls.value("listIssues") == 2 && loaded(); }));
-    test::spinEventLoop(std::chrono::milliseconds(20));
+    ASSERT_TRUE(waitUntil([&] { return backend->calls.value("listIssues") == 2 && !loads->isLoading(); }));
 
     router.push(ContentSelection::of(ContentSelection::Kind::issue, "covering"));
     router.bumpRefreshToken();
