@@ -94,8 +94,10 @@ ReentryCardView::ReentryCardView(ReentryCardModel model, QWidget* parent)
     summary->setWordWrap(true);
     layout->addWidget(summary);
     if (model.nextAction) {
-        layout->addWidget(new TokenLabel(u"Next: "_s + *model.nextAction, OrvaneFont::callout(QFont::Medium),
-                                         [] { return OrvaneColor::textBody(); }));
+        auto* next = new TokenLabel(u"Next: "_s + *model.nextAction, OrvaneFont::callout(QFont::Medium),
+                                    [] { return OrvaneColor::textBody(); });
+        next->setWordWrap(true);
+        layout->addWidget(next);
     }
 }
 
