@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QToolTip>
 #include <QTest>
+#include <QToolTip>
 
 #include "design/page/PageTable.h"
 
