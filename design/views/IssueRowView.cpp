@@ -88,14 +88,15 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
     }
     // Labels as small dots with names, as many as fit after the title's share.
     painter.setFont(OrvaneFont::caption());
+    const QList<LabelChipModel> labels = wide ? model.labels : QList<LabelChipModel>();
     int labelsWidth = 0;
-    for (const auto& label : wide ? model.labels : QList<LabelChipModel>()) {
+    for (const auto& label : labels) {
         labelsWidth += 14 + painter.fontMetrics().horizontalAdvance(label.name) + 12;
     }
     const int titleSpace = right - x;
     labelsWidth = std::min(labelsWidth, titleSpace / 2);
     int lx = right - labelsWidth;
-    for (const auto& label : model.labels) {
+    for (const auto& label : labels) {
         const int width = 14 + painter.fontMetrics().horizontalAdvance(label.name) + 8;
         if (lx + width > right) {
             break;
