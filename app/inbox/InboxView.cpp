@@ -109,6 +109,16 @@ public:
             return 40;
         case Qt::DisplayRole:
             return entry.text;
+        case Qt::AccessibleTextRole:
+            if (entry.type == Entry::Type::capture)
+                return IssueRowView::accessibleName(rows.at(index.row()).issue);
+            if (entry.type == Entry::Type::notification)
+                return NotificationRow::accessibleText(rows.at(index.row()).notification, now);
+            return entry.text;
+        case Qt::AccessibleDescriptionRole:
+            if (entry.type == Entry::Type::capture)
+                return IssueRowView::accessibleDescription(rows.at(index.row()).issue);
+            return entry.detail;
         case Qt::SizeHintRole:
             return isRow ? QVariant() : QVariant(QSize(width, otherHeight(entry)));
         case EntryRole:

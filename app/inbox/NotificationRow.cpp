@@ -6,6 +6,7 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/TagView.h"
+#include "design/views/TextFit.h"
 #include "kit/stores/InboxStore.h"
 #include "kit/workspace/RelativeDate.h"
 
@@ -27,16 +28,6 @@ QFont ageFont() {
     return font;
 }
 
-QString accessibleText(const NotificationInboxEntry& entry, const QDateTime& now) {
-    QStringList parts{title(updateKind(entry)), entry.payload.title};
-    parts += NotificationRow::summaryParts(entry);
-    parts.append(RelativeDate::shortText(entry.createdAt, now));
-    if (entry.isUnread())
-        parts.prepend(QStringLiteral("Unread"));
-    parts.removeAll(QString());
-    return parts.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 NotificationRow::NotificationRow(NotificationInboxEntry entry, QWidget* parent)
@@ -52,6 +43,21 @@ void NotificationRow::setEntry(NotificationInboxEntry entry) {
     m_entry = std::move(entry);
     setAccessibleName(accessibleText(m_entry, now()));
     update();
+}
+
+QString NotificationRow::accessibleText(const NotificationInboxEntry& entry, const QDateTime& now) {
+    // In the order drawn: title, summary line, kind tag, age.
+    QStringList parts{entry.payload.title, entry.payload.summary};
+    if (entry.payload.actorName)
+        parts.append(*entry.payload.actorName);
+    if (entry.payload.via)
+        parts.append(QStringLiteral("via ") + *entry.payload.via);
+    parts.append(title(updateKind(entry)));
+    parts.append(RelativeDate::shortText(entry.createdAt, now));
+    if (entry.isUnread())
+        parts.prepend(QStringLiteral("Unread"));
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(", "));
 }
 
 QString NotificationRow::symbol(UpdateKind kind) {
@@ -121,7 +127,7 @@ void NotificationRow::paint(QPainter& painter, const QRect& rect, const Notifica
     int right = rect.right() + 1;
     const QFont age = ageFont();
     const QString ageText = RelativeDate::shortText(entry.createdAt, now);
-    const int ageWidth = QFontMetrics(age).horizontalAdvance(ageText);
+    const int ageWidth = textWidth(QFontMetricsF(age, painter.device()), ageText);
     right -= ageWidth;
     painter.setFont(age);
     painter.setPen(OrvaneColor::textFaint());
@@ -136,28 +142,31 @@ void NotificationRow::paint(QPainter& painter, const QRect& rect, const Notifica
     const int columnWidth = std::max(0, right - x);
     painter.setFont(titleFace);
     painter.setPen(OrvaneColor::textStrong());
-    painter.drawText(QRect(x, top, columnWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(titleFace).elidedText(entry.payload.title, Qt::ElideRight, columnWidth));
+    painter.drawText(
+        QRect(x, top, columnWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        fittedText(QFontMetricsF(titleFace, painter.device()), entry.payload.title, columnWidth));
 
     const QFont sub = OrvaneFont::subheadline();
-    const QFontMetrics subMetrics(sub);
+    const QFontMetricsF subMetrics(sub, painter.device());
+    const int lineHeight = QFontMetrics(sub, painter.device()).height();
     const int lineTop = top + titleHeight + lineSpacing;
     const QStringList parts = summaryParts(entry);
-    // Actor and channel keep their width; the summary gives way first.
+    // Actor and channel keep their width; the summary gives way first. Each part is measured
+    // as drawn and cut only when the line has less room than it takes.
     int trailingWidth = 0;
     for (qsizetype i = 1; i < parts.size(); ++i)
-        trailingWidth += partSpacing + subMetrics.horizontalAdvance(parts[i]);
+        trailingWidth += partSpacing + textWidth(subMetrics, parts[i]);
     int lineX = x;
     const int lineEnd = x + columnWidth;
     painter.setFont(sub);
     for (qsizetype i = 0; i < parts.size() && lineX < lineEnd; ++i) {
-        int width = subMetrics.horizontalAdvance(parts[i]);
+        int width = textWidth(subMetrics, parts[i]);
         if (i == 0)
             width = std::min(width, std::max(0, columnWidth - trailingWidth));
         width = std::min(width, lineEnd - lineX);
         painter.setPen(i == 0 ? OrvaneColor::textMuted() : OrvaneColor::textFaint());
-        painter.drawText(QRect(lineX, lineTop, width, subMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         subMetrics.elidedText(parts[i], Qt::ElideRight, width));
+        painter.drawText(QRect(lineX, lineTop, width, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         fittedText(subMetrics, parts[i], width));
         lineX += width + partSpacing;
     }
     painter.restore();

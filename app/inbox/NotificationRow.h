@@ -31,6 +31,8 @@ public:
     // The unread state as drawn: the dot's fill (clear when read) and the title's weight.
     static QColor dotColor(const NotificationInboxEntry& entry);
     static QFont titleFont(const NotificationInboxEntry& entry);
+    // What assistive technologies read for the row: its texts as one element.
+    static QString accessibleText(const NotificationInboxEntry& entry, const QDateTime& now);
     // The height of the contents: the title line, 2 points, the summary line.
     static int contentHeight();
 

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/issues/IssueMenus.h"
@@ -22,6 +21,7 @@
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/Chips.h"
 #include "design/views/Glyphs.h"
+#include "design/views/PullDownButton.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/IssueStore.h"
 #include "kit/workspace/RelativeDate.h"
@@ -256,6 +256,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
             PageCell cell;
             const OrvanePriority priority = m_rows[i].priority;
             cell.toolTip = priorityLabel(priority);
+            cell.accessibleText = cell.toolTip;
             cell.paint = [priority](QPainter& painter, const QRect& rect) {
                 const int size = std::min(16, rect.width());
                 PriorityGlyph::paint(painter,
@@ -273,12 +274,14 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.title = u"ID"_s;
         column.header = u"ID"_s;
         column.width = PageColumnWidth::fixed(68);
+        column.namesRow = true;
         column.ascending = [this](int a, int b) {
             return IssueTableRow::plainLess(m_rows[a].identifier, m_rows[b].identifier);
         };
         column.cell = [this](int i) {
             PageCell cell;
             const QString text = m_rows[i].identifier;
+            cell.accessibleText = text;
             cell.paint = [text](QPainter& painter, const QRect& rect) {
                 QFont font = OrvaneFont::monospaced(OrvaneFont::Style::subheadline);
                 drawLine(painter, rect, text, font, OrvaneColor::textFaint());
@@ -300,6 +303,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
             const QString name = m_rows[i].statusName;
             const OrvaneStatusType type = m_rows[i].statusType;
             const QColor color = statusColor(m_rows[i]);
+            cell.accessibleText = name;
             cell.paint = [name, type, color](QPainter& painter, const QRect& rect) {
                 const int size = 14;
                 StatusGlyph::paint(painter,
@@ -318,6 +322,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.title = u"Title"_s;
         column.header = u"Title"_s;
         column.width = PageColumnWidth::flex(160, 4);
+        column.namesRow = true;
         column.ascending = [this](int a, int b) {
             return IssueTableRow::plainLess(m_rows[a].title, m_rows[b].title);
         };
@@ -341,13 +346,16 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
             PageCell cell;
             const QList<LabelChipModel> labels = m_rows[i].labels;
             cell.toolTip = m_rows[i].labelsText;
+            cell.accessibleText = cell.toolTip;
             cell.paint = [labels](QPainter& painter, const QRect& rect) {
                 int x = rect.left();
                 for (qsizetype c = 0; c < std::min<qsizetype>(3, labels.size()); ++c) {
-                    const QSize size = LabelChipView::chipSize(labels[c]);
+                    QSize size = LabelChipView::chipSize(labels[c]);
                     if (c > 0 && x + size.width() > rect.right() + 1) {
                         break; // no chip is drawn cut off
                     }
+                    // A first chip wider than the cell takes the cell's width and cuts its name.
+                    size.setWidth(std::min(size.width(), rect.width()));
                     LabelChipView::paint(
                         painter,
                         QRectF(x, rect.center().y() - size.height() / 2.0 + 0.5, size.width(), size.height()),
@@ -376,6 +384,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
             PageCell cell;
             const auto name = m_rows[i].assigneeName;
             const auto email = m_rows[i].assigneeEmail;
+            cell.accessibleText = name.value_or(u"Unassigned"_s);
             cell.paint = [name, email](QPainter& painter, const QRect& rect) {
                 const int size = 20;
                 AvatarView::paint(painter,
@@ -397,6 +406,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.cell = [this](int i) {
             PageCell cell;
             const QString text = m_rows[i].dueDate ? RelativeDate::dueDay(*m_rows[i].dueDate) : QString();
+            cell.accessibleText = text;
             cell.paint = [text](QPainter& painter, const QRect& rect) {
                 drawLine(painter, rect, text, OrvaneFont::callout(), OrvaneColor::textMuted());
             };
@@ -479,11 +489,9 @@ QWidget* IssuesTableView::buildControls() {
         }
     });
 
-    m_priority = new QToolButton(m_controls);
-    m_priority->setIcon(OrvaneSymbols::icon(u"line.3.horizontal.decrease"_s, OrvaneColor::textBody(), 14));
-    m_priority->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_priority->setPopupMode(QToolButton::InstantPopup);
-    m_priority->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* priority = new PullDownButton(u"All priorities"_s, m_controls);
+    priority->setSymbol(u"line.3.horizontal.decrease"_s);
+    m_priority = priority;
     auto* priorityMenu = new QMenu(m_priority);
     auto choose = [this](std::optional<IssuePriority> priority) {
         if (m_issues) {
@@ -497,14 +505,13 @@ QWidget* IssuesTableView::buildControls() {
     }
     m_priority->setMenu(priorityMenu);
 
-    m_stale = new QToolButton(m_controls);
-    m_stale->setText(u"No recent activity"_s);
-    m_stale->setIcon(OrvaneSymbols::icon(u"clock"_s, OrvaneColor::textBody(), 14));
-    m_stale->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_stale = new QPushButton(OrvaneSymbols::icon(u"clock"_s, OrvaneColor::textBody(), 14),
+                              u"No recent activity"_s, m_controls);
+    m_stale->setIconSize(QSize(14, 14));
     m_stale->setToolTip(u"Only issues untouched for 30 days"_s);
     m_stale->setCheckable(true);
     m_stale->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(m_stale, &QToolButton::toggled, this, [this](bool on) {
+    connect(m_stale, &QPushButton::toggled, this, [this](bool on) {
         if (m_issues) {
             m_issues->editFilter([on](IssueFilter& filter) { filter.staleOnly = on; });
         }

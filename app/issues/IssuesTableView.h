@@ -12,7 +12,6 @@
 
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 
 namespace orvane {
 
@@ -62,8 +61,8 @@ public:
     PageHead* head() const { return m_head; }
     PageViewPicker* viewPicker() const { return m_picker; }
     QLineEdit* searchField() const { return m_search; }
-    QToolButton* priorityButton() const { return m_priority; }
-    QToolButton* staleToggle() const { return m_stale; }
+    QPushButton* priorityButton() const { return m_priority; }
+    QPushButton* staleToggle() const { return m_stale; }
     QPushButton* clearButton() const { return m_clear; }
     // The empty state given to the table, if any.
     QWidget* emptyState() const { return m_empty; }
@@ -110,8 +109,8 @@ private:
     FilterBar* m_controls = nullptr;
     PageViewPicker* m_picker = nullptr;
     QLineEdit* m_search = nullptr;
-    QToolButton* m_priority = nullptr;
-    QToolButton* m_stale = nullptr;
+    QPushButton* m_priority = nullptr;
+    QPushButton* m_stale = nullptr;
     QPushButton* m_clear = nullptr;
     LoadStateView* m_loadView = nullptr;
     PageTable* m_table = nullptr;

@@ -15,7 +15,8 @@ IssueRowButton::IssueRowButton(IssueRowModel model, QWidget* parent)
     setAttribute(Qt::WA_Hover);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setText(m_model.title);
-    setAccessibleName(m_model.identifier + QLatin1Char(' ') + m_model.title);
+    setAccessibleName(IssueRowView::accessibleName(m_model));
+    setAccessibleDescription(IssueRowView::accessibleDescription(m_model));
     m_row->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

@@ -78,6 +78,7 @@ AccountSettingsView::AccountSettingsView(AppModel* app, MacRouter* router, QWidg
     };
 
     auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0); // the settings window gives every page its margins
     root->setSpacing(OrvaneSpacing::lg);
 
     // Profile
@@ -112,7 +113,8 @@ AccountSettingsView::AccountSettingsView(AppModel* app, MacRouter* router, QWidg
     connect(m_saveButton, &QPushButton::clicked, this, &AccountSettingsView::saveProfile);
     m_errorLabel = caption(QString(), OrvaneColor::danger(), profileBox);
     m_errorLabel->setObjectName(QStringLiteral("saveError"));
-    saveRow->addWidget(m_saveButton, 0, Qt::AlignVCenter);
+    // The button keeps its own width beside the error text.
+    saveRow->addWidget(m_saveButton, 0, Qt::AlignLeft | Qt::AlignVCenter);
     saveRow->addWidget(m_errorLabel, 1, Qt::AlignVCenter);
     form->addRow(saveRow);
     m_role = new QLabel(profileBox);

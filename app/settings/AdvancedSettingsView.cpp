@@ -55,6 +55,7 @@ AdvancedSettingsView::AdvancedSettingsView(AppModel* app, MacRouter*, QWidget* p
     speechAvailability = noDictation;
     setObjectName(QStringLiteral("AdvancedSettingsView"));
     auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0); // the settings window gives every page its margins
     root->setSpacing(OrvaneSpacing::lg);
 
     auto* cacheBox = new QGroupBox(QStringLiteral("Cache"), this);

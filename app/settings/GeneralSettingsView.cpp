@@ -58,8 +58,8 @@ GeneralSettingsView::GeneralSettingsView(AppModel* app, QWidget* parent, AppUpda
         return switchTo(m_app ? m_app->services() : nullptr, std::move(environment));
     };
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(16);
+    layout->setContentsMargins(0, 0, 0, 0); // the settings window gives every page its margins
+    layout->setSpacing(OrvaneSpacing::lg);
 
     auto* appearanceSection = new QGroupBox(QStringLiteral("Appearance"), this);
     auto* appearanceForm = new QFormLayout(appearanceSection);

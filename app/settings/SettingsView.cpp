@@ -48,7 +48,9 @@ SettingsView::SettingsView(AppModel* app, MacRouter* router, std::optional<std::
     }
     m_pageFrame = new QWidget(this);
     m_pageLayout = new QHBoxLayout(m_pageFrame);
-    m_pageLayout->setContentsMargins(0, 0, 0, 0);
+    // One column for every page: the same margins, and at most the reading width.
+    m_pageLayout->setContentsMargins(OrvaneSpacing::xxl, OrvaneSpacing::xxl, OrvaneSpacing::xxl,
+                                     OrvaneSpacing::xxl);
     m_pageLayout->setSpacing(0);
     row->addWidget(m_pageFrame, 1);
 

@@ -80,9 +80,11 @@ public:
         : QStyledItemDelegate(const_cast<CommandPaletteView*>(palette))
         , m_palette(palette) {}
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        // No width of its own: a list row is as wide as the list's viewport, which narrows when
+        // the vertical scroll bar shows. Asking for more would scroll sideways.
         const bool header = index.data(RowIndexRole).toInt() < 0;
-        return {option.rect.width(), header ? 26 : 30};
+        return {0, header ? 26 : 30};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -186,6 +188,7 @@ CommandPaletteView::CommandPaletteView(AppModel* app, MacRouter* router, Palette
     m_list->setModel(m_model);
     m_list->setItemDelegate(new PaletteRowDelegate(this));
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setMouseTracking(true);

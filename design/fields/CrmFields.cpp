@@ -12,6 +12,7 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/Chips.h"
+#include "design/views/PullDownButton.h"
 #include "design/views/TokenLabel.h"
 
 using namespace Qt::StringLiterals;
@@ -82,6 +83,10 @@ MacMoneyField::MacMoneyField(const QString& title, const QString& currency, std:
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     auto* row = new QHBoxLayout;
+    // The field's title, as a form row shows it, then the field and the currency.
+    title_ = new TokenLabel(title, OrvaneFont::body(), [] { return OrvaneColor::textPrimary(); });
+    title_->setBuddy(edit_);
+    row->addWidget(title_);
     edit_->setPlaceholderText(u"0.00"_s);
     edit_->setAccessibleName(title);
     row->addWidget(edit_, 1);
@@ -400,12 +405,16 @@ MultiSelectMenu::MultiSelectMenu(const QString& title, QList<Option> options, QS
     : QWidget(parent)
     , options_(std::move(options))
     , selected_(std::move(selected))
-    , button_(new QPushButton) {
+    , button_(new PullDownButton) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new TokenLabel(title, OrvaneFont::body(), [] { return OrvaneColor::textPrimary(); }));
+    auto* label = new TokenLabel(title, OrvaneFont::body(), [] { return OrvaneColor::textPrimary(); });
+    label->setBuddy(button_);
+    layout->addWidget(label);
     layout->addStretch(1);
-    button_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The button keeps its natural size; a long summary is cut only when the row is narrower.
+    button_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    button_->setAccessibleDescription(title);
     button_->setMenu(new QMenu(button_));
     layout->addWidget(button_);
     rebuildMenu();
@@ -436,6 +445,7 @@ void MultiSelectMenu::toggle(const QString& id) {
     }
     // The menu is open while its action runs: mark the items in place.
     button_->setText(summary());
+    button_->updateGeometry();
     for (QAction* action : button_->menu()->actions()) {
         const bool chosen = selected_.contains(action->data().toString());
         action->setIcon(chosen ? OrvaneSymbols::icon(u"checkmark"_s, OrvaneColor::textPrimary(), 12)
@@ -446,6 +456,7 @@ void MultiSelectMenu::toggle(const QString& id) {
 
 void MultiSelectMenu::rebuildMenu() {
     button_->setText(summary());
+    button_->updateGeometry();
     QMenu* menu = button_->menu();
     menu->clear();
     if (options_.isEmpty()) {

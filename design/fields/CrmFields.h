@@ -28,6 +28,8 @@ public:
     // Return: the text becomes the canonical amount, or the message shows.
     void commit(bool typing);
     QLineEdit* edit() const { return edit_; }
+    // The field's title, shown before it.
+    TokenLabel* titleLabel() const { return title_; }
 
 Q_SIGNALS:
     void amountChanged(const std::optional<QString>& amount);
@@ -40,6 +42,7 @@ private:
     std::optional<QString> amount_;
     bool unparsed_ = false;
     bool invalid_ = false;
+    TokenLabel* title_;
     QLineEdit* edit_;
     TokenLabel* message_;
 };

@@ -1,9 +1,11 @@
 #include "design/page/PageRows.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 
+#include "design/page/PageRowsAccessible.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 
@@ -25,6 +27,11 @@ bool sameId(const QVariant& a, const QVariant& b) {
 PageRows::PageRows(QWidget* parent)
     : QListView(parent)
     , context_(new PageRowsContext(this)) {
+    static const bool accessibleFactory = [] {
+        QAccessible::installFactory(&PageRowsAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(accessibleFactory);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -42,6 +49,29 @@ PageRows::PageRows(QWidget* parent)
     context_->activate = [this](const QVariant& id) { activateRow(id); };
     connect(context_, &PageRowsContext::highlightChanged, viewport(), qOverload<>(&QWidget::update));
     connect(context_, &PageRowsContext::selectedChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(context_, &PageRowsContext::highlightChanged, this, &PageRows::announceHighlight);
+}
+
+PageRows::~PageRows() {
+    dropAccessibleEntries();
+}
+
+void PageRows::dropAccessibleEntries() {
+    const auto ids = std::exchange(accessibleEntries_, {});
+    for (const unsigned id : ids) {
+        QAccessible::deleteAccessibleInterface(id);
+    }
+}
+
+void PageRows::announceHighlight() {
+    // The highlight is the list's keyboard cursor: a screen reader follows it as the focus.
+    const QModelIndex index = indexOfId(context_->highlight());
+    if (!QAccessible::isActive() || !hasFocus() || !index.isValid()) {
+        return;
+    }
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(index.row());
+    QAccessible::updateAccessibility(&event);
 }
 
 void PageRows::setModel(QAbstractItemModel* model) {
@@ -61,6 +91,7 @@ void PageRows::setModel(QAbstractItemModel* model) {
 void PageRows::rebuildOrder() {
     // A new order never moves or clears the highlight: an identifier that left simply
     // matches no row until it returns or an arrow key starts over.
+    dropAccessibleEntries();
     context_->order.clear();
     orderRows_.clear();
     sectionHeadRows_.clear();
@@ -317,7 +348,8 @@ void PageRowsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->fillRect(QRectF(rect.left(), rect.bottom() + 1 - pixel, rect.width(), pixel),
                       OrvaneColor::hairline());
     if (isSelected) {
-        painter->fillRect(QRect(rect.left() + OrvaneLayout::pageInset, rect.top(), 2, rect.height()),
+        // On the row's leading edge, inside the inset: the content starts after it.
+        painter->fillRect(QRect(rect.left(), rect.top(), selectionBarWidth, rect.height()),
                           OrvaneColor::textPrimary());
     }
     const QRect content = rect.adjusted(OrvaneLayout::pageInset, 6, -OrvaneLayout::pageInset, -6);

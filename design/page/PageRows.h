@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <QHash>
 #include <QListView>
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
@@ -25,6 +26,7 @@ public:
     enum class Kind { row, sectionHead, other };
 
     explicit PageRows(QWidget* parent = nullptr);
+    ~PageRows() override;
 
     PageRowsContext* context() const { return context_; }
 
@@ -76,9 +78,16 @@ protected:
     void updateGeometries() override;
 
 private:
+    friend class PageRowsAccessible;
+    friend class PageRowAccessible;
+
     void rebuildOrder();
     void press(const QModelIndex& index);
     void setHovered(const QModelIndex& index);
+    // The entries' accessible interfaces are made when asked for and dropped when the
+    // entries change.
+    void dropAccessibleEntries();
+    void announceHighlight();
 
     PageRowsContext* context_;
     std::function<void(const QVariant&)> open_;
@@ -86,6 +95,7 @@ private:
     QList<int> sectionHeadRows_;
     bool pinsHeaders_ = false;
     QPersistentModelIndex hovered_;
+    mutable QHash<int, unsigned> accessibleEntries_; // entry row -> registered interface id
     static constexpr int trailingSpace = 40;
 };
 
@@ -94,6 +104,9 @@ private:
 class PageRowsDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
+    // The bar of the open row, on the row's leading edge.
+    static constexpr int selectionBarWidth = 2;
+
     explicit PageRowsDelegate(PageRows* rows);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,

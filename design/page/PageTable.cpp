@@ -1,5 +1,6 @@
 #include "design/page/PageTable.h"
 
+#include <algorithm>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -134,6 +135,10 @@ QVariant PageTableModel::data(const QModelIndex& index, int role) const {
             return table_->rowHeight();
         case PageRows::KindRole:
             return int(PageRows::Kind::row);
+        case Qt::AccessibleTextRole:
+            return table_->accessibleName(entry.value);
+        case Qt::AccessibleDescriptionRole:
+            return table_->accessibleDescription(entry.value);
         default:
             return {};
         }
@@ -337,6 +342,38 @@ void PageTable::setFooterView(QWidget* view) {
 
 void PageTable::setOpen(std::function<void(const QVariant&)> open) {
     rows_->setOpen(std::move(open));
+}
+
+QString PageTable::accessibleName(int row) const {
+    const bool anyNames = std::any_of(columns_.cbegin(), columns_.cend(),
+                                      [](const PageColumn& column) { return column.namesRow; });
+    QStringList parts;
+    for (const PageColumn& column : columns_) {
+        if (column.cell && (column.namesRow || !anyNames)) {
+            parts.append(column.cell(row).spokenText());
+        }
+    }
+    parts.removeAll(QString());
+    return parts.join(anyNames ? u" "_s : u", "_s);
+}
+
+QString PageTable::accessibleDescription(int row) const {
+    QStringList parts;
+    const bool anyNames = std::any_of(columns_.cbegin(), columns_.cend(),
+                                      [](const PageColumn& column) { return column.namesRow; });
+    if (!anyNames) {
+        return {};
+    }
+    for (const PageColumn& column : columns_) {
+        if (!column.cell || column.namesRow) {
+            continue;
+        }
+        const QString text = column.cell(row).spokenText();
+        if (!text.isEmpty()) {
+            parts.append(column.title + u": "_s + text);
+        }
+    }
+    return parts.join(u", "_s);
 }
 
 QList<double> PageTable::columnWidths() const {

@@ -21,6 +21,11 @@ struct PageCell {
     QColor symbolColor;
     QString toolTip;
     std::function<void(QPainter&, const QRect&)> paint; // replaces text and symbol
+    // What assistive technologies read for the cell; the text when empty. A drawn cell says
+    // here what it shows.
+    QString accessibleText;
+
+    QString spokenText() const { return accessibleText.isEmpty() ? text : accessibleText; }
 };
 
 // One column of a table. Rows are named by their position in the page's rows, so one table
@@ -35,6 +40,9 @@ struct PageColumn {
     // A press inside this column's cell of a row calls this with the row and the cell's
     // rect in global coordinates, instead of opening the row; none: the press opens the row.
     std::function<void(int, const QRect&)> click;
+    // The cell's text is part of the row's accessible name; the other cells describe the row.
+    // When no column names the rows, every cell is part of the name.
+    bool namesRow = false;
 
     QString headerText() const { return header.isNull() ? title : header; }
 };
@@ -98,6 +106,10 @@ public:
     void setRows(int count, std::function<QVariant(int)> id);
     int rowCount() const { return rowCount_; }
     QVariant rowId(int row) const { return id_ ? id_(row) : QVariant(row); }
+    // What assistive technologies read for a row (by input position): its name, from the cells
+    // of the columns that name rows, and its description, "Column: text" for the others.
+    QString accessibleName(int row) const;
+    QString accessibleDescription(int row) const;
 
     std::optional<PageSort> sort() const { return sort_; }
     void setSort(const std::optional<PageSort>& sort);

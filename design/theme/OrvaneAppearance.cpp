@@ -91,6 +91,7 @@ QString OrvaneAppearance::styleSheet(bool dark) {
              " padding: 4px 12px; }\n"_s.arg(c(T::background), c(T::textPrimary), c(T::borderStrong))
                  .arg(OrvaneRadius::sm);
     sheet += u"QPushButton:hover { background: %1; }\n"_s.arg(c(T::fillHover));
+    sheet += u"QPushButton:checked { background: %1; }\n"_s.arg(c(T::fillSelected));
     sheet += u"QPushButton:disabled { color: %1; }\n"_s.arg(c(T::textTertiary));
     sheet += u"QPushButton[prominent=\"true\"] { background: %1; color: %2; border-color: %1; }\n"_s.arg(
         c(T::textStrong), c(T::background));

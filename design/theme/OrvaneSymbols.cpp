@@ -73,7 +73,7 @@ const QHash<QString, QString>& symbolTable() {
         {u"chart.bar.xaxis"_s, u"x-office-spreadsheet"_s},
         {u"arrow.left"_s, u"go-previous"_s},
         {u"slider.horizontal.3"_s, u"preferences-system"_s},
-        {u"line.3.horizontal.decrease"_s, u"preferences-system"_s},
+        {u"line.3.horizontal.decrease"_s, u"filter-lines"_s},
         {u"desktopcomputer"_s, u"computer"_s},
         {u"gearshape.2"_s, u"applications-system"_s},
         {u"envelope"_s, u"mail-unread"_s},
@@ -83,6 +83,10 @@ const QHash<QString, QString>& symbolTable() {
         {u"bubble.left"_s, u"document-edit"_s},
         {u"play.circle"_s, u"pan-end"_s},
         {u"checkmark.shield"_s, u"emblem-ok"_s},
+        {u"gear"_s, u"emblem-system"_s},
+        {u"questionmark.circle"_s, u"question-circle"_s},
+        {u"key"_s, u"key"_s},
+        {u"lock.circle"_s, u"lock-circle"_s},
     };
     return table;
 }

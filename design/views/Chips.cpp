@@ -8,6 +8,7 @@
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/TextFit.h"
 #include "design/views/TokenLabel.h"
 
 using namespace Qt::StringLiterals;
@@ -82,8 +83,8 @@ void paintChipBox(QPainter& painter, const QRectF& rect, const LabelChipModel& l
 
 QSize LabelChipView::chipSize(const LabelChipModel& label) {
     // The widget's margins: 18 before the name (the dot sits there), 8 after, 2 above and below.
-    const QFontMetrics metrics(OrvaneFont::caption());
-    return {18 + metrics.horizontalAdvance(label.name) + 8, metrics.height() + 4};
+    const QFont font = OrvaneFont::caption();
+    return {18 + textWidth(QFontMetricsF(font), label.name) + 8, QFontMetrics(font).height() + 4};
 }
 
 void LabelChipView::paint(QPainter& painter, const QRectF& rect, const LabelChipModel& label) {
@@ -93,7 +94,7 @@ void LabelChipView::paint(QPainter& painter, const QRectF& rect, const LabelChip
     painter.setPen(OrvaneColor::textBody());
     const QRectF text = rect.adjusted(18, 0, -8, 0);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(label.name, Qt::ElideRight, int(text.width())));
+                     fittedText(QFontMetricsF(painter.font(), painter.device()), label.name, text.width()));
     painter.restore();
 }
 

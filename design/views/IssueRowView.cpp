@@ -5,6 +5,9 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/Glyphs.h"
+#include "design/views/TextFit.h"
+
+using namespace Qt::StringLiterals;
 
 namespace orvane {
 
@@ -14,6 +17,34 @@ IssueRowView::IssueRowView(IssueRowModel model, IssueRowLayout layout, QWidget* 
     , layout_(layout) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setToolTip(model_.title);
+}
+
+QString IssueRowView::accessibleName(const IssueRowModel& model) {
+    return QStringList{model.identifier, model.title}.join(u' ').trimmed();
+}
+
+QString IssueRowView::accessibleDescription(const IssueRowModel& model) {
+    QStringList parts{u"Priority: "_s + priorityLabel(model.priority)};
+    if (!model.statusName.isEmpty()) {
+        parts.append(u"Status: "_s + model.statusName);
+    }
+    QStringList labels;
+    for (const LabelChipModel& label : model.labels) {
+        labels.append(label.name);
+    }
+    if (!labels.isEmpty()) {
+        parts.append(u"Labels: "_s + labels.join(u", "_s));
+    }
+    if (model.projectName) {
+        parts.append(u"Project: "_s + *model.projectName);
+    }
+    if (const auto assignee = model.assigneeName ? model.assigneeName : model.assigneeEmail) {
+        parts.append(u"Assignee: "_s + *assignee);
+    }
+    if (model.dateText && !model.dateText->isEmpty()) {
+        parts.append(*model.dateText);
+    }
+    return parts.join(u", "_s);
 }
 
 QSize IssueRowView::sizeHint() const {
@@ -52,7 +83,7 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
     // From the right: date, assignee, project.
     painter.setFont(OrvaneFont::subheadline());
     if (model.dateText) {
-        const int width = painter.fontMetrics().horizontalAdvance(*model.dateText);
+        const int width = textWidth(QFontMetricsF(painter.font(), painter.device()), *model.dateText);
         painter.setPen(OrvaneColor::textTertiary());
         painter.drawText(QRect(right - width, rect.top(), width, rect.height()),
                          Qt::AlignRight | Qt::AlignVCenter, *model.dateText);
@@ -79,11 +110,11 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
         right -= size + 12;
     }
     if (wide && model.projectName) {
-        const int width = std::min(140, painter.fontMetrics().horizontalAdvance(*model.projectName));
+        const QFontMetricsF metrics(painter.font(), painter.device());
+        const int width = std::min(140, textWidth(metrics, *model.projectName));
         painter.setPen(OrvaneColor::textSecondary());
         painter.drawText(QRect(right - width, rect.top(), width, rect.height()),
-                         Qt::AlignRight | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(*model.projectName, Qt::ElideRight, width));
+                         Qt::AlignRight | Qt::AlignVCenter, fittedText(metrics, *model.projectName, width));
         right -= width + 12;
     }
     // Labels as small dots with names, as many as fit after the title's share.

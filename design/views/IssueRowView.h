@@ -40,6 +40,10 @@ public:
                           QWidget* parent = nullptr);
     static void paint(QPainter& painter, const QRect& rect, const IssueRowModel& model,
                       IssueRowLayout layout = IssueRowLayout::wide);
+    // What assistive technologies read for a row: the identifier and title name it, the other
+    // properties describe it.
+    static QString accessibleName(const IssueRowModel& model);
+    static QString accessibleDescription(const IssueRowModel& model);
     IssueRowLayout layout() const { return layout_; }
     QSize sizeHint() const override;
 

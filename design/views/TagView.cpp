@@ -4,6 +4,7 @@
 
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/TextFit.h"
 
 namespace orvane {
 
@@ -36,7 +37,7 @@ QSize TagView::sizeHint() const {
 QSize TagView::size(const QString& text, bool hasDot) {
     const QFontMetrics metrics(tagFont());
     const int width =
-        horizontalPadding * 2 + metrics.horizontalAdvance(text) + (hasDot ? dotSize + dotGap : 0);
+        horizontalPadding * 2 + textWidth(QFontMetricsF(tagFont()), text) + (hasDot ? dotSize + dotGap : 0);
     return {width, std::max(18, metrics.height() + 4)};
 }
 

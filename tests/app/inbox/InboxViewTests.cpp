@@ -6,7 +6,9 @@
 #include "tests/app/inbox/InboxFixture.h"
 
 #include "kit/app/AppServices.h"
+#include "kit/workspace/RelativeDate.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -322,6 +324,43 @@ TEST_F(InboxViewTest, TheFirstLoadShowsItsRowAndARefreshWhileACaptureIsOpenRefre
     ASSERT_TRUE(QTest::qWaitFor([&] { return backend->calls.value("listIssues") == before + 1; }, 2000));
     QTest::qWait(30);
     EXPECT_EQ(backend->calls.value("listIssues"), before + 1);
+}
+
+TEST_F(InboxViewTest, RowsReadAsButtonsNamedByWhatTheyShow) {
+    NotificationInboxEntry mention = update("n1", true);
+    mention.payload.summary = QStringLiteral("Emeric Vold mentioned you");
+    mention.payload.actorName = QStringLiteral("Emeric Vold");
+    backend->notifications = {mention};
+    signIn();
+    loadInbox();
+    auto page = view();
+    page->show();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(page->rows());
+    ASSERT_TRUE(list);
+    QMap<QString, QAccessibleInterface*> buttons;
+    QStringList headings;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* entry = list->child(i);
+        ASSERT_TRUE(entry);
+        if (entry->role() == QAccessible::Button)
+            buttons.insert(entry->text(QAccessible::Name), entry);
+        else if (entry->role() == QAccessible::Heading)
+            headings.append(entry->text(QAccessible::Name));
+    }
+    EXPECT_EQ(headings, (QStringList{"Needs a decision", "Updates"}));
+    const QString capture = QStringLiteral("AB-15 Odile asked about a second prep sink");
+    ASSERT_TRUE(buttons.contains(capture)) << buttons.keys().join(" | ").toStdString();
+    const QString described = buttons.value(capture)->text(QAccessible::Description);
+    EXPECT_TRUE(described.contains("Priority: No priority")) << described.toStdString();
+    EXPECT_TRUE(described.contains("Status: ")) << described.toStdString();
+    const QString notification =
+        QStringLiteral("Unread, Update n1, Emeric Vold mentioned you, Emeric Vold, Update, ") +
+        RelativeDate::shortText(mention.createdAt, clock);
+    EXPECT_TRUE(buttons.contains(notification)) << buttons.keys().join(" | ").toStdString();
+
+    // The press action opens the capture as a click does.
+    buttons.value(capture)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(topTriage(), QStringLiteral("issue-ab-15"));
 }
 
 } // namespace orvane

@@ -3,14 +3,17 @@
 #include "app/shell/MacRouter.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/demo/DemoData.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/RelativeDate.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "tests/app/shell/ShellFixture.h"
+#include "tests/support/DrawnText.h"
 
 #include <gtest/gtest.h>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -200,6 +203,36 @@ TEST(NotificationRowText, SummaryLineAndUnreadState) {
     image.fill(Qt::white);
     row.render(&image);
     EXPECT_TRUE(row.accessibleName().contains("Title f"));
+}
+
+TEST(NotificationRowText, TextsAreCutOnlyWhenTheRowLacksRoom) {
+    NotificationInboxEntry moved = entry("m");
+    moved.payload.title = "AB-11 Wash the wall";
+    moved.payload.actorName = "Emeric Vold";
+    moved.payload.via = "Email";
+    const QDateTime now = DemoData::anchor();
+    const auto drawn = [&](int width) {
+        test::DrawnText device(QSize(width, NotificationRow::contentHeight()));
+        QPainter painter(&device);
+        NotificationRow::paint(painter, QRect(0, 0, width, NotificationRow::contentHeight()), moved, now);
+        painter.end();
+        return device.texts();
+    };
+    for (const QString& summary :
+         {QString("Emeric Vold moved it to Done"), QString("moved it to Do"), QString("Site"),
+          QString("Materials arrived"), QString("Ünïcode ✓ done")}) {
+        moved.payload.summary = summary;
+        // A row with room for all of it.
+        const QStringList shown = drawn(420);
+        for (const QString& whole :
+             {moved.payload.title, summary, QString("· Emeric Vold"), QString("via Email")})
+            EXPECT_TRUE(shown.contains(whole))
+                << summary.toStdString() << ": " << shown.join(" | ").toStdString();
+        // Squeezed, the summary gives way first.
+        const QStringList squeezed = drawn(230);
+        EXPECT_TRUE(squeezed.contains("· Emeric Vold")) << squeezed.join(" | ").toStdString();
+        EXPECT_FALSE(squeezed.contains(summary)) << squeezed.join(" | ").toStdString();
+    }
 }
 
 TEST_F(NotificationDetailTest, ShowingAnUnreadNotificationMarksItReadOnce) {

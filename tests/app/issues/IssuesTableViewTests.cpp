@@ -8,6 +8,7 @@
 #include "tests/kit/stores/IssueStoresFixture.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -221,7 +222,7 @@ TEST_F(IssuesTableViewTest, NoPriorityListsOnlyIssuesWithoutOneAndNamesTheMenu) 
     listed = {issueItem("i1", "s-todo", "high"), issueItem("i2", "s-todo", "none")};
     open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->rows().size() == 2; }, 3000));
-    QToolButton* priority = view->priorityButton();
+    QPushButton* priority = view->priorityButton();
     EXPECT_EQ(priority->text(), "All priorities");
     QStringList entries;
     for (QAction* action : priority->menu()->actions())
@@ -430,6 +431,24 @@ TEST_F(IssuesTableViewTest, ANewRefreshTokenReloadsOnlyOnceNoIssueCoversThePage)
     EXPECT_EQ(issues->listQueries.size(), second);
     router.pop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return issues->listQueries.size() > second; }, 3000));
+}
+
+TEST_F(IssuesTableViewTest, RowsReadTheirIdentifierAndTitleAndDescribeTheOtherCells) {
+    listed = {issueItem("i1", "s-todo", "high", "Fix the login")};
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->rows().size() == 1; }, 3000));
+    const IssueTableRow& row = view->rows().first();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view->table()->rows());
+    ASSERT_TRUE(list);
+    QAccessibleInterface* entry = nullptr;
+    for (int i = 0; i < list->childCount() && !entry; ++i) {
+        if (list->child(i)->role() == QAccessible::Button)
+            entry = list->child(i);
+    }
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(QAccessible::Name), row.identifier + " Fix the login");
+    EXPECT_EQ(entry->text(QAccessible::Description),
+              "Priority: High, Status: " + row.statusName + ", Assignee: Unassigned");
 }
 
 } // namespace orvane

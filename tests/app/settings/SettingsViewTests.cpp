@@ -1,12 +1,16 @@
 #include "app/settings/SettingsNavigationList.h"
 #include "app/settings/SettingsSidebarView.h"
 #include "app/settings/SettingsView.h"
+#include "app/shell/DefaultShellParts.h"
 #include "app/shell/SidebarRow.h"
+#include "design/tokens/OrvaneTokens.h"
 #include "kit/session/SessionStore.h"
 #include "tests/app/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -110,6 +114,35 @@ TEST_F(SettingsViewTest, BackToWorkspaceReturnsToTheLastSectionAndKeepsTheTab) {
     EXPECT_EQ(router.lastSection(), SidebarItem::of(S::issues, "t1"));
     EXPECT_TRUE(router.path().isEmpty());
     EXPECT_EQ(router.settingsTab(), SettingsTab::ai);
+}
+
+TEST_F(SettingsViewTest, EveryPageSitsInTheSameColumnAndButtonsKeepTheirWidth) {
+    signIn({workspace("w1", "Alder")}, "w1", test::directory("w1"));
+    MacRouter router;
+    SettingsView view(app.get(), &router, std::nullopt, defaultSettingsPages(app.get(), &router));
+    for (const QSize size : {QSize(740, 600), QSize(1400, 900)}) {
+        view.resize(size);
+        view.show();
+        QList<std::pair<SettingsTab, QRect>> columns;
+        for (SettingsTab tab : {SettingsTab::general, SettingsTab::account, SettingsTab::advanced}) {
+            router.setSettingsTab(tab);
+            ASSERT_EQ(view.shownTab(), tab);
+            auto* section = view.page()->findChild<QGroupBox*>();
+            ASSERT_TRUE(section) << toWire(tab).toStdString();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return section->isVisible() && section->width() > 0; }, 2000));
+            columns.append({tab, QRect(section->mapTo(&view, QPoint(0, 0)), section->size())});
+            if (tab == SettingsTab::account) {
+                auto* save = view.page()->findChild<QPushButton*>("saveButton");
+                ASSERT_TRUE(save);
+                EXPECT_EQ(save->width(), save->sizeHint().width()) << "Save changes spans the form";
+            }
+        }
+        for (const auto& [tab, column] : columns) {
+            EXPECT_EQ(column.left(), columns.first().second.left()) << toWire(tab).toStdString();
+            EXPECT_EQ(column.width(), columns.first().second.width()) << toWire(tab).toStdString();
+        }
+        EXPECT_LE(columns.first().second.width(), OrvaneLayout::readingWidth);
+    }
 }
 
 } // namespace orvane

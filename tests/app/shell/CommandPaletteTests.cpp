@@ -1,6 +1,7 @@
 #include "app/shell/AppModel.h"
 #include "app/shell/CommandPaletteView.h"
 #include "app/shell/MacRouter.h"
+#include "design/theme/OrvaneSymbols.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -206,6 +208,29 @@ TEST_F(CommandPaletteTest, ActivatingResultsAndCommands) {
     EXPECT_EQ(router.sidebar(), SidebarItem::of(S::cycles));
     EXPECT_EQ(router.lastSection(), SidebarItem::of(S::cycles));
     EXPECT_TRUE(router.path().isEmpty());
+}
+
+} // namespace orvane
+
+namespace orvane {
+
+TEST_F(CommandPaletteTest, EveryRowFitsTheListAndEveryCommandHasItsSymbol) {
+    auto palette = open();
+    palette->show();
+    QListView* list = palette->list();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return list->isVisible() && list->verticalScrollBar()->isVisible(); }, 2000))
+        << "all the commands take more than the list's height";
+    QTest::qWait(0);
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QRect shown = list->visualRect(list->model()->index(row, 0));
+        EXPECT_GE(shown.left(), 0) << row;
+        EXPECT_LE(shown.right(), list->viewport()->width() - 1) << row; // the hints are not cut off
+    }
+    for (const PaletteCommand& command : palette->filteredCommands())
+        EXPECT_FALSE(OrvaneSymbols::resourcePath(command.symbol).isEmpty()) << command.symbol.toStdString();
 }
 
 } // namespace orvane

@@ -4,6 +4,8 @@
 #include <QTest>
 
 #include "design/fields/CrmFields.h"
+#include "design/views/PullDownButton.h"
+#include "design/views/TokenLabel.h"
 
 using namespace orvane;
 
@@ -107,4 +109,32 @@ TEST(MultiSelectMenu, SummaryFollowsChoiceOrder) {
     MultiSelectMenu empty("Companies", {}, {});
     ASSERT_EQ(empty.button()->menu()->actions().size(), 1);
     EXPECT_EQ(empty.button()->menu()->actions()[0]->text(), "Nothing to choose from yet.");
+}
+
+TEST(MultiSelectMenu, TheButtonKeepsItsNaturalSizeInAWideRow) {
+    MultiSelectMenu menu("Companies", {{"a", "Acme"}, {"b", "Beta"}}, {"a"});
+    menu.resize(600, menu.sizeHint().height());
+    menu.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    auto* button = qobject_cast<PullDownButton*>(menu.button());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->width(), button->sizeHint().width());
+    EXPECT_EQ(button->geometry().right(), menu.width() - 1);
+    menu.toggle("b");
+    QTest::qWait(0);
+    EXPECT_EQ(button->text(), "Acme, Beta");
+    EXPECT_EQ(button->width(), button->sizeHint().width()) << "the summary grows the button";
+}
+
+TEST(MacMoneyField, ShowsItsTitleBeforeTheAmount) {
+    MacMoneyField field("Estimated ARR", "USD", QString("1200000"));
+    field.resize(420, field.sizeHint().height());
+    field.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    TokenLabel* title = field.titleLabel();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "Estimated ARR");
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_EQ(title->buddy(), field.edit());
+    EXPECT_LT(title->geometry().right(), field.edit()->geometry().left());
 }

@@ -172,3 +172,21 @@ TEST(OrvaneSymbols, SidebarPaletteAndSettingsSymbolsHaveBundledPictures) {
         EXPECT_TRUE(QFile::exists(path)) << symbol << " -> " << path.toStdString();
     }
 }
+
+TEST(OrvaneSymbols, CommandLockAndFilterSymbolsDrawPicturesOfTheirOwn) {
+    for (const char* symbol :
+         {"gear", "questionmark.circle", "key", "lock.circle", "line.3.horizontal.decrease"}) {
+        const QImage picture =
+            OrvaneSymbols::pixmap(QString::fromLatin1(symbol), 16, QColor(Qt::black), 1.0).toImage();
+        int inked = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                inked += qAlpha(picture.pixel(x, y)) > 128;
+            }
+        }
+        EXPECT_GT(inked, 20) << symbol; // a blank picture means the symbol is unknown
+    }
+    // The filter is not the settings picture.
+    EXPECT_NE(OrvaneSymbols::resourcePath("line.3.horizontal.decrease"),
+              OrvaneSymbols::resourcePath("slider.horizontal.3"));
+}

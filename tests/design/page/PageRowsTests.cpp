@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
@@ -177,4 +178,105 @@ TEST(PageRows, EmptySpaceFollowsTheLastRow) {
     f.rows.verticalScrollBar()->setValue(f.rows.verticalScrollBar()->maximum());
     const QRect last = f.rows.visualRect(f.model.index(29, 0));
     EXPECT_EQ(f.rows.viewport()->height() - (last.bottom() + 1), 40);
+}
+
+TEST(PageRows, EntriesReadAsButtonsHeadingsAndTextWithTheirNames) {
+    RowsFixture f({"a", "b"}, 1);
+    f.model.item(0)->setData("ENG-1 Fix the login", Qt::AccessibleTextRole);
+    f.model.item(0)->setData("Priority: High, Status: Todo", Qt::AccessibleDescriptionRole);
+    auto* head = new QStandardItem("Updates");
+    head->setData(int(PageRows::Kind::sectionHead), PageRows::KindRole);
+    f.model.insertRow(0, head);
+    auto* note = new QStandardItem("Nothing yet.");
+    note->setData(int(PageRows::Kind::other), PageRows::KindRole);
+    f.model.appendRow(note);
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&f.rows);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), 4);
+    struct Expected {
+        QAccessible::Role role;
+        QString name;
+        QString description;
+    };
+    const QList<Expected> expected = {
+        {QAccessible::Heading, "Updates", ""},
+        {QAccessible::Button, "ENG-1 Fix the login", "Priority: High, Status: Todo"},
+        {QAccessible::Button, "b", ""}, // the display text when the model names nothing else
+        {QAccessible::StaticText, "Nothing yet.", ""},
+    };
+    for (int i = 0; i < expected.size(); ++i) {
+        QAccessibleInterface* entry = list->child(i);
+        ASSERT_TRUE(entry) << i;
+        EXPECT_EQ(entry->role(), expected[i].role) << i;
+        EXPECT_EQ(entry->text(QAccessible::Name), expected[i].name) << i;
+        EXPECT_EQ(entry->text(QAccessible::Description), expected[i].description) << i;
+        EXPECT_EQ(entry->parent(), list);
+        EXPECT_EQ(list->indexOfChild(entry), i);
+        EXPECT_EQ(list->child(i), entry) << "the same element each time";
+        EXPECT_EQ(entry->actionInterface() != nullptr, expected[i].role == QAccessible::Button) << i;
+    }
+    const QRect shown = list->child(1)->rect();
+    EXPECT_EQ(list->childAt(shown.center().x(), shown.center().y()), list->child(1));
+
+    // The open record is selected; the press action is the row's click.
+    f.rows.setSelected("a");
+    EXPECT_TRUE(list->child(1)->state().selected);
+    EXPECT_FALSE(list->child(2)->state().selected);
+    list->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(f.actions, (QList<QVariant>{"b"}));
+    list->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(f.opened, (QList<QVariant>{"a"}));
+    EXPECT_TRUE(list->child(1)->state().focused || !f.rows.hasFocus());
+
+    // New entries get new elements with their own texts.
+    f.model.removeRow(1);
+    ASSERT_EQ(list->childCount(), 3);
+    EXPECT_EQ(list->child(1)->text(QAccessible::Name), "b");
+}
+
+TEST(PageRows, TheKeyboardCursorIsTheFocusedElement) {
+    RowsFixture f({"a", "b", "c"});
+    f.model.item(1)->setData("ENG-2 Second", Qt::AccessibleTextRole);
+    f.rows.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.rows));
+    f.rows.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.rows.hasFocus(); }, 1000));
+    f.key(Qt::Key_Down);
+    f.key(Qt::Key_Down);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&f.rows);
+    QAccessibleInterface* focused = list->focusChild();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->text(QAccessible::Name), "ENG-2 Second");
+    EXPECT_TRUE(focused->state().focused);
+    EXPECT_FALSE(list->child(0)->state().focused);
+}
+
+TEST(PageRows, TheSelectionBarKeepsClearOfTheRowsContent) {
+    // A selected and a highlighted row share the fill; only the bar tells them apart, and it
+    // must lie outside the content, which starts after the inset.
+    RowsFixture f({"a", "b"});
+    f.model.item(0)->setText("Wide text");
+    f.model.item(1)->setText("Wide text");
+    f.rows.setSelected("a");
+    f.rows.context()->setHighlight("b");
+    const QImage shot = f.rows.viewport()->grab().toImage();
+    const QRect first = f.rows.visualRect(f.model.index(0, 0));
+    const QRect second = f.rows.visualRect(f.model.index(1, 0));
+    const int inset = 28;
+    int differing = 0;
+    int barColumns = 0;
+    for (int x = 0; x < first.width(); ++x) {
+        bool columnDiffers = false;
+        for (int y = 2; y < first.height() - 2; ++y) {
+            columnDiffers |= shot.pixel(x, first.top() + y) != shot.pixel(x, second.top() + y);
+        }
+        if (columnDiffers) {
+            ++barColumns;
+            differing = std::max(differing, x);
+        }
+    }
+    EXPECT_GT(barColumns, 0) << "the selected row shows its bar";
+    EXPECT_LT(differing, inset) << "the bar reaches into the content";
 }

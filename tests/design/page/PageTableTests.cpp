@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -228,4 +229,36 @@ TEST(PageTable, AColumnWithoutHeaderTextSortsFromAnywhereInItsHeader) {
     QTest::mouseClick(f.table.header(), Qt::LeftButton, {}, QPoint(label.left() + 2, label.center().y()));
     ASSERT_TRUE(f.table.sort());
     EXPECT_EQ(f.table.sort()->column, "Rank");
+}
+
+TEST(PageTable, RowsReadTheirCellsToAssistiveTechnologies) {
+    TableFixture f;
+    f.table.setEmptyView(new QLabel("Nothing here"));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f.table.rows());
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->childCount(), 4);
+    // Without a naming column every cell names the row.
+    QAccessibleInterface* cleo = list->child(0);
+    EXPECT_EQ(cleo->role(), QAccessible::Button);
+    EXPECT_EQ(cleo->text(QAccessible::Name), "Cleo, 2, -");
+    EXPECT_EQ(cleo->text(QAccessible::Description), "");
+
+    // A naming column names it; the others describe it under their titles, a drawn cell by
+    // what it says it shows, and empty cells are left out.
+    QList<PageColumn> columns = f.table.columns();
+    columns[0].namesRow = true;
+    columns[1].cell = [&f](int r) {
+        PageCell cell;
+        cell.paint = [](QPainter&, const QRect&) {};
+        cell.accessibleText = QStringLiteral("rank ") + QString::number(f.people[r].rank);
+        return cell;
+    };
+    columns[2].cell = [](int) { return PageCell{}; };
+    f.table.setColumns(columns);
+    f.table.setSort(PageSort{"Rank", true});
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name), "Ann");
+    EXPECT_EQ(list->child(0)->text(QAccessible::Description), "Rank: rank 1");
+    f.table.setRows(0, [](int) { return QVariant(); });
+    EXPECT_EQ(list->childCount(), 1);
+    EXPECT_NE(list->child(0)->role(), QAccessible::Button); // the empty view
 }

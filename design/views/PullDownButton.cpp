@@ -1,0 +1,96 @@
+#include "design/views/PullDownButton.h"
+
+#include <QMenu>
+#include <QPainter>
+
+#include "design/theme/OrvaneSymbols.h"
+#include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
+#include "design/views/TextFit.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+PullDownButton::PullDownButton(const QString& text, QWidget* parent)
+    : QPushButton(text, parent) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover);
+}
+
+void PullDownButton::setSymbol(const QString& symbol) {
+    symbol_ = symbol;
+    updateGeometry();
+    update();
+}
+
+QSize PullDownButton::sizeHint() const {
+    int width = padding + textWidth(QFontMetricsF(font()), text()) + gap + chevronSize + padding;
+    if (!symbol_.isEmpty()) {
+        width += symbolSize + gap;
+    }
+    return {width, std::max(26, fontMetrics().height() + 10)};
+}
+
+QSize PullDownButton::minimumSizeHint() const {
+    const QSize full = sizeHint();
+    return {full.width() - textWidth(QFontMetricsF(font()), text()) + fontMetrics().horizontalAdvance(u"…"_s),
+            full.height()};
+}
+
+QRect PullDownButton::symbolRect() const {
+    if (symbol_.isEmpty()) {
+        return {};
+    }
+    return QRect(padding, (height() - symbolSize) / 2, symbolSize, symbolSize);
+}
+
+QRect PullDownButton::chevronRect() const {
+    return QRect(width() - padding - chevronSize, (height() - chevronSize) / 2, chevronSize, chevronSize);
+}
+
+QRect PullDownButton::textRect() const {
+    const int left = symbol_.isEmpty() ? padding : padding + symbolSize + gap;
+    const int right = chevronRect().left() - gap;
+    return QRect(left, 0, std::max(0, right - left), height());
+}
+
+void PullDownButton::enterEvent(QEnterEvent* event) {
+    hovered_ = true;
+    update();
+    QPushButton::enterEvent(event);
+}
+
+void PullDownButton::leaveEvent(QEvent* event) {
+    hovered_ = false;
+    update();
+    QPushButton::leaveEvent(event);
+}
+
+void PullDownButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool open = isDown() || (menu() && menu()->isVisible());
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    // The keyboard focus shows as the text fields show it.
+    painter.setPen(QPen(hasFocus() ? OrvaneColor::accent() : OrvaneColor::borderStrong(), 1));
+    painter.setBrush(open       ? OrvaneColor::fillSelected()
+                     : hovered_ ? OrvaneColor::fillHover()
+                                : OrvaneColor::background());
+    painter.drawRoundedRect(box, OrvaneRadius::sm, OrvaneRadius::sm);
+
+    const QColor ink = isEnabled() ? OrvaneColor::textPrimary() : OrvaneColor::textTertiary();
+    const qreal ratio = devicePixelRatioF();
+    if (!symbol_.isEmpty()) {
+        painter.drawPixmap(symbolRect().topLeft(), OrvaneSymbols::pixmap(symbol_, symbolSize, ink, ratio));
+    }
+    painter.setFont(font());
+    painter.setPen(ink);
+    const QRect textArea = textRect();
+    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
+                     fittedText(QFontMetricsF(font(), this), text(), textArea.width()));
+    painter.drawPixmap(chevronRect().topLeft(), OrvaneSymbols::pixmap(u"chevron.down"_s, chevronSize,
+                                                                      OrvaneColor::textSecondary(), ratio));
+}
+
+} // namespace orvane
