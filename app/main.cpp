@@ -11,6 +11,7 @@
 #include "kit/platform/DesktopNotifications.h"
 #include "kit/platform/SingleInstance.h"
 
+#include <cstdio>
 #include <QApplication>
 
 namespace {
@@ -35,8 +36,15 @@ int main(int argc, char** argv) {
     // One window per person: a second start (an orvane:// link, say) hands its arguments to
     // the running instance and ends.
     orvane::SingleInstance instance;
-    if (!instance.claimOrForward(QApplication::arguments()))
+    switch (instance.claimOrForward(QApplication::arguments())) {
+    case orvane::SingleInstance::Claim::primary:
+        break;
+    case orvane::SingleInstance::Claim::forwarded:
         return 0;
+    case orvane::SingleInstance::Claim::notDelivered:
+        std::fprintf(stderr, "orvane: %s\n", qPrintable(instance.forwardError()));
+        return 1;
+    }
 
     // Listening for notification taps before any window, so the tap that started us is kept.
     orvane::FreedesktopNotifications notifications;

@@ -284,13 +284,20 @@ void AppCommands::populate(QMenuBar* bar) {
             signOut();
     });
 
+    // The main window by its title, as a window list shows it. The key works from any window
+    // of the application while the main window is open, even minimised or behind another one.
+    QMenu* window = bar->addMenu(QStringLiteral("&Window"));
+    add(window, QStringLiteral("Orvane"), QKeySequence(QStringLiteral("Ctrl+0")), [this] {
+        openMainWindow();
+    })->setShortcutContext(Qt::ApplicationShortcut);
+
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     add(help, QStringLiteral("Orvane Help"), QKeySequence(),
         [this] { openWeb(WebHandoff::WebPage::help()); });
     add(help, QStringLiteral("Report a Problem"), QKeySequence(),
         [this] { openWeb(WebHandoff::WebPage::support()); });
 
-    for (QMenu* menu : {file, view, go, issue, account, help})
+    for (QMenu* menu : {file, view, go, issue, account, window, help})
         connect(menu, &QMenu::aboutToShow, this, &AppCommands::refresh);
     refresh();
 }

@@ -33,7 +33,7 @@ struct IssueMenuAction {
     static IssueMenuAction archive() { return {Kind::archive, OrvanePriority::noPriority}; }
 };
 
-// The main window's menu bar: File, View, Go, Issue, Account and Help. Every command works on
+// The main window's menu bar: File, View, Go, Issue, Account, Window and Help. Every command works on
 // the router of the focused main window; without one it parks a window-level action on the
 // application model and opens the main window, which carries it out.
 class AppCommands : public QObject {

@@ -1,6 +1,7 @@
 #include "app/shell/LaunchOptions.h"
 
 #include <cmath>
+#include <limits>
 #include <QLocale>
 
 namespace orvane {
@@ -51,6 +52,14 @@ LaunchOptions LaunchOptions::read(const Lookup& lookup, bool demoFlag) {
     options.windowSize = parseWindowSize(lookup(QStringLiteral("OrvaneWindowSize")).value_or(QString()));
     options.demoMode = demoFlag;
     return options;
+}
+
+int LaunchOptions::snapshotDelayMs(int afterMs) const {
+    constexpr int longest = std::numeric_limits<int>::max();
+    const double total = double(afterMs) + snapshotDelay * 1000;
+    if (!(total < double(longest))) // also a delay that is not a number
+        return longest;
+    return total > 0 ? int(total) : 0;
 }
 
 LaunchOptions::Lookup LaunchOptions::argumentLookup(const QStringList& arguments) {

@@ -37,6 +37,9 @@ struct LaunchOptions {
     static Lookup argumentLookup(const QStringList& arguments);
 
     static std::optional<QSizeF> parseWindowSize(const QString& text);
+    // The wait before the snapshots, `afterMs` plus the snapshot delay, in whole milliseconds
+    // as a timer takes them: a delay longer than a timer can wait is cut to the longest wait.
+    int snapshotDelayMs(int afterMs = 0) const;
 };
 
 } // namespace orvane

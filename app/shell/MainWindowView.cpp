@@ -104,11 +104,16 @@ void MainWindowView::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     QPointer<MainWindowView> self(this);
     PendingIntent::shared().openMainWindow = [self] {
-        if (!self)
+        // Showing the window runs this handler's installation again, which replaces this very
+        // closure: nothing captured is used after the first step.
+        const QPointer<MainWindowView> window = self;
+        if (!window)
             return;
-        self->showNormal();
-        self->raise();
-        self->activateWindow();
+        // Back from minimised; a maximised or full-screen window stays so.
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->activateWindow();
     };
 }
 
@@ -366,8 +371,8 @@ void MainWindowView::applyLaunchOptions() {
     }
     if (launch.snapshotDir) {
         const QString folder = *launch.snapshotDir;
-        const int delayMs = composerWaitMs + static_cast<int>(launch.snapshotDelay * 1000);
-        QTimer::singleShot(delayMs, this, [folder] { exportWindowSnapshots(folder, QString()); });
+        QTimer::singleShot(launch.snapshotDelayMs(composerWaitMs), this,
+                           [folder] { exportWindowSnapshots(folder, QString()); });
     }
 }
 

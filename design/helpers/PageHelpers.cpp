@@ -77,6 +77,11 @@ std::pair<QString, std::optional<OrvaneTone>> dueLabel(const std::optional<Calen
         return {u"Add due date"_s, std::nullopt};
     }
     const QDate day(int(due->year), int(due->month), int(due->day));
+    // The wire accepts days such as 31 February; counted from an invalid date they would read
+    // "Due today". Such a day is treated like a day that did not parse: no due date.
+    if (!day.isValid()) {
+        return {u"Add due date"_s, std::nullopt};
+    }
     const qint64 n = today.daysTo(day);
     if (n == 0) {
         return {u"Due today"_s, OrvaneTone::warn};

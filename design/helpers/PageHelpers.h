@@ -18,7 +18,8 @@ QString moneyDisplayText(const std::optional<QString>& amount, const std::option
 // Decimals of a currency: 0 for JPY, KRW, VND, CLP, ISK and HUF, 2 for every other code.
 int currencyFractionDigits(QStringView currency);
 
-// The due-date label of an issue and its tone, counted from `today` (the person's day).
+// The due-date label of an issue and its tone, counted from `today` (the person's day). A day
+// the calendar does not have (31 February) is labelled as no due date.
 std::pair<QString, std::optional<OrvaneTone>> dueLabel(const std::optional<CalendarDay>& due, QDate today);
 std::pair<QString, std::optional<OrvaneTone>> dueLabel(const std::optional<CalendarDay>& due);
 

@@ -17,7 +17,7 @@ CompanyDraft::CompanyDraft(const Company& company, QList<QString> dealIds)
     , categories(company.categories)
     , employeeRange(company.employeeRange)
     , foundationDate(company.foundationDate)
-    , connectionStrength(company.connectionStrength.value_or(ConnectionStrength::noCommunication))
+    , connectionStrength(company.connectionStrength)
     , primaryLocation(company.primaryLocation)
     , socials(company.angellist, company.facebook, company.instagram, company.linkedin, company.x,
               company.xFollowerCount)
@@ -85,7 +85,8 @@ UpdateCompanyInput CompanyDraft::updateInput(const Company& stored,
     update.x = patch(next.x, stored.x);
     update.xFollowerCount = patch(next.xFollowerCount, stored.xFollowerCount);
     update.estimatedArr = patch(next.estimatedArr, stored.estimatedArr);
-    if (!stored.connectionStrength || *stored.connectionStrength != connectionStrength)
+    // Set, never cleared: the service has no way to take a strength back.
+    if (connectionStrength && connectionStrength != stored.connectionStrength)
         update.connectionStrength = connectionStrength;
     update.primaryLocation =
         patch(next.primaryLocation, CrmValidation::cleanedLocation(stored.primaryLocation));

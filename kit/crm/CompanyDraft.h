@@ -20,7 +20,9 @@ struct CompanyDraft {
     QList<QString> categories;
     std::optional<QString> employeeRange;
     std::optional<CalendarDay> foundationDate;
-    ConnectionStrength connectionStrength = ConnectionStrength::noCommunication;
+    // None until the person picks one (the picker then shows "No activity"): the service infers
+    // the strength of a record that was never given one, and sending a value would stop that.
+    std::optional<ConnectionStrength> connectionStrength;
     std::optional<CrmLocation> primaryLocation;
     SocialDraft socials;
     std::optional<QString> estimatedArr;

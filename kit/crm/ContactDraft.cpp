@@ -43,7 +43,7 @@ ContactDraft::ContactDraft(const Contact& contact, QList<QString> dealIds, const
     , primaryLocation(contact.primaryLocation)
     , socials(contact.angellist, contact.facebook, contact.instagram, contact.linkedin, contact.x,
               contact.xFollowerCount)
-    , connectionStrength(contact.connectionStrength.value_or(ConnectionStrength::noCommunication))
+    , connectionStrength(contact.connectionStrength)
     , lastEmailInteractionAt(dayOf(contact.lastEmailInteractionAt, zone))
     , lastCalendarInteractionAt(dayOf(contact.lastCalendarInteractionAt, zone))
     , dealIds(std::move(dealIds)) {}
@@ -110,7 +110,8 @@ UpdateContactInput ContactDraft::updateInput(const Contact& stored, const QList<
     update.xFollowerCount = patch(next.xFollowerCount, stored.xFollowerCount);
     update.primaryLocation =
         patch(next.primaryLocation, CrmValidation::cleanedLocation(stored.primaryLocation));
-    if (!stored.connectionStrength || *stored.connectionStrength != connectionStrength)
+    // Set, never cleared: the service has no way to take a strength back.
+    if (connectionStrength && connectionStrength != stored.connectionStrength)
         update.connectionStrength = connectionStrength;
     update.lastEmailInteractionAt = dayPatch(lastEmailInteractionAt, stored.lastEmailInteractionAt, zone);
     update.lastCalendarInteractionAt =

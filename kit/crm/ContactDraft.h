@@ -22,7 +22,9 @@ struct ContactDraft {
     QList<QString> phones;
     std::optional<CrmLocation> primaryLocation;
     SocialDraft socials;
-    ConnectionStrength connectionStrength = ConnectionStrength::noCommunication;
+    // None until the person picks one (the picker then shows "No activity"): the service infers
+    // the strength of a record that was never given one, and sending a value would stop that.
+    std::optional<ConnectionStrength> connectionStrength;
     std::optional<CalendarDay> lastEmailInteractionAt;
     std::optional<CalendarDay> lastCalendarInteractionAt;
     QList<QString> dealIds;

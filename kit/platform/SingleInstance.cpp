@@ -10,12 +10,6 @@
 
 namespace orvane {
 
-namespace {
-
-constexpr qint64 kMaxMessageBytes = 64 * 1024;
-
-} // namespace
-
 SingleInstance::SingleInstance(QString name, QObject* parent)
     : QObject(parent)
     , m_name(std::move(name)) {}
@@ -29,24 +23,13 @@ QString SingleInstance::defaultName() {
     return QStringLiteral("orvane-%1").arg(::getuid());
 }
 
-bool SingleInstance::claimOrForward(const QStringList& arguments, int timeoutMs) {
+SingleInstance::Claim SingleInstance::claimOrForward(const QStringList& arguments, int timeoutMs) {
+    m_forwardError.clear();
     {
         QLocalSocket socket;
         socket.connectToServer(m_name);
-        if (socket.waitForConnected(timeoutMs)) {
-            QByteArray payload;
-            {
-                QDataStream writer(&payload, QIODevice::WriteOnly);
-                writer << arguments;
-            }
-            QDataStream out(&socket);
-            out << static_cast<quint32>(payload.size());
-            socket.write(payload);
-            socket.flush();
-            socket.waitForBytesWritten(timeoutMs);
-            socket.disconnectFromServer();
-            return false;
-        }
+        if (socket.waitForConnected(timeoutMs))
+            return forward(socket, arguments, timeoutMs) ? Claim::forwarded : Claim::notDelivered;
     }
     // Nobody answers: a socket left behind by a crash is removed before listening.
     QLocalServer::removeServer(m_name);
@@ -54,9 +37,42 @@ bool SingleInstance::claimOrForward(const QStringList& arguments, int timeoutMs)
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_name)) {
         m_server.reset();
-        return true; // run alone rather than not at all
+        return Claim::primary; // run alone rather than not at all
     }
     connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::onConnection);
+    return Claim::primary;
+}
+
+bool SingleInstance::forward(QLocalSocket& socket, const QStringList& arguments, int timeoutMs) {
+    QByteArray payload;
+    {
+        QDataStream writer(&payload, QIODevice::WriteOnly);
+        writer << arguments;
+    }
+    // The running instance drops a larger message unread; saying so here beats a link that
+    // silently goes nowhere.
+    if (payload.size() > maxMessageBytes) {
+        m_forwardError = QStringLiteral("Orvane is already running, but what it was asked to open is too "
+                                        "long to hand over (%1 KiB; at most %2 KiB).")
+                             .arg((payload.size() + 1023) / 1024)
+                             .arg(maxMessageBytes / 1024);
+        return false;
+    }
+    QByteArray message;
+    {
+        QDataStream header(&message, QIODevice::WriteOnly);
+        header << static_cast<quint32>(payload.size());
+    }
+    message.append(payload);
+    socket.write(message);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(timeoutMs)) {
+            m_forwardError = QStringLiteral("Orvane is already running, but the hand-over to it failed: %1")
+                                 .arg(socket.errorString());
+            return false;
+        }
+    }
+    socket.disconnectFromServer();
     return true;
 }
 
@@ -72,7 +88,7 @@ void SingleInstance::onConnection() {
                 QDataStream header(socket->peek(sizeof(quint32)));
                 header >> size;
             }
-            if (size > kMaxMessageBytes) {
+            if (size > maxMessageBytes) {
                 socket->abort();
                 return;
             }

@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <utility>
+
 namespace orvane {
 
 namespace {
@@ -164,6 +166,12 @@ QCoro::Task<void> InvoiceStore::restoreAndRefresh() {
 QCoro::Task<void> InvoiceStore::refresh() {
     QPointer<InvoiceStore> self(this);
     const quint64 generation = ++m_generation;
+    if (m_workspace && !m_workspace->meta()) {
+        // Whether the workspace offers invoicing is unknown until its directory is here: an
+        // empty list now would claim there are no invoices.
+        waitForDirectory();
+        co_return;
+    }
     if (!m_workspace || !m_workspace->canUseInvoices()) {
         setInvoices({});
         LoadState next = m_load;
@@ -215,6 +223,36 @@ QCoro::Task<void> InvoiceStore::refresh() {
         QList<CustomerInvoice> listed = page->invoices;
         co_await cache->write(std::move(listed), CacheKey::invoices(*scope));
     }
+}
+
+void InvoiceStore::waitForDirectory() {
+    LoadState loading = m_load;
+    loading.beginRefresh();
+    setLoad(loading);
+    // The directory's own failure is this list's too while it lasts; the list is fetched as
+    // soon as a directory arrives.
+    const auto follow = [this] {
+        if (!m_workspace)
+            return;
+        if (m_workspace->meta()) {
+            for (const QMetaObject::Connection& connection : std::as_const(m_directoryWait))
+                disconnect(connection);
+            m_directoryWait.clear();
+            refresh();
+            return;
+        }
+        const LoadState& directory = m_workspace->load();
+        if (directory.error && !directory.isRefreshing && m_load.isRefreshing) {
+            LoadState failed = m_load;
+            failed.fail(*directory.error);
+            setLoad(failed);
+        }
+    };
+    if (m_directoryWait.isEmpty()) {
+        m_directoryWait = {connect(m_workspace, &WorkspaceStore::metaChanged, this, follow),
+                           connect(m_workspace, &WorkspaceStore::loadChanged, this, follow)};
+    }
+    follow();
 }
 
 QCoro::Task<void> InvoiceStore::loadMore() {

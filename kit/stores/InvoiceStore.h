@@ -94,6 +94,8 @@ private:
     std::optional<WorkspaceScope> currentScope() const;
     void setInvoices(QList<CustomerInvoice> invoices);
     void setLoad(LoadState load);
+    // Shows the list as loading until the workspace directory arrives, then refreshes.
+    void waitForDirectory();
 
     ServiceAPI m_api;
     std::shared_ptr<DiskCache> m_cache;
@@ -109,6 +111,7 @@ private:
     LoadState m_load;
     // Bumped by every refresh: an answer to an older query is dropped, not shown over a newer one.
     quint64 m_generation = 0;
+    QList<QMetaObject::Connection> m_directoryWait;
 };
 
 } // namespace orvane

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QDialog>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -85,7 +86,7 @@ TEST_F(AppCommandsTest, MenusInOrderWithTheirKeys) {
     QStringList menus;
     for (QAction* menu : bar.actions())
         menus << menu->text().remove('&');
-    EXPECT_EQ(menus, (QStringList{"File", "View", "Go", "Issue", "Account", "Help"}));
+    EXPECT_EQ(menus, (QStringList{"File", "View", "Go", "Issue", "Account", "Window", "Help"}));
     EXPECT_EQ(item("New Issue")->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(item("Settings\u2026")->shortcut(), QKeySequence("Ctrl+,"));
     EXPECT_EQ(item("Cycles")->shortcut(), QKeySequence("Ctrl+6"));
@@ -231,6 +232,40 @@ TEST_F(AppCommandsTest, LeavingTheDemoEndsTheSession) {
     EXPECT_FALSE(app->services()->isDemo());
     EXPECT_EQ(item("Sign Out")->text(), "Sign Out");
     EXPECT_FALSE(item("Sign Out")->isEnabled());
+}
+
+// Ctrl+0 brings the main window forward whatever the state: signed out, behind a sheet, or
+// pressed in another window of the application.
+TEST_F(AppCommandsTest, CtrlZeroBringsTheMainWindowForward) {
+    EXPECT_EQ(item("Orvane")->shortcut(), QKeySequence("Ctrl+0"));
+    sheetShown = true;
+    choose("Orvane");
+    EXPECT_EQ(windowsOpened, 1);
+    EXPECT_EQ(beeps, 0);
+
+    QMainWindow main;
+    AppCommands keys(app.get());
+    int opened = 0;
+    keys.openMainWindow = [&] { ++opened; };
+    keys.populate(main.menuBar());
+    main.show();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTest::keyClick(&other, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(opened, 1);
+}
+
+TEST(AppCommands, BringingTheMainWindowForwardKeepsItMaximised) {
+    AppCommands commands(nullptr);
+    MainWindowView window;
+    window.showMaximized();
+    window.showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isMinimized(); }, 2000));
+    commands.openMainWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isMinimized(); }, 2000));
+    EXPECT_TRUE(window.isMaximized());
 }
 
 TEST(AppCommands, TheFocusedRouterIsTheActiveMainWindowsAlsoBehindItsSheet) {

@@ -14,6 +14,7 @@
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -56,6 +57,12 @@ TEST(LaunchOptions, ReadsTheKeysFromTheCommandLine) {
     EXPECT_EQ(read({"--OrvaneSnapshotDelay=-5"}).snapshotDelay, 0);
     EXPECT_EQ(read({"--OrvaneSnapshotDelay", "0.5"}).snapshotDelay, 0.5);
     EXPECT_EQ(read({}).snapshotDelay, 3);
+    // Timers wait whole milliseconds up to the largest int: a longer delay waits that long.
+    EXPECT_EQ(read({}).snapshotDelayMs(400), 3400);
+    EXPECT_EQ(read({"--OrvaneSnapshotDelay", "0.0015"}).snapshotDelayMs(), 1);
+    EXPECT_EQ(read({"--OrvaneSnapshotDelay", "1e12"}).snapshotDelayMs(400), std::numeric_limits<int>::max());
+    EXPECT_EQ(read({"--OrvaneSnapshotDelay", "2147483.647"}).snapshotDelayMs(400),
+              std::numeric_limits<int>::max());
     EXPECT_EQ(read({"--OrvaneSnapshotDir", "/tmp/x"}).snapshotDir, "/tmp/x");
     EXPECT_FALSE(read({"--OrvaneSelfTestOutput", "/tmp/o"}).selfTest);
 

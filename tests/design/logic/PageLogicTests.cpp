@@ -87,14 +87,23 @@ TEST(PageHelpers, MoneyDisplayText) {
 
 TEST(PageHelpers, DueLabel) {
     const QDate today(2026, 3, 10);
-    EXPECT_EQ(dueLabel(std::nullopt, today),
-              std::make_pair(QString("Add due date"), std::optional<OrvaneTone>()));
-    EXPECT_EQ(dueLabel(CalendarDay{2026, 3, 10}, today).first, "Due today");
-    EXPECT_EQ(dueLabel(CalendarDay{2026, 3, 10}, today).second, OrvaneTone::warn);
-    EXPECT_EQ(dueLabel(CalendarDay{2026, 3, 9}, today).first, "1d overdue");
-    EXPECT_EQ(dueLabel(CalendarDay{2026, 3, 9}, today).second, OrvaneTone::bad);
-    EXPECT_EQ(dueLabel(CalendarDay{2026, 3, 11}, today).first, "1d remaining");
-    EXPECT_FALSE(dueLabel(CalendarDay{2026, 3, 15}, today).second);
+    using Label = std::pair<QString, std::optional<OrvaneTone>>;
+    const std::vector<std::pair<std::optional<CalendarDay>, Label>> cases = {
+        {std::nullopt, {"Add due date", std::nullopt}},
+        {CalendarDay{2026, 3, 10}, {"Due today", OrvaneTone::warn}},
+        {CalendarDay{2026, 3, 9}, {"1d overdue", OrvaneTone::bad}},
+        {CalendarDay{2025, 3, 10}, {"365d overdue", OrvaneTone::bad}},
+        {CalendarDay{2026, 3, 11}, {"1d remaining", std::nullopt}},
+        {CalendarDay{2026, 3, 15}, {"5d remaining", std::nullopt}},
+        // A day no calendar has is no due date, never "today" nor a count of days.
+        {CalendarDay{2026, 2, 31}, {"Add due date", std::nullopt}},
+        {CalendarDay{2026, 4, 31}, {"Add due date", std::nullopt}},
+        {CalendarDay{2025, 2, 29}, {"Add due date", std::nullopt}},
+        {CalendarDay{2026, 13, 1}, {"Add due date", std::nullopt}},
+    };
+    for (const auto& [due, label] : cases)
+        EXPECT_EQ(dueLabel(due, today), label) << (due ? due->isoString().toStdString() : "none");
+    EXPECT_EQ(dueLabel(CalendarDay{2024, 2, 29}, QDate(2024, 2, 28)).first, "1d remaining");
 }
 
 TEST(PageHelpers, MetaLineDropsEmptyParts) {

@@ -77,7 +77,7 @@ Deal storedDeal() {
 TEST(CrmDraftsTest, ANewCompanyDraftAndItsCreateInput) {
     CompanyDraft draft;
     EXPECT_EQ(draft.fundingRaisedCurrency, "USD");
-    EXPECT_EQ(draft.connectionStrength, ConnectionStrength::noCommunication);
+    EXPECT_FALSE(draft.connectionStrength);
     EXPECT_FALSE(draft.primaryLocation);
     EXPECT_EQ(draft.problems(), QStringList{CrmValidation::nameMessage});
     EXPECT_FALSE(draft.canSave());
@@ -89,13 +89,13 @@ TEST(CrmDraftsTest, ANewCompanyDraftAndItsCreateInput) {
     CreateCompanyInput input = draft.createInput();
     EXPECT_EQ(input.name, "Alder Works");
     EXPECT_FALSE(input.descriptionMd);
-    EXPECT_EQ(input.connectionStrength, ConnectionStrength::noCommunication);
+    EXPECT_FALSE(input.connectionStrength);
     EXPECT_EQ(input.dealIds, QList<QString>{});
     EXPECT_FALSE(input.fundingRaisedCurrency);
     EXPECT_EQ(input.x, "alder");
     EXPECT_EQ(input.facebook, "https://example.com/alder"); // another site: as typed, trimmed
     const QJsonObject json = wire(input);
-    EXPECT_TRUE(json.contains("connectionStrength"));
+    EXPECT_FALSE(json.contains("connectionStrength"));
     EXPECT_EQ(json.value("dealIds").toArray().size(), 0);
     EXPECT_TRUE(json.contains("dealIds"));
 
@@ -153,12 +153,46 @@ TEST(CrmDraftsTest, CompanyUpdatesCarryOnlyTheChangedFields) {
     const QJsonObject cleared = wire(blankLocation.updateInput(company, {}));
     EXPECT_EQ(cleared.keys(), QStringList{"primaryLocation"});
     EXPECT_TRUE(cleared.value("primaryLocation").isNull());
+}
 
-    // No stored strength: the draft's default is always sent.
-    Company unrated = company;
-    unrated.connectionStrength.reset();
-    EXPECT_EQ(wire(CompanyDraft(unrated, {}).updateInput(unrated, {})).keys(),
-              QStringList{"connectionStrength"});
+// A strength goes out only once the person picked one: sending one for a record that never had
+// any would make the service stop inferring it.
+TEST(CrmDraftsTest, AConnectionStrengthIsSentOnlyWhenPicked) {
+    CompanyDraft newCompany;
+    newCompany.name = "Alder";
+    newCompany.connectionStrength = ConnectionStrength::noCommunication;
+    EXPECT_EQ(wire(newCompany.createInput()).value("connectionStrength").toString(), "no_communication");
+    ContactDraft newContact;
+    newContact.name = "Ada";
+    EXPECT_FALSE(wire(newContact.createInput(kZone)).contains("connectionStrength"));
+
+    Company unratedCompany = storedCompany();
+    unratedCompany.connectionStrength.reset();
+    Contact unratedContact = storedContact();
+    unratedContact.connectionStrength.reset();
+    CompanyDraft company(unratedCompany, {});
+    ContactDraft contact(unratedContact, {}, kZone);
+    EXPECT_FALSE(company.connectionStrength);
+    EXPECT_TRUE(company.updateInput(unratedCompany, {}).isEmpty());
+    EXPECT_TRUE(contact.updateInput(unratedContact, {}, kZone).isEmpty());
+    company.connectionStrength = ConnectionStrength::noCommunication;
+    contact.connectionStrength = ConnectionStrength::veryStrong;
+    EXPECT_EQ(wire(company.updateInput(unratedCompany, {})),
+              (QJsonObject{{"connectionStrength", "no_communication"}}));
+    EXPECT_EQ(wire(contact.updateInput(unratedContact, {}, kZone)),
+              (QJsonObject{{"connectionStrength", "very_strong"}}));
+
+    // A held strength: a change is sent, the same value is not, and none cannot take it back
+    // (the service offers no clear for it), so nothing goes out.
+    const Company rated = storedCompany();
+    CompanyDraft changed(rated, {});
+    EXPECT_EQ(changed.connectionStrength, ConnectionStrength::strong);
+    changed.connectionStrength = ConnectionStrength::weak;
+    EXPECT_EQ(changed.updateInput(rated, {}).connectionStrength, ConnectionStrength::weak);
+    changed.connectionStrength = ConnectionStrength::strong;
+    EXPECT_TRUE(changed.updateInput(rated, {}).isEmpty());
+    changed.connectionStrength.reset();
+    EXPECT_FALSE(wire(changed.updateInput(rated, {})).contains("connectionStrength"));
 }
 
 TEST(CrmDraftsTest, ACompanyFundingCurrencyChangeIsSent) {

@@ -3,10 +3,13 @@
 
 #include "tests/support/Await.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <thread>
 
 namespace orvane {
 
@@ -14,16 +17,55 @@ TEST(SingleInstance, SecondProcessHandsItsArgumentsToTheFirst) {
     QTemporaryDir dir;
     const QString name = dir.filePath("orvane.socket");
     SingleInstance first(name);
-    ASSERT_TRUE(first.claimOrForward({}));
+    ASSERT_EQ(first.claimOrForward({}), SingleInstance::Claim::primary);
     EXPECT_TRUE(first.isPrimary());
     QSignalSpy received(&first, &SingleInstance::argumentsReceived);
 
     SingleInstance second(name);
-    EXPECT_FALSE(second.claimOrForward({"orvane", "orvane://auth/callback?code=x&state=y"}));
+    EXPECT_EQ(second.claimOrForward({"orvane", "orvane://auth/callback?code=x&state=y"}),
+              SingleInstance::Claim::forwarded);
+    EXPECT_TRUE(second.forwardError().isEmpty());
     EXPECT_FALSE(second.isPrimary());
     ASSERT_TRUE(received.wait(2000));
     EXPECT_EQ(received.first().first().toStringList(),
               (QStringList{"orvane", "orvane://auth/callback?code=x&state=y"}));
+}
+
+// A long link is handed over whole; one past the bound is refused by the sender, which says
+// why, instead of being dropped unseen by the running instance.
+TEST(SingleInstance, LongArgumentsArriveAndTooLongOnesAreReported) {
+    QTemporaryDir dir;
+    const QString name = dir.filePath("orvane.socket");
+    SingleInstance first(name);
+    ASSERT_EQ(first.claimOrForward({}), SingleInstance::Claim::primary);
+    QSignalSpy received(&first, &SingleInstance::argumentsReceived);
+
+    // The second start runs apart, as its own process would, while the first one reads.
+    const auto secondStart = [&](const QStringList& arguments) {
+        std::atomic<bool> done = false;
+        std::pair<SingleInstance::Claim, QString> outcome;
+        std::thread thread([&] {
+            SingleInstance second(name);
+            outcome.first = second.claimOrForward(arguments, 5000);
+            outcome.second = second.forwardError();
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 10000));
+        thread.join();
+        return outcome;
+    };
+
+    const QString longLink = "orvane://issues/" + QString(200'000, 'a');
+    const auto delivered = secondStart({"orvane", longLink});
+    EXPECT_EQ(delivered.first, SingleInstance::Claim::forwarded);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 1; }, 5000));
+    EXPECT_EQ(received.first().first().toStringList(), (QStringList{"orvane", longLink}));
+
+    const auto refused = secondStart({"orvane", QString(SingleInstance::maxMessageBytes / 2, 'a')});
+    EXPECT_EQ(refused.first, SingleInstance::Claim::notDelivered);
+    EXPECT_TRUE(refused.second.contains("too long")) << refused.second.toStdString();
+    QTest::qWait(50);
+    EXPECT_EQ(received.size(), 1);
 }
 
 TEST(HandoffSignIn, WaitsForTheCallbackOrACancel) {

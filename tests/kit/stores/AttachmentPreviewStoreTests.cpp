@@ -103,10 +103,22 @@ TEST_F(AttachmentPreviewStoreTest, DownloadsIntoAPrivateFolderOfItsOwn) {
     EXPECT_EQ(fetches, 2);
 }
 
+// The folder follows the person's cache folder wherever that is, under the temporary folder
+// too (XDG_CACHE_HOME=/tmp/…); what keeps it private is its 0700 mode, not where it lies.
 TEST_F(AttachmentPreviewStoreTest, DefaultFolderIsInThePersonsCacheNotTheSharedTemp) {
+    const QByteArray saved = qgetenv("XDG_CACHE_HOME");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_CACHE_HOME");
+    QTemporaryDir cacheHome; // under the temporary folder on purpose
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
     const QString folder = AttachmentPreviewStore::defaultDirectory();
-    EXPECT_TRUE(folder.endsWith("/attachment-previews"));
-    EXPECT_FALSE(folder.startsWith(QDir::tempPath() + "/"));
+    if (wasSet)
+        qputenv("XDG_CACHE_HOME", saved);
+    else
+        qunsetenv("XDG_CACHE_HOME");
+
+    EXPECT_TRUE(folder.startsWith(cacheHome.path() + "/")) << folder.toStdString();
+    EXPECT_TRUE(folder.endsWith("/attachment-previews")) << folder.toStdString();
+    EXPECT_NE(QDir::cleanPath(folder), QDir::cleanPath(QDir::tempPath() + "/attachment-previews"));
 }
 
 TEST_F(AttachmentPreviewStoreTest, TheSweepRemovesOnlyLeftoversOfItsOwnAndFollowsNoLink) {

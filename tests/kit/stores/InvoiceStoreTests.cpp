@@ -338,6 +338,36 @@ TEST_F(InvoiceStoreTest, WithoutInvoicingARefreshEmptiesTheListAndKeepsTotalsAnd
     EXPECT_TRUE(store->load().hasData);
 }
 
+// Before the workspace directory says whether invoicing is offered, the list is loading (or
+// failed with the directory), never an empty success; it is fetched once the directory is here.
+TEST_F(InvoiceStoreTest, WithoutTheDirectoryTheListLoadsUntilItArrives) {
+    fake->pages = {page({invoice("a")}), page({invoice("b")})};
+    await(store->refresh());
+    EXPECT_TRUE(store->load().isInitialLoading());
+    EXPECT_TRUE(fake->queries.isEmpty());
+    harness.open();
+    ASSERT_TRUE(test::spinUntil([&] { return store->load().hasData && !store->load().isRefreshing; }));
+    EXPECT_EQ(ids(store->invoices()), QList<QString>{"a"});
+    EXPECT_EQ(fake->queries.size(), 1);
+
+    // A directory that cannot be read: its error, no data, until a later read succeeds.
+    test::WorkspaceHarness other;
+    ServiceAPI api(ServiceAPI::Parts{.owner = fake, .invoices = fake.get()});
+    InvoiceStore waiting(api, other.cache, other.workspace.get(), other.session.get());
+    other.open("w1", true, "plyven", false);
+    await(waiting.refresh());
+    EXPECT_FALSE(waiting.load().hasData);
+    EXPECT_FALSE(waiting.load().isRefreshing);
+    EXPECT_TRUE(waiting.load().error);
+    WorkspaceMeta meta = test::directory("w1");
+    meta.deployment.invoicingAvailable = true;
+    other.directory->metas["w1"] = meta;
+    await(other.workspace->refreshMeta());
+    ASSERT_TRUE(test::spinUntil([&] { return waiting.load().hasData && !waiting.load().isRefreshing; }));
+    EXPECT_EQ(ids(waiting.invoices()), QList<QString>{"b"});
+    EXPECT_FALSE(waiting.load().error);
+}
+
 TEST_F(InvoiceStoreTest, LoadMoreAppendsNewRecordsAndFailuresKeepTheCursor) {
     harness.open();
     await(store->loadMore()); // no cursor, no call
