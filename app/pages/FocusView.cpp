@@ -26,6 +26,7 @@
 #include "design/views/TokenLabel.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/WorkspaceStores.h"
+#include "kit/stores/InboxStore.h"
 #include "kit/workspace/RowLabels.h"
 #include "kit/workspace/WorkspaceStore.h"
 
@@ -35,6 +36,8 @@ namespace {
 
 constexpr double margins = 56;
 constexpr double maxWidth = 1180;
+// The captures the Inbox column lists; "Review all" shows the rest.
+constexpr qsizetype inboxRows = 4;
 
 double contentWidth(double areaWidth) {
     const double x = areaWidth - margins;
@@ -142,10 +145,15 @@ struct FocusView::Shown {
         friend bool operator==(const Continue&, const Continue&) = default;
     };
     std::optional<Continue> continueCards;
-    std::array<std::optional<QList<IssueRowModel>>, 3> rows;
+    struct List {
+        QList<IssueRowModel> rows;
+        qsizetype count = 0;
+        friend bool operator==(const List&, const List&) = default;
+    };
+    std::array<std::optional<List>, 3> lists;
     std::optional<bool> wide;
     Section continueSection;
-    std::array<Section, 3> lists;
+    std::array<Section, 3> sections;
 };
 
 FocusView::FocusView(AppModel* app, MacRouter* router, std::shared_ptr<WorkspaceStores> stores,
@@ -203,7 +211,7 @@ FocusView::FocusView(AppModel* app, MacRouter* router, std::shared_ptr<Workspace
     };
     sectionBox(m_shown->continueSection);
     body->addWidget(m_shown->continueSection.box);
-    for (Section& section : m_shown->lists)
+    for (Section& section : m_shown->sections)
         sectionBox(section);
 
     auto* lists = new QWidget;
@@ -213,9 +221,9 @@ FocusView::FocusView(AppModel* app, MacRouter* router, std::shared_ptr<Workspace
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(28);
-    columnLayout->addWidget(m_shown->lists[0].box);
-    columnLayout->addWidget(m_shown->lists[1].box);
-    m_inboxBox = m_shown->lists[2].box;
+    columnLayout->addWidget(m_shown->sections[0].box);
+    columnLayout->addWidget(m_shown->sections[1].box);
+    m_inboxBox = m_shown->sections[2].box;
     m_listsLayout->addWidget(column, 1, Qt::AlignTop);
     m_listsLayout->addWidget(m_inboxBox, 0, Qt::AlignTop);
     body->addWidget(lists);
@@ -235,6 +243,9 @@ FocusView::FocusView(AppModel* app, MacRouter* router, std::shared_ptr<Workspace
         m_loads = new LoadsOnce(
             this, [store](CancellationToken cancel) { return loadWork(store, cancel); }, token);
     }
+    // The Inbox column lists the captures of the Inbox page, from its store.
+    if (InboxStore* captures = inbox())
+        connect(captures, &InboxStore::changed, this, &FocusView::sync);
     if (m_router) {
         connect(m_router, &MacRouter::refreshTokenChanged, this, [this] {
             if (m_loads && m_router)
@@ -249,7 +260,7 @@ FocusView::FocusView(AppModel* app, MacRouter* router, std::shared_ptr<Workspace
     }
     // The highlight follows the keyboard: it goes when focus moves to anything but a card or
     // row (a card or row taking the focus names its own item).
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (m_syncing || !m_focus || !now || now == this || now->window() != window())
             return;
         if (isAncestorOf(now) &&
@@ -261,10 +272,23 @@ FocusView::FocusView(AppModel* app, MacRouter* router, std::shared_ptr<Workspace
     sync();
 }
 
-FocusView::~FocusView() = default;
+FocusView::~FocusView() {
+    // The focused card or row loses the focus while the base class deletes the children,
+    // after this class's members are gone.
+    disconnect(m_focusWatch);
+}
 
 WorkStore* FocusView::work() const {
     return m_stores ? m_stores->work() : nullptr;
+}
+
+InboxStore* FocusView::inbox() const {
+    return m_stores ? m_stores->inbox() : nullptr;
+}
+
+QList<IssueListItem> FocusView::inboxItems() const {
+    const InboxStore* captures = inbox();
+    return captures ? captures->triage().mid(0, inboxRows) : QList<IssueListItem>{};
 }
 
 const WorkspaceLookup& FocusView::lookup() const {
@@ -353,7 +377,7 @@ QList<FocusView::Item> FocusView::focusOrder() const {
     add(Item::Group::continueCards, w->continueItems());
     add(Item::Group::attention, w->needsAttention());
     add(Item::Group::recent, w->recentlyTouched());
-    add(Item::Group::inbox, w->triage());
+    add(Item::Group::inbox, inboxItems());
     return order;
 }
 
@@ -639,16 +663,20 @@ void FocusView::syncContinue() {
 void FocusView::syncList(Item::Group group) {
     const WorkStore* w = work();
     const auto index = std::size_t(int(group) - 1);
-    const QList<IssueListItem>& items = group == Item::Group::attention ? w->needsAttention()
-                                        : group == Item::Group::recent  ? w->recentlyTouched()
-                                                                        : w->triage();
-    QList<IssueRowModel> rows;
-    rows.reserve(items.size());
+    const QList<IssueListItem> items = group == Item::Group::attention ? w->needsAttention()
+                                       : group == Item::Group::recent  ? w->recentlyTouched()
+                                                                       : inboxItems();
+    Shown::List now;
+    now.rows.reserve(items.size());
     for (const IssueListItem& item : items)
-        rows.append(w->row(item, RowDateStyle::created));
-    if (m_shown->rows[index] == rows)
+        now.rows.append(w->row(item, RowDateStyle::created));
+    // The Inbox header counts every capture waiting, as the Inbox page does.
+    const InboxStore* captures = inbox();
+    now.count = group == Item::Group::inbox && captures ? captures->triage().size() : now.rows.size();
+    if (m_shown->lists[index] == now)
         return;
-    m_shown->rows[index] = rows;
+    m_shown->lists[index] = now;
+    const QList<IssueRowModel>& rows = now.rows;
     m_buttons.removeIf([group](const auto& entry) { return entry.first.group == group; });
 
     const SectionText text = textOf(group);
@@ -659,7 +687,7 @@ void FocusView::syncList(Item::Group group) {
     std::optional<ViewAction> action;
     if (group == Item::Group::inbox)
         action = ViewAction{QStringLiteral("Review all"), [this] { reviewAll(); }};
-    layout->addWidget(new SectionHeaderView(text.title, int(rows.size()), text.description, action));
+    layout->addWidget(new SectionHeaderView(text.title, int(now.count), text.description, action));
     layout->addSpacing(10);
     if (rows.isEmpty()) {
         layout->addWidget(new EmptyStateView(text.symbol, text.emptyTitle, text.emptyMessage));
@@ -672,7 +700,7 @@ void FocusView::syncList(Item::Group group) {
     std::stable_sort(m_buttons.begin(), m_buttons.end(),
                      [](const auto& a, const auto& b) { return int(a.first.group) < int(b.first.group); });
     watchKeys(inner);
-    replaceInner(m_shown->lists[index].box, m_shown->lists[index].inner, inner);
+    replaceInner(m_shown->sections[index].box, m_shown->sections[index].inner, inner);
 }
 
 void FocusView::arrange() {

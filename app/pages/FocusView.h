@@ -21,6 +21,7 @@ class QVBoxLayout;
 namespace orvane {
 
 class AppModel;
+class InboxStore;
 class LoadsOnce;
 class MacRouter;
 class LoadStateView;
@@ -30,7 +31,7 @@ class WorkspaceStores;
 struct IssueListItem;
 
 // The home page of the work section: what to pick up again, what needs attention, the recent
-// trail and the captures waiting in triage.
+// trail and the captures waiting for a decision in the inbox.
 class FocusView : public QWidget {
     Q_OBJECT
 public:
@@ -79,6 +80,9 @@ private:
     struct Shown;
 
     WorkStore* work() const;
+    InboxStore* inbox() const;
+    // The first captures waiting for a decision, as the Inbox column lists them.
+    QList<IssueListItem> inboxItems() const;
     const WorkspaceLookup& lookup() const;
     void storeChanged();
     void sync();
@@ -116,6 +120,7 @@ private:
     std::unique_ptr<Shown> m_shown;
     QList<std::pair<Item, QPointer<QWidget>>> m_buttons;
     bool m_syncing = false;
+    QMetaObject::Connection m_focusWatch;
 };
 
 } // namespace orvane

@@ -8,10 +8,11 @@
 #include "design/tokens/OrvaneColor.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/WorkspaceStores.h"
+#include "kit/stores/ActionsStore.h"
+#include "kit/stores/InboxStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <QLabel>
-#include <QMetaMethod>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -258,18 +259,13 @@ void SidebarView::watchStores() {
     WorkspaceStores* stores = m_app && m_app->services() ? m_app->services()->stores().get() : nullptr;
     if (!stores)
         return;
-    // The counts follow whichever change signals the two stores offer.
-    const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("updateBadges()"));
-    for (QObject* store :
-         {static_cast<QObject*>(stores->inbox()), static_cast<QObject*>(stores->actions())}) {
-        if (!store)
-            continue;
-        for (const char* name : {"changed()", "badgeCountChanged()"}) {
-            const int index = store->metaObject()->indexOfSignal(name);
-            if (index >= 0)
-                m_storeConnections.append(connect(store, store->metaObject()->method(index), this, slot));
-        }
-    }
+    // The Inbox count follows the store's changes; the Actions count its list and waiting count.
+    m_storeConnections.append(
+        connect(stores->inbox(), &InboxStore::changed, this, &SidebarView::updateBadges));
+    m_storeConnections.append(
+        connect(stores->actions(), &ActionsStore::listChanged, this, &SidebarView::updateBadges));
+    m_storeConnections.append(
+        connect(stores->actions(), &ActionsStore::waitingCountChanged, this, &SidebarView::updateBadges));
 }
 
 void SidebarView::select(const SidebarItem& item) {

@@ -278,12 +278,8 @@ PageTable::PageTable(QWidget* parent)
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu_(id, menu);
+        // A guarded pointer: an open menu is a child, deleted after the table's own members.
         openMenu_ = menu;
-        connect(menu, &QObject::destroyed, this, [this, menu] {
-            if (openMenu_ == menu) {
-                openMenu_ = nullptr;
-            }
-        });
         menu->popup(at);
     });
 }

@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QColor>
 #include <QMenu>
+#include <QPointer>
 #include <QWidget>
 #include <utility>
 
@@ -170,7 +171,7 @@ private:
     PageTableHeader* header_;
     PageRows* rows_;
     PageTableModel* model_;
-    QMenu* openMenu_ = nullptr;
+    QPointer<QMenu> openMenu_;
 };
 
 // An open action that only takes identifiers of the page's own type; others are ignored.

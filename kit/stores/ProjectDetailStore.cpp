@@ -5,6 +5,7 @@
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <algorithm>
+#include <QSet>
 
 namespace orvane {
 
@@ -64,6 +65,7 @@ QCoro::Task<void> ProjectDetailStore::restoreAndRefresh() {
             if (!self)
                 co_return;
             if (cached && !m_detail) {
+                ++m_detailGeneration;
                 setDetail(*cached);
                 updateLoad([](LoadState& load) { load.markRestored(); });
             }
@@ -123,6 +125,7 @@ QCoro::Task<void> ProjectDetailStore::refresh() {
     }
     if (self) {
         if (detail) {
+            ++m_detailGeneration;
             setDetail(*detail);
             const QDateTime at = now();
             updateLoad([at](LoadState& load) { load.succeed(at); });
@@ -151,8 +154,8 @@ QCoro::Task<void> ProjectDetailStore::loadOlderUpdates() {
         co_return;
     ServiceAPI api = m_api;
     setLoadingOlderUpdates(true);
-    const ProjectDetail kept = *m_detail;
-    const ProjectUpdate& last = kept.updates.last();
+    const quint64 generation = m_detailGeneration;
+    const ProjectUpdate& last = m_detail->updates.last();
     std::optional<HistoryCursor> cursor = HistoryCursor{last.createdAt, last.id};
     std::optional<UpdatesPage<ProjectUpdate>> page;
     try {
@@ -162,11 +165,21 @@ QCoro::Task<void> ProjectDetailStore::loadOlderUpdates() {
     }
     if (!self)
         co_return;
-    if (page) {
-        ProjectDetail extended = kept;
-        extended.updates.append(page->updates);
-        extended.updatesHasMore = page->hasMore;
-        setDetail(std::move(extended));
+    // Writes that landed meanwhile stay: the page goes into the detail as it is now. A detail
+    // loaded again meanwhile starts its paging afresh, so the page is dropped.
+    if (page && m_detail && generation == m_detailGeneration) {
+        patchDetail([&](ProjectDetail& detail) {
+            QSet<QString> held;
+            for (const ProjectUpdate& update : std::as_const(detail.updates))
+                held.insert(update.id);
+            for (const ProjectUpdate& update : std::as_const(page->updates)) {
+                if (!held.contains(update.id)) {
+                    held.insert(update.id);
+                    detail.updates.append(update);
+                }
+            }
+            detail.updatesHasMore = page->hasMore;
+        });
     }
     setLoadingOlderUpdates(false);
 }

@@ -104,6 +104,9 @@ private:
     std::optional<GenericResumeContext> m_brief;
     LoadState m_load;
     bool m_isLoadingOlderUpdates = false;
+    // Counts the details loaded whole (cache or service); a page of older updates asked for
+    // under an earlier one is dropped.
+    quint64 m_detailGeneration = 0;
 };
 
 } // namespace orvane

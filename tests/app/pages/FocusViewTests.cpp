@@ -6,8 +6,10 @@
 #include "design/page/LoadStateView.h"
 #include "design/page/SectionLoading.h"
 #include "design/theme/OrvaneSymbols.h"
+#include "design/views/StateViews.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/demo/DemoData.h"
+#include "kit/stores/InboxStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "tests/kit/stores/PlanningStoresFixture.h"
@@ -16,10 +18,12 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace orvane {
 
@@ -76,6 +80,23 @@ protected:
                 return true;
         }
         return false;
+    }
+    // The count beside a section's title.
+    QString headerCount(const QString& title) const {
+        for (SectionHeaderView* header : page->findChildren<SectionHeaderView*>()) {
+            const QList<QLabel*> labels = header->findChildren<QLabel*>();
+            if (labels.size() >= 2 && labels[0]->text() == title && header->isVisibleTo(page.get()))
+                return labels[1]->text();
+        }
+        return {};
+    }
+    QStringList listedIds(Group group) const {
+        QStringList ids;
+        for (const FocusView::Item& item : page->focusOrder()) {
+            if (item.group == group)
+                ids.append(item.id);
+        }
+        return ids;
     }
     ContinueCardButton* card(const QString& id) const {
         return qobject_cast<ContinueCardButton*>(page->cardOrRow({Group::continueCards, id}));
@@ -301,6 +322,37 @@ TEST_F(FocusViewStoresTest, EveryEmptyListShowsItsEmptyStateAndACountOfZero) {
     EXPECT_TRUE(button("Review all"));
 }
 
+TEST_F(FocusViewStoresTest, TheInboxColumnListsTheCapturesTheInboxPageShows) {
+    // Captures are nobody's yet: none of them is in the person's own work.
+    for (int i = 0; i < 5; ++i) {
+        IssueListItem capture = DemoData::triageIssue();
+        capture.issue.id = QStringLiteral("capture-%1").arg(i);
+        capture.issue.title = QStringLiteral("Capture %1").arg(i);
+        capture.issue.assigneeId.reset();
+        backend->issues.append(capture);
+    }
+    InboxStore* inbox = stores->inbox();
+    test::await(inbox->refresh());
+    const auto firstIds = [inbox](qsizetype n) {
+        QStringList ids;
+        for (const IssueListItem& item : inbox->triage().mid(0, n))
+            ids.append(item.issue.id);
+        return ids;
+    };
+    ASSERT_GE(inbox->triage().size(), 6);
+    showPage();
+    ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+    EXPECT_EQ(headerCount("Inbox"), QString::number(inbox->triage().size()));
+    EXPECT_EQ(listedIds(Group::inbox), firstIds(4));
+    EXPECT_FALSE(showsText("Inbox clear"));
+
+    // A decision on the Inbox page takes the capture off this column too.
+    test::await(inbox->decide(inbox->triage().first().issue.id, TriageTarget::todo));
+    ASSERT_FALSE(inbox->decisionError());
+    EXPECT_EQ(headerCount("Inbox"), QString::number(inbox->triage().size()));
+    EXPECT_EQ(listedIds(Group::inbox), firstIds(4));
+}
+
 TEST_F(FocusViewStoresTest, ReviewAllShowsTheInboxWithAnEmptyStack) {
     showPage();
     ASSERT_TRUE(waitUntil([&] { return loaded(); }));
@@ -431,6 +483,28 @@ TEST_F(FocusViewStoresTest, ARebuiltRowKeepsTheKeyboardFocusAndThePageItsScrollP
     EXPECT_EQ(page->focusedItem(), row);
     test::spinEventLoop(std::chrono::milliseconds(30));
     EXPECT_EQ(bar->value(), scrolled);
+}
+
+TEST_F(FocusViewStoresTest, ThePageGoesCleanlyWhileOneOfItsCardsHasTheFocus) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* other = new QLineEdit(&window);
+    layout->addWidget(other);
+    auto* view = new FocusView(nullptr, &router, stores, &window);
+    layout->addWidget(view);
+    window.resize(900, 700);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(waitUntil([&] { return loaded() && !view->focusOrder().isEmpty(); }));
+    view->step(1);
+    QWidget* focused = view->cardOrRow(view->focusOrder().first());
+    ASSERT_TRUE(focused);
+    ASSERT_TRUE(waitUntil([&] { return focused->hasFocus(); }));
+
+    delete view;
+    other->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return other->hasFocus(); }));
 }
 
 TEST_F(FocusViewStoresTest, CardsAndRowsCarryTheIssueMenu) {

@@ -4,6 +4,7 @@
 #include "app/shell/SidebarView.h"
 #include "app/shell/WorkspaceSwitcherMenu.h"
 #include "kit/app/WorkspaceStores.h"
+#include "kit/stores/ActionsStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "tests/app/shell/ShellFixture.h"
 
@@ -80,6 +81,28 @@ TEST_F(SidebarViewTest, BadgesShowOnlyWhileTheStoresExistAndAboveZero) {
     inbox = 0;
     view.updateBadges();
     EXPECT_EQ(view.row(SidebarItem::of(S::inbox))->badgeText(), "");
+}
+
+TEST_F(SidebarViewTest, TheActionsCountFollowsTheActionsStore) {
+    MacRouter router;
+    SidebarView::StoreAccess access;
+    access.actionsBadge = [](WorkspaceStores& stores) -> std::optional<qint64> {
+        return stores.actions()->badgeCount();
+    };
+    SidebarView view(app.get(), &router, access);
+    signIn({workspace("w1", "Alder")}, "w1", test::directory("w1"));
+    ActionsStore* actions = app->services()->stores()->actions();
+    SidebarRow* row = view.row(SidebarItem::of(S::actions));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return actions->list() && !actions->load().isRefreshing; }, 5000));
+    const qint64 waiting = actions->badgeCount();
+    ASSERT_GT(waiting, 0);
+    EXPECT_EQ(row->badgeText(), QString::number(waiting));
+
+    // An item dealt with: the store reloads its list and the row shows one less.
+    const QString key = actions->list()->items.first().key;
+    test::await(actions->resolve(key, WaitingResolution::noActionNeeded()));
+    ASSERT_EQ(actions->badgeCount(), waiting - 1);
+    EXPECT_EQ(row->badgeText(), waiting > 1 ? QString::number(waiting - 1) : QString());
 }
 
 TEST_F(SidebarViewTest, WorkspaceFlagsShapeTheRowsAndTeamRowsNarrowTheScope) {

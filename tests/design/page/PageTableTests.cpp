@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QToolTip>
 
@@ -173,6 +174,19 @@ TEST(PageTable, ContextMenuIsBuiltForTheRow) {
     EXPECT_EQ(asked, QVariant("p3"));
     ASSERT_TRUE(f.table.openMenu());
     f.table.openMenu()->close();
+}
+
+TEST(PageTable, ATableDeletedWithItsMenuOpenTakesTheMenuAlong) {
+    auto f = std::make_unique<TableFixture>();
+    f->table.setMenu([](const QVariant&, QMenu* menu) { menu->addAction("Copy link"); });
+    const QRect rect = f->table.rows()->visualRect(f->table.model()->index(1));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, rect.center(),
+                            f->table.rows()->viewport()->mapToGlobal(rect.center()));
+    QApplication::sendEvent(f->table.rows()->viewport(), &event);
+    const QPointer<QMenu> menu = f->table.openMenu();
+    ASSERT_TRUE(menu);
+    f.reset();
+    EXPECT_FALSE(menu);
 }
 
 TEST(PageTable, ACellWithAClickHookTakesThePressInsteadOfOpeningTheRow) {

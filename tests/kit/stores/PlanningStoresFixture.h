@@ -225,9 +225,16 @@ public:
             q, teamKey, unassignedOnly, initiativeId, includeArchived, archivedOnly, page, cancel);
         co_return answer;
     }
+    // The newest updates a project detail carries; the demo's own detail carries them all.
+    std::optional<qsizetype> projectUpdatesShown;
+
     QCoro::Task<ProjectDetail> fetchProject(QString projectId, CancellationToken cancel) override {
         co_await enter(QStringLiteral("fetchProject"));
         ProjectDetail answer = co_await DemoBackend::fetchProject(projectId, cancel);
+        if (projectUpdatesShown && answer.updates.size() > *projectUpdatesShown) {
+            answer.updates.resize(*projectUpdatesShown);
+            answer.updatesHasMore = true;
+        }
         co_return answer;
     }
     QCoro::Task<UpdatesPage<ProjectUpdate>> listProjectUpdates(QString projectId,

@@ -31,6 +31,26 @@ protected:
         PlanningStoresTest::TearDown();
         store.reset();
     }
+    // 45 updates of the project, u00 newest; a detail carries the newest 20.
+    void givePagedUpdates() {
+        backend->projectUpdates.clear();
+        for (int i = 0; i < 45; ++i)
+            backend->projectUpdates.append(update(QString("u%1").arg(i, 2, 10, QLatin1Char('0')), i));
+        backend->projectUpdatesShown = ProjectDetailStore::updatesPageSize;
+    }
+    static QStringList allUpdateIds() {
+        QStringList ids;
+        for (int i = 0; i < 45; ++i)
+            ids.append(QString("u%1").arg(i, 2, 10, QLatin1Char('0')));
+        return ids;
+    }
+    QStringList updateIds() const {
+        QStringList ids;
+        for (const ProjectUpdate& u : store->detail()->updates)
+            ids.append(u.id);
+        return ids;
+    }
+
     std::unique_ptr<ProjectDetailStore> store;
 };
 
@@ -75,20 +95,72 @@ TEST_F(ProjectDetailStoreTest, SideFailuresKeepListsButClearTheBrief) {
 }
 
 TEST_F(ProjectDetailStoreTest, OlderUpdatesPageFromTheLastHeldUpdate) {
-    backend->projectUpdates.clear();
-    for (int i = 0; i < 45; ++i)
-        backend->projectUpdates.append(update(QString("u%1").arg(i, 2, 10, QLatin1Char('0')), i));
+    givePagedUpdates();
     await(store->refresh());
-    ASSERT_TRUE(store->detail());
-    const qsizetype first = store->detail()->updates.size();
-    ASSERT_GT(first, 0);
-    if (!store->detail()->updatesHasMore)
-        GTEST_SKIP() << "the demo sends every update at once";
-    const ProjectUpdate last = store->detail()->updates.last();
+    ASSERT_EQ(updateIds().size(), 20);
+    ASSERT_TRUE(store->detail()->updatesHasMore);
+
     await(store->loadOlderUpdates());
     ASSERT_TRUE(backend->updateCursors.last());
-    EXPECT_EQ(backend->updateCursors.last()->beforeId, last.id);
-    EXPECT_GT(store->detail()->updates.size(), first);
+    EXPECT_EQ(backend->updateCursors.last()->beforeId, "u19");
+    EXPECT_EQ(updateIds().size(), 40);
+    EXPECT_TRUE(store->detail()->updatesHasMore);
+    EXPECT_FALSE(store->isLoadingOlderUpdates());
+
+    await(store->loadOlderUpdates());
+    EXPECT_EQ(backend->updateCursors.last()->beforeId, "u39");
+    EXPECT_EQ(updateIds(), allUpdateIds());
+    EXPECT_FALSE(store->detail()->updatesHasMore);
+    await(store->loadOlderUpdates());
+    EXPECT_EQ(backend->calls.value("listProjectUpdates"), 2);
+}
+
+TEST_F(ProjectDetailStoreTest, AnOlderPageJoinsTheDetailAsItIsWhenThePageArrives) {
+    givePagedUpdates();
+    await(store->refresh());
+    backend->gate.hold("listProjectUpdates");
+    auto paging = store->loadOlderUpdates();
+    ASSERT_TRUE(waitUntil([&] { return backend->gate.waiting("listProjectUpdates") == 1; }));
+
+    // Writes land while the page is on its way; one edits an update the page also brings.
+    UpdateProjectInput rename;
+    rename.name = QStringLiteral("Kitchen, phase two");
+    await(store->update(rename));
+    MilestoneInput milestone;
+    milestone.name = "Handover";
+    const ProjectMilestone created = await(store->createMilestone(milestone));
+    const ProjectUpdate edited = await(store->editStatusUpdate("u25", Health::atRisk, "Tiles late."));
+    const ProjectUpdate archived = await(store->setStatusUpdateArchived("u03", true));
+
+    backend->gate.release("listProjectUpdates");
+    await(std::move(paging));
+    EXPECT_EQ(store->project()->name, "Kitchen, phase two");
+    EXPECT_TRUE(store->detail()->milestones.contains(created));
+    const auto& updates = store->detail()->updates;
+    EXPECT_EQ(updates.count(edited), 1);
+    EXPECT_TRUE(updates.contains(archived));
+    // The edit put u25 first (it was not held yet); the page does not bring it twice.
+    QStringList expected = allUpdateIds().mid(0, 40);
+    expected.removeOne("u25");
+    expected.prepend("u25");
+    EXPECT_EQ(updateIds(), expected);
+    EXPECT_TRUE(store->detail()->updatesHasMore);
+    EXPECT_FALSE(store->isLoadingOlderUpdates());
+}
+
+TEST_F(ProjectDetailStoreTest, AnOlderPageAskedBeforeAReloadIsDropped) {
+    givePagedUpdates();
+    await(store->refresh());
+    backend->gate.hold("listProjectUpdates");
+    auto paging = store->loadOlderUpdates();
+    ASSERT_TRUE(waitUntil([&] { return backend->gate.waiting("listProjectUpdates") == 1; }));
+    const ProjectUpdate posted = await(store->postStatusUpdate(Health::onTrack, "Cabinets in."));
+
+    backend->gate.release("listProjectUpdates");
+    await(std::move(paging));
+    EXPECT_EQ(updateIds().size(), 20);
+    EXPECT_EQ(store->detail()->updates.first().id, posted.id);
+    EXPECT_TRUE(store->detail()->updatesHasMore);
     EXPECT_FALSE(store->isLoadingOlderUpdates());
 }
 
