@@ -2,6 +2,7 @@
 
 #include "ai/models/OllamaHostPolicy.h"
 #include "app/shell/AppUpdater.h"
+#include "app/shell/BuildInformation.h"
 #include "app/shell/ToastCenter.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
@@ -23,7 +24,11 @@ AppModel::AppModel(LaunchOptions launch, Parts parts, QObject* parent)
     m_toasts = new ToastCenter(this);
     // Builds for this system carry no update feed: the updater stays without a controller.
     m_updater = new AppUpdater({}, {}, this);
-    m_settings = parts.settings ? parts.settings : std::make_shared<Settings>();
+    if (!parts.settings) {
+        const QVariantMap information = parts.buildInformation.value_or(buildInformation());
+        registerDefaultServer(information, parts.suite ? parts.suite->name() : Settings::suiteName);
+    }
+    m_settings = parts.settings ? parts.settings : std::make_shared<Settings>(parts.suite);
     migrateModelServerHosts(*m_settings);
     if (m_launch.demoMode)
         m_settings->setDemoMode(true);
@@ -71,6 +76,16 @@ QCoro::Task<void> AppModel::start() {
 void AppModel::showError(std::exception_ptr error, const std::optional<QString>& title) {
     const PresentableError presentable = PresentableError::from(error);
     m_toasts->show(OrvaneTone::bad, title.value_or(presentable.title()), presentable.message());
+}
+
+void AppModel::registerDefaultServer(const QVariantMap& buildInformation, const QString& suiteName) {
+    const QVariant named = buildInformation.value(QStringLiteral("OrvaneDefaultServer"));
+    if (named.typeId() != QMetaType::QString)
+        return;
+    const QString staging = ServerEnvironment::staging().id;
+    if (named.toString() != staging)
+        return;
+    DefaultsSuite::registerDefault(suiteName, QStringLiteral("environmentId"), staging);
 }
 
 void AppModel::migrateModelServerHosts(Settings& settings) {

@@ -12,11 +12,13 @@
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <QVariantMap>
 
 namespace orvane {
 
 class AppServices;
 class AppUpdater;
+class DefaultsSuite;
 class DiskCache;
 class SessionStorage;
 class Settings;
@@ -46,11 +48,14 @@ struct ShellAction {
 class AppModel : public QObject {
     Q_OBJECT
 public:
-    // The parts a launch is made of; tests replace the storage, the cache and the settings.
+    // The parts a launch is made of; tests replace the storage, the cache and the settings,
+    // or the settings suite and the build's information the settings are made from.
     struct Parts {
         std::shared_ptr<Settings> settings;
         std::shared_ptr<DiskCache> cache;
         std::shared_ptr<SessionStorage> storage;
+        std::shared_ptr<DefaultsSuite> suite;
+        std::optional<QVariantMap> buildInformation;
     };
 
     explicit AppModel(LaunchOptions launch, Parts parts = {}, QObject* parent = nullptr);
@@ -88,6 +93,9 @@ public:
     void showError(std::exception_ptr error, const std::optional<QString>& title = std::nullopt);
 
     static void migrateModelServerHosts(Settings& settings);
+    // A build that names the staging server under "OrvaneDefaultServer" starts there while the
+    // person has chosen no server: staging becomes the suite's registered default.
+    static void registerDefaultServer(const QVariantMap& buildInformation, const QString& suiteName);
 
 Q_SIGNALS:
     void startedChanged();

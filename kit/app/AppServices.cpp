@@ -44,19 +44,13 @@ AppServices::AppServices(ClientInfo clientInfo, std::shared_ptr<Settings> settin
 
 AppServices::~AppServices() = default;
 
-std::shared_ptr<NativeAuthAPI> AppServices::nativeAuthInForce() const {
-    if (m_nativeAuthOverride)
-        return m_nativeAuthOverride;
-    return m_client;
-}
-
 bool AppServices::holdsSession() const {
     return m_session->state().session().has_value();
 }
 
 void AppServices::wireCallbacks() {
     m_session->configure({m_client, m_client}, m_environment);
-    m_capabilities->rebind(nativeAuthInForce(), m_environment);
+    rebindCapabilities();
     QPointer<AppServices> self(this);
     m_session->onStateChange = [self](const SessionState& old, const SessionState& now) {
         if (self)
@@ -65,6 +59,10 @@ void AppServices::wireCallbacks() {
     m_session->onWorkspaceRejected = [self] {
         if (self && self->m_workspace)
             self->m_workspace->handleWorkspaceRejected();
+    };
+    m_session->onCheckFinished = [self](SessionStore::ValidationOutcome outcome) {
+        if (self && outcome == SessionStore::ValidationOutcome::offline)
+            self->sessionCheckWasOffline();
     };
     m_workspace->onSelectionChange = [self](std::optional<QString> workspaceId) -> QCoro::Task<void> {
         if (self)
@@ -130,15 +128,35 @@ QCoro::Task<void> AppServices::start() {
     co_await validateSession();
 }
 
+std::optional<QString> AppServices::signedInPerson() const {
+    const auto session = m_session->state().session();
+    if (!session || !session->user)
+        return std::nullopt;
+    return session->user->id;
+}
+
+void AppServices::startBinding() {
+    QPointer<AppServices> self(this);
+    [](QPointer<AppServices> self) -> QCoro::Task<void> {
+        if (self)
+            co_await self->bindWorkspace();
+    }(self);
+}
+
 void AppServices::sessionStateChanged(const SessionState& old, const SessionState& now) {
     if (now.isSignedIn()) {
-        if (!m_stores && !m_binding) {
-            QPointer<AppServices> self(this);
-            [](QPointer<AppServices> self) -> QCoro::Task<void> {
-                if (self)
-                    co_await self->bindWorkspace();
-            }(self);
+        // The stores cache and ask for one person's data in one workspace. Stores made for
+        // someone else, or before the person was known, give way to stores of the person now.
+        const std::optional<QString> person = signedInPerson();
+        if (m_stores && person != m_storesPerson) {
+            setStores(nullptr);
+            if (m_storesPerson)
+                m_workspace->reset(); // another person's workspaces and choice
         }
+        // A session whose person is not known yet (one just adopted, or restored without its
+        // snapshot) is bound once its check names the person, or finds the service unreachable.
+        if (!m_stores && !m_binding && person)
+            startBinding();
         return;
     }
     const auto* signedOut = now.get<SessionState::SignedOut>();
@@ -166,6 +184,13 @@ void AppServices::sessionStateChanged(const SessionState& old, const SessionStat
         Qt::QueuedConnection);
 }
 
+void AppServices::sessionCheckWasOffline() {
+    // The check could not name the person: the workspace is bound all the same, and bound
+    // again for the person when a later check names them.
+    if (m_session->state().isSignedIn() && !m_stores && !m_binding)
+        startBinding();
+}
+
 QCoro::Task<void> AppServices::workspaceSelectionChanged(std::optional<QString> workspaceId) {
     QPointer<AppServices> self(this);
     m_client->setWorkspaceId(workspaceId);
@@ -173,6 +198,7 @@ QCoro::Task<void> AppServices::workspaceSelectionChanged(std::optional<QString> 
     if (!workspaceId || !holdsSession())
         co_return;
     auto stores = std::make_shared<WorkspaceStores>(m_api, m_cache, m_workspace, m_session, m_settings.get());
+    m_storesPerson = signedInPerson();
     setStores(stores);
     co_await stores->restoreAndRefresh();
     Q_UNUSED(self);
@@ -237,10 +263,14 @@ QCoro::Task<void> AppServices::refresh() {
         co_await validateSession();
         if (!self)
             co_return;
-        QPointer<WorkspaceStore> workspace(m_workspace);
-        co_await workspace->refreshMeta();
-        if (!self)
-            co_return;
+        // Signed in, the check bound the workspace, which loaded its list and directory just
+        // now; only a session that was not bound asks for the directory here.
+        if (!m_session->state().isSignedIn()) {
+            QPointer<WorkspaceStore> workspace(m_workspace);
+            co_await workspace->refreshMeta();
+            if (!self)
+                co_return;
+        }
     }
     if (auto stores = m_stores)
         co_await stores->refresh();
@@ -268,13 +298,15 @@ QCoro::Task<void> AppServices::performEnvironmentSwitch(ServerEnvironment enviro
         co_return;
     m_settings->setEnvironment(environment);
     m_settings->setOnboardingDraft(std::nullopt);
-    m_cache->setEnvironmentId(environment.id);
+    // The session is ended on the server it belongs to, and its files there go with it,
+    // before the cache moves to the new server.
     if (!m_isDemo && holdsSession()) {
         QPointer<SessionStore> session(m_session);
         co_await session->signOut();
         if (!self)
             co_return;
     }
+    m_cache->setEnvironmentId(environment.id);
     setEnvironment(environment);
     if (m_isDemo)
         co_return;
@@ -293,7 +325,7 @@ void AppServices::rebuildClient() {
     setApi(ServiceAPI(m_client));
     m_workspace->setApi(m_api);
     m_session->configure({m_client, m_client}, m_environment);
-    m_capabilities->rebind(nativeAuthInForce(), m_environment);
+    rebindCapabilities();
     installAuthEventHandler();
 }
 
@@ -354,10 +386,20 @@ void AppServices::useSignInStubs(std::shared_ptr<NativeAuthAPI> nativeAuth,
     m_providerSheetOverride = std::move(providerSheet);
     m_appleSignIn = std::move(appleSignIn);
     m_passkeys = std::move(passkeys);
-    auto cached = m_settings->cachedCapabilities();
-    cached.insert(m_environment.id, capabilities);
-    m_settings->setCachedCapabilities(std::move(cached));
-    m_capabilities->rebind(m_nativeAuthOverride, m_environment);
+    // A preview answers for no real server: its capabilities are kept in memory only, so a
+    // later start against the real server never offers them.
+    m_previewCapabilities = std::make_unique<OnboardingCapabilities>(capabilities);
+    rebindCapabilities();
+}
+
+void AppServices::rebindCapabilities() {
+    if (!m_nativeAuthOverride) {
+        m_capabilities->rebind(m_client, m_environment);
+        return;
+    }
+    m_capabilities->rebind(m_nativeAuthOverride, m_environment, CapabilitiesStore::Caching::previewOnly);
+    if (m_previewCapabilities)
+        m_capabilities->showPreviewCapabilities(*m_previewCapabilities);
 }
 
 bool AppServices::handleOpenURL(const QUrl& url) {
@@ -389,6 +431,8 @@ void AppServices::setApi(ServiceAPI api) {
 }
 
 void AppServices::setStores(std::shared_ptr<WorkspaceStores> stores) {
+    if (!stores)
+        m_storesPerson.reset();
     m_stores = std::move(stores);
     Q_EMIT storesChanged();
 }

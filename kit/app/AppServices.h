@@ -96,6 +96,9 @@ private:
     void installAuthEventHandler();
     void startAppleLinkMonitor();
     void sessionStateChanged(const SessionState& old, const SessionState& now);
+    void sessionCheckWasOffline();
+    std::optional<QString> signedInPerson() const;
+    void startBinding();
     QCoro::Task<void> workspaceSelectionChanged(std::optional<QString> workspaceId);
     QCoro::Task<void> bindWorkspace();
     QCoro::Task<void> runBinding();
@@ -107,7 +110,7 @@ private:
     void setStores(std::shared_ptr<WorkspaceStores> stores);
     void setIsDemo(bool value);
     void setPendingRoute(std::optional<OrvaneRoute> route);
-    std::shared_ptr<NativeAuthAPI> nativeAuthInForce() const;
+    void rebindCapabilities();
     bool holdsSession() const;
 
     std::shared_ptr<Settings> m_settings;
@@ -119,6 +122,7 @@ private:
     WorkspaceStore* m_workspace = nullptr;
     CapabilitiesStore* m_capabilities = nullptr;
     std::shared_ptr<WorkspaceStores> m_stores;
+    std::optional<QString> m_storesPerson; // whose data the stores hold
     bool m_isDemo = false;
     std::optional<OrvaneRoute> m_pendingRoute;
     std::shared_ptr<OrvaneClient> m_client;
@@ -132,6 +136,7 @@ private:
     std::unique_ptr<AppleLinkMonitor> m_appleMonitor;
     std::shared_ptr<NativeAuthAPI> m_nativeAuthOverride;
     std::shared_ptr<WebAuthenticationRunner> m_providerSheetOverride;
+    std::unique_ptr<OnboardingCapabilities> m_previewCapabilities; // in memory only
 
 Q_SIGNALS:
     void bindingFinished();

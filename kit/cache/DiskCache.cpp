@@ -51,11 +51,19 @@ QString DiskCache::defaultRoot() {
 }
 
 QString DiskCache::environmentFolder() const {
-    return QDir(m_root).filePath(CacheKey::sanitize(m_environmentId));
+    return environmentFolder(m_environmentId);
+}
+
+QString DiskCache::environmentFolder(const QString& environmentId) const {
+    return QDir(m_root).filePath(CacheKey::sanitize(environmentId));
 }
 
 QString DiskCache::fileURL(const CacheKey& key) const {
-    return environmentFolder() + QLatin1Char('/') + key.relativePath();
+    return fileURL(key, m_environmentId);
+}
+
+QString DiskCache::fileURL(const CacheKey& key, const QString& environmentId) const {
+    return environmentFolder(environmentId) + QLatin1Char('/') + key.relativePath();
 }
 
 std::optional<QByteArray> DiskCache::readFile(const QString& path) {
@@ -89,13 +97,21 @@ QCoro::Task<void> DiskCache::remove(CacheKey key) {
     return removePath(fileURL(key));
 }
 
+QCoro::Task<void> DiskCache::remove(CacheKey key, const QString& environmentId) {
+    return removePath(fileURL(key, environmentId));
+}
+
 QCoro::Task<void> DiskCache::removeWorkspace(QString workspaceId, QString accountId) {
     return removePath(environmentFolder() + QLatin1Char('/') + CacheKey::sanitize(accountId) +
                       QLatin1Char('/') + CacheKey::sanitize(workspaceId));
 }
 
 QCoro::Task<void> DiskCache::removeScope(QString accountId) {
-    return removePath(environmentFolder() + QLatin1Char('/') + CacheKey::sanitize(accountId));
+    return removeScope(std::move(accountId), m_environmentId);
+}
+
+QCoro::Task<void> DiskCache::removeScope(QString accountId, const QString& environmentId) {
+    return removePath(environmentFolder(environmentId) + QLatin1Char('/') + CacheKey::sanitize(accountId));
 }
 
 QCoro::Task<void> DiskCache::removeAll() {

@@ -33,10 +33,44 @@ public:
 
     QString environmentFolder() const;
     QString fileURL(const CacheKey& key) const;
+    // The same places in another server's folder. A session's files are addressed through its
+    // own server, so they stay put while the cache is pointed at another one.
+    QString environmentFolder(const QString& environmentId) const;
+    QString fileURL(const CacheKey& key, const QString& environmentId) const;
 
     template <class T>
     QCoro::Task<std::optional<T>> read(CacheKey key) {
-        const QString path = fileURL(key);
+        return readDocument<T>(fileURL(key));
+    }
+    template <class T>
+    QCoro::Task<std::optional<T>> read(CacheKey key, const QString& environmentId) {
+        return readDocument<T>(fileURL(key, environmentId));
+    }
+
+    template <class T>
+    QCoro::Task<void> write(T value, CacheKey key) {
+        return writeDocument<T>(std::move(value), fileURL(key));
+    }
+    template <class T>
+    QCoro::Task<void> write(T value, CacheKey key, const QString& environmentId) {
+        return writeDocument<T>(std::move(value), fileURL(key, environmentId));
+    }
+
+    QCoro::Task<void> remove(CacheKey key);
+    QCoro::Task<void> remove(CacheKey key, const QString& environmentId);
+    QCoro::Task<void> removeWorkspace(QString workspaceId, QString accountId);
+    QCoro::Task<void> removeScope(QString accountId);
+    QCoro::Task<void> removeScope(QString accountId, const QString& environmentId);
+    QCoro::Task<void> removeAll();
+    QCoro::Task<void> removeAllEnvironments();
+
+    // Blocking helpers, run on the cache's thread.
+    static std::optional<QByteArray> readFile(const QString& path);
+    static void writeFile(const QString& base, const QString& path, const QByteArray& bytes);
+
+private:
+    template <class T>
+    QCoro::Task<std::optional<T>> readDocument(QString path) {
         auto future = QtConcurrent::run(m_pool.get(), [path]() -> std::optional<T> {
             const auto bytes = readFile(path);
             if (!bytes)
@@ -52,8 +86,7 @@ public:
     }
 
     template <class T>
-    QCoro::Task<void> write(T value, CacheKey key) {
-        const QString path = fileURL(key);
+    QCoro::Task<void> writeDocument(T value, QString path) {
         const QString base = m_root;
         auto future = QtConcurrent::run(m_pool.get(), [path, base, value = std::move(value)]() {
             QByteArray bytes;
@@ -67,17 +100,6 @@ public:
         co_await future;
     }
 
-    QCoro::Task<void> remove(CacheKey key);
-    QCoro::Task<void> removeWorkspace(QString workspaceId, QString accountId);
-    QCoro::Task<void> removeScope(QString accountId);
-    QCoro::Task<void> removeAll();
-    QCoro::Task<void> removeAllEnvironments();
-
-    // Blocking helpers, run on the cache's thread.
-    static std::optional<QByteArray> readFile(const QString& path);
-    static void writeFile(const QString& base, const QString& path, const QByteArray& bytes);
-
-private:
     QCoro::Task<void> removePath(QString path);
 
     QString m_root;

@@ -51,6 +51,7 @@ void SessionStore::setEnvironment(ServerEnvironment environment) {
     if (environment == m_environment)
         return;
     m_environment = std::move(environment);
+    ++m_adoption; // a session being saved belongs to the server it was signed in on
     // A browser sign-in belongs to the server it was started against.
     if (m_state.is<SessionState::SigningIn>() || m_state.is<SessionState::Exchanging>()) {
         ++m_signInAttempt;
@@ -124,7 +125,7 @@ QCoro::Task<void> SessionStore::restore() {
         break;
     }
     const std::optional<CachedSessionSnapshot> snapshot =
-        co_await cache->read<CachedSessionSnapshot>(CacheKey::session());
+        co_await cache->read<CachedSessionSnapshot>(CacheKey::session(), environment.id);
     if (!self || !(m_environment == environment))
         co_return;
     Session session{outcome.session->token, outcome.session->expiresAt,
@@ -155,6 +156,14 @@ QCoro::Task<SessionStore::ValidationOutcome> SessionStore::validate() {
     const auto captured = m_state.session();
     if (!m_backend || !captured || captured->isDemo())
         co_return ValidationOutcome::notSignedIn;
+    const ValidationOutcome outcome = co_await check(*captured);
+    if (self && onCheckFinished)
+        onCheckFinished(outcome);
+    co_return outcome;
+}
+
+QCoro::Task<SessionStore::ValidationOutcome> SessionStore::check(Session captured) {
+    QPointer<SessionStore> self(this);
     auto api = m_backend->api;
     auto cache = m_cache;
     SessionResponse response;
@@ -169,14 +178,14 @@ QCoro::Task<SessionStore::ValidationOutcome> SessionStore::validate() {
     if (!self)
         co_return ValidationOutcome::offline;
     if (failure) {
-        const ValidationOutcome outcome = co_await classify(*failure, *captured);
+        const ValidationOutcome outcome = co_await classify(*failure, captured);
         co_return outcome;
     }
     // The check speaks only for the session it asked about: a session replaced or ended
     // meanwhile keeps its state and its snapshot.
-    if (!holdsToken(captured->token))
+    if (!holdsToken(captured.token) || m_endingToken == captured.token)
         co_return ValidationOutcome::ok;
-    Session updated = *captured;
+    Session updated = captured;
     updated.user = response.user;
     updated.workspaceId = response.workspaceId;
     if (const auto* gated = m_state.get<SessionState::Gated>()) {
@@ -186,7 +195,7 @@ QCoro::Task<SessionStore::ValidationOutcome> SessionStore::validate() {
         setState(SessionState::signedIn(updated));
     }
     CachedSessionSnapshot snapshot = snapshotOf(response, now());
-    co_await cache->write(std::move(snapshot), CacheKey::session());
+    co_await cache->write(std::move(snapshot), CacheKey::session(), captured.environment.id);
     co_return ValidationOutcome::ok;
 }
 
@@ -302,10 +311,12 @@ QCoro::Task<void> SessionStore::forgetStoredSession(Session session) {
     QPointer<SessionStore> self(this);
     auto storage = m_storage;
     auto cache = m_cache;
-    const bool removed = co_await storage->clear(session.environment.id);
-    co_await cache->remove(CacheKey::session());
+    // Everything is removed from the session's own server, whichever the cache points at now.
+    const QString environmentId = session.environment.id;
+    const bool removed = co_await storage->clear(environmentId);
+    co_await cache->remove(CacheKey::session(), environmentId);
     if (session.user)
-        co_await cache->removeScope(session.user->id);
+        co_await cache->removeScope(session.user->id, environmentId);
     if (self && !removed)
         setKeychainNotice(keychainClearNoticeText);
 }
@@ -326,6 +337,10 @@ QCoro::Task<void> SessionStore::endSession(Session session, SignOutReason reason
 QCoro::Task<void> SessionStore::signOut() {
     QPointer<SessionStore> self(this);
     const auto session = m_state.session();
+    ++m_adoption; // a sign-in still being saved does not outlive the sign-out
+    // A check answering while this runs must not write the snapshot back.
+    if (session)
+        m_endingToken = session->token;
     if (m_backend && session && !session->isDemo()) {
         auto api = m_backend->api;
         try {
@@ -340,12 +355,15 @@ QCoro::Task<void> SessionStore::signOut() {
         if (!self)
             co_return;
     }
+    if (session && m_endingToken == session->token)
+        m_endingToken.reset();
     m_freshBrowserSessionNeeded = true;
     setState(SessionState::signedOut(SignOutReason::userRequested()));
 }
 
 QCoro::Task<void> SessionStore::enterDemo(std::optional<SessionUser> user, std::optional<QString> workspaceId,
                                           bool markSignedIn) {
+    ++m_adoption;
     Session session{Session::demoToken, QDateTime(QDate(4000, 1, 1), QTime(0, 0), QTimeZone::utc()),
                     std::move(user), std::move(workspaceId), m_environment};
     if (markSignedIn) {
@@ -481,7 +499,9 @@ void SessionStore::cancelWebSignIn() {
 QCoro::Task<void> SessionStore::adoptSession(HandoffExchangeResponse response,
                                              std::optional<ServerEnvironment> environment) {
     QPointer<SessionStore> self(this);
+    const ServerEnvironment serving = m_environment;
     const ServerEnvironment target = environment.value_or(m_environment);
+    const quint64 adoption = ++m_adoption;
     auto storage = m_storage;
     bool saved = true;
     try {
@@ -490,7 +510,9 @@ QCoro::Task<void> SessionStore::adoptSession(HandoffExchangeResponse response,
     } catch (...) {
         saved = false;
     }
-    if (!self)
+    // While the keyring saved, the person may have switched servers, signed out or signed in
+    // again: the token is then never installed, so it never reaches another server.
+    if (!self || adoption != m_adoption || !(m_environment == serving))
         co_return;
     setKeychainNotice(saved ? std::nullopt : std::optional<QString>(keychainNoticeText));
     m_signedInAt = now();

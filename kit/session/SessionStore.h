@@ -64,6 +64,8 @@ public:
 
     std::function<void(const SessionState& old, const SessionState& now)> onStateChange;
     std::function<void()> onWorkspaceRejected;
+    // After every check with the service, with what it found.
+    std::function<void(ValidationOutcome)> onCheckFinished;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     int lockedRetryMs = lockedKeyringRetryMs;
 
@@ -89,6 +91,7 @@ Q_SIGNALS:
     void signedInAtChanged();
 
 private:
+    QCoro::Task<ValidationOutcome> check(Session captured);
     QCoro::Task<ValidationOutcome> classify(APIError error, Session session);
     QCoro::Task<bool> accountHasNoWorkspaces();
     QCoro::Task<void> endIfCurrent(Session session);
@@ -113,6 +116,7 @@ private:
     bool m_freshBrowserSessionNeeded = false;
     std::optional<QString> m_currentDigest;
     quint64 m_signInAttempt = 0;          // which browser sign-in may still finish
+    quint64 m_adoption = 0;               // which adoption may still install its session
     std::optional<QString> m_endingToken; // a session being ended is ended once
     QTimer m_lockedRetry;
     QDateTime m_lockedSince;

@@ -4,6 +4,8 @@
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
 
+#include <qcoro/qcorosignal.h>
+
 namespace orvane {
 
 WorkspaceStore::WorkspaceStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, SessionStore* session,
@@ -153,6 +155,27 @@ QCoro::Task<void> WorkspaceStore::refresh() {
     QPointer<WorkspaceStore> self(this);
     if (!currentSession())
         co_return;
+    // A caller that comes while a refresh runs (the window coming back to the front while the
+    // person presses "Try again") waits for it instead of asking the service again.
+    if (m_refreshFlight) {
+        const quint64 joined = m_refreshFlight;
+        while (self && m_refreshFlight == joined)
+            co_await qCoro(this, &WorkspaceStore::refreshFinished);
+        co_return;
+    }
+    const quint64 flight = ++m_flights;
+    m_refreshFlight = flight;
+    co_await runRefresh();
+    if (!self)
+        co_return;
+    if (m_refreshFlight == flight)
+        m_refreshFlight = 0;
+    Q_EMIT refreshFinished();
+}
+
+QCoro::Task<void> WorkspaceStore::runRefresh() {
+    QPointer<WorkspaceStore> self(this);
+    const quint64 epoch = m_epoch;
     {
         LoadState next = m_load;
         next.beginRefresh();
@@ -166,8 +189,8 @@ QCoro::Task<void> WorkspaceStore::refresh() {
     } catch (...) {
         failure = PresentableError::from(std::current_exception());
     }
-    if (!self)
-        co_return;
+    if (!self || m_epoch != epoch)
+        co_return; // reset meanwhile: the list belonged to the session that ended
     if (answer) {
         setWorkspaces(answer->workspaces);
         setWorkspacesError(std::nullopt);
@@ -187,7 +210,7 @@ QCoro::Task<void> WorkspaceStore::refresh() {
             chosen = m_workspaces.first().id;
         const bool changed = chosen != m_currentId;
         co_await select(chosen, changed);
-        if (!self)
+        if (!self || m_epoch != epoch)
             co_return;
     } else {
         setWorkspacesError(failure);
@@ -223,6 +246,28 @@ QCoro::Task<void> WorkspaceStore::refreshMeta() {
         setLoad(next, true);
         co_return;
     }
+    // The directory of the selected workspace is asked for once at a time.
+    if (m_metaFlight && m_metaFlightId == m_currentId) {
+        const quint64 joined = m_metaFlight;
+        while (self && m_metaFlight == joined)
+            co_await qCoro(this, &WorkspaceStore::metaRefreshFinished);
+        co_return;
+    }
+    const quint64 flight = ++m_flights;
+    m_metaFlight = flight;
+    m_metaFlightId = m_currentId;
+    co_await runRefreshMeta();
+    if (!self)
+        co_return;
+    if (m_metaFlight == flight) {
+        m_metaFlight = 0;
+        m_metaFlightId.reset();
+    }
+    Q_EMIT metaRefreshFinished();
+}
+
+QCoro::Task<void> WorkspaceStore::runRefreshMeta() {
+    QPointer<WorkspaceStore> self(this);
     // The answer belongs to the workspace selected now; it is dropped if the selection moves
     // while it is on its way, so one workspace's directory never shows or is cached as another's.
     const std::optional<QString> requestedId = m_currentId;
@@ -309,6 +354,12 @@ void WorkspaceStore::handleWorkspaceRejected() {
 }
 
 void WorkspaceStore::reset() {
+    // Loads still on their way belong to what is being reset: their answers are dropped and
+    // later callers start their own.
+    ++m_epoch;
+    m_refreshFlight = 0;
+    m_metaFlight = 0;
+    m_metaFlightId.reset();
     setWorkspaces({});
     setCurrentId(std::nullopt);
     setMeta(std::nullopt);

@@ -82,8 +82,13 @@ Q_SIGNALS:
     void showInitiativesChanged();
     void loadChanged();
     void workspacesErrorChanged();
+    // A refresh or a directory load ended; callers that joined it go on.
+    void refreshFinished();
+    void metaRefreshFinished();
 
 private:
+    QCoro::Task<void> runRefresh();
+    QCoro::Task<void> runRefreshMeta();
     std::optional<Session> currentSession() const;
     std::optional<QString> savedSelection() const;
     void restoreSelection();
@@ -109,6 +114,12 @@ private:
     bool m_showInitiatives = true;
     LoadState m_load;
     std::optional<PresentableError> m_workspacesError;
+
+    quint64 m_epoch = 0;         // bumped by reset()
+    quint64 m_flights = 0;       // numbers the loads
+    quint64 m_refreshFlight = 0; // the running refresh, 0 when none
+    quint64 m_metaFlight = 0;    // the running directory load, 0 when none
+    std::optional<QString> m_metaFlightId;
 };
 
 } // namespace orvane

@@ -7,11 +7,16 @@
 #include "kit/session/PasskeyCoordinator.h"
 #include "kit/session/SessionStorage.h"
 #include "kit/session/SessionStore.h"
+#include "kit/session/SignInStubs.h"
+#include "kit/session/StoredSessionRecords.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "tests/kit/workspace/FakeDirectory.h"
 #include "tests/support/Await.h"
+#include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -46,8 +51,7 @@ protected:
     }
     void make() {
         services = std::make_unique<AppServices>(
-            ClientInfo{ClientInfo::Platform::macos, "1", "1", "Linux"}, settings,
-            std::make_shared<DiskCache>(ServerEnvironment::production().id, dir.path()), storage, nullptr,
+            ClientInfo{ClientInfo::Platform::macos, "1", "1", "Linux"}, settings, cache, storage, nullptr,
             std::make_shared<AppleSignInCoordinator>(), std::make_shared<PasskeyCoordinator>());
     }
     ServiceAPI demoBackend() {
@@ -56,6 +60,8 @@ protected:
     }
 
     QTemporaryDir dir;
+    std::shared_ptr<DiskCache> cache =
+        std::make_shared<DiskCache>(ServerEnvironment::production().id, dir.path());
     std::shared_ptr<DefaultsSuite> suite;
     std::shared_ptr<Settings> settings;
     std::shared_ptr<InMemorySessionStorage> storage = std::make_shared<InMemorySessionStorage>();
@@ -145,6 +151,60 @@ TEST_F(AppServicesTest, SwitchingServersStoresTheChoiceAndRebuildsTheClient) {
     EXPECT_EQ(settings->environmentId(), "production");
     EXPECT_EQ(settings->onboardingDraft(), std::nullopt);
     EXPECT_EQ(services->cache()->environmentId(), "production");
+}
+
+TEST_F(AppServicesTest, ASwitchSignsOutAndClearsTheAccountOnTheServerTheSessionBelongsTo) {
+    test::TestHttpServer oldServer;
+    test::TestHttpServer newServer;
+    const auto before = ServerEnvironment::custom(oldServer.baseUrl());
+    const auto after = ServerEnvironment::custom(newServer.baseUrl());
+    settings->setEnvironment(before);
+    const QDateTime expiry(QDate(2030, 1, 1), QTime(0, 0), QTimeZone::utc());
+    await(storage->save(StoredSession{"old-token", expiry, before.baseURL}, before.id));
+    const CachedSessionSnapshot person{"u1",         "rowan@example.com", QString("Rowan"),   "owner",
+                                       std::nullopt, QString("ws1"),      expiry.addYears(-5)};
+    await(cache->write(person, CacheKey::session(), before.id));
+    await(cache->write(test::directory("ws1"), CacheKey::meta({"u1", "ws1"}), before.id));
+    // Someone else's snapshot on the server switched to stays.
+    CachedSessionSnapshot other = person;
+    other.userId = "u2";
+    await(cache->write(other, CacheKey::session(), after.id));
+    make();
+    await(services->start());
+    ASSERT_TRUE(services->session()->state().isSignedIn());
+    oldServer.clear();
+
+    await(services->switchEnvironment(after));
+    const auto signOuts = [](const test::TestHttpServer& server) {
+        return std::count_if(server.requests().cbegin(), server.requests().cend(),
+                             [](const test::RecordedRequest& request) { return request.method == "POST"; });
+    };
+    EXPECT_EQ(signOuts(oldServer), 1);
+    EXPECT_EQ(signOuts(newServer), 0);
+    EXPECT_FALSE(QFile::exists(cache->fileURL(CacheKey::session(), before.id)));
+    EXPECT_FALSE(QDir(cache->environmentFolder(before.id) + "/u1").exists());
+    EXPECT_EQ(await(cache->read<CachedSessionSnapshot>(CacheKey::session(), after.id)), other);
+    EXPECT_EQ(await(storage->restore(before.id)), SessionRestoreOutcome::absent());
+    EXPECT_EQ(cache->environmentId(), after.id);
+}
+
+TEST_F(AppServicesTest, SignInPreviewsLeaveNothingForARealStart) {
+    make();
+    const SignInPreview preview = makeSignInPreview();
+    services->useSignInStubs(preview.nativeAuth, preview.capabilities, preview.providerSheet, preview.apple,
+                             preview.passkeys);
+    EXPECT_EQ(services->capabilities()->capabilities(), preview.capabilities);
+    await(services->capabilities()->refresh()); // the stub answers
+    await(services->switchEnvironment(ServerEnvironment::staging()));
+    EXPECT_EQ(services->capabilities()->capabilities(), preview.capabilities); // still shown after a switch
+    EXPECT_TRUE(settings->cachedCapabilities().isEmpty());
+    EXPECT_TRUE(Settings(suite).cachedCapabilities().isEmpty());
+
+    // The next start, without the preview, offers nothing it has not heard from the server.
+    services.reset();
+    settings = std::make_shared<Settings>(suite);
+    make();
+    EXPECT_EQ(services->capabilities()->capabilities(), std::nullopt);
 }
 
 TEST_F(AppServicesTest, LinksBecomePendingRoutes) {

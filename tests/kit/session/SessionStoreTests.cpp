@@ -418,6 +418,46 @@ TEST_F(SessionStoreTest, AdoptionWithAFailingKeyringStillSignsIn) {
     EXPECT_FALSE(store->keychainNotice().has_value());
 }
 
+TEST_F(SessionStoreTest, AnAdoptionOvertakenWhileTheKeyringSavesInstallsNothing) {
+    // The keyring takes its time; the test says when it is done.
+    class SlowStorage : public InMemorySessionStorage {
+    public:
+        explicit SlowStorage(FakeService* service)
+            : service(service) {}
+        FakeService* service;
+        QCoro::Task<void> save(StoredSession session, QString id) override {
+            co_await qCoro(service, &FakeService::released);
+            co_await InMemorySessionStorage::save(session, id);
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        {"the person switches servers",
+         [&] {
+             store->configure({service, service}, ServerEnvironment::staging());
+         }},
+        {"the person signs out", [&] { store->signOut(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage = std::make_shared<SlowStorage>(service.get());
+        makeStore();
+        store->setState(SessionState::signedOut());
+        service->checks = 0;
+        auto adoption = store->adoptSession(HandoffExchangeResponse{"old-server-token", clock});
+        c.meanwhile();
+        test::spinEventLoop(std::chrono::milliseconds(5));
+        Q_EMIT service->released();
+        await(std::move(adoption));
+        EXPECT_FALSE(store->state().isSignedIn());
+        EXPECT_EQ(await(store->tokenProvider()->accessToken()), std::nullopt);
+        EXPECT_EQ(service->checks, 0); // nothing was sent with the token
+    }
+}
+
 } // namespace orvane
 
 #include "SessionStoreTests.moc"
