@@ -2,7 +2,7 @@
 
 namespace orvane::test {
 
-QCoro::Task<void> Gate::pass() {
+QCoro::Task<void> IssueGate::pass() {
     if (!hold)
         co_return;
     auto open = std::make_shared<bool>(false);

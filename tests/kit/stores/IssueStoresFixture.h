@@ -34,7 +34,7 @@ inline APIError serverError(int status = 500, QString message = "Boom") {
 }
 
 // Holds calls while `hold` is set; each held call waits until released.
-class Gate {
+class IssueGate {
 public:
     bool hold = false;
 
@@ -70,7 +70,7 @@ private:
 // The answer is made when the call arrives (so held calls keep the answer of their moment)
 // and given once the gate lets the call through.
 template <class T>
-QCoro::Task<T> answerThrough(Gate& gate, std::function<T()> make, CancellationToken cancel = {}) {
+QCoro::Task<T> answerThrough(IssueGate& gate, std::function<T()> make, CancellationToken cancel = {}) {
     std::optional<T> value;
     std::exception_ptr failure;
     try {
@@ -151,7 +151,7 @@ E awaitError(QCoro::Task<T>&& task) {
 
 class FakeIssues : public IssuesAPI {
 public:
-    Gate listGate, fetchGate, createGate, updateGate, resumeGate, activityGate, otherGate;
+    IssueGate listGate, fetchGate, createGate, updateGate, resumeGate, activityGate, otherGate;
 
     std::function<QList<IssueListItem>(const IssueListQuery&)> onList = [](const IssueListQuery&) {
         return QList<IssueListItem>();
@@ -193,7 +193,7 @@ public:
     int resumeRequests = 0;
 
     void releaseAll() {
-        for (Gate* gate :
+        for (IssueGate* gate :
              {&listGate, &fetchGate, &createGate, &updateGate, &resumeGate, &activityGate, &otherGate}) {
             gate->hold = false;
             gate->releaseAll();
