@@ -49,20 +49,20 @@
 #include <QList>
 #include <QMap>
 #include <QString>
-#include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace orvane {
 
 template <class T>
-struct Coding; // a record's field list: `static inline const auto fields = std::tuple{...}`
+struct Coding; // a record's field list: `static const auto& fields()`, made by ORVANE_CODING
 
 template <class T>
 struct JsonCodec; // decode(JsonRef, const CodingPath&) and encode(const T&)
 
 template <class T>
 concept CodedRecord = requires {
-    Coding<T>::fields;
+    Coding<T>::fields();
 };
 
 namespace coding {
@@ -385,6 +385,30 @@ struct FieldSpec {
     }
 };
 
+// The field list of a record. A flat aggregate, not a std::tuple: the tuple's constructor
+// constraints grow with the square of the field count, and every file that includes a
+// record header paid for them.
+template <size_t I, class Spec>
+struct FieldSlot {
+    Spec spec;
+};
+
+template <class Indices, class... Specs>
+struct FieldList;
+
+template <size_t... I, class... Specs>
+struct FieldList<std::index_sequence<I...>, Specs...> : FieldSlot<I, Specs>... {
+    template <class F>
+    void forEach(F&& f) const {
+        (f(static_cast<const FieldSlot<I, Specs>&>(*this).spec), ...);
+    }
+};
+
+template <class... Specs>
+auto fieldList(Specs... specs) {
+    return FieldList<std::index_sequence_for<Specs...>, Specs...>{{std::move(specs)}...};
+}
+
 template <size_t N>
 constexpr QLatin1StringView keyOf(const char (&key)[N]) {
     return QLatin1StringView(key, static_cast<qsizetype>(N - 1));
@@ -424,12 +448,12 @@ requires coding::IsOptional<M>::value auto nullWhenAbsent(const char (&key)[N], 
 template <CodedRecord R>
 void decodeFields(R& record, JsonRef object, const CodingPath& path) {
     ObjectReader reader(object);
-    std::apply([&](const auto&... spec) { (spec.decodeInto(record, reader, path), ...); }, Coding<R>::fields);
+    Coding<R>::fields().forEach([&](const auto& spec) { spec.decodeInto(record, reader, path); });
 }
 
 template <CodedRecord R>
 void encodeFields(const R& record, QJsonObject& object) {
-    std::apply([&](const auto&... spec) { (spec.encodeInto(record, object), ...); }, Coding<R>::fields);
+    Coding<R>::fields().forEach([&](const auto& spec) { spec.encodeInto(record, object); });
 }
 
 // Checks that the value is a JSON object, or fails with a type mismatch at `path`.
@@ -466,9 +490,14 @@ std::optional<T> decodeLossyIfPresent(JsonRef object, QLatin1StringView key, con
 } // namespace orvane
 
 // Declares the field list of a record. Use inside namespace orvane, after the record.
+// The list is built on first use: as a static data member it was initialised (and its code
+// generated) in every file that includes the record's header.
 #define ORVANE_CODING(Type, ...)                                                                             \
     template <>                                                                                              \
     struct Coding<Type> {                                                                                    \
         static constexpr const char* name = #Type;                                                           \
-        static inline const auto fields = std::tuple{__VA_ARGS__};                                           \
+        static const auto& fields() {                                                                        \
+            static const auto list = coding::fieldList(__VA_ARGS__);                                         \
+            return list;                                                                                     \
+        }                                                                                                    \
     };

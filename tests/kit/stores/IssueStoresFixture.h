@@ -34,7 +34,7 @@ inline APIError serverError(int status = 500, QString message = "Boom") {
 }
 
 // Holds calls while `hold` is set; each held call waits until released.
-class Gate {
+class IssueGate {
 public:
     bool hold = false;
 
@@ -61,18 +61,7 @@ public:
         for (const auto& open : m_parked)
             *open = true;
     }
-    QCoro::Task<void> pass() {
-        if (!hold)
-            co_return;
-        auto open = std::make_shared<bool>(false);
-        m_parked.append(open);
-        while (!*open) {
-            QTimer tick;
-            tick.setSingleShot(true);
-            tick.start(1);
-            co_await qCoro(&tick, &QTimer::timeout);
-        }
-    }
+    QCoro::Task<void> pass();
 
 private:
     QList<std::shared_ptr<bool>> m_parked;
@@ -81,7 +70,7 @@ private:
 // The answer is made when the call arrives (so held calls keep the answer of their moment)
 // and given once the gate lets the call through.
 template <class T>
-QCoro::Task<T> answerThrough(Gate& gate, std::function<T()> make, CancellationToken cancel = {}) {
+QCoro::Task<T> answerThrough(IssueGate& gate, std::function<T()> make, CancellationToken cancel = {}) {
     std::optional<T> value;
     std::exception_ptr failure;
     try {
@@ -162,7 +151,7 @@ E awaitError(QCoro::Task<T>&& task) {
 
 class FakeIssues : public IssuesAPI {
 public:
-    Gate listGate, fetchGate, createGate, updateGate, resumeGate, activityGate, otherGate;
+    IssueGate listGate, fetchGate, createGate, updateGate, resumeGate, activityGate, otherGate;
 
     std::function<QList<IssueListItem>(const IssueListQuery&)> onList = [](const IssueListQuery&) {
         return QList<IssueListItem>();
@@ -204,80 +193,35 @@ public:
     int resumeRequests = 0;
 
     void releaseAll() {
-        for (Gate* gate :
+        for (IssueGate* gate :
              {&listGate, &fetchGate, &createGate, &updateGate, &resumeGate, &activityGate, &otherGate}) {
             gate->hold = false;
             gate->releaseAll();
         }
     }
 
-    QCoro::Task<QList<IssueListItem>> listIssues(IssueListQuery query, CancellationToken cancel) override {
-        listQueries.append(query);
-        return answerThrough<QList<IssueListItem>>(
-            listGate, [this, query] { return onList(query); }, cancel);
-    }
-    QCoro::Task<IssueDetail> fetchIssue(QString issueId, CancellationToken) override {
-        fetched.append(issueId);
-        return answerThrough<IssueDetail>(fetchGate, [this, issueId] { return onFetch(issueId); });
-    }
+    QCoro::Task<QList<IssueListItem>> listIssues(IssueListQuery query, CancellationToken cancel) override;
+    QCoro::Task<IssueDetail> fetchIssue(QString issueId, CancellationToken) override;
     QCoro::Task<ActivityPage> listIssueActivity(QString, std::optional<HistoryCursor> cursor, qint64,
-                                                CancellationToken) override {
-        activityCursors.append(cursor);
-        return answerThrough<ActivityPage>(activityGate, [this, cursor] { return onActivity(cursor); });
-    }
-    QCoro::Task<Issue> createIssue(CreateIssueInput input, QUuid key, CancellationToken) override {
-        creates.append({input, key});
-        return answerThrough<Issue>(createGate, [this, input] { return onCreate(input); });
-    }
-    QCoro::Task<Issue> updateIssue(QString issueId, UpdateIssueInput input, CancellationToken) override {
-        updates.append({issueId, input});
-        return answerThrough<Issue>(updateGate, [this, issueId, input] { return onUpdate(issueId, input); });
-    }
-    QCoro::Task<IssueComment> addComment(QString, AddCommentInput input, CancellationToken) override {
-        return answerThrough<IssueComment>(otherGate, [this, input] { return onAddComment(input); });
-    }
+                                                CancellationToken) override;
+    QCoro::Task<Issue> createIssue(CreateIssueInput input, QUuid key, CancellationToken) override;
+    QCoro::Task<Issue> updateIssue(QString issueId, UpdateIssueInput input, CancellationToken) override;
+    QCoro::Task<IssueComment> addComment(QString, AddCommentInput input, CancellationToken) override;
     QCoro::Task<IssueComment> editComment(QString, QString commentId, EditCommentInput input,
-                                          CancellationToken) override {
-        return answerThrough<IssueComment>(
-            otherGate, [this, commentId, input] { return onEditComment(commentId, input); });
-    }
-    QCoro::Task<IssueRelation> linkRelation(QString, LinkRelationInput input, CancellationToken) override {
-        return answerThrough<IssueRelation>(otherGate, [this, input] { return onLink(input); });
-    }
-    QCoro::Task<IssueRelation> removeRelation(QString, QString relationId, CancellationToken) override {
-        return answerThrough<IssueRelation>(otherGate,
-                                            [this, relationId] { return onRemoveRelation(relationId); });
-    }
+                                          CancellationToken) override;
+    QCoro::Task<IssueRelation> linkRelation(QString, LinkRelationInput input, CancellationToken) override;
+    QCoro::Task<IssueRelation> removeRelation(QString, QString relationId, CancellationToken) override;
     QCoro::Task<IssueAttachment> addAttachmentLink(QString, AddAttachmentLinkInput input,
-                                                   CancellationToken) override {
-        return answerThrough<IssueAttachment>(otherGate, [this, input] { return onAddLink(input); });
-    }
-    QCoro::Task<IssueAttachment> removeAttachment(QString, QString attachmentId, CancellationToken) override {
-        return answerThrough<IssueAttachment>(
-            otherGate, [this, attachmentId] { return onRemoveAttachment(attachmentId); });
-    }
+                                                   CancellationToken) override;
+    QCoro::Task<IssueAttachment> removeAttachment(QString, QString attachmentId, CancellationToken) override;
     QCoro::Task<UploadOutcome> uploadAttachment(QString, QByteArray, QString, QUuid key,
-                                                CancellationToken) override {
-        uploadKeys.append(key);
-        return answerThrough<UploadOutcome>(otherGate, [this] { return onUpload(); });
-    }
-    QCoro::Task<AttachmentContent> downloadAttachment(QString, QString, CancellationToken) override {
-        throw offline();
-    }
-    QCoro::Task<DownloadTicket> createDownloadTicket(QString, QString, CancellationToken) override {
-        throw offline();
-    }
-    QCoro::Task<IssueResumeContext> fetchIssueResume(QString, CancellationToken) override {
-        ++resumeRequests;
-        return answerThrough<IssueResumeContext>(resumeGate, [this] { return onResume(); });
-    }
+                                                CancellationToken) override;
+    QCoro::Task<AttachmentContent> downloadAttachment(QString, QString, CancellationToken) override;
+    QCoro::Task<DownloadTicket> createDownloadTicket(QString, QString, CancellationToken) override;
+    QCoro::Task<IssueResumeContext> fetchIssueResume(QString, CancellationToken) override;
     QCoro::Task<FollowState> setFollowing(NotificationSubjectType, QString, bool following,
-                                          CancellationToken) override {
-        return answerThrough<FollowState>(otherGate, [this, following] { return onSetFollowing(following); });
-    }
-    QCoro::Task<FollowState> fetchFollowState(NotificationSubjectType, QString, CancellationToken) override {
-        return answerThrough<FollowState>(otherGate, [this] { return onFollowState(); });
-    }
+                                          CancellationToken) override;
+    QCoro::Task<FollowState> fetchFollowState(NotificationSubjectType, QString, CancellationToken) override;
 };
 
 // The directory calls of the workspace store, plus the file-storage app check.
@@ -285,13 +229,7 @@ class FakeWorkspaceService : public FakeDirectory {
 public:
     std::optional<AppsResponse> apps;
     int appsRequests = 0;
-    QCoro::Task<AppsResponse> getApps(CancellationToken) override {
-        ++appsRequests;
-        if (!apps)
-            throw offline();
-        AppsResponse answer = *apps;
-        co_return answer;
-    }
+    QCoro::Task<AppsResponse> getApps(CancellationToken) override;
 };
 
 inline Issue makeIssue(const QString& id, const QString& statusId,

@@ -45,44 +45,17 @@ public:
     int metaRequests = 0;
 
     std::optional<SessionResponse> session;
-    QCoro::Task<SessionResponse> getSession(CancellationToken) override {
-        if (!session)
-            throw offline();
-        SessionResponse answer = *session;
-        co_return answer;
-    }
-    QCoro::Task<WorkspacesResponse> listWorkspaces(CancellationToken) override {
-        if (!workspaces)
-            throw offline();
-        WorkspacesResponse answer = *workspaces;
-        co_return answer;
-    }
-    QCoro::Task<AccountWorkspacesResponse> listAccountWorkspaces(CancellationToken) override {
-        throw offline();
-    }
-    QCoro::Task<void> signOut(CancellationToken) override { co_return; }
+    QCoro::Task<SessionResponse> getSession(CancellationToken) override;
+    QCoro::Task<WorkspacesResponse> listWorkspaces(CancellationToken) override;
+    QCoro::Task<AccountWorkspacesResponse> listAccountWorkspaces(CancellationToken) override;
+    QCoro::Task<void> signOut(CancellationToken) override;
 
-    QCoro::Task<WorkspaceMeta> getWorkspaceMeta(CancellationToken) override {
-        ++metaRequests;
-        const QString asked = addressed; // what the request carried when it left
-        if (holdMeta) {
-            QTimer release;
-            release.setSingleShot(true);
-            release.start(20);
-            co_await qCoro(&release, &QTimer::timeout);
-        }
-        if (!metas.contains(asked))
-            throw offline();
-        WorkspaceMeta meta = metas.value(asked);
-        co_return meta;
-    }
-    QCoro::Task<MembersResponse> listMembers(CancellationToken) override { throw offline(); }
-    QCoro::Task<AppsResponse> getApps(CancellationToken) override { throw offline(); }
-    QCoro::Task<AccountPreferencesResponse> getPreferences(CancellationToken) override { throw offline(); }
+    QCoro::Task<WorkspaceMeta> getWorkspaceMeta(CancellationToken) override;
+    QCoro::Task<MembersResponse> listMembers(CancellationToken) override;
+    QCoro::Task<AppsResponse> getApps(CancellationToken) override;
+    QCoro::Task<AccountPreferencesResponse> getPreferences(CancellationToken) override;
     QCoro::Task<AccountPreferencesResponse> updatePreferences(UpdateAccountPreferencesInput,
-                                                              CancellationToken) override {
-        throw offline();
-    }
+                                                              CancellationToken) override;
 };
 
 } // namespace orvane::test
