@@ -2,11 +2,15 @@
 
 #include "api/core/DecodingError.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
+#include <QStringDecoder>
 #include <string_view>
 
 namespace orvane {
@@ -19,6 +23,20 @@ constexpr int kMaxDepth = 512;
     throw DecodingError::dataCorrupted(CodingPath(), QStringLiteral("The given data was not valid JSON."));
 }
 
+[[noreturn]] void invalidUtf8(qsizetype at) {
+    throw DecodingError::dataCorrupted(
+        CodingPath(), QStringLiteral("The given data was not valid JSON: invalid UTF-8 at byte %1.").arg(at));
+}
+
+[[noreturn]] void numberOutOfRange(std::string_view text) {
+    constexpr size_t shown = 40;
+    QString number = QString::fromLatin1(text.data(), static_cast<qsizetype>(std::min(text.size(), shown)));
+    if (text.size() > shown)
+        number += QStringLiteral("…");
+    throw DecodingError::dataCorrupted(
+        CodingPath(), QStringLiteral("Parsed JSON number <%1> does not fit in Double.").arg(number));
+}
+
 int hexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -27,6 +45,167 @@ int hexValue(char c) {
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+// The length of the well-formed UTF-8 sequence of two to four bytes at `s`, or 0 when it is
+// cut short, overlong, a surrogate or past U+10FFFF.
+int utf8SequenceLength(const unsigned char* s, qsizetype available) {
+    const auto follows = [&](qsizetype i, unsigned char low = 0x80, unsigned char high = 0xBF) {
+        return i < available && s[i] >= low && s[i] <= high;
+    };
+    const unsigned char c = s[0];
+    if (c >= 0xC2 && c <= 0xDF)
+        return follows(1) ? 2 : 0;
+    if (c == 0xE0)
+        return follows(1, 0xA0) && follows(2) ? 3 : 0;
+    if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
+        return follows(1) && follows(2) ? 3 : 0;
+    if (c == 0xED)
+        return follows(1, 0x80, 0x9F) && follows(2) ? 3 : 0;
+    if (c == 0xF0)
+        return follows(1, 0x90) && follows(2) && follows(3) ? 4 : 0;
+    if (c >= 0xF1 && c <= 0xF3)
+        return follows(1) && follows(2) && follows(3) ? 4 : 0;
+    if (c == 0xF4)
+        return follows(1, 0x80, 0x8F) && follows(2) && follows(3) ? 4 : 0;
+    return 0;
+}
+
+void appendUtf8(QByteArray& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+char32_t hexUnit(const char* digits) {
+    char32_t unit = 0;
+    for (int k = 0; k < 4; ++k)
+        unit = unit * 16 + static_cast<char32_t>(hexValue(digits[k]));
+    return unit;
+}
+
+// The UTF-8 text of a string's source that holds escapes (already checked by the parser). A
+// lone surrogate becomes U+FFFD.
+QByteArray unescape(const char* raw, quint32 length) {
+    QByteArray out;
+    out.reserve(length);
+    for (quint32 i = 0; i < length; ++i) {
+        const char c = raw[i];
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        const char e = raw[++i];
+        switch (e) {
+        case 'b':
+            out += '\b';
+            break;
+        case 'f':
+            out += '\f';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'u': {
+            const char32_t unit = hexUnit(raw + i + 1);
+            i += 4;
+            if (unit >= 0xD800 && unit <= 0xDBFF && i + 6 < length && raw[i + 1] == '\\' &&
+                raw[i + 2] == 'u') {
+                const char32_t low = hexUnit(raw + i + 3);
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                    i += 6;
+                    break;
+                }
+            }
+            appendUtf8(out, (unit >= 0xD800 && unit <= 0xDFFF) ? char32_t(0xFFFD) : unit);
+            break;
+        }
+        default: // '"', '\\', '/'
+            out += e;
+            break;
+        }
+    }
+    return out;
+}
+
+// Well-formed UTF-8 to text. QString::fromUtf8 drops a byte order mark at the start, which in
+// a JSON string is a character like any other.
+QString textFromUtf8(const char* data, qsizetype size) {
+    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+        return decoder.decode(QByteArrayView(data, size));
+    }
+    return QString::fromUtf8(data, size);
+}
+
+// True when the number text (valid JSON) is too large in magnitude for a double, false when it
+// is too small and rounds to zero. Only asked for numbers that do not convert.
+bool overflows(std::string_view text) {
+    size_t i = text[0] == '-' ? 1 : 0;
+    qint64 magnitude = 0; // the power of ten just above the number
+    bool significant = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (significant || text[i] != '0') {
+            significant = true;
+            ++magnitude;
+        }
+    }
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            if (significant)
+                continue;
+            if (text[i] == '0')
+                --magnitude;
+            else
+                significant = true;
+        }
+    }
+    if (!significant)
+        return false;
+    qint64 exponent = 0;
+    bool negative = false;
+    if (i < text.size()) { // e or E
+        ++i;
+        if (text[i] == '+' || text[i] == '-')
+            negative = text[i++] == '-';
+        for (; i < text.size(); ++i)
+            exponent = std::min<qint64>(exponent * 10 + (text[i] - '0'), qint64(1) << 40);
+    }
+    return magnitude + (negative ? -exponent : exponent) > 0;
+}
+
+// What two keys of one object are compared by first: their length and outer bytes.
+quint64 keyFingerprint(const char* data, qsizetype size) {
+    quint64 head = 0;
+    quint64 tail = 0;
+    if (size >= 8) {
+        std::memcpy(&head, data, 8);
+        std::memcpy(&tail, data + size - 8, 8);
+    } else {
+        std::memcpy(&head, data, static_cast<size_t>(size));
+        tail = head;
+    }
+    return (head * 0x9E3779B97F4A7C15ull) ^ std::rotl(tail, 29) ^ static_cast<quint64>(size);
 }
 
 } // namespace
@@ -111,6 +290,7 @@ private:
         if (depth >= kMaxDepth)
             invalid();
         const quint32 index = push(QJsonValue::Object);
+        const size_t firstKey = m_keys.size();
         ++m_at; // {
         skipSpace();
         quint32 count = 0;
@@ -121,7 +301,7 @@ private:
                 skipSpace();
                 if (m_at >= m_size || m_data[m_at] != '"')
                     invalid();
-                string();
+                m_keys.push_back(key(string()));
                 skipSpace();
                 if (m_at >= m_size || m_data[m_at] != ':')
                     invalid();
@@ -142,6 +322,8 @@ private:
                 }
                 invalid();
             }
+            count -= shadowRepeatedKeys(firstKey);
+            m_keys.resize(firstKey);
         }
         m_dom.m_nodes[index].count = count;
         finish(index);
@@ -179,7 +361,7 @@ private:
         finish(index);
     }
 
-    void string() {
+    quint32 string() {
         ++m_at; // opening quote
         const qsizetype start = m_at;
         bool escaped = false;
@@ -191,6 +373,14 @@ private:
                 break;
             if (c < 0x20)
                 invalid();
+            if (c >= 0x80) {
+                const int length =
+                    utf8SequenceLength(reinterpret_cast<const unsigned char*>(m_data) + m_at, m_size - m_at);
+                if (length == 0)
+                    invalidUtf8(m_at);
+                m_at += length;
+                continue;
+            }
             if (c == '\\') {
                 escaped = true;
                 ++m_at;
@@ -228,6 +418,67 @@ private:
         node.escaped = escaped;
         ++m_at; // closing quote
         finish(index);
+        return index;
+    }
+
+    struct Key {
+        quint64 fingerprint;
+        quint32 index;
+    };
+
+    Key key(quint32 index) const {
+        const auto& node = m_dom.m_nodes[index];
+        if (!node.escaped)
+            return {keyFingerprint(m_data + node.offset, node.length), index};
+        const QByteArray text = unescape(m_data + node.offset, node.length);
+        return {keyFingerprint(text.constData(), text.size()), index};
+    }
+
+    bool sameKey(quint32 a, quint32 b) const {
+        const auto& x = m_dom.m_nodes[a];
+        const auto& y = m_dom.m_nodes[b];
+        if (!x.escaped && !y.escaped)
+            return x.length == y.length && std::memcmp(m_data + x.offset, m_data + y.offset, x.length) == 0;
+        return JsonRef(&m_dom, a).toString() == JsonRef(&m_dom, b).toString();
+    }
+
+    // Marks every key of the object from m_keys[first] on that a later member repeats, so
+    // that readers see only the last copy; gives the number marked.
+    quint32 shadowRepeatedKeys(size_t first) {
+        const size_t last = m_keys.size();
+        quint32 shadowed = 0;
+        if (last - first <= 32) {
+            for (size_t i = first; i < last; ++i) {
+                for (size_t j = i + 1; j < last; ++j) {
+                    if (m_keys[i].fingerprint == m_keys[j].fingerprint &&
+                        sameKey(m_keys[i].index, m_keys[j].index)) {
+                        m_dom.m_nodes[m_keys[i].index].shadowed = true;
+                        ++shadowed;
+                        break;
+                    }
+                }
+            }
+            return shadowed;
+        }
+        // Large objects (maps keyed by identifiers): one pass from the end with a set.
+        std::deque<QByteArray> decoded; // stays in place as it grows
+        QSet<QByteArrayView> seen;
+        seen.reserve(static_cast<qsizetype>(last - first));
+        for (size_t i = last; i-- > first;) {
+            auto& node = m_dom.m_nodes[m_keys[i].index];
+            QByteArrayView text(m_data + node.offset, node.length);
+            if (node.escaped) {
+                decoded.push_back(unescape(m_data + node.offset, node.length));
+                text = decoded.back();
+            }
+            if (seen.contains(text)) {
+                node.shadowed = true;
+                ++shadowed;
+            } else {
+                seen.insert(text);
+            }
+        }
+        return shadowed;
     }
 
     void number() {
@@ -237,6 +488,7 @@ private:
             ++m_at;
         if (m_at >= m_size)
             invalid();
+        const qsizetype integerStart = m_at;
         if (m_data[m_at] == '0') {
             ++m_at;
         } else if (m_data[m_at] >= '1' && m_data[m_at] <= '9') {
@@ -245,6 +497,8 @@ private:
         } else {
             invalid();
         }
+        // Without an exponent only a number of 309 integer digits or more can be too large.
+        bool mayOverflow = m_at - integerStart > 308;
         if (m_at < m_size && m_data[m_at] == '.') {
             integral = false;
             ++m_at;
@@ -256,6 +510,7 @@ private:
         }
         if (m_at < m_size && (m_data[m_at] == 'e' || m_data[m_at] == 'E')) {
             integral = false;
+            mayOverflow = true;
             ++m_at;
             if (m_at < m_size && (m_data[m_at] == '+' || m_data[m_at] == '-'))
                 ++m_at;
@@ -264,6 +519,13 @@ private:
                 ++m_at;
             if (m_at == digits)
                 invalid();
+        }
+        if (mayOverflow) {
+            double number = 0;
+            const auto [end, error] = std::from_chars(m_data + start, m_data + m_at, number);
+            const std::string_view text(m_data + start, static_cast<size_t>(m_at - start));
+            if (error == std::errc::result_out_of_range && overflows(text))
+                numberOutOfRange(text);
         }
         const quint32 index = push(QJsonValue::Double);
         auto& node = m_dom.m_nodes[index];
@@ -277,6 +539,7 @@ private:
     const char* m_data;
     qsizetype m_size;
     qsizetype m_at = 0;
+    std::vector<Key> m_keys; // the keys of the objects being read, innermost last
 };
 
 std::shared_ptr<const JsonDom> JsonDom::parse(QByteArray bytes) {
@@ -296,15 +559,8 @@ double JsonRef::toDouble() const {
     const char* last = first + n.length;
     double number = 0;
     const auto [end, error] = std::from_chars(first, last, number);
-    if (error == std::errc::result_out_of_range) {
-        // Out of range either way: a negative exponent underflows to zero, else it overflows.
-        const std::string_view text(first, n.length);
-        const auto exponent = text.find_first_of("eE");
-        const bool tiny =
-            exponent != std::string_view::npos && exponent + 1 < text.size() && text[exponent + 1] == '-';
-        const bool negative = *first == '-';
-        return tiny ? (negative ? -0.0 : 0.0) : (negative ? -HUGE_VAL : HUGE_VAL);
-    }
+    if (error == std::errc::result_out_of_range) // too small: the parser refused numbers too large
+        return *first == '-' ? -0.0 : 0.0;
     return number;
 }
 
@@ -330,62 +586,9 @@ QString JsonRef::toString() const {
     const auto& n = node();
     const char* raw = m_dom->source().constData() + n.offset;
     if (!n.escaped)
-        return QString::fromUtf8(raw, n.length);
-    // Unescape to UTF-8 first, then convert once.
-    QByteArray out;
-    out.reserve(n.length);
-    const auto appendCodePoint = [&out](char32_t code) {
-        const QString text = QString::fromUcs4(&code, 1);
-        out += text.toUtf8();
-    };
-    for (quint32 i = 0; i < n.length; ++i) {
-        const char c = raw[i];
-        if (c != '\\') {
-            out += c;
-            continue;
-        }
-        const char e = raw[++i];
-        switch (e) {
-        case 'b':
-            out += '\b';
-            break;
-        case 'f':
-            out += '\f';
-            break;
-        case 'n':
-            out += '\n';
-            break;
-        case 'r':
-            out += '\r';
-            break;
-        case 't':
-            out += '\t';
-            break;
-        case 'u': {
-            char32_t unit = 0;
-            for (int k = 1; k <= 4; ++k)
-                unit = unit * 16 + static_cast<char32_t>(hexValue(raw[i + k]));
-            i += 4;
-            if (unit >= 0xD800 && unit <= 0xDBFF && i + 6 < n.length && raw[i + 1] == '\\' &&
-                raw[i + 2] == 'u') {
-                char32_t low = 0;
-                for (int k = 3; k <= 6; ++k)
-                    low = low * 16 + static_cast<char32_t>(hexValue(raw[i + k]));
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    appendCodePoint(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                    i += 6;
-                    break;
-                }
-            }
-            appendCodePoint((unit >= 0xD800 && unit <= 0xDFFF) ? char32_t(0xFFFD) : unit);
-            break;
-        }
-        default: // '"', '\\', '/'
-            out += e;
-            break;
-        }
-    }
-    return QString::fromUtf8(out);
+        return textFromUtf8(raw, n.length);
+    const QByteArray text = unescape(raw, n.length);
+    return textFromUtf8(text.constData(), text.size());
 }
 
 bool JsonRef::stringEquals(QLatin1StringView text) const {
@@ -409,7 +612,7 @@ std::optional<JsonRef> ObjectReader::find(QLatin1StringView key) {
     const quint32 stop = nodes[m_object.m_index].end;
     const auto scan = [&](quint32 from, quint32 to) -> std::optional<quint32> {
         for (quint32 at = from; at < to; at = nodes[at + 1].end) {
-            if (JsonRef(m_object.m_dom, at).stringEquals(key))
+            if (!nodes[at].shadowed && JsonRef(m_object.m_dom, at).stringEquals(key))
                 return at;
         }
         return std::nullopt;

@@ -14,7 +14,9 @@ namespace orvane {
 // record from it allocates only the record's own values; nothing is copied on the way.
 class JsonDom {
 public:
-    // Throws DecodingError ("The given data was not valid JSON.") on malformed input.
+    // Throws DecodingError on malformed input ("The given data was not valid JSON."), on text
+    // that is not UTF-8 and on a number too large for a double. A key repeated in one object
+    // resolves to its last copy, in every way the object is read.
     static std::shared_ptr<const JsonDom> parse(QByteArray bytes);
 
     // 24 bytes: strings and numbers stay in the source and are read when asked for.
@@ -23,6 +25,7 @@ public:
         bool escaped = false;  // a string with escapes, unescaped when read
         bool integral = false; // a number written without fraction or exponent
         bool truth = false;    // the value of a boolean
+        bool shadowed = false; // an object key that a later member of the same object repeats
         quint32 end = 0;       // one past the last node of this value's subtree
         quint32 count = 0;     // elements of an array, members of an object
         quint32 offset = 0;    // a string's bytes (without quotes) or a number's text
@@ -37,6 +40,7 @@ private:
     QByteArray m_source;
     std::vector<Node> m_nodes;
 };
+static_assert(sizeof(JsonDom::Node) == 24);
 
 // One value inside a JsonDom. Cheap to copy; valid while its document lives.
 class JsonRef {
@@ -61,7 +65,7 @@ public:
     // Compares a string value with `text` without making a QString.
     bool stringEquals(QLatin1StringView text) const;
 
-    qsizetype size() const { return node().count; } // elements or members
+    qsizetype size() const { return node().count; } // elements, or members with distinct keys
 
     // Array elements in order.
     class ElementIterator {
@@ -83,7 +87,8 @@ public:
     ElementIterator begin() const { return ElementIterator(m_dom, m_index + 1); }
     ElementIterator end() const { return ElementIterator(m_dom, node().end); }
 
-    // Object members, each a key and its value: visit(const JsonMember&).
+    // Object members, each a key and its value: visit(const JsonMember&). Of a repeated key
+    // only the last member is visited.
     template <class F>
     void forEachMember(F&& visit) const;
     std::optional<JsonRef> member(QLatin1StringView key) const;
@@ -106,9 +111,11 @@ template <class F>
 void JsonRef::forEachMember(F&& visit) const {
     quint32 at = m_index + 1;
     const quint32 stop = node().end;
+    const auto& nodes = m_dom->nodes();
     while (at < stop) {
-        visit(JsonMember{JsonRef(m_dom, at), JsonRef(m_dom, at + 1)});
-        at = m_dom->nodes()[at + 1].end;
+        if (!nodes[at].shadowed)
+            visit(JsonMember{JsonRef(m_dom, at), JsonRef(m_dom, at + 1)});
+        at = nodes[at + 1].end;
     }
 }
 

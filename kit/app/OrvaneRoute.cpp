@@ -3,6 +3,7 @@
 #include "api/inbox/NotificationRecords.h"
 
 #include <array>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace orvane {
@@ -101,6 +102,13 @@ T requiredMember(JsonRef object, QLatin1StringView key, const CodingPath& path) 
     if (found->isNull())
         throw DecodingError::valueNotFound(path.key(key), QString::fromLatin1(coding::typeName<T>()));
     return decodeValue<T>(*found, path.key(key));
+}
+
+// Percent-decoded UTF-8 text. QUrl::fromPercentEncoding would drop a byte order mark at the
+// start, which here is part of the text ("%EF%BB%BFq" is not the name "q").
+QString percentDecoded(const QString& text) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArray::fromPercentEncoding(text.toUtf8()));
 }
 
 } // namespace
@@ -350,11 +358,11 @@ std::optional<QString> OrvaneRoute::queryValue(const std::optional<QString>& que
     for (const QString& parameter : query->split(QLatin1Char('&'))) {
         const qsizetype equals = parameter.indexOf(QLatin1Char('='));
         const QString rawName = equals < 0 ? parameter : parameter.left(equals);
-        if (QUrl::fromPercentEncoding(rawName.toUtf8()) != name)
+        if (percentDecoded(rawName) != name)
             continue;
         if (equals < 0)
             return std::nullopt;
-        return QUrl::fromPercentEncoding(parameter.mid(equals + 1).toUtf8());
+        return percentDecoded(parameter.mid(equals + 1));
     }
     return std::nullopt;
 }

@@ -392,7 +392,7 @@ TEST(JsonDom, ReadsStringsAndNumbersExactly) {
     EXPECT_EQ(OrvaneCoding::decode<QString>("\"caf\xc3\xa9\""), QString::fromUtf8("caf\xc3\xa9"));
     EXPECT_EQ(OrvaneCoding::decode<double>("-1.25e2"), -125.0);
     EXPECT_EQ(OrvaneCoding::decode<double>("1e-400"), 0.0);
-    EXPECT_TRUE(std::isinf(OrvaneCoding::decode<double>("1e400")));
+    EXPECT_THROW(OrvaneCoding::decode<double>("1e400"), DecodingError);
     EXPECT_EQ(OrvaneCoding::decode<qint64>("-9223372036854775808"), std::numeric_limits<qint64>::min());
     const auto map = OrvaneCoding::decode<QMap<QString, QString>>(R"( { "k\u0041" : "v" } )");
     EXPECT_EQ(map, (QMap<QString, QString>{{"kA", "v"}}));

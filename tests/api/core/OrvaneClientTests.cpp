@@ -158,6 +158,19 @@ TEST_F(ClientTest, EmptySuccessBodies) {
     EXPECT_EQ(log.last().status, 200); // logged as a success before decoding
 }
 
+TEST_F(ClientTest, AnswersThatAreNotUtf8OrHoldHugeNumbersAreDecodingFailures) {
+    const QList<std::pair<QByteArray, QString>> cases{
+        {"{\"name\":\"caf\xE9\"}", "The given data was not valid JSON: invalid UTF-8 at byte 12."},
+        {R"({"name":"x","size":1e400})", "Parsed JSON number <1e400> does not fit in Double."},
+    };
+    for (const auto& [body, description] : cases) {
+        server.enqueue(ScriptedResponse::json(200, body));
+        const APIError error = awaitError<APIError>(client->sendAndDecode<Item>(Endpoint::get("/x")));
+        EXPECT_EQ(error.kind(), APIError::Kind::decoding);
+        EXPECT_EQ(error.message(), "Could not read the server's answer (): " + description);
+    }
+}
+
 TEST_F(ClientTest, FailedAnswersBecomeServerFailuresAndAreLogged) {
     ScriptedResponse html;
     html.status = 500;

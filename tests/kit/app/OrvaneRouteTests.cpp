@@ -74,6 +74,8 @@ TEST(OrvaneRoute, FromWebPath) {
         {"/search?x=1", OrvaneRoute::search()},
         {"/search?q", OrvaneRoute::search()},
         {"/search?q=", OrvaneRoute::search("")},
+        {"/search?q=%EF%BB%BFa", OrvaneRoute::search(QChar(0xFEFF) + QString("a"))},
+        {"/search?%EF%BB%BFq=a", OrvaneRoute::search()}, // not the parameter "q"
         // Places without a screen here open on the configured server, never elsewhere.
         {"/projects", webAt("https://orvane.example.com/projects")},
         {"/contacts", webAt("https://orvane.example.com/contacts")},

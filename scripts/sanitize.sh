@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the project with AddressSanitizer and UndefinedBehaviorSanitizer into its own folder
+# (./build-sanitize, or $ORVANE_SANITIZE_BUILD_DIR) and runs the test suite there. The first
+# error stops the test that meets it.
+#
+#   scripts/sanitize.sh                        build everything, run every test
+#   scripts/sanitize.sh -t orvane_api_tests -t orvane_fuzz_json -R '^(Coding|JsonReader|FuzzReplay)'
+#
+#   -t TARGET  build only this target (repeatable); the tests of targets not built fail
+#              unless -R leaves them out
+#   -R REGEX   run only the tests whose names match (as ctest -R)
+#   -j JOBS    parallel build and test jobs (default: the number of cores)
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${ORVANE_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
+jobs="$(nproc)"
+targets=()
+filter=()
+
+while getopts "t:R:j:h" option; do
+    case "$option" in
+    t) targets+=(--target "$OPTARG") ;;
+    R) filter=(-R "$OPTARG") ;;
+    j) jobs="$OPTARG" ;;
+    *)
+        sed -n '2,13s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
+        exit 2
+        ;;
+    esac
+done
+
+flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
+cmake -S "$root" -B "$build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+    -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$flags" \
+    -DCMAKE_SHARED_LINKER_FLAGS="$flags"
+cmake --build "$build" -j "$jobs" "${targets[@]}"
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$jobs" "${filter[@]}"
