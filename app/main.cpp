@@ -3,16 +3,20 @@
 #include "app/shell/AppIntents.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/DefaultShellParts.h"
+#include "app/shell/FirstPaintWatch.h"
 #include "app/shell/MainWindowView.h"
 #include "design/theme/OrvaneAppearance.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
 #include "kit/demo/DemoBackend.h"
+#include "kit/demo/DemoData.h"
+#include "kit/platform/AfterFirstPaint.h"
 #include "kit/platform/DesktopNotifications.h"
 #include "kit/platform/SingleInstance.h"
 
 #include <cstdio>
 #include <QApplication>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -54,8 +58,18 @@ int main(int argc, char** argv) {
     // An action asked for on the command line (the desktop entry's actions) waits for the
     // window; what is left over are launch options and links.
     const QStringList arguments = orvane::AppIntents::perform(QApplication::arguments());
-    orvane::AppModel app(orvane::LaunchOptions::fromProcess(arguments));
-    app.makeDemoBackend = [] { return orvane::ServiceAPI(orvane::DemoBackend::create()); };
+    // What the first picture of the window does not need waits until it is painted.
+    orvane::AfterFirstPaint::hold();
+    const orvane::LaunchOptions launch = orvane::LaunchOptions::fromProcess(arguments);
+    orvane::AppModel app(launch);
+    app.makeDemoBackend = [&application] {
+        // The demo's files wait for their first use; the floor plan they need is drawn on a
+        // worker thread once the window is up.
+        orvane::AfterFirstPaint::run(
+            &application, [] { (void)QtConcurrent::run([] { orvane::DemoData::kitchenLayoutPNG(); }); });
+        return orvane::ServiceAPI(orvane::DemoBackend::create(&orvane::DemoBackend::systemNow,
+                                                              orvane::DemoBackend::SeedFiles::onFirstUse));
+    };
     // The look is built from the design tokens before the first window appears, and follows the
     // appearance setting while the application runs.
     orvane::OrvaneAppearance::instance().setTheme(app.settings()->appearance());
@@ -65,6 +79,9 @@ int main(int argc, char** argv) {
     });
 
     orvane::MainWindowView window(&app, orvane::defaultShellParts());
+    orvane::FirstPaintWatch firstPaint(&window);
+    if (launch.exitAfterFirstPaint)
+        firstPaint.exitAfterUsablePaint();
     orvane::AppCommands commands(&app);
     commands.populate(window.menuBar());
     window.show();

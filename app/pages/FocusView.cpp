@@ -26,6 +26,7 @@
 #include "design/views/TokenLabel.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/WorkspaceStores.h"
+#include "kit/platform/AfterFirstPaint.h"
 #include "kit/stores/InboxStore.h"
 #include "kit/workspace/RowLabels.h"
 #include "kit/workspace/WorkspaceStore.h"
@@ -494,7 +495,8 @@ void FocusView::considerBriefs() {
             continue;
         for (const IssueListItem& asked : w->continueItems())
             m_briefsAsked.insert(asked.issue.id);
-        fetchBriefs(w);
+        // While the application starts, the briefs wait for the page's first picture.
+        AfterFirstPaint::run(this, [store = QPointer<WorkStore>(w)] { fetchBriefs(store); });
         return;
     }
 }
@@ -520,6 +522,20 @@ void FocusView::sync() {
     m_frame->setLoad(w->load().forView());
     if (m_eyebrow->text() != w->headerLine())
         m_eyebrow->setText(w->headerLine());
+
+    // Before the store has anything to show, the page's first load covers the sections with
+    // its loading row: while the application starts, they are made after the first picture.
+    if (!w->load().hasData && AfterFirstPaint::holding()) {
+        if (!m_sectionsWaiting) {
+            m_sectionsWaiting = true;
+            AfterFirstPaint::run(this, [this] {
+                m_sectionsWaiting = false;
+                sync();
+            });
+        }
+        m_syncing = false;
+        return;
+    }
 
     QScrollBar* bar = m_scroll->verticalScrollBar();
     const int scrolled = bar->value();

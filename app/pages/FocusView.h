@@ -121,6 +121,8 @@ private:
     QList<std::pair<Item, QPointer<QWidget>>> m_buttons;
     bool m_syncing = false;
     QMetaObject::Connection m_focusWatch;
+    // The sections wait for the window's first picture (see `sync`).
+    bool m_sectionsWaiting = false;
 };
 
 } // namespace orvane

@@ -7,6 +7,7 @@
 #include "app/shell/ToastCenter.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/WorkspaceStores.h"
+#include "kit/platform/AfterFirstPaint.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 
@@ -172,6 +173,20 @@ QAction* AppCommands::add(QMenu* menu, const QString& text, const QKeySequence& 
 }
 
 void AppCommands::populate(QMenuBar* bar) {
+    // The titles are on the window at once; the items (and their shortcuts) come once the
+    // window has its first picture.
+    QList<QPointer<QMenu>> menus;
+    for (const QString& title :
+         {QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Go"), QStringLiteral("&Issue"),
+          QStringLiteral("&Account"), QStringLiteral("&Window"), QStringLiteral("&Help")})
+        menus.append(bar->addMenu(title));
+    AfterFirstPaint::run(this, [this, menus] {
+        if (!menus.contains(nullptr))
+            fill({menus.cbegin(), menus.cend()});
+    });
+}
+
+void AppCommands::fill(const QList<QMenu*>& menus) {
     const auto withRouter = [this](auto run) {
         return [this, run] {
             if (MacRouter* router = focusedRouter())
@@ -179,7 +194,7 @@ void AppCommands::populate(QMenuBar* bar) {
         };
     };
 
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    QMenu* file = menus.at(0);
     add(file, QStringLiteral("New Issue"), QKeySequence(QStringLiteral("Ctrl+N")), [this] {
         if (!workspaceReady())
             return;
@@ -204,7 +219,7 @@ void AppCommands::populate(QMenuBar* bar) {
         }
     });
 
-    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    QMenu* view = menus.at(1);
     add(view, QStringLiteral("Command Palette"), QKeySequence(QStringLiteral("Ctrl+K")),
         withRouter([this](MacRouter* router) {
             if (!workspaceReady() || !passesSheetGuard(router->paletteShown()))
@@ -236,7 +251,7 @@ void AppCommands::populate(QMenuBar* bar) {
             }
         });
 
-    QMenu* go = bar->addMenu(QStringLiteral("&Go"));
+    QMenu* go = menus.at(2);
     add(go, QStringLiteral("Back"), QKeySequence(QStringLiteral("Ctrl+[")),
         withRouter([this](MacRouter* router) {
             if (!router->path().isEmpty() && passesSheetGuard(false))
@@ -253,7 +268,7 @@ void AppCommands::populate(QMenuBar* bar) {
             [this, section] { goTo(static_cast<int>(section)); });
     }
 
-    QMenu* issue = bar->addMenu(QStringLiteral("&Issue"));
+    QMenu* issue = menus.at(3);
     add(issue, QStringLiteral("Mark Done"), QKeySequence(QStringLiteral("Ctrl+Return")),
         [this] { applyIssueCommand(IssueMenuAction::markDone()); });
     m_priorityMenu = issue->addMenu(QStringLiteral("Set Priority"));
@@ -266,7 +281,7 @@ void AppCommands::populate(QMenuBar* bar) {
     add(issue, QStringLiteral("Archive Issue"), QKeySequence(),
         [this] { applyIssueCommand(IssueMenuAction::archive()); });
 
-    QMenu* account = bar->addMenu(QStringLiteral("&Account"));
+    QMenu* account = menus.at(4);
     add(account, QStringLiteral("Account Settings\u2026"), QKeySequence(), [this] {
         if (!m_app || !m_app->services()->session()->state().isSignedIn() || !passesSheetGuard(false))
             return;
@@ -286,12 +301,12 @@ void AppCommands::populate(QMenuBar* bar) {
 
     // The main window by its title, as a window list shows it. The key works from any window
     // of the application while the main window is open, even minimised or behind another one.
-    QMenu* window = bar->addMenu(QStringLiteral("&Window"));
+    QMenu* window = menus.at(5);
     add(window, QStringLiteral("Orvane"), QKeySequence(QStringLiteral("Ctrl+0")), [this] {
         openMainWindow();
     })->setShortcutContext(Qt::ApplicationShortcut);
 
-    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    QMenu* help = menus.at(6);
     add(help, QStringLiteral("Orvane Help"), QKeySequence(),
         [this] { openWeb(WebHandoff::WebPage::help()); });
     add(help, QStringLiteral("Report a Problem"), QKeySequence(),

@@ -69,6 +69,8 @@ public:
     static QString priorityLabel(OrvanePriority priority);
 
 private:
+    // Fills the menus of the bar, in the order of their titles.
+    void fill(const QList<QMenu*>& menus);
     QAction* add(QMenu* menu, const QString& text, const QKeySequence& shortcut, std::function<void()> run);
     bool passesSheetGuard(bool proceedsWithSheet) const;
     void goTo(int sectionKind);

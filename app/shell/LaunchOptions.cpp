@@ -49,6 +49,7 @@ LaunchOptions LaunchOptions::read(const Lookup& lookup, bool demoFlag) {
         const double seconds = QLocale::c().toDouble(delay->trimmed(), &ok);
         options.snapshotDelay = ok && std::isfinite(seconds) && seconds > 0 ? seconds : 0;
     }
+    options.exitAfterFirstPaint = readBoolean(lookup(QStringLiteral("OrvaneExitAfterFirstPaint")));
     options.windowSize = parseWindowSize(lookup(QStringLiteral("OrvaneWindowSize")).value_or(QString()));
     options.demoMode = demoFlag;
     return options;

@@ -23,6 +23,8 @@ struct LaunchOptions {
     std::optional<QString> section;
     std::optional<QString> snapshotDir;
     double snapshotDelay = 3;
+    // Ends the process right after the first paint of the Focus page (start-up measurement).
+    bool exitAfterFirstPaint = false;
     std::optional<QSizeF> windowSize;
     bool onboardingPreview = false;
     std::optional<QString> sheet;

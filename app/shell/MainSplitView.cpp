@@ -66,9 +66,7 @@ MainSplitView::MainSplitView(AppModel* app, MacRouter* router, ShellParts parts,
     m_sidebarStack->setMaximumWidth(280);
     m_sidebar = make(m_parts.sidebar, app, router, m_sidebarStack, QStringLiteral("Sidebar"));
     m_sidebarStack->addWidget(m_sidebar);
-    m_settingsSidebar =
-        make(m_parts.settingsSidebar, app, router, m_sidebarStack, QStringLiteral("Settings"));
-    m_sidebarStack->addWidget(m_settingsSidebar);
+    // The settings tab list is made when settings are first shown.
 
     auto* detail = new QWidget(split);
     fillWithToken(detail, [] { return OrvaneColor::windowBackground(); });
@@ -113,6 +111,11 @@ void MainSplitView::showSidebarForSection() {
     if (!m_router)
         return;
     const bool settings = m_router->sidebar().kind == SidebarItem::Kind::settings;
+    if (settings && !m_settingsSidebar) {
+        m_settingsSidebar =
+            make(m_parts.settingsSidebar, m_app, m_router, m_sidebarStack, QStringLiteral("Settings"));
+        m_sidebarStack->addWidget(m_settingsSidebar);
+    }
     m_sidebarStack->setCurrentWidget(settings ? m_settingsSidebar : m_sidebar);
 }
 

@@ -1,19 +1,54 @@
 // The yardstick of the start-up benchmark: a bare Qt window of the same size, pictured as soon
-// as it is on screen.
+// as it is on screen, or (with --exit-after-first-paint) ended right after its first paint.
+#include <cstdio>
+#include <cstdlib>
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
 #include <QTimer>
 
+namespace {
+
+// Ends the process on the event loop's next turn after the window's first paint, the way the
+// application's own first-paint exit does.
+class FirstPaintExit : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    void customEvent(QEvent*) override {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+
+private:
+    bool m_painted = false;
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
+    const QString argument = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const bool exitAfterFirstPaint = argument == QLatin1String("--exit-after-first-paint");
+    const QString folder = argument.isEmpty() || exitAfterFirstPaint ? QDir::tempPath() : argument;
     QMainWindow window;
     window.resize(1480, 900);
+    if (exitAfterFirstPaint)
+        window.installEventFilter(new FirstPaintExit(&window));
     window.show();
-    QTimer::singleShot(0, &window, [&window, folder] {
-        QDir().mkpath(folder);
-        window.grab().save(QDir(folder).filePath(QStringLiteral("main.png")), "PNG");
-    });
+    if (!exitAfterFirstPaint) {
+        QTimer::singleShot(0, &window, [&window, folder] {
+            QDir().mkpath(folder);
+            window.grab().save(QDir(folder).filePath(QStringLiteral("main.png")), "PNG");
+        });
+    }
     return QApplication::exec();
 }

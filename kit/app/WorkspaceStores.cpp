@@ -2,6 +2,7 @@
 
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
+#include "kit/platform/AfterFirstPaint.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 
@@ -39,10 +40,15 @@ WorkspaceStores::WorkspaceStores(ServiceAPI api, std::shared_ptr<DiskCache> cach
 
 QCoro::Task<void> WorkspaceStores::restoreAndRefresh() {
     QPointer<WorkspaceStores> self(this);
-    // Started together; each runs on until its own first wait, then they interleave.
-    auto preferences = m_preferences->restoreAndRefresh();
+    // The first page's lists (the Focus page's own and its Inbox column) go first; while the
+    // application starts, the preferences and the Actions list wait for the window's first
+    // picture. Each runs on until its own first wait, then they interleave.
     auto work = m_work->restoreAndRefresh();
     auto inbox = m_inbox->restoreAndRefresh();
+    co_await AfterFirstPaint::reached();
+    if (!self)
+        co_return;
+    auto preferences = m_preferences->restoreAndRefresh();
     auto actions = m_actions->restoreAndRefresh();
     co_await preferences;
     co_await work;

@@ -1,10 +1,11 @@
 #include "kit/cache/DiskCache.h"
 
+#include <cstdio>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace orvane {
 
@@ -75,11 +76,19 @@ std::optional<QByteArray> DiskCache::readFile(const QString& path) {
 
 void DiskCache::writeFile(const QString& base, const QString& path, const QByteArray& bytes) {
     makePrivateFolders(base, QFileInfo(path).path());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Written beside the document and renamed over it, so a reader never sees half of it. Not
+    // synchronised to the disk: a copy the next refresh rewrites is not worth the wait, and a
+    // document cut short by a crash of the system reads as absent.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    file.setAutoRemove(false);
+    if (!file.open())
         return;
-    file.write(bytes);
-    file.commit();
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    const QString temporary = file.fileName();
+    file.close();
+    if (!written ||
+        std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
+        QFile::remove(temporary);
 }
 
 QCoro::Task<void> DiskCache::removePath(QString path) {

@@ -18,13 +18,14 @@ QDateTime DemoBackend::systemNow() {
     return QDateTime::currentDateTimeUtc();
 }
 
-DemoBackend::DemoBackend(Clock clock)
-    : now(std::move(clock)) {
+DemoBackend::DemoBackend(Clock clock, SeedFiles files)
+    : now(std::move(clock))
+    , m_seedFiles(files) {
     reset();
 }
 
-std::shared_ptr<DemoBackend> DemoBackend::create(Clock clock) {
-    return std::make_shared<DemoBackend>(std::move(clock));
+std::shared_ptr<DemoBackend> DemoBackend::create(Clock clock, SeedFiles files) {
+    return std::make_shared<DemoBackend>(std::move(clock), files);
 }
 
 void DemoBackend::reset() {
@@ -32,9 +33,12 @@ void DemoBackend::reset() {
     issues.append(DemoData::triageIssue());
     comments = DemoData::comments();
     relations = DemoData::relations();
-    attachments = DemoData::attachments();
+    attachments.clear();
     recordAttachments = DemoData::recordAttachments();
-    uploads = DemoData::uploads();
+    uploads.clear();
+    m_filesPending = true;
+    if (m_seedFiles == SeedFiles::atOnce)
+        seedFiles();
     activity = seedActivity();
     projects = DemoData::projects();
     milestones = DemoData::milestones();
@@ -68,6 +72,20 @@ APIError DemoBackend::failure(qint64 status, const QString& message, std::option
 
 APIError DemoBackend::notFound(const QString& thing) {
     return failure(404, thing + QStringLiteral(" not found."));
+}
+
+void DemoBackend::seedFiles() {
+    if (!m_filesPending)
+        return;
+    m_filesPending = false;
+    // Every operation on files seeds them first, so nothing was added before them; the seed
+    // goes first all the same, and a body stored under a seeded name is kept.
+    attachments = DemoData::attachments() + attachments;
+    const QMap<QString, QByteArray>& seeded = DemoData::uploads();
+    for (auto it = seeded.cbegin(); it != seeded.cend(); ++it) {
+        if (!uploads.contains(it.key()))
+            uploads.insert(it.key(), it.value());
+    }
 }
 
 QList<ActivityEvent> DemoBackend::seedActivity() {

@@ -69,12 +69,21 @@ public:
     // The system clock in UTC, to the millisecond.
     static QDateTime systemNow();
 
-    explicit DemoBackend(Clock clock = &DemoBackend::systemNow);
-    static std::shared_ptr<DemoBackend> create(Clock clock = &DemoBackend::systemNow);
+    // When the seeded files (the issue attachments and the bodies of the file store) are put in
+    // place: with the rest of the seed, or when an operation first reads or writes them, as
+    // encoding the floor plan takes longer than building all the rest of the seed.
+    enum class SeedFiles { atOnce, onFirstUse };
+
+    explicit DemoBackend(Clock clock = &DemoBackend::systemNow, SeedFiles files = SeedFiles::atOnce);
+    static std::shared_ptr<DemoBackend> create(Clock clock = &DemoBackend::systemNow,
+                                               SeedFiles files = SeedFiles::atOnce);
     ~DemoBackend() override = default;
 
     // Puts every collection back to the seed; the clock and the list latency stay.
     void reset();
+    // Puts the seeded files in place when they are still waiting for their first use.
+    void seedFiles();
+    bool filesSeeded() const { return !m_filesPending; }
 
     // The failure of every lookup that finds nothing: 404, "<thing> not found.".
     static APIError notFound(const QString& thing);
@@ -355,6 +364,10 @@ public:
     Cycle updatingCycle(const QString& id, const UpdateCycleInput& input);
     Initiative updatingInitiative(qsizetype position, const UpdateInitiativeInput& input);
     // ==== end of PlanningAPI (RECORDS) =============================================
+
+private:
+    SeedFiles m_seedFiles = SeedFiles::atOnce;
+    bool m_filesPending = false;
 };
 
 } // namespace orvane

@@ -109,6 +109,7 @@ DownloadTicket issueTicket(const DemoBackend& backend, const QString& issueId, c
 
 QCoro::Task<IssueAttachment> DemoBackend::addAttachmentLink(QString issueId, AddAttachmentLinkInput input,
                                                             CancellationToken) {
+    seedFiles();
     issueIndex(issueId);
     const QDateTime at = now();
     IssueAttachment attachment;
@@ -126,6 +127,7 @@ QCoro::Task<IssueAttachment> DemoBackend::addAttachmentLink(QString issueId, Add
 
 // Found by its own identifier whatever issue is named; its stored body stays.
 QCoro::Task<IssueAttachment> DemoBackend::removeAttachment(QString, QString attachmentId, CancellationToken) {
+    seedFiles();
     const qsizetype position = indexOfId(attachments, attachmentId);
     if (position < 0)
         throw notFound(QStringLiteral("Attachment"));
@@ -135,6 +137,7 @@ QCoro::Task<IssueAttachment> DemoBackend::removeAttachment(QString, QString atta
 
 QCoro::Task<UploadOutcome> DemoBackend::uploadAttachment(QString issueId, QByteArray data, QString fileName,
                                                          QUuid idempotencyKey, CancellationToken) {
+    seedFiles();
     issueIndex(issueId);
     // A retried upload answers the first attachment, of whatever issue, and stores nothing.
     const QString marker = idempotencyMarker(idempotencyKey);
@@ -171,12 +174,14 @@ QCoro::Task<UploadOutcome> DemoBackend::uploadAttachment(QString issueId, QByteA
 
 QCoro::Task<AttachmentContent> DemoBackend::downloadAttachment(QString issueId, QString attachmentId,
                                                                CancellationToken) {
+    seedFiles();
     AttachmentContent content = issueFile(*this, issueId, attachmentId);
     co_return content;
 }
 
 QCoro::Task<DownloadTicket> DemoBackend::createDownloadTicket(QString issueId, QString attachmentId,
                                                               CancellationToken) {
+    seedFiles();
     DownloadTicket ticket = issueTicket(*this, issueId, attachmentId);
     co_return ticket;
 }
@@ -228,6 +233,7 @@ QCoro::Task<RecordAttachment> DemoBackend::removeRecordAttachment(AttachmentTarg
 QCoro::Task<RecordUploadOutcome> DemoBackend::uploadRecordAttachment(AttachmentTarget target, QByteArray data,
                                                                      QString fileName, QUuid idempotencyKey,
                                                                      CancellationToken) {
+    seedFiles();
     const TargetLinks links = checkTarget(*this, target);
     const QString marker = idempotencyMarker(idempotencyKey);
     for (const RecordAttachment& earlier : recordAttachments) {
@@ -262,6 +268,7 @@ QCoro::Task<RecordUploadOutcome> DemoBackend::uploadRecordAttachment(AttachmentT
 
 QCoro::Task<AttachmentContent>
 DemoBackend::downloadRecordAttachment(AttachmentTarget target, QString attachmentId, CancellationToken) {
+    seedFiles();
     if (target.kind == AttachmentTarget::Kind::issue) {
         AttachmentContent content = issueFile(*this, target.id, attachmentId);
         co_return content;
@@ -280,6 +287,7 @@ DemoBackend::downloadRecordAttachment(AttachmentTarget target, QString attachmen
 
 QCoro::Task<DownloadTicket> DemoBackend::createRecordDownloadTicket(AttachmentTarget target,
                                                                     QString attachmentId, CancellationToken) {
+    seedFiles();
     if (target.kind == AttachmentTarget::Kind::issue) {
         DownloadTicket ticket = issueTicket(*this, target.id, attachmentId);
         co_return ticket;

@@ -98,6 +98,7 @@ QCoro::Task<QList<IssueListItem>> DemoBackend::listIssues(IssueListQuery query, 
 }
 
 QCoro::Task<IssueDetail> DemoBackend::fetchIssue(QString issueId, CancellationToken) {
+    seedFiles();
     const IssueListItem row = issueIndex(issueId).second;
 
     IssueDetail detail;

@@ -2,6 +2,7 @@
 #include "app/pages/FocusView.h"
 #include "app/pages/IssueRowButton.h"
 #include "app/shell/DefaultShellParts.h"
+#include "app/shell/FirstPaintWatch.h"
 #include "app/shell/MainWindowView.h"
 #include "design/page/LoadStateView.h"
 #include "design/page/SectionLoading.h"
@@ -9,6 +10,7 @@
 #include "design/views/StateViews.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/demo/DemoData.h"
+#include "kit/platform/AfterFirstPaint.h"
 #include "kit/stores/InboxStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "tests/app/shell/ShellFixture.h"
@@ -207,6 +209,34 @@ TEST_F(FocusViewTest, TheWorkSectionShowsTheDemoRecordsAndTheKeysWalkThem) {
     ASSERT_EQ(window.router()->path().size(), 1);
 }
 
+// The hold on start-up's deferred work ends with the first picture of a usable screen, not with
+// the launch surface's; a window stuck on that ends it after the watch's patience.
+TEST_F(FocusViewTest, TheFirstPictureOfThePageEndsTheStartUpHold) {
+    struct Hold {
+        Hold() { AfterFirstPaint::hold(); }
+        ~Hold() { AfterFirstPaint::release(); }
+    };
+    MainWindowView window(app.get(), defaultShellParts());
+    window.resize(1200, 800);
+    {
+        Hold hold;
+        FirstPaintWatch impatient(&window, 50);
+        window.show();
+        ASSERT_EQ(window.currentScreen(), MainWindowView::Screen::launch);
+        EXPECT_FALSE(FirstPaintWatch::showsUsableScreen(window, window.screenWidget()));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !AfterFirstPaint::holding(); }, 5000));
+    }
+    Hold hold;
+    FirstPaintWatch watch(&window, 60'000);
+    SessionUser me = person();
+    me.id = DemoData::currentUserID;
+    signIn({workspace("w1", "Alder")}, "w1", test::directory("w1"), me);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !AfterFirstPaint::holding(); }, 5000));
+    auto* page = window.findChild<FocusView*>();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(FirstPaintWatch::showsUsableScreen(window, page));
+}
+
 TEST_F(FocusViewStoresTest, TheFirstLoadShowsFindingYourPlaceThenTheCardsWithTheirBriefs) {
     backend->gate.hold("listIssues");
     showPage();
@@ -224,6 +254,48 @@ TEST_F(FocusViewStoresTest, TheFirstLoadShowsFindingYourPlaceThenTheCardsWithThe
     }
     EXPECT_FALSE(button("Retry briefs"));
     EXPECT_TRUE(button("Review all"));
+}
+
+// While the application starts, the page's sections wait for the data or the first picture,
+// the briefs, the preferences and the Actions list for the picture; after it everything is there.
+TEST_F(FocusViewStoresTest, AtStartUpWhatWaitsForTheFirstPictureAllComesAfterIt) {
+    struct Hold {
+        Hold() { AfterFirstPaint::hold(); }
+        ~Hold() { AfterFirstPaint::release(); }
+    };
+    auto hold = std::make_unique<Hold>();
+    backend->gate.hold("listIssues");
+    showPage();
+    QCoro::Task<void> others = stores->restoreAndRefresh();
+    ASSERT_TRUE(waitUntil([&] { return backend->gate.waiting("listIssues") >= 1; }));
+    EXPECT_EQ(page->loadFrame()->shown(), LoadStateView::Shown::loading);
+    const auto madeSection = [&] {
+        const auto labels = page->findChildren<QLabel*>();
+        return std::any_of(labels.begin(), labels.end(),
+                           [](QLabel* label) { return label->text() == "Needs attention"; });
+    };
+    EXPECT_FALSE(madeSection());
+    backend->gate.release("listIssues");
+    ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+    // The data came: the sections are made at once, with placeholder cards.
+    EXPECT_TRUE(madeSection());
+    ASSERT_FALSE(work()->continueItems().isEmpty());
+    EXPECT_EQ(resumeRequests(), 0);
+    // The Inbox column is part of the page: its list loads with the page's own.
+    ASSERT_TRUE(waitUntil([&] { return stores->inbox()->load().lastLoadedAt.has_value(); }));
+    EXPECT_FALSE(stores->actions()->load().lastLoadedAt);
+    EXPECT_FALSE(stores->preferences()->load().lastLoadedAt);
+
+    hold.reset();
+    ASSERT_TRUE(waitUntil([&] { return !work()->briefs().isEmpty(); }));
+    for (const IssueListItem& item : work()->continueItems()) {
+        ASSERT_TRUE(card(item.issue.id));
+        EXPECT_EQ(card(item.issue.id)->model(), *work()->card(item));
+    }
+    test::await(std::move(others));
+    EXPECT_TRUE(stores->inbox()->load().lastLoadedAt);
+    EXPECT_TRUE(stores->actions()->load().lastLoadedAt);
+    EXPECT_TRUE(stores->preferences()->load().lastLoadedAt);
 }
 
 TEST_F(FocusViewStoresTest, TheRefreshTokenLoadsAgainOnceNoDetailPageCoversThePage) {

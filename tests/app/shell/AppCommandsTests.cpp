@@ -8,6 +8,7 @@
 #include "kit/app/WorkspaceStores.h"
 #include "kit/cache/DiskCache.h"
 #include "kit/demo/DemoBackend.h"
+#include "kit/platform/AfterFirstPaint.h"
 #include "kit/session/SessionStorage.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
@@ -19,6 +20,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -92,6 +94,39 @@ TEST_F(AppCommandsTest, MenusInOrderWithTheirKeys) {
     EXPECT_EQ(item("Cycles")->shortcut(), QKeySequence("Ctrl+6"));
     EXPECT_EQ(item("Mark Done")->shortcut(), QKeySequence("Ctrl+Return"));
     EXPECT_EQ(item("Sign Out")->shortcut(), QKeySequence("Alt+Shift+Q"));
+}
+
+// While the application starts, the bar shows the titles at once and the items come after the
+// window's first picture: then every item is there, in its place, with its key.
+TEST_F(AppCommandsTest, MenusFilledAfterTheFirstPaintHoldEveryItem) {
+    const std::function<QStringList(const QList<QAction*>&)> lines = [&](const QList<QAction*>& actions) {
+        QStringList texts;
+        for (QAction* action : actions) {
+            texts << action->text() + " " + action->shortcut().toString();
+            if (action->menu())
+                texts += lines(action->menu()->actions()).replaceInStrings(QRegularExpression("^"), "  ");
+        }
+        return texts;
+    };
+    struct Hold {
+        Hold() { AfterFirstPaint::hold(); }
+        ~Hold() { AfterFirstPaint::release(); }
+    };
+    QMenuBar held;
+    AppCommands later(app.get());
+    {
+        Hold hold;
+        later.populate(&held);
+        QStringList titles;
+        for (QAction* menu : held.actions()) {
+            titles << menu->text().remove('&');
+            EXPECT_TRUE(menu->menu()->actions().isEmpty()) << menu->text().toStdString();
+        }
+        EXPECT_EQ(titles, (QStringList{"File", "View", "Go", "Issue", "Account", "Window", "Help"}));
+        EXPECT_EQ(later.action("New Issue"), nullptr);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later.action("New Issue") != nullptr; }, 2000));
+    EXPECT_EQ(lines(held.actions()), lines(bar.actions()));
 }
 
 TEST_F(AppCommandsTest, WithoutAMainWindowCommandsParkAnActionAndOpenIt) {

@@ -483,5 +483,75 @@ TEST_F(DemoIssues, FollowsAreKeptPerSubjectTypeAndIdentifier) {
     EXPECT_TRUE(backend->follows.value(QStringLiteral("crm_activity:x-1")));
 }
 
+// A back end that seeds its files on first use answers every file operation as one that seeded
+// them with the rest, and keeps the seed ahead of what the operation adds.
+TEST_F(DemoIssues, FilesSeededOnFirstUseAnswerEveryFileOperationFromTheSeed) {
+    const QString issueId = QStringLiteral("issue-ab-1");
+    const AttachmentTarget kitchen = AttachmentTarget::project(DemoData::kitchenProjectID);
+    struct Case {
+        const char* operation;
+        std::function<void(DemoBackend&)> check;
+    };
+    const QList<Case> cases = {
+        {"issue detail",
+         [&](IssuesAPI& api) {
+             EXPECT_EQ(run(api.fetchIssue(issueId)).attachments, DemoData::attachments());
+         }},
+        {"download",
+         [&](IssuesAPI& api) {
+             EXPECT_EQ(run(api.downloadAttachment(issueId, DemoData::kitchenLayoutFileID)).data,
+                       DemoData::kitchenLayoutPNG());
+         }},
+        {"ticket",
+         [&](IssuesAPI& api) { run(api.createDownloadTicket(issueId, DemoData::cabinetScheduleFileID)); }},
+        {"record download",
+         [&](RecordAttachmentsAPI& api) {
+             EXPECT_EQ(run(api.downloadRecordAttachment(kitchen, DemoData::kitchenBudgetFileID)).data,
+                       DemoData::kitchenBudgetCSV());
+         }},
+        {"record ticket",
+         [&](RecordAttachmentsAPI& api) {
+             run(api.createRecordDownloadTicket(kitchen, DemoData::kitchenBudgetFileID));
+         }},
+        {"removal",
+         [&](IssuesAPI& api) {
+             EXPECT_EQ(run(api.removeAttachment(issueId, DemoData::kitchenScopeFileID)),
+                       DemoData::attachments()[0]);
+         }},
+        {"link",
+         [&](DemoBackend& b) {
+             run(static_cast<IssuesAPI&>(b).addAttachmentLink(
+                 issueId, AddAttachmentLinkInput{QStringLiteral("L"), QStringLiteral("https://l.example")}));
+             EXPECT_EQ(b.attachments.mid(0, 3), DemoData::attachments());
+         }},
+        {"upload",
+         [&](DemoBackend& b) {
+             const IssueAttachment added =
+                 *run(static_cast<IssuesAPI&>(b).uploadAttachment(
+                          issueId, QByteArray("x"), QStringLiteral("x.txt"), QUuid::createUuid()))
+                      .attachmentValue();
+             EXPECT_EQ(b.attachments, DemoData::attachments() + QList<IssueAttachment>{added});
+             QMap<QString, QByteArray> expected = DemoData::uploads();
+             expected.insert(added.id, QByteArray("x"));
+             EXPECT_EQ(b.uploads, expected);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        const auto lazy =
+            DemoBackend::create([time = clock] { return *time; }, DemoBackend::SeedFiles::onFirstUse);
+        EXPECT_FALSE(lazy->filesSeeded());
+        EXPECT_TRUE(lazy->uploads.isEmpty());
+        c.check(*lazy);
+        EXPECT_TRUE(lazy->filesSeeded());
+        // Putting the seed back defers the files again; the next use brings them back.
+        lazy->reset();
+        EXPECT_FALSE(lazy->filesSeeded());
+        lazy->seedFiles();
+        EXPECT_EQ(lazy->attachments, DemoData::attachments());
+        EXPECT_EQ(lazy->uploads, DemoData::uploads());
+    }
+}
+
 } // namespace
 } // namespace orvane::test

@@ -1,0 +1,82 @@
+#include "app/shell/FirstPaintWatch.h"
+
+#include "app/pages/ItemPageView.h"
+#include "app/pages/SectionRootView.h"
+#include "app/shell/MainWindowView.h"
+#include "kit/platform/AfterFirstPaint.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+
+namespace orvane {
+
+namespace {
+
+constexpr int neverPaintedMs = 5000;
+
+} // namespace
+
+FirstPaintWatch::FirstPaintWatch(MainWindowView* window, int patienceMs, QObject* parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_patience(new QTimer(this)) {
+    m_patience->setSingleShot(true);
+    m_patience->setInterval(patienceMs);
+    connect(m_patience, &QTimer::timeout, this, [] { AfterFirstPaint::release(); });
+    // A window that is never painted (kept off screen by the desktop, say) holds nothing for long.
+    QTimer::singleShot(neverPaintedMs, this, [] { AfterFirstPaint::release(); });
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool FirstPaintWatch::showsUsableScreen(const MainWindowView& window, const QWidget* painted) {
+    if (!painted || painted->window() != &window)
+        return false;
+    switch (window.currentScreen()) {
+    case MainWindowView::Screen::launch:
+        return false;
+    case MainWindowView::Screen::signIn:
+    case MainWindowView::Screen::gate:
+    case MainWindowView::Screen::settings:
+        return true;
+    case MainWindowView::Screen::main:
+        break;
+    }
+    for (const QWidget* widget = painted; widget; widget = widget->parentWidget()) {
+        if (qobject_cast<const ItemPageView*>(widget))
+            return true;
+        if (const auto* root = qobject_cast<const SectionRootView*>(widget->parentWidget()))
+            return root->content() == widget && root->shown() != SectionRootView::Shown::loading;
+    }
+    return false;
+}
+
+bool FirstPaintWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Paint || !watched->isWidgetType() || !m_window)
+        return false;
+    const auto* widget = static_cast<const QWidget*>(watched);
+    if (widget->window() != m_window)
+        return false;
+    if (!showsUsableScreen(*m_window, widget)) {
+        if (AfterFirstPaint::holding() && !m_patience->isActive())
+            m_patience->start();
+        return false;
+    }
+    QCoreApplication::instance()->removeEventFilter(this);
+    m_patience->stop();
+    // The rest of the window is painted in the same pass; the exit comes right after it,
+    // ahead of the deferred work.
+    if (m_exit)
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
+    AfterFirstPaint::release();
+    return false;
+}
+
+void FirstPaintWatch::customEvent(QEvent*) {
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+} // namespace orvane
