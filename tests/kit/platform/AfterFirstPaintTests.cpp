@@ -41,7 +41,8 @@ TEST(AfterFirstPaint, HeldWorkRunsInOrderAfterTheReleaseAndOnlyForLiveContexts) 
     AfterFirstPaint::run(&context, [&] { ran << 5; });
     EXPECT_EQ(ran, QList<int>{0});
     ASSERT_TRUE(QTest::qWaitFor([&] { return ran.size() == 5; }, 2000));
-    EXPECT_EQ(ran, (QList<int>{0, 1, 3, 4, 5}));
+    // In the order handed over: 5 before the release's turn, 4 while the queue ran.
+    EXPECT_EQ(ran, (QList<int>{0, 1, 3, 5, 4}));
     AfterFirstPaint::run(&context, [&] { ran << 6; });
     EXPECT_EQ(ran.last(), 6);
 }
