@@ -9,21 +9,6 @@
 
 namespace orvane {
 
-namespace {
-
-// The brief never fails a refresh: a failed request counts as no brief.
-QCoro::Task<std::optional<IssueResumeContext>> fetchBrief(ServiceAPI api, QString issueId) {
-    std::optional<IssueResumeContext> brief;
-    try {
-        brief = co_await api.issues().fetchIssueResume(issueId);
-    } catch (...) {
-        brief.reset();
-    }
-    co_return brief;
-}
-
-} // namespace
-
 QString rawValue(ActivityFilter filter) {
     switch (filter) {
     case ActivityFilter::all:
@@ -52,12 +37,8 @@ const QList<ActivityFilter>& allActivityFilters() {
 
 IssueDetailStore::IssueDetailStore(QString issueId, ServiceAPI api, std::shared_ptr<DiskCache> cache,
                                    WorkspaceStore* workspace, SessionStore* session, QObject* parent)
-    : QObject(parent)
-    , m_issueId(std::move(issueId))
-    , m_api(std::move(api))
-    , m_cache(std::move(cache))
-    , m_workspace(workspace)
-    , m_session(session) {
+    : AbstractStore(std::move(api), std::move(cache), workspace, session, parent)
+    , m_issueId(std::move(issueId)) {
     connect(this, &IssueDetailStore::detailChanged, this, &IssueDetailStore::attachmentItemsChanged);
     connect(this, &IssueDetailStore::canUploadFilesChanged, this, &IssueDetailStore::attachmentItemsChanged);
 }
@@ -101,66 +82,54 @@ QList<AttachmentItem> IssueDetailStore::attachmentItems() const {
     return items;
 }
 
-std::optional<WorkspaceScope> IssueDetailStore::cacheScope() const {
-    if (!m_workspace || !m_cache)
-        return std::nullopt;
-    return m_workspace->workspaceScope();
+std::optional<CacheKey> IssueDetailStore::cacheKey() const {
+    return workspaceKey([this](const WorkspaceScope& scope) { return CacheKey::issue(scope, m_issueId); });
 }
 
 void IssueDetailStore::setDetail(std::optional<IssueDetail> value) {
-    if (m_detail == value)
-        return;
-    m_detail = std::move(value);
-    Q_EMIT detailChanged();
+    if (assignChanged(m_detail, std::move(value)))
+        Q_EMIT detailChanged();
 }
 
 void IssueDetailStore::setBrief(std::optional<IssueResumeContext> value) {
-    if (m_brief == value)
-        return;
-    m_brief = std::move(value);
-    Q_EMIT briefChanged();
+    if (assignChanged(m_brief, std::move(value)))
+        Q_EMIT briefChanged();
 }
 
 void IssueDetailStore::setBriefError(std::optional<PresentableError> value) {
-    if (m_briefError == value)
-        return;
-    m_briefError = std::move(value);
-    Q_EMIT briefErrorChanged();
+    if (assignChanged(m_briefError, std::move(value)))
+        Q_EMIT briefErrorChanged();
 }
 
 void IssueDetailStore::setSaving(QSet<IssueField> value) {
-    if (m_saving == value)
-        return;
-    m_saving = std::move(value);
-    Q_EMIT savingChanged();
+    if (assignChanged(m_saving, std::move(value)))
+        Q_EMIT savingChanged();
 }
 
 void IssueDetailStore::setLoad(LoadState value) {
-    if (m_load == value)
-        return;
-    m_load = std::move(value);
-    Q_EMIT loadChanged();
+    if (assignChanged(m_load, std::move(value)))
+        Q_EMIT loadChanged();
+}
+
+void IssueDetailStore::updateLoad(const LoadTransition& transition) {
+    LoadState next = m_load;
+    transition(next);
+    setLoad(std::move(next));
 }
 
 void IssueDetailStore::setFollowingValue(std::optional<FollowState> value) {
-    if (m_following == value)
-        return;
-    m_following = std::move(value);
-    Q_EMIT followingChanged();
+    if (assignChanged(m_following, std::move(value)))
+        Q_EMIT followingChanged();
 }
 
 void IssueDetailStore::setCanUploadFiles(bool value) {
-    if (m_canUploadFiles == value)
-        return;
-    m_canUploadFiles = value;
-    Q_EMIT canUploadFilesChanged();
+    if (assignChanged(m_canUploadFiles, value))
+        Q_EMIT canUploadFilesChanged();
 }
 
 void IssueDetailStore::setLoadingOlderActivity(bool value) {
-    if (m_isLoadingOlderActivity == value)
-        return;
-    m_isLoadingOlderActivity = value;
-    Q_EMIT isLoadingOlderActivityChanged();
+    if (assignChanged(m_isLoadingOlderActivity, value))
+        Q_EMIT isLoadingOlderActivityChanged();
 }
 
 void IssueDetailStore::patchDetail(const std::function<void(IssueDetail&)>& change) {
@@ -181,66 +150,36 @@ void IssueDetailStore::applyIssue(const Issue& issue) {
 // ---- loading -------------------------------------------------------------------------------
 
 QCoro::Task<void> IssueDetailStore::restoreAndRefresh() {
-    QPointer<IssueDetailStore> self(this);
-    if (!m_detail) {
-        if (const auto scope = cacheScope()) {
-            auto cache = m_cache;
-            const CacheKey key = CacheKey::issue(*scope, m_issueId);
-            std::optional<IssueDetail> cached = co_await cache->read<IssueDetail>(key);
-            if (!self)
-                co_return;
-            // A refresh that answered meanwhile is newer than the cache.
-            if (cached && !m_detail) {
-                setDetail(std::move(cached));
-                LoadState next = m_load;
-                next.markRestored();
-                setLoad(next);
-            }
-        }
-    }
-    co_await refresh();
+    // A refresh that answered meanwhile is newer than the cache.
+    const bool kept = co_await restoreCached<IssueDetail>(
+        cacheKey(), [this] { return !m_detail; },
+        [this](IssueDetail cached) { setDetail(std::move(cached)); });
+    if (kept)
+        co_await refresh();
 }
 
 QCoro::Task<void> IssueDetailStore::refresh() {
     QPointer<IssueDetailStore> self(this);
-    {
-        LoadState next = m_load;
-        next.beginRefresh();
-        setLoad(next);
-    }
+    updateLoad([](LoadState& load) { load.beginRefresh(); });
     ServiceAPI api = m_api;
     const QString id = m_issueId;
-    const std::optional<WorkspaceScope> scope = cacheScope();
-    // Runs beside the detail request and is awaited before the refresh ends.
-    auto briefTask = fetchBrief(api, id);
+    const std::optional<CacheKey> key = cacheKey();
+    // Runs beside the detail request and is awaited before the refresh ends; a failed brief
+    // request counts as no brief.
+    auto briefTask = answerOrNone([&] { return api.issues().fetchIssueResume(id); });
 
-    std::optional<IssueDetail> fetched;
-    std::exception_ptr failure;
-    try {
-        fetched = co_await api.issues().fetchIssue(id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const Attempt<IssueDetail> outcome = co_await attempt([&] { return api.issues().fetchIssue(id); });
     if (!self)
         co_return;
-    if (fetched) {
+    const auto show = [this](const IssueDetail& detail) {
         ++m_issueLandings;
         ++m_labelLandings;
-        setDetail(fetched);
-        LoadState next = m_load;
-        next.succeed(now());
-        setLoad(next);
-        if (scope) {
-            auto cache = m_cache;
-            const CacheKey key = CacheKey::issue(*scope, id);
-            co_await cache->write(*fetched, key);
-            if (!self)
-                co_return;
-        }
-    } else {
-        LoadState next = m_load;
-        next.fail(failure);
-        setLoad(next);
+        setDetail(detail);
+    };
+    if (showOutcome<IssueDetail>(outcome, show)) {
+        co_await writeCached(key, *outcome.answer);
+        if (!self)
+            co_return;
     }
 
     std::optional<IssueResumeContext> brief = co_await briefTask;
@@ -266,20 +205,15 @@ QCoro::Task<void> IssueDetailStore::reloadBrief() {
     QPointer<IssueDetailStore> self(this);
     ServiceAPI api = m_api;
     const QString id = m_issueId;
-    std::optional<IssueResumeContext> brief;
-    std::exception_ptr failure;
-    try {
-        brief = co_await api.issues().fetchIssueResume(id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const Attempt<IssueResumeContext> outcome =
+        co_await attempt([&] { return api.issues().fetchIssueResume(id); });
     if (!self)
         co_return;
-    if (brief) {
-        setBrief(std::move(brief));
+    if (outcome.answer) {
+        setBrief(outcome.answer);
         setBriefError(std::nullopt);
     } else {
-        setBriefError(PresentableError::from(failure));
+        setBriefError(PresentableError::from(outcome.failure));
     }
 }
 
@@ -292,27 +226,16 @@ QCoro::Task<void> IssueDetailStore::loadOlderActivity() {
     std::optional<HistoryCursor> cursor = HistoryCursor{oldest.createdAt, oldest.id};
     ServiceAPI api = m_api;
     const QString id = m_issueId;
-    std::optional<ActivityPage> page;
-    try {
-        page = co_await api.issues().listIssueActivity(id, cursor, activityPageSize);
-    } catch (...) {
-        page.reset(); // an older page that fails is simply not shown
-    }
+    // An older page that fails is simply not shown.
+    const std::optional<ActivityPage> page =
+        co_await answerOrNone([&] { return api.issues().listIssueActivity(id, cursor, activityPageSize); });
     if (!self)
         co_return;
     if (page) {
         // Appended to the detail as it is now, so that nothing that landed meanwhile (a
         // refresh, a new comment, a saved change) is undone.
         patchDetail([&](IssueDetail& detail) {
-            QSet<QString> shown;
-            for (const ActivityEvent& event : detail.activity)
-                shown.insert(event.id);
-            for (const ActivityEvent& event : page->activity) {
-                if (!shown.contains(event.id)) {
-                    shown.insert(event.id);
-                    detail.activity.append(event);
-                }
-            }
+            detail.activity = withNewRecords(detail.activity, page->activity);
             detail.activityHasMore = page->hasMore;
         });
     }
@@ -324,12 +247,8 @@ QCoro::Task<void> IssueDetailStore::loadFollowState() {
     ServiceAPI api = m_api;
     const QString id = m_issueId;
     const NotificationSubjectType subject = NotificationSubjectType::issue;
-    std::optional<FollowState> state;
-    try {
-        state = co_await api.issues().fetchFollowState(subject, id);
-    } catch (...) {
-        state.reset();
-    }
+    std::optional<FollowState> state =
+        co_await answerOrNone([&] { return api.issues().fetchFollowState(subject, id); });
     if (!self)
         co_return;
     setFollowingValue(std::move(state));
@@ -359,20 +278,10 @@ QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueFi
 
     ServiceAPI api = m_api;
     const QString id = m_issueId;
-    std::optional<Issue> saved;
-    std::exception_ptr failure;
-    try {
-        saved = co_await api.issues().updateIssue(id, input);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self) {
-        if (failure)
-            std::rethrow_exception(failure);
-        Issue answer = *saved;
-        co_return answer;
-    }
-    if (failure) {
+    const Attempt<Issue> outcome = co_await attempt([&] { return api.issues().updateIssue(id, input); });
+    if (!self)
+        co_return answerOrThrow(outcome);
+    if (outcome.failure) {
         // Only what this write put there goes back; a change, refresh or page that landed
         // meanwhile stays.
         if (before && optimistic && m_detail) {
@@ -384,12 +293,11 @@ QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueFi
             setDetail(std::move(next));
         }
         setSaving(m_saving - fields);
-        std::rethrow_exception(failure);
+        std::rethrow_exception(outcome.failure);
     }
-    applyIssue(*saved);
+    applyIssue(*outcome.answer);
     setSaving(m_saving - fields);
-    Issue answer = *saved;
-    co_return answer;
+    co_return *outcome.answer;
 }
 
 QCoro::Task<void> IssueDetailStore::setLabels(QList<QString> names) {

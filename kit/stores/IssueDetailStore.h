@@ -8,10 +8,9 @@
 #include "api/issues/IssueDetailRecords.h"
 #include "api/issues/IssueInputs.h"
 #include "api/issues/ResumeContext.h"
-#include "kit/app/ServiceAPI.h"
 #include "kit/cache/CacheKey.h"
+#include "kit/stores/AbstractStore.h"
 #include "kit/stores/AttachmentsHolder.h"
-#include "kit/stores/LoadState.h"
 #include "kit/workspace/PresentableError.h"
 
 #include <functional>
@@ -60,7 +59,7 @@ inline size_t qHash(IssueField field, size_t seed = 0) {
 // being saved and whether files can be uploaded; and the changes made from its page. Lives
 // on the main thread; the issue list keeps one per recently opened issue. Its attachments
 // section works through the AttachmentsHolder side.
-class IssueDetailStore : public QObject, public AttachmentsHolder {
+class IssueDetailStore : public AbstractStore, public AttachmentsHolder {
     Q_OBJECT
 public:
     static constexpr qint64 activityPageSize = 50;
@@ -121,8 +120,6 @@ public:
     // `processing` while the storage side still works on the file, `stored` otherwise.
     QCoro::Task<AttachmentUploadResult> storeFile(QByteArray data, QString filename) override;
 
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
-
 Q_SIGNALS:
     void detailChanged();
     void briefChanged();
@@ -136,7 +133,7 @@ Q_SIGNALS:
     void attachmentItemsChanged(); // the detail or the upload flag changed
 
 private:
-    std::optional<WorkspaceScope> cacheScope() const;
+    std::optional<CacheKey> cacheKey() const;
     QCoro::Task<void> changeComment(QString id, EditCommentInput input);
     // Replaces one part of the detail, read afresh, when there is a detail.
     void patchDetail(const std::function<void(IssueDetail&)>& change);
@@ -146,15 +143,12 @@ private:
     void setBriefError(std::optional<PresentableError> value);
     void setSaving(QSet<IssueField> value);
     void setLoad(LoadState value);
+    void updateLoad(const LoadTransition& transition) override;
     void setFollowingValue(std::optional<FollowState> value);
     void setCanUploadFiles(bool value);
     void setLoadingOlderActivity(bool value);
 
     QString m_issueId;
-    ServiceAPI m_api;
-    std::shared_ptr<DiskCache> m_cache;
-    QPointer<WorkspaceStore> m_workspace;
-    QPointer<SessionStore> m_session;
 
     std::optional<IssueDetail> m_detail;
     std::optional<IssueResumeContext> m_brief;
