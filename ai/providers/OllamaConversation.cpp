@@ -22,11 +22,11 @@ void OllamaRoundReader::feed(QByteArrayView line) {
         if (!message.content.isEmpty()) {
             m_round.content += message.content;
             if (!m_separator.isEmpty()) {
-                m_turnText += m_separator;
+                m_emitter.append(m_separator + message.content);
                 m_separator.clear();
+            } else {
+                m_emitter.append(message.content);
             }
-            m_turnText += message.content;
-            m_emitter.push(m_turnText);
         }
         if (message.tool_calls)
             m_round.toolCalls.append(*message.tool_calls);
@@ -141,7 +141,7 @@ QCoro::Task<void> OllamaConversation::turn(CancellationToken cancel) {
             throw ProviderError::cancelled();
     };
     m_emitter.reset();
-    QString turnText;
+    const QString& turnText = m_emitter.latest(); // the turn's text, across rounds
     m_separator.clear();
     int toolRounds = 0;
     int followUps = 0;
@@ -155,7 +155,7 @@ QCoro::Task<void> OllamaConversation::turn(CancellationToken cancel) {
             if (u.inputTokens > std::max<qint64>(budget, 0))
                 throw ProviderError::contextWindowExceeded();
         }
-        const Round result = co_await round(turnText, cancel);
+        const Round result = co_await round(cancel);
         if (result.promptTokens) {
             m_measuredTokens =
                 *result.promptTokens + result.outputTokens.value_or(estimatedTokens(result.content));
@@ -214,8 +214,7 @@ QCoro::Task<void> OllamaConversation::turn(CancellationToken cancel) {
     }
 }
 
-QCoro::Task<OllamaConversation::Round> OllamaConversation::round(QString& turnText,
-                                                                 CancellationToken cancel) {
+QCoro::Task<OllamaConversation::Round> OllamaConversation::round(CancellationToken cancel) {
     OllamaWire::ChatRequest chat;
     chat.model = m_configuration.model;
     chat.stream = true;
@@ -238,7 +237,7 @@ QCoro::Task<OllamaConversation::Round> OllamaConversation::round(QString& turnTe
             body += *line;
         OllamaProvider::checkStatus(answer.status, body, m_configuration);
     }
-    OllamaRoundReader reader(turnText, m_separator, m_emitter);
+    OllamaRoundReader reader(m_separator, m_emitter);
     while (const auto line = co_await answer.lines->next())
         reader.feed(*line);
     Round result = std::move(reader.round());

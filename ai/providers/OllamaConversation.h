@@ -11,7 +11,7 @@
 namespace orvane {
 
 // One round's answer as it is read from an Ollama stream, line by line. Text goes to the
-// turn's text (after any separator) and on to the emitter.
+// emitter, which holds the turn's text (after any separator).
 class OllamaRoundReader {
 public:
     struct Round {
@@ -22,9 +22,8 @@ public:
         std::optional<qint64> outputTokens;
     };
 
-    OllamaRoundReader(QString& turnText, QString& separator, TextEmitter& emitter)
-        : m_turnText(turnText)
-        , m_separator(separator)
+    OllamaRoundReader(QString& separator, TextEmitter& emitter)
+        : m_separator(separator)
         , m_emitter(emitter) {}
 
     // Throws OllamaWire::ParseError for a line that is not a chunk, and ProviderError for
@@ -33,7 +32,6 @@ public:
     Round& round() { return m_round; }
 
 private:
-    QString& m_turnText;
     QString& m_separator;
     TextEmitter& m_emitter;
     Round m_round;
@@ -62,7 +60,7 @@ private:
     using Round = OllamaRoundReader::Round;
     static QCoro::Task<void> runTurn(std::shared_ptr<OllamaConversation> self, CancellationToken cancel);
     QCoro::Task<void> turn(CancellationToken cancel);
-    QCoro::Task<Round> round(QString& turnText, CancellationToken cancel);
+    QCoro::Task<Round> round(CancellationToken cancel);
     ContextUsage usage(const QString& pending) const;
     qint64 limit() const;
     void finishTurn(const QList<AssistantEvent>& terminal);

@@ -13,11 +13,11 @@ void OpenAIRoundReader::addVisible(const QString& visible) {
         return;
     m_round.content += visible;
     if (!m_separator.isEmpty()) {
-        m_turnText += m_separator;
+        m_emitter.append(m_separator + visible);
         m_separator.clear();
+    } else {
+        m_emitter.append(visible);
     }
-    m_turnText += visible;
-    m_emitter.push(m_turnText);
 }
 
 bool OpenAIRoundReader::feed(QByteArrayView line) {
@@ -139,7 +139,7 @@ QCoro::Task<void> OpenAICompatibleConversation::turn(CancellationToken cancel) {
             throw ProviderError::cancelled();
     };
     m_emitter.reset();
-    QString turnText;
+    const QString& turnText = m_emitter.latest(); // the turn's text, across rounds
     m_separator.clear();
     checkCancelled();
     int toolRounds = 0;
@@ -153,7 +153,7 @@ QCoro::Task<void> OpenAICompatibleConversation::turn(CancellationToken cancel) {
             if (u.inputTokens > std::max<qint64>(threshold, 0))
                 throw ProviderError::contextWindowExceeded();
         }
-        const Round result = co_await round(turnText, cancel);
+        const Round result = co_await round(cancel);
         if (!result.toolCalls.isEmpty()) {
             if (toolRounds == maximumToolRounds)
                 throw ProviderError::toolBudgetExhausted();
@@ -198,7 +198,7 @@ QCoro::Task<void> OpenAICompatibleConversation::turn(CancellationToken cancel) {
 }
 
 QCoro::Task<OpenAICompatibleConversation::Round>
-OpenAICompatibleConversation::round(QString& turnText, CancellationToken cancel) {
+OpenAICompatibleConversation::round(CancellationToken cancel) {
     OpenAIWire::ChatRequest chat;
     chat.model = m_model;
     chat.messages = m_messages;
@@ -219,7 +219,7 @@ OpenAICompatibleConversation::round(QString& turnText, CancellationToken cancel)
             body += *line;
         OpenAICompatibleProvider::checkHTTPStatus(answer.status, body, m_configuration);
     }
-    OpenAIRoundReader reader(turnText, m_separator, m_emitter, m_configuration);
+    OpenAIRoundReader reader(m_separator, m_emitter, m_configuration);
     while (const auto line = co_await answer.lines->next()) {
         if (!reader.feed(*line))
             break; // after "[DONE]" nothing more is read; dropping the stream ends the request

@@ -12,8 +12,8 @@
 namespace orvane {
 
 // One streamed round of an OpenAI-compatible answer, read line by line: visible text
-// (think spans removed) goes to the turn's text and the emitter, tool-call fragments to
-// the accumulator.
+// (think spans removed) goes to the emitter, which holds the turn's text, and tool-call
+// fragments to the accumulator.
 class OpenAIRoundReader {
 public:
     struct Round {
@@ -22,10 +22,8 @@ public:
         std::optional<QString> finishReason;
     };
 
-    OpenAIRoundReader(QString& turnText, QString& separator, TextEmitter& emitter,
-                      const LocalServerConfiguration& configuration)
-        : m_turnText(turnText)
-        , m_separator(separator)
+    OpenAIRoundReader(QString& separator, TextEmitter& emitter, const LocalServerConfiguration& configuration)
+        : m_separator(separator)
         , m_emitter(emitter)
         , m_configuration(configuration) {}
 
@@ -37,7 +35,6 @@ public:
 
 private:
     void addVisible(const QString& visible);
-    QString& m_turnText;
     QString& m_separator;
     TextEmitter& m_emitter;
     const LocalServerConfiguration& m_configuration;
@@ -70,7 +67,7 @@ private:
     static QCoro::Task<void> runTurn(std::shared_ptr<OpenAICompatibleConversation> self,
                                      CancellationToken cancel);
     QCoro::Task<void> turn(CancellationToken cancel);
-    QCoro::Task<Round> round(QString& turnText, CancellationToken cancel);
+    QCoro::Task<Round> round(CancellationToken cancel);
     ContextUsage usage(const QString& pending) const;
     void finishTurn(const AssistantEvent& terminal);
 

@@ -20,6 +20,15 @@ void TextEmitter::reset() {
 
 void TextEmitter::push(const QString& snapshot) {
     m_latest = snapshot;
+    flushIfDue();
+}
+
+void TextEmitter::append(QStringView piece) {
+    m_latest.append(piece);
+    flushIfDue();
+}
+
+void TextEmitter::flushIfDue() {
     if (now() - m_lastEmit >= interval)
         flush();
 }

@@ -20,6 +20,9 @@ public:
 
     void reset();
     void push(const QString& snapshot);
+    // Extends the held snapshot by `piece`, then as `push`. The emitter keeps the growing
+    // text itself, so no copy is shared with the writer and appending stays cheap.
+    void append(QStringView piece);
     void flush();
 
     const QString& latest() const { return m_latest; }
@@ -27,6 +30,7 @@ public:
 
 private:
     std::chrono::steady_clock::time_point now() const;
+    void flushIfDue();
     AssistantEventSink m_events;
     Clock m_clock;
     QString m_latest;

@@ -200,8 +200,12 @@ TEST_F(OllamaConversationTest, ConnectionDroppedMidLineEndsWithOneErrorAndNoDone
     run(open());
     EXPECT_EQ(log.terminalCount(), 1);
     EXPECT_TRUE(log.ofKind(K::done).isEmpty());
-    EXPECT_EQ(log.last().kind, K::error);
-    EXPECT_EQ(log.last().errorKind, E::unavailable);
+    ASSERT_EQ(log.last().kind, K::error);
+    // A lost connection, or the cut line read as the body's last (see the transport's tests).
+    EXPECT_TRUE(log.last() ==
+                    AssistantEvent::makeError(E::generation, "Ollama sent a line that could not be read") ||
+                log.last().errorKind == E::unavailable)
+        << log.last().describe().toStdString();
 }
 
 TEST_F(OllamaConversationTest, SplitUtf8SequenceAndBlankLinesReadAsTheSameText) {

@@ -145,8 +145,6 @@ TEST_F(OpenAICompatibleTest, FaultsEndTheTurnWithOneClassifiedError) {
         ScriptedResponse response;
         AssistantEvent expected;
     };
-    ScriptedResponse dropped = streamOf({content("Hal"), "data: {\"choices\":[{\"delta\":{\"con"});
-    dropped.dropAfterPieces = true;
     const std::vector<Case> cases = {
         {ScriptedResponse::json(400, R"({"error":{"message":"Model not loaded"}})"),
          AssistantEvent::makeError(E::unavailable, R"(unavailable: serverModelMissing(model: "m"))")},
@@ -161,10 +159,6 @@ TEST_F(OpenAICompatibleTest, FaultsEndTheTurnWithOneClassifiedError) {
          AssistantEvent::makeError(E::generation, "The server sent an event that could not be read")},
         {streamOf({event({}, "length"), done}),
          AssistantEvent::makeError(E::generation, "The model stopped early (length).")},
-        {dropped,
-         AssistantEvent::makeError(
-             E::unavailable,
-             QString(R"(unavailable: serverUnreachable(host: "%1"))").arg(server.baseUrl().toString()))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected.describe().toStdString());
@@ -176,6 +170,22 @@ TEST_F(OpenAICompatibleTest, FaultsEndTheTurnWithOneClassifiedError) {
         EXPECT_EQ(log.terminalCount(), 1);
         EXPECT_TRUE(log.ofKind(K::done).isEmpty());
     }
+}
+
+TEST_F(OpenAICompatibleTest, ConnectionDroppedMidEventEndsWithOneError) {
+    ScriptedResponse dropped = streamOf({content("Hal"), "data: {\"choices\":[{\"delta\":{\"con"});
+    dropped.dropAfterPieces = true;
+    server.enqueue(dropped);
+    run(open());
+    EXPECT_EQ(log.terminalCount(), 1);
+    EXPECT_TRUE(log.ofKind(K::done).isEmpty());
+    // A lost connection, or the cut event read as the body's last (see the transport's tests).
+    const auto unreachable = AssistantEvent::makeError(
+        E::unavailable,
+        QString(R"(unavailable: serverUnreachable(host: "%1"))").arg(server.baseUrl().toString()));
+    const auto unreadable =
+        AssistantEvent::makeError(E::generation, "The server sent an event that could not be read");
+    EXPECT_TRUE(log.last() == unreachable || log.last() == unreadable) << log.last().describe().toStdString();
 }
 
 TEST_F(OpenAICompatibleTest, StreamWithoutDoneMarkerFinishesTheSame) {

@@ -119,6 +119,15 @@ TEST(TextEmitter, ThrottlesPushesAndFlushesTheHeldSnapshot) {
     EXPECT_EQ(events.size(), 4);
     emitter.push("x");
     EXPECT_EQ(events.size(), 5);
+
+    // Appending extends the held snapshot under the same throttle.
+    emitter.append("y");
+    EXPECT_EQ(emitter.latest(), "xy");
+    EXPECT_EQ(events.size(), 5);
+    clock.advance(80);
+    emitter.append("z");
+    ASSERT_EQ(events.size(), 6);
+    EXPECT_EQ(events.last(), AssistantEvent::makeText("xyz"));
 }
 
 TEST(ModelServerKey, SendsOnlyOverHttpsOrToLoopback) {
