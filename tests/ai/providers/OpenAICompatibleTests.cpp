@@ -188,6 +188,14 @@ TEST_F(OpenAICompatibleTest, ConnectionDroppedMidEventEndsWithOneError) {
     EXPECT_TRUE(log.last() == unreachable || log.last() == unreadable) << log.last().describe().toStdString();
 }
 
+TEST_F(OpenAICompatibleTest, SlowFirstByteStillStreams) {
+    ScriptedResponse slow = streamOf({content("Late."), done});
+    slow.delayMs = 400;
+    server.enqueue(slow);
+    run(open());
+    EXPECT_EQ(log.described(), (QStringList{R"(text("Late."))", R"(done("Late."))"}));
+}
+
 TEST_F(OpenAICompatibleTest, StreamWithoutDoneMarkerFinishesTheSame) {
     server.enqueue(streamOf({content("All "), content("good.")}));
     run(open());

@@ -121,11 +121,11 @@ TEST(TextEmitter, ThrottlesPushesAndFlushesTheHeldSnapshot) {
     EXPECT_EQ(events.size(), 5);
 
     // Appending extends the held snapshot under the same throttle.
-    emitter.append("y");
+    emitter.append(u"y");
     EXPECT_EQ(emitter.latest(), "xy");
     EXPECT_EQ(events.size(), 5);
     clock.advance(80);
-    emitter.append("z");
+    emitter.append(u"z");
     ASSERT_EQ(events.size(), 6);
     EXPECT_EQ(events.last(), AssistantEvent::makeText("xyz"));
 }
