@@ -1,4 +1,6 @@
-// The issues table with 50,000 rows: model reset, a re-sort and one full scroll pass.
+// The issues table with 50,000 rows: model reset, a re-sort, rows arriving in a sorted table and
+// one full scroll pass. The columns sort by keys made once with the rows, as the issues page's
+// do; the "Comparator" runs sort by title with the row comparator the page used before the keys.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include "design/page/PageTable.h"
 #include "design/preview/PreviewSamples.h"
 #include "design/views/Glyphs.h"
+#include "kit/stores/IssueTableRow.h"
 
 using namespace orvane;
 
@@ -27,56 +30,75 @@ void ensureApplication() {
     new QApplication(argc, argv);
 }
 
+// The text columns' sort keys, made with the rows as the issues page makes them.
+struct RowKeys {
+    PageSortKey identifier;
+    PageSortKey title;
+    PageSortKey assignee;
+};
+
 struct IssueTable {
     QList<IssueRowModel> issues = PreviewSamples::manyIssues(rowCount);
+    QList<RowKeys> keys;
     PageTable table;
 
-    IssueTable() {
+    // Made with the rows, as the issues page's rows make theirs.
+    void makeKeys() {
+        keys.clear();
+        keys.reserve(issues.size());
+        for (const IssueRowModel& issue : std::as_const(issues))
+            keys.append({PageSortKey::text(issue.identifier), PageSortKey::text(issue.title),
+                         PageSortKey::text(issue.assigneeName.value_or(QString()))});
+    }
+
+    explicit IssueTable(bool titleByComparator = false) {
+        makeKeys();
+        const auto column = [](QString title, QString header, PageColumnWidth width,
+                               std::function<PageSortKey(int)> key, std::function<PageCell(int)> cell) {
+            PageColumn made;
+            made.title = std::move(title);
+            made.header = std::move(header);
+            made.width = width;
+            made.cell = std::move(cell);
+            made.sortKey = std::move(key);
+            return made;
+        };
         table.setColumns({
-            PageColumn{"Priority", "", PageColumnWidth::fixed(20), Qt::AlignLeft,
-                       [this](int a, int b) { return issues[a].priority > issues[b].priority; },
-                       [this](int r) {
-                           PageCell cell;
-                           const auto priority = issues[r].priority;
-                           cell.paint = [priority](QPainter& p, const QRect& rect) {
-                               PriorityGlyph::paint(p, QRectF(rect.left(), rect.center().y() - 8, 16, 16),
-                                                    priority);
-                           };
-                           return cell;
-                       }},
-            PageColumn{"ID",
-                       {},
-                       PageColumnWidth::fixed(68),
-                       Qt::AlignLeft,
-                       [this](int a, int b) { return issues[a].identifier < issues[b].identifier; },
-                       [this](int r) { return PageCell{issues[r].identifier}; }},
-            PageColumn{"Status",
-                       {},
-                       PageColumnWidth::fixed(120),
-                       Qt::AlignLeft,
-                       [this](int a, int b) { return issues[a].statusType < issues[b].statusType; },
-                       [this](int r) { return PageCell{issues[r].statusName}; }},
-            PageColumn{"Title",
-                       {},
-                       PageColumnWidth::flex(160, 4),
-                       Qt::AlignLeft,
-                       [this](int a, int b) { return issues[a].title < issues[b].title; },
-                       [this](int r) { return PageCell{issues[r].title}; }},
-            PageColumn{"Assignee",
-                       {},
-                       PageColumnWidth::flex(110, 1.2),
-                       Qt::AlignLeft,
-                       [this](int a, int b) {
-                           return issues[a].assigneeName.value_or(QString()) <
-                                  issues[b].assigneeName.value_or(QString());
-                       },
-                       [this](int r) { return PageCell{issues[r].assigneeName.value_or(QString())}; }},
-            PageColumn{"Due",
-                       {},
-                       PageColumnWidth::fixed(80),
-                       Qt::AlignLeft,
-                       nullptr,
-                       [this](int r) { return PageCell{issues[r].dateText.value_or(QString())}; }},
+            column(
+                "Priority", "", PageColumnWidth::fixed(20),
+                [this](int r) { return PageSortKey::number(-qint64(issues[r].priority)); },
+                [this](int r) {
+                    PageCell cell;
+                    const auto priority = issues[r].priority;
+                    cell.paint = [priority](QPainter& p, const QRect& rect) {
+                        PriorityGlyph::paint(p, QRectF(rect.left(), rect.center().y() - 8, 16, 16), priority);
+                    };
+                    return cell;
+                }),
+            column(
+                "ID", {}, PageColumnWidth::fixed(68), [this](int r) { return keys[r].identifier; },
+                [this](int r) { return PageCell{issues[r].identifier}; }),
+            column(
+                "Status", {}, PageColumnWidth::fixed(120),
+                [this](int r) { return PageSortKey::number(qint64(issues[r].statusType)); },
+                [this](int r) { return PageCell{issues[r].statusName}; }),
+            titleByComparator
+                ? PageColumn{"Title",
+                             {},
+                             PageColumnWidth::flex(160, 4),
+                             Qt::AlignLeft,
+                             [this](int a, int b) {
+                                 return IssueTableRow::plainLess(issues[a].title, issues[b].title);
+                             },
+                             [this](int r) { return PageCell{issues[r].title}; }}
+                : column(
+                      "Title", {}, PageColumnWidth::flex(160, 4), [this](int r) { return keys[r].title; },
+                      [this](int r) { return PageCell{issues[r].title}; }),
+            column(
+                "Assignee", {}, PageColumnWidth::flex(110, 1.2), [this](int r) { return keys[r].assignee; },
+                [this](int r) { return PageCell{issues[r].assigneeName.value_or(QString())}; }),
+            column("Due", {}, PageColumnWidth::fixed(80), nullptr,
+                   [this](int r) { return PageCell{issues[r].dateText.value_or(QString())}; }),
         });
         table.resize(1100, 800);
         table.show();
@@ -111,6 +133,40 @@ void BM_PageTableSort(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PageTableSort)->Unit(benchmark::kMillisecond);
+
+void BM_PageTableSortComparator(benchmark::State& state) {
+    ensureApplication();
+    IssueTable fixture(true);
+    fixture.fill();
+    bool ascending = true;
+    for (auto _ : state) {
+        fixture.table.setSort(PageSort{"Title", ascending});
+        fixture.table.rows()->doItemsLayout();
+        ascending = !ascending;
+    }
+}
+BENCHMARK(BM_PageTableSortComparator)->Unit(benchmark::kMillisecond);
+
+// New rows in a table sorted by title: the rows' keys made, the rows set and sorted.
+void resetSorted(benchmark::State& state, bool comparator) {
+    ensureApplication();
+    IssueTable fixture(comparator);
+    fixture.table.setSort(PageSort{"Title", true});
+    for (auto _ : state) {
+        if (!comparator)
+            fixture.makeKeys();
+        fixture.fill();
+    }
+    state.counters["rows"] = rowCount;
+}
+void BM_PageTableResetSorted(benchmark::State& state) {
+    resetSorted(state, false);
+}
+void BM_PageTableResetSortedComparator(benchmark::State& state) {
+    resetSorted(state, true);
+}
+BENCHMARK(BM_PageTableResetSorted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageTableResetSortedComparator)->Unit(benchmark::kMillisecond);
 
 // Every page of the list painted once, top to bottom.
 void BM_PageTableScrollPass(benchmark::State& state) {

@@ -244,14 +244,14 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
     layout->addWidget(m_head);
     layout->addWidget(m_loadView, 1);
 
-    // Columns: the comparators and cells read the page's rows by position.
+    // Columns: the sort keys and cells read the page's rows by position.
     QList<PageColumn> columns;
     {
         PageColumn column;
         column.title = u"Priority"_s;
         column.header = u""_s;
         column.width = PageColumnWidth::fixed(20);
-        column.ascending = [this](int a, int b) { return m_rows[a].priorityRank < m_rows[b].priorityRank; };
+        column.sortKey = [this](int i) { return PageSortKey::number(m_rows[i].priorityRank); };
         column.cell = [this](int i) {
             PageCell cell;
             const OrvanePriority priority = m_rows[i].priority;
@@ -275,9 +275,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.header = u"ID"_s;
         column.width = PageColumnWidth::fixed(68);
         column.namesRow = true;
-        column.ascending = [this](int a, int b) {
-            return IssueTableRow::plainLess(m_rows[a].identifier, m_rows[b].identifier);
-        };
+        column.sortKey = [this](int i) { return m_rows[i].identifierKey; };
         column.cell = [this](int i) {
             PageCell cell;
             const QString text = m_rows[i].identifier;
@@ -295,9 +293,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.title = u"Status"_s;
         column.header = u"Status"_s;
         column.width = PageColumnWidth::fixed(120);
-        column.ascending = [this](int a, int b) {
-            return m_rows[a].statusPosition < m_rows[b].statusPosition;
-        };
+        column.sortKey = [this](int i) { return PageSortKey::number(m_rows[i].statusPosition); };
         column.cell = [this](int i) {
             PageCell cell;
             const QString name = m_rows[i].statusName;
@@ -323,9 +319,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.header = u"Title"_s;
         column.width = PageColumnWidth::flex(160, 4);
         column.namesRow = true;
-        column.ascending = [this](int a, int b) {
-            return IssueTableRow::plainLess(m_rows[a].title, m_rows[b].title);
-        };
+        column.sortKey = [this](int i) { return m_rows[i].titleKey; };
         column.cell = [this](int i) {
             PageCell cell;
             cell.text = m_rows[i].title;
@@ -339,9 +333,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.title = u"Labels"_s;
         column.header = u"Labels"_s;
         column.width = PageColumnWidth::flex(90, 1.4);
-        column.ascending = [this](int a, int b) {
-            return IssueTableRow::plainLess(m_rows[a].labelsText, m_rows[b].labelsText);
-        };
+        column.sortKey = [this](int i) { return m_rows[i].labelsKey; };
         column.cell = [this](int i) {
             PageCell cell;
             const QList<LabelChipModel> labels = m_rows[i].labels;
@@ -377,9 +369,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.title = u"Assignee"_s;
         column.header = u"Assignee"_s;
         column.width = PageColumnWidth::flex(110, 1.2);
-        column.ascending = [this](int a, int b) {
-            return IssueTableRow::plainLess(m_rows[a].assigneeSort, m_rows[b].assigneeSort);
-        };
+        column.sortKey = [this](int i) { return m_rows[i].assigneeKey; };
         column.cell = [this](int i) {
             PageCell cell;
             const auto name = m_rows[i].assigneeName;
@@ -402,7 +392,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.title = u"Due"_s;
         column.header = u"Due"_s;
         column.width = PageColumnWidth::fixed(80);
-        column.ascending = [this](int a, int b) { return m_rows[a].dueSort < m_rows[b].dueSort; };
+        column.sortKey = [this](int i) { return PageSortKey::number(m_rows[i].dueSort.toMSecsSinceEpoch()); };
         column.cell = [this](int i) {
             PageCell cell;
             const QString text = m_rows[i].dueDate ? RelativeDate::dueDay(*m_rows[i].dueDate) : QString();

@@ -249,7 +249,7 @@ void PageTableHeader::paintEvent(QPaintEvent*) {
 void PageTableHeader::mousePressEvent(QMouseEvent* event) {
     const auto& columns = table_->columns();
     for (int c = 0; c < columns.size(); ++c) {
-        if (columns[c].ascending && labelRect(c).contains(event->position().toPoint())) {
+        if (columns[c].sortable() && labelRect(c).contains(event->position().toPoint())) {
             table_->toggleSort(columns[c].title);
             return;
         }
@@ -456,18 +456,21 @@ bool PageTable::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PageTable::resort() {
-    std::function<bool(int, int)> ascending;
-    bool direction = true;
+    const PageColumn* sortColumn = nullptr;
     if (sort_) {
         for (const auto& column : columns_) {
             if (column.title == sort_->column) {
-                ascending = column.ascending;
-                direction = sort_->ascending;
+                sortColumn = &column;
                 break;
             }
         }
     }
-    sorted_ = PageTableLogic::sortedOrder(rowCount_, ascending, direction);
+    const bool direction = sortColumn ? sort_->ascending : true;
+    if (sortColumn && sortColumn->sortKey)
+        sorted_ = PageTableLogic::sortedOrderByKeys(rowCount_, sortColumn->sortKey, direction);
+    else
+        sorted_ =
+            PageTableLogic::sortedOrder(rowCount_, sortColumn ? sortColumn->ascending : nullptr, direction);
     rebuild();
     header_->update();
 }

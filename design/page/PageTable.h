@@ -44,8 +44,12 @@ struct PageColumn {
     // The cell's text is part of the row's accessible name; the other cells describe the row.
     // When no column names the rows, every cell is part of the name.
     bool namesRow = false;
+    // Each row's key in the same order, made with the row and kept with it; when given, the
+    // table sorts by the keys instead of calling `ascending`, which a column then needs not have.
+    std::function<PageSortKey(int)> sortKey;
 
     QString headerText() const { return header.isNull() ? title : header; }
+    bool sortable() const { return sortKey || ascending; }
 };
 
 class PageTable;

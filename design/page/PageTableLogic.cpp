@@ -3,8 +3,69 @@
 #include <algorithm>
 #include <numeric>
 #include <QHash>
+#include <vector>
 
-namespace orvane::PageTableLogic {
+namespace orvane {
+
+namespace {
+
+// UTF-16 units order the supplementary planes below U+E000..U+FFFF; moving the surrogates
+// above them gives code point order without decoding. One-to-one on all 16-bit values.
+constexpr char16_t pointOrder(char16_t unit) {
+    if (unit >= 0xD800 && unit <= 0xDFFF)
+        return char16_t(unit + 0x2000);
+    if (unit >= 0xE000)
+        return char16_t(unit - 0x800);
+    return unit;
+}
+
+constexpr int headUnits = 4;
+
+} // namespace
+
+PageSortKey PageSortKey::text(const QString& text) {
+    PageSortKey key;
+    key.m_text = text;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < headUnits; ++i) {
+        // A text shorter than the head is padded with zeros, which no longer text undercuts.
+        const char16_t unit = i < size ? pointOrder(text[i].unicode()) : 0;
+        key.m_head = (key.m_head << 16) | unit;
+    }
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    key.m_high = std::any_of(units, units + size, [](char16_t unit) { return unit >= 0xD800; });
+    return key;
+}
+
+PageSortKey PageSortKey::number(qint64 value) {
+    PageSortKey key;
+    // Flipping the sign bit orders the numbers as unsigned integers.
+    key.m_head = quint64(value) ^ (quint64(1) << 63);
+    return key;
+}
+
+int PageSortKey::compareText(QStringView a, QStringView b) {
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x != y)
+            return pointOrder(x) < pointOrder(y) ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+int PageSortKey::compare(const PageSortKey& a, const PageSortKey& b) {
+    if (a.m_head != b.m_head)
+        return a.m_head < b.m_head ? -1 : 1;
+    // UTF-16 order is code point order unless both texts hold units from U+D800 up: at the
+    // first difference one unit lies below them, and so below the other in both orders.
+    if (a.m_high && b.m_high)
+        return compareText(a.m_text, b.m_text);
+    return QStringView(a.m_text).compare(QStringView(b.m_text), Qt::CaseSensitive);
+}
+
+namespace PageTableLogic {
 
 QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& columns) {
     const qsizetype n = columns.size();
@@ -54,6 +115,35 @@ QList<int> sortedOrder(int count, const std::function<bool(int, int)>& ascending
     return order;
 }
 
+QList<int> sortedOrderByKeys(int count, const std::function<PageSortKey(int)>& key, bool ascendingDirection) {
+    std::vector<PageSortKey> keys;
+    keys.reserve(size_t(std::max(count, 0)));
+    for (int row = 0; row < count; ++row)
+        keys.push_back(key(row));
+    // Sorted as small pairs: most comparisons end at the heads, without touching the keys.
+    struct Entry {
+        quint64 head;
+        int row;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(keys.size());
+    for (int row = 0; row < count; ++row)
+        entries.push_back({keys[size_t(row)].head(), row});
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (a.head != b.head)
+            return (a.head < b.head) == ascendingDirection;
+        const int order = PageSortKey::compare(keys[size_t(a.row)], keys[size_t(b.row)]);
+        if (order != 0)
+            return (order < 0) == ascendingDirection;
+        return a.row < b.row;
+    });
+    QList<int> order;
+    order.reserve(count);
+    for (const Entry& entry : entries)
+        order.append(entry.row);
+    return order;
+}
+
 PageSort toggledSort(const std::optional<PageSort>& current, const QString& column) {
     if (current && current->column == column) {
         return {column, !current->ascending};
@@ -79,4 +169,6 @@ QList<Group> groupedRows(const QList<int>& order, const std::function<QString(in
     return groups;
 }
 
-} // namespace orvane::PageTableLogic
+} // namespace PageTableLogic
+
+} // namespace orvane

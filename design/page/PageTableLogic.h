@@ -3,6 +3,7 @@
 #include <functional>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 namespace orvane {
 
@@ -27,6 +28,37 @@ struct PageSort {
     friend bool operator==(const PageSort&, const PageSort&) = default;
 };
 
+// A row's key in one column's order, made once per row and kept with it: comparing two keys
+// orders their rows as the column does, without calling back into the page. Text keys order by
+// Unicode code point (case-sensitive, no locale and no numbers); number keys by value. The
+// first characters are kept packed in one integer, so most comparisons never read the text.
+class PageSortKey {
+public:
+    PageSortKey() = default;
+    static PageSortKey text(const QString& text);
+    static PageSortKey number(qint64 value);
+
+    // Negative, zero or positive as `a` comes before, with or after `b`.
+    static int compare(const PageSortKey& a, const PageSortKey& b);
+    // The code point order of two texts: negative, zero or positive.
+    static int compareText(QStringView a, QStringView b);
+
+    // The first characters (or the number), packed: keys whose heads differ compare as their
+    // heads do, as unsigned integers.
+    quint64 head() const { return m_head; }
+
+    friend bool operator<(const PageSortKey& a, const PageSortKey& b) { return compare(a, b) < 0; }
+    friend bool operator==(const PageSortKey& a, const PageSortKey& b) {
+        return a.m_head == b.m_head && a.m_text == b.m_text;
+    }
+
+private:
+    quint64 m_head = 0;
+    QString m_text;
+    // The text holds units from U+D800 up, where UTF-16 order is not code point order.
+    bool m_high = false;
+};
+
 namespace PageTableLogic {
 
 // Widths of the columns for a table `tableWidth` wide: 28 points of padding on each side
@@ -38,6 +70,8 @@ QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& colu
 // on input positions. Rows with equal keys keep their input order in both directions, so a
 // descending sort is not the reverse of the ascending one.
 QList<int> sortedOrder(int count, const std::function<bool(int, int)>& ascending, bool ascendingDirection);
+// The same order from each row's key (`key` is asked once per row).
+QList<int> sortedOrderByKeys(int count, const std::function<PageSortKey(int)>& key, bool ascendingDirection);
 
 // The sort after a click on a sortable header: the same column flips, another starts ascending.
 PageSort toggledSort(const std::optional<PageSort>& current, const QString& column);

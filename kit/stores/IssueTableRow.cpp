@@ -15,23 +15,7 @@ QDateTime IssueTableRow::distantFuture() {
 }
 
 bool IssueTableRow::plainLess(QStringView a, QStringView b) {
-    // UTF-16 units order the supplementary planes below U+E000..U+FFFF; shifting the surrogates
-    // above them gives code point order without decoding.
-    const auto key = [](char16_t unit) -> char32_t {
-        if (unit >= 0xD800 && unit <= 0xDFFF)
-            return char32_t(unit) + 0x2000;
-        if (unit >= 0xE000)
-            return char32_t(unit) - 0x800;
-        return unit;
-    };
-    const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const char16_t x = a[i].unicode();
-        const char16_t y = b[i].unicode();
-        if (x != y)
-            return key(x) < key(y);
-    }
-    return a.size() < b.size();
+    return PageSortKey::compareText(a, b) < 0;
 }
 
 IssueTableRow IssueTableRow::make(const IssueListItem& item, const WorkspaceLookup& lookup,
@@ -79,6 +63,10 @@ IssueTableRow IssueTableRow::make(const IssueListItem& item, const WorkspaceLook
     if (!row.dueSort.isValid())
         row.dueSort = distantFuture();
     row.updatedAt = issue.updatedAt;
+    row.identifierKey = PageSortKey::text(row.identifier);
+    row.titleKey = PageSortKey::text(row.title);
+    row.labelsKey = PageSortKey::text(row.labelsText);
+    row.assigneeKey = PageSortKey::text(row.assigneeSort);
     return row;
 }
 

@@ -8,6 +8,7 @@
 
 #include "api/core/CalendarDay.h"
 #include "api/issues/IssueRecords.h"
+#include "design/page/PageTableLogic.h"
 #include "design/tokens/OrvaneEnums.h"
 #include "design/views/Chips.h"
 #include "kit/workspace/WorkspaceLookup.h"
@@ -37,6 +38,11 @@ struct IssueTableRow {
     std::optional<CalendarDay> dueDate;
     QDateTime dueSort;
     QDateTime updatedAt;
+    // The text columns' sort keys, made with the row.
+    PageSortKey identifierKey;
+    PageSortKey titleKey;
+    PageSortKey labelsKey;
+    PageSortKey assigneeKey;
 
     static IssueTableRow make(const IssueListItem& item, const WorkspaceLookup& lookup,
                               const QTimeZone& zone = QTimeZone::systemTimeZone());

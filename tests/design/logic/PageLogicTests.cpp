@@ -9,6 +9,7 @@
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 
+#include <limits>
 #include <QFile>
 
 using namespace orvane;
@@ -37,6 +38,48 @@ TEST(PageTableLogic, EqualKeysKeepInputOrderInBothDirections) {
     EXPECT_EQ(PageTableLogic::sortedOrder(5, ascending, true), (QList<int>{1, 3, 0, 2, 4}));
     EXPECT_EQ(PageTableLogic::sortedOrder(5, ascending, false), (QList<int>{4, 0, 2, 1, 3}));
     EXPECT_EQ(PageTableLogic::sortedOrder(3, nullptr, true), (QList<int>{0, 1, 2}));
+}
+
+TEST(PageTableLogic, TextKeysSortByCodePointLikeTheComparator) {
+    // Short and long texts, shared heads, NUL, capitals, digits (no numeric order), an accent
+    // composed and decomposed (no normalisation), the private use area, U+FFFD and an emoji (a
+    // surrogate pair), which UTF-16 order alone would put below U+E000. The expected order is
+    // the comparator the columns used before the keys: code points, case-sensitive.
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
+    const QString privateUse = QString(QChar(0xE000));
+    const QString replacement = QString(QChar(0xFFFD));
+    const QStringList pieces = {"",    "a",  "A",      "b",       "ab",       QString(QChar(0)),
+                                "9",   "10", "\u00e9", "e\u0301", privateUse, replacement,
+                                emoji, "~"};
+    QStringList texts;
+    for (const QString& x : pieces)
+        for (const QString& y : pieces)
+            for (const QString& z : {QString(), QString("a"), emoji})
+                texts.append(x + y + "abc" + z);
+    texts += pieces;
+    const auto codePoints = [](const QString& text) { return text.toUcs4(); };
+    const auto ascending = [&](int a, int b) { return codePoints(texts[a]) < codePoints(texts[b]); };
+    const auto key = [&](int row) { return PageSortKey::text(texts[row]); };
+    for (bool direction : {true, false}) {
+        EXPECT_EQ(PageTableLogic::sortedOrderByKeys(int(texts.size()), key, direction),
+                  PageTableLogic::sortedOrder(int(texts.size()), ascending, direction))
+            << (direction ? "ascending" : "descending");
+    }
+    // A lone surrogate sorts where the character it would start does: above the whole BMP.
+    const QString lone = QString(QChar(0xDC00));
+    EXPECT_LT(PageSortKey::text(replacement + "abc"), PageSortKey::text(lone + "abc"));
+    EXPECT_LT(PageSortKey::compareText(privateUse, lone), 0);
+}
+
+TEST(PageTableLogic, NumberKeysSortByValueAndTiesKeepInputOrder) {
+    const QList<qint64> values = {
+        3, -2, 3, std::numeric_limits<qint64>::min(), 0, -2, std::numeric_limits<qint64>::max()};
+    const auto key = [&](int row) { return PageSortKey::number(values[row]); };
+    EXPECT_EQ(PageTableLogic::sortedOrderByKeys(int(values.size()), key, true),
+              (QList<int>{3, 1, 5, 4, 0, 2, 6}));
+    EXPECT_EQ(PageTableLogic::sortedOrderByKeys(int(values.size()), key, false),
+              (QList<int>{6, 0, 2, 4, 1, 5, 3}));
+    EXPECT_TRUE(PageTableLogic::sortedOrderByKeys(0, key, true).isEmpty());
 }
 
 TEST(PageTableLogic, ToggleStartsAscendingAndFlipsTheSameColumn) {
