@@ -1,0 +1,24 @@
+#include "app/work/ActivityFeedView.h"
+
+#include "app/shell/AppModel.h"
+#include "kit/app/WorkspaceStores.h"
+#include "kit/stores/IssueDetailStore.h"
+#include "kit/workspace/WorkspaceStore.h"
+
+#include <QVBoxLayout>
+
+namespace orvane {
+
+ActivityFeedView::ActivityFeedView(IssueDetailStore* store, std::shared_ptr<WorkspaceStores> stores,
+                                   AppModel* app, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_stores(std::move(stores))
+    , m_app(app) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+ActivityFeedView::~ActivityFeedView() = default;
+
+} // namespace orvane
