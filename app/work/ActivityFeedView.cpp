@@ -516,7 +516,9 @@ void ActivityFeedView::rebuild() {
                     comment->id,         comment->issueId,   comment->authorId, comment->parentCommentId,
                     comment->archivedAt, comment->createdAt, comment->updatedAt};
             }
-            const QString name = workspace ? workspace->lookup().userName(gone.authorId) : tr("Unknown");
+            // "Unknown" for a writer the directory does not know, as on the cards.
+            const QString name =
+                authorName(workspace ? workspace->lookup().user(gone.authorId) : std::nullopt);
             auto* row = new TombstoneRow(gone, name, m_store, m_app, this);
             m_list->addWidget(row);
             m_entries.append({EntryKind::tombstone, event.id, row});

@@ -90,6 +90,10 @@ TEST_F(ActivityFeedViewTest, UnknownAuthorsAreCalledUnknown) {
     EXPECT_EQ(feed->card("comment-anonymous")->authorText(), "Unknown");
     // Only admins and owners manage a comment that is nobody's.
     EXPECT_FALSE(feed->card("comment-anonymous")->menuButton()->isVisibleTo(feed->card("comment-anonymous")));
+    // Its tombstone names nobody else either.
+    await(store->archiveComment("comment-anonymous"));
+    ASSERT_TRUE(feed->tombstoneRow("comment-anonymous"));
+    EXPECT_TRUE(feed->tombstoneRow("comment-anonymous")->text().startsWith("Comment by Unknown, "));
 }
 
 TEST_F(ActivityFeedViewTest, AdminsManageEveryComment) {
