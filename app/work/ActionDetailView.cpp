@@ -38,6 +38,14 @@ QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, Q
     return label;
 }
 
+// The pane's column asks for the reading width, so the reading column lays it out as wide as
+// it may be rather than at the width of its longest unwrapped word.
+class WideColumn : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {800, QWidget::sizeHint().height()}; }
+};
+
 } // namespace
 
 ActionDetailView::ActionDetailView(QString key, std::shared_ptr<WorkspaceStores> stores, AppModel* app,
@@ -132,7 +140,7 @@ void ActionDetailView::sync() {
 }
 
 QWidget* ActionDetailView::makeItemView(const WaitingItem& item) {
-    auto* body = new QWidget;
+    auto* body = new WideColumn;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(24);
@@ -144,8 +152,10 @@ QWidget* ActionDetailView::makeItemView(const WaitingItem& item) {
     headerRow->addWidget(new TagView(item.typeLabel, std::nullopt, std::nullopt, header));
     if (item.channelLabel)
         headerRow->addWidget(new TagView(*item.channelLabel, std::nullopt, std::nullopt, header));
-    headerRow->addWidget(textLabel(tr("Since %1").arg(RelativeDate::absolute(item.since)),
-                                   OrvaneFont::subheadline(), OrvaneColor::textTertiary(), header));
+    QLabel* since = textLabel(tr("Since %1").arg(RelativeDate::absolute(item.since)),
+                              OrvaneFont::subheadline(), OrvaneColor::textTertiary(), header);
+    since->setWordWrap(false);
+    headerRow->addWidget(since);
     headerRow->addStretch(1);
     column->addWidget(header);
     QLabel* title =

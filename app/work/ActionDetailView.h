@@ -1,6 +1,7 @@
 #pragma once
 
 // Qt first: moc cannot parse <concepts>, which the coding headers pull in, before a Qt header.
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
@@ -13,7 +14,7 @@
 #include <qcoro/qcorotask.h>
 
 class QDateTimeEdit;
-class QDialog;
+
 class QMenu;
 class QProgressBar;
 class QPushButton;
