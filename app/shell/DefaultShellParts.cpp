@@ -16,6 +16,8 @@
 #include "app/shell/SidebarView.h"
 #include "app/shell/SignInView.h"
 #include "app/shell/StorePaletteSearch.h"
+#include "app/work/ActionDetailView.h"
+#include "app/work/ActionsView.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/workspace/WorkspaceStore.h"
@@ -46,6 +48,8 @@ DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
             return new IssuesTableView(app, router, stores, parent);
         case SidebarItem::Kind::inbox:
             return new InboxView(app, router, stores, parent);
+        case SidebarItem::Kind::actions:
+            return new ActionsView(app, router, stores, parent);
         default:
             return nullptr;
         }
@@ -57,6 +61,8 @@ DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
             return new TriagePane(app, router, stores, item.id, parent);
         case ContentSelection::Kind::notification:
             return new NotificationDetailView(app, router, stores, item.id, parent);
+        case ContentSelection::Kind::action:
+            return new ActionDetailView(item.id, stores, app, router, parent);
         default:
             return nullptr;
         }

@@ -337,10 +337,28 @@ QCoro::Task<void> IssueDetailStore::changeComment(QString commentId, EditComment
     if (!self)
         co_return;
     patchDetail([&](IssueDetail& detail) {
-        for (IssueComment& comment : detail.comments) {
-            if (comment.id == changed.id)
-                comment = changed;
+        const auto sameId = [&changed](const auto& comment) { return comment.id == changed.id; };
+        if (changed.archivedAt) {
+            // A removed comment leaves the thread as a tombstone, so nobody edits it unawares.
+            detail.comments.removeIf(sameId);
+            detail.deletedComments.removeIf(sameId);
+            detail.deletedComments.append(DeletedIssueComment{changed.id, changed.issueId, changed.authorId,
+                                                              changed.parentCommentId, changed.archivedAt,
+                                                              changed.createdAt, changed.updatedAt});
+            return;
         }
+        // A restored comment takes its tombstone's place; a comment the thread never held
+        // is not added.
+        const bool restored = detail.deletedComments.removeIf(sameId) > 0;
+        bool replaced = false;
+        for (IssueComment& comment : detail.comments) {
+            if (comment.id == changed.id) {
+                comment = changed;
+                replaced = true;
+            }
+        }
+        if (restored && !replaced)
+            detail.comments.append(changed);
     });
 }
 

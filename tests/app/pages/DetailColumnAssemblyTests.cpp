@@ -13,6 +13,8 @@
 #include "app/shell/MainWindowView.h"
 #include "app/shell/SidebarRow.h"
 #include "app/shell/SidebarView.h"
+#include "app/work/ActionDetailView.h"
+#include "app/work/ActionsView.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
@@ -90,6 +92,11 @@ TEST_F(DetailColumnAssemblyTest, SectionsAndItemsShowTheirOwnPages) {
     router->push(ContentSelection::of(ContentSelection::Kind::notification, "n1"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return window.findChild<NotificationDetailView*>() != nullptr; }, 5000));
+    // The Actions section lists what waits; a waiting item opens its pane over it.
+    router->select(SidebarItem::of(SidebarItem::Kind::actions));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.findChild<ActionsView*>() != nullptr; }, 5000));
+    router->push(ContentSelection::of(ContentSelection::Kind::action, "follow_up:a1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.findChild<ActionDetailView*>() != nullptr; }, 5000));
 }
 
 TEST_F(DetailColumnAssemblyTest, ThePaletteSearchesTheCurrentWorkspace) {

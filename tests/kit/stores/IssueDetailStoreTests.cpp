@@ -289,10 +289,16 @@ TEST_F(IssueDetailStoreTest, CommentRelationAndAttachmentChangesPatchTheDetail) 
             c.archivedAt = kNow;
         return c;
     };
+    // A removed comment becomes a tombstone at once, and a restored one a comment again.
     await(store->archiveComment("c1"));
-    EXPECT_EQ(store->detail()->comments[0].archivedAt, kNow);
+    EXPECT_TRUE(store->detail()->comments.isEmpty());
+    ASSERT_EQ(store->detail()->deletedComments.size(), 1);
+    EXPECT_EQ(store->detail()->deletedComments[0].id, "c1");
+    EXPECT_EQ(store->detail()->deletedComments[0].archivedAt, kNow);
     await(store->restoreComment("c1"));
+    ASSERT_EQ(store->detail()->comments.size(), 1);
     EXPECT_FALSE(store->detail()->comments[0].archivedAt);
+    EXPECT_TRUE(store->detail()->deletedComments.isEmpty());
     await(store->editComment("c9", "not shown")); // not in the list: not added
     EXPECT_EQ(store->detail()->comments.size(), 1);
 
