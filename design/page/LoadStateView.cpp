@@ -1,4 +1,5 @@
 #include "design/page/LoadStateView.h"
+#include "design/page/Spinner.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -52,6 +53,10 @@ private:
 };
 
 } // namespace
+
+QWidget* makeSpinner(QWidget* parent) {
+    return new Spinner(parent);
+}
 
 LoadingRow::LoadingRow(const QString& label, QWidget* parent)
     : QWidget(parent) {
