@@ -88,7 +88,6 @@ void LabelsEditor::rebuild() {
         const QString id = label.id;
         auto* chip = new LabelChipView(
             labelChip(label), [this, id] { removeLabel(id); }, m_chips);
-        chip->setMinimumWidth(90);
         layout->addWidget(chip);
         chip->show();
     }

@@ -184,8 +184,9 @@ ReadingColumn::ReadingColumn(QList<QWidget*> content, QWidget* parent)
     auto* stack = new QVBoxLayout(column);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(24);
+    // Each item takes the column's width, so wrapped text is measured at the width it gets.
     for (QWidget* child : content) {
-        stack->addWidget(child, 0, Qt::AlignLeft);
+        stack->addWidget(child);
     }
     stack->addStretch(1);
     outer->addStretch(1);
