@@ -3,6 +3,8 @@
 #include "app/inbox/InboxView.h"
 #include "app/inbox/NotificationDetailView.h"
 #include "app/inbox/TriagePane.h"
+#include "app/issues/IssueDetailView.h"
+#include "app/issues/IssueInspector.h"
 #include "app/issues/IssuesTableView.h"
 #include "app/pages/FocusView.h"
 #include "app/pages/PageStackView.h"
@@ -63,9 +65,18 @@ DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
             return new NotificationDetailView(app, router, stores, item.id, parent);
         case ContentSelection::Kind::action:
             return new ActionDetailView(item.id, stores, app, router, parent);
+        case ContentSelection::Kind::issue:
+            return new IssueDetailView(app, router, stores, item.id, parent);
         default:
             return nullptr;
         }
+    };
+    // One issue, one store: the inspector shares the page's detail store.
+    pages.inspector = [app](const ContentSelection& item, const std::shared_ptr<WorkspaceStores>& stores,
+                            QWidget* parent) -> QWidget* {
+        if (item.kind != ContentSelection::Kind::issue || !stores)
+            return nullptr;
+        return new IssueInspector(app, stores->issues()->detailStore(item.id), stores, parent);
     };
     return pages;
 }

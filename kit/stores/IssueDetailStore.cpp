@@ -5,6 +5,8 @@
 #include "kit/workspace/LocalIssueUpdates.h"
 #include "kit/workspace/WorkspaceStore.h"
 
+#include <qcoro/qcorofuture.h>
+#include <QPromise>
 #include <QUuid>
 
 namespace orvane {
@@ -143,8 +145,48 @@ void IssueDetailStore::patchDetail(const std::function<void(IssueDetail&)>& chan
 void IssueDetailStore::applyIssue(const Issue& issue) {
     if (!m_detail)
         return;
-    ++m_issueLandings;
-    patchDetail([&](IssueDetail& detail) { detail.issue = issue; });
+    m_confirmedIssue = issue;
+    const Issue shown = withPendingWrites(issue, nullptr);
+    patchDetail([&](IssueDetail& detail) { detail.issue = shown; });
+}
+
+IssueDetail IssueDetailStore::landed(IssueDetail detail) {
+    m_confirmedIssue = detail.issue;
+    m_confirmedLabels = detail.labels;
+    if (m_pendingWrites.isEmpty())
+        return detail;
+    std::optional<QList<Label>> labels = detail.labels;
+    detail.issue = withPendingWrites(detail.issue, &labels);
+    detail.labels = *labels;
+    return detail;
+}
+
+Issue IssueDetailStore::withPendingWrites(Issue issue, std::optional<QList<Label>>* labels) const {
+    if (m_pendingWrites.isEmpty())
+        return issue;
+    WorkspaceLookup lookup;
+    if (m_workspace)
+        lookup = m_workspace->lookup();
+    for (const PendingWrite& write : m_pendingWrites) {
+        issue = applying(issue, write.input, now(), lookup.statusType(write.input.statusId));
+        if (labels && write.input.labels)
+            *labels = lookup.labelsNamed(*write.input.labels);
+    }
+    return issue;
+}
+
+void IssueDetailStore::countSaving(const QSet<IssueField>& fields, int step) {
+    for (IssueField field : fields) {
+        const int count = m_savingCounts.value(field) + step;
+        if (count > 0)
+            m_savingCounts.insert(field, count);
+        else
+            m_savingCounts.remove(field);
+    }
+    QSet<IssueField> saving;
+    for (auto it = m_savingCounts.cbegin(); it != m_savingCounts.cend(); ++it)
+        saving.insert(it.key());
+    setSaving(std::move(saving));
 }
 
 // ---- loading -------------------------------------------------------------------------------
@@ -172,9 +214,7 @@ QCoro::Task<void> IssueDetailStore::refresh() {
     if (!self)
         co_return;
     const auto show = [this](const IssueDetail& detail) {
-        ++m_issueLandings;
-        ++m_labelLandings;
-        setDetail(detail);
+        setDetail(landed(detail));
     };
     if (showOutcome<IssueDetail>(outcome, show)) {
         co_await writeCached(key, *outcome.answer);
@@ -258,11 +298,21 @@ QCoro::Task<void> IssueDetailStore::loadFollowState() {
 
 QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueField> fields) {
     QPointer<IssueDetailStore> self(this);
-    const std::optional<IssueDetail> before = m_detail;
-    const quint64 issueLandings = m_issueLandings;
-    const quint64 labelLandings = m_labelLandings;
-    setSaving(m_saving | fields);
+    // This write's turn: it is sent once every earlier write has ended, so the service applies
+    // quick successive choices in the order they were made and answers them in that order.
+    QPromise<void> turn;
+    turn.start();
+    const QFuture<void> previous = m_lastWrite;
+    m_lastWrite = turn.future();
+    const quint64 ticket = m_nextWriteTicket++;
+    if (m_pendingWrites.isEmpty() && m_detail) {
+        m_confirmedIssue = m_detail->issue;
+        m_confirmedLabels = m_detail->labels;
+    }
+    m_pendingWrites.append(PendingWrite{ticket, input});
+    countSaving(fields, 1);
 
+    const std::optional<IssueDetail> before = m_detail;
     std::optional<IssueDetail> optimistic;
     if (m_detail) {
         WorkspaceLookup lookup;
@@ -278,26 +328,54 @@ QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueFi
 
     ServiceAPI api = m_api;
     const QString id = m_issueId;
-    const Attempt<Issue> outcome = co_await attempt([&] { return api.issues().updateIssue(id, input); });
-    if (!self)
-        co_return answerOrThrow(outcome);
-    if (outcome.failure) {
-        // Only what this write put there goes back; a change, refresh or page that landed
-        // meanwhile stays.
-        if (before && optimistic && m_detail) {
+    co_await previous;
+    std::optional<Issue> saved;
+    std::exception_ptr failure;
+    try {
+        saved = co_await api.issues().updateIssue(id, input);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        turn.finish();
+        if (failure)
+            std::rethrow_exception(failure);
+        Issue answer = *saved;
+        co_return answer;
+    }
+    m_pendingWrites.removeIf([ticket](const PendingWrite& write) { return write.ticket == ticket; });
+    if (failure) {
+        // Only this write's fields go back, to what they show without it, and only while they
+        // still show what it put there; writes still running and answers that landed stay.
+        if (m_detail && m_confirmedIssue) {
+            std::optional<QList<Label>> targetLabels = m_confirmedLabels.value_or(m_detail->labels);
+            const Issue target = withPendingWrites(*m_confirmedIssue, &targetLabels);
             IssueDetail next = *m_detail;
-            if (m_issueLandings == issueLandings)
-                next.issue = revertingIssue(next.issue, optimistic->issue, before->issue);
-            if (m_labelLandings == labelLandings)
-                revertField(next.labels, optimistic->labels, before->labels);
+            if (before && optimistic) {
+                next.issue = revertingIssue(next.issue, optimistic->issue, before->issue, target);
+                // The revision and change time shown are the client's own stamps, not choices.
+                next.issue.revision = target.revision;
+                next.issue.updatedAt = target.updatedAt;
+                if (input.labels)
+                    revertField(next.labels, optimistic->labels, before->labels, *targetLabels);
+            } else {
+                // The detail arrived while the write ran and showed it on top; it goes.
+                next.issue = target;
+                next.labels = *targetLabels;
+            }
             setDetail(std::move(next));
         }
-        setSaving(m_saving - fields);
-        std::rethrow_exception(outcome.failure);
+        countSaving(fields, -1);
+        turn.finish();
+        std::rethrow_exception(failure);
     }
-    applyIssue(*outcome.answer);
-    setSaving(m_saving - fields);
-    co_return *outcome.answer;
+    if (input.labels && optimistic)
+        m_confirmedLabels = optimistic->labels;
+    applyIssue(*saved);
+    countSaving(fields, -1);
+    turn.finish();
+    Issue answer = *saved;
+    co_return answer;
 }
 
 QCoro::Task<void> IssueDetailStore::setLabels(QList<QString> names) {
@@ -387,7 +465,7 @@ QCoro::Task<void> IssueDetailStore::linkRelation(QString targetIssueId, IssueRel
     const IssueRelation linked = co_await api.issues().linkRelation(id, input);
     if (!self)
         co_return;
-    patchDetail([&](IssueDetail& detail) { detail.relations.append(linked); });
+    patchDetail([&](IssueDetail& detail) { detail.relations.prepend(linked); });
     // The related issue itself comes with the detail; a failed reload reports in load().
     co_await refresh();
 }

@@ -18,6 +18,8 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <QDateTime>
+#include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -160,10 +162,26 @@ private:
     bool m_canUploadFiles = false;
     bool m_isLoadingOlderActivity = false;
     bool m_checkedUploads = false;
-    // Counts the issue (and the labels) arriving from the service, so that a failed write
-    // knows whether a newer truth has replaced what it put there.
-    quint64 m_issueLandings = 0;
-    quint64 m_labelLandings = 0;
+
+    // Writes of the issue go to the service one at a time, in the order they were made, and
+    // each one shows at once. What is shown is the service's latest issue and labels with the
+    // writes still running applied on top, so an answer never hides a later choice and a
+    // failed write takes back only its own fields.
+    struct PendingWrite {
+        quint64 ticket = 0;
+        UpdateIssueInput input;
+    };
+    // The service's word arrives: remembered, and shown with the running writes on top.
+    IssueDetail landed(IssueDetail detail);
+    Issue withPendingWrites(Issue issue, std::optional<QList<Label>>* labels) const;
+    void countSaving(const QSet<IssueField>& fields, int step);
+
+    QList<PendingWrite> m_pendingWrites;
+    std::optional<Issue> m_confirmedIssue;
+    std::optional<QList<Label>> m_confirmedLabels;
+    QHash<IssueField, int> m_savingCounts;
+    QFuture<void> m_lastWrite; // ends when the newest write has ended; ended at first
+    quint64 m_nextWriteTicket = 0;
 };
 
 } // namespace orvane
