@@ -203,3 +203,50 @@ TEST(RuntimeTool, EntryWithoutOnDeviceForm) {
 
 } // namespace
 } // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST(OnDeviceTool, CallFlushesTextThenAnnouncesThenInvokes) {
+    const auto& all = AssistantToolCatalogue::all();
+    const BridgedTool& getIssue = all[2];
+    ASSERT_EQ(getIssue.name, QStringLiteral("get_issue"));
+
+    QList<AssistantEvent> events;
+    QStringList invoked;
+    ToolBinding binding;
+    binding.name = getIssue.name;
+    binding.events = [&](const AssistantEvent& event) { events.append(event); };
+    binding.emitter =
+        std::make_shared<TextEmitter>(binding.events, [] { return std::chrono::steady_clock::time_point{}; });
+    binding.invoke = [&](QString callId, QString json) -> QCoro::Task<QString> {
+        invoked.append(callId);
+        co_return QStringLiteral("result of ") + json;
+    };
+    binding.emitter->reset();
+    binding.emitter->push(QStringLiteral("Looking"));
+    binding.emitter->push(QStringLiteral("Looking it up"));
+
+    const OnDeviceTool tool = getIssue.makeFoundationTool(binding);
+    EXPECT_EQ(tool.name, QStringLiteral("get_issue"));
+    EXPECT_EQ(tool.parameters.value(QStringLiteral("required")),
+              JSONValue(QList<JSONValue>{JSONValue("issue")}));
+    const QString json = QStringLiteral(R"({"issue":"ORVN-42"})");
+    EXPECT_EQ(test::await(tool.call(json)), QStringLiteral("result of ") + json);
+    test::await(tool.call(json));
+
+    ASSERT_GE(events.size(), 3);
+    const auto firstCall = std::find_if(events.begin(), events.end(), [](const AssistantEvent& e) {
+        return e.kind == AssistantEvent::Kind::toolCall;
+    });
+    ASSERT_NE(firstCall, events.end());
+    ASSERT_NE(firstCall, events.begin());
+    EXPECT_EQ((firstCall - 1)->kind, AssistantEvent::Kind::text);
+    EXPECT_EQ((firstCall - 1)->text, QStringLiteral("Looking it up"));
+    EXPECT_EQ(firstCall->callId, invoked.first());
+    ASSERT_EQ(invoked.size(), 2);
+    EXPECT_NE(invoked[0], invoked[1]);
+}
+
+} // namespace
+} // namespace orvane
