@@ -183,3 +183,30 @@ TEST(ArgumentRecords, SchemaPropertiesFollowDeclarationOrder) {
 
 } // namespace
 } // namespace orvane
+
+namespace orvane {
+namespace {
+
+// The coding keys and the schema's properties are written separately; they must agree.
+TEST(ArgumentRecords, CodingKeysMatchSchemaProperties) {
+    forEachToolDefinition([]<class Tool>() {
+        using Arguments = typename Tool::Arguments;
+        SCOPED_TRACE(Tool::name);
+        const DynamicSchema schema = Arguments::generationSchema();
+        QStringList required;
+        for (const SchemaProperty& property : schema.properties) {
+            if (!property.isOptional)
+                required.append(property.name);
+        }
+        const QJsonObject written = OrvaneCoding::parse(OrvaneCoding::encode(Arguments{})).toObject();
+        QStringList keys = written.keys();
+        required.sort();
+        EXPECT_EQ(keys, required);
+        // Every property decodes under its own name: a required-only object round-trips.
+        EXPECT_EQ(decodeArguments<Arguments>(QString::fromUtf8(OrvaneCoding::encode(Arguments{}))),
+                  Arguments{});
+    });
+}
+
+} // namespace
+} // namespace orvane
