@@ -247,4 +247,33 @@ QString toWire(ToolRouter::Decision::Source source) {
     return QStringLiteral("fallback");
 }
 
+namespace {
+
+template <class E>
+E decodeRaw(JsonRef value, const CodingPath& path, std::initializer_list<E> cases, const char* typeName) {
+    if (!value.isString())
+        coding::throwMismatch(path, "String", value);
+    const QString text = value.toString();
+    for (E candidate : cases) {
+        if (toWire(candidate) == text)
+            return candidate;
+    }
+    throw DecodingError::dataCorrupted(path, QStringLiteral("Cannot initialize ") +
+                                                 QString::fromLatin1(typeName) +
+                                                 QStringLiteral(" from invalid String value ") + text);
+}
+
+} // namespace
+
+ToolRouter::Strategy JsonCodec<ToolRouter::Strategy>::decode(JsonRef value, const CodingPath& path) {
+    using S = ToolRouter::Strategy;
+    return decodeRaw(value, path, {S::keywords, S::model, S::hybrid}, name);
+}
+
+ToolRouter::Decision::Source JsonCodec<ToolRouter::Decision::Source>::decode(JsonRef value,
+                                                                             const CodingPath& path) {
+    using S = ToolRouter::Decision::Source;
+    return decodeRaw(value, path, {S::keywords, S::model, S::fallback}, name);
+}
+
 } // namespace orvane

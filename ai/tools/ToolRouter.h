@@ -112,4 +112,18 @@ private:
 QString toWire(ToolRouter::Strategy strategy);
 QString toWire(ToolRouter::Decision::Source source);
 
+// Coded as their raw values; any other text fails.
+template <>
+struct JsonCodec<ToolRouter::Strategy> {
+    static constexpr const char* name = "Strategy";
+    static ToolRouter::Strategy decode(JsonRef value, const CodingPath& path);
+    static QJsonValue encode(ToolRouter::Strategy strategy) { return toWire(strategy); }
+};
+template <>
+struct JsonCodec<ToolRouter::Decision::Source> {
+    static constexpr const char* name = "Source";
+    static ToolRouter::Decision::Source decode(JsonRef value, const CodingPath& path);
+    static QJsonValue encode(ToolRouter::Decision::Source source) { return toWire(source); }
+};
+
 } // namespace orvane

@@ -1,5 +1,6 @@
 #include "ai/providers/LanguageModelProvider.h"
 #include "ai/tools/ToolRouter.h"
+#include "api/core/OrvaneCoding.h"
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,12 @@ TEST(ToolRouter, KeywordStrategyNeverAsksTheModel) {
         standardRouter(ToolRouter::Strategy::keywords).route(QStringLiteral("Thanks!"), provider));
     EXPECT_EQ(decision, ToolRouter::Decision(ToolGroupSet::workOnly(), G::work, Source::fallback, {}));
     EXPECT_EQ(provider->calls, 0);
+}
+
+TEST(ToolRouter, StrategyAndSourceCodeAsRawValues) {
+    EXPECT_EQ(OrvaneCoding::decode<ToolRouter::Strategy>("\"hybrid\""), ToolRouter::Strategy::hybrid);
+    EXPECT_EQ(OrvaneCoding::encode(Source::fallback), QByteArray("\"fallback\""));
+    EXPECT_THROW(OrvaneCoding::decode<ToolRouter::Strategy>("\"Hybrid\""), DecodingError);
 }
 
 TEST(ToolGroupChoice, SchemaTextAndDecoding) {
