@@ -420,7 +420,9 @@ QString ActivityFeedView::headerCount() const {
 }
 
 CommentCard* ActivityFeedView::card(const QString& commentId) const {
-    return m_cards.value(commentId);
+    if (CommentCard* building = m_keptCards.value(commentId))
+        return building;
+    return isBuilding() ? nullptr : m_cards.value(commentId);
 }
 
 TombstoneRow* ActivityFeedView::tombstoneRow(const QString& commentId) const {
@@ -458,98 +460,134 @@ void ActivityFeedView::rebuild() {
     const QList<ActivityEvent> visible = m_store ? m_store->visibleActivity() : QList<ActivityEvent>();
     m_empty->setVisible(visible.isEmpty());
 
-    const WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
-    const std::optional<SessionUser> me = viewer ? viewer() : std::nullopt;
-    const QDateTime moment = now();
+    // A build still under way hands over what it made: its cards are kept like finished ones.
+    for (auto it = m_keptCards.cbegin(); it != m_keptCards.cend(); ++it)
+        m_cards.insert(it.key(), it.value());
+    m_keptCards.clear();
+    m_pending.clear();
+    ++m_buildGeneration;
 
     // Cards are kept across rebuilds so an open editor keeps its draft.
-    QHash<QString, CommentCard*> keptCards;
     for (const Entry& entry : std::as_const(m_entries)) {
         m_list->removeWidget(entry.widget);
         if (entry.kind != EntryKind::comment)
             entry.widget->deleteLater();
+        else
+            entry.widget->hide(); // out of the list until a batch puts it back
     }
     m_entries.clear();
 
-    for (const ActivityEvent& event : visible) {
-        const bool aboutComment = event.entityType == ActivityEntityType::comment;
-        const IssueComment* comment = nullptr;
-        const DeletedIssueComment* tombstone = nullptr;
-        if (aboutComment && detail) {
-            const QString commentId = commentIdOf(event, *detail);
-            for (const IssueComment& candidate : detail->comments) {
-                if (candidate.id == commentId) {
-                    comment = &candidate;
-                    break;
-                }
-            }
-            if (!comment) {
-                for (const DeletedIssueComment& candidate : detail->deletedComments) {
-                    if (candidate.id == commentId) {
-                        tombstone = &candidate;
-                        break;
-                    }
-                }
-            }
-        }
-        if (comment && !comment->archivedAt && !keptCards.contains(comment->id)) {
-            const std::optional<User> author =
-                workspace ? workspace->lookup().user(comment->authorId) : std::nullopt;
-            const bool manage = CommentCard::canManage(me, comment->authorId);
-            CommentCard* card = m_cards.take(comment->id);
-            if (card)
-                card->setComment(*comment, author, manage);
-            else
-                card = new CommentCard(*comment, author, manage, m_store, m_app, this);
-            keptCards.insert(comment->id, card);
-            m_list->addWidget(card);
-            m_entries.append({EntryKind::comment, event.id, card});
-            continue;
-        }
-        if (tombstone || (comment && comment->archivedAt)) {
-            // A removed comment the store still lists as a comment is shown as a tombstone too.
-            DeletedIssueComment gone;
-            if (tombstone) {
-                gone = *tombstone;
-            } else {
-                gone = DeletedIssueComment{
-                    comment->id,         comment->issueId,   comment->authorId, comment->parentCommentId,
-                    comment->archivedAt, comment->createdAt, comment->updatedAt};
-            }
-            // "Unknown" for a writer the directory does not know, as on the cards.
-            const QString name =
-                authorName(workspace ? workspace->lookup().user(gone.authorId) : std::nullopt);
-            auto* row = new TombstoneRow(gone, name, m_store, m_app, this);
-            m_list->addWidget(row);
-            m_entries.append({EntryKind::tombstone, event.id, row});
-            continue;
-        }
-        auto* change = new QWidget(this);
-        change->setObjectName(QStringLiteral("change:") + event.id);
-        auto* row = new QHBoxLayout(change);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        auto* icon = new QLabel(change);
-        icon->setPixmap(OrvaneSymbols::pixmap(QStringLiteral("clock.arrow.circlepath"), 13,
-                                              OrvaneColor::textTertiary(), devicePixelRatioF()));
-        row->addWidget(icon, 0, Qt::AlignTop);
-        QLabel* summary =
-            textLabel(event.summary, OrvaneFont::callout(), OrvaneColor::textSecondary(), change);
-        summary->setWordWrap(true);
-        row->addWidget(summary, 1);
-        QLabel* time = textLabel(RelativeDate::shortText(event.createdAt, moment),
-                                 OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
-                                 OrvaneColor::textTertiary(), change);
-        time->setToolTip(RelativeDate::absolute(event.createdAt));
-        row->addWidget(time, 0, Qt::AlignTop);
-        change->setAccessibleName(event.summary + QStringLiteral(", ") + time->text());
-        m_list->addWidget(change);
-        m_entries.append({EntryKind::change, event.id, change});
+    m_building = detail;
+    m_buildMoment = now();
+    m_pending = visible;
+    appendEntries(firstBatch);
+}
+
+void ActivityFeedView::appendEntries(int count) {
+    const int n = std::min<int>(count, int(m_pending.size()));
+    for (int i = 0; i < n; ++i)
+        appendEntry(m_pending.at(i));
+    m_pending.remove(0, n);
+    if (!m_pending.isEmpty()) {
+        const quint64 generation = m_buildGeneration;
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation] {
+                if (generation == m_buildGeneration)
+                    appendEntries(laterBatch);
+            },
+            Qt::QueuedConnection);
+        return;
     }
+    finishBuild();
+}
+
+void ActivityFeedView::finishBuild() {
     // Cards whose comment left the thread go.
     for (CommentCard* stale : std::as_const(m_cards))
         stale->deleteLater();
-    m_cards = keptCards;
+    m_cards = m_keptCards;
+    m_keptCards.clear();
+    m_building.reset();
+}
+
+void ActivityFeedView::appendEntry(const ActivityEvent& event) {
+    const std::optional<IssueDetail>& detail = m_building;
+    const WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
+    const QDateTime& moment = m_buildMoment;
+    const bool aboutComment = event.entityType == ActivityEntityType::comment;
+    const IssueComment* comment = nullptr;
+    const DeletedIssueComment* tombstone = nullptr;
+    if (aboutComment && detail) {
+        const QString commentId = commentIdOf(event, *detail);
+        for (const IssueComment& candidate : detail->comments) {
+            if (candidate.id == commentId) {
+                comment = &candidate;
+                break;
+            }
+        }
+        if (!comment) {
+            for (const DeletedIssueComment& candidate : detail->deletedComments) {
+                if (candidate.id == commentId) {
+                    tombstone = &candidate;
+                    break;
+                }
+            }
+        }
+    }
+    if (comment && !comment->archivedAt && !m_keptCards.contains(comment->id)) {
+        const std::optional<SessionUser> me = viewer ? viewer() : std::nullopt;
+        const std::optional<User> author =
+            workspace ? workspace->lookup().user(comment->authorId) : std::nullopt;
+        const bool manage = CommentCard::canManage(me, comment->authorId);
+        CommentCard* card = m_cards.take(comment->id);
+        if (card)
+            card->setComment(*comment, author, manage);
+        else
+            card = new CommentCard(*comment, author, manage, m_store, m_app, this);
+        m_keptCards.insert(comment->id, card);
+        m_list->addWidget(card);
+        card->show();
+        m_entries.append({EntryKind::comment, event.id, card});
+        return;
+    }
+    if (tombstone || (comment && comment->archivedAt)) {
+        // A removed comment the store still lists as a comment is shown as a tombstone too.
+        DeletedIssueComment gone;
+        if (tombstone) {
+            gone = *tombstone;
+        } else {
+            gone = DeletedIssueComment{
+                comment->id,         comment->issueId,   comment->authorId, comment->parentCommentId,
+                comment->archivedAt, comment->createdAt, comment->updatedAt};
+        }
+        // "Unknown" for a writer the directory does not know, as on the cards.
+        const QString name = authorName(workspace ? workspace->lookup().user(gone.authorId) : std::nullopt);
+        auto* row = new TombstoneRow(gone, name, m_store, m_app, this);
+        m_list->addWidget(row);
+        m_entries.append({EntryKind::tombstone, event.id, row});
+        return;
+    }
+    auto* change = new QWidget(this);
+    change->setObjectName(QStringLiteral("change:") + event.id);
+    auto* row = new QHBoxLayout(change);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto* icon = new QLabel(change);
+    icon->setPixmap(OrvaneSymbols::pixmap(QStringLiteral("clock.arrow.circlepath"), 13,
+                                          OrvaneColor::textTertiary(), devicePixelRatioF()));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    QLabel* summary = textLabel(event.summary, OrvaneFont::callout(), OrvaneColor::textSecondary(), change);
+    summary->setWordWrap(true);
+    row->addWidget(summary, 1);
+    QLabel* time = textLabel(RelativeDate::shortText(event.createdAt, moment),
+                             OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
+                             OrvaneColor::textTertiary(), change);
+    time->setToolTip(RelativeDate::absolute(event.createdAt));
+    row->addWidget(time, 0, Qt::AlignTop);
+    change->setAccessibleName(event.summary + QStringLiteral(", ") + time->text());
+    m_list->addWidget(change);
+    m_entries.append({EntryKind::change, event.id, change});
 }
 
 } // namespace orvane

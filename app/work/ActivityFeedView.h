@@ -136,9 +136,19 @@ public:
     // The display name of a comment's author: name, else e-mail, else "Unknown".
     static QString authorName(const std::optional<User>& author);
 
+    // Entries built at once when the thread changes; the rest follow in batches of this size,
+    // one per turn of the event loop, so a long thread never holds up the first paint.
+    static constexpr int firstBatch = 40;
+    static constexpr int laterBatch = 30;
+    // True while later batches of the thread are still to be built.
+    bool isBuilding() const { return !m_pending.isEmpty(); }
+
 private:
     void rebuild();
     void rebuildHeader();
+    void appendEntries(int count);
+    void appendEntry(const ActivityEvent& event);
+    void finishBuild();
 
     QPointer<IssueDetailStore> m_store;
     std::shared_ptr<WorkspaceStores> m_stores;
@@ -152,7 +162,14 @@ private:
     QLabel* m_empty = nullptr;
     QVBoxLayout* m_list = nullptr;
     QList<Entry> m_entries;
-    QHash<QString, CommentCard*> m_cards;
+    QHash<QString, CommentCard*> m_cards; // cards of the last finished build
+    // The build under way: what is left to show, the detail it came from, the cards made or
+    // kept so far, and its number, so that a batch of an earlier build does nothing.
+    QList<ActivityEvent> m_pending;
+    std::optional<IssueDetail> m_building;
+    QHash<QString, CommentCard*> m_keptCards;
+    QDateTime m_buildMoment;
+    quint64 m_buildGeneration = 0;
     std::optional<int> m_count;
 };
 

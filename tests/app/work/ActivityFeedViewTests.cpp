@@ -96,6 +96,41 @@ TEST_F(ActivityFeedViewTest, UnknownAuthorsAreCalledUnknown) {
     EXPECT_TRUE(feed->tombstoneRow("comment-anonymous")->text().startsWith("Comment by Unknown, "));
 }
 
+TEST_F(ActivityFeedViewTest, ALongThreadIsBuiltInBatchesInItsOrderAndARebuildStartsOver) {
+    const int extra = 3 * ActivityFeedView::laterBatch;
+    for (int i = 0; i < extra; ++i) {
+        ActivityEvent event;
+        event.id = QString("activity-long-%1").arg(i, 4, 10, QChar('0'));
+        event.entityType = ActivityEntityType::issue;
+        event.entityId = issueId;
+        event.summary = "changed the estimate";
+        event.createdAt = QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC).addSecs(-i);
+        backend->activity.append(event);
+    }
+    open();
+    const qsizetype total = store->visibleActivity().size();
+    ASSERT_GT(total, ActivityFeedView::firstBatch);
+    // The first batch is there at once; the rest follows without blocking the window.
+    EXPECT_EQ(feed->entries().size(), ActivityFeedView::firstBatch);
+    EXPECT_TRUE(feed->isBuilding());
+    EXPECT_TRUE(feed->card("comment-2")); // cards of the first batch answer at once
+
+    // A change in the middle of the build starts it over from the new thread.
+    store->setActivityFilter(ActivityFilter::changes);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !feed->isBuilding(); }, 5000));
+    const QList<ActivityEvent> visible = store->visibleActivity();
+    ASSERT_EQ(feed->entries().size(), visible.size());
+    for (qsizetype i = 0; i < visible.size(); ++i)
+        ASSERT_EQ(feed->entries().at(i).eventId, visible.at(i).id) << i;
+    EXPECT_FALSE(kinds().contains(ActivityFeedView::EntryKind::comment));
+
+    store->setActivityFilter(ActivityFilter::all);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !feed->isBuilding(); }, 5000));
+    EXPECT_EQ(feed->entries().size(), total);
+    ASSERT_TRUE(feed->card("comment-2"));
+    EXPECT_TRUE(feed->card("comment-2")->isVisibleTo(feed.get()));
+}
+
 TEST_F(ActivityFeedViewTest, AdminsManageEveryComment) {
     open(WorkspaceRole::admin);
     EXPECT_TRUE(feed->card("comment-1")->menuButton()->isVisibleTo(feed->card("comment-1")));
