@@ -17,13 +17,13 @@
 #include "kit/workspace/RelativeDate.h"
 #include "kit/workspace/WorkspaceStore.h"
 
+#include "design/views/PullDownButton.h"
 #include <QAbstractListModel>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -339,10 +339,8 @@ ActionsView::ActionsView(AppModel* app, MacRouter* router, std::shared_ptr<Works
             actions->setState(value.toString() == QStringLiteral("snoozed") ? WaitingQuery::State::snoozed
                                                                             : WaitingQuery::State::open);
     });
-    m_kind = new QToolButton(m_controls);
-    m_kind->setPopupMode(QToolButton::InstantPopup);
-    m_kind->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_kind->setIcon(OrvaneSymbols::icon(QStringLiteral("line.3.horizontal.decrease"), OrvaneColor::text()));
+    m_kind = new PullDownButton(tr("All kinds"), m_controls);
+    m_kind->setSymbol(QStringLiteral("line.3.horizontal.decrease"));
     auto* kinds = new QMenu(m_kind);
     connect(kinds->addAction(tr("All kinds")), &QAction::triggered, this, [actions] {
         if (actions)

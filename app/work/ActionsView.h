@@ -14,9 +14,10 @@
 
 class QMenu;
 class QPushButton;
-class QToolButton;
 
 namespace orvane {
+
+class PullDownButton;
 
 class ActionsListModel;
 class ActionsStore;
@@ -81,7 +82,7 @@ public:
     PageRows* rows() const { return m_rows; }
     PageViewPicker* viewPicker() const { return m_viewPicker; }
     PageViewPicker* statePicker() const { return m_statePicker; }
-    QToolButton* kindButton() const { return m_kind; }
+    PullDownButton* kindButton() const { return m_kind; }
     QPushButton* newFollowUpButton() const { return m_newButton; }
     LoadStateView* loadView() const { return m_loadView; }
 
@@ -101,7 +102,7 @@ private:
     PageViewPicker* m_viewPicker = nullptr;
     bool m_pickerOffersEveryone = false;
     PageViewPicker* m_statePicker = nullptr;
-    QToolButton* m_kind = nullptr;
+    PullDownButton* m_kind = nullptr;
     QPushButton* m_newButton = nullptr;
     LoadStateView* m_loadView = nullptr;
     PageRows* m_rows = nullptr;

@@ -64,8 +64,10 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFont(OrvaneFont::callout());
         setToolTip(AttachmentsSection::tr("Quick Look %1").arg(title));
-        setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; %1 }")
-                          .arg(colored(OrvaneColor::textPrimary())));
+        setStyleSheet(
+            QStringLiteral(
+                "QPushButton { border: none; background: transparent; padding: 0; text-align: left; %1 }")
+                .arg(colored(OrvaneColor::textPrimary())));
     }
 
 protected:

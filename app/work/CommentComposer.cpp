@@ -6,6 +6,7 @@
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/PullDownButton.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/IssueDetailStore.h"
 #include "kit/workspace/MemberMention.h"
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextBlock>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -102,11 +102,8 @@ CommentComposer::CommentComposer(IssueDetailStore* store, QString issueId,
 
     m_row = new QHBoxLayout;
     m_row->setSpacing(8);
-    m_mention = new QToolButton(column);
-    m_mention->setText(tr("Mention"));
-    m_mention->setIcon(OrvaneSymbols::icon(QStringLiteral("at"), OrvaneColor::textSecondary()));
-    m_mention->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_mention->setPopupMode(QToolButton::InstantPopup);
+    m_mention = new PullDownButton(tr("Mention"), column);
+    m_mention->setSymbol(QStringLiteral("at"));
     m_mentionMenu = new QMenu(m_mention);
     m_mention->setMenu(m_mentionMenu);
     connect(m_mentionMenu, &QMenu::aboutToShow, this, &CommentComposer::fillMentionMenu);

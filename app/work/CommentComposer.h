@@ -15,9 +15,10 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QToolButton;
 
 namespace orvane {
+
+class PullDownButton;
 
 class AppModel;
 class IssueDetailStore;
@@ -48,7 +49,7 @@ public:
 
     QPlainTextEdit* editor() const { return m_editor; }
     QPushButton* commentButton() const { return m_comment; }
-    QToolButton* mentionButton() const { return m_mention; }
+    PullDownButton* mentionButton() const { return m_mention; }
     QMenu* mentionMenu() const { return m_mentionMenu; }
     const QString& issueId() const { return m_issueId; }
 
@@ -79,7 +80,7 @@ private:
 
     QWidget* m_field = nullptr;
     QPlainTextEdit* m_editor = nullptr;
-    QToolButton* m_mention = nullptr;
+    PullDownButton* m_mention = nullptr;
     QMenu* m_mentionMenu = nullptr;
     QHBoxLayout* m_row = nullptr;
     QWidget* m_dictationSlot = nullptr;

@@ -5,6 +5,7 @@
 #include "kit/stores/ActionsStore.h"
 #include "tests/app/work/WorkViewsFixture.h"
 
+#include "design/views/PullDownButton.h"
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
