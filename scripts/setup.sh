@@ -11,6 +11,8 @@ packages=(
     qcoro-qt6-dev qtkeychain-qt6-dev libsqlite3-dev libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     dbus dbus-x11 gnome-keyring libglib2.0-bin
+    qt6-multimedia-dev libpocketsphinx-dev pocketsphinx-en-us espeak-ng
+    libecal2.0-dev evolution-data-server
 )
 
 missing=()
