@@ -6,6 +6,8 @@ namespace {
 
 constexpr double transferTimeout = 60.0;
 
+} // namespace
+
 // Raised before anything is sent, in the form the service would use itself.
 APIError tooLargeError() {
     ServerFailure failure;
@@ -14,8 +16,6 @@ APIError tooLargeError() {
     failure.code = APIErrorCode::attachmentTooLarge;
     return APIError::server(failure);
 }
-
-} // namespace
 
 QCoro::Task<APIResponse> upload(std::shared_ptr<OrvaneClient> client, QString attachmentsPath,
                                 QByteArray data, QString fileName, QUuid idempotencyKey,

@@ -14,6 +14,10 @@
 
 namespace orvane::attachments {
 
+// The refusal of a file over OrvaneClient::maxAttachmentBytes, in the form the service would
+// give it (413, "Attachments can be up to 4 MB.").
+APIError tooLargeError();
+
 // Posts the bytes to `<attachmentsPath>/uploads`; refuses more than the limit before
 // anything is sent. Returns the answer (its status decides the outcome).
 QCoro::Task<APIResponse> upload(std::shared_ptr<OrvaneClient> client, QString attachmentsPath,

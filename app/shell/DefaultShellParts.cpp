@@ -3,6 +3,8 @@
 #include "app/inbox/InboxView.h"
 #include "app/inbox/NotificationDetailView.h"
 #include "app/inbox/TriagePane.h"
+#include "app/issues/IssueDetailView.h"
+#include "app/issues/IssueInspector.h"
 #include "app/issues/IssuesTableView.h"
 #include "app/pages/FocusView.h"
 #include "app/pages/PageStackView.h"
@@ -16,6 +18,8 @@
 #include "app/shell/SidebarView.h"
 #include "app/shell/SignInView.h"
 #include "app/shell/StorePaletteSearch.h"
+#include "app/work/ActionDetailView.h"
+#include "app/work/ActionsView.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/workspace/WorkspaceStore.h"
@@ -46,6 +50,8 @@ DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
             return new IssuesTableView(app, router, stores, parent);
         case SidebarItem::Kind::inbox:
             return new InboxView(app, router, stores, parent);
+        case SidebarItem::Kind::actions:
+            return new ActionsView(app, router, stores, parent);
         default:
             return nullptr;
         }
@@ -57,9 +63,20 @@ DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
             return new TriagePane(app, router, stores, item.id, parent);
         case ContentSelection::Kind::notification:
             return new NotificationDetailView(app, router, stores, item.id, parent);
+        case ContentSelection::Kind::action:
+            return new ActionDetailView(item.id, stores, app, router, parent);
+        case ContentSelection::Kind::issue:
+            return new IssueDetailView(app, router, stores, item.id, parent);
         default:
             return nullptr;
         }
+    };
+    // One issue, one store: the inspector shares the page's detail store.
+    pages.inspector = [app](const ContentSelection& item, const std::shared_ptr<WorkspaceStores>& stores,
+                            QWidget* parent) -> QWidget* {
+        if (item.kind != ContentSelection::Kind::issue || !stores)
+            return nullptr;
+        return new IssueInspector(app, stores->issues()->detailStore(item.id), stores, parent);
     };
     return pages;
 }

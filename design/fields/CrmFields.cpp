@@ -103,6 +103,12 @@ MacMoneyField::MacMoneyField(const QString& title, const QString& currency, std:
     edit_->setText(amount_.value_or(QString()));
 }
 
+MacMoneyField::~MacMoneyField() {
+    // The line edit goes after the field's own members, and leaving it as the window closes
+    // finishes the editing: that must not reach a field that is half gone.
+    edit_->disconnect(this);
+}
+
 void MacMoneyField::setAmount(std::optional<QString> amount) {
     amount_ = std::move(amount);
     edit_->setText(amount_.value_or(QString()));

@@ -19,6 +19,7 @@ class MacMoneyField : public QWidget {
 public:
     MacMoneyField(const QString& title, const QString& currency, std::optional<QString> amount,
                   QWidget* parent = nullptr);
+    ~MacMoneyField() override;
 
     std::optional<QString> amount() const { return amount_; }
     void setAmount(std::optional<QString> amount);

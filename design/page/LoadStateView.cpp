@@ -1,4 +1,5 @@
 #include "design/page/LoadStateView.h"
+#include "design/page/Spinner.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -52,6 +53,10 @@ private:
 };
 
 } // namespace
+
+QWidget* makeSpinner(QWidget* parent) {
+    return new Spinner(parent);
+}
 
 LoadingRow::LoadingRow(const QString& label, QWidget* parent)
     : QWidget(parent) {
@@ -179,8 +184,9 @@ ReadingColumn::ReadingColumn(QList<QWidget*> content, QWidget* parent)
     auto* stack = new QVBoxLayout(column);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(24);
+    // Each item takes the column's width, so wrapped text is measured at the width it gets.
     for (QWidget* child : content) {
-        stack->addWidget(child, 0, Qt::AlignLeft);
+        stack->addWidget(child);
     }
     stack->addStretch(1);
     outer->addStretch(1);

@@ -437,7 +437,8 @@ const WaitingItem& quoteWaitingItem() {
         item.href = QStringLiteral("/invoices/quote-reception");
         item.primaryAction = WaitingAction(QStringLiteral("nudge_client"));
         item.actions = actionsOf({"nudge_client", "extend_expiry", "mark_lost"});
-        item.amount = WaitingAmount{QStringLiteral("$3,200"), QStringLiteral("USD")};
+        // Decimal text, as the service sends amounts.
+        item.amount = WaitingAmount{QStringLiteral("3200.00"), QStringLiteral("USD")};
         item.company = NamedRef{brackenfoldCompanyID, QStringLiteral("Brackenfold Lane Dental")};
         return item;
     }();

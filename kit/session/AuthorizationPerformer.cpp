@@ -74,7 +74,6 @@ QCoro::Task<AuthorizationCredential> AuthorizationPerformer::perform(Authorizati
     const quint64 attempt = ++m_attempt;
     m_controllerRunning = true;
     m_waiting = true;
-    auto settledSignal = qCoro(this, &AuthorizationPerformer::settled);
     m_controller->performRequest(std::move(request), preferImmediatelyAvailable, this);
     for (;;) {
         if (!self)
@@ -85,8 +84,9 @@ QCoro::Task<AuthorizationCredential> AuthorizationPerformer::perform(Authorizati
             AuthorizationCredential credential = std::get<AuthorizationCredential>(*outcome);
             co_return credential;
         }
-        co_await std::move(settledSignal);
-        settledSignal = qCoro(this, &AuthorizationPerformer::settled);
+        // Outcomes are kept until taken, so the signal is awaited only when there is none yet:
+        // a waiter armed ahead of time would be left behind, never woken, when the call ends.
+        co_await qCoro(this, &AuthorizationPerformer::settled);
     }
 }
 

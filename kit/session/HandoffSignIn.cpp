@@ -20,50 +20,51 @@ QCoro::Task<QUrl> HandoffSignIn::authenticate(QUrl url, QString clientHeader, bo
         cancel(); // one browser sign-in at a time
     const quint64 attempt = ++m_attempt;
     m_running = true;
-    auto ended = qCoro(this, &HandoffSignIn::finished);
     if (!m_opener(url)) {
         m_running = false;
+        m_ends.remove(attempt);
         throw HandoffSignInError::presentationUnavailable();
     }
     QTimer deadline;
     deadline.setSingleShot(true);
     connect(&deadline, &QTimer::timeout, this, [this, attempt] {
-        if (m_running && m_attempt == attempt) {
-            m_running = false;
-            Q_EMIT finished(attempt, std::nullopt, false);
-        }
+        if (m_running && m_attempt == attempt)
+            finish(std::nullopt, false);
     });
     deadline.start(m_timeoutMs);
-    for (;;) {
-        const auto [which, callback, cancelled] = co_await std::move(ended);
+    // How an attempt ended is kept until taken, so the signal is awaited only while there is
+    // nothing to take: a waiter armed ahead of time would be left behind, never woken.
+    while (!m_ends.contains(attempt)) {
+        co_await qCoro(this, &HandoffSignIn::finished);
         if (!self)
             throw HandoffSignInError::cancelled();
-        if (which != attempt) {
-            ended = qCoro(this, &HandoffSignIn::finished);
-            continue;
-        }
-        if (callback) {
-            QUrl answer = *callback;
-            co_return answer;
-        }
-        if (cancelled)
-            throw HandoffSignInError::cancelled();
-        throw HandoffSignInError::failed(QStringLiteral("The sign-in took too long. Try again."));
     }
+    const End end = m_ends.take(attempt);
+    if (end.callback) {
+        QUrl answer = *end.callback;
+        co_return answer;
+    }
+    if (end.cancelled)
+        throw HandoffSignInError::cancelled();
+    throw HandoffSignInError::failed(QStringLiteral("The sign-in took too long. Try again."));
 }
 
 void HandoffSignIn::cancel() {
     if (!m_running)
         return;
+    finish(std::nullopt, true);
+}
+
+void HandoffSignIn::finish(std::optional<QUrl> callback, bool cancelled) {
     m_running = false;
-    Q_EMIT finished(m_attempt, std::nullopt, true);
+    m_ends.insert(m_attempt, End{callback, cancelled});
+    Q_EMIT finished(m_attempt, std::move(callback), cancelled);
 }
 
 bool HandoffSignIn::deliverCallback(const QUrl& callback) {
     if (!m_running)
         return false;
-    m_running = false;
-    Q_EMIT finished(m_attempt, callback, false);
+    finish(callback, false);
     return true;
 }
 

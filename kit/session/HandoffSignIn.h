@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -74,10 +75,17 @@ Q_SIGNALS:
     void finished(quint64 attempt, std::optional<QUrl> callback, bool cancelled);
 
 private:
+    struct End {
+        std::optional<QUrl> callback;
+        bool cancelled = false;
+    };
+    void finish(std::optional<QUrl> callback, bool cancelled);
+
     BrowserOpener m_opener;
     int m_timeoutMs;
     bool m_running = false;
     quint64 m_attempt = 0;
+    QHash<quint64, End> m_ends; // attempts that ended and whose caller has not yet resumed
 };
 
 } // namespace orvane

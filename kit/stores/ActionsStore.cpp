@@ -13,36 +13,25 @@ namespace orvane {
 
 ActionsStore::ActionsStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
                            SessionStore* session, QObject* parent)
-    : QObject(parent)
-    , m_api(std::move(api))
-    , m_cache(std::move(cache))
-    , m_workspace(workspace)
-    , m_session(session) {}
-
-std::optional<WorkspaceScope> ActionsStore::currentScope() const {
-    return m_workspace ? m_workspace->workspaceScope() : std::nullopt;
-}
+    : AbstractStore(std::move(api), std::move(cache), workspace, session, parent) {}
 
 void ActionsStore::setView(WaitingView view) {
-    if (view == m_view)
+    if (!assignChanged(m_view, std::move(view)))
         return;
-    m_view = std::move(view);
     Q_EMIT viewChanged();
     refresh(); // runs on by itself; its outcome lands in load()
 }
 
 void ActionsStore::setState(WaitingQuery::State state) {
-    if (state == m_state)
+    if (!assignChanged(m_state, state))
         return;
-    m_state = state;
     Q_EMIT stateChanged();
     refresh();
 }
 
 void ActionsStore::setKindFilter(std::optional<WaitingItemType> kind) {
-    if (kind == m_kindFilter)
+    if (!assignChanged(m_kindFilter, std::move(kind)))
         return;
-    m_kindFilter = std::move(kind);
     Q_EMIT kindFilterChanged();
     rebuildSections();
 }
@@ -56,24 +45,23 @@ bool ActionsStore::isCaughtUp() const {
 }
 
 void ActionsStore::setList(std::optional<WaitingList> list) {
-    if (list == m_list)
-        return;
-    m_list = std::move(list);
-    Q_EMIT listChanged();
+    if (assignChanged(m_list, std::move(list)))
+        Q_EMIT listChanged();
 }
 
 void ActionsStore::setSections(QList<ActionSection> sections) {
-    if (sections == m_sections)
-        return;
-    m_sections = std::move(sections);
-    Q_EMIT sectionsChanged();
+    if (assignChanged(m_sections, std::move(sections)))
+        Q_EMIT sectionsChanged();
 }
 
 void ActionsStore::setWaitingCount(qint64 count) {
-    if (count == m_waitingCount)
-        return;
-    m_waitingCount = count;
-    Q_EMIT waitingCountChanged();
+    if (assignChanged(m_waitingCount, count))
+        Q_EMIT waitingCountChanged();
+}
+
+void ActionsStore::updateLoad(const LoadTransition& transition) {
+    transition(m_load);
+    Q_EMIT loadChanged();
 }
 
 void ActionsStore::rebuildSections() {
@@ -94,27 +82,28 @@ void ActionsStore::rebuildSections() {
     setSections(ActionArranger::arrange(narrowed, now()));
 }
 
+std::optional<CacheKey> ActionsStore::listKey(const WaitingView& view) const {
+    return workspaceKey(
+        [&view](const WorkspaceScope& scope) { return CacheKey::actions(scope, view.wireValue()); });
+}
+
 QCoro::Task<void> ActionsStore::restoreAndRefresh() {
-    QPointer<ActionsStore> self(this);
-    const std::optional<WorkspaceScope> scope = currentScope();
-    if (!m_list && scope && m_cache) {
-        const WaitingView view = m_view;
-        const CacheKey key = CacheKey::actions(*scope, view.wireValue());
-        std::shared_ptr<DiskCache> cache = m_cache;
-        std::optional<WaitingList> cached = co_await cache->read<WaitingList>(key);
-        if (!self)
-            co_return;
-        // Shown only while it still fits: nothing fresher has arrived, and neither the
-        // workspace nor the view moved on. Only open lists are cached.
-        if (cached && !m_list && currentScope() == scope && m_view == view &&
-            m_state == WaitingQuery::State::open) {
+    const std::optional<WorkspaceScope> scope = workspaceScope();
+    const WaitingView view = m_view;
+    // Shown only while it still fits: neither the workspace nor the view moved on. Only open
+    // lists are cached.
+    const auto fits = [this, scope, view] {
+        return workspaceScope() == scope && m_view == view && m_state == WaitingQuery::State::open;
+    };
+    const bool kept = co_await restoreCached<WaitingList>(
+        listKey(view), [this] { return !m_list; },
+        [this](WaitingList cached) {
             setList(std::move(cached));
             rebuildSections();
-            m_load.markRestored();
-            Q_EMIT loadChanged();
-        }
-    }
-    co_await refresh();
+        },
+        fits);
+    if (kept)
+        co_await refresh();
 }
 
 QCoro::Task<void> ActionsStore::refresh() {
@@ -124,69 +113,53 @@ QCoro::Task<void> ActionsStore::refresh() {
     const quint64 generation = ++m_generation;
     // Everything the answer belongs to is taken now: by the time it arrives the person may
     // have changed the view or the state, or the workspace may have changed.
-    const std::optional<WorkspaceScope> scope = currentScope();
+    const std::optional<WorkspaceScope> scope = workspaceScope();
     WaitingQuery query;
     query.view = m_view;
     query.state = m_state;
     if (query.state == WaitingQuery::State::open)
         query.include = {WaitingQuery::includeUpcoming, WaitingQuery::includeNoNextStep};
+    const std::optional<CacheKey> key =
+        query.state == WaitingQuery::State::open ? listKey(query.view) : std::nullopt;
 
-    m_load.beginRefresh();
-    Q_EMIT loadChanged();
-
+    updateLoad([](LoadState& load) { load.beginRefresh(); });
     ServiceAPI api = m_api;
-    std::optional<WaitingList> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await api.actions().listWaiting(query);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    Attempt<WaitingList> outcome = co_await attempt([&] { return api.actions().listWaiting(query); });
     if (!self)
         co_return;
     // A newer request is on its way: it owns the list, the load state and the cache.
     if (generation != m_generation)
         co_return;
-    const bool sameWorkspace = currentScope() == scope;
-    if (failure) {
+    const bool sameWorkspace = workspaceScope() == scope;
+    if (!outcome.answer) {
         if (sameWorkspace)
-            m_load.fail(failure);
+            updateLoad([failure = outcome.failure](LoadState& load) { load.fail(failure); });
         else
-            m_load.endRefresh();
-        Q_EMIT loadChanged();
+            updateLoad([](LoadState& load) { load.endRefresh(); });
         co_return;
     }
     if (sameWorkspace) {
-        setList(answer);
-        setWaitingCount(answer->counts.total);
+        setList(outcome.answer);
+        setWaitingCount(outcome.answer->counts.total);
         rebuildSections();
-        m_load.succeed(now());
+        const QDateTime at = now();
+        updateLoad([at](LoadState& load) { load.succeed(at); });
     } else {
-        m_load.endRefresh();
+        updateLoad([](LoadState& load) { load.endRefresh(); });
     }
-    Q_EMIT loadChanged();
-
     // The answer is the asked workspace's and view's, whatever is selected now.
-    if (scope && query.state == WaitingQuery::State::open && m_cache) {
-        std::shared_ptr<DiskCache> cache = m_cache;
-        const CacheKey key = CacheKey::actions(*scope, query.view.wireValue());
-        co_await cache->write(std::move(*answer), key);
-    }
+    co_await writeCached(key, std::move(*outcome.answer));
 }
 
 QCoro::Task<void> ActionsStore::refreshBadge() {
     QPointer<ActionsStore> self(this);
     if (!m_api)
         co_return;
-    const std::optional<WorkspaceScope> scope = currentScope();
+    const std::optional<WorkspaceScope> scope = workspaceScope();
     ServiceAPI api = m_api;
-    std::optional<qint64> count;
-    try {
-        count = co_await api.actions().waitingCount();
-    } catch (...) {
-        co_return; // the badge keeps its last count
-    }
-    if (!self || currentScope() != scope)
+    // A failure keeps the badge's last count.
+    const std::optional<qint64> count = co_await answerOrNone([&] { return api.actions().waitingCount(); });
+    if (!self || !count || workspaceScope() != scope)
         co_return;
     setWaitingCount(*count);
 }

@@ -6,11 +6,10 @@
 
 #include "api/crm/CrmActivityRecords.h"
 #include "api/inbox/WaitingRecords.h"
-#include "kit/app/ServiceAPI.h"
 #include "kit/app/WebHandoff.h"
 #include "kit/cache/CacheKey.h"
+#include "kit/stores/AbstractStore.h"
 #include "kit/stores/ActionSection.h"
-#include "kit/stores/LoadState.h"
 
 #include <functional>
 #include <memory>
@@ -27,7 +26,7 @@ class WorkspaceStore;
 // What waits on the person: the service's waiting list for the chosen view and state, its
 // sections (narrowed by an optional kind), the load status, and the sidebar's badge count.
 // Shows the cached list at once, then the service's; writes go to the service and reload.
-class ActionsStore : public QObject {
+class ActionsStore : public AbstractStore {
     Q_OBJECT
 public:
     using InputMaker = std::function<ActivityInput(const CrmActivity&)>;
@@ -73,8 +72,6 @@ public:
     // revision just read. An item that is not a follow-up is left alone.
     QCoro::Task<void> updateFollowUp(WaitingItem item, InputMaker makeInput);
 
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
-
 Q_SIGNALS:
     void listChanged();
     void sectionsChanged();
@@ -85,15 +82,11 @@ Q_SIGNALS:
     void waitingCountChanged();
 
 private:
-    std::optional<WorkspaceScope> currentScope() const;
     void setList(std::optional<WaitingList> list);
     void setSections(QList<ActionSection> sections);
     void setWaitingCount(qint64 count);
-
-    ServiceAPI m_api;
-    std::shared_ptr<DiskCache> m_cache;
-    QPointer<WorkspaceStore> m_workspace;
-    QPointer<SessionStore> m_session;
+    void updateLoad(const LoadTransition& transition) override;
+    std::optional<CacheKey> listKey(const WaitingView& view) const;
 
     std::optional<WaitingList> m_list;
     QList<ActionSection> m_sections;

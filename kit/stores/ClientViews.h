@@ -48,7 +48,8 @@ struct ClientViewTraits<NoteView> {
     static constexpr std::array<const char16_t*, 4> raw{u"all", u"favorites", u"mine", u"archived"};
 };
 
-template <class View>
+// Only for the client views: other enumerations have their own rawValue.
+template <class View, class = decltype(ClientViewTraits<View>::raw)>
 QString rawValue(View view) {
     return QString::fromUtf16(ClientViewTraits<View>::raw[static_cast<std::size_t>(view)]);
 }

@@ -71,11 +71,7 @@ PresentableError nothingToSave() {
 
 ClientsStore::ClientsStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
                            SessionStore* session, QObject* parent)
-    : QObject(parent)
-    , m_api(std::move(api))
-    , m_cache(std::move(cache))
-    , m_workspace(workspace)
-    , m_session(session) {
+    : AbstractStore(std::move(api), std::move(cache), workspace, session, parent) {
     m_knownUserId = currentUserId();
     if (session)
         connect(session, &SessionStore::stateChanged, this, &ClientsStore::onSessionChanged);
@@ -130,6 +126,12 @@ void ClientsStore::setLoad(LoadState value) {
     assign(m_load, std::move(value), &ClientsStore::loadChanged);
 }
 
+void ClientsStore::updateLoad(const LoadTransition& transition) {
+    LoadState next = m_load;
+    transition(next);
+    setLoad(std::move(next));
+}
+
 void ClientsStore::setLoadingMore(ClientList list, bool loading) {
     if (m_loadingMore.contains(list) == loading)
         return;
@@ -146,10 +148,6 @@ void ClientsStore::onSessionChanged() {
         return;
     m_knownUserId = std::move(userId);
     notify(&ClientsStore::currentUserChanged);
-}
-
-std::optional<WorkspaceScope> ClientsStore::currentScope() const {
-    return m_workspace ? m_workspace->workspaceScope() : std::nullopt;
 }
 
 std::optional<QString> ClientsStore::currentUserId() const {
@@ -334,7 +332,7 @@ std::optional<DealStage> ClientsStore::stage(const Deal& deal) const {
 
 QCoro::Task<void> ClientsStore::restoreAndRefresh() {
     QPointer<ClientsStore> self(this);
-    const auto scope = currentScope();
+    const auto scope = workspaceScope();
     if (scope && m_deals.isEmpty() && m_cache) {
         auto cache = m_cache;
         auto contactsRead = cache->read<QList<Contact>>(CacheKey::contacts(*scope));
@@ -348,7 +346,7 @@ QCoro::Task<void> ClientsStore::restoreAndRefresh() {
         if (!self)
             co_return;
         // Another workspace's lists are never shown here.
-        if (currentScope() == scope) {
+        if (workspaceScope() == scope) {
             if (contacts)
                 setContacts(std::move(*contacts));
             if (companies)
@@ -357,11 +355,8 @@ QCoro::Task<void> ClientsStore::restoreAndRefresh() {
                 setDeals(std::move(*deals));
             if (notes)
                 setNotes(std::move(*notes));
-            if (!m_deals.isEmpty() || !m_contacts.isEmpty()) {
-                LoadState restored = m_load;
-                restored.markRestored();
-                setLoad(restored);
-            }
+            if (!m_deals.isEmpty() || !m_contacts.isEmpty())
+                updateLoad([](LoadState& load) { load.markRestored(); });
         }
     }
     co_await refresh();
@@ -372,13 +367,11 @@ QCoro::Task<void> ClientsStore::refresh() {
     // The cache is written for the workspace and search text of the request, never for those
     // in force when the answer arrives, and only by the latest refresh.
     const quint64 generation = ++m_refreshGeneration;
-    const std::optional<WorkspaceScope> scope = currentScope();
+    const std::optional<WorkspaceScope> scope = workspaceScope();
     const QString query = m_query;
     const std::optional<QString> search = searchText(query);
     const qint64 limit = m_pageSize;
-    LoadState started = m_load;
-    started.beginRefresh();
-    setLoad(started);
+    updateLoad([](LoadState& load) { load.beginRefresh(); });
 
     ServiceAPI api = m_api;
     std::shared_ptr<DiskCache> cache = m_cache;
@@ -402,9 +395,7 @@ QCoro::Task<void> ClientsStore::refresh() {
         co_return;
     if (failure) {
         // All or nothing: what was shown stays, beside the error.
-        LoadState failed = m_load;
-        failed.fail(failure);
-        setLoad(failed);
+        updateLoad([failure](LoadState& load) { load.fail(failure); });
         co_return;
     }
 
@@ -426,9 +417,8 @@ QCoro::Task<void> ClientsStore::refresh() {
         next.insert(ClientList::notes, second);
     m_nextPages = std::move(next);
 
-    LoadState done = m_load;
-    done.succeed(now());
-    setLoad(done);
+    const QDateTime at = now();
+    updateLoad([at](LoadState& load) { load.succeed(at); });
 
     if (scope && query.isEmpty() && generation == m_refreshGeneration && cache) {
         co_await writeCache(cache, *scope, std::move(*contacts), std::move(*companies),
@@ -514,33 +504,26 @@ QCoro::Task<void> ClientsStore::loadMoreOf(ClientList list, OffsetPage page, QCo
                                            QList<T> ClientsStore::*member, void (ClientsStore::*signal)()) {
     QPointer<ClientsStore> self(this);
     const QString query = m_query;
-    const auto scope = currentScope();
-    std::optional<QList<T>> records;
-    std::exception_ptr failure;
-    try {
-        records = co_await std::move(fetch);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const auto scope = workspaceScope();
+    const Attempt<QList<T>> outcome = co_await attempt([&fetch] { return std::move(fetch); });
     if (!self)
         co_return;
-    if (failure) {
+    if (!outcome.answer) {
         // The entry stays, so the next attempt asks for the same page.
-        LoadState failed = m_load;
-        failed.fail(failure);
-        setLoad(failed);
+        updateLoad([failure = outcome.failure](LoadState& load) { load.fail(failure); });
         setLoadingMore(list, false);
         co_return;
     }
+    const QList<T>& records = *outcome.answer;
     // A page of another search or workspace does not belong to the list shown now.
-    if (m_query != query || currentScope() != scope) {
+    if (m_query != query || workspaceScope() != scope) {
         setLoadingMore(list, false);
         co_return;
     }
-    assign(this->*member, mergePage(*records, this->*member), signal);
+    assign(this->*member, mergePage(records, this->*member), signal);
     // While a refresh runs it owns the paging; it replaces the whole map when it succeeds.
     if (!m_load.isRefreshing) {
-        if (records->size() < page.limit)
+        if (records.size() < page.limit)
             m_nextPages.remove(list);
         else
             m_nextPages.insert(list, page.next());
@@ -555,12 +538,8 @@ QCoro::Task<std::optional<D>> ClientsStore::fetchDetail(QString id, QCoro::Task<
                                                         QHash<QString, D> ClientsStore::*map,
                                                         void (ClientsStore::*signal)()) {
     QPointer<ClientsStore> self(this);
-    std::optional<D> fetched;
-    try {
-        fetched = co_await std::move(fetch);
-    } catch (...) {
-        // Offline or refused: the detail fetched earlier stands in.
-    }
+    // Offline or refused: the detail fetched earlier stands in.
+    const std::optional<D> fetched = co_await answerOrNone([&fetch] { return std::move(fetch); });
     if (!self)
         co_return fetched;
     QHash<QString, D>& details = this->*map;
@@ -571,10 +550,7 @@ QCoro::Task<std::optional<D>> ClientsStore::fetchDetail(QString id, QCoro::Task<
             notify(signal);
         }
     }
-    std::optional<D> result;
-    if (auto it = details.constFind(id); it != details.cend())
-        result = *it;
-    co_return result;
+    co_return heldValue(details, id);
 }
 
 QCoro::Task<std::optional<ContactDetail>> ClientsStore::contactDetail(QString id) {
@@ -648,16 +624,10 @@ QCoro::Task<Deal> ClientsStore::moveDeal(QString id, QString stageId) {
     MoveDealInput input;
     input.stageId = stageId;
     ServiceAPI api = m_api;
-    std::optional<Deal> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await api.clients().moveDeal(id, input);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const Attempt<Deal> outcome = co_await attempt([&] { return api.clients().moveDeal(id, input); });
     if (self) {
         const qsizetype at = indexOfId(m_deals, id);
-        if (failure) {
+        if (outcome.failure) {
             // Undo this move only: other moves and refreshes that landed meanwhile stay, and a
             // deal that something newer has replaced is left as it now is.
             if (at >= 0 && m_deals.at(at) == moved) {
@@ -667,25 +637,19 @@ QCoro::Task<Deal> ClientsStore::moveDeal(QString id, QString stageId) {
             }
         } else if (at >= 0) {
             QList<Deal> confirmed = m_deals;
-            confirmed[at] = *answer;
+            confirmed[at] = *outcome.answer;
             setDeals(std::move(confirmed));
         }
     }
-    if (failure)
-        std::rethrow_exception(failure);
-    Deal result = *answer;
-    co_return result;
+    co_return answerOrThrow(outcome);
 }
 
 QCoro::Task<Note> ClientsStore::createNote(CreateNoteInput input) {
     QPointer<ClientsStore> self(this);
     ServiceAPI api = m_api;
     Note note = co_await api.clients().createNote(std::move(input));
-    if (self) {
-        QList<Note> notes = m_notes;
-        notes.prepend(note);
-        setNotes(std::move(notes));
-    }
+    if (self)
+        setNotes(withFirst(m_notes, note));
     co_return note;
 }
 
@@ -731,43 +695,62 @@ QString ClientsStore::archiveConfirmation(const QString& noun) {
     return QStringLiteral("Archive this ") + noun + QStringLiteral("?");
 }
 
-void ClientsStore::absorb(const Contact& contact) {
-    QList<Contact> contacts = m_contacts;
-    if (const qsizetype at = indexOfId(contacts, contact.id); at >= 0)
-        contacts[at] = contact;
+const ClientsStore::Records<Contact, ContactDetail> ClientsStore::contactRecords{
+    &ClientsStore::m_contacts, &ClientsStore::contactsChanged, &ClientsStore::m_contactDetails,
+    &ContactDetail::contact, &ClientsStore::contactDetailsChanged};
+const ClientsStore::Records<Company, CompanyDetail> ClientsStore::companyRecords{
+    &ClientsStore::m_companies, &ClientsStore::companiesChanged, &ClientsStore::m_companyDetails,
+    &CompanyDetail::company, &ClientsStore::companyDetailsChanged};
+const ClientsStore::Records<Deal, DealDetail> ClientsStore::dealRecords{
+    &ClientsStore::m_deals, &ClientsStore::dealsChanged, &ClientsStore::m_dealDetails, &DealDetail::deal,
+    &ClientsStore::dealDetailsChanged};
+
+template <class T, class D>
+void ClientsStore::absorb(const Records<T, D>& records, const T& record) {
+    QList<T> list = this->*records.list;
+    if (const qsizetype at = indexOfId(list, record.id); at >= 0)
+        list[at] = record;
     else
-        contacts.prepend(contact);
-    setContacts(std::move(contacts));
-    if (auto it = m_contactDetails.find(contact.id); it != m_contactDetails.end() && it->contact != contact) {
-        it->contact = contact;
-        notify(&ClientsStore::contactDetailsChanged);
+        list.prepend(record);
+    assign(this->*records.list, std::move(list), records.listChanged);
+    QHash<QString, D>& details = this->*records.details;
+    if (auto it = details.find(record.id); it != details.end() && !((*it).*records.inDetail == record)) {
+        (*it).*records.inDetail = record;
+        notify(records.detailsChanged);
     }
 }
 
-void ClientsStore::absorb(const Company& company) {
-    QList<Company> companies = m_companies;
-    if (const qsizetype at = indexOfId(companies, company.id); at >= 0)
-        companies[at] = company;
-    else
-        companies.prepend(company);
-    setCompanies(std::move(companies));
-    if (auto it = m_companyDetails.find(company.id); it != m_companyDetails.end() && it->company != company) {
-        it->company = company;
-        notify(&ClientsStore::companyDetailsChanged);
-    }
+template <class T, class D, class Request>
+QCoro::Task<T> ClientsStore::created(const Records<T, D>& records, bool linksDeals, Request request) {
+    QPointer<ClientsStore> self(this);
+    T record = co_await request();
+    if (!self)
+        co_return record;
+    assign(this->*records.list, withFirst(this->*records.list, record), records.listChanged);
+    if (linksDeals)
+        co_await reloadLinkedDeals();
+    co_return record;
 }
 
-void ClientsStore::absorb(const Deal& deal) {
-    QList<Deal> deals = m_deals;
-    if (const qsizetype at = indexOfId(deals, deal.id); at >= 0)
-        deals[at] = deal;
-    else
-        deals.prepend(deal);
-    setDeals(std::move(deals));
-    if (auto it = m_dealDetails.find(deal.id); it != m_dealDetails.end() && it->deal != deal) {
-        it->deal = deal;
-        notify(&ClientsStore::dealDetailsChanged);
+template <class T, class D, class Request>
+QCoro::Task<T> ClientsStore::updated(const Records<T, D>& records, QString id, bool changesNothing,
+                                     bool linksDeals, Request request) {
+    QPointer<ClientsStore> self(this);
+    if (changesNothing) {
+        const QList<T>& list = this->*records.list;
+        if (const qsizetype at = indexOfId(list, id); at >= 0) {
+            T listed = list.at(at);
+            co_return listed;
+        }
+        throw nothingToSave();
     }
+    T record = co_await request();
+    if (!self)
+        co_return record;
+    absorb(records, record);
+    if (linksDeals)
+        co_await reloadLinkedDeals();
+    co_return record;
 }
 
 QCoro::Task<void> ClientsStore::reloadLinkedDeals() {
@@ -797,36 +780,18 @@ QCoro::Task<void> ClientsStore::reloadLinkedDeals() {
 }
 
 QCoro::Task<Contact> ClientsStore::createContact(CreateContactInput input) {
-    QPointer<ClientsStore> self(this);
     const bool linksDeals = input.dealIds && !input.dealIds->isEmpty();
     ServiceAPI api = m_api;
-    Contact contact = co_await api.clients().createContact(std::move(input));
-    if (!self)
-        co_return contact;
-    QList<Contact> contacts = m_contacts;
-    contacts.prepend(contact);
-    setContacts(std::move(contacts));
-    if (linksDeals)
-        co_await reloadLinkedDeals();
-    co_return contact;
+    co_return co_await created(contactRecords, linksDeals,
+                               [&] { return api.clients().createContact(std::move(input)); });
 }
 
 QCoro::Task<Contact> ClientsStore::updateContact(QString id, UpdateContactInput input) {
-    QPointer<ClientsStore> self(this);
-    if (input.isEmpty()) {
-        if (auto listed = contact(id))
-            co_return *listed;
-        throw nothingToSave();
-    }
+    const bool changesNothing = input.isEmpty();
     const bool linksDeals = input.dealIds.has_value();
     ServiceAPI api = m_api;
-    Contact updated = co_await api.clients().updateContact(id, std::move(input));
-    if (!self)
-        co_return updated;
-    absorb(updated);
-    if (linksDeals)
-        co_await reloadLinkedDeals();
-    co_return updated;
+    co_return co_await updated(contactRecords, id, changesNothing, linksDeals,
+                               [&] { return api.clients().updateContact(id, std::move(input)); });
 }
 
 QCoro::Task<Contact> ClientsStore::setContactArchived(QString id, bool archived) {
@@ -836,36 +801,18 @@ QCoro::Task<Contact> ClientsStore::setContactArchived(QString id, bool archived)
 }
 
 QCoro::Task<Company> ClientsStore::createCompany(CreateCompanyInput input) {
-    QPointer<ClientsStore> self(this);
     const bool linksDeals = input.dealIds && !input.dealIds->isEmpty();
     ServiceAPI api = m_api;
-    Company company = co_await api.clients().createCompany(std::move(input));
-    if (!self)
-        co_return company;
-    QList<Company> companies = m_companies;
-    companies.prepend(company);
-    setCompanies(std::move(companies));
-    if (linksDeals)
-        co_await reloadLinkedDeals();
-    co_return company;
+    co_return co_await created(companyRecords, linksDeals,
+                               [&] { return api.clients().createCompany(std::move(input)); });
 }
 
 QCoro::Task<Company> ClientsStore::updateCompany(QString id, UpdateCompanyInput input) {
-    QPointer<ClientsStore> self(this);
-    if (input.isEmpty()) {
-        if (auto listed = company(id))
-            co_return *listed;
-        throw nothingToSave();
-    }
+    const bool changesNothing = input.isEmpty();
     const bool linksDeals = input.dealIds.has_value();
     ServiceAPI api = m_api;
-    Company updated = co_await api.clients().updateCompany(id, std::move(input));
-    if (!self)
-        co_return updated;
-    absorb(updated);
-    if (linksDeals)
-        co_await reloadLinkedDeals();
-    co_return updated;
+    co_return co_await updated(companyRecords, id, changesNothing, linksDeals,
+                               [&] { return api.clients().updateCompany(id, std::move(input)); });
 }
 
 QCoro::Task<Company> ClientsStore::setCompanyArchived(QString id, bool archived) {
@@ -875,31 +822,16 @@ QCoro::Task<Company> ClientsStore::setCompanyArchived(QString id, bool archived)
 }
 
 QCoro::Task<Deal> ClientsStore::createDeal(CreateDealInput input) {
-    QPointer<ClientsStore> self(this);
     ServiceAPI api = m_api;
-    Deal deal = co_await api.clients().createDeal(std::move(input));
-    if (self) {
-        QList<Deal> deals = m_deals;
-        deals.prepend(deal);
-        setDeals(std::move(deals));
-    }
-    co_return deal;
+    co_return co_await created(dealRecords, false,
+                               [&] { return api.clients().createDeal(std::move(input)); });
 }
 
 QCoro::Task<Deal> ClientsStore::updateDeal(QString id, UpdateDealInput input) {
-    QPointer<ClientsStore> self(this);
-    if (input.isEmpty()) {
-        if (const qsizetype at = indexOfId(m_deals, id); at >= 0) {
-            Deal listed = m_deals.at(at);
-            co_return listed;
-        }
-        throw nothingToSave();
-    }
+    const bool changesNothing = input.isEmpty();
     ServiceAPI api = m_api;
-    Deal updated = co_await api.clients().updateDeal(id, std::move(input));
-    if (self)
-        absorb(updated);
-    co_return updated;
+    co_return co_await updated(dealRecords, id, changesNothing, false,
+                               [&] { return api.clients().updateDeal(id, std::move(input)); });
 }
 
 QCoro::Task<Deal> ClientsStore::setDealArchived(QString id, bool archived) {

@@ -6,10 +6,9 @@
 
 #include "api/core/ListQueries.h"
 #include "api/crm/ClientsAPI.h"
-#include "kit/app/ServiceAPI.h"
 #include "kit/cache/CacheKey.h"
+#include "kit/stores/AbstractStore.h"
 #include "kit/stores/ClientViews.h"
-#include "kit/stores/LoadState.h"
 #include "kit/stores/PipelineColumn.h"
 
 #include <functional>
@@ -32,7 +31,7 @@ class WorkspaceStore;
 // pipeline's stages, and notes; their views, details, company activity and writes.
 // Main thread only. Every property notifies through its own signal and `changed()`, and only
 // when its value really changes.
-class ClientsStore : public QObject {
+class ClientsStore : public AbstractStore {
     Q_OBJECT
 public:
     static constexpr qint64 dealsMaxPages = 10;
@@ -135,9 +134,6 @@ public:
     static QCoro::Task<DealPages> fetchDealPages(ServiceAPI api, std::optional<QString> search, qint64 limit,
                                                  qint64 offset, CancellationToken cancel = {});
 
-    // The clock of the store's time stamps and date views.
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
-
 Q_SIGNALS:
     void changed();
     void contactViewChanged();
@@ -164,9 +160,9 @@ private:
     void assign(T& member, T value, void (ClientsStore::*signal)());
     void notify(void (ClientsStore::*signal)());
     void setLoad(LoadState value);
+    void updateLoad(const LoadTransition& transition) override;
     void setLoadingMore(ClientList list, bool loading);
 
-    std::optional<WorkspaceScope> currentScope() const;
     std::optional<QString> currentUserId() const;
     static std::optional<QString> searchText(const QString& query);
 
@@ -182,15 +178,30 @@ private:
                                         QList<Note> notes);
     void onSessionChanged();
 
-    void absorb(const Contact& contact);
-    void absorb(const Company& company);
-    void absorb(const Deal& deal);
-    QCoro::Task<void> reloadLinkedDeals();
+    // Where the store keeps one kind of record: its list and the details fetched of it.
+    template <class T, class D>
+    struct Records {
+        QList<T> ClientsStore::*list;
+        void (ClientsStore::*listChanged)();
+        QHash<QString, D> ClientsStore::*details;
+        T D::*inDetail;
+        void (ClientsStore::*detailsChanged)();
+    };
+    static const Records<Contact, ContactDetail> contactRecords;
+    static const Records<Company, CompanyDetail> companyRecords;
+    static const Records<Deal, DealDetail> dealRecords;
 
-    ServiceAPI m_api;
-    std::shared_ptr<DiskCache> m_cache;
-    QPointer<WorkspaceStore> m_workspace;
-    QPointer<SessionStore> m_session;
+    // A saved record replaces its listed copy (or goes first) and the copy in its detail.
+    template <class T, class D>
+    void absorb(const Records<T, D>& records, const T& record);
+    // Runs a creation and puts the new record first.
+    template <class T, class D, class Request>
+    QCoro::Task<T> created(const Records<T, D>& records, bool linksDeals, Request request);
+    // Runs an update and absorbs its answer; an update without changes gives the listed record.
+    template <class T, class D, class Request>
+    QCoro::Task<T> updated(const Records<T, D>& records, QString id, bool changesNothing, bool linksDeals,
+                           Request request);
+    QCoro::Task<void> reloadLinkedDeals();
 
     ContactView m_contactView = ContactView::all;
     CompanyView m_companyView = CompanyView::all;

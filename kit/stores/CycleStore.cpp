@@ -8,56 +8,13 @@
 
 namespace orvane {
 
-const std::array<CycleView, 3>& allCycleViews() {
-    static const std::array<CycleView, 3> views{CycleView::all, CycleView::current, CycleView::upcoming};
-    return views;
-}
-
-QString rawValue(CycleView view) {
-    switch (view) {
-    case CycleView::current:
-        return QStringLiteral("current");
-    case CycleView::upcoming:
-        return QStringLiteral("upcoming");
-    case CycleView::all:
-        break;
-    }
-    return QStringLiteral("all");
-}
-
-std::optional<CycleView> cycleViewFromRaw(const QString& raw) {
-    for (CycleView view : allCycleViews()) {
-        if (rawValue(view) == raw)
-            return view;
-    }
-    return std::nullopt;
-}
-
-QString title(CycleView view) {
-    switch (view) {
-    case CycleView::current:
-        return QStringLiteral("Current");
-    case CycleView::upcoming:
-        return QStringLiteral("Upcoming");
-    case CycleView::all:
-        break;
-    }
-    return QStringLiteral("All cycles");
-}
-
 CycleStore::CycleStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
                        SessionStore* session, QObject* parent)
-    : QObject(parent)
-    , m_api(std::move(api))
-    , m_cache(std::move(cache))
-    , m_workspace(workspace)
-    , m_session(session) {}
+    : AbstractStore(std::move(api), std::move(cache), workspace, session, parent) {}
 
 void CycleStore::setView(CycleView view) {
-    if (m_view == view)
-        return;
-    m_view = view;
-    Q_EMIT changed();
+    if (assignChanged(m_view, view))
+        Q_EMIT changed();
 }
 
 QList<Cycle> CycleStore::visibleCycles() const {
@@ -113,55 +70,29 @@ void CycleStore::sortByStart(QList<Cycle>& cycles) {
 }
 
 QCoro::Task<void> CycleStore::restoreAndRefresh() {
-    QPointer<CycleStore> self(this);
-    if (m_cycles.isEmpty() && m_workspace && m_cache) {
-        if (const auto scope = m_workspace->workspaceScope()) {
-            std::shared_ptr<DiskCache> cache = m_cache;
-            const CacheKey key = CacheKey::cycles(*scope);
-            const std::optional<QList<Cycle>> cached = co_await cache->read<QList<Cycle>>(key);
-            if (!self)
-                co_return;
-            if (cached && m_cycles.isEmpty()) {
-                setCycles(*cached);
-                updateLoad([](LoadState& load) { load.markRestored(); });
-            }
-        }
-    }
-    co_await refresh();
+    const bool kept = co_await restoreCached<QList<Cycle>>(
+        workspaceKey(&CacheKey::cycles), [this] { return m_cycles.isEmpty(); },
+        [this](QList<Cycle> cached) { setCycles(std::move(cached)); });
+    if (kept)
+        co_await refresh();
 }
 
 QCoro::Task<void> CycleStore::refresh() {
     QPointer<CycleStore> self(this);
     ServiceAPI api = m_api;
-    updateLoad([](LoadState& load) { load.beginRefresh(); });
     std::optional<QString> teamKey;
     if (m_workspace && m_workspace->teamScope())
         teamKey = m_workspace->teamScope()->key;
-    OffsetPage page{pageLimit, 0};
-    std::optional<QList<Cycle>> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await api.planning().listCycles(std::nullopt, teamKey, page);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (!answer) {
-        updateLoad([failure](LoadState& load) { load.fail(failure); });
-        co_return;
-    }
-    QList<Cycle> sorted = *answer;
-    sortByStart(sorted);
-    setCycles(sorted);
-    const QDateTime at = now();
-    updateLoad([at](LoadState& load) { load.succeed(at); });
-    const auto scope = m_workspace ? m_workspace->workspaceScope() : std::nullopt;
-    if (scope && m_cache) {
-        std::shared_ptr<DiskCache> cache = m_cache;
-        const CacheKey key = CacheKey::cycles(*scope);
-        co_await cache->write(sorted, key);
-    }
+    const OffsetPage page{pageLimit, 0};
+    auto request = [api, teamKey, page]() -> QCoro::Task<QList<Cycle>> {
+        QList<Cycle> cycles = co_await api.planning().listCycles(std::nullopt, teamKey, page);
+        sortByStart(cycles);
+        co_return cycles;
+    };
+    const std::optional<QList<Cycle>> shown =
+        co_await refreshContent(request, [this](const QList<Cycle>& sorted) { setCycles(sorted); });
+    if (self && shown)
+        co_await writeCached(workspaceKey(&CacheKey::cycles), *shown);
 }
 
 QCoro::Task<std::optional<Cycle>> CycleStore::cycle(QString id) {
@@ -172,13 +103,7 @@ QCoro::Task<std::optional<Cycle>> CycleStore::cycle(QString id) {
         }
     }
     ServiceAPI api = m_api;
-    std::optional<Cycle> fetched;
-    try {
-        fetched = co_await api.planning().fetchCycle(id);
-    } catch (...) {
-        fetched.reset();
-    }
-    co_return fetched;
+    co_return co_await answerOrNone([&] { return api.planning().fetchCycle(id); });
 }
 
 QCoro::Task<QList<IssueListItem>> CycleStore::loadIssues(QString cycleId) {
@@ -242,13 +167,11 @@ void CycleStore::apply(const Cycle& cycle) {
 }
 
 void CycleStore::setCycles(QList<Cycle> value) {
-    if (m_cycles == value)
-        return;
-    m_cycles = std::move(value);
-    Q_EMIT changed();
+    if (assignChanged(m_cycles, std::move(value)))
+        Q_EMIT changed();
 }
 
-void CycleStore::updateLoad(const std::function<void(LoadState&)>& transition) {
+void CycleStore::updateLoad(const LoadTransition& transition) {
     transition(m_load);
     Q_EMIT changed();
 }

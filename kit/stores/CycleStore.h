@@ -7,8 +7,8 @@
 #include "api/issues/IssueRecords.h"
 #include "api/planning/CycleRecords.h"
 #include "api/planning/PlanningInputs.h"
-#include "kit/app/ServiceAPI.h"
-#include "kit/stores/LoadState.h"
+#include "kit/stores/AbstractStore.h"
+#include "kit/stores/NamedCases.h"
 
 #include <array>
 #include <functional>
@@ -27,10 +27,22 @@ class WorkspaceStore;
 // Which cycles the list shows.
 enum class CycleView { all, current, upcoming };
 
-const std::array<CycleView, 3>& allCycleViews();
-QString rawValue(CycleView view);
-std::optional<CycleView> cycleViewFromRaw(const QString& raw);
-QString title(CycleView view);
+template <>
+struct CaseNames<CycleView> {
+    static constexpr bool named = true;
+    static constexpr NamedCases<CycleView, 3> cases{{
+        {CycleView::all, QLatin1StringView("all"), QLatin1StringView("All cycles")},
+        {CycleView::current, QLatin1StringView("current"), QLatin1StringView("Current")},
+        {CycleView::upcoming, QLatin1StringView("upcoming"), QLatin1StringView("Upcoming")},
+    }};
+};
+
+inline const std::array<CycleView, 3>& allCycleViews() {
+    return allCases<CycleView>();
+}
+inline std::optional<CycleView> cycleViewFromRaw(const QString& raw) {
+    return caseFromRaw<CycleView>(raw);
+}
 
 // The loaded issues of one cycle counted by status type.
 struct CycleStatusBreakdown {
@@ -42,7 +54,7 @@ struct CycleStatusBreakdown {
 };
 
 // The cycles of the chosen team scope, latest start first, with the issues loaded per cycle.
-class CycleStore : public QObject {
+class CycleStore : public AbstractStore {
     Q_OBJECT
 public:
     static constexpr qint64 pageLimit = 100;
@@ -72,8 +84,6 @@ public:
     QCoro::Task<Cycle> updateCycle(QString id, UpdateCycleInput input);
     QCoro::Task<CloseCycleResult> closeCycle(QString id, CloseCycleInput input);
 
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
-
 Q_SIGNALS:
     void changed();
 
@@ -81,12 +91,7 @@ private:
     static void sortByStart(QList<Cycle>& cycles);
     void apply(const Cycle& cycle);
     void setCycles(QList<Cycle> value);
-    void updateLoad(const std::function<void(LoadState&)>& transition);
-
-    ServiceAPI m_api;
-    std::shared_ptr<DiskCache> m_cache;
-    QPointer<WorkspaceStore> m_workspace;
-    QPointer<SessionStore> m_session;
+    void updateLoad(const LoadTransition& transition) override;
 
     CycleView m_view = CycleView::all;
     QList<Cycle> m_cycles;

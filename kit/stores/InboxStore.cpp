@@ -11,13 +11,6 @@ namespace orvane {
 
 namespace {
 
-const std::array<QString, 6>& updateKindRawValues() {
-    static const std::array<QString, 6> values{QStringLiteral("mention"),  QStringLiteral("reminder"),
-                                               QStringLiteral("assigned"), QStringLiteral("status"),
-                                               QStringLiteral("comment"),  QStringLiteral("update")};
-    return values;
-}
-
 bool anyReason(const NotificationInboxEntry& entry,
                const std::function<bool(const NotificationReason&)>& test) {
     return std::any_of(entry.reasons.cbegin(), entry.reasons.cend(), test);
@@ -28,43 +21,6 @@ bool hasCategory(const NotificationInboxEntry& entry, const QString& category) {
 }
 
 } // namespace
-
-const std::array<UpdateKind, 6>& allUpdateKinds() {
-    static const std::array<UpdateKind, 6> kinds{UpdateKind::mention,  UpdateKind::reminder,
-                                                 UpdateKind::assigned, UpdateKind::status,
-                                                 UpdateKind::comment,  UpdateKind::update};
-    return kinds;
-}
-
-QString rawValue(UpdateKind kind) {
-    return updateKindRawValues()[static_cast<size_t>(kind)];
-}
-
-std::optional<UpdateKind> updateKindFromRaw(const QString& raw) {
-    for (UpdateKind kind : allUpdateKinds()) {
-        if (rawValue(kind) == raw)
-            return kind;
-    }
-    return std::nullopt;
-}
-
-QString title(UpdateKind kind) {
-    switch (kind) {
-    case UpdateKind::mention:
-        return QStringLiteral("Mention");
-    case UpdateKind::reminder:
-        return QStringLiteral("Reminder");
-    case UpdateKind::assigned:
-        return QStringLiteral("Assigned");
-    case UpdateKind::status:
-        return QStringLiteral("Status");
-    case UpdateKind::comment:
-        return QStringLiteral("Comment");
-    case UpdateKind::update:
-        break;
-    }
-    return QStringLiteral("Update");
-}
 
 UpdateKind updateKind(const NotificationInboxEntry& entry) {
     if (anyReason(entry, [](const NotificationReason& r) { return r.reason == QLatin1String("mention"); }))
@@ -84,11 +40,7 @@ UpdateKind updateKind(const NotificationInboxEntry& entry) {
 
 InboxStore::InboxStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
                        SessionStore* session, QObject* parent)
-    : QObject(parent)
-    , m_api(std::move(api))
-    , m_cache(std::move(cache))
-    , m_workspace(workspace)
-    , m_session(session) {}
+    : AbstractStore(std::move(api), std::move(cache), workspace, session, parent) {}
 
 const WorkspaceLookup& InboxStore::lookup() const {
     return m_workspace ? m_workspace->lookup() : WorkspaceLookup::empty();
@@ -141,22 +93,11 @@ IssueListQuery InboxStore::triageQuery() const {
 }
 
 QCoro::Task<void> InboxStore::restoreAndRefresh() {
-    QPointer<InboxStore> self(this);
-    if (m_triage.isEmpty() && m_workspace && m_cache) {
-        if (const auto scope = m_workspace->workspaceScope()) {
-            const CacheKey key = CacheKey::inbox(*scope);
-            const std::optional<QList<IssueListItem>> cached =
-                co_await m_cache->read<QList<IssueListItem>>(key);
-            if (!self)
-                co_return;
-            // Only while nothing newer arrived in the meantime.
-            if (cached && m_triage.isEmpty()) {
-                setTriage(*cached);
-                updateLoad([](LoadState& load) { load.markRestored(); });
-            }
-        }
-    }
-    co_await refresh();
+    const bool kept = co_await restoreCached<QList<IssueListItem>>(
+        workspaceKey(&CacheKey::inbox), [this] { return m_triage.isEmpty(); },
+        [this](QList<IssueListItem> cached) { setTriage(std::move(cached)); });
+    if (kept)
+        co_await refresh();
 }
 
 QCoro::Task<void> InboxStore::refresh() {
@@ -166,30 +107,10 @@ QCoro::Task<void> InboxStore::refresh() {
     ServiceAPI api = m_api;
     updateLoad([](LoadState& load) { load.beginRefresh(); });
     auto notifications = loadNotifications();
-
-    IssueListQuery query = triageQuery();
-    std::optional<QList<IssueListItem>> items;
-    std::exception_ptr failure;
-    try {
-        items = co_await api.issues().listIssues(std::move(query));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self) {
-        if (items) {
-            setTriage(*items);
-            const QDateTime at = now();
-            updateLoad([at](LoadState& load) { load.succeed(at); });
-            const auto scope = m_workspace ? m_workspace->workspaceScope() : std::nullopt;
-            if (scope && m_cache) {
-                std::shared_ptr<DiskCache> cache = m_cache;
-                const CacheKey key = CacheKey::inbox(*scope);
-                co_await cache->write(*items, key);
-            }
-        } else {
-            updateLoad([failure](LoadState& load) { load.fail(failure); });
-        }
-    }
+    const Attempt<QList<IssueListItem>> triage =
+        co_await attempt([&] { return api.issues().listIssues(triageQuery()); });
+    if (self && showOutcome<QList<IssueListItem>>(triage, [this](const auto& items) { setTriage(items); }))
+        co_await writeCached(workspaceKey(&CacheKey::inbox), *triage.answer);
     co_await notifications;
 }
 
@@ -203,22 +124,17 @@ QCoro::Task<void> InboxStore::loadNotifications() {
     NotificationQuery query;
     query.filter = filter;
     query.limit = notificationPageSize;
-    std::optional<NotificationInboxPage> page;
-    std::exception_ptr failure;
-    try {
-        page = co_await api.inbox().listNotifications(std::move(query));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const Attempt<NotificationInboxPage> outcome =
+        co_await attempt([&] { return api.inbox().listNotifications(std::move(query)); });
     // A later load or another filter owns the list now; this answer is out of date.
     if (!self || generation != m_listGeneration || filter != m_filter)
         co_return;
-    if (page) {
+    if (const auto& page = outcome.answer) {
         setNotifications(page->notifications);
         setUnreadCount(std::max<qint64>(0, page->unreadCount));
         setNextCursor(page->nextCursor);
     } else {
-        updateLoad([failure](LoadState& load) { load.fail(failure); });
+        updateLoad([failure = outcome.failure](LoadState& load) { load.fail(failure); });
     }
 }
 
@@ -234,39 +150,21 @@ QCoro::Task<void> InboxStore::loadMore() {
     query.filter = filter;
     query.limit = notificationPageSize;
     query.cursor = cursor;
-    std::optional<NotificationInboxPage> page;
-    try {
-        page = co_await api.inbox().listNotifications(std::move(query));
-    } catch (...) {
-        co_return; // a failed further page changes nothing
-    }
+    // A failed further page changes nothing.
+    const std::optional<NotificationInboxPage> page =
+        co_await answerOrNone([&] { return api.inbox().listNotifications(std::move(query)); });
     // The page belongs after the list it was asked for: not after a reloaded list, another
     // filter's list, or a list another page has already extended.
     if (!self || !page || generation != m_listGeneration || filter != m_filter || m_nextCursor != cursor)
         co_return;
-    QSet<QString> listed;
-    for (const NotificationInboxEntry& entry : m_notifications)
-        listed.insert(entry.id);
-    QList<NotificationInboxEntry> merged = m_notifications;
-    for (const NotificationInboxEntry& entry : page->notifications) {
-        if (!listed.contains(entry.id)) {
-            listed.insert(entry.id);
-            merged.append(entry);
-        }
-    }
-    setNotifications(std::move(merged));
+    setNotifications(withNewRecords(m_notifications, page->notifications));
     setNextCursor(page->nextCursor);
 }
 
 QCoro::Task<void> InboxStore::refreshUnreadCount() {
     QPointer<InboxStore> self(this);
     ServiceAPI api = m_api;
-    std::optional<qint64> count;
-    try {
-        count = co_await api.inbox().unreadCount();
-    } catch (...) {
-        co_return;
-    }
+    const std::optional<qint64> count = co_await answerOrNone([&] { return api.inbox().unreadCount(); });
     if (self && count)
         setUnreadCount(std::max<qint64>(0, *count));
 }
@@ -287,12 +185,8 @@ QCoro::Task<void> InboxStore::setRead(QString id, bool read) {
     setNotifications(std::move(list));
     setUnreadCount(std::max<qint64>(0, m_unreadCount + (read ? 0 : 1) - (wasUnread ? 1 : 0)));
 
-    std::exception_ptr failure;
-    try {
-        co_await api.inbox().setNotificationRead(id, read);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::exception_ptr failure =
+        (co_await attempt([&] { return api.inbox().setNotificationRead(id, read); })).failure;
     if (!self || !failure)
         co_return;
     // Undo only this change: the entry goes back when it still shows what this call set.
@@ -324,12 +218,8 @@ QCoro::Task<void> InboxStore::markAllRead() {
     setNotifications(std::move(list));
     setUnreadCount(0);
 
-    std::exception_ptr failure;
-    try {
-        co_await api.inbox().markAllNotificationsRead();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::exception_ptr failure =
+        (co_await attempt([&] { return api.inbox().markAllNotificationsRead(); })).failure;
     if (!self || !failure)
         co_return;
     // Only the entries this call marked, and only while they still show its mark; a page
@@ -373,18 +263,13 @@ QCoro::Task<void> InboxStore::decide(QString issueId, TriageTarget target) {
 
     UpdateIssueInput input;
     input.statusId = status->id;
-    std::optional<Issue> updated;
-    std::exception_ptr failure;
-    try {
-        updated = co_await api.issues().updateIssue(issueId, std::move(input));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const Attempt<Issue> outcome =
+        co_await attempt([&] { return api.issues().updateIssue(issueId, std::move(input)); });
     if (!self)
         co_return;
-    if (updated) {
+    if (outcome.answer) {
         if (onIssueChanged)
-            onIssueChanged(*updated);
+            onIssueChanged(*outcome.answer);
         co_return;
     }
     // Put back this row only: decisions on other rows that ran meanwhile stand.
@@ -409,7 +294,7 @@ QCoro::Task<void> InboxStore::decide(QString issueId, TriageTarget target) {
         current.insert(at, item);
         setTriage(std::move(current));
     }
-    setDecisionError(item.issue.identifier + notChanged + PresentableError::from(failure).message());
+    setDecisionError(item.issue.identifier + notChanged + PresentableError::from(outcome.failure).message());
 }
 
 QCoro::Task<void> InboxStore::assign(QString issueId, std::optional<QString> assigneeId) {
@@ -433,41 +318,31 @@ QCoro::Task<void> InboxStore::assign(QString issueId, std::optional<QString> ass
 }
 
 void InboxStore::setTriage(QList<IssueListItem> value) {
-    if (m_triage == value)
-        return;
-    m_triage = std::move(value);
-    Q_EMIT changed();
+    if (assignChanged(m_triage, std::move(value)))
+        Q_EMIT changed();
 }
 
 void InboxStore::setNotifications(QList<NotificationInboxEntry> value) {
-    if (m_notifications == value)
-        return;
-    m_notifications = std::move(value);
-    Q_EMIT changed();
+    if (assignChanged(m_notifications, std::move(value)))
+        Q_EMIT changed();
 }
 
 void InboxStore::setUnreadCount(qint64 value) {
-    if (m_unreadCount == value)
-        return;
-    m_unreadCount = value;
-    Q_EMIT changed();
+    if (assignChanged(m_unreadCount, value))
+        Q_EMIT changed();
 }
 
 void InboxStore::setNextCursor(std::optional<QString> value) {
-    if (m_nextCursor == value)
-        return;
-    m_nextCursor = std::move(value);
-    Q_EMIT changed();
+    if (assignChanged(m_nextCursor, std::move(value)))
+        Q_EMIT changed();
 }
 
 void InboxStore::setDecisionError(std::optional<QString> value) {
-    if (m_decisionError == value)
-        return;
-    m_decisionError = std::move(value);
-    Q_EMIT changed();
+    if (assignChanged(m_decisionError, std::move(value)))
+        Q_EMIT changed();
 }
 
-void InboxStore::updateLoad(const std::function<void(LoadState&)>& transition) {
+void InboxStore::updateLoad(const LoadTransition& transition) {
     transition(m_load);
     Q_EMIT changed();
 }

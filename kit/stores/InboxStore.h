@@ -7,8 +7,8 @@
 #include "api/inbox/NotificationRecords.h"
 #include "api/issues/IssueRecords.h"
 #include "api/workspace/WorkspaceMeta.h"
-#include "kit/app/ServiceAPI.h"
-#include "kit/stores/LoadState.h"
+#include "kit/stores/AbstractStore.h"
+#include "kit/stores/NamedCases.h"
 #include "kit/workspace/WorkspaceLookup.h"
 
 #include <array>
@@ -30,10 +30,25 @@ enum class TriageTarget { todo, backlog, cancel };
 // What a notification row says it is about.
 enum class UpdateKind { mention, reminder, assigned, status, comment, update };
 
-const std::array<UpdateKind, 6>& allUpdateKinds();
-QString rawValue(UpdateKind kind);
-std::optional<UpdateKind> updateKindFromRaw(const QString& raw);
-QString title(UpdateKind kind);
+template <>
+struct CaseNames<UpdateKind> {
+    static constexpr bool named = true;
+    static constexpr NamedCases<UpdateKind, 6> cases{{
+        {UpdateKind::mention, QLatin1StringView("mention"), QLatin1StringView("Mention")},
+        {UpdateKind::reminder, QLatin1StringView("reminder"), QLatin1StringView("Reminder")},
+        {UpdateKind::assigned, QLatin1StringView("assigned"), QLatin1StringView("Assigned")},
+        {UpdateKind::status, QLatin1StringView("status"), QLatin1StringView("Status")},
+        {UpdateKind::comment, QLatin1StringView("comment"), QLatin1StringView("Comment")},
+        {UpdateKind::update, QLatin1StringView("update"), QLatin1StringView("Update")},
+    }};
+};
+
+inline const std::array<UpdateKind, 6>& allUpdateKinds() {
+    return allCases<UpdateKind>();
+}
+inline std::optional<UpdateKind> updateKindFromRaw(const QString& raw) {
+    return caseFromRaw<UpdateKind>(raw);
+}
 UpdateKind updateKind(const NotificationInboxEntry& entry);
 
 // The captured issues of one team; issues of a team missing from the directory form groups
@@ -49,7 +64,7 @@ struct TriageGroup {
 
 // The Inbox page's model: the person's notifications, cursor-paged and filtered, with the
 // unread count, and the captured issues of the chosen team scope waiting for a decision.
-class InboxStore : public QObject {
+class InboxStore : public AbstractStore {
     Q_OBJECT
 public:
     static constexpr qint64 notificationPageSize = 50;
@@ -89,8 +104,6 @@ public:
     // Throws the service's error.
     QCoro::Task<void> assign(QString issueId, std::optional<QString> assigneeId);
 
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
-
 Q_SIGNALS:
     void changed();
 
@@ -102,12 +115,7 @@ private:
     void setUnreadCount(qint64 value);
     void setNextCursor(std::optional<QString> value);
     void setDecisionError(std::optional<QString> value);
-    void updateLoad(const std::function<void(LoadState&)>& transition);
-
-    ServiceAPI m_api;
-    std::shared_ptr<DiskCache> m_cache;
-    QPointer<WorkspaceStore> m_workspace;
-    QPointer<SessionStore> m_session;
+    void updateLoad(const LoadTransition& transition) override;
 
     QList<IssueListItem> m_triage;
     QList<NotificationInboxEntry> m_notifications;

@@ -8,57 +8,13 @@
 
 namespace orvane {
 
-const std::array<InitiativeView, 3>& allInitiativeViews() {
-    static const std::array<InitiativeView, 3> views{InitiativeView::active, InitiativeView::planned,
-                                                     InitiativeView::all};
-    return views;
-}
-
-QString rawValue(InitiativeView view) {
-    switch (view) {
-    case InitiativeView::planned:
-        return QStringLiteral("planned");
-    case InitiativeView::all:
-        return QStringLiteral("all");
-    case InitiativeView::active:
-        break;
-    }
-    return QStringLiteral("active");
-}
-
-std::optional<InitiativeView> initiativeViewFromRaw(const QString& raw) {
-    for (InitiativeView view : allInitiativeViews()) {
-        if (rawValue(view) == raw)
-            return view;
-    }
-    return std::nullopt;
-}
-
-QString title(InitiativeView view) {
-    switch (view) {
-    case InitiativeView::planned:
-        return QStringLiteral("Planned");
-    case InitiativeView::all:
-        return QStringLiteral("All initiatives");
-    case InitiativeView::active:
-        break;
-    }
-    return QStringLiteral("Active");
-}
-
 InitiativeStore::InitiativeStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
                                  SessionStore* session, QObject* parent)
-    : QObject(parent)
-    , m_api(std::move(api))
-    , m_cache(std::move(cache))
-    , m_workspace(workspace)
-    , m_session(session) {}
+    : AbstractStore(std::move(api), std::move(cache), workspace, session, parent) {}
 
 void InitiativeStore::setView(InitiativeView view) {
-    if (m_view == view)
-        return;
-    m_view = view;
-    Q_EMIT changed();
+    if (assignChanged(m_view, view))
+        Q_EMIT changed();
 }
 
 QList<Initiative> InitiativeStore::visibleInitiatives() const {
@@ -77,71 +33,31 @@ QList<Initiative> InitiativeStore::visibleInitiatives() const {
 }
 
 QCoro::Task<void> InitiativeStore::restoreAndRefresh() {
-    QPointer<InitiativeStore> self(this);
-    if (m_initiatives.isEmpty() && m_workspace && m_cache) {
-        if (const auto scope = m_workspace->workspaceScope()) {
-            std::shared_ptr<DiskCache> cache = m_cache;
-            const CacheKey key = CacheKey::initiatives(*scope);
-            const std::optional<QList<Initiative>> cached = co_await cache->read<QList<Initiative>>(key);
-            if (!self)
-                co_return;
-            if (cached && m_initiatives.isEmpty()) {
-                setInitiatives(*cached);
-                updateLoad([](LoadState& load) { load.markRestored(); });
-            }
-        }
-    }
-    co_await refresh();
+    const bool kept = co_await restoreCached<QList<Initiative>>(
+        workspaceKey(&CacheKey::initiatives), [this] { return m_initiatives.isEmpty(); },
+        [this](QList<Initiative> cached) { setInitiatives(std::move(cached)); });
+    if (kept)
+        co_await refresh();
 }
 
 QCoro::Task<void> InitiativeStore::refresh() {
     QPointer<InitiativeStore> self(this);
     ServiceAPI api = m_api;
-    updateLoad([](LoadState& load) { load.beginRefresh(); });
-    OffsetPage page{pageLimit, 0};
-    std::optional<QList<Initiative>> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await api.planning().listInitiatives(std::nullopt, false, false, page);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (!answer) {
-        updateLoad([failure](LoadState& load) { load.fail(failure); });
-        co_return;
-    }
-    setInitiatives(*answer);
-    const QDateTime at = now();
-    updateLoad([at](LoadState& load) { load.succeed(at); });
-    const auto scope = m_workspace ? m_workspace->workspaceScope() : std::nullopt;
-    if (scope && m_cache) {
-        std::shared_ptr<DiskCache> cache = m_cache;
-        const CacheKey key = CacheKey::initiatives(*scope);
-        co_await cache->write(*answer, key);
-    }
+    const OffsetPage page{pageLimit, 0};
+    const std::optional<QList<Initiative>> shown = co_await refreshContent(
+        [&] { return api.planning().listInitiatives(std::nullopt, false, false, page); },
+        [this](const QList<Initiative>& initiatives) { setInitiatives(initiatives); });
+    if (self && shown)
+        co_await writeCached(workspaceKey(&CacheKey::initiatives), *shown);
 }
 
 QCoro::Task<std::optional<InitiativeDetail>> InitiativeStore::loadDetail(QString id) {
     QPointer<InitiativeStore> self(this);
     ServiceAPI api = m_api;
-    auto briefTask = [](ServiceAPI api, QString id) -> QCoro::Task<std::optional<GenericResumeContext>> {
-        std::optional<GenericResumeContext> brief;
-        try {
-            brief = co_await api.planning().fetchPlanningResume(EntityType::initiative, id);
-        } catch (...) {
-            brief.reset();
-        }
-        co_return brief;
-    }(api, id);
-
-    std::optional<InitiativeDetail> detail;
-    try {
-        detail = co_await api.planning().fetchInitiative(id);
-    } catch (...) {
-        detail.reset();
-    }
+    auto briefTask =
+        answerOrNone([&] { return api.planning().fetchPlanningResume(EntityType::initiative, id); });
+    const std::optional<InitiativeDetail> detail =
+        co_await answerOrNone([&] { return api.planning().fetchInitiative(id); });
     if (self && detail) {
         m_details.insert(id, *detail);
         Q_EMIT changed();
@@ -155,21 +71,15 @@ QCoro::Task<std::optional<InitiativeDetail>> InitiativeStore::loadDetail(QString
         m_briefs.insert(id, *brief);
         Q_EMIT changed();
     }
-    std::optional<InitiativeDetail> current;
-    if (const auto it = m_details.constFind(id); it != m_details.cend())
-        current = *it;
-    co_return current;
+    co_return heldValue(m_details, id);
 }
 
 QCoro::Task<Initiative> InitiativeStore::create(CreateInitiativeInput input) {
     QPointer<InitiativeStore> self(this);
     ServiceAPI api = m_api;
     Initiative created = co_await api.planning().createInitiative(std::move(input));
-    if (self) {
-        QList<Initiative> list = m_initiatives;
-        list.prepend(created);
-        setInitiatives(std::move(list));
-    }
+    if (self)
+        setInitiatives(withFirst(m_initiatives, created));
     co_return created;
 }
 
@@ -238,13 +148,11 @@ void InitiativeStore::applyAnswer(const QString& id, const Initiative& answer) {
 }
 
 void InitiativeStore::setInitiatives(QList<Initiative> value) {
-    if (m_initiatives == value)
-        return;
-    m_initiatives = std::move(value);
-    Q_EMIT changed();
+    if (assignChanged(m_initiatives, std::move(value)))
+        Q_EMIT changed();
 }
 
-void InitiativeStore::updateLoad(const std::function<void(LoadState&)>& transition) {
+void InitiativeStore::updateLoad(const LoadTransition& transition) {
     transition(m_load);
     Q_EMIT changed();
 }

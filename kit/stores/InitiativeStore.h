@@ -7,8 +7,8 @@
 #include "api/issues/ResumeContext.h"
 #include "api/planning/InitiativeRecords.h"
 #include "api/planning/PlanningInputs.h"
-#include "kit/app/ServiceAPI.h"
-#include "kit/stores/LoadState.h"
+#include "kit/stores/AbstractStore.h"
+#include "kit/stores/NamedCases.h"
 
 #include <array>
 #include <functional>
@@ -27,14 +27,26 @@ class WorkspaceStore;
 // Which initiatives the list shows.
 enum class InitiativeView { active, planned, all };
 
-const std::array<InitiativeView, 3>& allInitiativeViews();
-QString rawValue(InitiativeView view);
-std::optional<InitiativeView> initiativeViewFromRaw(const QString& raw);
-QString title(InitiativeView view);
+template <>
+struct CaseNames<InitiativeView> {
+    static constexpr bool named = true;
+    static constexpr NamedCases<InitiativeView, 3> cases{{
+        {InitiativeView::active, QLatin1StringView("active"), QLatin1StringView("Active")},
+        {InitiativeView::planned, QLatin1StringView("planned"), QLatin1StringView("Planned")},
+        {InitiativeView::all, QLatin1StringView("all"), QLatin1StringView("All initiatives")},
+    }};
+};
+
+inline const std::array<InitiativeView, 3>& allInitiativeViews() {
+    return allCases<InitiativeView>();
+}
+inline std::optional<InitiativeView> initiativeViewFromRaw(const QString& raw) {
+    return caseFromRaw<InitiativeView>(raw);
+}
 
 // The workspace's initiatives, filtered on the device by the view, with the details and briefs
 // of the initiatives opened so far.
-class InitiativeStore : public QObject {
+class InitiativeStore : public AbstractStore {
     Q_OBJECT
 public:
     static constexpr qint64 pageLimit = 100;
@@ -65,20 +77,13 @@ public:
     QCoro::Task<void> editUpdate(QString initiativeId, QString updateId, Health health, QString bodyMd);
     QCoro::Task<void> setUpdateArchived(QString initiativeId, QString updateId, bool archived);
 
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
-
 Q_SIGNALS:
     void changed();
 
 private:
     void applyAnswer(const QString& id, const Initiative& answer);
     void setInitiatives(QList<Initiative> value);
-    void updateLoad(const std::function<void(LoadState&)>& transition);
-
-    ServiceAPI m_api;
-    std::shared_ptr<DiskCache> m_cache;
-    QPointer<WorkspaceStore> m_workspace;
-    QPointer<SessionStore> m_session;
+    void updateLoad(const LoadTransition& transition) override;
 
     InitiativeView m_view = InitiativeView::active;
     QList<Initiative> m_initiatives;

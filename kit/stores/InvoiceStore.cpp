@@ -32,66 +32,25 @@ qint64 daysBetween(const CalendarDay& from, const CalendarDay& to) {
 } // namespace
 
 const QList<InvoiceStore::Group>& InvoiceStore::allGroups() {
-    static const QList<Group> groups{Group::overdue, Group::dueSoon, Group::dueLater, Group::drafts,
-                                     Group::paid,    Group::voided,  Group::other};
+    static const QList<Group> groups(allCases<Group>().cbegin(), allCases<Group>().cend());
     return groups;
 }
 
 QString InvoiceStore::rawValue(Group group) {
-    switch (group) {
-    case Group::overdue:
-        return QStringLiteral("overdue");
-    case Group::dueSoon:
-        return QStringLiteral("dueSoon");
-    case Group::dueLater:
-        return QStringLiteral("dueLater");
-    case Group::drafts:
-        return QStringLiteral("drafts");
-    case Group::paid:
-        return QStringLiteral("paid");
-    case Group::voided:
-        return QStringLiteral("void");
-    case Group::other:
-        break;
-    }
-    return QStringLiteral("other");
+    return orvane::rawValue(group);
 }
 
 std::optional<InvoiceStore::Group> InvoiceStore::groupFromRawValue(const QString& text) {
-    for (Group group : allGroups()) {
-        if (rawValue(group) == text)
-            return group;
-    }
-    return std::nullopt;
+    return caseFromRaw<Group>(text);
 }
 
 QString InvoiceStore::title(Group group) {
-    switch (group) {
-    case Group::overdue:
-        return QStringLiteral("Overdue");
-    case Group::dueSoon:
-        return QStringLiteral("Due in the next 14 days");
-    case Group::dueLater:
-        return QStringLiteral("Due later");
-    case Group::drafts:
-        return QStringLiteral("Drafts");
-    case Group::paid:
-        return QStringLiteral("Paid");
-    case Group::voided:
-        return QStringLiteral("Void");
-    case Group::other:
-        break;
-    }
-    return QStringLiteral("Other");
+    return orvane::title(group);
 }
 
 InvoiceStore::InvoiceStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
                            SessionStore* session, QObject* parent)
-    : QObject(parent)
-    , m_api(std::move(api))
-    , m_cache(std::move(cache))
-    , m_workspace(workspace)
-    , m_session(session) {}
+    : AbstractStore(std::move(api), std::move(cache), workspace, session, parent) {}
 
 void InvoiceStore::setKind(InvoiceKind kind) {
     if (m_kind == kind)
@@ -119,48 +78,38 @@ InvoiceListQuery InvoiceStore::query(std::optional<QString> cursor) const {
     return q;
 }
 
-std::optional<WorkspaceScope> InvoiceStore::currentScope() const {
-    return m_workspace ? m_workspace->workspaceScope() : std::nullopt;
-}
-
 void InvoiceStore::setInvoices(QList<CustomerInvoice> invoices) {
-    if (m_invoices == invoices)
-        return;
-    m_invoices = std::move(invoices);
-    Q_EMIT invoicesChanged();
+    if (assignChanged(m_invoices, std::move(invoices)))
+        Q_EMIT invoicesChanged();
 }
 
 void InvoiceStore::setLoad(LoadState load) {
-    if (m_load == load)
-        return;
-    m_load = std::move(load);
-    Q_EMIT loadChanged();
+    if (assignChanged(m_load, std::move(load)))
+        Q_EMIT loadChanged();
+}
+
+void InvoiceStore::updateLoad(const LoadTransition& transition) {
+    LoadState next = m_load;
+    transition(next);
+    setLoad(std::move(next));
 }
 
 QCoro::Task<void> InvoiceStore::restoreAndRefresh() {
-    QPointer<InvoiceStore> self(this);
-    const auto scope = currentScope();
-    if (m_invoices.isEmpty() && scope && m_cache) {
-        auto cache = m_cache;
-        const quint64 generation = m_generation;
-        std::optional<QList<CustomerInvoice>> cached =
-            co_await cache->read<QList<CustomerInvoice>>(CacheKey::invoices(*scope));
-        if (!self)
-            co_return;
-        // A refresh that started or landed meanwhile, or another workspace, wins over the copy.
-        if (cached && generation == m_generation && m_invoices.isEmpty() && currentScope() == scope) {
-            QList<CustomerInvoice> kept;
-            for (const CustomerInvoice& invoice : *cached) {
-                if (invoice.kind == m_kind)
-                    kept.append(invoice);
-            }
-            setInvoices(std::move(kept));
-            LoadState next = m_load;
-            next.markRestored();
-            setLoad(next);
-        }
-    }
-    co_await refresh();
+    const std::optional<WorkspaceScope> scope = workspaceScope();
+    const quint64 generation = m_generation;
+    // A refresh that started or landed meanwhile, or another workspace, wins over the copy.
+    const auto fits = [this, scope, generation] {
+        return generation == m_generation && workspaceScope() == scope;
+    };
+    const bool kept = co_await restoreCached<QList<CustomerInvoice>>(
+        workspaceKey(&CacheKey::invoices), [this] { return m_invoices.isEmpty(); },
+        [this](QList<CustomerInvoice> cached) {
+            cached.removeIf([this](const CustomerInvoice& invoice) { return !(invoice.kind == m_kind); });
+            setInvoices(std::move(cached));
+        },
+        fits);
+    if (kept)
+        co_await refresh();
 }
 
 QCoro::Task<void> InvoiceStore::refresh() {
@@ -174,61 +123,35 @@ QCoro::Task<void> InvoiceStore::refresh() {
     }
     if (!m_workspace || !m_workspace->canUseInvoices()) {
         setInvoices({});
-        LoadState next = m_load;
-        next.succeed(now());
-        setLoad(next);
+        const QDateTime at = now();
+        updateLoad([at](LoadState& load) { load.succeed(at); });
         co_return;
     }
     // Where and what was asked: the answer is cached for that workspace and filter, not for
     // whatever is selected when it arrives.
-    const auto scope = currentScope();
-    const std::optional<QString> askedStatus = m_status;
+    const std::optional<WorkspaceScope> scope = workspaceScope();
+    const std::optional<CacheKey> key = m_status ? std::nullopt : workspaceKey(&CacheKey::invoices);
     InvoiceListQuery asked = query(std::nullopt);
-    {
-        LoadState next = m_load;
-        next.beginRefresh();
-        setLoad(next);
-    }
     auto api = m_api;
-    std::optional<InvoiceListPage> page;
-    std::exception_ptr failure;
-    try {
-        page = co_await api.invoices().listInvoices(std::move(asked));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || generation != m_generation || currentScope() != scope)
-        co_return;
-    if (failure) {
-        LoadState next = m_load;
-        next.fail(failure);
-        setLoad(next);
-        co_return;
-    }
-    setInvoices(page->invoices);
-    QMap<QString, InvoiceTotals> totals = page->totals.value_or(QMap<QString, InvoiceTotals>());
-    if (m_totals != totals) {
-        m_totals = std::move(totals);
-        Q_EMIT totalsChanged();
-    }
-    if (m_nextCursor != page->nextCursor) {
-        m_nextCursor = page->nextCursor;
-        Q_EMIT nextCursorChanged();
-    }
-    LoadState next = m_load;
-    next.succeed(now());
-    setLoad(next);
-    if (scope && !askedStatus && m_cache) {
-        auto cache = m_cache;
-        QList<CustomerInvoice> listed = page->invoices;
-        co_await cache->write(std::move(listed), CacheKey::invoices(*scope));
-    }
+    const auto fits = [this, generation, scope] {
+        return generation == m_generation && workspaceScope() == scope;
+    };
+    const std::optional<InvoiceListPage> shown = co_await refreshContent(
+        [&] { return api.invoices().listInvoices(std::move(asked)); },
+        [this](const InvoiceListPage& page) {
+            setInvoices(page.invoices);
+            if (assignChanged(m_totals, page.totals.value_or(QMap<QString, InvoiceTotals>())))
+                Q_EMIT totalsChanged();
+            if (assignChanged(m_nextCursor, page.nextCursor))
+                Q_EMIT nextCursorChanged();
+        },
+        fits);
+    if (self && shown)
+        co_await writeCached(key, shown->invoices);
 }
 
 void InvoiceStore::waitForDirectory() {
-    LoadState loading = m_load;
-    loading.beginRefresh();
-    setLoad(loading);
+    updateLoad([](LoadState& load) { load.beginRefresh(); });
     // The directory's own failure is this list's too while it lasts; the list is fetched as
     // soon as a directory arrives.
     const auto follow = [this] {
@@ -242,11 +165,8 @@ void InvoiceStore::waitForDirectory() {
             return;
         }
         const LoadState& directory = m_workspace->load();
-        if (directory.error && !directory.isRefreshing && m_load.isRefreshing) {
-            LoadState failed = m_load;
-            failed.fail(*directory.error);
-            setLoad(failed);
-        }
+        if (directory.error && !directory.isRefreshing && m_load.isRefreshing)
+            updateLoad([failure = *directory.error](LoadState& load) { load.fail(failure); });
     };
     if (m_directoryWait.isEmpty()) {
         m_directoryWait = {connect(m_workspace, &WorkspaceStore::metaChanged, this, follow),
@@ -260,17 +180,14 @@ QCoro::Task<void> InvoiceStore::loadMore() {
     if (!m_nextCursor)
         co_return;
     const quint64 generation = m_generation;
-    const auto scope = currentScope();
+    const auto scope = workspaceScope();
     InvoiceListQuery asked = query(m_nextCursor);
     auto api = m_api;
-    std::optional<InvoiceListPage> page;
-    try {
-        page = co_await api.invoices().listInvoices(std::move(asked));
-    } catch (...) {
-        // Dropped: the cursor stays, so the next call asks for the same page again.
-    }
+    // A failed page is dropped: the cursor stays, so the next call asks for the same page again.
+    const std::optional<InvoiceListPage> page =
+        co_await answerOrNone([&] { return api.invoices().listInvoices(std::move(asked)); });
     // A page of a list that a refresh has replaced since does not belong to it.
-    if (!self || !page || generation != m_generation || currentScope() != scope)
+    if (!self || !page || generation != m_generation || workspaceScope() != scope)
         co_return;
     QSet<QString> listed;
     for (const CustomerInvoice& invoice : m_invoices)
@@ -284,31 +201,23 @@ QCoro::Task<void> InvoiceStore::loadMore() {
         m_invoices.append(added);
         Q_EMIT invoicesChanged();
     }
-    if (m_nextCursor != page->nextCursor) {
-        m_nextCursor = page->nextCursor;
+    if (assignChanged(m_nextCursor, page->nextCursor))
         Q_EMIT nextCursorChanged();
-    }
 }
 
 QCoro::Task<std::optional<CustomerInvoiceDetail>> InvoiceStore::detail(QString id) {
     QPointer<InvoiceStore> self(this);
     auto api = m_api;
-    std::optional<CustomerInvoiceDetail> fetched;
-    try {
-        fetched = co_await api.invoices().getInvoice(id);
-    } catch (...) {
-        // Dropped: the detail fetched earlier, if any, is what the caller gets.
-    }
+    // A failure is dropped: the detail fetched earlier, if any, is what the caller gets.
+    const std::optional<CustomerInvoiceDetail> fetched =
+        co_await answerOrNone([&] { return api.invoices().getInvoice(id); });
     if (!self)
         co_return fetched;
     if (fetched) {
         m_details.insert(id, *fetched);
         Q_EMIT detailsChanged();
     }
-    std::optional<CustomerInvoiceDetail> result;
-    if (const auto it = m_details.constFind(id); it != m_details.cend())
-        result = *it;
-    co_return result;
+    co_return heldValue(m_details, id);
 }
 
 QCoro::Task<QByteArray> InvoiceStore::pdf(QString id) {

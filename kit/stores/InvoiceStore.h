@@ -4,9 +4,9 @@
 #include <QObject>
 #include <QPointer>
 
-#include "kit/app/ServiceAPI.h"
 #include "kit/cache/CacheKey.h"
-#include "kit/stores/LoadState.h"
+#include "kit/stores/AbstractStore.h"
+#include "kit/stores/NamedCases.h"
 
 #include <functional>
 #include <memory>
@@ -26,7 +26,7 @@ class WorkspaceStore;
 // The invoices or quotes of the workspace, narrowed to one status or not, paged with the
 // service's cursor, with the totals of the first page and the details fetched so far. Read-only:
 // nothing here creates or changes an invoice.
-class InvoiceStore : public QObject {
+class InvoiceStore : public AbstractStore {
     Q_OBJECT
 public:
     // The display groups of the invoices table, in display order.
@@ -78,8 +78,6 @@ public:
     // The calendar day of `moment` where the person is; what the table passes as today.
     static CalendarDay today(const QDateTime& moment, const QTimeZone& zone = QTimeZone::systemTimeZone());
 
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
-
 Q_SIGNALS:
     void kindChanged();
     void statusChanged();
@@ -91,16 +89,11 @@ Q_SIGNALS:
 
 private:
     InvoiceListQuery query(std::optional<QString> cursor) const;
-    std::optional<WorkspaceScope> currentScope() const;
     void setInvoices(QList<CustomerInvoice> invoices);
     void setLoad(LoadState load);
+    void updateLoad(const LoadTransition& transition) override;
     // Shows the list as loading until the workspace directory arrives, then refreshes.
     void waitForDirectory();
-
-    ServiceAPI m_api;
-    std::shared_ptr<DiskCache> m_cache;
-    QPointer<WorkspaceStore> m_workspace;
-    QPointer<SessionStore> m_session;
 
     InvoiceKind m_kind = InvoiceKind::invoice;
     std::optional<QString> m_status;
@@ -112,6 +105,21 @@ private:
     // Bumped by every refresh: an answer to an older query is dropped, not shown over a newer one.
     quint64 m_generation = 0;
     QList<QMetaObject::Connection> m_directoryWait;
+};
+
+template <>
+struct CaseNames<InvoiceStore::Group> {
+    using Group = InvoiceStore::Group;
+    static constexpr bool named = true;
+    static constexpr NamedCases<Group, 7> cases{{
+        {Group::overdue, QLatin1StringView("overdue"), QLatin1StringView("Overdue")},
+        {Group::dueSoon, QLatin1StringView("dueSoon"), QLatin1StringView("Due in the next 14 days")},
+        {Group::dueLater, QLatin1StringView("dueLater"), QLatin1StringView("Due later")},
+        {Group::drafts, QLatin1StringView("drafts"), QLatin1StringView("Drafts")},
+        {Group::paid, QLatin1StringView("paid"), QLatin1StringView("Paid")},
+        {Group::voided, QLatin1StringView("void"), QLatin1StringView("Void")},
+        {Group::other, QLatin1StringView("other"), QLatin1StringView("Other")},
+    }};
 };
 
 } // namespace orvane

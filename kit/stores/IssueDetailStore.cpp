@@ -5,24 +5,11 @@
 #include "kit/workspace/LocalIssueUpdates.h"
 #include "kit/workspace/WorkspaceStore.h"
 
+#include <qcoro/qcorofuture.h>
+#include <QPromise>
 #include <QUuid>
 
 namespace orvane {
-
-namespace {
-
-// The brief never fails a refresh: a failed request counts as no brief.
-QCoro::Task<std::optional<IssueResumeContext>> fetchBrief(ServiceAPI api, QString issueId) {
-    std::optional<IssueResumeContext> brief;
-    try {
-        brief = co_await api.issues().fetchIssueResume(issueId);
-    } catch (...) {
-        brief.reset();
-    }
-    co_return brief;
-}
-
-} // namespace
 
 QString rawValue(ActivityFilter filter) {
     switch (filter) {
@@ -52,12 +39,8 @@ const QList<ActivityFilter>& allActivityFilters() {
 
 IssueDetailStore::IssueDetailStore(QString issueId, ServiceAPI api, std::shared_ptr<DiskCache> cache,
                                    WorkspaceStore* workspace, SessionStore* session, QObject* parent)
-    : QObject(parent)
-    , m_issueId(std::move(issueId))
-    , m_api(std::move(api))
-    , m_cache(std::move(cache))
-    , m_workspace(workspace)
-    , m_session(session) {
+    : AbstractStore(std::move(api), std::move(cache), workspace, session, parent)
+    , m_issueId(std::move(issueId)) {
     connect(this, &IssueDetailStore::detailChanged, this, &IssueDetailStore::attachmentItemsChanged);
     connect(this, &IssueDetailStore::canUploadFilesChanged, this, &IssueDetailStore::attachmentItemsChanged);
 }
@@ -101,66 +84,54 @@ QList<AttachmentItem> IssueDetailStore::attachmentItems() const {
     return items;
 }
 
-std::optional<WorkspaceScope> IssueDetailStore::cacheScope() const {
-    if (!m_workspace || !m_cache)
-        return std::nullopt;
-    return m_workspace->workspaceScope();
+std::optional<CacheKey> IssueDetailStore::cacheKey() const {
+    return workspaceKey([this](const WorkspaceScope& scope) { return CacheKey::issue(scope, m_issueId); });
 }
 
 void IssueDetailStore::setDetail(std::optional<IssueDetail> value) {
-    if (m_detail == value)
-        return;
-    m_detail = std::move(value);
-    Q_EMIT detailChanged();
+    if (assignChanged(m_detail, std::move(value)))
+        Q_EMIT detailChanged();
 }
 
 void IssueDetailStore::setBrief(std::optional<IssueResumeContext> value) {
-    if (m_brief == value)
-        return;
-    m_brief = std::move(value);
-    Q_EMIT briefChanged();
+    if (assignChanged(m_brief, std::move(value)))
+        Q_EMIT briefChanged();
 }
 
 void IssueDetailStore::setBriefError(std::optional<PresentableError> value) {
-    if (m_briefError == value)
-        return;
-    m_briefError = std::move(value);
-    Q_EMIT briefErrorChanged();
+    if (assignChanged(m_briefError, std::move(value)))
+        Q_EMIT briefErrorChanged();
 }
 
 void IssueDetailStore::setSaving(QSet<IssueField> value) {
-    if (m_saving == value)
-        return;
-    m_saving = std::move(value);
-    Q_EMIT savingChanged();
+    if (assignChanged(m_saving, std::move(value)))
+        Q_EMIT savingChanged();
 }
 
 void IssueDetailStore::setLoad(LoadState value) {
-    if (m_load == value)
-        return;
-    m_load = std::move(value);
-    Q_EMIT loadChanged();
+    if (assignChanged(m_load, std::move(value)))
+        Q_EMIT loadChanged();
+}
+
+void IssueDetailStore::updateLoad(const LoadTransition& transition) {
+    LoadState next = m_load;
+    transition(next);
+    setLoad(std::move(next));
 }
 
 void IssueDetailStore::setFollowingValue(std::optional<FollowState> value) {
-    if (m_following == value)
-        return;
-    m_following = std::move(value);
-    Q_EMIT followingChanged();
+    if (assignChanged(m_following, std::move(value)))
+        Q_EMIT followingChanged();
 }
 
 void IssueDetailStore::setCanUploadFiles(bool value) {
-    if (m_canUploadFiles == value)
-        return;
-    m_canUploadFiles = value;
-    Q_EMIT canUploadFilesChanged();
+    if (assignChanged(m_canUploadFiles, value))
+        Q_EMIT canUploadFilesChanged();
 }
 
 void IssueDetailStore::setLoadingOlderActivity(bool value) {
-    if (m_isLoadingOlderActivity == value)
-        return;
-    m_isLoadingOlderActivity = value;
-    Q_EMIT isLoadingOlderActivityChanged();
+    if (assignChanged(m_isLoadingOlderActivity, value))
+        Q_EMIT isLoadingOlderActivityChanged();
 }
 
 void IssueDetailStore::patchDetail(const std::function<void(IssueDetail&)>& change) {
@@ -174,73 +145,81 @@ void IssueDetailStore::patchDetail(const std::function<void(IssueDetail&)>& chan
 void IssueDetailStore::applyIssue(const Issue& issue) {
     if (!m_detail)
         return;
-    ++m_issueLandings;
-    patchDetail([&](IssueDetail& detail) { detail.issue = issue; });
+    m_confirmedIssue = issue;
+    const Issue shown = withPendingWrites(issue, nullptr);
+    patchDetail([&](IssueDetail& detail) { detail.issue = shown; });
+}
+
+IssueDetail IssueDetailStore::landed(IssueDetail detail) {
+    m_confirmedIssue = detail.issue;
+    m_confirmedLabels = detail.labels;
+    if (m_pendingWrites.isEmpty())
+        return detail;
+    std::optional<QList<Label>> labels = detail.labels;
+    detail.issue = withPendingWrites(detail.issue, &labels);
+    detail.labels = *labels;
+    return detail;
+}
+
+Issue IssueDetailStore::withPendingWrites(Issue issue, std::optional<QList<Label>>* labels) const {
+    if (m_pendingWrites.isEmpty())
+        return issue;
+    WorkspaceLookup lookup;
+    if (m_workspace)
+        lookup = m_workspace->lookup();
+    for (const PendingWrite& write : m_pendingWrites) {
+        issue = applying(issue, write.input, now(), lookup.statusType(write.input.statusId));
+        if (labels && write.input.labels)
+            *labels = lookup.labelsNamed(*write.input.labels);
+    }
+    return issue;
+}
+
+void IssueDetailStore::countSaving(const QSet<IssueField>& fields, int step) {
+    for (IssueField field : fields) {
+        const int count = m_savingCounts.value(field) + step;
+        if (count > 0)
+            m_savingCounts.insert(field, count);
+        else
+            m_savingCounts.remove(field);
+    }
+    QSet<IssueField> saving;
+    for (auto it = m_savingCounts.cbegin(); it != m_savingCounts.cend(); ++it)
+        saving.insert(it.key());
+    setSaving(std::move(saving));
 }
 
 // ---- loading -------------------------------------------------------------------------------
 
 QCoro::Task<void> IssueDetailStore::restoreAndRefresh() {
-    QPointer<IssueDetailStore> self(this);
-    if (!m_detail) {
-        if (const auto scope = cacheScope()) {
-            auto cache = m_cache;
-            const CacheKey key = CacheKey::issue(*scope, m_issueId);
-            std::optional<IssueDetail> cached = co_await cache->read<IssueDetail>(key);
-            if (!self)
-                co_return;
-            // A refresh that answered meanwhile is newer than the cache.
-            if (cached && !m_detail) {
-                setDetail(std::move(cached));
-                LoadState next = m_load;
-                next.markRestored();
-                setLoad(next);
-            }
-        }
-    }
-    co_await refresh();
+    // A refresh that answered meanwhile is newer than the cache.
+    const bool kept = co_await restoreCached<IssueDetail>(
+        cacheKey(), [this] { return !m_detail; },
+        [this](IssueDetail cached) { setDetail(std::move(cached)); });
+    if (kept)
+        co_await refresh();
 }
 
 QCoro::Task<void> IssueDetailStore::refresh() {
     QPointer<IssueDetailStore> self(this);
-    {
-        LoadState next = m_load;
-        next.beginRefresh();
-        setLoad(next);
-    }
+    updateLoad([](LoadState& load) { load.beginRefresh(); });
     ServiceAPI api = m_api;
     const QString id = m_issueId;
-    const std::optional<WorkspaceScope> scope = cacheScope();
-    // Runs beside the detail request and is awaited before the refresh ends.
-    auto briefTask = fetchBrief(api, id);
+    const std::optional<CacheKey> key = cacheKey();
+    // Runs beside the detail request and is awaited before the refresh ends; a failed brief
+    // request counts as no brief.
+    auto briefTask = answerOrNone([&] { return api.issues().fetchIssueResume(id); });
 
-    std::optional<IssueDetail> fetched;
-    std::exception_ptr failure;
-    try {
-        fetched = co_await api.issues().fetchIssue(id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const Attempt<IssueDetail> outcome = co_await attempt([&] { return api.issues().fetchIssue(id); });
     if (!self)
         co_return;
-    if (fetched) {
-        ++m_issueLandings;
-        ++m_labelLandings;
-        setDetail(fetched);
-        LoadState next = m_load;
-        next.succeed(now());
-        setLoad(next);
-        if (scope) {
-            auto cache = m_cache;
-            const CacheKey key = CacheKey::issue(*scope, id);
-            co_await cache->write(*fetched, key);
-            if (!self)
-                co_return;
-        }
-    } else {
-        LoadState next = m_load;
-        next.fail(failure);
-        setLoad(next);
+    const auto show = [this](const IssueDetail& detail) {
+        setDetail(landed(detail));
+    };
+    if (showOutcome<IssueDetail>(outcome, show)) {
+        co_await writeCached(key, *outcome.answer);
+        if (!self)
+            co_return;
     }
 
     std::optional<IssueResumeContext> brief = co_await briefTask;
@@ -266,20 +245,15 @@ QCoro::Task<void> IssueDetailStore::reloadBrief() {
     QPointer<IssueDetailStore> self(this);
     ServiceAPI api = m_api;
     const QString id = m_issueId;
-    std::optional<IssueResumeContext> brief;
-    std::exception_ptr failure;
-    try {
-        brief = co_await api.issues().fetchIssueResume(id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const Attempt<IssueResumeContext> outcome =
+        co_await attempt([&] { return api.issues().fetchIssueResume(id); });
     if (!self)
         co_return;
-    if (brief) {
-        setBrief(std::move(brief));
+    if (outcome.answer) {
+        setBrief(outcome.answer);
         setBriefError(std::nullopt);
     } else {
-        setBriefError(PresentableError::from(failure));
+        setBriefError(PresentableError::from(outcome.failure));
     }
 }
 
@@ -292,27 +266,16 @@ QCoro::Task<void> IssueDetailStore::loadOlderActivity() {
     std::optional<HistoryCursor> cursor = HistoryCursor{oldest.createdAt, oldest.id};
     ServiceAPI api = m_api;
     const QString id = m_issueId;
-    std::optional<ActivityPage> page;
-    try {
-        page = co_await api.issues().listIssueActivity(id, cursor, activityPageSize);
-    } catch (...) {
-        page.reset(); // an older page that fails is simply not shown
-    }
+    // An older page that fails is simply not shown.
+    const std::optional<ActivityPage> page =
+        co_await answerOrNone([&] { return api.issues().listIssueActivity(id, cursor, activityPageSize); });
     if (!self)
         co_return;
     if (page) {
         // Appended to the detail as it is now, so that nothing that landed meanwhile (a
         // refresh, a new comment, a saved change) is undone.
         patchDetail([&](IssueDetail& detail) {
-            QSet<QString> shown;
-            for (const ActivityEvent& event : detail.activity)
-                shown.insert(event.id);
-            for (const ActivityEvent& event : page->activity) {
-                if (!shown.contains(event.id)) {
-                    shown.insert(event.id);
-                    detail.activity.append(event);
-                }
-            }
+            detail.activity = withNewRecords(detail.activity, page->activity);
             detail.activityHasMore = page->hasMore;
         });
     }
@@ -324,12 +287,8 @@ QCoro::Task<void> IssueDetailStore::loadFollowState() {
     ServiceAPI api = m_api;
     const QString id = m_issueId;
     const NotificationSubjectType subject = NotificationSubjectType::issue;
-    std::optional<FollowState> state;
-    try {
-        state = co_await api.issues().fetchFollowState(subject, id);
-    } catch (...) {
-        state.reset();
-    }
+    std::optional<FollowState> state =
+        co_await answerOrNone([&] { return api.issues().fetchFollowState(subject, id); });
     if (!self)
         co_return;
     setFollowingValue(std::move(state));
@@ -339,11 +298,21 @@ QCoro::Task<void> IssueDetailStore::loadFollowState() {
 
 QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueField> fields) {
     QPointer<IssueDetailStore> self(this);
-    const std::optional<IssueDetail> before = m_detail;
-    const quint64 issueLandings = m_issueLandings;
-    const quint64 labelLandings = m_labelLandings;
-    setSaving(m_saving | fields);
+    // This write's turn: it is sent once every earlier write has ended, so the service applies
+    // quick successive choices in the order they were made and answers them in that order.
+    QPromise<void> turn;
+    turn.start();
+    const QFuture<void> previous = m_lastWrite;
+    m_lastWrite = turn.future();
+    const quint64 ticket = m_nextWriteTicket++;
+    if (m_pendingWrites.isEmpty() && m_detail) {
+        m_confirmedIssue = m_detail->issue;
+        m_confirmedLabels = m_detail->labels;
+    }
+    m_pendingWrites.append(PendingWrite{ticket, input});
+    countSaving(fields, 1);
 
+    const std::optional<IssueDetail> before = m_detail;
     std::optional<IssueDetail> optimistic;
     if (m_detail) {
         WorkspaceLookup lookup;
@@ -359,6 +328,7 @@ QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueFi
 
     ServiceAPI api = m_api;
     const QString id = m_issueId;
+    co_await previous;
     std::optional<Issue> saved;
     std::exception_ptr failure;
     try {
@@ -367,27 +337,43 @@ QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueFi
         failure = std::current_exception();
     }
     if (!self) {
+        turn.finish();
         if (failure)
             std::rethrow_exception(failure);
         Issue answer = *saved;
         co_return answer;
     }
+    m_pendingWrites.removeIf([ticket](const PendingWrite& write) { return write.ticket == ticket; });
     if (failure) {
-        // Only what this write put there goes back; a change, refresh or page that landed
-        // meanwhile stays.
-        if (before && optimistic && m_detail) {
+        // Only this write's fields go back, to what they show without it, and only while they
+        // still show what it put there; writes still running and answers that landed stay.
+        if (m_detail && m_confirmedIssue) {
+            std::optional<QList<Label>> targetLabels = m_confirmedLabels.value_or(m_detail->labels);
+            const Issue target = withPendingWrites(*m_confirmedIssue, &targetLabels);
             IssueDetail next = *m_detail;
-            if (m_issueLandings == issueLandings)
-                next.issue = revertingIssue(next.issue, optimistic->issue, before->issue);
-            if (m_labelLandings == labelLandings)
-                revertField(next.labels, optimistic->labels, before->labels);
+            if (before && optimistic) {
+                next.issue = revertingIssue(next.issue, optimistic->issue, before->issue, target);
+                // The revision and change time shown are the client's own stamps, not choices.
+                next.issue.revision = target.revision;
+                next.issue.updatedAt = target.updatedAt;
+                if (input.labels)
+                    revertField(next.labels, optimistic->labels, before->labels, *targetLabels);
+            } else {
+                // The detail arrived while the write ran and showed it on top; it goes.
+                next.issue = target;
+                next.labels = *targetLabels;
+            }
             setDetail(std::move(next));
         }
-        setSaving(m_saving - fields);
+        countSaving(fields, -1);
+        turn.finish();
         std::rethrow_exception(failure);
     }
+    if (input.labels && optimistic)
+        m_confirmedLabels = optimistic->labels;
     applyIssue(*saved);
-    setSaving(m_saving - fields);
+    countSaving(fields, -1);
+    turn.finish();
     Issue answer = *saved;
     co_return answer;
 }
@@ -429,10 +415,28 @@ QCoro::Task<void> IssueDetailStore::changeComment(QString commentId, EditComment
     if (!self)
         co_return;
     patchDetail([&](IssueDetail& detail) {
-        for (IssueComment& comment : detail.comments) {
-            if (comment.id == changed.id)
-                comment = changed;
+        const auto sameId = [&changed](const auto& comment) { return comment.id == changed.id; };
+        if (changed.archivedAt) {
+            // A removed comment leaves the thread as a tombstone, so nobody edits it unawares.
+            detail.comments.removeIf(sameId);
+            detail.deletedComments.removeIf(sameId);
+            detail.deletedComments.append(DeletedIssueComment{changed.id, changed.issueId, changed.authorId,
+                                                              changed.parentCommentId, changed.archivedAt,
+                                                              changed.createdAt, changed.updatedAt});
+            return;
         }
+        // A restored comment takes its tombstone's place; a comment the thread never held
+        // is not added.
+        const bool restored = detail.deletedComments.removeIf(sameId) > 0;
+        bool replaced = false;
+        for (IssueComment& comment : detail.comments) {
+            if (comment.id == changed.id) {
+                comment = changed;
+                replaced = true;
+            }
+        }
+        if (restored && !replaced)
+            detail.comments.append(changed);
     });
 }
 
@@ -461,7 +465,7 @@ QCoro::Task<void> IssueDetailStore::linkRelation(QString targetIssueId, IssueRel
     const IssueRelation linked = co_await api.issues().linkRelation(id, input);
     if (!self)
         co_return;
-    patchDetail([&](IssueDetail& detail) { detail.relations.append(linked); });
+    patchDetail([&](IssueDetail& detail) { detail.relations.prepend(linked); });
     // The related issue itself comes with the detail; a failed reload reports in load().
     co_await refresh();
 }

@@ -8,10 +8,9 @@
 #include "api/issues/IssueDetailRecords.h"
 #include "api/issues/IssueInputs.h"
 #include "api/issues/ResumeContext.h"
-#include "kit/app/ServiceAPI.h"
 #include "kit/cache/CacheKey.h"
+#include "kit/stores/AbstractStore.h"
 #include "kit/stores/AttachmentsHolder.h"
-#include "kit/stores/LoadState.h"
 #include "kit/workspace/PresentableError.h"
 
 #include <functional>
@@ -19,6 +18,8 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <QDateTime>
+#include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -60,7 +61,7 @@ inline size_t qHash(IssueField field, size_t seed = 0) {
 // being saved and whether files can be uploaded; and the changes made from its page. Lives
 // on the main thread; the issue list keeps one per recently opened issue. Its attachments
 // section works through the AttachmentsHolder side.
-class IssueDetailStore : public QObject, public AttachmentsHolder {
+class IssueDetailStore : public AbstractStore, public AttachmentsHolder {
     Q_OBJECT
 public:
     static constexpr qint64 activityPageSize = 50;
@@ -121,8 +122,6 @@ public:
     // `processing` while the storage side still works on the file, `stored` otherwise.
     QCoro::Task<AttachmentUploadResult> storeFile(QByteArray data, QString filename) override;
 
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
-
 Q_SIGNALS:
     void detailChanged();
     void briefChanged();
@@ -136,7 +135,7 @@ Q_SIGNALS:
     void attachmentItemsChanged(); // the detail or the upload flag changed
 
 private:
-    std::optional<WorkspaceScope> cacheScope() const;
+    std::optional<CacheKey> cacheKey() const;
     QCoro::Task<void> changeComment(QString id, EditCommentInput input);
     // Replaces one part of the detail, read afresh, when there is a detail.
     void patchDetail(const std::function<void(IssueDetail&)>& change);
@@ -146,15 +145,12 @@ private:
     void setBriefError(std::optional<PresentableError> value);
     void setSaving(QSet<IssueField> value);
     void setLoad(LoadState value);
+    void updateLoad(const LoadTransition& transition) override;
     void setFollowingValue(std::optional<FollowState> value);
     void setCanUploadFiles(bool value);
     void setLoadingOlderActivity(bool value);
 
     QString m_issueId;
-    ServiceAPI m_api;
-    std::shared_ptr<DiskCache> m_cache;
-    QPointer<WorkspaceStore> m_workspace;
-    QPointer<SessionStore> m_session;
 
     std::optional<IssueDetail> m_detail;
     std::optional<IssueResumeContext> m_brief;
@@ -166,10 +162,26 @@ private:
     bool m_canUploadFiles = false;
     bool m_isLoadingOlderActivity = false;
     bool m_checkedUploads = false;
-    // Counts the issue (and the labels) arriving from the service, so that a failed write
-    // knows whether a newer truth has replaced what it put there.
-    quint64 m_issueLandings = 0;
-    quint64 m_labelLandings = 0;
+
+    // Writes of the issue go to the service one at a time, in the order they were made, and
+    // each one shows at once. What is shown is the service's latest issue and labels with the
+    // writes still running applied on top, so an answer never hides a later choice and a
+    // failed write takes back only its own fields.
+    struct PendingWrite {
+        quint64 ticket = 0;
+        UpdateIssueInput input;
+    };
+    // The service's word arrives: remembered, and shown with the running writes on top.
+    IssueDetail landed(IssueDetail detail);
+    Issue withPendingWrites(Issue issue, std::optional<QList<Label>>* labels) const;
+    void countSaving(const QSet<IssueField>& fields, int step);
+
+    QList<PendingWrite> m_pendingWrites;
+    std::optional<Issue> m_confirmedIssue;
+    std::optional<QList<Label>> m_confirmedLabels;
+    QHash<IssueField, int> m_savingCounts;
+    QFuture<void> m_lastWrite; // ends when the newest write has ended; ended at first
+    quint64 m_nextWriteTicket = 0;
 };
 
 } // namespace orvane

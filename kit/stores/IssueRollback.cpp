@@ -2,8 +2,8 @@
 
 namespace orvane {
 
-Issue revertingIssue(Issue current, const Issue& optimistic, const Issue& original) {
-#define ORVANE_REVERT(member) revertField(current.member, optimistic.member, original.member)
+Issue revertingIssue(Issue current, const Issue& optimistic, const Issue& before, const Issue& target) {
+#define ORVANE_REVERT(member) revertField(current.member, optimistic.member, before.member, target.member)
     ORVANE_REVERT(revision);
     ORVANE_REVERT(title);
     ORVANE_REVERT(descriptionMd);

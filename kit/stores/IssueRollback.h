@@ -7,14 +7,25 @@
 
 namespace orvane {
 
-// `current` with every field that `optimistic` changed from `original`, and that still holds
-// the optimistic value, set back to the original value.
-Issue revertingIssue(Issue current, const Issue& optimistic, const Issue& original);
+// `current` with every field that the write changed (`optimistic` differs from `before`), and
+// that still holds the optimistic value, set to `target`: what the field shows without that
+// write.
+Issue revertingIssue(Issue current, const Issue& optimistic, const Issue& before, const Issue& target);
+
+// As above, with the field going back to its value before the write.
+inline Issue revertingIssue(Issue current, const Issue& optimistic, const Issue& original) {
+    return revertingIssue(std::move(current), optimistic, original, original);
+}
+
+template <class T>
+void revertField(T& current, const T& optimistic, const T& before, const T& target) {
+    if (current == optimistic && !(optimistic == before))
+        current = target;
+}
 
 template <class T>
 void revertField(T& current, const T& optimistic, const T& original) {
-    if (current == optimistic && !(optimistic == original))
-        current = original;
+    revertField(current, optimistic, original, original);
 }
 
 } // namespace orvane

@@ -8,11 +8,7 @@ namespace orvane {
 
 PreferencesStore::PreferencesStore(ServiceAPI api, std::shared_ptr<DiskCache> cache,
                                    WorkspaceStore* workspace, SessionStore* session, QObject* parent)
-    : QObject(parent)
-    , m_api(std::move(api))
-    , m_cache(std::move(cache))
-    , m_workspace(workspace)
-    , m_session(session) {}
+    : AbstractStore(std::move(api), std::move(cache), workspace, session, parent) {}
 
 OrvaneTheme PreferencesStore::appearance() const {
     if (!m_preferences || !m_preferences->appearance)
@@ -34,21 +30,14 @@ std::optional<CacheKey> PreferencesStore::cacheKey() const {
 }
 
 QCoro::Task<void> PreferencesStore::restoreAndRefresh() {
-    QPointer<PreferencesStore> self(this);
-    if (!m_preferences) {
-        if (const auto key = cacheKey()) {
-            std::shared_ptr<DiskCache> cache = m_cache;
-            const std::optional<AccountPreferences> cached = co_await cache->read<AccountPreferences>(*key);
-            if (!self)
-                co_return;
-            if (cached && !m_preferences) {
-                setPreferences(*cached);
-                publishShowInitiatives();
-                updateLoad([](LoadState& load) { load.markRestored(); });
-            }
-        }
-    }
-    co_await refresh();
+    const bool kept = co_await restoreCached<AccountPreferences>(
+        cacheKey(), [this] { return !m_preferences; },
+        [this](AccountPreferences cached) {
+            setPreferences(std::move(cached));
+            publishShowInitiatives();
+        });
+    if (kept)
+        co_await refresh();
 }
 
 QCoro::Task<void> PreferencesStore::refresh() {
@@ -56,69 +45,45 @@ QCoro::Task<void> PreferencesStore::refresh() {
     if (!m_api)
         co_return; // no service to ask
     ServiceAPI api = m_api;
-    updateLoad([](LoadState& load) { load.beginRefresh(); });
-    std::optional<AccountPreferencesResponse> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await api.workspace().getPreferences();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (!answer) {
-        updateLoad([failure](LoadState& load) { load.fail(failure); });
-        co_return;
-    }
-    setPreferences(answer->preferences);
-    publishShowInitiatives();
-    setMobileChannel(answer->mobileNotificationCapability());
-    const QDateTime at = now();
-    updateLoad([at](LoadState& load) { load.succeed(at); });
-    if (const auto key = cacheKey()) {
-        std::shared_ptr<DiskCache> cache = m_cache;
-        co_await cache->write(answer->preferences, *key);
-    }
+    const std::optional<AccountPreferencesResponse> shown =
+        co_await refreshContent([&] { return api.workspace().getPreferences(); },
+                                [this](const AccountPreferencesResponse& answer) {
+                                    setPreferences(answer.preferences);
+                                    publishShowInitiatives();
+                                    setMobileChannel(answer.mobileNotificationCapability());
+                                });
+    if (self && shown)
+        co_await writeCached(cacheKey(), shown->preferences);
+}
+
+template <class Sent, class Field, class Value>
+QCoro::Task<void> PreferencesStore::changeField(Sent UpdateAccountPreferencesInput::*sent,
+                                                Field AccountPreferences::*field, Value value) {
+    UpdateAccountPreferencesInput input;
+    input.*sent = value;
+    Edit edit = [field, value](AccountPreferences& p) { p.*field = value; };
+    Revert revert = [field](AccountPreferences& current, const AccountPreferences& base) {
+        current.*field = base.*field;
+    };
+    SameField sameField = [field](const AccountPreferences& a, const AccountPreferences& b) {
+        return a.*field == b.*field;
+    };
+    co_await change(std::move(input), std::move(edit), std::move(revert), std::move(sameField));
 }
 
 QCoro::Task<void> PreferencesStore::setShowInitiatives(bool value) {
-    UpdateAccountPreferencesInput input;
-    input.showInitiatives = value;
-    Edit edit = [value](AccountPreferences& p) { p.showInitiatives = value; };
-    Revert revert = [](AccountPreferences& current, const AccountPreferences& base) {
-        current.showInitiatives = base.showInitiatives;
-    };
-    SameField sameField = [](const AccountPreferences& a, const AccountPreferences& b) {
-        return a.showInitiatives == b.showInitiatives;
-    };
-    co_await change(std::move(input), std::move(edit), std::move(revert), std::move(sameField));
+    co_await changeField(&UpdateAccountPreferencesInput::showInitiatives,
+                         &AccountPreferences::showInitiatives, value);
 }
 
 QCoro::Task<void> PreferencesStore::setFirstDayOfWeek(qint64 value) {
-    UpdateAccountPreferencesInput input;
-    input.firstDayOfWeek = value;
-    Edit edit = [value](AccountPreferences& p) { p.firstDayOfWeek = value; };
-    Revert revert = [](AccountPreferences& current, const AccountPreferences& base) {
-        current.firstDayOfWeek = base.firstDayOfWeek;
-    };
-    SameField sameField = [](const AccountPreferences& a, const AccountPreferences& b) {
-        return a.firstDayOfWeek == b.firstDayOfWeek;
-    };
-    co_await change(std::move(input), std::move(edit), std::move(revert), std::move(sameField));
+    co_await changeField(&UpdateAccountPreferencesInput::firstDayOfWeek, &AccountPreferences::firstDayOfWeek,
+                         value);
 }
 
 QCoro::Task<void> PreferencesStore::setAppearance(OrvaneTheme theme) {
-    const QString text = toWire(theme);
-    UpdateAccountPreferencesInput input;
-    input.appearance = text;
-    Edit edit = [text](AccountPreferences& p) { p.appearance = text; };
-    Revert revert = [](AccountPreferences& current, const AccountPreferences& base) {
-        current.appearance = base.appearance;
-    };
-    SameField sameField = [](const AccountPreferences& a, const AccountPreferences& b) {
-        return a.appearance == b.appearance;
-    };
-    co_await change(std::move(input), std::move(edit), std::move(revert), std::move(sameField));
+    co_await changeField(&UpdateAccountPreferencesInput::appearance, &AccountPreferences::appearance,
+                         toWire(theme));
 }
 
 QCoro::Task<void> PreferencesStore::setMobileNotificationsEnabled(bool enabled) {
@@ -199,13 +164,10 @@ QCoro::Task<void> PreferencesStore::change(UpdateAccountPreferencesInput input, 
     setPreferences(optimistic);
     publishShowInitiatives();
 
-    std::optional<AccountPreferencesResponse> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await api.workspace().updatePreferences(std::move(input));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const Attempt<AccountPreferencesResponse> outcome =
+        co_await attempt([&] { return api.workspace().updatePreferences(std::move(input)); });
+    const std::exception_ptr failure = outcome.failure;
+    const std::optional<AccountPreferencesResponse>& answer = outcome.answer;
     if (!self) {
         if (failure)
             std::rethrow_exception(failure);
@@ -216,10 +178,7 @@ QCoro::Task<void> PreferencesStore::change(UpdateAccountPreferencesInput input, 
         publishShowInitiatives();
         if (auto channel = answer->mobileNotificationCapability())
             setMobileChannel(std::move(channel));
-        if (const auto key = cacheKey()) {
-            std::shared_ptr<DiskCache> cache = m_cache;
-            co_await cache->write(answer->preferences, *key);
-        }
+        co_await writeCached(cacheKey(), answer->preferences);
         co_return;
     }
     // Take back this change only. While nothing else changed the preferences since, that is the
@@ -237,17 +196,13 @@ QCoro::Task<void> PreferencesStore::change(UpdateAccountPreferencesInput input, 
 }
 
 void PreferencesStore::setPreferences(std::optional<AccountPreferences> value) {
-    if (m_preferences == value)
-        return;
-    m_preferences = std::move(value);
-    Q_EMIT changed();
+    if (assignChanged(m_preferences, std::move(value)))
+        Q_EMIT changed();
 }
 
 void PreferencesStore::setMobileChannel(std::optional<NotificationChannelCapability> value) {
-    if (m_mobileChannel == value)
-        return;
-    m_mobileChannel = std::move(value);
-    Q_EMIT changed();
+    if (assignChanged(m_mobileChannel, std::move(value)))
+        Q_EMIT changed();
 }
 
 void PreferencesStore::publishShowInitiatives() {
@@ -255,7 +210,7 @@ void PreferencesStore::publishShowInitiatives() {
         m_workspace->setShowInitiatives(showInitiatives());
 }
 
-void PreferencesStore::updateLoad(const std::function<void(LoadState&)>& transition) {
+void PreferencesStore::updateLoad(const LoadTransition& transition) {
     transition(m_load);
     Q_EMIT changed();
 }

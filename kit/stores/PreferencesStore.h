@@ -6,9 +6,8 @@
 
 #include "api/account/AccountPreferences.h"
 #include "design/tokens/OrvaneEnums.h"
-#include "kit/app/ServiceAPI.h"
 #include "kit/cache/CacheKey.h"
-#include "kit/stores/LoadState.h"
+#include "kit/stores/AbstractStore.h"
 
 #include <functional>
 #include <memory>
@@ -24,7 +23,7 @@ class WorkspaceStore;
 
 // The signed-in account's preferences as the service keeps them, cached per account. Each setter
 // shows its change at once and takes it back when the service refuses it.
-class PreferencesStore : public QObject {
+class PreferencesStore : public AbstractStore {
     Q_OBJECT
 public:
     PreferencesStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
@@ -52,8 +51,6 @@ public:
     QCoro::Task<void> setMobileNotificationsEnabled(bool enabled);
     QCoro::Task<void> setMobileCategory(NotificationCategory category, bool enabled);
 
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
-
 Q_SIGNALS:
     void changed();
 
@@ -67,15 +64,14 @@ private:
     std::optional<CacheKey> cacheKey() const;
     QCoro::Task<void> change(UpdateAccountPreferencesInput input, Edit edit, Revert revert,
                              SameField sameField);
+    // A setter of one plain field: the input's `sent` and the preferences' `field` take `value`.
+    template <class Sent, class Field, class Value>
+    QCoro::Task<void> changeField(Sent UpdateAccountPreferencesInput::*sent, Field AccountPreferences::*field,
+                                  Value value);
     void setPreferences(std::optional<AccountPreferences> value);
     void setMobileChannel(std::optional<NotificationChannelCapability> value);
     void publishShowInitiatives();
-    void updateLoad(const std::function<void(LoadState&)>& transition);
-
-    ServiceAPI m_api;
-    std::shared_ptr<DiskCache> m_cache;
-    QPointer<WorkspaceStore> m_workspace;
-    QPointer<SessionStore> m_session;
+    void updateLoad(const LoadTransition& transition) override;
 
     std::optional<AccountPreferences> m_preferences;
     LoadState m_load;

@@ -11,12 +11,8 @@ namespace orvane {
 
 ProjectDetailStore::ProjectDetailStore(QString projectId, ServiceAPI api, std::shared_ptr<DiskCache> cache,
                                        WorkspaceStore* workspace, SessionStore* session, QObject* parent)
-    : QObject(parent)
-    , m_projectId(std::move(projectId))
-    , m_api(std::move(api))
-    , m_cache(std::move(cache))
-    , m_workspace(workspace)
-    , m_session(session) {}
+    : AbstractStore(std::move(api), std::move(cache), workspace, session, parent)
+    , m_projectId(std::move(projectId)) {}
 
 ProjectProgress ProjectDetailStore::progress() const {
     ProjectProgress counts;
@@ -48,30 +44,19 @@ ProjectProgress ProjectDetailStore::progress() const {
 }
 
 std::optional<CacheKey> ProjectDetailStore::cacheKey() const {
-    if (!m_workspace || !m_cache)
-        return std::nullopt;
-    const auto scope = m_workspace->workspaceScope();
-    if (!scope)
-        return std::nullopt;
-    return CacheKey::project(*scope, m_projectId);
+    return workspaceKey(
+        [this](const WorkspaceScope& scope) { return CacheKey::project(scope, m_projectId); });
 }
 
 QCoro::Task<void> ProjectDetailStore::restoreAndRefresh() {
-    QPointer<ProjectDetailStore> self(this);
-    if (!m_detail) {
-        if (const auto key = cacheKey()) {
-            std::shared_ptr<DiskCache> cache = m_cache;
-            const std::optional<ProjectDetail> cached = co_await cache->read<ProjectDetail>(*key);
-            if (!self)
-                co_return;
-            if (cached && !m_detail) {
-                ++m_detailGeneration;
-                setDetail(*cached);
-                updateLoad([](LoadState& load) { load.markRestored(); });
-            }
-        }
-    }
-    co_await refresh();
+    const bool kept = co_await restoreCached<ProjectDetail>(
+        cacheKey(), [this] { return !m_detail; },
+        [this](ProjectDetail cached) {
+            ++m_detailGeneration;
+            setDetail(std::move(cached));
+        });
+    if (kept)
+        co_await refresh();
 }
 
 QCoro::Task<void> ProjectDetailStore::refresh() {
@@ -81,62 +66,25 @@ QCoro::Task<void> ProjectDetailStore::refresh() {
     updateLoad([](LoadState& load) { load.beginRefresh(); });
 
     // The side requests run beside the detail; each gives none instead of failing.
-    auto issuesTask = [](ServiceAPI api,
-                         QString projectId) -> QCoro::Task<std::optional<QList<IssueListItem>>> {
-        IssueListQuery query;
-        query.projectId = projectId;
-        query.limit = issuesLimit;
-        std::optional<QList<IssueListItem>> items;
-        try {
-            items = co_await api.issues().listIssues(std::move(query));
-        } catch (...) {
-            items.reset();
-        }
-        co_return items;
-    }(api, projectId);
-    auto notesTask = [](ServiceAPI api, QString projectId) -> QCoro::Task<std::optional<QList<Note>>> {
-        OffsetPage page{notesLimit, 0};
-        std::optional<QList<Note>> notes;
-        try {
-            notes = co_await api.clients().listNotes(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                                     projectId, false, page);
-        } catch (...) {
-            notes.reset();
-        }
-        co_return notes;
-    }(api, projectId);
-    auto briefTask = [](ServiceAPI api,
-                        QString projectId) -> QCoro::Task<std::optional<GenericResumeContext>> {
-        std::optional<GenericResumeContext> brief;
-        try {
-            brief = co_await api.planning().fetchPlanningResume(EntityType::project, projectId);
-        } catch (...) {
-            brief.reset();
-        }
-        co_return brief;
-    }(api, projectId);
+    IssueListQuery issueQuery;
+    issueQuery.projectId = projectId;
+    issueQuery.limit = issuesLimit;
+    auto issuesTask = answerOrNone([&] { return api.issues().listIssues(issueQuery); });
+    auto notesTask = answerOrNone([&] {
+        return api.clients().listNotes(std::nullopt, std::nullopt, std::nullopt, std::nullopt, projectId,
+                                       false, OffsetPage{notesLimit, 0});
+    });
+    auto briefTask =
+        answerOrNone([&] { return api.planning().fetchPlanningResume(EntityType::project, projectId); });
 
-    std::optional<ProjectDetail> detail;
-    std::exception_ptr failure;
-    try {
-        detail = co_await api.planning().fetchProject(projectId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self) {
-        if (detail) {
-            ++m_detailGeneration;
-            setDetail(*detail);
-            const QDateTime at = now();
-            updateLoad([at](LoadState& load) { load.succeed(at); });
-            if (const auto key = cacheKey()) {
-                std::shared_ptr<DiskCache> cache = m_cache;
-                co_await cache->write(*detail, *key);
-            }
-        } else {
-            updateLoad([failure](LoadState& load) { load.fail(failure); });
-        }
-    }
+    const Attempt<ProjectDetail> outcome =
+        co_await attempt([&] { return api.planning().fetchProject(projectId); });
+    const auto show = [this](const ProjectDetail& detail) {
+        ++m_detailGeneration;
+        setDetail(detail);
+    };
+    if (self && showOutcome<ProjectDetail>(outcome, show))
+        co_await writeCached(cacheKey(), *outcome.answer);
     std::optional<QList<IssueListItem>> issues = co_await issuesTask;
     if (self && issues)
         setIssues(*issues);
@@ -157,27 +105,15 @@ QCoro::Task<void> ProjectDetailStore::loadOlderUpdates() {
     const quint64 generation = m_detailGeneration;
     const ProjectUpdate& last = m_detail->updates.last();
     std::optional<HistoryCursor> cursor = HistoryCursor{last.createdAt, last.id};
-    std::optional<UpdatesPage<ProjectUpdate>> page;
-    try {
-        page = co_await api.planning().listProjectUpdates(m_projectId, cursor, updatesPageSize);
-    } catch (...) {
-        page.reset();
-    }
+    const std::optional<UpdatesPage<ProjectUpdate>> page = co_await answerOrNone(
+        [&] { return api.planning().listProjectUpdates(m_projectId, cursor, updatesPageSize); });
     if (!self)
         co_return;
     // Writes that landed meanwhile stay: the page goes into the detail as it is now. A detail
     // loaded again meanwhile starts its paging afresh, so the page is dropped.
     if (page && m_detail && generation == m_detailGeneration) {
         patchDetail([&](ProjectDetail& detail) {
-            QSet<QString> held;
-            for (const ProjectUpdate& update : std::as_const(detail.updates))
-                held.insert(update.id);
-            for (const ProjectUpdate& update : std::as_const(page->updates)) {
-                if (!held.contains(update.id)) {
-                    held.insert(update.id);
-                    detail.updates.append(update);
-                }
-            }
+            detail.updates = withNewRecords(detail.updates, page->updates);
             detail.updatesHasMore = page->hasMore;
         });
     }
@@ -251,19 +187,17 @@ QCoro::Task<ProjectUpdate> ProjectDetailStore::postStatusUpdate(Health health, Q
 }
 
 QCoro::Task<ProjectUpdate> ProjectDetailStore::editStatusUpdate(QString id, Health health, QString bodyMd) {
-    QPointer<ProjectDetailStore> self(this);
-    ServiceAPI api = m_api;
-    EditStatusUpdateInput input = EditStatusUpdateInput::content(std::move(health), std::move(bodyMd));
-    ProjectUpdate answer = co_await api.planning().editProjectUpdate(m_projectId, id, std::move(input));
-    if (self)
-        upsertUpdate(answer);
-    co_return answer;
+    co_return co_await editUpdate(std::move(id),
+                                  EditStatusUpdateInput::content(std::move(health), std::move(bodyMd)));
 }
 
 QCoro::Task<ProjectUpdate> ProjectDetailStore::setStatusUpdateArchived(QString id, bool archived) {
+    co_return co_await editUpdate(std::move(id), EditStatusUpdateInput::archived(archived));
+}
+
+QCoro::Task<ProjectUpdate> ProjectDetailStore::editUpdate(QString id, EditStatusUpdateInput input) {
     QPointer<ProjectDetailStore> self(this);
     ServiceAPI api = m_api;
-    EditStatusUpdateInput input = EditStatusUpdateInput::archived(archived);
     ProjectUpdate answer = co_await api.planning().editProjectUpdate(m_projectId, id, std::move(input));
     if (self)
         upsertUpdate(answer);
@@ -308,41 +242,31 @@ void ProjectDetailStore::patchDetail(const std::function<void(ProjectDetail&)>& 
 }
 
 void ProjectDetailStore::setDetail(std::optional<ProjectDetail> value) {
-    if (m_detail == value)
-        return;
-    m_detail = std::move(value);
-    Q_EMIT changed();
+    if (assignChanged(m_detail, std::move(value)))
+        Q_EMIT changed();
 }
 
 void ProjectDetailStore::setIssues(QList<IssueListItem> value) {
-    if (m_issues == value)
-        return;
-    m_issues = std::move(value);
-    Q_EMIT changed();
+    if (assignChanged(m_issues, std::move(value)))
+        Q_EMIT changed();
 }
 
 void ProjectDetailStore::setNotes(QList<Note> value) {
-    if (m_notes == value)
-        return;
-    m_notes = std::move(value);
-    Q_EMIT changed();
+    if (assignChanged(m_notes, std::move(value)))
+        Q_EMIT changed();
 }
 
 void ProjectDetailStore::setBrief(std::optional<GenericResumeContext> value) {
-    if (m_brief == value)
-        return;
-    m_brief = std::move(value);
-    Q_EMIT changed();
+    if (assignChanged(m_brief, std::move(value)))
+        Q_EMIT changed();
 }
 
 void ProjectDetailStore::setLoadingOlderUpdates(bool value) {
-    if (m_isLoadingOlderUpdates == value)
-        return;
-    m_isLoadingOlderUpdates = value;
-    Q_EMIT changed();
+    if (assignChanged(m_isLoadingOlderUpdates, value))
+        Q_EMIT changed();
 }
 
-void ProjectDetailStore::updateLoad(const std::function<void(LoadState&)>& transition) {
+void ProjectDetailStore::updateLoad(const LoadTransition& transition) {
     transition(m_load);
     Q_EMIT changed();
 }

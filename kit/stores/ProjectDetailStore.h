@@ -9,9 +9,8 @@
 #include "api/issues/ResumeContext.h"
 #include "api/planning/PlanningInputs.h"
 #include "api/planning/ProjectRecords.h"
-#include "kit/app/ServiceAPI.h"
 #include "kit/cache/CacheKey.h"
-#include "kit/stores/LoadState.h"
+#include "kit/stores/AbstractStore.h"
 
 #include <functional>
 #include <memory>
@@ -35,7 +34,7 @@ struct ProjectProgress {
 };
 
 // Everything the project page shows of one project, and the page's writes.
-class ProjectDetailStore : public QObject {
+class ProjectDetailStore : public AbstractStore {
     Q_OBJECT
 public:
     static constexpr qint64 issuesLimit = 100;
@@ -76,13 +75,12 @@ public:
     QCoro::Task<ProjectUpdate> setStatusUpdateArchived(QString id, bool archived);
     QCoro::Task<Note> createNote(QString title, QString bodyMd);
 
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
-
 Q_SIGNALS:
     void changed();
 
 private:
     std::optional<CacheKey> cacheKey() const;
+    QCoro::Task<ProjectUpdate> editUpdate(QString id, EditStatusUpdateInput input);
     void patchDetail(const std::function<void(ProjectDetail&)>& patch);
     void upsertUpdate(const ProjectUpdate& update);
     void setDetail(std::optional<ProjectDetail> value);
@@ -90,13 +88,9 @@ private:
     void setNotes(QList<Note> value);
     void setBrief(std::optional<GenericResumeContext> value);
     void setLoadingOlderUpdates(bool value);
-    void updateLoad(const std::function<void(LoadState&)>& transition);
+    void updateLoad(const LoadTransition& transition) override;
 
     QString m_projectId;
-    ServiceAPI m_api;
-    std::shared_ptr<DiskCache> m_cache;
-    QPointer<WorkspaceStore> m_workspace;
-    QPointer<SessionStore> m_session;
 
     std::optional<ProjectDetail> m_detail;
     QList<IssueListItem> m_issues;

@@ -9,65 +9,6 @@
 
 namespace orvane {
 
-const std::array<ProjectView, 7>& allProjectViews() {
-    static const std::array<ProjectView, 7> views{ProjectView::all,
-                                                  ProjectView::open,
-                                                  ProjectView::closed,
-                                                  ProjectView::closedOut,
-                                                  ProjectView::balanceOutstanding,
-                                                  ProjectView::archived,
-                                                  ProjectView::unassigned};
-    return views;
-}
-
-QString rawValue(ProjectView view) {
-    switch (view) {
-    case ProjectView::open:
-        return QStringLiteral("open");
-    case ProjectView::closed:
-        return QStringLiteral("closed");
-    case ProjectView::closedOut:
-        return QStringLiteral("closedOut");
-    case ProjectView::balanceOutstanding:
-        return QStringLiteral("balanceOutstanding");
-    case ProjectView::archived:
-        return QStringLiteral("archived");
-    case ProjectView::unassigned:
-        return QStringLiteral("unassigned");
-    case ProjectView::all:
-        break;
-    }
-    return QStringLiteral("all");
-}
-
-std::optional<ProjectView> projectViewFromRaw(const QString& raw) {
-    for (ProjectView view : allProjectViews()) {
-        if (rawValue(view) == raw)
-            return view;
-    }
-    return std::nullopt;
-}
-
-QString title(ProjectView view) {
-    switch (view) {
-    case ProjectView::open:
-        return QStringLiteral("Open");
-    case ProjectView::closed:
-        return QStringLiteral("Closed");
-    case ProjectView::closedOut:
-        return QStringLiteral("Closed out");
-    case ProjectView::balanceOutstanding:
-        return QStringLiteral("Balance outstanding");
-    case ProjectView::archived:
-        return QStringLiteral("Archived");
-    case ProjectView::unassigned:
-        return QStringLiteral("Unassigned");
-    case ProjectView::all:
-        break;
-    }
-    return QStringLiteral("All projects");
-}
-
 bool ProjectStore::shows(ProjectView view, const Project& project) {
     const auto status = project.status.kind();
     const bool closed = status == ProjectStatus::completed || status == ProjectStatus::canceled;
@@ -95,11 +36,7 @@ bool ProjectStore::shows(ProjectView view, const Project& project) {
 
 ProjectStore::ProjectStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
                            SessionStore* session, QObject* parent)
-    : QObject(parent)
-    , m_api(std::move(api))
-    , m_cache(std::move(cache))
-    , m_workspace(workspace)
-    , m_session(session) {}
+    : AbstractStore(std::move(api), std::move(cache), workspace, session, parent) {}
 
 void ProjectStore::setView(ProjectView view) {
     if (m_view == view)
@@ -130,47 +67,35 @@ QList<ProjectView> ProjectStore::availableViews() const {
     return views;
 }
 
+std::optional<CacheKey> ProjectStore::listKey(ProjectView view) const {
+    return workspaceKey(
+        [view](const WorkspaceScope& scope) { return CacheKey::projects(scope, rawValue(view)); });
+}
+
 QCoro::Task<void> ProjectStore::restoreAndRefresh() {
-    QPointer<ProjectStore> self(this);
     const ProjectView view = m_view;
-    if (m_projects.isEmpty() && m_workspace && m_cache) {
-        if (const auto scope = m_workspace->workspaceScope()) {
-            std::shared_ptr<DiskCache> cache = m_cache;
-            const CacheKey key = CacheKey::projects(*scope, rawValue(view));
-            const std::optional<QList<Project>> cached = co_await cache->read<QList<Project>>(key);
-            if (!self)
-                co_return;
-            if (cached && m_projects.isEmpty() && m_view == view) {
-                setProjects(*cached);
-                updateLoad([](LoadState& load) { load.markRestored(); });
-            }
-        }
-    }
-    if (m_view == view)
+    const auto fits = [this, view] { return m_view == view; };
+    const bool kept = co_await restoreCached<QList<Project>>(
+        listKey(view), [this] { return m_projects.isEmpty(); },
+        [this](QList<Project> cached) { setProjects(std::move(cached)); }, fits);
+    if (kept && m_view == view)
         co_await refresh();
 }
 
-QCoro::Task<std::optional<ProjectStore::PageAnswer>>
-ProjectStore::fetchPage(ProjectView view, OffsetPage page, std::exception_ptr& failure) {
+QCoro::Task<ProjectStore::PageAnswer> ProjectStore::fetchPage(ProjectView view, OffsetPage page) {
     ServiceAPI api = m_api;
     std::optional<QString> teamKey;
     if (m_workspace && m_workspace->teamScope())
         teamKey = m_workspace->teamScope()->key;
     const bool archivedOnly = view == ProjectView::archived;
     const bool unassignedOnly = view == ProjectView::unassigned;
-    std::optional<PageAnswer> answer;
-    try {
-        QList<Project> fetched = co_await api.planning().listProjects(
-            std::nullopt, teamKey, unassignedOnly, std::nullopt, archivedOnly, archivedOnly, page);
-        PageAnswer result;
-        result.hasMore = fetched.size() >= page.limit;
-        for (const Project& project : fetched) {
-            if (shows(view, project))
-                result.projects.append(project);
-        }
-        answer = std::move(result);
-    } catch (...) {
-        failure = std::current_exception();
+    const QList<Project> fetched = co_await api.planning().listProjects(
+        std::nullopt, teamKey, unassignedOnly, std::nullopt, archivedOnly, archivedOnly, page);
+    PageAnswer answer;
+    answer.hasMore = fetched.size() >= page.limit;
+    for (const Project& project : fetched) {
+        if (shows(view, project))
+            answer.projects.append(project);
     }
     co_return answer;
 }
@@ -179,28 +104,18 @@ QCoro::Task<void> ProjectStore::refresh() {
     QPointer<ProjectStore> self(this);
     const ProjectView view = m_view;
     const quint64 generation = ++m_generation;
-    updateLoad([](LoadState& load) { load.beginRefresh(); });
     const OffsetPage first{pageSize, 0};
-    std::exception_ptr failure;
-    const std::optional<PageAnswer> answer = co_await fetchPage(view, first, failure);
+    const auto show = [this, first](const PageAnswer& answer) {
+        setProjects(answer.projects);
+        setHasMore(answer.hasMore);
+        m_nextPage = first.next();
+    };
     // Another view or a later refresh owns the list now.
-    if (!self || generation != m_generation || view != m_view)
-        co_return;
-    if (!answer) {
-        updateLoad([failure](LoadState& load) { load.fail(failure); });
-        co_return;
-    }
-    setProjects(answer->projects);
-    setHasMore(answer->hasMore);
-    m_nextPage = first.next();
-    const QDateTime at = now();
-    updateLoad([at](LoadState& load) { load.succeed(at); });
-    const auto scope = m_workspace ? m_workspace->workspaceScope() : std::nullopt;
-    if (scope && m_cache) {
-        std::shared_ptr<DiskCache> cache = m_cache;
-        const CacheKey key = CacheKey::projects(*scope, rawValue(view));
-        co_await cache->write(answer->projects, key);
-    }
+    const auto fits = [this, generation, view] { return generation == m_generation && view == m_view; };
+    const std::optional<PageAnswer> shown =
+        co_await refreshContent([&] { return fetchPage(view, first); }, show, fits);
+    if (self && shown)
+        co_await writeCached(listKey(view), shown->projects);
 }
 
 QCoro::Task<void> ProjectStore::loadMore() {
@@ -210,26 +125,15 @@ QCoro::Task<void> ProjectStore::loadMore() {
     const ProjectView view = m_view;
     const quint64 generation = m_generation;
     const OffsetPage page = m_nextPage;
-    std::exception_ptr failure;
-    const std::optional<PageAnswer> answer = co_await fetchPage(view, page, failure);
+    const Attempt<PageAnswer> outcome = co_await attempt([&] { return fetchPage(view, page); });
     if (!self || generation != m_generation || view != m_view || !(m_nextPage == page))
         co_return;
-    if (!answer) {
-        updateLoad([failure](LoadState& load) { load.fail(failure); });
+    if (!outcome.answer) {
+        updateLoad([failure = outcome.failure](LoadState& load) { load.fail(failure); });
         co_return;
     }
-    QSet<QString> listed;
-    for (const Project& project : m_projects)
-        listed.insert(project.id);
-    QList<Project> merged = m_projects;
-    for (const Project& project : answer->projects) {
-        if (!listed.contains(project.id)) {
-            listed.insert(project.id);
-            merged.append(project);
-        }
-    }
-    setProjects(std::move(merged));
-    setHasMore(answer->hasMore);
+    setProjects(withNewRecords(m_projects, outcome.answer->projects));
+    setHasMore(outcome.answer->hasMore);
     m_nextPage = page.next();
 }
 
@@ -260,20 +164,16 @@ void ProjectStore::applyProjectUpdate(const Project& project) {
 }
 
 void ProjectStore::setProjects(QList<Project> value) {
-    if (m_projects == value)
-        return;
-    m_projects = std::move(value);
-    Q_EMIT changed();
+    if (assignChanged(m_projects, std::move(value)))
+        Q_EMIT changed();
 }
 
 void ProjectStore::setHasMore(bool value) {
-    if (m_hasMore == value)
-        return;
-    m_hasMore = value;
-    Q_EMIT changed();
+    if (assignChanged(m_hasMore, value))
+        Q_EMIT changed();
 }
 
-void ProjectStore::updateLoad(const std::function<void(LoadState&)>& transition) {
+void ProjectStore::updateLoad(const LoadTransition& transition) {
     transition(m_load);
     Q_EMIT changed();
 }

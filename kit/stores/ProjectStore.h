@@ -5,9 +5,9 @@
 #include <QPointer>
 
 #include "api/planning/ProjectRecords.h"
-#include "kit/app/ServiceAPI.h"
+#include "kit/stores/AbstractStore.h"
 #include "kit/stores/BoundedStoreCache.h"
-#include "kit/stores/LoadState.h"
+#include "kit/stores/NamedCases.h"
 #include "kit/stores/ProjectDetailStore.h"
 
 #include <array>
@@ -26,13 +26,30 @@ class WorkspaceStore;
 // The views of the projects table.
 enum class ProjectView { all, open, closed, closedOut, balanceOutstanding, archived, unassigned };
 
-const std::array<ProjectView, 7>& allProjectViews();
-QString rawValue(ProjectView view);
-std::optional<ProjectView> projectViewFromRaw(const QString& raw);
-QString title(ProjectView view);
+template <>
+struct CaseNames<ProjectView> {
+    static constexpr bool named = true;
+    static constexpr NamedCases<ProjectView, 7> cases{{
+        {ProjectView::all, QLatin1StringView("all"), QLatin1StringView("All projects")},
+        {ProjectView::open, QLatin1StringView("open"), QLatin1StringView("Open")},
+        {ProjectView::closed, QLatin1StringView("closed"), QLatin1StringView("Closed")},
+        {ProjectView::closedOut, QLatin1StringView("closedOut"), QLatin1StringView("Closed out")},
+        {ProjectView::balanceOutstanding, QLatin1StringView("balanceOutstanding"),
+         QLatin1StringView("Balance outstanding")},
+        {ProjectView::archived, QLatin1StringView("archived"), QLatin1StringView("Archived")},
+        {ProjectView::unassigned, QLatin1StringView("unassigned"), QLatin1StringView("Unassigned")},
+    }};
+};
+
+inline const std::array<ProjectView, 7>& allProjectViews() {
+    return allCases<ProjectView>();
+}
+inline std::optional<ProjectView> projectViewFromRaw(const QString& raw) {
+    return caseFromRaw<ProjectView>(raw);
+}
 
 // The workspace's projects of one view, paged, and the detail stores of the projects opened.
-class ProjectStore : public QObject {
+class ProjectStore : public AbstractStore {
     Q_OBJECT
 public:
     static constexpr qint64 pageSize = 50;
@@ -62,8 +79,6 @@ public:
     // Brings the listed copy of a project up to date.
     void applyProjectUpdate(const Project& project);
 
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
-
 Q_SIGNALS:
     void changed();
 
@@ -72,16 +87,12 @@ private:
         QList<Project> projects;
         bool hasMore = false;
     };
-    QCoro::Task<std::optional<PageAnswer>> fetchPage(ProjectView view, OffsetPage page,
-                                                     std::exception_ptr& failure);
+    // Throws the service's error.
+    QCoro::Task<PageAnswer> fetchPage(ProjectView view, OffsetPage page);
+    std::optional<CacheKey> listKey(ProjectView view) const;
     void setProjects(QList<Project> value);
     void setHasMore(bool value);
-    void updateLoad(const std::function<void(LoadState&)>& transition);
-
-    ServiceAPI m_api;
-    std::shared_ptr<DiskCache> m_cache;
-    QPointer<WorkspaceStore> m_workspace;
-    QPointer<SessionStore> m_session;
+    void updateLoad(const LoadTransition& transition) override;
 
     ProjectView m_view = ProjectView::all;
     QList<Project> m_projects;

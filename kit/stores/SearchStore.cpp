@@ -2,6 +2,7 @@
 
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
+#include "kit/stores/AbstractStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 namespace orvane {
@@ -44,23 +45,18 @@ QCoro::Task<void> SearchStore::search(quint64 generation, QString text) {
     ServiceAPI api = m_api;
     setSearching(true);
     const OffsetPage page = OffsetPage::first();
-    std::optional<SearchResultsPage> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await api.search().search(text, QList<SearchEntityType>(), std::nullopt, page);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const Attempt<SearchResultsPage> outcome = co_await attempt(
+        [&] { return api.search().search(text, QList<SearchEntityType>(), std::nullopt, page); });
     // The person typed on; the newer text has its own search.
     if (!self || generation != m_generation)
         co_return;
     setSearching(false);
-    if (answer) {
+    if (const auto& answer = outcome.answer) {
         setResults(answer->results);
         setHasMore(answer->hasMore);
         setError(std::nullopt);
     } else {
-        setError(PresentableError::from(failure));
+        setError(PresentableError::from(outcome.failure));
     }
 }
 
@@ -119,31 +115,23 @@ void SearchStore::clearRecents() {
 }
 
 void SearchStore::setResults(QList<SearchResult> value) {
-    if (m_results == value)
-        return;
-    m_results = std::move(value);
-    Q_EMIT changed();
+    if (assignChanged(m_results, std::move(value)))
+        Q_EMIT changed();
 }
 
 void SearchStore::setHasMore(bool value) {
-    if (m_hasMore == value)
-        return;
-    m_hasMore = value;
-    Q_EMIT changed();
+    if (assignChanged(m_hasMore, value))
+        Q_EMIT changed();
 }
 
 void SearchStore::setSearching(bool value) {
-    if (m_isSearching == value)
-        return;
-    m_isSearching = value;
-    Q_EMIT changed();
+    if (assignChanged(m_isSearching, value))
+        Q_EMIT changed();
 }
 
 void SearchStore::setError(std::optional<PresentableError> value) {
-    if (m_error == value)
-        return;
-    m_error = std::move(value);
-    Q_EMIT changed();
+    if (assignChanged(m_error, std::move(value)))
+        Q_EMIT changed();
 }
 
 } // namespace orvane

@@ -11,11 +11,7 @@ namespace orvane {
 
 WorkStore::WorkStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
                      SessionStore* session, QObject* parent)
-    : QObject(parent)
-    , m_api(std::move(api))
-    , m_cache(std::move(cache))
-    , m_workspace(workspace)
-    , m_session(session) {}
+    : AbstractStore(std::move(api), std::move(cache), workspace, session, parent) {}
 
 const WorkspaceLookup& WorkStore::lookup() const {
     return m_workspace ? m_workspace->lookup() : WorkspaceLookup::empty();
@@ -63,23 +59,17 @@ IssueRowModel WorkStore::row(const IssueListItem& item, RowDateStyle dateStyle) 
                          at);
 }
 
+std::optional<CacheKey> WorkStore::cacheKey(const std::optional<QString>& team) const {
+    return workspaceKey([&team](const WorkspaceScope& scope) { return CacheKey::myWork(scope, team); });
+}
+
 QCoro::Task<void> WorkStore::restoreAndRefresh() {
-    QPointer<WorkStore> self(this);
-    if (m_items.isEmpty() && m_workspace && m_cache) {
-        if (const auto scope = m_workspace->workspaceScope()) {
-            std::shared_ptr<DiskCache> cache = m_cache;
-            const CacheKey key = CacheKey::myWork(*scope, teamKey());
-            const std::optional<QList<IssueListItem>> cached =
-                co_await cache->read<QList<IssueListItem>>(key);
-            if (!self)
-                co_return;
-            if (cached && m_items.isEmpty()) {
-                setItems(*cached);
-                updateLoad([](LoadState& load) { load.markRestored(); });
-            }
-        }
-    }
-    co_await refresh();
+    const std::optional<CacheKey> key = cacheKey(teamKey());
+    const bool kept = co_await restoreCached<QList<IssueListItem>>(
+        key, [this] { return m_items.isEmpty(); },
+        [this](QList<IssueListItem> cached) { setItems(std::move(cached)); });
+    if (kept)
+        co_await refresh();
 }
 
 QCoro::Task<void> WorkStore::refresh() {
@@ -103,40 +93,29 @@ QCoro::Task<void> WorkStore::runRefresh() {
     if (!person || !m_api.offersIssues())
         co_return;
     ServiceAPI api = m_api;
-    const auto scope = m_workspace ? m_workspace->workspaceScope() : std::nullopt;
+    const auto scope = workspaceScope();
     const auto team = teamKey();
+    const std::optional<CacheKey> key = cacheKey(team);
     updateLoad([](LoadState& load) { load.beginRefresh(); });
     IssueListQuery query;
     query.assigneeId = *person;
     query.teamKey = team;
     query.limit = itemLimit;
-    std::optional<QList<IssueListItem>> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await api.issues().listIssues(std::move(query));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const Attempt<QList<IssueListItem>> outcome =
+        co_await attempt([&] { return api.issues().listIssues(std::move(query)); });
     if (!self)
         co_return;
     // The person, workspace or team changed meanwhile: the answer is someone else's list.
-    const auto currentScope = m_workspace ? m_workspace->workspaceScope() : std::nullopt;
-    if (personId() != person || currentScope != scope || teamKey() != team) {
+    if (personId() != person || workspaceScope() != scope || teamKey() != team) {
         updateLoad([](LoadState& load) { load.endRefresh(); });
         co_return;
     }
-    if (!answer) {
-        updateLoad([failure](LoadState& load) { load.fail(failure); });
-        co_return;
-    }
-    m_isCapped = answer->size() >= itemLimit;
-    setItems(*answer);
-    const QDateTime at = now();
-    updateLoad([at](LoadState& load) { load.succeed(at); });
-    if (scope && m_cache) {
-        std::shared_ptr<DiskCache> cache = m_cache;
-        const CacheKey key = CacheKey::myWork(*scope, team);
-        co_await cache->write(*answer, key);
+    const auto show = [this](const QList<IssueListItem>& items) {
+        m_isCapped = items.size() >= itemLimit;
+        setItems(items);
+    };
+    if (showOutcome<QList<IssueListItem>>(outcome, show)) {
+        co_await writeCached(key, *outcome.answer);
         if (!self)
             co_return;
     }
@@ -155,15 +134,8 @@ QCoro::Task<void> WorkStore::loadBriefs() {
     const QList<IssueListItem> wanted = m_groups.continueItems;
     std::vector<QCoro::Task<std::optional<IssueResumeContext>>> requests;
     for (const IssueListItem& item : wanted) {
-        requests.push_back([](ServiceAPI api, QString id) -> QCoro::Task<std::optional<IssueResumeContext>> {
-            std::optional<IssueResumeContext> brief;
-            try {
-                brief = co_await api.issues().fetchIssueResume(id);
-            } catch (...) {
-                brief.reset();
-            }
-            co_return brief;
-        }(api, item.issue.id));
+        // A failed brief counts as none.
+        requests.push_back(answerOrNone([&] { return api.issues().fetchIssueResume(item.issue.id); }));
     }
     QHash<QString, IssueResumeContext> arrived;
     for (size_t i = 0; i < requests.size(); ++i) {

@@ -8,8 +8,7 @@
 #include "api/issues/ResumeContext.h"
 #include "design/views/IssueRowView.h"
 #include "design/views/ReentryViews.h"
-#include "kit/app/ServiceAPI.h"
-#include "kit/stores/LoadState.h"
+#include "kit/stores/AbstractStore.h"
 #include "kit/stores/WorkGroups.h"
 #include "kit/workspace/RowLabels.h"
 
@@ -28,7 +27,7 @@ class WorkspaceStore;
 
 // The signed-in person's own issues ("my work"), sorted into the lists of the Focus page, with the
 // re-entry briefs of the issues to continue.
-class WorkStore : public QObject {
+class WorkStore : public AbstractStore {
     Q_OBJECT
 public:
     static constexpr qint64 itemLimit = 100;
@@ -63,8 +62,6 @@ public:
     void applyIssueUpdate(const Issue& issue);
     void absorb(const Issue& issue) { applyIssueUpdate(issue); }
 
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
-
 Q_SIGNALS:
     void changed();
     void refreshEnded();
@@ -73,14 +70,10 @@ private:
     const WorkspaceLookup& lookup() const;
     std::optional<QString> personId() const;
     std::optional<QString> teamKey() const;
+    std::optional<CacheKey> cacheKey(const std::optional<QString>& team) const;
     QCoro::Task<void> runRefresh();
     void setItems(QList<IssueListItem> value);
-    void updateLoad(const std::function<void(LoadState&)>& transition);
-
-    ServiceAPI m_api;
-    std::shared_ptr<DiskCache> m_cache;
-    QPointer<WorkspaceStore> m_workspace;
-    QPointer<SessionStore> m_session;
+    void updateLoad(const LoadTransition& transition) override;
 
     QList<IssueListItem> m_items;
     WorkGroups m_groups;

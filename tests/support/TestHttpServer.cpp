@@ -61,6 +61,8 @@ void TestHttpServer::onConnection() {
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            if (!m_closing.removeOne(socket))
+                ++m_closedByClient;
             m_buffers.remove(socket);
             socket->deleteLater();
         });
@@ -111,17 +113,29 @@ void TestHttpServer::answer(QTcpSocket* socket, const RecordedRequest& request) 
         response = ScriptedResponse::json(404, R"({"error":{"message":"Not found"}})");
 
     QPointer<QTcpSocket> guarded(socket);
-    auto write = [guarded, response] {
+    auto write = [this, guarded, response] {
         if (!guarded)
             return;
         if (response.dropConnection) {
+            m_closing.append(guarded);
             guarded->abort();
             return;
         }
         if (response.raw) {
+            m_closing.append(guarded);
             guarded->write(*response.raw);
             guarded->flush();
             guarded->disconnectFromHost();
+            return;
+        }
+        if (!response.pieces.isEmpty()) {
+            QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
+            for (const auto& [name, value] : response.headers)
+                head += name + ": " + value + "\r\n";
+            head += "Transfer-Encoding: chunked\r\n\r\n";
+            guarded->write(head);
+            guarded->flush();
+            writePieces(guarded, response, 0);
             return;
         }
         QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
@@ -136,6 +150,31 @@ void TestHttpServer::answer(QTcpSocket* socket, const RecordedRequest& request) 
         QTimer::singleShot(response.delayMs, this, write);
     else
         write();
+}
+
+void TestHttpServer::writePieces(QPointer<QTcpSocket> socket, ScriptedResponse response, qsizetype index) {
+    if (!socket)
+        return;
+    if (index == response.pieces.size()) {
+        if (response.dropAfterPieces) {
+            m_closing.append(socket);
+            socket->abort();
+        } else {
+            socket->write("0\r\n\r\n");
+            socket->flush();
+        }
+        return;
+    }
+    const auto piece = response.pieces[index];
+    QTimer::singleShot(piece.delayMs, this, [this, socket, response, index, piece] {
+        if (!socket)
+            return;
+        if (!piece.bytes.isEmpty()) {
+            socket->write(QByteArray::number(piece.bytes.size(), 16) + "\r\n" + piece.bytes + "\r\n");
+            socket->flush();
+        }
+        writePieces(socket, response, index + 1);
+    });
 }
 
 } // namespace orvane::test

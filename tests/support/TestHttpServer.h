@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTcpServer>
 #include <QUrl>
@@ -38,6 +39,15 @@ struct ScriptedResponse {
     bool dropConnection = false;   // close without answering
     std::optional<QByteArray> raw; // bytes written as they are, instead of an answer
 
+    // A streamed body: when not empty, the body is sent with chunked encoding, one piece
+    // after another, each after its own delay (counted from the piece before).
+    struct Piece {
+        int delayMs = 0;
+        QByteArray bytes;
+    };
+    QList<Piece> pieces;
+    bool dropAfterPieces = false; // close the connection after the last piece, unfinished
+
     static ScriptedResponse json(int status, const QByteArray& body,
                                  QList<std::pair<QByteArray, QByteArray>> headers = {});
 };
@@ -58,17 +68,22 @@ public:
     const QList<RecordedRequest>& requests() const { return m_requests; }
     const RecordedRequest& lastRequest() const { return m_requests.last(); }
     void clear() { m_requests.clear(); }
+    // Connections the client closed before the server did.
+    int closedByClient() const { return m_closedByClient; }
 
 private:
     void onConnection();
     void onReadable(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const RecordedRequest& request);
+    void writePieces(QPointer<QTcpSocket> socket, ScriptedResponse response, qsizetype index);
 
     QTcpServer m_server;
     QList<RecordedRequest> m_requests;
     QList<ScriptedResponse> m_queue;
     std::function<ScriptedResponse(const RecordedRequest&)> m_handler;
     QHash<QTcpSocket*, QByteArray> m_buffers;
+    QList<QTcpSocket*> m_closing; // sockets the server itself closes
+    int m_closedByClient = 0;
 };
 
 } // namespace orvane::test

@@ -2,12 +2,34 @@
 // coroutine tests share one event loop.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLocale>
+#include <QNetworkAccessManager>
+
+namespace {
+
+// Qt's HTTP thread can still be handling the close of a connection whose test server just went
+// away; destroying the network manager at that moment (with the application) crashed the
+// process after its tests had passed. Give the thread a moment before the manager goes.
+void settleNetwork(QApplication& application) {
+    if (!application.findChild<QNetworkAccessManager*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < 200) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    settleNetwork(application);
+    return result;
 }

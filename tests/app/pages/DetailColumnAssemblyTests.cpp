@@ -1,6 +1,8 @@
 #include "app/inbox/InboxView.h"
 #include "app/inbox/NotificationDetailView.h"
 #include "app/inbox/TriagePane.h"
+#include "app/issues/IssueDetailView.h"
+#include "app/issues/IssueInspector.h"
 #include "app/issues/IssuesTableView.h"
 #include "app/pages/FocusView.h"
 #include "app/pages/ItemPageView.h"
@@ -13,6 +15,8 @@
 #include "app/shell/MainWindowView.h"
 #include "app/shell/SidebarRow.h"
 #include "app/shell/SidebarView.h"
+#include "app/work/ActionDetailView.h"
+#include "app/work/ActionsView.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
@@ -90,6 +94,16 @@ TEST_F(DetailColumnAssemblyTest, SectionsAndItemsShowTheirOwnPages) {
     router->push(ContentSelection::of(ContentSelection::Kind::notification, "n1"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return window.findChild<NotificationDetailView*>() != nullptr; }, 5000));
+    // The Actions section lists what waits; a waiting item opens its pane over it.
+    router->select(SidebarItem::of(SidebarItem::Kind::actions));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.findChild<ActionsView*>() != nullptr; }, 5000));
+    router->push(ContentSelection::of(ContentSelection::Kind::action, "follow_up:a1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.findChild<ActionDetailView*>() != nullptr; }, 5000));
+    // An issue opens its page, and the inspector column shows its properties from the same store.
+    router->push(ContentSelection::of(ContentSelection::Kind::issue, "issue-ab-1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.findChild<IssueDetailView*>() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.findChild<IssueInspector*>() != nullptr; }, 5000));
+    EXPECT_EQ(window.findChild<IssueDetailView*>()->store(), window.findChild<IssueInspector*>()->store());
 }
 
 TEST_F(DetailColumnAssemblyTest, ThePaletteSearchesTheCurrentWorkspace) {

@@ -42,6 +42,19 @@ TEST(MacMoneyField, RoundsExactlyAndShowsTheCanonicalFormWhenShown) {
     EXPECT_EQ(dollars.amount(), QString("1.01"));
 }
 
+TEST(MacMoneyField, ClosingTheWindowWhileEditingReportsNothing) {
+    auto* field = new MacMoneyField("Value", "USD", QString("12"));
+    field->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(field));
+    field->edit()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->edit()->hasFocus(); }, 2000));
+    int reports = 0;
+    QObject::connect(field, &MacMoneyField::amountChanged, [&reports] { ++reports; });
+    QObject::connect(field, &MacMoneyField::unparsedChanged, [&reports] { ++reports; });
+    delete field; // the edit loses focus only once the field's members are gone
+    EXPECT_EQ(reports, 0);
+}
+
 TEST(MacSocialFields, FollowerCountAndHandles) {
     MacSocialFields fields({});
     QTest::keyClicks(fields.followersEdit(), "12,500");

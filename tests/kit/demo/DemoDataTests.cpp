@@ -137,7 +137,7 @@ TEST(DemoData, InvoicesCarryMinorUnitsAndTheirDocuments) {
         EXPECT_EQ(invoice.document->lineItems.first().unitAmount, invoice.total);
     }
     EXPECT_EQ(invoices[2].total, "320000");
-    EXPECT_EQ(DemoData::quoteWaitingItem().amount->value, "$3,200");
+    EXPECT_EQ(DemoData::quoteWaitingItem().amount->value, "3200.00");
 }
 
 TEST(DemoData, ContentTypeFollowsTheExtension) {

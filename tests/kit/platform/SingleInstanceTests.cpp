@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <QMetaMethod>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +69,14 @@ TEST(SingleInstance, LongArgumentsArriveAndTooLongOnesAreReported) {
     EXPECT_EQ(received.size(), 1);
 }
 
+// Tells whether anything still waits on the runner's signal: a waiter left behind once an
+// attempt has ended is never woken, so its coroutine is never freed.
+class WatchedHandoff : public HandoffSignIn {
+public:
+    using HandoffSignIn::HandoffSignIn;
+    bool hasWaiter() const { return isSignalConnected(QMetaMethod::fromSignal(&HandoffSignIn::finished)); }
+};
+
 TEST(HandoffSignIn, WaitsForTheCallbackOrACancel) {
     QList<QUrl> opened;
     HandoffSignIn runner([&](const QUrl& url) {
@@ -86,10 +95,11 @@ TEST(HandoffSignIn, WaitsForTheCallbackOrACancel) {
         runner.authenticate(QUrl("https://h/mobile-connect"), "", false));
     EXPECT_EQ(cancelled.kind(), HandoffSignInError::Kind::cancelled);
 
-    HandoffSignIn refusing([](const QUrl&) { return false; });
+    WatchedHandoff refusing([](const QUrl&) { return false; });
     EXPECT_EQ(
         test::awaitError<HandoffSignInError>(refusing.authenticate(QUrl("https://h"), "", false)).kind(),
         HandoffSignInError::Kind::presentationUnavailable);
+    EXPECT_FALSE(refusing.hasWaiter());
 
     HandoffSignIn slow([](const QUrl&) { return true; }, 30);
     const auto late = test::awaitError<HandoffSignInError>(slow.authenticate(QUrl("https://h"), "", false));

@@ -7,6 +7,7 @@
 #include <qcoro/qcorosignal.h>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrlQuery>
 
 namespace orvane {
@@ -176,15 +177,16 @@ TEST_F(SessionStoreTest, LockedKeyringRetriesThenOffersToTryAgain) {
     // The keyring opens: the next retry restores the session.
     memory->force(std::nullopt);
     await(memory->save(StoredSession{"tok", clock, kServer.baseURL}, kServer.id));
-    test::spinEventLoop(std::chrono::milliseconds(30));
-    EXPECT_TRUE(store->state().isSignedIn());
+    // Waits go by the state, not by a fixed time: a slow build takes longer to retry.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->state().isSignedIn(); }, 30'000));
 
     // Locked for longer than the wait: the sign-in screen offers to try again.
     memory->force(SessionRestoreOutcome::interactionNotAllowed());
     await(store->reload());
     clock = clock.addSecs(SessionStore::lockedKeyringWaitMs / 1000 + 1);
-    test::spinEventLoop(std::chrono::milliseconds(30));
-    EXPECT_EQ(store->state(), SessionState::signedOut(SignOutReason::keychainUnavailable()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return store->state() == SessionState::signedOut(SignOutReason::keychainUnavailable()); },
+        30'000));
 }
 
 TEST_F(SessionStoreTest, ValidationOutcomes) {
@@ -274,14 +276,16 @@ TEST_F(SessionStoreTest, AuthEvents) {
     EXPECT_TRUE(store->state().isSignedIn());
 
     store->handleAuthEvent(AuthEvent::gated(APIGate::onboardingRequired, "finish"));
-    test::spinEventLoop(std::chrono::milliseconds(10));
-    EXPECT_EQ(store->state(), SessionState::gated(Gate::onboardingRequired, sessionWith("tok")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return store->state() == SessionState::gated(Gate::onboardingRequired, sessionWith("tok")); },
+        30'000));
 
     QList<SessionState> changes;
     store->onStateChange = [&](const SessionState&, const SessionState& now) { changes.append(now); };
     store->handleAuthEvent(AuthEvent::sessionLost(OrvaneClient::sessionDigest("tok")));
     store->handleAuthEvent(AuthEvent::sessionLost(OrvaneClient::sessionDigest("tok")));
-    test::spinEventLoop(std::chrono::milliseconds(30));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !changes.isEmpty(); }, 30'000));
+    test::spinEventLoop(std::chrono::milliseconds(30)); // room for a second change, which must not come
     EXPECT_EQ(changes, (QList<SessionState>{SessionState::signedOut(SignOutReason::sessionRevoked())}));
 
     await(store->enterDemo(person(), "w1", false));
@@ -316,7 +320,7 @@ TEST_F(SessionStoreTest, BrowserSignInRoundTrip) {
     service->exchangeAnswer = HandoffExchangeResponse{"fresh", clock.addDays(30)};
     runner->answer = [](const QUrl& start) { return callbackFor(start); };
     await(store->beginWebSignIn());
-    test::spinEventLoop(std::chrono::milliseconds(20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->state().isSignedIn(); }, 30'000));
     ASSERT_EQ(runner->opened.size(), 1);
     const QUrlQuery query(runner->opened.first());
     EXPECT_EQ(query.queryItemValue("platform"), "macos");
@@ -363,19 +367,25 @@ TEST_F(SessionStoreTest, CancelAndFailures) {
     runner->answer = [](const QUrl& start) { return callbackFor(start); };
     service->exchangeError = failure(400, "That code was already used.");
     await(store->beginWebSignIn());
-    test::spinEventLoop(std::chrono::milliseconds(10));
-    EXPECT_EQ(store->state(), SessionState::signedOut(SignOutReason::failed("That code was already used.")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return store->state() ==
+                   SessionState::signedOut(SignOutReason::failed("That code was already used."));
+        },
+        30'000));
 
     service->exchangeError = APIError::transport(URLError{URLError::cannotConnectToHost});
     await(store->beginWebSignIn());
-    test::spinEventLoop(std::chrono::milliseconds(10));
-    EXPECT_EQ(store->state(),
-              SessionState::signedOut(SignOutReason::failed(SessionStore::exchangeFailureText)));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return store->state() ==
+                   SessionState::signedOut(SignOutReason::failed(SessionStore::exchangeFailureText));
+        },
+        30'000));
 
     store->setState(SessionState::signingIn(PendingSignIn::start(kServer, clock)));
     store->cancelWebSignIn();
-    test::spinEventLoop(std::chrono::milliseconds(10));
-    EXPECT_EQ(store->state(), SessionState::signedOut());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->state() == SessionState::signedOut(); }, 30'000));
 }
 
 TEST_F(SessionStoreTest, ALateExchangeForAnotherServerIsDropped) {

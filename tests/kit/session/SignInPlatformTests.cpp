@@ -4,6 +4,7 @@
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
+#include <QMetaMethod>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -47,6 +48,16 @@ AuthorizationFailure mapped(int code) {
         std::make_exception_ptr(PlatformAuthorizationError(code, "Platform said no.")));
 }
 
+// Tells whether anything still waits on the performer's signal: a waiter left behind once a
+// request has ended is never woken, so its coroutine is never freed.
+class WatchedPerformer : public AuthorizationPerformer {
+public:
+    using AuthorizationPerformer::AuthorizationPerformer;
+    bool hasWaiter() const {
+        return isSignalConnected(QMetaMethod::fromSignal(&AuthorizationPerformer::settled));
+    }
+};
+
 } // namespace
 
 TEST(AuthorizationFailureTests, mapsPlatformErrorsToTheTextsShown) {
@@ -81,7 +92,7 @@ TEST(AuthorizationFailureTests, mapsPlatformErrorsToTheTextsShown) {
 
 TEST(AuthorizationPerformerTests, aNewRequestCancelsTheWaitingOne) {
     auto controller = std::make_shared<ScriptedController>();
-    AuthorizationPerformer performer(controller);
+    WatchedPerformer performer(controller);
     performer.cancel(); // nothing running: nothing happens
     EXPECT_EQ(controller->cancels, 0);
 
@@ -93,12 +104,14 @@ TEST(AuthorizationPerformerTests, aNewRequestCancelsTheWaitingOne) {
     controller->complete(PasskeyAssertionCredential{"id", "{}", "auth", "sig", std::nullopt});
     EXPECT_TRUE(std::holds_alternative<PasskeyAssertionCredential>(await(std::move(second))));
     EXPECT_FALSE(performer.isRunning());
+    EXPECT_FALSE(performer.hasWaiter());
 
     auto third = performer.perform(AppleIDRequest{}, false);
     controller->fail(PlatformAuthorizationError::canceled); // the person closed the sheet
     EXPECT_EQ(awaitError<AuthorizationFailure>(std::move(third)), AuthorizationFailure::cancelled());
     controller->complete(OtherCredential{}); // a late report resumes nobody
     EXPECT_FALSE(performer.hasWaitingCaller());
+    EXPECT_FALSE(performer.hasWaiter());
 }
 
 TEST(AuthorizationPerformerTests, linuxHasNoSignInServiceSoRequestsEndUnavailable) {

@@ -244,21 +244,23 @@ TEST_F(IssueDetailStoreTest, AFailedUpdateUndoesOnlyItsOwnChange) {
         saved.revision = 9;
         return saved;
     };
-    auto labels = store->setLabels({"BUG", "unknown"});
-    ASSERT_EQ(store->detail()->labels.size(), 1);
-    EXPECT_EQ(store->detail()->labels[0].name, "Bug"); // the workspace's label
     UpdateIssueInput move;
     move.statusId = "s-doing";
     QSet<IssueField> statusField{IssueField::status};
     auto moving = store->update(move, statusField);
+    auto labels = store->setLabels({"BUG", "unknown"});
+    ASSERT_EQ(store->detail()->labels.size(), 1);
+    EXPECT_EQ(store->detail()->labels[0].name, "Bug"); // the workspace's label
     EXPECT_EQ(store->saving(), (QSet<IssueField>{IssueField::labels, IssueField::status}));
 
     // A comment and the status change land before the label change fails.
     issues->onAddComment = [](const AddCommentInput& input) { return comment("c2", input.bodyMd); };
     await(store->addComment("meanwhile"));
-    issues->updateGate.release(1);
+    issues->updateGate.release();
     const Issue saved = await(std::move(moving));
     EXPECT_EQ(saved.revision, 9);
+    EXPECT_EQ(store->detail()->labels.size(), 1); // still being saved, still shown
+    ASSERT_TRUE(settle([&] { return issues->updateGate.parked() == 1; }));
     issues->updateGate.releaseAll();
     awaitError<APIError>(std::move(labels));
 
@@ -266,6 +268,79 @@ TEST_F(IssueDetailStoreTest, AFailedUpdateUndoesOnlyItsOwnChange) {
     EXPECT_EQ(store->issue()->statusId, "s-doing");
     EXPECT_EQ(store->issue()->revision, 9);
     EXPECT_EQ(store->detail()->comments.size(), 2);
+    EXPECT_TRUE(store->saving().isEmpty());
+}
+
+// Quick choices on one issue: sent one at a time in the order made, each shown until its own
+// answer, a field marked as saving while any of its writes runs, and a refused write taking
+// back only its own field, to what the service and the later writes say.
+TEST_F(IssueDetailStoreTest, WritesOnOneIssueRunInOrderAndNeverUndoEachOther) {
+    loadDetail();
+    Issue server = makeDetail().issue;
+    issues->updateGate.hold = true;
+    issues->onUpdate = [&server](const QString&, const UpdateIssueInput& input) -> Issue {
+        if (input.priority == IssuePriority::high)
+            throw test::serverError(422);
+        if (input.statusId)
+            server.statusId = *input.statusId;
+        if (input.title)
+            server.title = *input.title;
+        server.revision += 1;
+        return server;
+    };
+    auto update = [&](auto edit, QSet<IssueField> fields) {
+        UpdateIssueInput input;
+        edit(input);
+        return store->update(input, fields);
+    };
+    auto first = update([](UpdateIssueInput& i) { i.statusId = "s-doing"; }, {IssueField::status});
+    auto refused =
+        update([](UpdateIssueInput& i) { i.priority = IssuePriority::high; }, {IssueField::priority});
+    auto second = update([](UpdateIssueInput& i) { i.statusId = "s-done"; }, {IssueField::status});
+    auto renamed = update([](UpdateIssueInput& i) { i.title = "Renamed"; }, {IssueField::title});
+
+    EXPECT_EQ(store->issue()->statusId, "s-done");
+    EXPECT_EQ(store->issue()->priority, IssuePriority::high);
+    EXPECT_EQ(store->issue()->title, "Renamed");
+    EXPECT_EQ(issues->updateGate.parked(), 1); // one write on its way at a time
+    EXPECT_EQ(store->saving(),
+              (QSet<IssueField>{IssueField::status, IssueField::priority, IssueField::title}));
+
+    // The first answer lands; the later choices stay shown and status stays marked.
+    issues->updateGate.release();
+    await(std::move(first));
+    EXPECT_EQ(store->issue()->statusId, "s-done");
+    EXPECT_EQ(store->issue()->priority, IssuePriority::high);
+    EXPECT_EQ(store->issue()->title, "Renamed");
+    EXPECT_TRUE(store->saving().contains(IssueField::status));
+
+    // An issue saved elsewhere (the list's menus) does not hide the writes still running.
+    Issue elsewhere = server;
+    elsewhere.assigneeId = "u2";
+    store->applyIssue(elsewhere);
+    EXPECT_EQ(store->issue()->assigneeId, "u2");
+    EXPECT_EQ(store->issue()->priority, IssuePriority::high);
+
+    // The refused priority goes back; the status and title chosen later stay.
+    ASSERT_TRUE(settle([&] { return issues->updateGate.parked() == 1; }));
+    issues->updateGate.release();
+    awaitError<APIError>(std::move(refused));
+    EXPECT_EQ(store->issue()->priority, makeDetail().issue.priority);
+    EXPECT_EQ(store->issue()->statusId, "s-done");
+    EXPECT_EQ(store->issue()->title, "Renamed");
+    EXPECT_EQ(store->issue()->assigneeId, "u2");
+    EXPECT_FALSE(store->saving().contains(IssueField::priority));
+
+    issues->updateGate.hold = false;
+    issues->updateGate.releaseAll();
+    await(std::move(second));
+    await(std::move(renamed));
+    ASSERT_EQ(issues->updates.size(), 4);
+    EXPECT_EQ(issues->updates[0].second.statusId, "s-doing");
+    EXPECT_EQ(issues->updates[2].second.statusId, "s-done");
+    EXPECT_EQ(store->issue()->statusId, "s-done");
+    EXPECT_EQ(store->issue()->title, "Renamed");
+    EXPECT_EQ(store->issue(), server);
     EXPECT_TRUE(store->saving().isEmpty());
 }
 
@@ -289,10 +364,16 @@ TEST_F(IssueDetailStoreTest, CommentRelationAndAttachmentChangesPatchTheDetail) 
             c.archivedAt = kNow;
         return c;
     };
+    // A removed comment becomes a tombstone at once, and a restored one a comment again.
     await(store->archiveComment("c1"));
-    EXPECT_EQ(store->detail()->comments[0].archivedAt, kNow);
+    EXPECT_TRUE(store->detail()->comments.isEmpty());
+    ASSERT_EQ(store->detail()->deletedComments.size(), 1);
+    EXPECT_EQ(store->detail()->deletedComments[0].id, "c1");
+    EXPECT_EQ(store->detail()->deletedComments[0].archivedAt, kNow);
     await(store->restoreComment("c1"));
+    ASSERT_EQ(store->detail()->comments.size(), 1);
     EXPECT_FALSE(store->detail()->comments[0].archivedAt);
+    EXPECT_TRUE(store->detail()->deletedComments.isEmpty());
     await(store->editComment("c9", "not shown")); // not in the list: not added
     EXPECT_EQ(store->detail()->comments.size(), 1);
 

@@ -7,12 +7,15 @@ QCoro::Task<void> IssueGate::pass() {
         co_return;
     auto open = std::make_shared<bool>(false);
     m_parked.append(open);
+    auto inFlight = m_inFlight;
+    ++*inFlight;
     while (!*open) {
         QTimer tick;
         tick.setSingleShot(true);
         tick.start(1);
         co_await qCoro(&tick, &QTimer::timeout);
     }
+    --*inFlight;
 }
 
 QCoro::Task<QList<IssueListItem>> FakeIssues::listIssues(IssueListQuery query, CancellationToken cancel) {

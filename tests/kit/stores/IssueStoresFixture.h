@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <qcoro/qcorosignal.h>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -28,6 +29,12 @@ namespace orvane::test {
 
 inline const QDateTime kNow = QDateTime(QDate(2026, 6, 1), QTime(12, 0), QTimeZone::utc());
 
+// How long a wait may take before the test fails. A wait that holds ends at once, so the limit
+// costs nothing when a test passes; it is generous because a store's step goes through the
+// disk cache's thread (a write there syncs the file), and a sanitized build on a busy machine
+// takes seconds for what takes milliseconds otherwise.
+inline constexpr std::chrono::seconds kWaitLimit{30};
+
 inline APIError serverError(int status = 500, QString message = "Boom") {
     return APIError::server(
         ServerFailure{status, std::move(message), std::nullopt, std::nullopt, std::nullopt});
@@ -37,6 +44,9 @@ inline APIError serverError(int status = 500, QString message = "Boom") {
 class IssueGate {
 public:
     bool hold = false;
+
+    // Calls that came through the gate and have not yet gone on (held or just released).
+    int inFlight() const { return *m_inFlight; }
 
     int parked() const {
         int count = 0;
@@ -65,6 +75,8 @@ public:
 
 private:
     QList<std::shared_ptr<bool>> m_parked;
+    // Shared with the waiting calls, which may outlive a gate whose test has failed.
+    std::shared_ptr<int> m_inFlight = std::make_shared<int>(0);
 };
 
 // The answer is made when the call arrives (so held calls keep the answer of their moment)
@@ -92,7 +104,7 @@ namespace bounded {
 // Like test::await, but gives up (and fails the test) when the task has not ended within
 // `limit`, so that a call held by mistake cannot hang the run.
 template <class T>
-T await(QCoro::Task<T>&& task, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+T await(QCoro::Task<T>&& task, std::chrono::milliseconds limit = kWaitLimit) {
     struct State {
         std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
         std::exception_ptr error;
@@ -192,12 +204,20 @@ public:
     QList<QUuid> uploadKeys;
     int resumeRequests = 0;
 
+    QList<IssueGate*> gates() {
+        return {&listGate, &fetchGate, &createGate, &updateGate, &resumeGate, &activityGate, &otherGate};
+    }
     void releaseAll() {
-        for (IssueGate* gate :
-             {&listGate, &fetchGate, &createGate, &updateGate, &resumeGate, &activityGate, &otherGate}) {
+        for (IssueGate* gate : gates()) {
             gate->hold = false;
             gate->releaseAll();
         }
+    }
+    bool anyInFlight() {
+        for (IssueGate* gate : gates())
+            if (gate->inFlight() > 0)
+                return true;
+        return false;
     }
 
     QCoro::Task<QList<IssueListItem>> listIssues(IssueListQuery query, CancellationToken cancel) override;
@@ -325,15 +345,17 @@ protected:
     }
     void TearDown() override {
         issues->releaseAll();
-        // Let released calls finish before their stores go.
-        spinEventLoop(std::chrono::milliseconds(5));
+        // Released calls notice on their next tick; let them go on before their stores go.
+        EXPECT_TRUE(settle([this] { return !issues->anyInFlight(); }));
     }
 
     WorkspaceScope scope() const { return *workspace->workspaceScope(); }
 
-    // Runs the event loop until `done` holds, for at most two seconds.
+    // Runs the event loop until `done` holds or the wait limit has passed, by the clock: how
+    // many turns of the loop that takes depends on how fast the build is.
     static bool settle(const std::function<bool()>& done) {
-        for (int i = 0; i < 400 && !done(); ++i)
+        const QDeadlineTimer deadline(kWaitLimit);
+        while (!done() && !deadline.hasExpired())
             spinEventLoop(std::chrono::milliseconds(5));
         return done();
     }

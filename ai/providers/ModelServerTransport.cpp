@@ -1,0 +1,229 @@
+#include "ai/providers/ModelServerTransport.h"
+
+#include <cstring>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace orvane {
+
+namespace {
+
+URLError::Code codeFor(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::TimeoutError:
+        return URLError::timedOut;
+    case QNetworkReply::ConnectionRefusedError:
+        return URLError::cannotConnectToHost;
+    case QNetworkReply::RemoteHostClosedError:
+        return URLError::networkConnectionLost;
+    case QNetworkReply::HostNotFoundError:
+        return URLError::cannotFindHost;
+    case QNetworkReply::SslHandshakeFailedError:
+        return URLError::secureConnectionFailed;
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return URLError::notConnectedToInternet;
+    case QNetworkReply::ProtocolUnknownError:
+        return URLError::unsupportedURL;
+    case QNetworkReply::ProtocolFailure:
+        return URLError::badServerResponse;
+    default:
+        return URLError::unknown;
+    }
+}
+
+// Failures of the connection, as opposed to an HTTP status Qt also reports as an error.
+bool isConnectionError(QNetworkReply::NetworkError error) {
+    const int code = static_cast<int>(error);
+    return (code >= 1 && code < 200) || error == QNetworkReply::ProtocolFailure;
+}
+
+} // namespace
+
+ModelServerTransportError::ModelServerTransportError(URLError error)
+    : m_error(error)
+    , m_what(error.localizedDescription().toUtf8()) {}
+
+void LineSplitter::feed(const char* bytes, qsizetype size, std::deque<QByteArray>& out) {
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = bytes[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        if (!m_partial.isEmpty()) {
+            m_partial.append(bytes + start, i - start);
+            out.push_back(std::move(m_partial));
+            m_partial = QByteArray();
+        } else if (i > start) {
+            out.emplace_back(bytes + start, i - start);
+        }
+        start = i + 1;
+    }
+    if (start < size)
+        m_partial.append(bytes + start, size - start);
+}
+
+std::optional<QByteArray> LineSplitter::finish() {
+    if (m_partial.isEmpty())
+        return std::nullopt;
+    QByteArray last = std::move(m_partial);
+    m_partial = QByteArray();
+    return last;
+}
+
+NetworkLineStream::NetworkLineStream(QNetworkReply* reply, CancellationToken cancel, double timeoutSeconds)
+    : m_reply(reply) {
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(static_cast<int>(timeoutSeconds * 1000));
+    connect(&m_idle, &QTimer::timeout, this, [this] {
+        m_timedOut = true;
+        if (m_reply)
+            m_reply->abort();
+    });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        m_headReceived = true;
+        m_idle.start();
+        wake();
+    });
+    connect(reply, &QNetworkReply::readyRead, this, &NetworkLineStream::read);
+    connect(reply, &QNetworkReply::uploadProgress, &m_idle, [this] { m_idle.start(); });
+    connect(reply, &QNetworkReply::finished, this, &NetworkLineStream::finish);
+    m_idle.start();
+    m_cancelHook = cancel.onCancelled(this, [this] {
+        m_cancelled = true;
+        if (m_reply && !m_reply->isFinished())
+            m_reply->abort();
+    });
+}
+
+NetworkLineStream::~NetworkLineStream() {
+    QObject::disconnect(m_cancelHook);
+    if (m_reply) {
+        m_reply->disconnect(this);
+        if (!m_reply->isFinished())
+            m_reply->abort(); // the consumer stopped: the request is abandoned
+        m_reply->deleteLater();
+    }
+}
+
+void NetworkLineStream::wake() {
+    if (!m_reader || m_wakePosted)
+        return;
+    m_wakePosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_wakePosted = false;
+            if (auto reader = std::exchange(m_reader, nullptr))
+                reader.resume();
+        },
+        Qt::QueuedConnection);
+}
+
+void NetworkLineStream::read() {
+    if (!m_reply)
+        return;
+    m_headReceived = true;
+    m_idle.start();
+    const QByteArray bytes = m_reply->readAll();
+    const size_t before = m_lines.size();
+    m_splitter.feed(bytes.constData(), bytes.size(), m_lines);
+    if (m_lines.size() != before)
+        wake();
+}
+
+void NetworkLineStream::finish() {
+    if (m_finished || !m_reply)
+        return;
+    m_idle.stop();
+    read();
+    const QNetworkReply::NetworkError error = m_reply->error();
+    // The caller's stop wins over whatever the abort looks like, and an expired timer is a
+    // time-out, not a cancellation.
+    if (m_cancelled)
+        m_failure = URLError{URLError::cancelled};
+    else if (m_timedOut)
+        m_failure = URLError{URLError::timedOut};
+    else if (error == QNetworkReply::OperationCanceledError)
+        m_failure = URLError{URLError::cancelled};
+    else if (isConnectionError(error))
+        m_failure = URLError{codeFor(error)};
+    if (!m_failure) {
+        // A last line without a terminator still counts; one cut off by a failure does not.
+        if (auto last = m_splitter.finish())
+            m_lines.push_back(std::move(*last));
+    }
+    m_finished = true;
+    wake();
+}
+
+QCoro::Task<int> NetworkLineStream::head() {
+    while (!m_headReceived && !m_finished) {
+        Wait wait{this};
+        co_await wait;
+    }
+    if (!m_headReceived && m_failure)
+        throw ModelServerTransportError(*m_failure);
+    if (!m_reply)
+        co_return 0;
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() && m_failure)
+        throw ModelServerTransportError(*m_failure);
+    co_return status.isValid() ? status.toInt() : 0;
+}
+
+QCoro::Task<std::optional<QByteArray>> NetworkLineStream::next() {
+    for (;;) {
+        if (!m_lines.empty()) {
+            std::optional<QByteArray> line(std::move(m_lines.front()));
+            m_lines.pop_front();
+            co_return line;
+        }
+        if (m_finished) {
+            if (m_failure)
+                throw ModelServerTransportError(*m_failure);
+            co_return std::nullopt;
+        }
+        Wait wait{this};
+        co_await wait;
+    }
+}
+
+NetworkOllamaTransport::NetworkOllamaTransport(QNetworkAccessManager* network)
+    : m_network(network ? network : sharedNetworkAccessManager()) {}
+
+QCoro::Task<ModelServerLines> NetworkOllamaTransport::lines(HTTPRequest request, CancellationToken cancel) {
+    if (cancel.isCancelled() || !m_network)
+        throw ModelServerTransportError(URLError{URLError::cancelled});
+    QNetworkRequest networkRequest(request.url);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                QNetworkRequest::ManualRedirectPolicy);
+    networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    for (const auto& [name, value] : request.headers.pairs())
+        networkRequest.setRawHeader(name, value);
+    QNetworkReply* reply = request.body
+                               ? m_network->sendCustomRequest(networkRequest, request.method, *request.body)
+                               : m_network->sendCustomRequest(networkRequest, request.method);
+    auto stream = std::make_unique<NetworkLineStream>(reply, cancel, request.timeout);
+    const int status = co_await stream->head();
+    ModelServerLines result;
+    result.status = status;
+    result.lines = std::move(stream);
+    co_return result;
+}
+
+QCoro::Task<ModelServerData> NetworkOllamaTransport::data(HTTPRequest request, CancellationToken cancel) {
+    if (!m_network)
+        throw ModelServerTransportError(URLError{URLError::cancelled});
+    const HTTPOutcome outcome = co_await performTransfer(m_network, std::move(request), cancel);
+    if (outcome.failure != HTTPOutcome::Failure::none)
+        throw ModelServerTransportError(outcome.error);
+    ModelServerData result;
+    result.status = outcome.response.status;
+    result.body = outcome.body;
+    co_return result;
+}
+
+} // namespace orvane

@@ -1,0 +1,80 @@
+#include "ai/tools/BridgedTool.h"
+
+namespace orvane {
+
+ToolMisuse::ToolMisuse(QString tool_, QString expected_)
+    : tool(std::move(tool_))
+    , expected(std::move(expected_))
+    , m_what(description().toUtf8()) {}
+
+QString ToolMisuse::description() const {
+    return tool + QStringLiteral(" is a ") + expected + QStringLiteral(" tool");
+}
+
+QString toolJSONString(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    out.append(QLatin1Char('"'));
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '"':
+            out.append(QLatin1StringView("\\\""));
+            break;
+        case '\\':
+            out.append(QLatin1StringView("\\\\"));
+            break;
+        case '\n':
+            out.append(QLatin1StringView("\\n"));
+            break;
+        case '\r':
+            out.append(QLatin1StringView("\\r"));
+            break;
+        case '\t':
+            out.append(QLatin1StringView("\\t"));
+            break;
+        case '\b':
+            out.append(QLatin1StringView("\\b"));
+            break;
+        case '\f':
+            out.append(QLatin1StringView("\\f"));
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                out.append(QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
+            else
+                out.append(c);
+        }
+    }
+    out.append(QLatin1Char('"'));
+    return out;
+}
+
+ToolCallFailure::ToolCallFailure(QString message_, std::optional<QString> code)
+    : message(std::move(message_))
+    , m_what(message.toUtf8()) {
+    json = QStringLiteral("{\"status\":\"failed\",\"error\":") + toolJSONString(message);
+    if (code)
+        json += QStringLiteral(",\"code\":") + toolJSONString(*code);
+    json += QLatin1Char('}');
+}
+
+BridgedTool BridgedTool::fromRuntimeSpec(const RuntimeToolSpec& spec) {
+    BridgedTool tool;
+    tool.name = spec.name;
+    tool.group = spec.group;
+    tool.description = spec.description;
+    tool.isWrite = spec.isWrite;
+    tool.jsonSchema = spec.jsonSchema;
+    tool.requiresWorkspace = false;
+    tool.validate = spec.validate;
+    if (spec.foundationParameters) {
+        const QString description = spec.description;
+        const JSONValue parameters = JSONValue::fromQJsonValue(spec.foundationParameters->toJSONSchema());
+        tool.makeFoundationTool = [description, parameters](const ToolBinding& binding) {
+            return makeBridgedTool(binding, description, parameters);
+        };
+    }
+    return tool;
+}
+
+} // namespace orvane

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "ai/providers/OnDeviceModel.h"
+#include "ai/tools/arguments/ArgumentForm.h"
+#include "ai/tools/GenerationSchema.h"
+#include "ai/tools/ToolGroup.h"
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <QByteArray>
+#include <QString>
+
+namespace orvane {
+
+// A read tool asked to plan, or a write tool asked to run.
+class ToolMisuse : public std::exception {
+public:
+    ToolMisuse(QString tool, QString expected);
+    // "create_issue is a write tool"
+    QString description() const;
+    const char* what() const noexcept override { return m_what.constData(); }
+
+    QString tool;
+    QString expected; // "write" or "read": what the tool really is
+
+    friend bool operator==(const ToolMisuse& a, const ToolMisuse& b) {
+        return a.tool == b.tool && a.expected == b.expected;
+    }
+
+private:
+    QByteArray m_what;
+};
+
+// A tool type: a namespace-like struct with its wire name, group, description, kind and
+// argument record.
+template <class T>
+concept BridgedToolDefinition = ArgumentRecord<typename T::Arguments> && requires {
+    { T::name } -> std::convertible_to<const char*>;
+    { T::group } -> std::convertible_to<ToolGroup>;
+    { T::description } -> std::convertible_to<const char*>;
+    { T::isWrite } -> std::convertible_to<bool>;
+};
+
+// What a tool type does when asked for the other kind of call.
+template <BridgedToolDefinition T>
+[[noreturn]] void defaultRun() {
+    throw ToolMisuse(QString::fromLatin1(T::name), QStringLiteral("write"));
+}
+template <BridgedToolDefinition T>
+[[noreturn]] void defaultPlan() {
+    throw ToolMisuse(QString::fromLatin1(T::name), QStringLiteral("read"));
+}
+
+// A finished result the model reads when a tool fails: {"status":"failed","error":…,
+// "code":…} with the keys in that order.
+class ToolCallFailure : public std::exception {
+public:
+    explicit ToolCallFailure(QString message, std::optional<QString> code = std::nullopt);
+    QString json;
+    QString message;
+    const char* what() const noexcept override { return m_what.constData(); }
+    friend bool operator==(const ToolCallFailure& a, const ToolCallFailure& b) {
+        return a.json == b.json && a.message == b.message;
+    }
+
+private:
+    QByteArray m_what;
+};
+
+// A JSON string literal with "/" left as it is.
+QString toolJSONString(const QString& text);
+
+// A tool defined at run time from a JSON Schema text.
+struct RuntimeToolSpec {
+    QString name;
+    ToolGroup group = ToolGroup::work;
+    QString description;
+    bool isWrite = false;
+    QString jsonSchema;                                   // for server models, as is
+    std::optional<GenerationSchema> foundationParameters; // none: not offered on the device
+    std::function<void(const QString& argumentsJSON)> validate;
+};
+
+// One tool as the dispatcher and the model back ends see it; its identity is its name.
+struct BridgedTool {
+    QString name;
+    ToolGroup group = ToolGroup::work;
+    QString description;
+    bool isWrite = false;
+    QString jsonSchema;
+    bool requiresWorkspace = true;
+    // Throws DecodingError when the arguments do not decode into the tool's record.
+    std::function<void(const QString& argumentsJSON)> validate;
+    // The on-device form of the tool for one conversation; empty when it has none.
+    std::function<OnDeviceTool(const ToolBinding&)> makeFoundationTool;
+
+    template <BridgedToolDefinition T>
+    static BridgedTool fromDefinition() {
+        using Arguments = typename T::Arguments;
+        BridgedTool tool;
+        tool.name = QString::fromLatin1(T::name);
+        tool.group = T::group;
+        tool.description = QString::fromUtf8(T::description);
+        tool.isWrite = T::isWrite;
+        tool.jsonSchema = toolJSONSchema<Arguments>();
+        tool.requiresWorkspace = true;
+        tool.validate = [](const QString& json) { (void)decodeArguments<Arguments>(json); };
+        const QString description = tool.description;
+        const JSONValue parameters = JSONValue::fromQJsonValue(Arguments::generationSchema().toJSONSchema());
+        tool.makeFoundationTool = [description, parameters](const ToolBinding& binding) {
+            return makeBridgedTool(binding, description, parameters);
+        };
+        return tool;
+    }
+
+    static BridgedTool fromRuntimeSpec(const RuntimeToolSpec& spec);
+};
+
+} // namespace orvane

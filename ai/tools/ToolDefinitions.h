@@ -1,0 +1,220 @@
+#pragma once
+
+// The assistant's 51 tool types: name, group, kind, argument record and description.
+// What each one does when it runs or plans lives with the work-management and CRM tools.
+
+#include "ai/tools/arguments/CrmArguments.h"
+#include "ai/tools/arguments/InitiativeArguments.h"
+#include "ai/tools/arguments/LookupArguments.h"
+#include "ai/tools/arguments/ProjectArguments.h"
+#include "ai/tools/arguments/WaitingArguments.h"
+#include "ai/tools/arguments/WorkArguments.h"
+#include "ai/tools/ToolGroup.h"
+
+namespace orvane {
+
+#define ORVANE_TOOL_DEFINITION(Type, wireName, toolGroup, write, Args, text)                                 \
+    struct Type {                                                                                            \
+        using Arguments = Args;                                                                              \
+        static constexpr const char* name = wireName;                                                        \
+        static constexpr ToolGroup group = ToolGroup::toolGroup;                                             \
+        static constexpr bool isWrite = write;                                                               \
+        static constexpr const char* description = text;                                                     \
+    };
+
+ORVANE_TOOL_DEFINITION(SearchWorkTool, "search_work", work, false, SearchWorkArguments,
+                       "Search issues, projects, initiatives, cycles and clients by text; filter issues by "
+                       "assignee, status, priority, project or due window.")
+ORVANE_TOOL_DEFINITION(
+    ListMyWorkTool, "list_my_work", work, false, ListMyWorkArguments,
+    "The issues assigned to the user: open ones unless a status or includeCompleted is given.")
+ORVANE_TOOL_DEFINITION(
+    GetIssueTool, "get_issue", work, false, GetIssueArguments,
+    "Read one issue by its identifier: fields, labels, links, attachments and the last comment.")
+ORVANE_TOOL_DEFINITION(
+    GetResumeContextTool, "get_resume_context", work, false, GetResumeContextArguments,
+    "Catch up on an issue, project or initiative after time away: where it was left and what to do next.")
+ORVANE_TOOL_DEFINITION(
+    CreateIssueTool, "create_issue", work, true, CreateIssueArguments,
+    "Create a new issue. Pass names and spoken date phrases exactly as the user said them.")
+ORVANE_TOOL_DEFINITION(
+    UpdateIssueTool, "update_issue", work, true, UpdateIssueArguments,
+    "Change fields on an issue by its identifier (like ORVN-42). Only pass fields the user asked to change.")
+ORVANE_TOOL_DEFINITION(AddIssueCommentTool, "add_issue_comment", work, true, AddIssueCommentArguments,
+                       "Add a comment to an existing issue by its identifier.")
+ORVANE_TOOL_DEFINITION(EditIssueCommentTool, "edit_issue_comment", work, true, EditIssueCommentArguments,
+                       "Change or remove the user's latest comment on an issue.")
+ORVANE_TOOL_DEFINITION(LinkIssuesTool, "link_issues", work, true, LinkIssuesArguments,
+                       "Link two issues: blocks, blocked_by, relates_to or duplicates.")
+ORVANE_TOOL_DEFINITION(
+    UnlinkIssuesTool, "unlink_issues", work, true, UnlinkIssuesArguments,
+    "Remove the link between two issues; say which relation when they are linked more than one way.")
+ORVANE_TOOL_DEFINITION(AttachLinkTool, "attach_link_to_issue", work, true, AttachLinkArguments,
+                       "Attach a titled http(s) link to an issue.")
+ORVANE_TOOL_DEFINITION(
+    RemoveAttachmentTool, "remove_issue_attachment", work, true, RemoveAttachmentArguments,
+    "Remove a link or file from an issue by its title; a file stays in the workspace's storage.")
+ORVANE_TOOL_DEFINITION(
+    GetProjectStateTool, "get_project_state", planning, false, GetProjectStateArguments,
+    "The current state of one project: open work, milestones, lead, dates and its latest update.")
+ORVANE_TOOL_DEFINITION(
+    CreateProjectTool, "create_project", planning, true, CreateProjectArguments,
+    "Create a project. The team and lead can be given by name; dates as the user said them.")
+ORVANE_TOOL_DEFINITION(
+    UpdateProjectTool, "update_project", planning, true, UpdateProjectArguments,
+    "Change a project's name, status, lead, summary, dates or archive it. Only pass what changes.")
+ORVANE_TOOL_DEFINITION(CreateMilestoneTool, "create_project_milestone", planning, true,
+                       CreateMilestoneArguments, "Add a milestone to a project, named by the project's name.")
+ORVANE_TOOL_DEFINITION(UpdateMilestoneTool, "update_project_milestone", planning, true,
+                       UpdateMilestoneArguments,
+                       "Move, rename, complete or reopen a project milestone, both named as the user said.")
+ORVANE_TOOL_DEFINITION(
+    PostProjectUpdateTool, "post_project_update", planning, true, PostProjectUpdateArguments,
+    "Post a health update (on_track, at_risk, off_track) to a project, named as the user said.")
+ORVANE_TOOL_DEFINITION(EditProjectUpdateTool, "edit_project_update", planning, true,
+                       EditProjectUpdateArguments,
+                       "Change the text or health of the user's latest update on a project, or remove it.")
+ORVANE_TOOL_DEFINITION(
+    CreateInitiativeTool, "create_initiative", planning, true, CreateInitiativeArguments,
+    "Create an initiative. The owner can be given by name; the target date as the user said it.")
+ORVANE_TOOL_DEFINITION(
+    UpdateInitiativeTool, "update_initiative", planning, true, UpdateInitiativeArguments,
+    "Change an initiative's name, status, objective, owner or target date. Only pass what changes.")
+ORVANE_TOOL_DEFINITION(LinkProjectToInitiativeTool, "link_project_to_initiative", planning, true,
+                       LinkProjectToInitiativeArguments,
+                       "Attach a project to an initiative, both named as the user said.")
+ORVANE_TOOL_DEFINITION(
+    PostInitiativeUpdateTool, "post_initiative_update", planning, true, PostInitiativeUpdateArguments,
+    "Post a health update (on_track, at_risk, off_track) to an initiative, named as the user said.")
+ORVANE_TOOL_DEFINITION(
+    EditInitiativeUpdateTool, "edit_initiative_update", planning, true, EditInitiativeUpdateArguments,
+    "Change the text or health of the user's latest update on an initiative, or remove it.")
+ORVANE_TOOL_DEFINITION(
+    CreateCycleTool, "create_cycle", planning, true, CreateCycleArguments,
+    "Create a time-boxed cycle for a team (days or week as said) and optionally move issues into it.")
+ORVANE_TOOL_DEFINITION(AssignIssueToCycleTool, "assign_issue_to_cycle", planning, true,
+                       AssignIssueToCycleArguments,
+                       "Move an issue into a cycle by the cycle's name, or out of its cycle with none.")
+ORVANE_TOOL_DEFINITION(
+    CloseCycleTool, "close_cycle", planning, true, CloseCycleArguments,
+    "Close a cycle by name; name another cycle to move its unfinished work into, or omit to keep it.")
+ORVANE_TOOL_DEFINITION(ListDealStagesTool, "list_deal_stages", clients, false, ListDealStagesArguments,
+                       "The pipeline's stages in order, and what this workspace calls its deals.")
+ORVANE_TOOL_DEFINITION(ListDealsTool, "list_deals", clients, false, ListDealsArguments,
+                       "List deals by name text or stage, with their stage, value and owner.")
+ORVANE_TOOL_DEFINITION(MoveDealTool, "move_deal", clients, true, MoveDealArguments,
+                       "Move a deal to another stage by name, like Won.")
+ORVANE_TOOL_DEFINITION(CreateDealTool, "create_deal", clients, true, CreateDealArguments,
+                       "Create a deal: name, amount as said, owner, company, contact and stage by name.")
+ORVANE_TOOL_DEFINITION(UpdateDealTool, "update_deal", clients, true, UpdateDealArguments,
+                       "Change a deal's name, amount, owner or company. Only pass what changes.")
+ORVANE_TOOL_DEFINITION(
+    ListContactsTool, "list_contacts", clients, false, ListContactsArguments,
+    "List people by name or email text, with their company and when they were last heard from.")
+ORVANE_TOOL_DEFINITION(CreateContactTool, "create_contact", clients, true, CreateContactArguments,
+                       "Create a person: name, email, phone, company by name and job title.")
+ORVANE_TOOL_DEFINITION(UpdateContactTool, "update_contact", clients, true, UpdateContactArguments,
+                       "Change a person's name, email, phone or company. Only pass what changes.")
+ORVANE_TOOL_DEFINITION(ListCompaniesTool, "list_companies", clients, false, ListCompaniesArguments,
+                       "List companies by name text.")
+ORVANE_TOOL_DEFINITION(CreateCompanyTool, "create_company", clients, true, CreateCompanyArguments,
+                       "Create a company by name, with its website hostname if given.")
+ORVANE_TOOL_DEFINITION(UpdateCompanyTool, "update_company", clients, true, UpdateCompanyArguments,
+                       "Change a company's name or website hostname. Only pass what changes.")
+ORVANE_TOOL_DEFINITION(RecordCalendarActivityTool, "record_calendar_activity", clients, true,
+                       RecordDeviceActivityArguments,
+                       "Record who was at your meetings and when, from Calendar, so last-contacted dates "
+                       "stay current. Sends no titles or notes.")
+ORVANE_TOOL_DEFINITION(
+    RecordMailActivityTool, "record_mail_activity", clients, true, RecordDeviceActivityArguments,
+    "Record who you emailed and who emailed you, and when, from Mail on this Mac. Sends no subjects or text.")
+ORVANE_TOOL_DEFINITION(
+    ListWaitingTool, "list_waiting", waiting, false, ListWaitingArguments,
+    "What is waiting on the user (or everyone): inquiries, replies, quotes, unpaid work, follow-ups due.")
+ORVANE_TOOL_DEFINITION(CaptureInquiryTool, "capture_inquiry", waiting, true, CaptureInquiryArguments,
+                       "Save what a customer asked for (text, call, email, in person) with an owner and a "
+                       "next step. Nothing is sent to them.")
+ORVANE_TOOL_DEFINITION(ResolveWaitingItemTool, "resolve_waiting_item", waiting, true,
+                       ResolveWaitingItemArguments,
+                       "Snooze a waiting item until a day, mark it needing no action, mark a conversation "
+                       "replied, or hand it to someone.")
+ORVANE_TOOL_DEFINITION(
+    ListInvoicesTool, "list_invoices", invoices, false, ListInvoicesArguments,
+    "List customer invoices and quotes by kind, status or project, with totals and what is still due.")
+ORVANE_TOOL_DEFINITION(
+    GetInvoiceTool, "get_invoice", invoices, false, GetInvoiceArguments,
+    "Read one invoice or quote by its number or title: status, totals, due dates and payments.")
+ORVANE_TOOL_DEFINITION(ListStuckWorkTool, "list_stuck_work", invoices, false, ListStuckWorkArguments,
+                       "Work stuck between quote, project and payment: accepted quotes with no project, or "
+                       "delivered projects still owed money.")
+ORVANE_TOOL_DEFINITION(ListMembersTool, "list_members", lookups, false, NoArguments,
+                       "The workspace's people by name, for assignee, lead and owner fields.")
+ORVANE_TOOL_DEFINITION(ListTeamsTool, "list_teams", lookups, false, NoArguments,
+                       "The workspace's teams with their keys.")
+ORVANE_TOOL_DEFINITION(ListWorkflowStatusesTool, "list_workflow_statuses", lookups, false,
+                       ListWorkflowStatusesArguments,
+                       "Each team's issue statuses in board order, with their type.")
+ORVANE_TOOL_DEFINITION(ListLabelsTool, "list_labels", lookups, false, NoArguments,
+                       "The workspace's issue labels; only these names attach.")
+ORVANE_TOOL_DEFINITION(ListProjectsTool, "list_projects", lookups, false, ListProjectsArguments,
+                       "Projects with their status, lead and target date, most recently changed first.")
+
+#undef ORVANE_TOOL_DEFINITION
+
+// Calls f.template operator()<T>() for every tool type, in catalogue order.
+template <class F>
+void forEachToolDefinition(F&& f) {
+    f.template operator()<SearchWorkTool>();
+    f.template operator()<ListMyWorkTool>();
+    f.template operator()<GetIssueTool>();
+    f.template operator()<GetResumeContextTool>();
+    f.template operator()<CreateIssueTool>();
+    f.template operator()<UpdateIssueTool>();
+    f.template operator()<AddIssueCommentTool>();
+    f.template operator()<EditIssueCommentTool>();
+    f.template operator()<LinkIssuesTool>();
+    f.template operator()<UnlinkIssuesTool>();
+    f.template operator()<AttachLinkTool>();
+    f.template operator()<RemoveAttachmentTool>();
+    f.template operator()<GetProjectStateTool>();
+    f.template operator()<CreateProjectTool>();
+    f.template operator()<UpdateProjectTool>();
+    f.template operator()<CreateMilestoneTool>();
+    f.template operator()<UpdateMilestoneTool>();
+    f.template operator()<PostProjectUpdateTool>();
+    f.template operator()<EditProjectUpdateTool>();
+    f.template operator()<CreateInitiativeTool>();
+    f.template operator()<UpdateInitiativeTool>();
+    f.template operator()<LinkProjectToInitiativeTool>();
+    f.template operator()<PostInitiativeUpdateTool>();
+    f.template operator()<EditInitiativeUpdateTool>();
+    f.template operator()<CreateCycleTool>();
+    f.template operator()<AssignIssueToCycleTool>();
+    f.template operator()<CloseCycleTool>();
+    f.template operator()<ListDealStagesTool>();
+    f.template operator()<ListDealsTool>();
+    f.template operator()<MoveDealTool>();
+    f.template operator()<CreateDealTool>();
+    f.template operator()<UpdateDealTool>();
+    f.template operator()<ListContactsTool>();
+    f.template operator()<CreateContactTool>();
+    f.template operator()<UpdateContactTool>();
+    f.template operator()<ListCompaniesTool>();
+    f.template operator()<CreateCompanyTool>();
+    f.template operator()<UpdateCompanyTool>();
+    f.template operator()<RecordCalendarActivityTool>();
+    f.template operator()<RecordMailActivityTool>();
+    f.template operator()<ListWaitingTool>();
+    f.template operator()<CaptureInquiryTool>();
+    f.template operator()<ResolveWaitingItemTool>();
+    f.template operator()<ListInvoicesTool>();
+    f.template operator()<GetInvoiceTool>();
+    f.template operator()<ListStuckWorkTool>();
+    f.template operator()<ListMembersTool>();
+    f.template operator()<ListTeamsTool>();
+    f.template operator()<ListWorkflowStatusesTool>();
+    f.template operator()<ListLabelsTool>();
+    f.template operator()<ListProjectsTool>();
+}
+
+} // namespace orvane

@@ -1,0 +1,138 @@
+// The page of an issue with 2,000 activity events and 200 comments: building the page (header,
+// description, brief, activity and comment box) and drawing it once at 1280 by 800. The detail
+// comes from the disk cache of a demo workspace, as a page opened again shows it.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUuid>
+
+#include "app/issues/IssueDetailView.h"
+#include "app/shell/AppModel.h"
+#include "kit/app/AppServices.h"
+#include "kit/app/Settings.h"
+#include "kit/app/WorkspaceStores.h"
+#include "kit/cache/DiskCache.h"
+#include "kit/demo/DemoBackend.h"
+#include "kit/platform/DefaultsSuite.h"
+#include "kit/session/SessionStorage.h"
+#include "kit/stores/IssueDetailStore.h"
+#include "kit/workspace/WorkspaceStore.h"
+
+using namespace orvane;
+
+namespace {
+
+constexpr int eventCount = 2'000;
+constexpr int commentCount = 200;
+const QString issueId = QStringLiteral("bench-issue");
+
+void ensureApplication() {
+    if (QApplication::instance())
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "orvane_bench";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+template <class T>
+void run(QCoro::Task<T>&& task) {
+    bool done = false;
+    QEventLoop loop;
+    auto runner = [&]() -> QCoro::Task<void> {
+        co_await std::move(task);
+        done = true;
+        loop.quit();
+    };
+    auto running = runner();
+    if (!done)
+        loop.exec();
+}
+
+IssueDetail benchDetail() {
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'750'000'000, QTimeZone::utc());
+    IssueDetail detail;
+    Issue& issue = detail.issue;
+    issue.id = issueId;
+    issue.workspaceId = QStringLiteral("w1");
+    issue.teamId = QStringLiteral("t1");
+    issue.number = 42;
+    issue.identifier = QStringLiteral("AB-42");
+    issue.title = QStringLiteral("Replace the rotten sill under the kitchen window");
+    issue.descriptionMd = QStringLiteral("The sill is soft along its whole length.\n\n- Measure the opening\n"
+                                         "- Order oak\n- Check the flashing\n\n**Before** the rain comes.");
+    issue.statusId = QStringLiteral("s1");
+    issue.createdAt = now.addDays(-60);
+    issue.updatedAt = now;
+    for (int i = 0; i < commentCount; ++i) {
+        IssueComment comment;
+        comment.id = QStringLiteral("c%1").arg(i);
+        comment.issueId = issueId;
+        comment.bodyMd =
+            QStringLiteral(
+                "Comment %1: checked the **frame** again, see [the photos](https://example.com/%1).")
+                .arg(i);
+        comment.createdAt = comment.updatedAt = now.addSecs(-600 * i);
+        detail.comments.append(comment);
+    }
+    for (int i = 0; i < eventCount; ++i) {
+        ActivityEvent event;
+        event.id = QStringLiteral("a%1").arg(i);
+        const bool isComment = i % 10 == 0 && i / 10 < commentCount;
+        event.entityType = isComment ? ActivityEntityType::comment : ActivityEntityType::issue;
+        event.entityId = isComment ? QStringLiteral("c%1").arg(i / 10) : issueId;
+        event.summary = QStringLiteral("Changed the status of the issue (%1)").arg(i);
+        event.createdAt = now.addSecs(-60 * i);
+        detail.activity.append(event);
+    }
+    return detail;
+}
+
+struct Workspace {
+    QTemporaryDir dir;
+    std::unique_ptr<AppModel> app;
+    std::shared_ptr<WorkspaceStores> stores;
+
+    Workspace() {
+        auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
+            "orvane.bench.issuepage" + QUuid::createUuid().toString(QUuid::Id128)));
+        app = std::make_unique<AppModel>(
+            LaunchOptions{}, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
+                                             std::make_shared<InMemorySessionStorage>()});
+        run(app->services()->enterDemo(ServiceAPI(DemoBackend::create())));
+        stores = app->services()->stores();
+        // The detail store shows the cached copy; the demo service does not know the issue.
+        const auto scope = stores->workspace()->workspaceScope();
+        run(app->services()->cache()->write(benchDetail(), CacheKey::issue(*scope, issueId)));
+        run(stores->issues()->detailStore(issueId)->restoreAndRefresh());
+    }
+};
+
+Workspace& workspace() {
+    ensureApplication();
+    static Workspace* shared = new Workspace;
+    return *shared;
+}
+
+void BM_IssuePageOpen(benchmark::State& state) {
+    Workspace& w = workspace();
+    if (!w.stores->issues()->detailStore(issueId)->detail()) {
+        state.SkipWithError("the detail did not load");
+        return;
+    }
+    QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        IssueDetailView page(w.app.get(), nullptr, w.stores, issueId);
+        page.resize(1280, 800);
+        page.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_IssuePageOpen)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,20 @@
+#include "kit/stores/AbstractStore.h"
+
+#include "kit/session/SessionStore.h"
+#include "kit/workspace/WorkspaceStore.h"
+
+namespace orvane {
+
+AbstractStore::AbstractStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
+                             SessionStore* session, QObject* parent)
+    : QObject(parent)
+    , m_api(std::move(api))
+    , m_cache(std::move(cache))
+    , m_workspace(workspace)
+    , m_session(session) {}
+
+std::optional<WorkspaceScope> AbstractStore::workspaceScope() const {
+    return m_workspace ? m_workspace->workspaceScope() : std::nullopt;
+}
+
+} // namespace orvane

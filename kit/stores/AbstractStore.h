@@ -1,0 +1,209 @@
+#pragma once
+
+// Qt first: moc cannot parse <concepts>, which the coding headers pull in, before a Qt header.
+#include <QObject>
+#include <QPointer>
+
+#include "kit/app/ServiceAPI.h"
+#include "kit/cache/CacheKey.h"
+#include "kit/cache/DiskCache.h"
+#include "kit/stores/LoadState.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <type_traits>
+#include <utility>
+
+namespace orvane {
+
+class SessionStore;
+class WorkspaceStore;
+
+// Sets a stored value; true when it changed, so that the caller tells its observers.
+template <class T, class U>
+bool assignChanged(T& stored, U&& value) {
+    if (stored == value)
+        return false;
+    stored = std::forward<U>(value);
+    return true;
+}
+
+// The answer of a request, or the failure that came instead.
+template <class T>
+struct Attempt {
+    std::optional<T> answer;
+    std::exception_ptr failure;
+};
+
+// A request that gives nothing back: its failure, if any.
+template <>
+struct Attempt<void> {
+    std::exception_ptr failure;
+};
+
+// The answer of an attempt, or its failure thrown again.
+template <class T>
+T answerOrThrow(const Attempt<T>& outcome) {
+    if (outcome.failure)
+        std::rethrow_exception(outcome.failure);
+    return *outcome.answer;
+}
+
+template <class Request>
+using RequestValue = typename std::invoke_result_t<Request&>::value_type;
+
+// Starts a request (a callable that gives its task) and awaits it, keeping a failure instead of
+// throwing it. The callable is run inside, so a failure to start is kept too.
+template <class Request>
+QCoro::Task<Attempt<RequestValue<Request>>> attempt(Request request) {
+    Attempt<RequestValue<Request>> outcome;
+    try {
+        if constexpr (std::is_void_v<RequestValue<Request>>)
+            co_await request();
+        else
+            outcome.answer = co_await request();
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+}
+
+// A request whose failure means only that there is nothing: none instead of the failure.
+template <class Request>
+QCoro::Task<std::optional<RequestValue<Request>>> answerOrNone(Request request) {
+    Attempt<RequestValue<Request>> outcome = co_await attempt(std::move(request));
+    co_return std::move(outcome.answer);
+}
+
+// The value held under `key`; none when there is none.
+template <class K, class V>
+std::optional<V> heldValue(const QHash<K, V>& hash, const K& key) {
+    const auto it = hash.constFind(key);
+    return it == hash.cend() ? std::nullopt : std::optional<V>(*it);
+}
+
+// `list` with `record` put first.
+template <class T>
+QList<T> withFirst(QList<T> list, const T& record) {
+    list.prepend(record);
+    return list;
+}
+
+// `list` followed by the records of `page` that it does not hold yet, each once (by id).
+template <class T>
+QList<T> withNewRecords(const QList<T>& list, const QList<T>& page) {
+    QSet<QString> held;
+    held.reserve(list.size() + page.size());
+    for (const T& record : list)
+        held.insert(record.id);
+    QList<T> merged = list;
+    for (const T& record : page) {
+        if (!held.contains(record.id)) {
+            held.insert(record.id);
+            merged.append(record);
+        }
+    }
+    return merged;
+}
+
+// A store of the signed-in workspace's content: made with the service, the disk cache, the
+// workspace store (cache scope, directory, team scope) and the session store, and loading its
+// content in the same steps as every other store: the cached copy while nothing is shown yet,
+// then the service's answer, with the load state through both.
+class AbstractStore : public QObject {
+    Q_OBJECT
+public:
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+
+protected:
+    using LoadTransition = std::function<void(LoadState&)>;
+
+    AbstractStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
+                  SessionStore* session, QObject* parent);
+
+    // Applies a transition to the store's load state and tells its observers.
+    virtual void updateLoad(const LoadTransition& transition) = 0;
+
+    // The signed-in person's current workspace; none while there is none.
+    std::optional<WorkspaceScope> workspaceScope() const;
+    // The entry `make` names for the current workspace; none without a workspace or a cache.
+    template <class MakeKey>
+    std::optional<CacheKey> workspaceKey(MakeKey make) const {
+        const std::optional<WorkspaceScope> scope = m_cache ? workspaceScope() : std::nullopt;
+        return scope ? std::optional<CacheKey>(make(*scope)) : std::nullopt;
+    }
+
+    // The first step of a load. While `showsNothing` holds, the copy cached under `key` is
+    // read; it is handed to `show` and the load marked restored when it was found, nothing was
+    // shown meanwhile and `fits` (when given) still holds. False when the store went away
+    // meanwhile, and the load ends there.
+    template <class T>
+    QCoro::Task<bool> restoreCached(std::optional<CacheKey> key, std::function<bool()> showsNothing,
+                                    std::function<void(T)> show, std::function<bool()> fits = {}) {
+        QPointer<AbstractStore> self(this);
+        if (!key || !m_cache || !showsNothing())
+            co_return true;
+        std::shared_ptr<DiskCache> cache = m_cache;
+        std::optional<T> cached = co_await cache->read<T>(*key);
+        if (!self)
+            co_return false;
+        if (cached && showsNothing() && (!fits || fits())) {
+            show(std::move(*cached));
+            updateLoad([](LoadState& load) { load.markRestored(); });
+        }
+        co_return true;
+    }
+
+    // The answer of a request for the content is handed to `show` and the load marked loaded
+    // now; a failure is kept in the load beside what is shown. True when there was an answer.
+    template <class T>
+    bool showOutcome(const Attempt<T>& outcome, const std::function<void(const T&)>& show) {
+        if (!outcome.answer) {
+            updateLoad([failure = outcome.failure](LoadState& load) { load.fail(failure); });
+            return false;
+        }
+        show(*outcome.answer);
+        const QDateTime at = now();
+        updateLoad([at](LoadState& load) { load.succeed(at); });
+        return true;
+    }
+
+    // The second step: the load turns refreshing, the request runs and its outcome is shown
+    // (`showOutcome`), unless the store went away or `fits` (when given) says the answer no
+    // longer belongs to what is shown. Gives the answer that was shown.
+    template <class Request>
+    QCoro::Task<std::optional<RequestValue<Request>>>
+    refreshContent(Request request, std::function<void(const RequestValue<Request>&)> show,
+                   std::function<bool()> fits = {}) {
+        QPointer<AbstractStore> self(this);
+        updateLoad([](LoadState& load) { load.beginRefresh(); });
+        Attempt<RequestValue<Request>> outcome = co_await attempt(std::move(request));
+        if (!self || (fits && !fits()) || !showOutcome(outcome, show))
+            co_return std::nullopt;
+        co_return std::move(outcome.answer);
+    }
+
+    // Keeps content under `key`, when there is one; a failed write is dropped.
+    template <class T>
+    QCoro::Task<void> writeCached(std::optional<CacheKey> key, T value) {
+        if (!key || !m_cache)
+            co_return;
+        std::shared_ptr<DiskCache> cache = m_cache;
+        co_await cache->write(std::move(value), *key);
+    }
+
+    ServiceAPI m_api;
+    std::shared_ptr<DiskCache> m_cache;
+    QPointer<WorkspaceStore> m_workspace;
+    QPointer<SessionStore> m_session;
+};
+
+} // namespace orvane
