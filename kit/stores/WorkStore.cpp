@@ -1,6 +1,7 @@
 #include "kit/stores/WorkStore.h"
 
 #include "kit/cache/DiskCache.h"
+#include "kit/platform/AfterFirstPaint.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 
@@ -119,6 +120,10 @@ QCoro::Task<void> WorkStore::runRefresh() {
         if (!self)
             co_return;
     }
+    // While the application starts, the briefs wait for the window's first picture.
+    co_await AfterFirstPaint::reached();
+    if (!self)
+        co_return;
     co_await loadBriefs();
 }
 

@@ -275,7 +275,8 @@ TEST_F(FocusViewStoresTest, AtStartUpWhatWaitsForTheFirstPictureAllComesAfterIt)
                            [](QLabel* label) { return label->text() == "Needs attention"; });
     };
     EXPECT_FALSE(madeSection());
-    backend->gate.release("listIssues");
+    // The Focus page's list and the Inbox column's triage list are both held.
+    backend->gate.releaseAll();
     ASSERT_TRUE(waitUntil([&] { return loaded(); }));
     // The data came: the sections are made at once, with placeholder cards.
     EXPECT_TRUE(madeSection());
