@@ -6,6 +6,7 @@
 // Only addresses, names, dates, message identifiers and automated-mail marks are read.
 
 #include "api/inbox/InteractionRecords.h"
+#include "kit/interactions/InteractionDeviceSource.h"
 
 #include <functional>
 #include <optional>
@@ -68,11 +69,7 @@ struct MailboxRef {
     friend bool operator==(const MailboxRef&, const MailboxRef&) = default;
 };
 
-struct Interval {
-    QDateTime start;
-    QDateTime end;
-    friend bool operator==(const Interval&, const Interval&) = default;
-};
+using Interval = DateInterval;
 
 // The interval cut at calendar month boundaries of the zone; none when it is empty.
 QList<Interval> months(const Interval& interval, const QTimeZone& zone);
