@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <qcoro/qcorotask.h>
 #include <QDateTime>
 #include <QList>
 #include <QString>
