@@ -218,3 +218,94 @@ TEST_F(OnboardingViewTest, DismissingThePasskeySheetDeclines) {
 }
 
 } // namespace orvane
+
+#include "design/theme/OrvaneAppearance.h"
+
+#include <QDir>
+
+namespace orvane {
+
+// Writes each step in light and dark at the main window's smallest size, for a person to look
+// at, when ORVANE_ONBOARDING_SNAPSHOTS names a folder.
+TEST_F(OnboardingViewTest, SnapshotsForReview) {
+    const QString folder = qEnvironmentVariable("ORVANE_ONBOARDING_SNAPSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set ORVANE_ONBOARDING_SNAPSHOTS to write the pictures";
+    QDir().mkpath(folder);
+    OnboardingCapabilities caps;
+    caps.googleSignIn = true;
+    caps.microsoftSignIn = true;
+    caps.legalNotice = "By creating an account you agree to the Terms of Service and the Privacy Policy.";
+    caps.termsUrl = QUrl("https://orvane.example/terms");
+    caps.privacyUrl = QUrl("https://orvane.example/privacy");
+    offerCapabilities(caps);
+    // The flow asks for the capabilities again when it opens.
+    server.setHandler([&caps](const test::RecordedRequest& request) {
+        if (request.path() == "/mobile-connect/capabilities")
+            return test::ScriptedResponse::json(200, OrvaneCoding::encode(caps));
+        return test::ScriptedResponse::json(404, R"({"error":{"message":"Not found"}})");
+    });
+    const struct {
+        const char* name;
+        OnboardingStep step;
+        std::function<void(OnboardingModel&)> prepare;
+    } screens[] = {
+        {"01-name", OnboardingStep::ask(OnboardingQuestion::name), {}},
+        {"02-role-other", OnboardingStep::ask(OnboardingQuestion::role),
+         [](OnboardingModel& m) {
+             m.updateDraft([](OnboardingDraft& d) {
+                 d.role = SignupRole::other;
+                 d.roleOther = "Estimator";
+             });
+         }},
+        {"03-workspace", OnboardingStep::ask(OnboardingQuestion::workspaceName), {}},
+        {"09-people", OnboardingStep::ask(OnboardingQuestion::people),
+         [](OnboardingModel& m) {
+             m.updateDraft([](OnboardingDraft& d) { d.people = {SignupPeople::agents}; });
+         }},
+        {"10-tools", OnboardingStep::ask(OnboardingQuestion::tools), {}},
+        {"11-account-doors", OnboardingStep::account(), {}},
+        {"11-account-form", OnboardingStep::account(),
+         [](OnboardingModel& m) {
+             m.setEmailFormOpen(true);
+             m.setPassword("short");
+             m.applyFailure(std::make_exception_ptr(APIError::transport(URLError{URLError::timedOut})),
+                            []() -> QCoro::Task<void> { co_return; });
+         }},
+        {"12-code", OnboardingStep::otp(), [](OnboardingModel& m) { m.setOtp("123"); }},
+    };
+    for (const bool dark : {false, true}) {
+        OrvaneAppearance::instance().setTheme(dark ? OrvaneTheme::dark : OrvaneTheme::light);
+        for (const auto& s : screens) {
+            flow.reset();
+            OnboardingModel& m = makeModel();
+            OnboardingDraft draft = answeredDraft();
+            draft.email = s.step == OnboardingStep::otp() ? "ada@granitehill.example" : "";
+            m.preparePreview(draft, s.step, std::nullopt,
+                             s.step == OnboardingStep::otp() ? std::optional(OTPDeliveryFailure::rateLimited)
+                                                             : std::nullopt);
+            if (s.prepare)
+                s.prepare(m);
+            flow = std::make_unique<OnboardingFlowView>(&m, [] {});
+            flow->resize(960, 600);
+            flow->show();
+            QTest::qWait(20);
+            flow->grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, s.name, dark ? "dark" : "light"));
+        }
+        OnboardingModel& m = makeModel();
+        test::await(
+            session->adoptSession(HandoffExchangeResponse{"tok", test::kStart.addDays(1)}, environment));
+        offerCapabilities(OnboardingCapabilities{false, false, false, true, {}, {}, {}, {}});
+        m.finishSignIn(true);
+        PasskeyOfferSheet sheet(&m);
+        sheet.resize(420, 420);
+        sheet.show();
+        QTest::qWait(20);
+        sheet.grab().save(QStringLiteral("%1/13-passkey-%2.png").arg(folder, dark ? "dark" : "light"));
+        offerCapabilities(caps);
+        session->setState(SessionState::signedOut());
+    }
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
+}
+
+} // namespace orvane
