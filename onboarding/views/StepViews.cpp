@@ -178,7 +178,12 @@ SetupTipsToggle::SetupTipsToggle(OnboardingModel* model, QWidget* parent)
     , m_model(model) {
     setObjectName(QStringLiteral("SetupTips"));
     setFont(OrvaneFont::callout());
-    setStyleSheet(colorRule(OrvaneColor::textBody()));
+    setStyleSheet(QStringLiteral("QCheckBox { color: %1; spacing: 10px; }"
+                                 "QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid %2;"
+                                 " border-radius: 4px; background: transparent; }"
+                                 "QCheckBox::indicator:checked { background: %3; border-color: %3; }")
+                      .arg(styleColor(OrvaneColor::textBody()), styleColor(OrvaneColor::borderStrong()),
+                           styleColor(OrvaneColor::textStrong())));
     connect(this, &QCheckBox::toggled, this, [this](bool on) {
         if (m_model && m_model->draft().setupTipsOptIn != on)
             m_model->updateDraft([on](OnboardingDraft& d) { d.setupTipsOptIn = on; });
