@@ -7,8 +7,14 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "kit/app/AppServices.h"
+#include "kit/app/Settings.h"
+#include "kit/session/AppleSignInCoordinator.h"
 #include "kit/session/CapabilitiesStore.h"
+#include "kit/session/DeviceTraits.h"
+#include "kit/session/HandoffSignIn.h"
+#include "kit/session/PasskeyCoordinator.h"
 #include "kit/session/SessionStore.h"
+#include "onboarding/views/OnboardingFlowView.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -131,6 +137,7 @@ SignInView::SignInView(AppModel* app, QWidget* parent)
     outer->addWidget(m_serverPicker, 0, Qt::AlignHCenter);
     outer->addStretch(1);
 
+    openOnboarding = [this](QWidget*) { showOnboarding(); };
     connect(m_email, &QPushButton::clicked, this, &SignInView::continueWithEmail);
     connect(m_cancel, &QPushButton::clicked, this, &SignInView::cancelSignIn);
     connect(m_create, &QPushButton::clicked, this, &SignInView::createWorkspace);
@@ -149,6 +156,59 @@ SignInView::SignInView(AppModel* app, QWidget* parent)
         });
     }
     render();
+}
+
+SignInView::~SignInView() {
+    delete m_flow; // before the model it shows
+}
+
+void SignInView::showOnboarding() {
+    AppServices* services = m_app ? m_app->services() : nullptr;
+    if (!services)
+        return;
+    if (!m_onboarding || m_onboardingFor != services->environment().id) {
+        delete m_flow;
+        if (!m_providerRunner)
+            m_providerRunner = std::make_shared<HandoffSignIn>();
+        std::shared_ptr<NativeAuthAPI> api = services->nativeAuthOverride();
+        if (!api)
+            api = services->client();
+        std::shared_ptr<WebAuthenticationRunner> web = services->providerSheetOverride();
+        if (!web)
+            web = m_providerRunner;
+        m_onboarding = std::make_unique<OnboardingModel>(OnboardingModel::Services{
+            api, services->session(), services->settings(), services->capabilities(),
+            std::make_shared<AppleSignInCoordinator>(), std::make_shared<PasskeyCoordinator>(), web,
+            services->clientInfo(), services->environment(), DeviceName::current(), DeviceTraits::current()});
+        m_onboardingFor = services->environment().id;
+        // A sign-in door that still needs the answers brings the flow back.
+        connect(m_onboarding.get(), &OnboardingModel::changed, this, [this] {
+            if (m_onboarding && m_onboarding->needsSentence() && !m_flow)
+                showOnboarding();
+        });
+    }
+    if (m_flow) {
+        m_flow->raise();
+        return;
+    }
+    OnboardingMotion::setReduced(services->settings()->defaults().boolean(QStringLiteral("reduceMotion")));
+    m_flow = new OnboardingFlowView(
+        m_onboarding.get(),
+        [this] {
+            if (m_flow)
+                m_flow->deleteLater();
+            m_flow = nullptr;
+        },
+        this);
+    m_flow->setGeometry(rect());
+    m_flow->show();
+    m_flow->raise();
+}
+
+void SignInView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_flow)
+        m_flow->setGeometry(rect());
 }
 
 bool SignInView::isBusy() const {

@@ -5,8 +5,10 @@
 #include <QWidget>
 
 #include "api/core/ServerEnvironment.h"
+#include "onboarding/views/OnboardingFlowView.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -19,6 +21,7 @@ namespace orvane {
 
 class AppModel;
 class ServerPickerMenu;
+class WebAuthenticationRunner;
 
 // The screen shown while nobody is signed in: the sign-in doors the server and the
 // application offer, why the person was signed out, and, off production, the server picker.
@@ -28,7 +31,13 @@ public:
     explicit SignInView(AppModel* app, QWidget* parent = nullptr);
 
     // Opens the native onboarding flow; without one, creating a workspace goes to the browser.
+    // By default it shows the sign-up flow over this view.
     std::function<void(QWidget* parent)> openOnboarding;
+
+    ~SignInView() override;
+    void showOnboarding();
+    OnboardingFlowView* onboardingFlow() const { return m_flow; }
+    OnboardingModel* onboardingModel() const { return m_onboarding.get(); }
 
     // Why nobody is signed in, when there is something to say.
     std::optional<QString> notice() const;
@@ -60,6 +69,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void render();
@@ -76,6 +86,11 @@ private:
     QLabel* m_keychainNotice;
     ServerPickerMenu* m_serverPicker;
     QPointer<QDialog> m_customPrompt;
+    // The sign-up flow's model belongs to one server; a switch builds a new one.
+    std::unique_ptr<OnboardingModel> m_onboarding;
+    QString m_onboardingFor;
+    std::shared_ptr<WebAuthenticationRunner> m_providerRunner;
+    QPointer<OnboardingFlowView> m_flow;
 };
 
 } // namespace orvane

@@ -138,7 +138,7 @@ TEST_F(SignInViewTest, AWebSignInInProgressDisablesTheDoorsAndOffersCancel) {
     services()->session()->setState(SessionState::signedOut());
     EXPECT_TRUE(view.cancelButton()->isHidden());
     EXPECT_TRUE(view.emailButton()->isEnabled());
-    EXPECT_EQ(view.createButton()->toolTip(), "Opens Orvane in the browser to create your account");
+    EXPECT_EQ(view.createButton()->toolTip(), ""); // it opens the sign-up flow here
 
     services()->session()->setState(SessionState::signingIn(
         PendingSignIn::start(services()->environment(), QDateTime::currentDateTimeUtc())));
@@ -150,6 +150,25 @@ TEST_F(SignInViewTest, AWebSignInInProgressDisablesTheDoorsAndOffersCancel) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return view.cancelButton()->isHidden(); }, 2000));
     EXPECT_TRUE(view.emailButton()->isEnabled());
     EXPECT_EQ(view.notice(), std::nullopt);
+}
+
+} // namespace orvane
+
+namespace orvane {
+
+TEST_F(SignInViewTest, CreatingAWorkspaceOpensTheSignUpFlowOverTheView) {
+    services()->session()->setState(SessionState::signedOut());
+    SignInView view(app.get());
+    view.resize(960, 600);
+    view.show();
+    QTest::mouseClick(view.createButton(), Qt::LeftButton);
+    ASSERT_TRUE(view.onboardingFlow());
+    EXPECT_TRUE(view.onboardingFlow()->isVisible());
+    EXPECT_EQ(view.onboardingFlow()->geometry(), view.rect());
+    EXPECT_FALSE(services()->session()->state().is<SessionState::SigningIn>()); // not the browser
+    // The first screen's close button takes the flow away again.
+    view.onboardingFlow()->currentScreen()->topBar()->button()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.onboardingFlow(); }, 2000));
 }
 
 } // namespace orvane

@@ -1,0 +1,311 @@
+// The onboarding screens offscreen: the step shown for the model's path, the error notice and
+// its actions, option rows, the "Other" field's limit, the server's links, the code cells and
+// the passkey offer sheet.
+
+#include "tests/onboarding/OnboardingFixture.h"
+
+#include "onboarding/views/OnboardingFlowView.h"
+#include "onboarding/views/StepViews.h"
+
+#include <QAbstractButton>
+
+namespace orvane {
+
+using test::answeredDraft;
+
+namespace {
+
+class OnboardingViewTest : public test::OnboardingFixture {
+protected:
+    void SetUp() override {
+        OnboardingFixture::SetUp();
+        OnboardingMotion::setReduced(true);
+        server.setHandler([](const test::RecordedRequest&) {
+            return test::ScriptedResponse::json(404, R"({"error":{"message":"Not found"}})");
+        });
+    }
+    void TearDown() override {
+        flow.reset();
+        OnboardingFixture::TearDown();
+    }
+    OnboardingFlowView& showFlow() {
+        flow = std::make_unique<OnboardingFlowView>(&makeModel(), [this] { ++closes; });
+        flow->resize(720, 640);
+        flow->show();
+        return *flow;
+    }
+    std::unique_ptr<OnboardingFlowView> flow;
+    int closes = 0;
+};
+
+} // namespace
+
+TEST_F(OnboardingViewTest, TheScreenFollowsThePathAndTheRootClosesTheFlow) {
+    OnboardingFlowView& view = showFlow();
+    OnboardingStepView* screen = view.currentScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->step(), OnboardingStep::ask(OnboardingQuestion::name));
+    EXPECT_EQ(screen->topBar()->button()->accessibleName(), "Close");
+    screen->topBar()->button()->click();
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(model->path().isEmpty());
+
+    auto* question = qobject_cast<QuestionStepView*>(screen->stepContent());
+    ASSERT_TRUE(question && question->textField());
+    QTest::keyClicks(question->textField(), "Ada");
+    EXPECT_EQ(model->draft().name, "Ada");
+    screen->primaryButton()->click();
+    ASSERT_EQ(view.currentScreen()->step(), OnboardingStep::ask(OnboardingQuestion::role));
+    EXPECT_EQ(view.currentScreen()->topBar()->button()->accessibleName(), "Back");
+    view.currentScreen()->topBar()->button()->click();
+    EXPECT_EQ(view.currentScreen()->step(), OnboardingStep::ask(OnboardingQuestion::name));
+
+    // A finish left from an earlier run does not close the new flow; a new one does.
+    model->declinePasskeyOffer();
+    EXPECT_EQ(closes, 2);
+}
+
+TEST_F(OnboardingViewTest, TheErrorNoticeOffersRetryAndTheWeb) {
+    OnboardingFlowView& view = showFlow();
+    const auto failWith = [&](int status, const QString& code) {
+        ServerFailure failure;
+        failure.status = status;
+        failure.message = "Trouble.";
+        if (!code.isEmpty())
+            failure.code = APIErrorCode::fromWire(code);
+        model->clearFailure();
+        model->applyFailure(std::make_exception_ptr(APIError::server(failure)),
+                            []() -> QCoro::Task<void> { co_return; });
+    };
+    const struct {
+        int status;
+        const char* code;
+        QString action;
+        bool webButton;
+    } cases[] = {
+        {400, "", "", false},
+        {503, "", "Try again", false},
+        {403, "MFA_REQUIRED", "Continue on the web", false},
+        {500, "SETUP_FAILED", "Try again", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        failWith(c.status, c.code);
+        InlineNoticeView* notice = view.currentScreen()->errorNotice();
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->textLabel()->text(), "Trouble.");
+        EXPECT_EQ(notice->actionButton()->isVisible() ? notice->actionButton()->text() : QString(), c.action);
+        EXPECT_EQ(view.currentScreen()->webButton()->isVisible(), c.webButton);
+    }
+}
+
+TEST_F(OnboardingViewTest, OptionRowsAnswerAndTheOtherFieldKeepsEightyCharacters) {
+    OnboardingFlowView& view = showFlow();
+    model->setDraft(answeredDraft());
+    model->goToQuestion(OnboardingQuestion::role);
+    auto* question = qobject_cast<QuestionStepView*>(view.currentScreen()->stepContent());
+    ASSERT_TRUE(question);
+    OptionList* roles = question->lists().first();
+    roles->row(static_cast<int>(SignupRole::other))->click();
+    EXPECT_EQ(model->draft().role, SignupRole::other);
+    EXPECT_EQ(model->currentStep(),
+              OnboardingStep::ask(OnboardingQuestion::role)); // a choice does not move on
+    ASSERT_TRUE(roles->otherField()->isVisible());
+    const QString accented = QString("e\u0301");
+    roles->otherField()->setFocus();
+    QTest::keyClicks(roles->otherField(), QString(79, 'a'));
+    roles->otherField()->insert(accented + accented); // as a paste
+    Q_EMIT roles->otherField()->textEdited(roles->otherField()->text());
+    EXPECT_EQ(model->draft().roleOther, QString(79, 'a') + accented);
+    roles->row(static_cast<int>(SignupRole::design))->click();
+    EXPECT_FALSE(roles->otherField()->isVisible());
+    EXPECT_EQ(model->draft().roleOther, QString(79, 'a') + accented); // kept
+
+    model->goToQuestion(OnboardingQuestion::people);
+    question = qobject_cast<QuestionStepView*>(view.currentScreen()->stepContent());
+    OptionList* people = question->lists().first();
+    OptionList* agents = question->lists().at(1);
+    EXPECT_FALSE(agents->isVisible());
+    people->row(static_cast<int>(SignupPeople::agents))->click();
+    EXPECT_TRUE(agents->isVisible());
+    people->row(static_cast<int>(SignupPeople::solo))->click();
+    EXPECT_TRUE(people->row(static_cast<int>(SignupPeople::solo))->isSelected());
+    EXPECT_FALSE(people->row(static_cast<int>(SignupPeople::team))->isSelected());
+    EXPECT_FALSE(agents->isVisible());
+}
+
+TEST_F(OnboardingViewTest, SentenceLinksJumpBackToTheirQuestion) {
+    OnboardingFlowView& view = showFlow();
+    model->setDraft(answeredDraft());
+    model->goToQuestion(OnboardingQuestion::tools);
+    auto* header = view.currentScreen()->findChild<SentenceHeaderView*>();
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(header->text().contains(SentenceHeaderView::linkFor(SentenceBlank::workspaceName)));
+    Q_EMIT header->linkActivated(SentenceHeaderView::linkFor(SentenceBlank::workspaceName));
+    EXPECT_EQ(model->currentStep(), OnboardingStep::ask(OnboardingQuestion::workspaceName));
+    Q_EMIT header->linkActivated("https://example.com/elsewhere");
+    EXPECT_EQ(model->currentStep(), OnboardingStep::ask(OnboardingQuestion::workspaceName));
+}
+
+TEST_F(OnboardingViewTest, OnlyWebLinksFromTheServerAreShown) {
+    const struct {
+        const char* url;
+        bool shown;
+    } cases[] = {
+        {"https://orvane.example/terms", true},   {"http://orvane.example/terms", true},
+        {"javascript:alert(1)", false},           {"file:///etc/passwd", false},
+        {"orvane://auth/callback?code=x", false}, {"ftp://orvane.example/terms", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        OnboardingCapabilities caps;
+        caps.legalNotice = "By continuing you agree.";
+        caps.termsUrl = QUrl(c.url);
+        offerCapabilities(caps);
+        LegalNoticeView notice(&makeModel());
+        EXPECT_EQ(notice.linksLabel()->text().contains("Terms of Service"), c.shown);
+        EXPECT_EQ(LegalNoticeView::isOpenable(QUrl(c.url)), c.shown);
+    }
+}
+
+TEST_F(OnboardingViewTest, TheAccountStepShowsDoorsOrTheForm) {
+    OnboardingCapabilities caps;
+    caps.googleSignIn = true;
+    caps.microsoftSignIn = true;
+    offerCapabilities(caps);
+    OnboardingFlowView& view = showFlow();
+    model->setDraft(answeredDraft());
+    model->setPath(OnboardingModel::pathTo(OnboardingStep::account()));
+    auto* account = qobject_cast<AccountStepView*>(view.currentScreen()->stepContent());
+    ASSERT_TRUE(account);
+    EXPECT_TRUE(account->doors()->isVisible());
+    EXPECT_FALSE(view.currentScreen()->primaryButton()->isVisible());
+    EXPECT_TRUE(account->findChild<QWidget*>("ProviderGoogle"));
+    account->findChild<QPushButton*>("ContinueWithWorkEmail")->click();
+    EXPECT_TRUE(account->form()->isVisible());
+    EXPECT_TRUE(view.currentScreen()->primaryButton()->isVisible());
+    QTest::keyClicks(account->emailField(), "ada@");
+    view.currentScreen()->primaryButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->fieldError().has_value(); }, 2000));
+    EXPECT_EQ(model->fieldError(), QString("Enter a valid email address."));
+}
+
+TEST_F(OnboardingViewTest, CodeStepTypesIntoTheModelAndCountsDown) {
+    OnboardingFlowView& view = showFlow();
+    model->preparePreview(answeredDraft(), OnboardingStep::otp(), std::nullopt, std::nullopt);
+    auto* otp = qobject_cast<OTPStepView*>(view.currentScreen()->stepContent());
+    ASSERT_TRUE(otp);
+    auto* resend = view.currentScreen()->findChild<OTPResendRow*>();
+    ASSERT_TRUE(resend);
+    EXPECT_EQ(resend->waitLabel()->text(), "Resend code in 30 s");
+    QTest::keyClicks(otp->cells(), "12a3");
+    EXPECT_EQ(model->otp(), "123");
+    EXPECT_EQ(otp->cells()->text(), "123");
+}
+
+TEST_F(OnboardingViewTest, DismissingThePasskeySheetDeclines) {
+    offerCapabilities(OnboardingCapabilities{false, false, false, true, {}, {}, {}, {}});
+    test::await(session->adoptSession(HandoffExchangeResponse{"tok", test::kStart.addDays(1)}, environment));
+    OnboardingModel& m = makeModel();
+    m.finishSignIn(true);
+    ASSERT_TRUE(m.passkeyOffer());
+    PasskeyOfferSheet sheet(&m);
+    sheet.show();
+    EXPECT_EQ(sheet.saveButton()->text(), "Use a passkey");
+    sheet.reject();
+    EXPECT_FALSE(m.passkeyOffer());
+    EXPECT_TRUE(m.isFinished());
+}
+
+} // namespace orvane
+
+#include "design/theme/OrvaneAppearance.h"
+
+#include <QDir>
+
+namespace orvane {
+
+// Writes each step in light and dark at the main window's smallest size, for a person to look
+// at, when ORVANE_ONBOARDING_SNAPSHOTS names a folder.
+TEST_F(OnboardingViewTest, SnapshotsForReview) {
+    const QString folder = qEnvironmentVariable("ORVANE_ONBOARDING_SNAPSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set ORVANE_ONBOARDING_SNAPSHOTS to write the pictures";
+    QDir().mkpath(folder);
+    OnboardingCapabilities caps;
+    caps.googleSignIn = true;
+    caps.microsoftSignIn = true;
+    caps.legalNotice = "By creating an account you agree to the Terms of Service and the Privacy Policy.";
+    caps.termsUrl = QUrl("https://orvane.example/terms");
+    caps.privacyUrl = QUrl("https://orvane.example/privacy");
+    offerCapabilities(caps);
+    // The flow asks for the capabilities again when it opens.
+    server.setHandler([&caps](const test::RecordedRequest& request) {
+        if (request.path() == "/mobile-connect/capabilities")
+            return test::ScriptedResponse::json(200, OrvaneCoding::encode(caps));
+        return test::ScriptedResponse::json(404, R"({"error":{"message":"Not found"}})");
+    });
+    const struct {
+        const char* name;
+        OnboardingStep step;
+        std::function<void(OnboardingModel&)> prepare;
+    } screens[] = {
+        {"01-name", OnboardingStep::ask(OnboardingQuestion::name), {}},
+        {"02-role-other", OnboardingStep::ask(OnboardingQuestion::role),
+         [](OnboardingModel& m) {
+             m.updateDraft([](OnboardingDraft& d) {
+                 d.role = SignupRole::other;
+                 d.roleOther = "Estimator";
+             });
+         }},
+        {"03-workspace", OnboardingStep::ask(OnboardingQuestion::workspaceName), {}},
+        {"09-people", OnboardingStep::ask(OnboardingQuestion::people),
+         [](OnboardingModel& m) {
+             m.updateDraft([](OnboardingDraft& d) { d.people = {SignupPeople::agents}; });
+         }},
+        {"10-tools", OnboardingStep::ask(OnboardingQuestion::tools), {}},
+        {"11-account-doors", OnboardingStep::account(), {}},
+        {"11-account-form", OnboardingStep::account(),
+         [](OnboardingModel& m) {
+             m.setEmailFormOpen(true);
+             m.setPassword("short");
+             m.applyFailure(std::make_exception_ptr(APIError::transport(URLError{URLError::timedOut})),
+                            []() -> QCoro::Task<void> { co_return; });
+         }},
+        {"12-code", OnboardingStep::otp(), [](OnboardingModel& m) { m.setOtp("123"); }},
+    };
+    for (const bool dark : {false, true}) {
+        OrvaneAppearance::instance().setTheme(dark ? OrvaneTheme::dark : OrvaneTheme::light);
+        for (const auto& s : screens) {
+            flow.reset();
+            OnboardingModel& m = makeModel();
+            OnboardingDraft draft = answeredDraft();
+            draft.email = s.step == OnboardingStep::otp() ? "ada@granitehill.example" : "";
+            m.preparePreview(draft, s.step, std::nullopt,
+                             s.step == OnboardingStep::otp() ? std::optional(OTPDeliveryFailure::rateLimited)
+                                                             : std::nullopt);
+            if (s.prepare)
+                s.prepare(m);
+            flow = std::make_unique<OnboardingFlowView>(&m, [] {});
+            flow->resize(960, 600);
+            flow->show();
+            QTest::qWait(20);
+            flow->grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, s.name, dark ? "dark" : "light"));
+        }
+        OnboardingModel& m = makeModel();
+        test::await(
+            session->adoptSession(HandoffExchangeResponse{"tok", test::kStart.addDays(1)}, environment));
+        offerCapabilities(OnboardingCapabilities{false, false, false, true, {}, {}, {}, {}});
+        m.finishSignIn(true);
+        PasskeyOfferSheet sheet(&m);
+        sheet.resize(420, 420);
+        sheet.show();
+        QTest::qWait(20);
+        sheet.grab().save(QStringLiteral("%1/13-passkey-%2.png").arg(folder, dark ? "dark" : "light"));
+        offerCapabilities(caps);
+        session->setState(SessionState::signedOut());
+    }
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
+}
+
+} // namespace orvane
