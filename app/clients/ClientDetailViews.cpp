@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/clients/ClientFormSheets.h"
 #include "app/clients/ClientsPageParts.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
@@ -363,7 +364,14 @@ void ContactDetailView::openCall() {
         ClientsPage::openExternalLink(m_app, *url, {url->scheme()});
 }
 
-void ContactDetailView::startEditing() {}
+void ContactDetailView::startEditing() {
+    const auto shown = contact();
+    if (m_sheet || !shown)
+        return;
+    m_sheet = new ContactFormSheet(m_stores, m_app, m_router, *shown, std::nullopt, {}, this);
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->open();
+}
 
 void ContactDetailView::startNewDeal() {}
 
@@ -571,9 +579,29 @@ QCoro::Task<void> CompanyDetailView::writeArchived(bool archived) {
         co_await clients->setCompanyArchived(m_id, archived);
 }
 
-void CompanyDetailView::startEditing() {}
+void CompanyDetailView::startEditing() {
+    const auto shown = company();
+    if (m_sheet || !shown)
+        return;
+    m_sheet = new CompanyFormSheet(m_stores, m_app, m_router, *shown, {}, this);
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->open();
+}
 
-void CompanyDetailView::startNewContact() {}
+void CompanyDetailView::startNewContact() {
+    if (m_sheet)
+        return;
+    QPointer<CompanyDetailView> self(this);
+    m_sheet = new ContactFormSheet(
+        m_stores, m_app, m_router, std::nullopt, m_id,
+        [self](const Contact&) {
+            if (self)
+                self->reloadDetail();
+        },
+        this);
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->open();
+}
 
 void CompanyDetailView::startNewDeal() {}
 

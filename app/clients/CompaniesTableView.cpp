@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/clients/ClientFormSheets.h"
 #include "app/clients/ClientsFilterBar.h"
 #include "app/clients/ClientsPageParts.h"
 #include "app/clients/ListEmptyTexts.h"
@@ -339,8 +340,21 @@ void CompaniesTableView::openCompany(const QString& id) {
         m_router->push(ContentSelection::of(ContentSelection::Kind::company, id));
 }
 
-void CompaniesTableView::startCreating() {}
+void CompaniesTableView::startCreating() {
+    if (m_sheet)
+        return;
+    m_sheet = new CompanyFormSheet(m_stores, m_app, m_router, std::nullopt, {}, this);
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->open();
+}
 
-void CompaniesTableView::startEditing(const QString&) {}
+void CompaniesTableView::startEditing(const QString& id) {
+    const auto record = m_clients ? m_clients->company(id) : std::nullopt;
+    if (m_sheet || !record)
+        return;
+    m_sheet = new CompanyFormSheet(m_stores, m_app, m_router, *record, {}, this);
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->open();
+}
 
 } // namespace orvane

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/clients/ClientFormSheets.h"
 #include "app/clients/ClientsFilterBar.h"
 #include "app/clients/ClientsPageParts.h"
 #include "app/clients/ListEmptyTexts.h"
@@ -351,8 +352,21 @@ void ContactsTableView::openContact(const QString& id) {
         m_router->push(ContentSelection::of(ContentSelection::Kind::contact, id));
 }
 
-void ContactsTableView::startCreating() {}
+void ContactsTableView::startCreating() {
+    if (m_sheet)
+        return;
+    m_sheet = new ContactFormSheet(m_stores, m_app, m_router, std::nullopt, std::nullopt, {}, this);
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->open();
+}
 
-void ContactsTableView::startEditing(const QString&) {}
+void ContactsTableView::startEditing(const QString& id) {
+    const auto record = m_clients ? m_clients->contact(id) : std::nullopt;
+    if (m_sheet || !record)
+        return;
+    m_sheet = new ContactFormSheet(m_stores, m_app, m_router, *record, std::nullopt, {}, this);
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->open();
+}
 
 } // namespace orvane
