@@ -6,6 +6,8 @@
 #include "app/inbox/InboxView.h"
 #include "app/inbox/NotificationDetailView.h"
 #include "app/inbox/TriagePane.h"
+#include "app/invoices/InvoiceDetailView.h"
+#include "app/invoices/InvoicesTableView.h"
 #include "app/issues/IssueDetailView.h"
 #include "app/issues/IssueInspector.h"
 #include "app/issues/IssuesTableView.h"
@@ -59,6 +61,8 @@ DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
             return new ContactsTableView(app, router, stores, parent);
         case SidebarItem::Kind::companies:
             return new CompaniesTableView(app, router, stores, parent);
+        case SidebarItem::Kind::invoices:
+            return new InvoicesTableView(app, router, stores, parent);
         default:
             return nullptr;
         }
@@ -78,6 +82,8 @@ DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
             return new ContactDetailView(item.id, stores, app, router, parent);
         case ContentSelection::Kind::company:
             return new CompanyDetailView(item.id, stores, app, router, parent);
+        case ContentSelection::Kind::invoice:
+            return new InvoiceDetailView(item.id, stores, app, router, parent);
         default:
             return nullptr;
         }
