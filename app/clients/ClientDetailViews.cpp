@@ -15,12 +15,14 @@
 #include "app/clients/ClientsPageParts.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
+#include "app/work/FollowUpFormSheet.h"
 #include "design/helpers/PageHelpers.h"
 #include "design/page/FormSheetChrome.h"
 #include "design/page/LoadStateView.h"
 #include "design/page/PageChrome.h"
 #include "design/page/PageRow.h"
 #include "design/page/PageViewPicker.h"
+#include "design/page/SectionLoading.h"
 #include "design/page/WrapLayout.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
@@ -36,6 +38,7 @@
 #include "kit/stores/ClientsStore.h"
 #include "kit/workspace/RelativeDate.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include <QComboBox>
 
 using namespace Qt::StringLiterals;
 
@@ -954,6 +957,216 @@ QWidget* CompanyDetailView::buildTab(const Company& shown) {
     }
     column->addStretch(1);
     return box;
+}
+
+// ---- DealDetailView ------------------------------------------------------------------
+
+DealDetailView::DealDetailView(QString dealId, std::shared_ptr<WorkspaceStores> stores, AppModel* app,
+                               MacRouter* router, QWidget* parent)
+    : ClientRecordPage(std::move(dealId), std::move(stores), app, router, parent) {
+    setObjectName(u"DealDetailView"_s);
+    start();
+}
+
+std::optional<Deal> DealDetailView::deal() const {
+    if (!m_clients)
+        return std::nullopt;
+    for (const Deal& listed : m_clients->deals()) {
+        if (listed.id == m_id)
+            return listed;
+    }
+    const auto detail = m_clients->dealDetails().constFind(m_id);
+    if (detail != m_clients->dealDetails().cend())
+        return detail->deal;
+    return std::nullopt;
+}
+
+QCoro::Task<void> DealDetailView::fetchDetail() {
+    if (QPointer<ClientsStore> clients = m_clients)
+        co_await clients->dealDetail(m_id);
+}
+
+QCoro::Task<void> DealDetailView::afterLoad() {
+    co_return;
+}
+
+QCoro::Task<void> DealDetailView::writeArchived(bool archived) {
+    if (QPointer<ClientsStore> clients = m_clients)
+        co_await clients->setDealArchived(m_id, archived);
+}
+
+void DealDetailView::moveToStage(const QString& stageId) {
+    runMove(this, stageId);
+}
+
+QCoro::Task<void> DealDetailView::runMove(QPointer<DealDetailView> self, QString stageId) {
+    if (!self || !self->m_clients)
+        co_return;
+    QPointer<AppModel> app = self->m_app;
+    QPointer<ClientsStore> clients = self->m_clients;
+    try {
+        co_await clients->moveDeal(self->m_id, stageId);
+    } catch (...) {
+        if (app)
+            app->showError(std::current_exception());
+    }
+}
+
+void DealDetailView::startFollowUp() {
+    const auto shown = deal();
+    if (m_sheet || !shown)
+        return;
+    m_sheet =
+        new FollowUpFormSheet(m_stores, m_app, shown->id, shown->contactIds.value(0), shown->companyId, this);
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->open();
+}
+
+QWidget* DealDetailView::buildNotFound() {
+    return new EmptyStateView(u"chart.bar.xaxis"_s,
+                              pipelineWord().left(1).toUpper() + pipelineWord().mid(1) + u" not found"_s,
+                              u"It may have been deleted, or you may not have access."_s);
+}
+
+QWidget* DealDetailView::buildContent() {
+    const Deal shown = *deal();
+    QList<QWidget*> blocks;
+    if (shown.archivedAt)
+        blocks.append(new ArchivedBanner(pipelineWord(), [this] { archive(false); }));
+    {
+        auto* title = label(shown.name, OrvaneFont::title(), [] { return OrvaneColor::textPrimary(); });
+        title->setWordWrap(true);
+        blocks.append(title);
+    }
+    {
+        auto* actions = new QWidget;
+        auto* row = new QHBoxLayout(actions);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        auto* stages = new QComboBox;
+        stages->setAccessibleName(u"Stage"_s);
+        for (const DealStage& stage : m_clients ? m_clients->stages() : QList<DealStage>()) {
+            if (!stage.archivedAt || stage.id == shown.stageId)
+                stages->addItem(stage.name, stage.id);
+        }
+        stages->setCurrentIndex(std::max(0, stages->findData(shown.stageId)));
+        connect(stages, &QComboBox::activated, this, [this, stages, current = shown.stageId](int index) {
+            const QString id = stages->itemData(index).toString();
+            if (id != current)
+                moveToStage(id);
+        });
+        row->addWidget(stages);
+        if (const auto company = m_clients ? m_clients->company(shown.companyId) : std::nullopt) {
+            auto* open = symbolButton(u"building.2"_s, company->name);
+            const ContentSelection selection =
+                ContentSelection::of(ContentSelection::Kind::company, company->id);
+            connect(open, &QPushButton::clicked, this, [this, selection] {
+                if (m_router)
+                    m_router->push(selection);
+            });
+            row->addWidget(open);
+        }
+        row->addStretch(1);
+        auto* followUp = new QPushButton(u"Add follow-up…"_s);
+        connect(followUp, &QPushButton::clicked, this, &DealDetailView::startFollowUp);
+        row->addWidget(followUp);
+        row->addWidget(new ArchiveRestoreControls(
+            pipelineWord(), shown.archivedAt.has_value(), false, [this] { archive(true); },
+            [this] { archive(false); }));
+        blocks.append(actions);
+    }
+    {
+        auto* panel = new Panel;
+        auto* column = new QVBoxLayout(panel);
+        column->setContentsMargins(12, 12, 12, 12);
+        column->setSpacing(8);
+        column->addWidget(
+            keyValueRow(u"Value"_s, moneyDisplayText(shown.valueAmount, shown.valueCurrency), true));
+        const auto stage = m_clients ? m_clients->stage(shown) : std::nullopt;
+        column->addWidget(keyValueRow(u"Stage"_s, stage ? stage->name : dash, false));
+        QStringList people;
+        for (const QString& id : shown.contactIds) {
+            if (const auto contact = m_clients ? m_clients->contact(id) : std::nullopt)
+                people.append(contact->name);
+        }
+        column->addWidget(keyValueRow(u"Contacts"_s, orDash(people.join(u", "_s)), false));
+        column->addWidget(
+            keyValueRow(u"In stage since"_s,
+                        shown.stageEnteredAt
+                            ? RelativeDate::shortText(*shown.stageEnteredAt, QDateTime::currentDateTimeUtc())
+                            : dash,
+                        false));
+        blocks.append(panel);
+    }
+    if (shown.scopeMd && !shown.scopeMd->isEmpty()) {
+        QPointer<AppModel> app = m_app;
+        blocks.append(new MarkdownTextView(*shown.scopeMd, [app](const QUrl& url) {
+            ClientsPage::openExternalLink(app, url, ClientsPage::externalLinkSchemes());
+        }));
+    }
+    auto* column = new WideColumn;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 24, 0, 24);
+    layout->setSpacing(20);
+    for (QWidget* block : blocks)
+        layout->addWidget(block);
+    layout->addStretch(1);
+    return new ReadingColumn({column});
+}
+
+// ---- DealsPage -----------------------------------------------------------------------
+
+DealsPage::DealsPage(AppModel*, MacRouter* router, std::shared_ptr<WorkspaceStores> stores, QWidget* parent)
+    : QWidget(parent)
+    , m_router(router)
+    , m_stores(std::move(stores)) {
+    setObjectName(u"DealsPage"_s);
+    fillWithToken(this, [] { return OrvaneColor::windowBackground(); });
+    WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
+    const PipelineNoun noun = workspace ? workspace->pipelineNoun() : PipelineNoun(PipelineNoun::deals);
+    m_head = new PageHead(noun.pluralTitle());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_head);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* body = new QWidget;
+    m_body = new QVBoxLayout(body);
+    m_body->setContentsMargins(0, 8, 0, 8);
+    m_body->addStretch(1);
+    scroll->setWidget(body);
+    layout->addWidget(scroll, 1);
+    if (ClientsStore* clients = m_stores ? m_stores->clients() : nullptr) {
+        connect(clients, &ClientsStore::dealsChanged, this, &DealsPage::render);
+        connect(clients, &ClientsStore::stagesChanged, this, &DealsPage::render);
+        connect(clients, &ClientsStore::dealViewChanged, this, &DealsPage::render);
+    }
+    render();
+    QPointer<ClientsStore> clients = m_stores ? m_stores->clients() : nullptr;
+    m_loads = new LoadsOnce(
+        this, [clients](CancellationToken cancel) { return ClientsPage::loadSection(clients, cancel); },
+        m_router ? int(m_router->refreshToken()) : 0);
+    if (m_router) {
+        m_loads->setPathEmpty(m_router->path().isEmpty());
+        connect(m_router, &MacRouter::refreshTokenChanged, m_loads,
+                [this] { m_loads->setToken(int(m_router->refreshToken())); });
+        connect(m_router, &MacRouter::pathChanged, m_loads,
+                [this] { m_loads->setPathEmpty(m_router->path().isEmpty()); });
+    }
+}
+
+void DealsPage::render() {
+    ClientsStore* clients = m_stores ? m_stores->clients() : nullptr;
+    const QList<Deal> deals = clients ? clients->visibleDeals() : QList<Deal>();
+    m_head->setCount(QString::number(deals.size()));
+    if (m_list) {
+        m_body->removeWidget(m_list);
+        m_list->deleteLater();
+    }
+    m_list = new DealsList(std::nullopt, deals, m_stores, m_router);
+    m_body->insertWidget(0, m_list);
 }
 
 } // namespace orvane

@@ -152,4 +152,46 @@ private:
     PageViewPicker* m_tabBar = nullptr;
 };
 
+// The page of one deal: its stage (which the person can move), value, links and follow-ups.
+class DealDetailView : public ClientRecordPage {
+    Q_OBJECT
+public:
+    DealDetailView(QString dealId, std::shared_ptr<WorkspaceStores> stores, AppModel* app, MacRouter* router,
+                   QWidget* parent = nullptr);
+
+    std::optional<Deal> deal() const;
+    // Moves the deal to another stage; a failure is shown as a toast.
+    void moveToStage(const QString& stageId);
+    void startFollowUp();
+
+protected:
+    bool hasRecord() const override { return deal().has_value(); }
+    QWidget* buildContent() override;
+    QWidget* buildNotFound() override;
+    QCoro::Task<void> fetchDetail() override;
+    QCoro::Task<void> afterLoad() override;
+    QCoro::Task<void> writeArchived(bool archived) override;
+
+private:
+    static QCoro::Task<void> runMove(QPointer<DealDetailView> self, QString stageId);
+};
+
+// The root page of the Deals section: the store's deals as a list of rows.
+class DealsPage : public QWidget {
+    Q_OBJECT
+public:
+    DealsPage(AppModel* app, MacRouter* router, std::shared_ptr<WorkspaceStores> stores,
+              QWidget* parent = nullptr);
+
+private:
+    void render();
+
+    QPointer<MacRouter> m_router;
+    std::shared_ptr<WorkspaceStores> m_stores;
+    class PageHead* m_head = nullptr;
+    QVBoxLayout* m_body = nullptr;
+    QPointer<QWidget> m_list;
+    class LoadsOnce* m_loads = nullptr;
+};
+
 } // namespace orvane

@@ -61,6 +61,8 @@ DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
             return new ContactsTableView(app, router, stores, parent);
         case SidebarItem::Kind::companies:
             return new CompaniesTableView(app, router, stores, parent);
+        case SidebarItem::Kind::pipeline:
+            return new DealsPage(app, router, stores, parent);
         case SidebarItem::Kind::invoices:
             return new InvoicesTableView(app, router, stores, parent);
         default:
@@ -82,6 +84,8 @@ DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
             return new ContactDetailView(item.id, stores, app, router, parent);
         case ContentSelection::Kind::company:
             return new CompanyDetailView(item.id, stores, app, router, parent);
+        case ContentSelection::Kind::deal:
+            return new DealDetailView(item.id, stores, app, router, parent);
         case ContentSelection::Kind::invoice:
             return new InvoiceDetailView(item.id, stores, app, router, parent);
         default:

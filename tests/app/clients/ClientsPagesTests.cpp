@@ -165,6 +165,22 @@ TEST_F(ClientsPagesTest, ARecordPageShowsTheListedRecordAtOnceAndAnUnknownOneEnd
         2000));
 }
 
+TEST_F(ClientsPagesTest, ADealPageMovesItsDealToAnotherStage) {
+    await(stores->clients()->refresh());
+    const Deal deal = stores->clients()->deals().first();
+    QString target;
+    for (const DealStage& stage : stores->clients()->stages()) {
+        if (stage.id != deal.stageId && !stage.archivedAt)
+            target = stage.id;
+    }
+    ASSERT_FALSE(target.isEmpty());
+    DealDetailView page(deal.id, stores, app.get(), router.get());
+    ASSERT_EQ(page.shown(), ClientRecordPage::Shown::content);
+    page.moveToStage(target);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.deal() && page.deal()->stageId == target; }, 5000));
+    EXPECT_TRUE(toastTitles().isEmpty());
+}
+
 TEST(CompanyInteractionSummary, NamesTheModeAndCountsInteractions) {
     Company company;
     EXPECT_EQ(CompanyDetailView::interactionSummary(company),
