@@ -252,8 +252,13 @@ void ContactsTableView::syncSource() {
     std::pair<QList<Contact>, QList<Company>> source{m_clients->visibleContacts(), m_clients->companies()};
     if (m_source == source)
         return;
-    m_rows = makeRows(source.first, source.second, m_clients->contactView() == ContactView::mostActive);
+    auto rows = makeRows(source.first, source.second, m_clients->contactView() == ContactView::mostActive);
     m_source = std::move(source);
+    applyRows(std::move(rows));
+}
+
+void ContactsTableView::applyRows(QList<ContactTableRow> rows) {
+    m_rows = std::move(rows);
     m_table->setRows(int(m_rows.size()), [this](int i) { return QVariant(m_rows[i].id); });
     m_head->setCount(countText());
 }

@@ -57,6 +57,8 @@ public:
     static QList<ContactTableRow> makeRows(const QList<Contact>& contacts, const QList<Company>& companies,
                                            bool keepOrder);
 
+    // Shows these rows; the page calls it whenever its source changes.
+    void applyRows(QList<ContactTableRow> rows);
     const QList<ContactTableRow>& rows() const { return m_rows; }
     QList<ContactTableRow> displayedRows() const;
     PageTable* table() const { return m_table; }
