@@ -1,8 +1,13 @@
 #include "app/shell/DefaultShellParts.h"
 
+#include "app/clients/ClientDetailViews.h"
+#include "app/clients/CompaniesTableView.h"
+#include "app/clients/ContactsTableView.h"
 #include "app/inbox/InboxView.h"
 #include "app/inbox/NotificationDetailView.h"
 #include "app/inbox/TriagePane.h"
+#include "app/invoices/InvoiceDetailView.h"
+#include "app/invoices/InvoicesTableView.h"
 #include "app/issues/IssueDetailView.h"
 #include "app/issues/IssueInspector.h"
 #include "app/issues/IssuesTableView.h"
@@ -52,6 +57,14 @@ DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
             return new InboxView(app, router, stores, parent);
         case SidebarItem::Kind::actions:
             return new ActionsView(app, router, stores, parent);
+        case SidebarItem::Kind::contacts:
+            return new ContactsTableView(app, router, stores, parent);
+        case SidebarItem::Kind::companies:
+            return new CompaniesTableView(app, router, stores, parent);
+        case SidebarItem::Kind::pipeline:
+            return new DealsPage(app, router, stores, parent);
+        case SidebarItem::Kind::invoices:
+            return new InvoicesTableView(app, router, stores, parent);
         default:
             return nullptr;
         }
@@ -67,6 +80,14 @@ DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
             return new ActionDetailView(item.id, stores, app, router, parent);
         case ContentSelection::Kind::issue:
             return new IssueDetailView(app, router, stores, item.id, parent);
+        case ContentSelection::Kind::contact:
+            return new ContactDetailView(item.id, stores, app, router, parent);
+        case ContentSelection::Kind::company:
+            return new CompanyDetailView(item.id, stores, app, router, parent);
+        case ContentSelection::Kind::deal:
+            return new DealDetailView(item.id, stores, app, router, parent);
+        case ContentSelection::Kind::invoice:
+            return new InvoiceDetailView(item.id, stores, app, router, parent);
         default:
             return nullptr;
         }

@@ -43,6 +43,8 @@ LaunchOptions LaunchOptions::read(const Lookup& lookup, bool demoFlag) {
     options.openWindow = lookup(QStringLiteral("OrvaneOpenWindow"));
     options.settingsTab = lookup(QStringLiteral("OrvaneSettingsTab"));
     options.openRoute = lookup(QStringLiteral("OrvaneOpenRoute"));
+    options.section = lookup(QStringLiteral("OrvaneSection"));
+    options.sheet = lookup(QStringLiteral("OrvaneSheet"));
     options.snapshotDir = lookup(QStringLiteral("OrvaneSnapshotDir"));
     if (const auto delay = lookup(QStringLiteral("OrvaneSnapshotDelay"))) {
         bool ok = false;

@@ -1,0 +1,1172 @@
+#include "app/clients/ClientDetailViews.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/clients/ClientFormSheets.h"
+#include "app/clients/ClientsPageParts.h"
+#include "app/shell/AppModel.h"
+#include "app/shell/MacRouter.h"
+#include "app/work/FollowUpFormSheet.h"
+#include "design/helpers/PageHelpers.h"
+#include "design/page/FormSheetChrome.h"
+#include "design/page/LoadStateView.h"
+#include "design/page/PageChrome.h"
+#include "design/page/PageRow.h"
+#include "design/page/PageViewPicker.h"
+#include "design/page/SectionLoading.h"
+#include "design/page/WrapLayout.h"
+#include "design/theme/OrvaneSymbols.h"
+#include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
+#include "design/views/Chips.h"
+#include "design/views/Glyphs.h"
+#include "design/views/MarkdownTextView.h"
+#include "design/views/StateViews.h"
+#include "design/views/TokenLabel.h"
+#include "kit/app/AppServices.h"
+#include "kit/app/WorkspaceStores.h"
+#include "kit/crm/CrmOptions.h"
+#include "kit/stores/ClientsStore.h"
+#include "kit/workspace/RelativeDate.h"
+#include "kit/workspace/WorkspaceStore.h"
+#include <QComboBox>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+namespace {
+
+const QString dash = QStringLiteral("\u2014");
+
+TokenLabel* label(const QString& text, const QFont& font, std::function<QColor()> color,
+                  QWidget* parent = nullptr) {
+    auto* result = new TokenLabel(text, font, std::move(color), parent);
+    result->setTextFormat(Qt::PlainText);
+    return result;
+}
+
+QPushButton* symbolButton(const QString& symbol, const QString& text, QWidget* parent = nullptr) {
+    auto* button = new QPushButton(OrvaneSymbols::icon(symbol, OrvaneColor::textBody(), 14), text, parent);
+    button->setIconSize(QSize(14, 14));
+    return button;
+}
+
+QToolButton* iconButton(const QString& symbol, const QString& help, QWidget* parent = nullptr) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(OrvaneSymbols::icon(symbol, OrvaneColor::textBody(), 16));
+    button->setToolTip(help);
+    button->setAccessibleName(help);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QString connectionWord(const std::optional<ConnectionStrength>& strength) {
+    return strength ? CrmOptions::connectionStrengthLabel(*strength) : QString(dash);
+}
+
+QString orDash(const QString& text) {
+    return text.isEmpty() ? QString(dash) : text;
+}
+
+// A key on the left and its value, for the contact's details panel.
+QWidget* keyValueRow(const QString& key, const QString& value, bool mono) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    auto* keyLabel = label(key, OrvaneFont::callout(), [] { return OrvaneColor::textSecondary(); });
+    keyLabel->setFixedWidth(140);
+    layout->addWidget(keyLabel, 0, Qt::AlignTop);
+    auto* valueLabel =
+        label(value, mono ? OrvaneFont::monospaced(OrvaneFont::Style::callout) : OrvaneFont::callout(),
+              [] { return OrvaneColor::textBody(); });
+    valueLabel->setWordWrap(true);
+    valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(valueLabel, 1);
+    return row;
+}
+
+// A rounded panel around a column of widgets.
+class Panel : public QWidget {
+public:
+    explicit Panel(QWidget* parent = nullptr)
+        : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        painter.fillPath(path, OrvaneColor::panelSurface());
+        painter.setPen(OrvaneColor::hairline());
+        painter.drawPath(path);
+    }
+};
+
+// The reading column asks for its full width rather than its longest line.
+class WideColumn : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {800, QWidget::sizeHint().height()}; }
+};
+
+QWidget* factRow(const QString& symbol, const QString& text) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* icon = new QLabel;
+    icon->setPixmap(OrvaneSymbols::icon(symbol, OrvaneColor::textTertiary(), 14).pixmap(14, 14));
+    icon->setFixedWidth(16);
+    layout->addWidget(icon, 0, Qt::AlignTop);
+    auto* value = label(text, OrvaneFont::callout(), [] { return OrvaneColor::textBody(); });
+    value->setWordWrap(true);
+    layout->addWidget(value, 1);
+    return row;
+}
+
+QWidget* sectionTitle(const QString& text) {
+    return label(text, OrvaneFont::headline(), [] { return OrvaneColor::textPrimary(); });
+}
+
+} // namespace
+
+// ---- FlowChips and DealsList ---------------------------------------------------------
+
+FlowChips::FlowChips(const QStringList& items, QWidget* parent)
+    : QWidget(parent) {
+    auto* flow = new WrapLayout(6, this);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const QString& item : items)
+        flow->addWidget(new PillView(item));
+}
+
+DealsList::DealsList(std::optional<QString> title, const QList<Deal>& deals,
+                     std::shared_ptr<WorkspaceStores> stores, MacRouter* router, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(u"DealsList"_s);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (title)
+        column->addWidget(new SectionHeaderView(*title, int(deals.size())));
+    if (deals.isEmpty()) {
+        auto* none = label(u"No deals"_s, OrvaneFont::callout(), [] { return OrvaneColor::textTertiary(); });
+        none->setContentsMargins(28, 8, 28, 8);
+        column->addWidget(none);
+    }
+    ClientsStore* clients = stores ? stores->clients() : nullptr;
+    QPointer<MacRouter> target(router);
+    for (const Deal& deal : deals) {
+        auto* content = new QWidget;
+        auto* row = new QHBoxLayout(content);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(12);
+        auto* name = label(deal.name, OrvaneFont::body(), [] { return OrvaneColor::textBody(); });
+        name->setElided(true);
+        row->addWidget(name, 1);
+        const auto stage = clients ? clients->stage(deal) : std::nullopt;
+        row->addWidget(label(stage ? stage->name : QString(), OrvaneFont::subheadline(),
+                             [] { return OrvaneColor::textSecondary(); }));
+        row->addWidget(label(moneyDisplayText(deal.valueAmount, deal.valueCurrency),
+                             OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
+                             [] { return OrvaneColor::textBody(); }));
+        const ContentSelection selection = ContentSelection::of(ContentSelection::Kind::deal, deal.id);
+        column->addWidget(new PageRow(content, 40, [target, selection] {
+            if (target && (target->path().isEmpty() || !(target->path().last() == selection)))
+                target->push(selection);
+        }));
+    }
+}
+
+// ---- ClientRecordPage ----------------------------------------------------------------
+
+ClientRecordPage::ClientRecordPage(QString id, std::shared_ptr<WorkspaceStores> stores, AppModel* app,
+                                   MacRouter* router, QWidget* parent)
+    : QWidget(parent)
+    , m_id(std::move(id))
+    , m_stores(std::move(stores))
+    , m_app(app)
+    , m_router(router)
+    , m_clients(m_stores ? m_stores->clients() : nullptr) {
+    fillWithToken(this, [] { return OrvaneColor::background(); });
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+}
+
+void ClientRecordPage::start() {
+    if (m_clients) {
+        for (auto signal :
+             {&ClientsStore::contactsChanged, &ClientsStore::companiesChanged, &ClientsStore::dealsChanged,
+              &ClientsStore::stagesChanged, &ClientsStore::notesChanged, &ClientsStore::contactDetailsChanged,
+              &ClientsStore::companyDetailsChanged, &ClientsStore::companyActivityChanged})
+            connect(m_clients, signal, this, &ClientRecordPage::scheduleRender);
+    }
+    render();
+    load(this);
+}
+
+QCoro::Task<void> ClientRecordPage::load(QPointer<ClientRecordPage> self) {
+    if (!self)
+        co_return;
+    self->m_loaded = false;
+    co_await self->fetchDetail();
+    if (!self)
+        co_return;
+    self->m_loaded = true;
+    self->render();
+    co_await self->afterLoad();
+    if (self)
+        co_await ClientsPage::ensureClientListsLoaded(self->m_clients);
+}
+
+void ClientRecordPage::scheduleRender() {
+    if (m_renderScheduled)
+        return;
+    m_renderScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_renderScheduled = false;
+        render();
+    });
+}
+
+void ClientRecordPage::render() {
+    QWidget* next = nullptr;
+    if (hasRecord()) {
+        m_shown = Shown::content;
+        next = buildContent();
+    } else if (m_loaded) {
+        m_shown = Shown::notFound;
+        next = buildNotFound();
+    } else {
+        m_shown = Shown::loading;
+        next = new LoadingRow(u"Loading…"_s);
+    }
+    if (m_current) {
+        m_layout->removeWidget(m_current);
+        m_current->hide();
+        m_current->deleteLater();
+    }
+    m_current = next;
+    m_layout->addWidget(next, 1);
+}
+
+void ClientRecordPage::archive(bool archived) {
+    runArchive(this, archived);
+}
+
+QCoro::Task<void> ClientRecordPage::runArchive(QPointer<ClientRecordPage> self, bool archived) {
+    if (!self)
+        co_return;
+    QPointer<AppModel> app = self->m_app;
+    try {
+        co_await self->writeArchived(archived);
+    } catch (...) {
+        if (app)
+            app->showError(std::current_exception());
+    }
+}
+
+void ClientRecordPage::reloadDetail() {
+    [](QPointer<ClientRecordPage> self) -> QCoro::Task<void> {
+        if (self)
+            co_await self->fetchDetail();
+    }(this);
+}
+
+QString ClientRecordPage::pipelineWord() const {
+    WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
+    return (workspace ? workspace->pipelineNoun() : PipelineNoun(PipelineNoun::deals)).title().toLower();
+}
+
+QString ClientRecordPage::pipelinePlural() const {
+    WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
+    return (workspace ? workspace->pipelineNoun() : PipelineNoun(PipelineNoun::deals)).pluralTitle();
+}
+
+// ---- ContactDetailView ---------------------------------------------------------------
+
+ContactDetailView::ContactDetailView(QString contactId, std::shared_ptr<WorkspaceStores> stores,
+                                     AppModel* app, MacRouter* router, QWidget* parent)
+    : ClientRecordPage(std::move(contactId), std::move(stores), app, router, parent) {
+    setObjectName(u"ContactDetailView"_s);
+    start();
+}
+
+std::optional<Contact> ContactDetailView::contact() const {
+    if (!m_clients)
+        return std::nullopt;
+    if (auto listed = m_clients->contact(m_id))
+        return listed;
+    const auto detail = m_clients->contactDetails().constFind(m_id);
+    if (detail != m_clients->contactDetails().cend())
+        return detail->contact;
+    return std::nullopt;
+}
+
+QList<Deal> ContactDetailView::deals() const {
+    if (!m_clients)
+        return {};
+    const auto detail = m_clients->contactDetails().constFind(m_id);
+    if (detail != m_clients->contactDetails().cend())
+        return detail->deals;
+    QList<Deal> result;
+    for (const Deal& deal : m_clients->deals()) {
+        if (deal.contactIds.contains(m_id))
+            result.append(deal);
+    }
+    return result;
+}
+
+std::optional<Company> ContactDetailView::company() const {
+    const auto shown = contact();
+    if (!shown || !shown->companyId || !m_clients)
+        return std::nullopt;
+    return m_clients->company(shown->companyId);
+}
+
+QCoro::Task<void> ContactDetailView::fetchDetail() {
+    if (QPointer<ClientsStore> clients = m_clients)
+        co_await clients->contactDetail(m_id);
+}
+
+QCoro::Task<void> ContactDetailView::afterLoad() {
+    co_return;
+}
+
+QCoro::Task<void> ContactDetailView::writeArchived(bool archived) {
+    if (QPointer<ClientsStore> clients = m_clients)
+        co_await clients->setContactArchived(m_id, archived);
+}
+
+void ContactDetailView::openEmail() {
+    const auto shown = contact();
+    if (!shown || shown->emails.isEmpty())
+        return;
+    if (const auto url = ClientsPage::mailtoURL(shown->emails.first()))
+        ClientsPage::openExternalLink(m_app, *url, ClientsPage::externalLinkSchemes());
+}
+
+void ContactDetailView::openCall() {
+    const auto shown = contact();
+    if (!shown || shown->phones.isEmpty())
+        return;
+    if (const auto url = ClientsPage::telURL(shown->phones.first()))
+        ClientsPage::openExternalLink(m_app, *url, {url->scheme()});
+}
+
+void ContactDetailView::startEditing() {
+    const auto shown = contact();
+    if (m_sheet || !shown)
+        return;
+    m_sheet = new ContactFormSheet(m_stores, m_app, m_router, *shown, std::nullopt, {}, this);
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->open();
+}
+
+void ContactDetailView::startNewDeal() {}
+
+QWidget* ContactDetailView::buildNotFound() {
+    return new EmptyStateView(u"person"_s, u"Contact not found"_s,
+                              u"It may have been deleted, or you may not have access."_s);
+}
+
+QWidget* ContactDetailView::buildContent() {
+    const Contact shown = *contact();
+    const auto linked = company();
+    QList<QWidget*> blocks;
+
+    if (shown.archivedAt)
+        blocks.append(new ArchivedBanner(u"contact"_s, [this] { archive(false); }));
+
+    {
+        auto* header = new QWidget;
+        auto* row = new QHBoxLayout(header);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(10);
+        row->addWidget(new AvatarView(
+            shown.name, shown.emails.isEmpty() ? std::nullopt : std::optional<QString>(shown.emails.first()),
+            52, AvatarView::Style::chrome));
+        auto* names = new QVBoxLayout;
+        names->setSpacing(2);
+        auto* title = label(shown.name, OrvaneFont::title(), [] { return OrvaneColor::textPrimary(); });
+        title->setWordWrap(true);
+        names->addWidget(title);
+        names->addWidget(
+            new MetaLine({shown.jobTitle.value_or(QString()), linked ? linked->name : QString()}));
+        row->addLayout(names, 1);
+        blocks.append(header);
+    }
+
+    {
+        auto* actions = new QWidget;
+        auto* row = new QHBoxLayout(actions);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        if (!shown.emails.isEmpty() && ClientsPage::mailtoURL(shown.emails.first())) {
+            auto* email = symbolButton(u"envelope"_s, u"Email"_s);
+            connect(email, &QPushButton::clicked, this, &ContactDetailView::openEmail);
+            row->addWidget(email);
+        }
+        if (!shown.phones.isEmpty() && ClientsPage::telURL(shown.phones.first())) {
+            auto* call = symbolButton(u"phone"_s, u"Call"_s);
+            connect(call, &QPushButton::clicked, this, &ContactDetailView::openCall);
+            row->addWidget(call);
+        }
+        if (linked) {
+            auto* open = symbolButton(u"building.2"_s, linked->name);
+            const ContentSelection selection =
+                ContentSelection::of(ContentSelection::Kind::company, linked->id);
+            connect(open, &QPushButton::clicked, this, [this, selection] {
+                if (m_router)
+                    m_router->push(selection);
+            });
+            row->addWidget(open);
+        }
+        row->addStretch(1);
+        auto* newDeal = new QPushButton(u"New "_s + pipelineWord());
+        connect(newDeal, &QPushButton::clicked, this, &ContactDetailView::startNewDeal);
+        row->addWidget(newDeal);
+        auto* edit = new QPushButton(u"Edit\u2026"_s);
+        connect(edit, &QPushButton::clicked, this, &ContactDetailView::startEditing);
+        row->addWidget(edit);
+        row->addWidget(new ArchiveRestoreControls(
+            u"contact"_s, shown.archivedAt.has_value(), false, [this] { archive(true); },
+            [this] { archive(false); }));
+        blocks.append(actions);
+    }
+
+    {
+        auto* panel = new Panel;
+        auto* column = new QVBoxLayout(panel);
+        column->setContentsMargins(12, 12, 12, 12);
+        column->setSpacing(8);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const auto relative = [&now](const std::optional<QDateTime>& date) {
+            return date ? RelativeDate::shortText(*date, now) : QString(dash);
+        };
+        const QString location = shown.primaryLocation ? shown.primaryLocation->summary() : QString(dash);
+        column->addWidget(keyValueRow(u"Email"_s, orDash(shown.emails.join(u", "_s)), false));
+        column->addWidget(keyValueRow(u"Phone"_s, orDash(shown.phones.join(u", "_s)), true));
+        column->addWidget(keyValueRow(u"Location"_s, location, false));
+        column->addWidget(
+            keyValueRow(CrmOptions::activityLabel, connectionWord(shown.connectionStrength), false));
+        column->addWidget(keyValueRow(u"Last contacted"_s, relative(shown.lastContactedAt), false));
+        column->addWidget(keyValueRow(u"Last heard from"_s, relative(shown.lastHeardFromAt), false));
+        blocks.append(panel);
+    }
+
+    if (shown.descriptionMd && !shown.descriptionMd->isEmpty()) {
+        QPointer<AppModel> app = m_app;
+        blocks.append(new MarkdownTextView(*shown.descriptionMd, [app](const QUrl& url) {
+            ClientsPage::openExternalLink(app, url, ClientsPage::externalLinkSchemes());
+        }));
+    }
+    blocks.append(new DealsList(u"Deals"_s, deals(), m_stores, m_router));
+
+    auto* column = new WideColumn;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 24, 0, 24);
+    layout->setSpacing(20);
+    for (QWidget* block : blocks)
+        layout->addWidget(block);
+    layout->addStretch(1);
+    return new ReadingColumn({column});
+}
+
+// ---- CompanyDetailView ---------------------------------------------------------------
+
+CompanyDetailView::CompanyDetailView(QString companyId, std::shared_ptr<WorkspaceStores> stores,
+                                     AppModel* app, MacRouter* router, QWidget* parent)
+    : ClientRecordPage(std::move(companyId), std::move(stores), app, router, parent) {
+    setObjectName(u"CompanyDetailView"_s);
+    start();
+}
+
+std::optional<Company> CompanyDetailView::company() const {
+    if (!m_clients)
+        return std::nullopt;
+    if (auto listed = m_clients->company(m_id))
+        return listed;
+    const auto detail = m_clients->companyDetails().constFind(m_id);
+    if (detail != m_clients->companyDetails().cend())
+        return detail->company;
+    return std::nullopt;
+}
+
+namespace {
+
+template <class T>
+QList<T> ofCompany(const QList<T>& records, const QString& companyId) {
+    QList<T> result;
+    for (const T& record : records) {
+        if (record.companyId == companyId)
+            result.append(record);
+    }
+    return result;
+}
+
+} // namespace
+
+QList<Contact> CompanyDetailView::contacts() const {
+    if (!m_clients)
+        return {};
+    const auto detail = m_clients->companyDetails().constFind(m_id);
+    return detail != m_clients->companyDetails().cend() ? detail->contacts
+                                                        : ofCompany(m_clients->contacts(), m_id);
+}
+
+QList<Deal> CompanyDetailView::deals() const {
+    if (!m_clients)
+        return {};
+    const auto detail = m_clients->companyDetails().constFind(m_id);
+    return detail != m_clients->companyDetails().cend() ? detail->deals : ofCompany(m_clients->deals(), m_id);
+}
+
+QList<Project> CompanyDetailView::projects() const {
+    if (!m_clients)
+        return {};
+    const auto detail = m_clients->companyDetails().constFind(m_id);
+    return detail != m_clients->companyDetails().cend() ? detail->projects : QList<Project>();
+}
+
+QList<Note> CompanyDetailView::notes() const {
+    if (!m_clients)
+        return {};
+    const auto detail = m_clients->companyDetails().constFind(m_id);
+    return detail != m_clients->companyDetails().cend() ? detail->notes : ofCompany(m_clients->notes(), m_id);
+}
+
+void CompanyDetailView::setTab(Tab tab) {
+    if (m_tab == tab)
+        return;
+    m_tab = tab;
+    scheduleRender();
+}
+
+QString CompanyDetailView::interactionSummary(const Company& company) {
+    QString text =
+        company.signalMode && *company.signalMode == SignalMode::manual ? u"Manual"_s : u"Automatic"_s;
+    text += u" \u00B7 "_s;
+    const qint64 count = company.recentInteractionCount.value_or(0);
+    if (count == 0)
+        return text + u"No interactions in the last 90 days"_s;
+    return text + QString::number(count) + u" interaction"_s + (count == 1 ? u""_s : u"s"_s) +
+           u" in the last 90 days"_s;
+}
+
+QCoro::Task<void> CompanyDetailView::fetchDetail() {
+    if (QPointer<ClientsStore> clients = m_clients)
+        co_await clients->companyDetail(m_id);
+}
+
+QCoro::Task<void> CompanyDetailView::afterLoad() {
+    if (QPointer<ClientsStore> clients = m_clients)
+        co_await clients->loadCompanyActivity(m_id, 50);
+}
+
+QCoro::Task<void> CompanyDetailView::writeArchived(bool archived) {
+    if (QPointer<ClientsStore> clients = m_clients)
+        co_await clients->setCompanyArchived(m_id, archived);
+}
+
+void CompanyDetailView::startEditing() {
+    const auto shown = company();
+    if (m_sheet || !shown)
+        return;
+    m_sheet = new CompanyFormSheet(m_stores, m_app, m_router, *shown, {}, this);
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->open();
+}
+
+void CompanyDetailView::startNewContact() {
+    if (m_sheet)
+        return;
+    QPointer<CompanyDetailView> self(this);
+    m_sheet = new ContactFormSheet(
+        m_stores, m_app, m_router, std::nullopt, m_id,
+        [self](const Contact&) {
+            if (self)
+                self->reloadDetail();
+        },
+        this);
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->open();
+}
+
+void CompanyDetailView::startNewDeal() {}
+
+QWidget* CompanyDetailView::buildNotFound() {
+    return new PageEmptyState(u"building.2"_s, u"Company not found"_s,
+                              u"It may have been deleted, or you may not have access."_s);
+}
+
+QWidget* CompanyDetailView::buildContent() {
+    const Company shown = *company();
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(buildSide(shown));
+    row->addWidget(new PageRule(true));
+
+    auto* main = new QWidget;
+    auto* column = new QVBoxLayout(main);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const QList<PageViewPicker::Option> options{
+        {int(Tab::overview), u"Overview"_s},
+        {int(Tab::activity), u"Activity"_s},
+        {int(Tab::contacts), u"Contacts "_s + QString::number(contacts().size())},
+        {int(Tab::deals), pipelinePlural() + u' ' + QString::number(deals().size())},
+        {int(Tab::projects), u"Projects "_s + QString::number(projects().size())},
+        {int(Tab::notes), u"Notes "_s + QString::number(notes().size())},
+    };
+    m_tabBar = new PageViewPicker(options, int(m_tab));
+    connect(m_tabBar, &PageViewPicker::selectionChanged, this,
+            [this](const QVariant& value) { setTab(Tab(value.toInt())); });
+    auto* bar = new QWidget;
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(28, 12, 28, 12);
+    barLayout->addWidget(m_tabBar, 1, Qt::AlignLeft);
+    column->addWidget(bar);
+    column->addWidget(new PageRule);
+
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* content = buildTab(shown);
+    content->setContentsMargins(0, 20, 0, 20);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+    row->addWidget(main, 1);
+    return page;
+}
+
+QWidget* CompanyDetailView::buildSide(const Company& shown) {
+    auto* side = new QWidget;
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(28, 28, 28, 28);
+    column->setSpacing(20);
+
+    if (shown.archivedAt)
+        column->addWidget(new ArchivedBanner(u"company"_s, [this] { archive(false); }));
+
+    {
+        auto* header = new QWidget;
+        auto* row = new QHBoxLayout(header);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(12);
+        auto* monogram = label(shown.name.left(1).toUpper(),
+                               OrvaneFont::font(OrvaneFont::Style::headline, QFont::DemiBold),
+                               [] { return OrvaneColor::textPrimary(); });
+        monogram->setAlignment(Qt::AlignCenter);
+        monogram->setFixedSize(48, 48);
+        monogram->setStyleSheet(
+            u"background: %1; border-radius: 10px;"_s.arg(OrvaneColor::fillSelected().name(QColor::HexArgb)));
+        row->addWidget(monogram, 0, Qt::AlignTop);
+        auto* names = new QVBoxLayout;
+        names->setSpacing(2);
+        auto* name = label(shown.name, OrvaneFont::font(OrvaneFont::Style::headline, QFont::DemiBold),
+                           [] { return OrvaneColor::textPrimary(); });
+        name->setWordWrap(true);
+        names->addWidget(name);
+        if (!shown.domains.isEmpty())
+            names->addWidget(label(shown.domains.first(), OrvaneFont::callout(),
+                                   [] { return OrvaneColor::textSecondary(); }));
+        row->addLayout(names, 1);
+        auto* edit = iconButton(u"pencil"_s, u"Edit the company"_s);
+        edit->setAccessibleName(u"Edit\u2026"_s);
+        connect(edit, &QToolButton::clicked, this, &CompanyDetailView::startEditing);
+        row->addWidget(edit, 0, Qt::AlignTop);
+        column->addWidget(header);
+    }
+    {
+        auto* actions = new QWidget;
+        auto* row = new QHBoxLayout(actions);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        auto* contact = iconButton(u"person.badge.plus"_s, u"New contact"_s);
+        connect(contact, &QToolButton::clicked, this, &CompanyDetailView::startNewContact);
+        row->addWidget(contact);
+        const QString newDeal = u"New "_s + pipelineWord();
+        auto* deal = iconButton(u"chart.bar.xaxis"_s, newDeal);
+        connect(deal, &QToolButton::clicked, this, &CompanyDetailView::startNewDeal);
+        row->addWidget(deal);
+        const bool archived = shown.archivedAt.has_value();
+        auto* toggle = iconButton(archived ? u"arrow.uturn.backward"_s : u"archivebox"_s,
+                                  archived ? u"Restore the company"_s : u"Archive the company"_s);
+        toggle->setAccessibleName(archived ? u"Restore"_s : u"Archive"_s);
+        connect(toggle, &QToolButton::clicked, this, [this, archived] { archive(!archived); });
+        row->addWidget(toggle);
+        row->addStretch(1);
+        column->addWidget(actions);
+    }
+    {
+        auto* details = new QVBoxLayout;
+        details->setSpacing(10);
+        details->addWidget(sectionTitle(u"Record details"_s));
+        if (!shown.domains.isEmpty())
+            details->addWidget(new FlowChips(shown.domains));
+        details->addWidget(factRow(u"building.2"_s, shown.name));
+        WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
+        if (const auto team = workspace ? workspace->lookup().team(shown.teamId) : std::nullopt)
+            details->addWidget(factRow(u"person.2"_s, team->name));
+        QStringList categories;
+        for (const QString& category : shown.categories) {
+            if (!category.isEmpty())
+                categories.append(
+                    CrmOptions::label(category, CrmOptions::companyCategories()).value_or(category));
+        }
+        if (!categories.isEmpty())
+            details->addWidget(factRow(u"number"_s, categories.join(u", "_s)));
+        if (shown.primaryLocation && !shown.primaryLocation->summary().isEmpty())
+            details->addWidget(factRow(u"mappin.and.ellipse"_s, shown.primaryLocation->summary()));
+        if (const auto range = CrmOptions::label(shown.employeeRange, CrmOptions::employeeRanges()))
+            details->addWidget(factRow(u"person.3"_s, *range + u" people"_s));
+        if (shown.foundationDate)
+            details->addWidget(
+                factRow(u"calendar"_s, u"Founded "_s + RelativeDate::dueDay(*shown.foundationDate)));
+        details->addWidget(factRow(u"chart.bar"_s, connectionWord(shown.connectionStrength)));
+        column->addLayout(details);
+    }
+    {
+        auto* footer = new QVBoxLayout;
+        footer->setSpacing(4);
+        auto* summary = label(interactionSummary(shown), OrvaneFont::callout(),
+                              [] { return OrvaneColor::textSecondary(); });
+        summary->setWordWrap(true);
+        footer->addWidget(summary);
+        footer->addWidget(label(u"Updated "_s +
+                                    RelativeDate::elapsed(shown.updatedAt, QDateTime::currentDateTimeUtc()) +
+                                    u" ago"_s,
+                                OrvaneFont::subheadline(), [] { return OrvaneColor::textTertiary(); }));
+        column->addLayout(footer);
+    }
+    column->addStretch(1);
+
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(side);
+    scroll->setFixedWidth(300);
+    return scroll;
+}
+
+QWidget* CompanyDetailView::buildContactsList(const QList<Contact>& list) {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (list.isEmpty()) {
+        auto* none = new PageNote(u"No contacts"_s, [] { return OrvaneColor::textTertiary(); });
+        none->setContentsMargins(28, 4, 28, 4);
+        column->addWidget(none);
+    }
+    QPointer<MacRouter> router = m_router;
+    for (const Contact& contact : list) {
+        auto* content = new QWidget;
+        auto* row = new QHBoxLayout(content);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        row->addWidget(new AvatarView(
+            contact.name, contact.emails.isEmpty() ? std::nullopt : std::optional(contact.emails.first()),
+            20));
+        auto* name = label(contact.name, OrvaneFont::body(), [] { return OrvaneColor::textBody(); });
+        name->setElided(true);
+        row->addWidget(name, 1);
+        row->addWidget(label(contact.jobTitle.value_or(QString()), OrvaneFont::subheadline(),
+                             [] { return OrvaneColor::textSecondary(); }));
+        const ContentSelection selection = ContentSelection::of(ContentSelection::Kind::contact, contact.id);
+        column->addWidget(new PageRow(content, 40, [router, selection] {
+            if (router)
+                router->push(selection);
+        }));
+    }
+    return box;
+}
+
+QWidget* CompanyDetailView::buildOverview(const Company& shown) {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(24);
+    const auto padded = [](QWidget* widget) {
+        widget->setContentsMargins(28, 0, 28, 0);
+        return widget;
+    };
+    if (shown.descriptionMd && !shown.descriptionMd->isEmpty()) {
+        QPointer<AppModel> app = m_app;
+        column->addWidget(padded(new MarkdownTextView(*shown.descriptionMd, [app](const QUrl& url) {
+            ClientsPage::openExternalLink(app, url, ClientsPage::externalLinkSchemes());
+        })));
+    }
+    {
+        auto* highlights = new QWidget;
+        auto* layout = new QVBoxLayout(highlights);
+        layout->setContentsMargins(28, 0, 28, 0);
+        layout->setSpacing(12);
+        layout->addWidget(sectionTitle(u"Highlights"_s));
+        WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
+        const auto team = workspace ? workspace->lookup().team(shown.teamId) : std::nullopt;
+        qsizetype openDeals = 0;
+        for (const Deal& deal : deals())
+            openDeals += !deal.closedAt && !deal.archivedAt;
+        qsizetype activeProjects = 0;
+        for (const Project& project : projects())
+            activeProjects += !project.completedAt && !project.canceledAt && !project.archivedAt;
+        const QList<std::tuple<QString, QString, QString>> tiles{
+            {CrmOptions::activityLabel, u"chart.bar"_s, connectionWord(shown.connectionStrength)},
+            {u"Team"_s, u"person.2"_s, team ? team->name : u"All teams"_s},
+            {u"Estimated ARR"_s, u"dollarsign.circle"_s,
+             CrmOptions::label(shown.estimatedArr, CrmOptions::arrBuckets()).value_or(u"Not set"_s)},
+            {u"Funding raised"_s, u"banknote"_s,
+             shown.fundingRaisedAmount
+                 ? moneyDisplayText(shown.fundingRaisedAmount, shown.fundingRaisedCurrency)
+                 : u"Not set"_s},
+            {u"Employee range"_s, u"person.3"_s,
+             CrmOptions::label(shown.employeeRange, CrmOptions::employeeRanges()).value_or(u"Not set"_s)},
+            {u"Open "_s + pipelinePlural().toLower(), u"chart.bar.xaxis"_s,
+             openDeals ? QString::number(openDeals) + u" open"_s : u"None"_s},
+            {u"Delivery"_s, u"folder"_s,
+             activeProjects ? QString::number(activeProjects) + u" active"_s : u"None"_s},
+        };
+        auto* grid = new QGridLayout;
+        grid->setSpacing(12);
+        int index = 0;
+        for (const auto& [title, symbol, value] : tiles) {
+            auto* tile = new Panel;
+            auto* tileLayout = new QVBoxLayout(tile);
+            tileLayout->setContentsMargins(12, 12, 12, 12);
+            tileLayout->setSpacing(10);
+            auto* head = new QHBoxLayout;
+            head->addWidget(
+                label(title, OrvaneFont::subheadline(), [] { return OrvaneColor::textSecondary(); }), 1);
+            auto* icon = new QLabel;
+            icon->setPixmap(OrvaneSymbols::icon(symbol, OrvaneColor::textTertiary(), 14).pixmap(14, 14));
+            head->addWidget(icon);
+            tileLayout->addLayout(head);
+            const bool unset = value == u"Not set"_s || value == u"None"_s;
+            auto* valueLabel = label(value, OrvaneFont::body(QFont::Medium), [unset] {
+                return unset ? OrvaneColor::textSecondary() : OrvaneColor::textPrimary();
+            });
+            valueLabel->setElided(true);
+            tileLayout->addWidget(valueLabel);
+            grid->addWidget(tile, index / 2, index % 2);
+            ++index;
+        }
+        layout->addLayout(grid);
+        column->addWidget(highlights);
+    }
+    {
+        auto* communication = new QWidget;
+        auto* layout = new QVBoxLayout(communication);
+        layout->setContentsMargins(28, 0, 28, 0);
+        layout->setSpacing(8);
+        layout->addWidget(sectionTitle(u"Communication"_s));
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const auto relativeOrNever = [&now](const std::optional<QDateTime>& date) {
+            return date ? RelativeDate::shortText(*date, now) : u"never"_s;
+        };
+        layout->addWidget(label(u"Last heard from "_s + relativeOrNever(shown.lastHeardFromAt) +
+                                    u"    Last contacted by us "_s + relativeOrNever(shown.lastContactedAt),
+                                OrvaneFont::callout(), [] { return OrvaneColor::textBody(); }));
+        layout->addWidget(label(interactionSummary(shown), OrvaneFont::callout(),
+                                [] { return OrvaneColor::textTertiary(); }));
+        column->addWidget(communication);
+    }
+    {
+        const QList<Contact> all = contacts();
+        auto* head = new QPushButton(OrvaneSymbols::icon(u"chevron.right"_s, OrvaneColor::textTertiary(), 12),
+                                     u"Contacts  "_s + QString::number(all.size()));
+        head->setFlat(true);
+        head->setLayoutDirection(Qt::RightToLeft);
+        connect(head, &QPushButton::clicked, this, [this] { setTab(Tab::contacts); });
+        auto* holder = new QWidget;
+        auto* layout = new QHBoxLayout(holder);
+        layout->setContentsMargins(22, 0, 28, 0);
+        layout->addWidget(head, 0, Qt::AlignLeft);
+        column->addWidget(holder);
+        column->addWidget(buildContactsList(all.mid(0, 5)));
+    }
+    column->addStretch(1);
+    return box;
+}
+
+QWidget* CompanyDetailView::buildTab(const Company& shown) {
+    switch (m_tab) {
+    case Tab::overview:
+        return buildOverview(shown);
+    case Tab::contacts:
+        return buildContactsList(contacts());
+    case Tab::deals:
+        return new DealsList(std::nullopt, deals(), m_stores, m_router);
+    case Tab::activity:
+    case Tab::projects:
+    case Tab::notes:
+        break;
+    }
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QList<std::pair<QString, QString>> lines; // text, detail
+    QString none;
+    if (m_tab == Tab::activity) {
+        none = u"No activity yet"_s;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (const ActivityEvent& event :
+             m_clients ? m_clients->companyActivity().value(m_id) : QList<ActivityEvent>())
+            lines.append({event.summary, RelativeDate::shortText(event.createdAt, now)});
+    } else if (m_tab == Tab::projects) {
+        none = u"No projects"_s;
+        for (const Project& project : projects())
+            lines.append({project.name, QString()});
+    } else {
+        none = u"No notes"_s;
+        for (const Note& note : notes())
+            lines.append({note.title, QString()});
+    }
+    if (lines.isEmpty()) {
+        auto* note = new PageNote(none, [] { return OrvaneColor::textTertiary(); });
+        note->setContentsMargins(28, 4, 28, 4);
+        column->addWidget(note);
+    }
+    for (const auto& [text, detail] : lines) {
+        auto* content = new QWidget;
+        auto* row = new QHBoxLayout(content);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* main = label(text, OrvaneFont::body(), [] { return OrvaneColor::textBody(); });
+        main->setElided(true);
+        row->addWidget(main, 1);
+        row->addWidget(label(detail, OrvaneFont::subheadline(), [] { return OrvaneColor::textTertiary(); }));
+        column->addWidget(new PageRow(content, 40));
+    }
+    column->addStretch(1);
+    return box;
+}
+
+// ---- DealDetailView ------------------------------------------------------------------
+
+DealDetailView::DealDetailView(QString dealId, std::shared_ptr<WorkspaceStores> stores, AppModel* app,
+                               MacRouter* router, QWidget* parent)
+    : ClientRecordPage(std::move(dealId), std::move(stores), app, router, parent) {
+    setObjectName(u"DealDetailView"_s);
+    start();
+}
+
+std::optional<Deal> DealDetailView::deal() const {
+    if (!m_clients)
+        return std::nullopt;
+    for (const Deal& listed : m_clients->deals()) {
+        if (listed.id == m_id)
+            return listed;
+    }
+    const auto detail = m_clients->dealDetails().constFind(m_id);
+    if (detail != m_clients->dealDetails().cend())
+        return detail->deal;
+    return std::nullopt;
+}
+
+QCoro::Task<void> DealDetailView::fetchDetail() {
+    if (QPointer<ClientsStore> clients = m_clients)
+        co_await clients->dealDetail(m_id);
+}
+
+QCoro::Task<void> DealDetailView::afterLoad() {
+    co_return;
+}
+
+QCoro::Task<void> DealDetailView::writeArchived(bool archived) {
+    if (QPointer<ClientsStore> clients = m_clients)
+        co_await clients->setDealArchived(m_id, archived);
+}
+
+void DealDetailView::moveToStage(const QString& stageId) {
+    runMove(this, stageId);
+}
+
+QCoro::Task<void> DealDetailView::runMove(QPointer<DealDetailView> self, QString stageId) {
+    if (!self || !self->m_clients)
+        co_return;
+    QPointer<AppModel> app = self->m_app;
+    QPointer<ClientsStore> clients = self->m_clients;
+    try {
+        co_await clients->moveDeal(self->m_id, stageId);
+    } catch (...) {
+        if (app)
+            app->showError(std::current_exception());
+    }
+}
+
+void DealDetailView::startFollowUp() {
+    const auto shown = deal();
+    if (m_sheet || !shown)
+        return;
+    m_sheet =
+        new FollowUpFormSheet(m_stores, m_app, shown->id, shown->contactIds.value(0), shown->companyId, this);
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->open();
+}
+
+QWidget* DealDetailView::buildNotFound() {
+    return new EmptyStateView(u"chart.bar.xaxis"_s,
+                              pipelineWord().left(1).toUpper() + pipelineWord().mid(1) + u" not found"_s,
+                              u"It may have been deleted, or you may not have access."_s);
+}
+
+QWidget* DealDetailView::buildContent() {
+    const Deal shown = *deal();
+    QList<QWidget*> blocks;
+    if (shown.archivedAt)
+        blocks.append(new ArchivedBanner(pipelineWord(), [this] { archive(false); }));
+    {
+        auto* title = label(shown.name, OrvaneFont::title(), [] { return OrvaneColor::textPrimary(); });
+        title->setWordWrap(true);
+        blocks.append(title);
+    }
+    {
+        auto* actions = new QWidget;
+        auto* row = new QHBoxLayout(actions);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        auto* stages = new QComboBox;
+        stages->setAccessibleName(u"Stage"_s);
+        for (const DealStage& stage : m_clients ? m_clients->stages() : QList<DealStage>()) {
+            if (!stage.archivedAt || stage.id == shown.stageId)
+                stages->addItem(stage.name, stage.id);
+        }
+        stages->setCurrentIndex(std::max(0, stages->findData(shown.stageId)));
+        connect(stages, &QComboBox::activated, this, [this, stages, current = shown.stageId](int index) {
+            const QString id = stages->itemData(index).toString();
+            if (id != current)
+                moveToStage(id);
+        });
+        row->addWidget(stages);
+        if (const auto company = m_clients ? m_clients->company(shown.companyId) : std::nullopt) {
+            auto* open = symbolButton(u"building.2"_s, company->name);
+            const ContentSelection selection =
+                ContentSelection::of(ContentSelection::Kind::company, company->id);
+            connect(open, &QPushButton::clicked, this, [this, selection] {
+                if (m_router)
+                    m_router->push(selection);
+            });
+            row->addWidget(open);
+        }
+        row->addStretch(1);
+        auto* followUp = new QPushButton(u"Add follow-up…"_s);
+        connect(followUp, &QPushButton::clicked, this, &DealDetailView::startFollowUp);
+        row->addWidget(followUp);
+        row->addWidget(new ArchiveRestoreControls(
+            pipelineWord(), shown.archivedAt.has_value(), false, [this] { archive(true); },
+            [this] { archive(false); }));
+        blocks.append(actions);
+    }
+    {
+        auto* panel = new Panel;
+        auto* column = new QVBoxLayout(panel);
+        column->setContentsMargins(12, 12, 12, 12);
+        column->setSpacing(8);
+        column->addWidget(
+            keyValueRow(u"Value"_s, moneyDisplayText(shown.valueAmount, shown.valueCurrency), true));
+        const auto stage = m_clients ? m_clients->stage(shown) : std::nullopt;
+        column->addWidget(keyValueRow(u"Stage"_s, stage ? stage->name : dash, false));
+        QStringList people;
+        for (const QString& id : shown.contactIds) {
+            if (const auto contact = m_clients ? m_clients->contact(id) : std::nullopt)
+                people.append(contact->name);
+        }
+        column->addWidget(keyValueRow(u"Contacts"_s, orDash(people.join(u", "_s)), false));
+        column->addWidget(
+            keyValueRow(u"In stage since"_s,
+                        shown.stageEnteredAt
+                            ? RelativeDate::shortText(*shown.stageEnteredAt, QDateTime::currentDateTimeUtc())
+                            : dash,
+                        false));
+        blocks.append(panel);
+    }
+    if (shown.scopeMd && !shown.scopeMd->isEmpty()) {
+        QPointer<AppModel> app = m_app;
+        blocks.append(new MarkdownTextView(*shown.scopeMd, [app](const QUrl& url) {
+            ClientsPage::openExternalLink(app, url, ClientsPage::externalLinkSchemes());
+        }));
+    }
+    auto* column = new WideColumn;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 24, 0, 24);
+    layout->setSpacing(20);
+    for (QWidget* block : blocks)
+        layout->addWidget(block);
+    layout->addStretch(1);
+    return new ReadingColumn({column});
+}
+
+// ---- DealsPage -----------------------------------------------------------------------
+
+DealsPage::DealsPage(AppModel*, MacRouter* router, std::shared_ptr<WorkspaceStores> stores, QWidget* parent)
+    : QWidget(parent)
+    , m_router(router)
+    , m_stores(std::move(stores)) {
+    setObjectName(u"DealsPage"_s);
+    fillWithToken(this, [] { return OrvaneColor::windowBackground(); });
+    WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
+    const PipelineNoun noun = workspace ? workspace->pipelineNoun() : PipelineNoun(PipelineNoun::deals);
+    m_head = new PageHead(noun.pluralTitle());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_head);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* body = new QWidget;
+    m_body = new QVBoxLayout(body);
+    m_body->setContentsMargins(0, 8, 0, 8);
+    m_body->addStretch(1);
+    scroll->setWidget(body);
+    layout->addWidget(scroll, 1);
+    if (ClientsStore* clients = m_stores ? m_stores->clients() : nullptr) {
+        connect(clients, &ClientsStore::dealsChanged, this, &DealsPage::render);
+        connect(clients, &ClientsStore::stagesChanged, this, &DealsPage::render);
+        connect(clients, &ClientsStore::dealViewChanged, this, &DealsPage::render);
+    }
+    render();
+    QPointer<ClientsStore> clients = m_stores ? m_stores->clients() : nullptr;
+    m_loads = new LoadsOnce(
+        this, [clients](CancellationToken cancel) { return ClientsPage::loadSection(clients, cancel); },
+        m_router ? int(m_router->refreshToken()) : 0);
+    if (m_router) {
+        m_loads->setPathEmpty(m_router->path().isEmpty());
+        connect(m_router, &MacRouter::refreshTokenChanged, m_loads,
+                [this] { m_loads->setToken(int(m_router->refreshToken())); });
+        connect(m_router, &MacRouter::pathChanged, m_loads,
+                [this] { m_loads->setPathEmpty(m_router->path().isEmpty()); });
+    }
+}
+
+void DealsPage::render() {
+    ClientsStore* clients = m_stores ? m_stores->clients() : nullptr;
+    const QList<Deal> deals = clients ? clients->visibleDeals() : QList<Deal>();
+    m_head->setCount(QString::number(deals.size()));
+    if (m_list) {
+        m_body->removeWidget(m_list);
+        m_list->deleteLater();
+    }
+    m_list = new DealsList(std::nullopt, deals, m_stores, m_router);
+    m_body->insertWidget(0, m_list);
+}
+
+} // namespace orvane

@@ -1,0 +1,361 @@
+#include "app/invoices/InvoicesTableView.h"
+
+#include "kit/workspace/WorkspaceStore.h"
+
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/clients/ClientsPageParts.h"
+#include "app/shell/AppModel.h"
+#include "app/shell/MacRouter.h"
+#include "design/helpers/PageHelpers.h"
+#include "design/page/LoadStateView.h"
+#include "design/page/PageChrome.h"
+#include "design/page/PageTable.h"
+#include "design/page/PageViewPicker.h"
+#include "design/page/SectionLoading.h"
+#include "design/theme/OrvaneSymbols.h"
+#include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
+#include "design/views/Chips.h"
+#include "kit/app/AppServices.h"
+#include "kit/app/WorkspaceStores.h"
+#include "kit/stores/ClientsStore.h"
+#include "kit/workspace/RelativeDate.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+std::optional<OrvaneTone> invoiceStatusTone(const InvoiceStatus& status) {
+    switch (status.kind()) {
+    case InvoiceStatus::sent:
+    case InvoiceStatus::partiallyPaid:
+        return OrvaneTone::warn;
+    case InvoiceStatus::paid:
+    case InvoiceStatus::accepted:
+        return OrvaneTone::ok;
+    case InvoiceStatus::voided:
+    case InvoiceStatus::declined:
+    case InvoiceStatus::expired:
+    case InvoiceStatus::overdue:
+        return OrvaneTone::bad;
+    default:
+        return std::nullopt;
+    }
+}
+
+QString invoiceMoney(const std::optional<QString>& amount, const QString& currency) {
+    return moneyDisplayText(amount, currency.isEmpty() ? std::nullopt : std::optional<QString>(currency));
+}
+
+namespace {
+
+QString clientNameOf(const CustomerInvoice& invoice, const ClientsStore* clients) {
+    if (clients) {
+        if (const auto company = clients->company(invoice.companyId))
+            return company->name;
+        if (const auto contact = clients->contact(invoice.contactId))
+            return contact->name;
+    }
+    if (invoice.document && !invoice.document->billTo.name.isEmpty())
+        return invoice.document->billTo.name;
+    return u"\u2014"_s;
+}
+
+QCoro::Task<void> loadInvoices(QPointer<InvoiceStore> store, CancellationToken cancel) {
+    if (!store)
+        co_return;
+    InvoiceStore* owner = store.data();
+    auto operation = [store](CancellationToken) -> QCoro::Task<void> {
+        if (store)
+            co_await store->restoreAndRefresh();
+    };
+    co_await coalesceSectionLoad(owner, operation, cancel);
+}
+
+QCoro::Task<void> refreshInvoices(QPointer<InvoiceStore> store) {
+    if (store)
+        co_await store->refresh();
+}
+
+} // namespace
+
+QList<InvoiceTableRow> InvoicesTableView::makeRows(const InvoiceStore& store, const ClientsStore* clients,
+                                                   const CalendarDay& today) {
+    QList<InvoiceTableRow> rows;
+    for (const InvoiceStore::GroupedInvoices& group : store.grouped(today)) {
+        for (const CustomerInvoice& invoice : group.invoices) {
+            bool ok = false;
+            const double total = invoice.total.toDouble(&ok);
+            const bool quote = invoice.kind.kind() == InvoiceKind::quote;
+            rows.append(InvoiceTableRow{
+                invoice.id,
+                invoice.number.value_or(u"Draft"_s),
+                invoice.title,
+                clientNameOf(invoice, clients),
+                invoice.displayStatus.title(),
+                invoiceStatusTone(invoice.displayStatus),
+                invoiceMoney(invoice.total, invoice.currency),
+                ok ? total : 0,
+                quote && !invoice.dueOn ? invoice.expiresOn : invoice.dueOn,
+                InvoiceStore::title(group.group),
+            });
+        }
+    }
+    return rows;
+}
+
+InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
+                                     std::shared_ptr<WorkspaceStores> stores, QWidget* parent)
+    : QWidget(parent)
+    , m_app(app)
+    , m_router(router)
+    , m_stores(std::move(stores))
+    , m_invoices(m_stores ? m_stores->invoices() : nullptr)
+    , m_clients(m_stores ? m_stores->clients() : nullptr) {
+    setObjectName(u"InvoicesTableView"_s);
+    fillWithToken(this, [] { return OrvaneColor::windowBackground(); });
+
+    auto* newOnWeb =
+        new QPushButton(OrvaneSymbols::icon(u"plus"_s, OrvaneColor::textBody(), 14), u"New on the web"_s);
+    connect(newOnWeb, &QPushButton::clicked, this, [this] { openWeb(WebHandoff::WebPage::newInvoice()); });
+    const InvoiceKind current = m_invoices ? m_invoices->kind() : InvoiceKind(InvoiceKind::invoice);
+    m_picker =
+        new PageViewPicker({{u"invoice"_s, u"Invoices"_s}, {u"quote"_s, u"Quotes"_s}}, current.wireValue());
+    connect(m_picker, &PageViewPicker::selectionChanged, this, [this](const QVariant& value) {
+        if (m_invoices)
+            m_invoices->setKind(InvoiceKind::fromWire(value.toString()));
+    });
+    m_head = new PageHead(u"Invoices"_s, std::nullopt, std::nullopt, {newOnWeb}, {m_picker});
+
+    m_table = new PageTable;
+    m_table->setRowHeight(36);
+    m_loadView = new LoadStateView(
+        u"Loading invoices…"_s, [store = m_invoices] { refreshInvoices(store); }, m_table);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_head);
+    layout->addWidget(m_loadView, 1);
+
+    const auto textColumn = [this](const QString& title, PageColumnWidth width,
+                                   QString InvoiceTableRow::*field, QFont font,
+                                   std::function<QColor()> color) {
+        PageColumn column;
+        column.title = title;
+        column.width = width;
+        column.sortKey = [this, field](int i) { return PageSortKey::text(m_rows[i].*field); };
+        column.cell = [this, field, font, color](int i) {
+            PageCell cell;
+            const QString text = m_rows[i].*field;
+            cell.accessibleText = text;
+            cell.paint = [text, font, color](QPainter& painter, const QRect& rect) {
+                ClientsPage::drawLine(painter, rect, text, font, color());
+            };
+            return cell;
+        };
+        return column;
+    };
+    QList<PageColumn> columns;
+    columns.append(textColumn(u"Number"_s, PageColumnWidth::fixed(90), &InvoiceTableRow::number,
+                              OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
+                              [] { return OrvaneColor::textTertiary(); }));
+    {
+        PageColumn column = textColumn(u"Title"_s, PageColumnWidth::flex(180, 2.4), &InvoiceTableRow::title,
+                                       OrvaneFont::body(), [] { return OrvaneColor::textPrimary(); });
+        column.namesRow = true;
+        column.cell = [this](int i) {
+            PageCell cell;
+            const QString text = m_rows[i].title;
+            cell.accessibleText = text;
+            cell.paint = [text](QPainter& painter, const QRect& rect) {
+                const int size = 14;
+                OrvaneSymbols::icon(u"doc.text"_s, OrvaneColor::textTertiary(), size)
+                    .paint(&painter, QRect(rect.left(), rect.center().y() - size / 2, size, size));
+                ClientsPage::drawLine(painter, rect.adjusted(size + 8, 0, 0, 0), text, OrvaneFont::body(),
+                                      OrvaneColor::textPrimary());
+            };
+            return cell;
+        };
+        columns.append(column);
+    }
+    columns.append(textColumn(u"Client"_s, PageColumnWidth::flex(120, 1.4), &InvoiceTableRow::clientName,
+                              OrvaneFont::callout(), [] { return OrvaneColor::textSecondary(); }));
+    {
+        PageColumn column;
+        column.title = u"Status"_s;
+        column.width = PageColumnWidth::fixed(120);
+        column.sortKey = [this](int i) { return PageSortKey::text(m_rows[i].statusLabel); };
+        column.cell = [this](int i) {
+            PageCell cell;
+            const QString text = m_rows[i].statusLabel;
+            const auto tone = m_rows[i].statusTone;
+            cell.accessibleText = text;
+            cell.paint = [text, tone](QPainter& painter, const QRect& rect) {
+                ClientsPage::drawLine(painter, rect, text, OrvaneFont::subheadline(QFont::Medium),
+                                      tone ? toneColor(*tone) : OrvaneColor::textSecondary());
+            };
+            return cell;
+        };
+        columns.append(column);
+    }
+    {
+        PageColumn column;
+        column.title = u"Total"_s;
+        column.width = PageColumnWidth::fixed(110);
+        column.alignment = Qt::AlignRight;
+        column.sortKey = [this](int i) { return PageSortKey::number(qint64(m_rows[i].totalSort * 100)); };
+        column.cell = [this](int i) {
+            PageCell cell;
+            const QString text = m_rows[i].total;
+            cell.accessibleText = text;
+            cell.paint = [text](QPainter& painter, const QRect& rect) {
+                painter.setFont(OrvaneFont::monospaced(OrvaneFont::Style::subheadline));
+                painter.setPen(OrvaneColor::textBody());
+                painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter,
+                                 painter.fontMetrics().elidedText(text, Qt::ElideLeft, rect.width()));
+            };
+            return cell;
+        };
+        columns.append(column);
+    }
+    {
+        PageColumn column;
+        column.title = u"Due"_s;
+        column.width = PageColumnWidth::fixed(90);
+        // Rows without a day go last when ascending.
+        column.sortKey = [this](int i) {
+            const auto& due = m_rows[i].due;
+            return PageSortKey::number(due ? due->year * 10000 + due->month * 100 + due->day
+                                           : std::numeric_limits<qint64>::max());
+        };
+        column.cell = [this](int i) {
+            PageCell cell;
+            const QString text = m_rows[i].due ? RelativeDate::dueDay(*m_rows[i].due) : u"\u2014"_s;
+            cell.accessibleText = text;
+            cell.paint = [text](QPainter& painter, const QRect& rect) {
+                ClientsPage::drawLine(painter, rect, text, OrvaneFont::callout(),
+                                      OrvaneColor::textSecondary());
+            };
+            return cell;
+        };
+        columns.append(column);
+    }
+    columns.append(textColumn(u"Group"_s, PageColumnWidth::flex(90, 1.0), &InvoiceTableRow::group,
+                              OrvaneFont::subheadline(), [] { return OrvaneColor::textTertiary(); }));
+    m_table->setColumns(columns);
+    m_table->setOpen(openAs<QString>([this](const QString& id) {
+        if (m_router)
+            m_router->push(ContentSelection::of(ContentSelection::Kind::invoice, id));
+    }));
+    m_table->setMenu([this](const QVariant& value, QMenu* menu) {
+        const QString id = value.toString();
+        menu->addAction(u"Open"_s, this, [this, id] {
+            if (m_router)
+                m_router->push(ContentSelection::of(ContentSelection::Kind::invoice, id));
+        });
+        menu->addAction(u"Edit on the web"_s, this,
+                        [this, id] { openWeb(WebHandoff::WebPage::invoiceEditor(id)); });
+    });
+
+    if (m_invoices) {
+        connect(m_invoices, &InvoiceStore::invoicesChanged, this, &InvoicesTableView::syncSource);
+        connect(m_invoices, &InvoiceStore::totalsChanged, this, &InvoicesTableView::syncSource);
+        connect(m_invoices, &InvoiceStore::kindChanged, this, [this] {
+            m_picker->setSelection(m_invoices->kind().wireValue());
+            syncSource();
+            syncEmptyState();
+        });
+        connect(m_invoices, &InvoiceStore::loadChanged, this, &InvoicesTableView::syncLoad);
+    }
+    if (m_clients) {
+        connect(m_clients, &ClientsStore::companiesChanged, this, &InvoicesTableView::syncSource);
+        connect(m_clients, &ClientsStore::contactsChanged, this, &InvoicesTableView::syncSource);
+    }
+    syncSource();
+    syncLoad();
+
+    const int token = m_router ? int(m_router->refreshToken()) : 0;
+    m_loads = new LoadsOnce(
+        this, [store = m_invoices](CancellationToken cancel) { return loadInvoices(store, cancel); }, token);
+    if (m_router) {
+        m_loads->setPathEmpty(m_router->path().isEmpty());
+        connect(m_router, &MacRouter::refreshTokenChanged, m_loads,
+                [this] { m_loads->setToken(int(m_router->refreshToken())); });
+        connect(m_router, &MacRouter::pathChanged, m_loads,
+                [this] { m_loads->setPathEmpty(m_router->path().isEmpty()); });
+    }
+}
+
+QString InvoicesTableView::figuresText() const {
+    if (!m_invoices)
+        return {};
+    const auto totals = m_invoices->totals().constFind(m_invoices->kind().wireValue());
+    if (totals == m_invoices->totals().cend())
+        return {};
+    // The figures come in the workspace's own currency; the service sums each kind in it.
+    const QString currency =
+        m_invoices->invoices().isEmpty() ? QString() : m_invoices->invoices().first().currency;
+    return u"Outstanding "_s + invoiceMoney(totals->outstanding, currency) + u" \u00B7 Overdue "_s +
+           invoiceMoney(totals->overdue, currency) + u" \u00B7 Paid "_s +
+           invoiceMoney(totals->paid, currency);
+}
+
+void InvoicesTableView::syncSource() {
+    if (!m_invoices)
+        return;
+    auto rows = makeRows(*m_invoices, m_clients, InvoiceStore::today(QDateTime::currentDateTime()));
+    const QString figures = figuresText();
+    m_head->setDetail(figures.isEmpty() ? std::nullopt : std::optional<QString>(figures));
+    if (rows == m_rows && m_table->rowCount() == rows.size())
+        return;
+    m_rows = std::move(rows);
+    m_table->setRows(int(m_rows.size()), [this](int i) { return QVariant(m_rows[i].id); });
+}
+
+void InvoicesTableView::syncLoad() {
+    if (!m_invoices)
+        return;
+    m_loadView->setLoad(m_invoices->load().forView());
+    syncEmptyState();
+}
+
+void InvoicesTableView::syncEmptyState() {
+    if (!m_invoices)
+        return;
+    std::optional<QString> key;
+    if (m_invoices->load().hasData)
+        key = m_invoices->kind().wireValue();
+    if (key == m_emptyKey)
+        return;
+    m_emptyKey = key;
+    QPointer<QWidget> old = m_empty;
+    QWidget* next = nullptr;
+    if (key) {
+        const bool quote = m_invoices->kind().kind() == InvoiceKind::quote;
+        next = new PageEmptyState(
+            u"doc.text"_s, quote ? u"No quotes yet"_s : u"No invoices yet"_s,
+            quote ? u"Send a quote for your client to accept, then turn it into an invoice."_s
+                  : u"Create an invoice and send it to your client. Once it\u2019s out, this page shows what "
+                    u"you\u2019re owed and who to chase."_s,
+            ViewAction{u"New "_s + m_invoices->kind().title().toLower() + u" on the web"_s,
+                       [this] { openWeb(WebHandoff::WebPage::newInvoice()); }});
+    }
+    m_empty = next;
+    m_table->setEmptyView(next);
+    if (old)
+        old->deleteLater();
+}
+
+void InvoicesTableView::openWeb(const WebHandoff::WebPage& page) {
+    if (!m_app || !m_app->services())
+        return;
+    const ServerEnvironment& environment = m_app->services()->environment();
+    const QUrl url = WebHandoff::url(page, environment);
+    if (url.isValid() && linkMatchesServer(url, environment))
+        ClientsPage::openExternalLink(m_app, url, {u"http"_s, u"https"_s});
+}
+
+} // namespace orvane

@@ -1,0 +1,112 @@
+#include "app/invoices/InvoiceDetailView.h"
+#include "app/invoices/InvoicesTableView.h"
+#include "kit/demo/DemoData.h"
+#include "kit/stores/InvoiceStore.h"
+#include "tests/app/work/WorkViewsFixture.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace orvane::test {
+namespace {
+
+// The PDF answer is scripted per test.
+class InvoicePdfBackend : public WorkViewsBackend {
+public:
+    using WorkViewsBackend::WorkViewsBackend;
+    QCoro::Task<QByteArray> downloadInvoicePDF(QString, CancellationToken) override {
+        QByteArray answer = pdfAnswer; // g++ 12 would move from a member named in co_return
+        co_return answer;
+    }
+    QByteArray pdfAnswer;
+};
+
+class InvoicePagesTest : public WorkViewsFixture {
+protected:
+    void SetUp() override {
+        pdf = std::make_shared<InvoicePdfBackend>([this] { return clock; });
+        backend = pdf;
+        WorkViewsFixture::SetUp();
+        signIn();
+        await(stores->invoices()->refresh());
+        ASSERT_FALSE(stores->invoices()->invoices().isEmpty());
+    }
+    std::shared_ptr<InvoicePdfBackend> pdf;
+};
+
+TEST_F(InvoicePagesTest, RowsFollowTheGroupOfTheirDueDay) {
+    const CustomerInvoice* sent = nullptr;
+    for (const CustomerInvoice& invoice : stores->invoices()->invoices()) {
+        if (invoice.displayStatus.kind() == InvoiceStatus::sent && invoice.dueOn)
+            sent = &invoice;
+    }
+    ASSERT_TRUE(sent);
+    const CalendarDay due = *sent->dueOn;
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const auto groupOn = [&](const CalendarDay& today) {
+        for (const InvoiceTableRow& row :
+             InvoicesTableView::makeRows(*stores->invoices(), stores->clients(), today)) {
+            if (row.id == sent->id)
+                return row.group;
+        }
+        return QString();
+    };
+    EXPECT_EQ(groupOn(due), "Due in the next 14 days");
+    EXPECT_EQ(groupOn(due.adding(-14, zone)), "Due in the next 14 days");
+    EXPECT_EQ(groupOn(due.adding(-15, zone)), "Due later");
+    EXPECT_EQ(groupOn(due.adding(1, zone)), "Overdue");
+
+    // Each total is in its invoice's own currency.
+    const auto rows = InvoicesTableView::makeRows(*stores->invoices(), stores->clients(), due);
+    for (const InvoiceTableRow& row : rows) {
+        for (const CustomerInvoice& invoice : stores->invoices()->invoices()) {
+            if (invoice.id == row.id) {
+                EXPECT_EQ(row.total, invoiceMoney(invoice.total, invoice.currency));
+            }
+        }
+    }
+}
+
+TEST_F(InvoicePagesTest, ThePdfIsWrittenWhereChosenAndANonPdfAnswerIsRefused) {
+    const CustomerInvoice invoice = stores->invoices()->invoices().first();
+    InvoiceDetailView page(invoice.id, stores, app.get(), router.get());
+    ASSERT_EQ(page.shown(), InvoiceDetailView::Shown::content);
+    EXPECT_EQ(InvoiceDetailView::proposedFileName(invoice), invoice.number.value_or("invoice") + ".pdf");
+
+    const QByteArray expected("%PDF-1.4\n%%EOF\n");
+    pdf->pdfAnswer = expected;
+    QTemporaryDir out;
+    const QString path = out.filePath("saved.pdf");
+    QStringList proposed;
+    page.chooseFile = [&](const QString& name) -> std::optional<QString> {
+        proposed.append(name);
+        return path;
+    };
+    await(page.downloadPDF());
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), expected);
+    written.close();
+    QFile::remove(path);
+
+    pdf->pdfAnswer = "<html><body>Sign in</body></html>";
+    await(page.downloadPDF());
+    EXPECT_EQ(proposed.size(), 1); // no file was asked for
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(toastTitles(), QStringList{"Download failed"});
+}
+
+TEST_F(InvoicePagesTest, ThePaperStaysLightInTheDarkAppearance) {
+    const CustomerInvoice invoice = stores->invoices()->invoices().first();
+    InvoiceDetailView page(invoice.id, stores, app.get(), router.get());
+    page.resize(900, 700);
+    page.show();
+    ASSERT_TRUE(page.paper());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.paper()->width() > 100; }, 2000));
+    const QImage image = page.paper()->grab().toImage();
+    const QColor corner = image.pixelColor(image.width() / 2, 8);
+    EXPECT_EQ(corner, QColor(Qt::white));
+}
+
+} // namespace
+} // namespace orvane::test
