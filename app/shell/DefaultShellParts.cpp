@@ -14,6 +14,13 @@
 #include "app/pages/FocusView.h"
 #include "app/pages/PageStackView.h"
 #include "app/pages/TrailingPanelView.h"
+#include "app/planning/CycleDetailView.h"
+#include "app/planning/CyclesListView.h"
+#include "app/planning/InitiativeDetailView.h"
+#include "app/planning/InitiativesListView.h"
+#include "app/planning/ProjectDetailView.h"
+#include "app/planning/ProjectInspector.h"
+#include "app/planning/ProjectsTableView.h"
 #include "app/settings/GeneralSettingsView.h"
 #include "app/settings/SettingsPages.h"
 #include "app/settings/SettingsSidebarView.h"
@@ -27,6 +34,7 @@
 #include "app/work/ActionsView.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/WorkspaceStores.h"
+#include "kit/stores/ProjectStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 namespace orvane {
@@ -65,6 +73,12 @@ DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
             return new DealsPage(app, router, stores, parent);
         case SidebarItem::Kind::invoices:
             return new InvoicesTableView(app, router, stores, parent);
+        case SidebarItem::Kind::projects:
+            return new ProjectsTableView(app, router, stores, parent);
+        case SidebarItem::Kind::cycles:
+            return new CyclesListView(app, router, stores, parent);
+        case SidebarItem::Kind::initiatives:
+            return new InitiativesListView(app, router, stores, parent);
         default:
             return nullptr;
         }
@@ -88,6 +102,12 @@ DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
             return new DealDetailView(item.id, stores, app, router, parent);
         case ContentSelection::Kind::invoice:
             return new InvoiceDetailView(item.id, stores, app, router, parent);
+        case ContentSelection::Kind::project:
+            return new ProjectDetailView(app, router, stores, item.id, parent);
+        case ContentSelection::Kind::cycle:
+            return new CycleDetailView(app, router, stores, item.id, parent);
+        case ContentSelection::Kind::initiative:
+            return new InitiativeDetailView(app, router, stores, item.id, parent);
         default:
             return nullptr;
         }
@@ -95,7 +115,11 @@ DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
     // One issue, one store: the inspector shares the page's detail store.
     pages.inspector = [app](const ContentSelection& item, const std::shared_ptr<WorkspaceStores>& stores,
                             QWidget* parent) -> QWidget* {
-        if (item.kind != ContentSelection::Kind::issue || !stores)
+        if (!stores)
+            return nullptr;
+        if (item.kind == ContentSelection::Kind::project)
+            return new ProjectInspector(app, stores->projects()->detailStore(item.id), stores, parent);
+        if (item.kind != ContentSelection::Kind::issue)
             return nullptr;
         return new IssueInspector(app, stores->issues()->detailStore(item.id), stores, parent);
     };

@@ -2,6 +2,7 @@
 
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
+#include "kit/workspace/PageWalker.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <algorithm>
@@ -111,8 +112,9 @@ QCoro::Task<QList<IssueListItem>> CycleStore::loadIssues(QString cycleId) {
     ServiceAPI api = m_api;
     IssueListQuery query;
     query.cycleId = cycleId;
-    query.limit = pageLimit;
-    QList<IssueListItem> items = co_await api.issues().listIssues(std::move(query));
+    // Every issue of the cycle, page by page: its progress counts them all.
+    QList<IssueListItem> items = co_await PageWalker::collectIssues(
+        std::shared_ptr<IssuesAPI>(api.owner(), &api.issues()), std::move(query), pageLimit, issuePageLimit);
     if (self) {
         m_issuesByCycle.insert(cycleId, items);
         Q_EMIT changed();

@@ -58,6 +58,8 @@ class CycleStore : public AbstractStore {
     Q_OBJECT
 public:
     static constexpr qint64 pageLimit = 100;
+    // A cycle's issues are read in at most this many pages of `pageLimit`.
+    static constexpr qint64 issuePageLimit = 100;
 
     CycleStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
                SessionStore* session, QObject* parent = nullptr);

@@ -123,8 +123,11 @@ QCoro::Task<void> ProjectDetailStore::loadOlderUpdates() {
 QCoro::Task<Project> ProjectDetailStore::update(UpdateProjectInput input) {
     QPointer<ProjectDetailStore> self(this);
     ServiceAPI api = m_api;
+    const quint64 ticket = ++m_updatesSent;
     Project answer = co_await api.planning().updateProject(m_projectId, std::move(input));
-    if (self) {
+    // Answers may arrive out of order; one sent before the answer on show would show stale values.
+    if (self && ticket > m_updateShown) {
+        m_updateShown = ticket;
         patchDetail([&](ProjectDetail& detail) { detail.project = answer; });
         if (onProjectChanged)
             onProjectChanged(answer);

@@ -101,6 +101,9 @@ private:
     // Counts the details loaded whole (cache or service); a page of older updates asked for
     // under an earlier one is dropped.
     quint64 m_detailGeneration = 0;
+    // Numbers the project updates sent and the latest one whose answer is shown.
+    quint64 m_updatesSent = 0;
+    quint64 m_updateShown = 0;
 };
 
 } // namespace orvane

@@ -134,6 +134,25 @@ TEST_F(CycleStoreTest, AnUnlistedCycleComesFromTheServiceOrIsNone) {
     EXPECT_EQ(store->load(), load);
 }
 
+TEST_F(CycleStoreTest, ACyclesIssuesAreReadPageByPageUntilTheLastOne) {
+    await(store->refresh());
+    const QString cycleId = store->cycles().first().id;
+    const qsizetype before = await(store->loadIssues(cycleId)).size();
+    for (int i = 0; i < 150; ++i) {
+        CreateIssueInput input;
+        input.title = QString("Snag %1").arg(i);
+        input.teamKey = DemoData::teamKey;
+        input.cycleId = cycleId;
+        await(api.issues().createIssue(input, QUuid::createUuid()));
+    }
+    backend->issueQueries.clear();
+    const QList<IssueListItem> items = await(store->loadIssues(cycleId));
+    EXPECT_EQ(items.size(), before + 150);
+    EXPECT_EQ(store->issuesByCycle().value(cycleId).size(), before + 150);
+    ASSERT_GE(backend->issueQueries.size(), 2);
+    EXPECT_EQ(backend->issueQueries.first().limit, CycleStore::pageLimit);
+}
+
 TEST_F(CycleStoreTest, TheBreakdownCountsKnownTypesAndEveryIssueInTotal) {
     signIn();
     EXPECT_EQ(store->statusBreakdown("none"), CycleStatusBreakdown{});

@@ -155,6 +155,14 @@ QCoro::Task<ProjectDetail> HeldDemoBackend::fetchProject(QString projectId, Canc
     co_return answer;
 }
 
+QCoro::Task<Project> HeldDemoBackend::updateProject(QString projectId, UpdateProjectInput input,
+                                                    CancellationToken cancel) {
+    projectWrites.append(input);
+    Project answer = co_await DemoBackend::updateProject(projectId, std::move(input), cancel);
+    co_await enter(QStringLiteral("updateProject"));
+    co_return answer;
+}
+
 QCoro::Task<UpdatesPage<ProjectUpdate>>
 HeldDemoBackend::listProjectUpdates(QString projectId, std::optional<HistoryCursor> cursor, qint64 limit,
                                     CancellationToken cancel) {

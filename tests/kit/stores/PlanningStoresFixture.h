@@ -138,6 +138,10 @@ public:
     std::optional<qsizetype> projectUpdatesShown;
 
     QCoro::Task<ProjectDetail> fetchProject(QString projectId, CancellationToken cancel) override;
+    // Applied at once; only the answer passes the gate "updateProject".
+    QList<UpdateProjectInput> projectWrites;
+    QCoro::Task<Project> updateProject(QString projectId, UpdateProjectInput input,
+                                       CancellationToken cancel) override;
     QCoro::Task<UpdatesPage<ProjectUpdate>> listProjectUpdates(QString projectId,
                                                                std::optional<HistoryCursor> cursor,
                                                                qint64 limit,

@@ -197,6 +197,31 @@ TEST_F(ProjectDetailStoreTest, WritesPatchTheDetailInPlace) {
     EXPECT_EQ(told.size(), 1) << "only project writes report the project";
 }
 
+TEST_F(ProjectDetailStoreTest, AnAnswerOvertakenByALaterOneIsNotShown) {
+    await(store->refresh());
+    QList<Project> told;
+    store->onProjectChanged = [&](const Project& p) { told.append(p); };
+    backend->gate.hold("updateProject");
+    UpdateProjectInput high;
+    high.priority = IssuePriority::high;
+    UpdateProjectInput low;
+    low.priority = IssuePriority::low;
+    auto first = store->update(high);
+    auto second = store->update(low);
+    ASSERT_TRUE(waitUntil([&] { return backend->gate.waiting("updateProject") == 2; }));
+
+    // The later choice answers first; the earlier answer, arriving after it, changes nothing.
+    backend->gate.release("updateProject", 1);
+    await(std::move(second));
+    EXPECT_EQ(store->project()->priority, IssuePriority::low);
+    backend->gate.release("updateProject", 0);
+    const Project stale = await(std::move(first));
+    EXPECT_EQ(stale.priority, IssuePriority::high);
+    EXPECT_EQ(store->project()->priority, IssuePriority::low);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.first().priority, IssuePriority::low);
+}
+
 TEST_F(ProjectDetailStoreTest, ProgressCountsByStatusType) {
     signIn();
     QList<IssueListItem> issues;

@@ -1,0 +1,321 @@
+#include "app/planning/InitiativeFormSheet.h"
+
+#include "app/planning/PlanningText.h"
+#include "app/planning/PlanningWidgets.h"
+#include "app/planning/ProjectSheets.h"
+#include "app/shell/AppModel.h"
+#include "app/shell/MacRouter.h"
+#include "design/fields/CrmFields.h"
+#include "design/page/FormSheetChrome.h"
+#include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
+#include "design/views/TokenLabel.h"
+#include "kit/app/WorkspaceStores.h"
+#include "kit/stores/ClientsStore.h"
+#include "kit/stores/InitiativeStore.h"
+#include "kit/workspace/PresentableError.h"
+#include "kit/workspace/RowLabels.h"
+#include "kit/workspace/WorkspaceStore.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+InitiativeFormSheet::InitiativeFormSheet(AppModel* app, MacRouter* router,
+                                         std::shared_ptr<WorkspaceStores> stores,
+                                         std::optional<Initiative> existing, QWidget* parent)
+    : QDialog(parent)
+    , m_app(app)
+    , m_router(router)
+    , m_stores(std::move(stores))
+    , m_existing(std::move(existing)) {
+    setObjectName(u"InitiativeFormSheet"_s);
+    const QString title = m_existing ? u"Edit initiative"_s : u"New initiative"_s;
+    setWindowTitle(title);
+    setWindowModality(Qt::WindowModal);
+    setMinimumWidth(500);
+    const WorkspaceLookup& lookup =
+        m_stores->workspace() ? m_stores->workspace()->lookup() : WorkspaceLookup::empty();
+
+    auto* form = new QWidget;
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    auto* first = new QFormLayout;
+    m_name = new QLineEdit(form);
+    first->addRow(u"Name"_s, m_name);
+    m_objective = new QPlainTextEdit(form);
+    m_objective->setFont(OrvaneFont::body());
+    m_objective->setMinimumHeight(96);
+    first->addRow(u"Objective"_s, m_objective);
+    first->addRow(new TokenLabel(
+        u"The objective accepts Markdown."_s, OrvaneFont::subheadline(),
+        [] { return OrvaneColor::textSecondary(); }, form));
+    column->addLayout(first);
+
+    auto* properties = new QWidget(form);
+    auto* fields = new QFormLayout(properties);
+    fields->setContentsMargins(0, 0, 0, 0);
+    m_status = new QComboBox(properties);
+    for (const InitiativeStatus& status : InitiativeStatus::knownCases())
+        m_status->addItem(status.title(), status.wireValue());
+    fields->addRow(u"Status"_s, m_status);
+    m_health = new QComboBox(properties);
+    for (const Health& health : Health::knownCases())
+        m_health->addItem(health.title(), health.wireValue());
+    fields->addRow(u"Health"_s, m_health);
+    m_priority = new QComboBox(properties);
+    for (OrvanePriority priority : priorityMenuOrder)
+        m_priority->addItem(priorityLabel(priority), toWire(priority));
+    fields->addRow(u"Priority"_s, m_priority);
+    m_owner = new QComboBox(properties);
+    m_owner->addItem(u"No owner"_s, QVariant());
+    for (const User& user : lookup.users())
+        m_owner->addItem(user.name.value_or(user.email), user.id);
+    fields->addRow(u"Owner"_s, m_owner);
+    m_parent = new QComboBox(properties);
+    fields->addRow(u"Parent initiative"_s, m_parent);
+    m_target = new OptionalDayPicker(u"Target date"_s, std::nullopt, properties);
+    fields->addRow(u"Target date"_s, m_target);
+    column->addWidget(planningSection(u"Properties"_s, properties, form));
+
+    m_companiesSection = new QWidget(form);
+    column->addWidget(m_companiesSection);
+    new QVBoxLayout(m_companiesSection);
+    m_companiesSection->layout()->setContentsMargins(0, 0, 0, 0);
+
+    // Initial values, from the initiative when editing.
+    if (m_existing) {
+        m_name->setText(m_existing->name);
+        m_objective->setPlainText(m_existing->objectiveMd.value_or(QString()));
+        m_status->setCurrentIndex(m_status->findData(m_existing->status.wireValue()));
+        m_health->setCurrentIndex(m_health->findData(m_existing->health.wireValue()));
+        m_priority->setCurrentIndex(m_priority->findData(toWire(priorityRank(m_existing->priority))));
+        m_owner->setCurrentIndex(std::max(0, m_owner->findData(m_existing->ownerId.value_or(QString()))));
+        m_target->setDay(m_existing->targetDate);
+    } else {
+        m_status->setCurrentIndex(0);
+        m_health->setCurrentIndex(m_health->findData(Health(Health::unknownHealth).wireValue()));
+        m_priority->setCurrentIndex(0);
+    }
+    syncParents();
+    syncCompanies();
+
+    m_chrome = new FormSheetChrome(
+        title, m_existing ? u"Save changes"_s : u"Create"_s, [this] { reject(); }, [this] { save(); }, form,
+        nullptr, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_chrome);
+    auto refresh = [this] { m_chrome->setCanSave(!trimBlanks(m_name->text()).isEmpty()); };
+    connect(m_name, &QLineEdit::textChanged, this, refresh);
+    refresh();
+
+    connect(m_stores->initiatives(), &InitiativeStore::changed, this, [this] {
+        syncParents();
+        syncCompanies();
+    });
+    connect(m_stores->clients(), &ClientsStore::companiesChanged, this, &InitiativeFormSheet::syncCompanies);
+    loadChoices(this, m_stores, m_existing ? std::optional<QString>(m_existing->id) : std::nullopt);
+}
+
+bool InitiativeFormSheet::tracksCompanies() const {
+    return !m_stores->workspace() || m_stores->workspace()->tracksCompanies();
+}
+
+QCoro::Task<void> InitiativeFormSheet::loadChoices(QPointer<InitiativeFormSheet> self,
+                                                   std::shared_ptr<WorkspaceStores> stores,
+                                                   std::optional<QString> id) {
+    QPointer<InitiativeStore> initiatives = stores->initiatives();
+    co_await initiatives->restoreAndRefresh();
+    // The current companies come with the detail; without it they cannot be offered.
+    if (self && id && initiatives && !initiatives->details().contains(*id))
+        co_await initiatives->loadDetail(*id);
+    if (!self)
+        co_return;
+    QPointer<ClientsStore> clients = stores->clients();
+    if (clients && self->tracksCompanies() && clients->companies().isEmpty())
+        co_await clients->restoreAndRefresh();
+}
+
+void InitiativeFormSheet::syncParents() {
+    const QVariant chosen = m_parent->count() > 0 ? m_parent->currentData()
+                                                  : (m_existing && m_existing->parentInitiativeId
+                                                         ? QVariant(*m_existing->parentInitiativeId)
+                                                         : QVariant());
+    const QSignalBlocker blocker(m_parent);
+    m_parent->clear();
+    m_parent->addItem(u"None"_s, QVariant());
+    const QList<Initiative> offered =
+        orvane::parentChoices(m_stores->initiatives()->initiatives(),
+                              m_existing ? std::optional<QString>(m_existing->id) : std::nullopt);
+    for (const Initiative& initiative : offered)
+        m_parent->addItem(initiative.name, initiative.id);
+    const int index = chosen.isValid() ? m_parent->findData(chosen) : 0;
+    m_parent->setCurrentIndex(std::max(0, index));
+}
+
+QStringList InitiativeFormSheet::parentChoices() const {
+    QStringList ids;
+    for (int i = 1; i < m_parent->count(); ++i)
+        ids.append(m_parent->itemData(i).toString());
+    return ids;
+}
+
+std::optional<QStringList> InitiativeFormSheet::existingCompanyIds() const {
+    if (!m_existing)
+        return QStringList();
+    const auto detail = m_stores->initiatives()->details().constFind(m_existing->id);
+    if (detail == m_stores->initiatives()->details().cend())
+        return std::nullopt;
+    QStringList ids;
+    for (const Company& company : detail->targetCompanies)
+        ids.append(company.id);
+    return ids;
+}
+
+bool InitiativeFormSheet::offersCompanies() const {
+    return tracksCompanies() && existingCompanyIds().has_value();
+}
+
+void InitiativeFormSheet::setCompanyIds(const QStringList& ids) {
+    m_companyIds = ids;
+}
+
+void InitiativeFormSheet::syncCompanies() {
+    m_companiesSection->setVisible(tracksCompanies());
+    if (!tracksCompanies())
+        return;
+    const auto existing = existingCompanyIds();
+    if (existing && !m_companiesSeeded) {
+        m_companiesSeeded = true;
+        m_companyIds = *existing;
+    }
+    QList<MultiSelectMenu::Option> options;
+    for (const Company& company : m_stores->clients()->companies()) {
+        if (!company.archivedAt)
+            options.append({company.id, company.name});
+    }
+    QLayout* layout = m_companiesSection->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (item->widget()) {
+            item->widget()->hide();
+            item->widget()->deleteLater();
+        }
+        delete item;
+    }
+    m_companies = new MultiSelectMenu(u"Companies"_s, options, m_companyIds);
+    m_companies->setEnabled(offersCompanies());
+    connect(m_companies, &MultiSelectMenu::selectedChanged, this, &InitiativeFormSheet::setCompanyIds);
+    const QString noun =
+        m_stores->workspace() ? m_stores->workspace()->pipelineNoun().pluralTitle().toLower() : u"deals"_s;
+    auto* footer = new TokenLabel(
+        offersCompanies()
+            ? u"Companies this initiative aims at; those on its "_s + noun + u" are counted automatically."_s
+            : u"The initiative's current companies are loading; they can be changed once "
+              u"they are known."_s,
+        OrvaneFont::subheadline(), [] { return OrvaneColor::textSecondary(); });
+    footer->setWordWrap(true);
+    auto* box = new QWidget;
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    boxLayout->addWidget(m_companies);
+    boxLayout->addWidget(footer);
+    layout->addWidget(planningSection(u"Target companies"_s, box));
+}
+
+CreateInitiativeInput InitiativeFormSheet::createInput() const {
+    CreateInitiativeInput input;
+    input.name = trimBlanks(m_name->text());
+    const QString objective = m_objective->toPlainText().trimmed();
+    if (!objective.isEmpty())
+        input.objectiveMd = objective;
+    input.status = InitiativeStatus::fromWire(m_status->currentData().toString());
+    input.health = Health::fromWire(m_health->currentData().toString());
+    input.priority = IssuePriority::fromWire(m_priority->currentData().toString());
+    if (m_owner->currentData().isValid())
+        input.ownerId = m_owner->currentData().toString();
+    if (m_parent->currentData().isValid())
+        input.parentInitiativeId = m_parent->currentData().toString();
+    input.targetDate = m_target->day();
+    if (tracksCompanies() && !m_companyIds.isEmpty())
+        input.companyIds = m_companyIds;
+    return input;
+}
+
+UpdateInitiativeInput InitiativeFormSheet::updateInput() const {
+    UpdateInitiativeInput input;
+    input.name = trimBlanks(m_name->text());
+    const QString objective = m_objective->toPlainText().trimmed();
+    input.objectiveMd = objective.isEmpty() ? Patch<QString>::null() : Patch<QString>(objective);
+    // A value the client does not know shows no choice and goes back as it came.
+    input.status = m_status->currentIndex() >= 0
+                       ? InitiativeStatus::fromWire(m_status->currentData().toString())
+                       : m_existing->status;
+    input.health = m_health->currentIndex() >= 0 ? Health::fromWire(m_health->currentData().toString())
+                                                 : m_existing->health;
+    input.priority = IssuePriority::fromWire(m_priority->currentData().toString());
+    input.ownerId = m_owner->currentData().isValid() ? Patch<QString>(m_owner->currentData().toString())
+                                                     : Patch<QString>::null();
+    input.parentInitiativeId = m_parent->currentData().isValid()
+                                   ? Patch<QString>(m_parent->currentData().toString())
+                                   : Patch<QString>::null();
+    const auto day = m_target->day();
+    input.targetDate = day ? Patch<CalendarDay>(*day) : Patch<CalendarDay>::null();
+    if (offersCompanies()) {
+        const QStringList existing = *existingCompanyIds();
+        if (QSet<QString>(m_companyIds.cbegin(), m_companyIds.cend()) !=
+            QSet<QString>(existing.cbegin(), existing.cend()))
+            input.companyIds = m_companyIds;
+    }
+    return input;
+}
+
+void InitiativeFormSheet::save() {
+    if (m_saving || trimBlanks(m_name->text()).isEmpty())
+        return;
+    m_saving = true;
+    m_chrome->setSaving(true);
+    send(this, m_stores, m_router, m_existing ? std::optional<QString>(m_existing->id) : std::nullopt,
+         createInput(), m_existing ? updateInput() : UpdateInitiativeInput{});
+}
+
+QCoro::Task<void> InitiativeFormSheet::send(QPointer<InitiativeFormSheet> self,
+                                            std::shared_ptr<WorkspaceStores> stores,
+                                            QPointer<MacRouter> router, std::optional<QString> id,
+                                            CreateInitiativeInput create, UpdateInitiativeInput update) {
+    QPointer<InitiativeStore> initiatives = stores->initiatives();
+    std::optional<QString> error;
+    std::optional<Initiative> created;
+    try {
+        if (id)
+            co_await initiatives->update(*id, std::move(update));
+        else
+            created = co_await initiatives->create(std::move(create));
+    } catch (...) {
+        error = PresentableError::from(std::current_exception()).message();
+    }
+    if (!error) {
+        if (created && router)
+            router->push(ContentSelection::of(ContentSelection::Kind::initiative, created->id));
+        if (id && initiatives)
+            co_await initiatives->loadDetail(*id);
+    }
+    if (!self)
+        co_return;
+    if (error)
+        self->m_chrome->setError(error);
+    else
+        self->accept();
+    self->m_saving = false;
+    self->m_chrome->setSaving(false);
+}
+
+} // namespace orvane

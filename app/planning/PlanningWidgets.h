@@ -1,0 +1,99 @@
+#pragma once
+
+// Qt first: moc cannot parse <concepts>, which the coding headers pull in, before a Qt header.
+#include <QDateTime>
+#include <QPointer>
+#include <QWidget>
+
+#include "api/core/CalendarDay.h"
+#include "api/core/ServiceEnums.h"
+#include "app/shell/AppModel.h"
+#include "design/tokens/OrvaneEnums.h"
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class QCheckBox;
+class QDateEdit;
+class QMenu;
+class QToolButton;
+
+namespace orvane {
+
+// Asks before a destructive step: true when the person chose `action`. One hook for the
+// planning pages, so tests answer it instead of a modal box.
+using PlanningConfirm =
+    std::function<bool(QWidget* parent, const QString& title, const QString& message, const QString& action)>;
+PlanningConfirm& planningConfirm();
+
+// Runs one store write; a failure becomes the application's error toast.
+template <class Start>
+QCoro::Task<void> runReported(QPointer<AppModel> app, Start start) {
+    std::exception_ptr failure;
+    try {
+        co_await start();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && app)
+        app->showError(failure);
+}
+
+// A borderless button that opens its menu and shows the current value.
+QToolButton* planningMenuButton(QWidget* parent);
+void setMenuButtonText(QToolButton* button, const QString& text, const QIcon& icon = {});
+
+// A titled group of rows, as the inspectors and detail pages lay them out.
+QWidget* planningSection(const QString& title, QWidget* content, QWidget* parent = nullptr);
+
+// A banner over an archived record with a "Restore" button.
+class ArchivedBanner : public QWidget {
+    Q_OBJECT
+public:
+    ArchivedBanner(const QString& noun, std::function<void()> restore, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Statistics side by side: each a small key over a large value and an optional detail.
+struct StatItem {
+    QString key;
+    QString value;
+    std::optional<QString> detail;
+};
+class StatStripView : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatStripView(QList<StatItem> items, QWidget* parent = nullptr);
+    void setItems(QList<StatItem> items);
+    const QList<StatItem>& items() const { return m_items; }
+
+private:
+    QList<StatItem> m_items;
+};
+
+// An optional calendar day: a check box that sets or clears it and a date field that edits it.
+class OptionalDayPicker : public QWidget {
+    Q_OBJECT
+public:
+    OptionalDayPicker(const QString& title, std::optional<CalendarDay> day, QWidget* parent = nullptr);
+    std::optional<CalendarDay> day() const;
+    void setDay(const std::optional<CalendarDay>& day);
+    QCheckBox* checkBox() const { return m_check; }
+    QDateEdit* dateField() const { return m_date; }
+
+Q_SIGNALS:
+    void dayChanged();
+
+private:
+    QCheckBox* m_check;
+    QDateEdit* m_date;
+};
+
+// A coloured dot for a wire health; an unknown text draws the unknown dot.
+OrvaneHealth orvaneHealth(const Health& health);
+
+} // namespace orvane

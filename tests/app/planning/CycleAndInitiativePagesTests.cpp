@@ -1,0 +1,273 @@
+#include "app/planning/CycleDetailView.h"
+#include "app/planning/CycleFormSheet.h"
+#include "app/planning/CyclesListView.h"
+#include "app/planning/InitiativeDetailView.h"
+#include "app/planning/InitiativeFormSheet.h"
+#include "app/planning/InitiativesListView.h"
+#include "app/planning/PlanningText.h"
+#include "app/planning/PlanningWidgets.h"
+#include "app/shell/MacRouter.h"
+#include "design/fields/CrmFields.h"
+#include "design/page/FormSheetChrome.h"
+#include "design/page/PageRows.h"
+#include "design/views/TokenLabel.h"
+#include "kit/app/WorkspaceStores.h"
+#include "kit/stores/CycleStore.h"
+#include "kit/stores/InitiativeStore.h"
+#include "tests/kit/stores/PlanningStoresFixture.h"
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace orvane {
+
+namespace {
+
+using test::await;
+using test::waitUntil;
+
+Initiative initiative(const QString& id, std::optional<QString> parent = std::nullopt) {
+    Initiative i;
+    i.id = id;
+    i.name = id;
+    i.parentInitiativeId = parent;
+    return i;
+}
+
+QStringList ids(const QList<Initiative>& list) {
+    QStringList result;
+    for (const Initiative& i : list)
+        result.append(i.id);
+    return result;
+}
+
+class PlanningPagesTest : public test::PlanningStoresTest {
+protected:
+    void SetUp() override {
+        PlanningStoresTest::SetUp();
+        signIn();
+        stores =
+            std::make_shared<WorkspaceStores>(api, cache, workspace.get(), session.get(), settings.get());
+        planningConfirm() = [](QWidget*, const QString&, const QString&, const QString&) { return true; };
+    }
+    void TearDown() override {
+        widgets.clear();
+        PlanningStoresTest::TearDown();
+        stores.reset();
+    }
+    template <class W>
+    W* keep(W* widget) {
+        widgets.emplace_back(widget);
+        widget->resize(1100, 700);
+        widget->show();
+        return widget;
+    }
+    Cycle storedCycle(CycleStatus::Case status) {
+        await(stores->cycles()->refresh());
+        for (const Cycle& cycle : stores->cycles()->cycles())
+            if (cycle.status.kind() == status)
+                return cycle;
+        ADD_FAILURE() << "no such cycle in the seed";
+        return {};
+    }
+
+    std::shared_ptr<WorkspaceStores> stores;
+    MacRouter router;
+    std::vector<std::unique_ptr<QWidget>> widgets;
+};
+
+} // namespace
+
+TEST(ParentChoices, LeaveOutTheEditedInitiativeAndEverythingBelowIt) {
+    const QList<Initiative> all{initiative("grandchild", "child"), initiative("root"),
+                                initiative("child", "root"),       initiative("other"),
+                                initiative("sibling", "other"),    initiative("loop-a", "loop-b"),
+                                initiative("loop-b", "loop-a")};
+    EXPECT_EQ(ids(parentChoices(all, QString("root"))),
+              (QStringList{"other", "sibling", "loop-a", "loop-b"}));
+    EXPECT_EQ(ids(parentChoices(all, QString("child"))),
+              (QStringList{"root", "other", "sibling", "loop-a", "loop-b"}));
+    EXPECT_EQ(ids(parentChoices(all, QString("loop-a"))),
+              (QStringList{"grandchild", "root", "child", "other", "sibling"}))
+        << "a loop already on the service ends the walk";
+    EXPECT_EQ(parentChoices(all, std::nullopt).size(), all.size()) << "a new initiative may sit under any";
+}
+
+TEST_F(PlanningPagesTest, TheParentPickerNeverOffersADescendant) {
+    await(stores->initiatives()->restoreAndRefresh());
+    CreateInitiativeInput child;
+    child.name = "Kitchens";
+    child.parentInitiativeId = DemoData::fallInitiativeID;
+    const Initiative made = await(stores->initiatives()->create(child));
+    CreateInitiativeInput grandchild;
+    grandchild.name = "Counters";
+    grandchild.parentInitiativeId = made.id;
+    const Initiative deeper = await(stores->initiatives()->create(grandchild));
+
+    const Initiative fall = *std::find_if(
+        stores->initiatives()->initiatives().cbegin(), stores->initiatives()->initiatives().cend(),
+        [](const Initiative& i) { return i.id == DemoData::fallInitiativeID; });
+    InitiativeFormSheet edit(nullptr, &router, stores, fall);
+    EXPECT_FALSE(edit.parentChoices().contains(fall.id));
+    EXPECT_FALSE(edit.parentChoices().contains(made.id));
+    EXPECT_FALSE(edit.parentChoices().contains(deeper.id));
+    InitiativeFormSheet middle(nullptr, &router, stores, made);
+    EXPECT_TRUE(middle.parentChoices().contains(fall.id));
+    EXPECT_FALSE(middle.parentChoices().contains(deeper.id));
+    EXPECT_EQ(middle.parentField()->currentData().toString(), fall.id) << "the current parent stays chosen";
+}
+
+TEST_F(PlanningPagesTest, CompaniesAreNeitherOfferedNorSentUntilTheCurrentOnesAreKnown) {
+    await(stores->initiatives()->restoreAndRefresh());
+    await(stores->clients()->restoreAndRefresh());
+    ASSERT_FALSE(stores->clients()->companies().isEmpty());
+    const QString company = stores->clients()->companies().first().id;
+    const Initiative fall = stores->initiatives()->initiatives().first();
+
+    backend->failures.insert("fetchInitiative", test::serverRefusal("Down."));
+    InitiativeFormSheet blind(nullptr, &router, stores, fall);
+    ASSERT_TRUE(waitUntil([&] { return backend->calls.value("fetchInitiative") == 1; }));
+    EXPECT_FALSE(blind.offersCompanies());
+    EXPECT_FALSE(blind.companiesField()->isEnabled());
+    blind.setCompanyIds({company});
+    EXPECT_FALSE(blind.updateInput().companyIds) << "one company must not replace a list never seen";
+
+    await(stores->initiatives()->loadDetail(fall.id));
+    ASSERT_TRUE(waitUntil([&] { return blind.offersCompanies(); }));
+    const QStringList current = *blind.existingCompanyIds();
+    InitiativeFormSheet seen(nullptr, &router, stores, fall);
+    EXPECT_TRUE(seen.companiesField()->isEnabled());
+    QStringList reordered = current;
+    std::reverse(reordered.begin(), reordered.end());
+    seen.setCompanyIds(reordered);
+    EXPECT_FALSE(seen.updateInput().companyIds) << "the same companies in another order send nothing";
+    QStringList added = current;
+    for (const Company& candidate : stores->clients()->companies())
+        if (!added.contains(candidate.id)) {
+            added.append(candidate.id);
+            break;
+        }
+    seen.setCompanyIds(added);
+    EXPECT_EQ(seen.updateInput().companyIds, added);
+}
+
+TEST_F(PlanningPagesTest, AnInitiativeEditsItsParentFromItsPage) {
+    await(stores->initiatives()->restoreAndRefresh());
+    CreateInitiativeInput other;
+    other.name = "Spring";
+    const Initiative spring = await(stores->initiatives()->create(other));
+    auto* page = keep(new InitiativeDetailView(nullptr, &router, stores, DemoData::fallInitiativeID));
+    ASSERT_TRUE(
+        waitUntil([&] { return stores->initiatives()->details().contains(DemoData::fallInitiativeID); }));
+    page->edit();
+    auto* sheet = qobject_cast<InitiativeFormSheet*>(page->openSheet());
+    ASSERT_TRUE(sheet);
+    sheet->parentField()->setCurrentIndex(sheet->parentField()->findData(spring.id));
+    sheet->save();
+    ASSERT_TRUE(waitUntil([&] { return page->initiative()->parentInitiativeId == spring.id; }));
+    QPointer<QDialog> open = sheet;
+    ASSERT_TRUE(waitUntil([&] { return !open || open->result() == QDialog::Accepted; }))
+        << "the sheet closes";
+}
+
+TEST_F(PlanningPagesTest, TheInitiativesListFiltersByViewAndOpensARow) {
+    auto* page = keep(new InitiativesListView(nullptr, &router, stores));
+    ASSERT_TRUE(waitUntil(
+        [&] { return stores->initiatives()->load().hasData && page->countText() == "1 initiative"; }));
+    stores->initiatives()->setView(InitiativeView::planned);
+    EXPECT_EQ(page->countText(), "0 initiatives");
+    EXPECT_EQ(page->emptyTitle(), "No planned initiatives");
+    stores->initiatives()->setView(InitiativeView::all);
+    page->rows()->activateRow(QVariant(DemoData::fallInitiativeID));
+    ASSERT_EQ(router.path().size(), 1);
+    EXPECT_EQ(router.path().first(),
+              ContentSelection::of(ContentSelection::Kind::initiative, DemoData::fallInitiativeID));
+}
+
+TEST_F(PlanningPagesTest, EditingACycleSendsTheStatusOnlyWhenItWasChanged) {
+    const Cycle active = storedCycle(CycleStatus::active);
+    CycleFormSheet untouched(nullptr, stores, active);
+    EXPECT_EQ(untouched.statusField()->currentText(), "Active");
+    EXPECT_FALSE(untouched.updateInput().status);
+    untouched.statusField()->setCurrentIndex(0);
+    EXPECT_EQ(untouched.updateInput().status, CycleStatus(CycleStatus::upcoming));
+
+    Cycle odd = active;
+    odd.status = CycleStatus::withUnknown("paused");
+    CycleFormSheet unknown(nullptr, stores, odd);
+    EXPECT_EQ(unknown.statusField()->currentIndex(), -1) << "no status is made up for it";
+    EXPECT_FALSE(unknown.updateInput().status);
+
+    CycleFormSheet completed(nullptr, stores, storedCycle(CycleStatus::completed));
+    EXPECT_FALSE(completed.statusField());
+    EXPECT_FALSE(completed.updateInput().status);
+    EXPECT_EQ(completed.datesFooter()->text(),
+              "Completed cycles keep their final state, but their details can be corrected.");
+}
+
+TEST_F(PlanningPagesTest, ANewCycleNeedsATeamAndAnEndAfterItsStart) {
+    CycleFormSheet sheet(nullptr, stores, std::nullopt);
+    EXPECT_EQ(sheet.teamField()->currentData().toString(), DemoData::teamID);
+    EXPECT_EQ(sheet.startsField()->dateTime().secsTo(sheet.endsField()->dateTime()), 1'209'600);
+    EXPECT_TRUE(sheet.canSave());
+    sheet.nameField()->setText("  ");
+    sheet.descriptionField()->setPlainText("   ");
+    const auto input = sheet.createInput();
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->teamKey, DemoData::teamKey);
+    EXPECT_FALSE(input->name);
+    EXPECT_EQ(input->descriptionMd, QString("   ")) << "sent as typed";
+    EXPECT_FALSE(input->status);
+    sheet.endsField()->setDateTime(sheet.startsField()->dateTime());
+    EXPECT_FALSE(sheet.canSave());
+    EXPECT_EQ(sheet.datesFooter()->text(), "Must be after the start.");
+}
+
+TEST_F(PlanningPagesTest, AFailedIssueLoadOffersRetryInsteadOfAnEmptyCycle) {
+    const Cycle active = storedCycle(CycleStatus::active);
+    backend->failures.insert("listIssues", test::serverRefusal("Issues are down."));
+    auto* page = keep(new CycleDetailView(nullptr, &router, stores, active.id));
+    ASSERT_TRUE(waitUntil([&] { return page->issuesState() == "error"; }));
+    EXPECT_EQ(page->issueCountText(), "0 issues");
+
+    QPushButton* tryAgain = nullptr;
+    for (QPushButton* button : page->findChildren<QPushButton*>())
+        if (button->text() == "Try again")
+            tryAgain = button;
+    ASSERT_TRUE(tryAgain);
+    tryAgain->click();
+    ASSERT_TRUE(waitUntil([&] { return page->issuesState() == "rows"; }));
+    EXPECT_FALSE(page->issues().isEmpty());
+}
+
+TEST_F(PlanningPagesTest, TheCyclesListShowsEachCyclesProgressAndClosesFromItsPage) {
+    auto* list = keep(new CyclesListView(nullptr, &router, stores));
+    ASSERT_TRUE(waitUntil([&] { return list->visibleCycles().size() == 3; }));
+    EXPECT_EQ(list->countText(), "3 cycles");
+    ASSERT_TRUE(waitUntil([&] { return stores->cycles()->issuesByCycle().size() == 3; }))
+        << "each row on screen loads its issues";
+    stores->cycles()->setView(CycleView::upcoming);
+    EXPECT_EQ(list->countText(), "1 cycle");
+
+    const Cycle active = storedCycle(CycleStatus::active);
+    auto* page = keep(new CycleDetailView(nullptr, &router, stores, active.id));
+    ASSERT_TRUE(waitUntil([&] { return page->issuesState() == "rows"; }));
+    page->askToClose();
+    ASSERT_TRUE(waitUntil([&] { return page->cycle()->status.kind() == CycleStatus::completed; }));
+    auto items = [&] {
+        QStringList texts;
+        for (QAction* action : page->actionsButton()->menu()->actions())
+            texts.append(action->text());
+        return texts;
+    };
+    ASSERT_TRUE(waitUntil([&] { return items() == QStringList{"Edit…"}; }))
+        << items().join(", ").toStdString();
+}
+
+} // namespace orvane
