@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/dispatch/DeviceRecordingKind.h"
 #include "ai/tools/BridgedTool.h"
 #include "ai/tools/ToolGroup.h"
 #include "api/core/WorkspaceEnums.h"
@@ -10,12 +11,6 @@
 #include <QStringList>
 
 namespace orvane {
-
-// The sources of meetings and e-mail this computer can record from.
-enum class DeviceRecordingKind { calendar, mail };
-inline size_t qHash(DeviceRecordingKind kind, size_t seed = 0) {
-    return ::qHash(static_cast<int>(kind), seed);
-}
 
 // What the current workspace and this computer can serve.
 struct AssistantToolCapabilities {

@@ -1,5 +1,8 @@
 #include "ai/tools/BridgedTool.h"
 
+#include "ai/dispatch/AssistantAPI.h"
+#include "ai/dispatch/AssistantToolContext.h"
+
 namespace orvane {
 
 ToolMisuse::ToolMisuse(QString tool_, QString expected_)
@@ -8,6 +11,23 @@ ToolMisuse::ToolMisuse(QString tool_, QString expected_)
     , m_what(description().toUtf8()) {}
 
 QString ToolMisuse::description() const {
+    return tool + QStringLiteral(" is a ") + expected + QStringLiteral(" tool");
+}
+
+void throwMissingWorkspace() {
+    throw MissingWorkspace();
+}
+
+void throwNotAvailable(const QString& toolName) {
+    throw AssistantAPIError(toolName);
+}
+
+RuntimeToolMisuse::RuntimeToolMisuse(QString tool_, QString expected_)
+    : tool(std::move(tool_))
+    , expected(std::move(expected_))
+    , m_what(description().toUtf8()) {}
+
+QString RuntimeToolMisuse::description() const {
     return tool + QStringLiteral(" is a ") + expected + QStringLiteral(" tool");
 }
 
@@ -67,6 +87,22 @@ BridgedTool BridgedTool::fromRuntimeSpec(const RuntimeToolSpec& spec) {
     tool.jsonSchema = spec.jsonSchema;
     tool.requiresWorkspace = false;
     tool.validate = spec.validate;
+    const QString name = spec.name;
+    const bool isWrite = spec.isWrite;
+    auto run = spec.run;
+    auto plan = spec.plan;
+    tool.runJSON = [name, isWrite, run](QString json,
+                                        const AssistantToolContext*) -> QCoro::Task<ToolResult> {
+        if (isWrite || !run)
+            throw RuntimeToolMisuse(name, isWrite ? QStringLiteral("write") : QStringLiteral("read"));
+        co_return co_await run(json);
+    };
+    tool.planJSON = [name, isWrite, plan](QString json,
+                                          const AssistantToolContext*) -> QCoro::Task<ToolPlan> {
+        if (!isWrite || !plan)
+            throw RuntimeToolMisuse(name, isWrite ? QStringLiteral("write") : QStringLiteral("read"));
+        co_return co_await plan(json);
+    };
     if (spec.foundationParameters) {
         const QString description = spec.description;
         const JSONValue parameters = JSONValue::fromQJsonValue(spec.foundationParameters->toJSONSchema());

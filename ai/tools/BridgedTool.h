@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/dispatch/ToolResult.h"
 #include "ai/providers/OnDeviceModel.h"
 #include "ai/tools/arguments/ArgumentForm.h"
 #include "ai/tools/GenerationSchema.h"
@@ -12,6 +13,11 @@
 #include <QString>
 
 namespace orvane {
+
+class AssistantToolContext;
+class MissingWorkspace;
+[[noreturn]] void throwMissingWorkspace();
+[[noreturn]] void throwNotAvailable(const QString& toolName);
 
 // A read tool asked to plan, or a write tool asked to run.
 class ToolMisuse : public std::exception {
@@ -71,6 +77,22 @@ private:
 // A JSON string literal with "/" left as it is.
 QString toolJSONString(const QString& text);
 
+// A tool defined at run time asked for the step it does not have.
+class RuntimeToolMisuse : public std::exception {
+public:
+    RuntimeToolMisuse(QString tool, QString expected);
+    QString description() const;
+    const char* what() const noexcept override { return m_what.constData(); }
+    QString tool;
+    QString expected;
+    friend bool operator==(const RuntimeToolMisuse& a, const RuntimeToolMisuse& b) {
+        return a.tool == b.tool && a.expected == b.expected;
+    }
+
+private:
+    QByteArray m_what;
+};
+
 // A tool defined at run time from a JSON Schema text.
 struct RuntimeToolSpec {
     QString name;
@@ -80,6 +102,9 @@ struct RuntimeToolSpec {
     QString jsonSchema;                                   // for server models, as is
     std::optional<GenerationSchema> foundationParameters; // none: not offered on the device
     std::function<void(const QString& argumentsJSON)> validate;
+    // What the tool does; a read tool's plan and a write tool's run stay empty.
+    std::function<QCoro::Task<ToolResult>(QString argumentsJSON)> run;
+    std::function<QCoro::Task<ToolPlan>(QString argumentsJSON)> plan;
 };
 
 // One tool as the dispatcher and the model back ends see it; its identity is its name.
@@ -94,6 +119,11 @@ struct BridgedTool {
     std::function<void(const QString& argumentsJSON)> validate;
     // The on-device form of the tool for one conversation; empty when it has none.
     std::function<OnDeviceTool(const ToolBinding&)> makeFoundationTool;
+    // Decode the arguments, check the workspace, then run (read tools) or plan (write
+    // tools). The context is null for a tool that needs no workspace.
+    std::function<QCoro::Task<ToolResult>(QString argumentsJSON, const AssistantToolContext* context)>
+        runJSON;
+    std::function<QCoro::Task<ToolPlan>(QString argumentsJSON, const AssistantToolContext* context)> planJSON;
 
     template <BridgedToolDefinition T>
     static BridgedTool fromDefinition() {
@@ -110,6 +140,30 @@ struct BridgedTool {
         const JSONValue parameters = JSONValue::fromQJsonValue(Arguments::generationSchema().toJSONSchema());
         tool.makeFoundationTool = [description, parameters](const ToolBinding& binding) {
             return makeBridgedTool(binding, description, parameters);
+        };
+        tool.runJSON = [](QString json, const AssistantToolContext* context) -> QCoro::Task<ToolResult> {
+            const Arguments arguments = decodeArguments<Arguments>(json);
+            if (!context)
+                throwMissingWorkspace();
+            if constexpr (!T::isWrite && requires { T::run(arguments, *context); })
+                co_return co_await T::run(arguments, *context);
+            else if constexpr (T::isWrite)
+                defaultRun<T>();
+            else
+                throwNotAvailable(QString::fromLatin1(T::name));
+            co_return ToolResult{};
+        };
+        tool.planJSON = [](QString json, const AssistantToolContext* context) -> QCoro::Task<ToolPlan> {
+            const Arguments arguments = decodeArguments<Arguments>(json);
+            if (!context)
+                throwMissingWorkspace();
+            if constexpr (T::isWrite && requires { T::plan(arguments, *context); })
+                co_return co_await T::plan(arguments, *context);
+            else if constexpr (!T::isWrite)
+                defaultPlan<T>();
+            else
+                throwNotAvailable(QString::fromLatin1(T::name));
+            co_return ToolPlan::clarify(ToolResult{});
         };
         return tool;
     }

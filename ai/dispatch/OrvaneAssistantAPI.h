@@ -1,0 +1,84 @@
+#pragma once
+
+#include "ai/dispatch/AssistantAPI.h"
+
+namespace orvane {
+
+// The assistant's operations over the service: fixed page sizes and filters, the team scope
+// as the default team of project and cycle listings, and the client-record inputs checked
+// and converted before anything is sent.
+class OrvaneAssistantAPI : public AssistantAPI {
+public:
+    // `teamKey`: the one team the person narrowed the workspace to; none for all teams.
+    OrvaneAssistantAPI(ServiceAPI service, std::optional<QString> teamKey);
+
+    static constexpr qint64 pageSize = 100;
+    static constexpr int maxPages = 10;
+
+    QCoro::Task<QList<IssueListItem>> listIssues(IssueListQuery query) override;
+    QCoro::Task<IssueDetail> fetchIssue(QString issueId) override;
+    QCoro::Task<Issue> createIssue(CreateIssueInput input, QUuid idempotencyKey) override;
+    QCoro::Task<Issue> updateIssue(QString issueId, UpdateIssueInput input) override;
+    QCoro::Task<void> addComment(QString issueId, QString bodyMd) override;
+    QCoro::Task<void> editComment(QString issueId, QString commentId, EditCommentInput input) override;
+    QCoro::Task<IssueRelation> linkRelation(QString issueId, LinkRelationInput input) override;
+    QCoro::Task<void> removeRelation(QString issueId, QString relationId) override;
+    QCoro::Task<IssueAttachment> addAttachmentLink(QString issueId, AddAttachmentLinkInput input) override;
+    QCoro::Task<void> removeAttachment(QString issueId, QString attachmentId) override;
+    QCoro::Task<IssueResumeContext> fetchIssueResume(QString issueId) override;
+    QCoro::Task<GenericResumeContext> fetchPlanningResume(EntityType kind, QString id) override;
+    QCoro::Task<SearchResultsPage> search(QString query, QList<SearchEntityType> types, qint64 offset,
+                                          qint64 limit) override;
+    QCoro::Task<QList<Project>> listProjects(std::optional<QString> teamKey,
+                                             CancellationToken cancel = {}) override;
+    QCoro::Task<ProjectDetail> fetchProject(QString projectId) override;
+    QCoro::Task<Project> createProject(CreateProjectInput input) override;
+    QCoro::Task<Project> updateProject(QString projectId, UpdateProjectInput input) override;
+    QCoro::Task<ProjectMilestone> createMilestone(QString projectId, MilestoneInput input) override;
+    QCoro::Task<ProjectMilestone> updateMilestone(QString projectId, QString milestoneId,
+                                                  UpdateMilestoneInput input) override;
+    QCoro::Task<ProjectUpdate> postProjectUpdate(QString projectId, PostStatusUpdateInput input) override;
+    QCoro::Task<void> editProjectUpdate(QString projectId, QString updateId,
+                                        EditStatusUpdateInput input) override;
+    QCoro::Task<QList<Initiative>> listInitiatives(std::optional<QString> query,
+                                                   CancellationToken cancel = {}) override;
+    QCoro::Task<InitiativeDetail> fetchInitiative(QString initiativeId) override;
+    QCoro::Task<Initiative> createInitiative(CreateInitiativeInput input) override;
+    QCoro::Task<Initiative> updateInitiative(QString initiativeId, UpdateInitiativeInput input) override;
+    QCoro::Task<InitiativeUpdate> postInitiativeUpdate(QString initiativeId,
+                                                       PostStatusUpdateInput input) override;
+    QCoro::Task<QList<Cycle>> listCycles(std::optional<QString> teamKey,
+                                         CancellationToken cancel = {}) override;
+    QCoro::Task<Cycle> createCycle(CreateCycleInput input) override;
+    QCoro::Task<CloseCycleResult> closeCycle(QString cycleId, CloseCycleInput input) override;
+    QCoro::Task<QList<DealStage>> listDealStages() override;
+    QCoro::Task<QList<Deal>> listDeals(std::optional<QString> query, std::optional<QString> stageId) override;
+    QCoro::Task<Deal> moveDeal(QString dealId, MoveDealInput input) override;
+    QCoro::Task<Deal> createDeal(AssistantDealInput input) override;
+    QCoro::Task<Deal> updateDeal(QString dealId, AssistantDealInput input) override;
+    QCoro::Task<QList<Contact>> listContacts(std::optional<QString> query) override;
+    QCoro::Task<Contact> createContact(AssistantContactInput input) override;
+    QCoro::Task<Contact> updateContact(QString contactId, AssistantContactInput input) override;
+    QCoro::Task<QList<Company>> listCompanies(std::optional<QString> query) override;
+    QCoro::Task<Company> createCompany(AssistantCompanyInput input) override;
+    QCoro::Task<Company> updateCompany(QString companyId, AssistantCompanyInput input) override;
+    QCoro::Task<QList<WorkspaceMember>> listMembers(CancellationToken cancel = {}) override;
+    QCoro::Task<WaitingList> listWaiting(WaitingQuery query) override;
+    QCoro::Task<WaitingResolveResult> resolveWaiting(QString key, WaitingResolution resolution) override;
+    QCoro::Task<InvoiceListPage> listInvoices(InvoiceListQuery query) override;
+    QCoro::Task<CustomerInvoiceDetail> getInvoice(QString invoiceId) override;
+
+    // The service inputs the client-record writes send; they throw AssistantInputError.
+    static CreateContactInput contactCreation(const AssistantContactInput& input);
+    static UpdateContactInput contactUpdate(const AssistantContactInput& input);
+    static CreateCompanyInput companyCreation(const AssistantCompanyInput& input);
+    static UpdateCompanyInput companyUpdate(const AssistantCompanyInput& input);
+    static CreateDealInput dealCreation(const AssistantDealInput& input);
+    static UpdateDealInput dealUpdate(const AssistantDealInput& input);
+
+private:
+    ServiceAPI m_service;
+    std::optional<QString> m_teamKey;
+};
+
+} // namespace orvane
