@@ -49,6 +49,19 @@ OrvaneTone statusTone(const CycleStatus& status) {
     }
 }
 
+// Closes a cycle, keeping its incomplete issues where they are; a failure is a toast.
+QCoro::Task<void> closeShown(QPointer<AppModel> app, QPointer<CycleStore> store, QString id) {
+    std::exception_ptr failure;
+    try {
+        if (store)
+            co_await store->closeCycle(id, CloseCycleInput{});
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && app)
+        app->showError(failure);
+}
+
 } // namespace
 
 CycleDetailView::CycleDetailView(AppModel* app, MacRouter* router, std::shared_ptr<WorkspaceStores> stores,
@@ -104,10 +117,11 @@ QCoro::Task<void> CycleDetailView::run(QPointer<CycleDetailView> self, bool forc
     if (force) {
         co_await store->refresh();
     } else if (!store->load().hasData) {
-        co_await coalesceSectionLoad(store.data(), [store](CancellationToken) -> QCoro::Task<void> {
+        auto operation = [store](CancellationToken) -> QCoro::Task<void> {
             if (store)
                 co_await store->restoreAndRefresh();
-        });
+        };
+        co_await coalesceSectionLoad(store.data(), operation);
     }
     if (!self || !store)
         co_return;
@@ -305,9 +319,7 @@ void CycleDetailView::askToClose() {
                            u"inspector."_s,
                            u"Close cycle"_s))
         return;
-    runReported(m_app, [store = QPointer<CycleStore>(m_stores->cycles()), id = m_cycleId] {
-        return store->closeCycle(id, CloseCycleInput{});
-    });
+    closeShown(m_app, m_stores->cycles(), m_cycleId);
 }
 
 } // namespace orvane

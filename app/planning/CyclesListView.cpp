@@ -37,13 +37,12 @@ QCoro::Task<void> loadCycles(QPointer<CycleStore> store, CancellationToken cance
     if (!store)
         co_return;
     CycleStore* owner = store.data();
-    co_await coalesceSectionLoad(
-        owner,
-        [store](CancellationToken) -> QCoro::Task<void> {
-            if (store)
-                co_await store->restoreAndRefresh();
-        },
-        cancel);
+    // A named operation: a temporary inside the awaited call is destroyed twice by the compiler.
+    auto operation = [store](CancellationToken) -> QCoro::Task<void> {
+        if (store)
+            co_await store->restoreAndRefresh();
+    };
+    co_await coalesceSectionLoad(owner, operation, cancel);
 }
 
 QCoro::Task<void> refreshCycles(QPointer<CycleStore> store) {
@@ -131,7 +130,7 @@ public:
         , m_shown(std::move(shown)) {}
 
     void paintContent(QPainter* painter, const QRect& rect, const QModelIndex& index) const override {
-        const CycleRowsModel::Row& row = m_model->rows.at(index.row());
+        const CycleRowsModel::Row row = m_model->rows.at(index.row());
         m_shown(row.cycle.id);
         const QLocale locale;
         const QDateTime starts = row.cycle.startsAt.toLocalTime();
@@ -256,8 +255,14 @@ CyclesListView::CyclesListView(AppModel* app, MacRouter* router, std::shared_ptr
     m_model = new CycleRowsModel(m_rows);
     m_rows->setItemDelegate(
         new CycleRowsDelegate(m_rows, m_model, [self = QPointer<CyclesListView>(this)](const QString& id) {
-            if (self)
-                self->rowShown(id);
+            // Not while the rows are being drawn: an answer at once would change the rows under the painter.
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, id] {
+                    if (self)
+                        self->rowShown(id);
+                },
+                Qt::QueuedConnection);
         }));
     m_rows->setModel(m_model);
     m_rows->setOpen([this](const QVariant& id) {
@@ -352,7 +357,9 @@ void CyclesListView::rowShown(const QString& cycleId) {
     if (cycles->issuesByCycle().contains(cycleId) || m_loadingIssues.contains(cycleId))
         return;
     m_loadingIssues.insert(cycleId);
-    loadRowIssues(this, cycles, cycleId, &m_loadingIssues);
+    const QPointer<CyclesListView> page(this);
+    const QPointer<CycleStore> store(cycles);
+    loadRowIssues(page, store, cycleId, &m_loadingIssues);
 }
 
 void CyclesListView::newCycle() {

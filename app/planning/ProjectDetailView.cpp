@@ -132,6 +132,8 @@ ProjectDetailView::ProjectDetailView(AppModel* app, MacRouter* router,
     m_store = m_stores->projects()->detailStore(m_projectId);
 
     m_content = new QWidget;
+    // The page takes the column's width beside the inspector; its texts wrap instead of scrolling sideways.
+    m_content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_column = new QVBoxLayout(m_content);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(20);

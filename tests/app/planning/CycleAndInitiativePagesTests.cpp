@@ -246,7 +246,7 @@ TEST_F(PlanningPagesTest, AFailedIssueLoadOffersRetryInsteadOfAnEmptyCycle) {
     EXPECT_FALSE(page->issues().isEmpty());
 }
 
-TEST_F(PlanningPagesTest, TheCyclesListShowsEachCyclesProgressAndClosesFromItsPage) {
+TEST_F(PlanningPagesTest, TheCyclesListShowsEachCyclesProgress) {
     auto* list = keep(new CyclesListView(nullptr, &router, stores));
     ASSERT_TRUE(waitUntil([&] { return list->visibleCycles().size() == 3; }));
     EXPECT_EQ(list->countText(), "3 cycles");
@@ -254,7 +254,9 @@ TEST_F(PlanningPagesTest, TheCyclesListShowsEachCyclesProgressAndClosesFromItsPa
         << "each row on screen loads its issues";
     stores->cycles()->setView(CycleView::upcoming);
     EXPECT_EQ(list->countText(), "1 cycle");
+}
 
+TEST_F(PlanningPagesTest, ACycleClosesFromItsPage) {
     const Cycle active = storedCycle(CycleStatus::active);
     auto* page = keep(new CycleDetailView(nullptr, &router, stores, active.id));
     ASSERT_TRUE(waitUntil([&] { return page->issuesState() == "rows"; }));
