@@ -1,4 +1,5 @@
 #include "app/planning/InitiativeDetailView.h"
+#include "app/clients/ClientsPageParts.h"
 
 #include "app/planning/InitiativeFormSheet.h"
 #include "app/planning/PlanningText.h"

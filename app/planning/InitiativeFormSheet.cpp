@@ -1,4 +1,5 @@
 #include "app/planning/InitiativeFormSheet.h"
+#include "app/clients/ClientFormSheets.h"
 
 #include "app/planning/PlanningText.h"
 #include "app/planning/PlanningWidgets.h"
@@ -82,7 +83,7 @@ InitiativeFormSheet::InitiativeFormSheet(AppModel* app, MacRouter* router,
     fields->addRow(u"Owner"_s, m_owner);
     m_parent = new QComboBox(properties);
     fields->addRow(u"Parent initiative"_s, m_parent);
-    m_target = new OptionalDayPicker(u"Target date"_s, std::nullopt, properties);
+    m_target = new OptionalDayPicker(std::nullopt, QDateTime::currentDateTime(), properties);
     fields->addRow(u"Target date"_s, m_target);
     column->addWidget(planningSection(u"Properties"_s, properties, form));
 

@@ -52,31 +52,6 @@ QString initiativeArchiveMessage(qint64 projectCount) {
         .join(u'\n');
 }
 
-std::pair<QString, QString> projectsEmptyTexts(ProjectView view) {
-    switch (view) {
-    case ProjectView::all:
-        return {u"No projects yet"_s, u"Create a project to organize related issues and track progress."_s};
-    case ProjectView::closedOut:
-        return {u"No projects closed out yet"_s, u"Delivered projects marked not billed appear here."_s};
-    case ProjectView::balanceOutstanding:
-        return {u"No delivered projects with a balance"_s,
-                u"Completed projects still collecting appear here."_s};
-    default:
-        break;
-    }
-    const QString label = orvane::title(view).toLower();
-    return {u"No "_s + label + u" projects"_s,
-            u"Projects matching the "_s + label + u" view will appear here."_s};
-}
-
-std::pair<QString, QString> initiativesEmptyTexts(InitiativeView view) {
-    if (view == InitiativeView::all)
-        return {u"No initiatives yet"_s,
-                u"Create an initiative to group related projects under one objective."_s};
-    const QString label = orvane::title(view).toLower();
-    return {u"No "_s + label + u" initiatives"_s, u"Choose another view or create a new initiative."_s};
-}
-
 QString countedNoun(qint64 count, const QString& singular, const QString& plural) {
     return QString::number(count) + u' ' + (count == 1 ? singular : plural);
 }

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "api/planning/InitiativeRecords.h"
+#include "app/clients/ListEmptyTexts.h"
 #include "kit/stores/InitiativeStore.h"
 #include "kit/stores/ProjectStore.h"
 
@@ -15,10 +16,6 @@ namespace orvane {
 // The explanation shown before a project or an initiative is archived.
 QString projectArchiveMessage(qint64 activeIssueCount);
 QString initiativeArchiveMessage(qint64 projectCount);
-
-// Title and message of an empty list for its view.
-std::pair<QString, QString> projectsEmptyTexts(ProjectView view);
-std::pair<QString, QString> initiativesEmptyTexts(InitiativeView view);
 
 // "1 project", "0 projects": a count and its noun, plural unless the count is exactly one.
 QString countedNoun(qint64 count, const QString& singular, const QString& plural);

@@ -73,38 +73,6 @@ QWidget* planningSection(const QString& title, QWidget* content, QWidget* parent
     return box;
 }
 
-ArchivedBanner::ArchivedBanner(const QString& noun, std::function<void()> restore, QWidget* parent)
-    : QWidget(parent) {
-    setObjectName(u"ArchivedBanner"_s);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 12, 12, 12);
-    row->setSpacing(8);
-    auto* symbol = new QLabel(this);
-    symbol->setPixmap(
-        OrvaneSymbols::pixmap(u"archivebox"_s, 16, OrvaneColor::textSecondary(), devicePixelRatioF()));
-    row->addWidget(symbol);
-    auto* text = new TokenLabel(
-        u"This "_s + noun + u" is archived. It stays out of lists and pickers until restored."_s,
-        OrvaneFont::callout(), [] { return OrvaneColor::textSecondary(); }, this);
-    text->setWordWrap(true);
-    row->addWidget(text, 1);
-    auto* button = new QPushButton(u"Restore"_s, this);
-    button->setFont(OrvaneFont::subheadline());
-    connect(button, &QPushButton::clicked, this, [restore = std::move(restore)] {
-        if (restore)
-            restore();
-    });
-    row->addWidget(button);
-}
-
-void ArchivedBanner::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 8, 8);
-    painter.fillPath(path, OrvaneColor::groupedBackground());
-}
-
 StatStripView::StatStripView(QList<StatItem> items, QWidget* parent)
     : QWidget(parent) {
     setObjectName(u"StatStripView"_s);
@@ -153,42 +121,6 @@ void StatStripView::setItems(QList<StatItem> items) {
         row->addWidget(cell);
     }
     row->addStretch(1);
-}
-
-OptionalDayPicker::OptionalDayPicker(const QString& title, std::optional<CalendarDay> day, QWidget* parent)
-    : QWidget(parent) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_check = new QCheckBox(this);
-    m_check->setAccessibleName(title);
-    m_date = new QDateEdit(QDate::currentDate(), this);
-    m_date->setCalendarPopup(true);
-    m_date->setAccessibleName(title);
-    row->addWidget(m_check);
-    row->addWidget(m_date);
-    row->addStretch(1);
-    setDay(day);
-    connect(m_check, &QCheckBox::toggled, this, [this](bool on) {
-        m_date->setEnabled(on);
-        Q_EMIT dayChanged();
-    });
-    connect(m_date, &QDateEdit::dateChanged, this, &OptionalDayPicker::dayChanged);
-}
-
-std::optional<CalendarDay> OptionalDayPicker::day() const {
-    if (!m_check->isChecked())
-        return std::nullopt;
-    const QDate date = m_date->date();
-    return CalendarDay{date.year(), date.month(), date.day()};
-}
-
-void OptionalDayPicker::setDay(const std::optional<CalendarDay>& day) {
-    const QSignalBlocker checkBlock(m_check);
-    const QSignalBlocker dateBlock(m_date);
-    m_check->setChecked(day.has_value());
-    if (day)
-        m_date->setDate(QDate(int(day->year), int(day->month), int(day->day)));
-    m_date->setEnabled(day.has_value());
 }
 
 OrvaneHealth orvaneHealth(const Health& health) {

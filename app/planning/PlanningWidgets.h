@@ -15,8 +15,6 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class QCheckBox;
-class QDateEdit;
 class QMenu;
 class QToolButton;
 
@@ -48,16 +46,6 @@ void setMenuButtonText(QToolButton* button, const QString& text, const QIcon& ic
 // A titled group of rows, as the inspectors and detail pages lay them out.
 QWidget* planningSection(const QString& title, QWidget* content, QWidget* parent = nullptr);
 
-// A banner over an archived record with a "Restore" button.
-class ArchivedBanner : public QWidget {
-    Q_OBJECT
-public:
-    ArchivedBanner(const QString& noun, std::function<void()> restore, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
 // Statistics side by side: each a small key over a large value and an optional detail.
 struct StatItem {
     QString key;
@@ -73,24 +61,6 @@ public:
 
 private:
     QList<StatItem> m_items;
-};
-
-// An optional calendar day: a check box that sets or clears it and a date field that edits it.
-class OptionalDayPicker : public QWidget {
-    Q_OBJECT
-public:
-    OptionalDayPicker(const QString& title, std::optional<CalendarDay> day, QWidget* parent = nullptr);
-    std::optional<CalendarDay> day() const;
-    void setDay(const std::optional<CalendarDay>& day);
-    QCheckBox* checkBox() const { return m_check; }
-    QDateEdit* dateField() const { return m_date; }
-
-Q_SIGNALS:
-    void dayChanged();
-
-private:
-    QCheckBox* m_check;
-    QDateEdit* m_date;
 };
 
 // A coloured dot for a wire health; an unknown text draws the unknown dot.

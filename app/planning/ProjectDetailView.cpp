@@ -1,4 +1,5 @@
 #include "app/planning/ProjectDetailView.h"
+#include "app/clients/ClientsPageParts.h"
 
 #include "app/pages/IssueRowButton.h"
 #include "app/planning/PlanningText.h"

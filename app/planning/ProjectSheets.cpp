@@ -1,4 +1,5 @@
 #include "app/planning/ProjectSheets.h"
+#include "app/clients/ClientFormSheets.h"
 
 #include "app/planning/PlanningWidgets.h"
 #include "design/page/FormSheetChrome.h"
@@ -133,7 +134,7 @@ MilestoneSheet::MilestoneSheet(std::shared_ptr<ProjectDetailStore> store,
     auto* fields = new QFormLayout(form);
     m_name = new QLineEdit(form);
     fields->addRow(u"Name"_s, m_name);
-    m_target = new OptionalDayPicker(u"Target date"_s, std::nullopt, form);
+    m_target = new OptionalDayPicker(std::nullopt, QDateTime::currentDateTime(), form);
     fields->addRow(u"Target date"_s, m_target);
     m_description = descriptionEditor(120, form);
     fields->addRow(u"Description"_s, m_description);

@@ -1,3 +1,4 @@
+#include "app/clients/ClientFormSheets.h"
 #include "app/planning/PlanningText.h"
 #include "app/planning/PlanningWidgets.h"
 #include "app/planning/ProjectDetailView.h"
