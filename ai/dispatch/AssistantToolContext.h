@@ -62,6 +62,9 @@ public:
     std::function<QDateTime()> now;
     std::shared_ptr<AssistantTurn> turn;
     bool presentationEnabled = false;
+    // The person's invoicing access as the dispatcher knows it (the facts, else the member
+    // list); empty in a context built by hand, which then reads the facts alone.
+    std::function<QCoro::Task<InvoicingAccess>()> invoicingAccess;
 
     // The list loaders fail with the service's error when a list cannot be loaded, so a
     // failed load is reported instead of reading as "nothing of that name".

@@ -247,6 +247,14 @@ QCoro::Task<AssistantToolContext> AssistantToolDispatcher::makeContext() {
             co_return {};
         co_return co_await dispatcher->cycles(teamKey);
     };
+    context.invoicingAccess = [weak]() -> QCoro::Task<InvoicingAccess> {
+        const InvoicingAccess none(InvoicingAccess::noAccess);
+        auto dispatcher = weak.lock();
+        if (!dispatcher)
+            co_return none;
+        const InvoicingAccess access = co_await dispatcher->currentInvoicingAccess();
+        co_return access;
+    };
     context.identifiers = m_identifiers;
     context.now = m_now;
     context.turn = m_turn;

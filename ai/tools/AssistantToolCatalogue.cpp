@@ -1,5 +1,6 @@
 #include "ai/tools/AssistantToolCatalogue.h"
 
+#include "ai/dispatch/AssistantToolContext.h"
 #include "ai/tools/ToolDefinitions.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 // The assistant's 51 tool types: name, group, kind, argument record and description.
 // What each one does when it runs or plans lives with the work-management and CRM tools.
 
+#include "ai/dispatch/ToolResult.h"
 #include "ai/tools/arguments/CrmArguments.h"
 #include "ai/tools/arguments/InitiativeArguments.h"
 #include "ai/tools/arguments/LookupArguments.h"
@@ -11,7 +12,11 @@
 #include "ai/tools/arguments/WorkArguments.h"
 #include "ai/tools/ToolGroup.h"
 
+#include <qcoro/qcorotask.h>
+
 namespace orvane {
+
+class AssistantToolContext;
 
 #define ORVANE_TOOL_DEFINITION(Type, wireName, toolGroup, write, Args, text)                                 \
     struct Type {                                                                                            \
@@ -128,16 +133,28 @@ ORVANE_TOOL_DEFINITION(RecordCalendarActivityTool, "record_calendar_activity", c
 ORVANE_TOOL_DEFINITION(
     RecordMailActivityTool, "record_mail_activity", clients, true, RecordDeviceActivityArguments,
     "Record who you emailed and who emailed you, and when, from Mail on this Mac. Sends no subjects or text.")
-ORVANE_TOOL_DEFINITION(
-    ListWaitingTool, "list_waiting", waiting, false, ListWaitingArguments,
-    "What is waiting on the user (or everyone): inquiries, replies, quotes, unpaid work, follow-ups due.")
+struct ListWaitingTool {
+    using Arguments = ListWaitingArguments;
+    static constexpr const char* name = "list_waiting";
+    static constexpr ToolGroup group = ToolGroup::waiting;
+    static constexpr bool isWrite = false;
+    static constexpr const char* description =
+        "What is waiting on the user (or everyone): inquiries, replies, quotes, unpaid work, follow-ups due.";
+    static QCoro::Task<ToolResult> run(const Arguments& arguments, const AssistantToolContext& context);
+};
 ORVANE_TOOL_DEFINITION(CaptureInquiryTool, "capture_inquiry", waiting, true, CaptureInquiryArguments,
                        "Save what a customer asked for (text, call, email, in person) with an owner and a "
                        "next step. Nothing is sent to them.")
-ORVANE_TOOL_DEFINITION(ResolveWaitingItemTool, "resolve_waiting_item", waiting, true,
-                       ResolveWaitingItemArguments,
-                       "Snooze a waiting item until a day, mark it needing no action, mark a conversation "
-                       "replied, or hand it to someone.")
+struct ResolveWaitingItemTool {
+    using Arguments = ResolveWaitingItemArguments;
+    static constexpr const char* name = "resolve_waiting_item";
+    static constexpr ToolGroup group = ToolGroup::waiting;
+    static constexpr bool isWrite = true;
+    static constexpr const char* description =
+        "Snooze a waiting item until a day, mark it needing no action, mark a conversation "
+        "replied, or hand it to someone.";
+    static QCoro::Task<ToolPlan> plan(const Arguments& arguments, const AssistantToolContext& context);
+};
 ORVANE_TOOL_DEFINITION(
     ListInvoicesTool, "list_invoices", invoices, false, ListInvoicesArguments,
     "List customer invoices and quotes by kind, status or project, with totals and what is still due.")

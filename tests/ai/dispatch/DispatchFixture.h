@@ -92,6 +92,22 @@ public:
         projectList.append(p);
         co_return p;
     }
+    QList<WaitingQuery> waitingQueries;
+    QList<WaitingItem> waitingItems;
+    QStringList resolvedKeys;
+    QCoro::Task<WaitingList> listWaiting(WaitingQuery query) override {
+        waitingQueries.append(query);
+        WaitingList list;
+        list.items = waitingItems;
+        list.counts.total = waitingItems.size();
+        co_return list;
+    }
+    QCoro::Task<WaitingResolveResult> resolveWaiting(QString key, WaitingResolution) override {
+        resolvedKeys.append(key);
+        WaitingResolveResult result;
+        result.before.key = key;
+        co_return result;
+    }
     QCoro::Task<QList<WorkspaceMember>> listMembers(CancellationToken) override {
         ++memberRequests;
         QList<WorkspaceMember> copy = members;

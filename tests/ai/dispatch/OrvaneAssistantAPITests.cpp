@@ -124,3 +124,24 @@ TEST(UnavailableAssistantAPI, EveryOperationRefusesNamingItsTool) {
 
 } // namespace
 } // namespace orvane::test
+
+#include "ai/dispatch/DiagnosticsAssistantAPI.h"
+
+namespace orvane::test {
+namespace {
+
+TEST(DiagnosticsAssistantAPI, ReadsTheCannedWorkspaceAndRefusesWrites) {
+    DiagnosticsAssistantAPI api;
+    EXPECT_EQ(await(api.listIssues(IssueListQuery())).size(), 3);
+    EXPECT_EQ(await(api.fetchIssue("diag-2")).issue.identifier, "DIAG-2");
+    EXPECT_THROW(await(api.fetchIssue("DIAG-2")), DiagnosticsAssistantAPI::NotFound);
+    EXPECT_THROW(await(api.addComment("diag-1", "hi")), DiagnosticsAssistantAPI::ReadOnly);
+    EXPECT_TRUE(await(api.search("DIAG-1", {}, 0, 3)).results.isEmpty());
+    EXPECT_EQ(DiagnosticsAssistantAPI::workspace().teamKey, "DIAG");
+    EXPECT_EQ(DiagnosticsAssistantAPI::referenceDate(),
+              QDateTime(QDate(2026, 9, 10), QTime(0, 26, 40), Qt::UTC));
+    EXPECT_EQ(awaitError<AssistantAPIError>(api.listCycles(std::nullopt)).endpoint(), "list_cycles");
+}
+
+} // namespace
+} // namespace orvane::test
