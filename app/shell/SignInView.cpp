@@ -168,8 +168,19 @@ void SignInView::showOnboarding() {
         return;
     if (!m_onboarding || m_onboardingFor != services->environment().id) {
         delete m_flow;
-        if (!m_providerRunner)
-            m_providerRunner = std::make_shared<HandoffSignIn>();
+        if (!m_providerRunner) {
+            auto runner = std::make_shared<HandoffSignIn>();
+            m_providerRunner = runner;
+            // The provider's page ends on an orvane:// link that reaches the application;
+            // the runner takes it when it waits for one.
+            std::weak_ptr<HandoffSignIn> weakRunner = runner;
+            services->onOtherSignInCallback = [weakRunner](const QUrl& url) {
+                if (url.host() != QLatin1String("auth") || url.path() != QLatin1String("/callback"))
+                    return false; // a deep link, not the end of a sign-in
+                const std::shared_ptr<HandoffSignIn> waiting = weakRunner.lock();
+                return waiting && waiting->deliverCallback(url);
+            };
+        }
         std::shared_ptr<NativeAuthAPI> api = services->nativeAuthOverride();
         if (!api)
             api = services->client();

@@ -405,6 +405,8 @@ void AppServices::rebindCapabilities() {
 bool AppServices::handleOpenURL(const QUrl& url) {
     if (m_session->handleCallback(url))
         return true;
+    if (onOtherSignInCallback && onOtherSignInCallback(url))
+        return true;
     auto route = OrvaneRoute::fromDeepLink(url, m_environment);
     if (!route)
         return false;

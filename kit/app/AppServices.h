@@ -11,6 +11,7 @@
 #include "kit/app/ServiceAPI.h"
 #include "kit/session/SessionState.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -78,6 +79,9 @@ public:
 
     // A link the application was asked to open: a browser sign-in callback, or a place to show.
     bool handleOpenURL(const QUrl& url);
+    // Offered the callbacks the session's own sign-in does not take (the sign-up flow's
+    // provider doors); true when it took the link.
+    std::function<bool(const QUrl&)> onOtherSignInCallback;
     std::optional<OrvaneRoute> takePendingRoute();
 
     // The Apple user linked to the signed-in account on this server, if any.
