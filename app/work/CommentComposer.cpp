@@ -1,5 +1,6 @@
 #include "app/work/CommentComposer.h"
 
+#include "app/dictation/MicButton.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/ToastCenter.h"
 #include "design/page/PageChrome.h"
@@ -115,6 +116,13 @@ CommentComposer::CommentComposer(IssueDetailStore* store, QString issueId,
     slotLayout->setContentsMargins(0, 0, 0, 0);
     m_dictationSlot->hide();
     m_row->addWidget(m_dictationSlot);
+    if (m_app) {
+        auto* mic =
+            new MicButton(DictationModel::of(m_app), DictationTarget::comment(m_issueId), DictationHost::main,
+                          std::nullopt, [this](const QString& text) { insertTranscript(text); });
+        mic->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        setDictationButton(mic);
+    }
     m_row->addStretch(1);
     auto* hint = new QLabel(tr("Ctrl+↩ to post"), column);
     hint->setFont(OrvaneFont::subheadline());

@@ -1,3 +1,4 @@
+#include "app/dictation/MicButton.h"
 #include "app/work/CommentComposer.h"
 #include "kit/stores/IssueDetailStore.h"
 #include "tests/app/work/WorkViewsFixture.h"
@@ -67,6 +68,19 @@ TEST_F(CommentComposerTest, BlankTextCannotBePosted) {
     QTest::keyClick(composer->editor(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_FALSE(composer->isSending());
     EXPECT_EQ(backend->calls.value("addComment"), 0);
+}
+
+TEST_F(CommentComposerTest, TheDictationButtonFollowsTheApplicationsOneDictation) {
+    auto* mic = composer->findChild<MicButton*>();
+    ASSERT_TRUE(mic);
+    EXPECT_EQ(mic->accessibleName(), "Dictate");
+    EXPECT_TRUE(mic->isEnabled());
+    DictationModel* dictation = DictationModel::of(app.get());
+    dictation->start(DictationTarget::assistant(), DictationHost::main, DictationModel::Mode::dictate,
+                     nullptr);
+    EXPECT_FALSE(mic->isEnabled());
+    dictation->cancel();
+    EXPECT_TRUE(mic->isEnabled());
 }
 
 TEST(CommentComposerText, WhatStaysAfterAPost) {

@@ -1,5 +1,6 @@
 #include "kit/speech/AudioFileInput.h"
 #include "kit/speech/PocketSphinxBackend.h"
+#include "kit/speech/SpeechSelfTest.h"
 #include "kit/speech/SpeechTranscriptionService.h"
 
 #include "tests/support/Await.h"
@@ -60,6 +61,19 @@ TEST(PocketSphinxRecognitionTest, ASpokenSentenceComesBackAsItsWords) {
     EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const SpeechEvent& e) {
         return std::holds_alternative<SpeechEvent::Level>(e.value);
     }));
+}
+
+TEST(SpeechSelfTestTest, TranscribesAFileAndChecksBothPhrases) {
+    EXPECT_TRUE(SpeechSelfTest::passes("AFTER EARLY NIGHTFALL THE YELLOW LAMPS WOULD LIGHT UP"));
+    EXPECT_FALSE(SpeechSelfTest::passes("the yellow lamps"));
+    QTemporaryDir dir;
+    const QString wav = spokenFile(dir, "hello world");
+    if (wav.isEmpty() || !PocketSphinxBackend().isAvailable())
+        GTEST_SKIP() << "espeak-ng or the model is not installed";
+    // A language without a model of its own falls back to US English.
+    const QString transcript = test::await(SpeechSelfTest::transcribe(wav, "fr-FR"));
+    EXPECT_TRUE(transcript.contains("hello")) << transcript.toStdString();
+    EXPECT_FALSE(SpeechSelfTest::passes(transcript));
 }
 
 } // namespace

@@ -1,0 +1,64 @@
+#include "kit/speech/SpeechSelfTest.h"
+
+#include "kit/speech/AudioFileInput.h"
+#include "kit/speech/platform/PocketSphinxDecoder.h"
+#include "kit/speech/PocketSphinxBackend.h"
+#include "kit/speech/SpeechTypes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <stdexcept>
+
+namespace orvane {
+
+QStringList SpeechSelfTest::expectedPhrases() {
+    return {QStringLiteral("after early nightfall"), QStringLiteral("yellow lamps")};
+}
+
+QString SpeechSelfTest::samplePath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("speech-self-test.wav"));
+}
+
+bool SpeechSelfTest::passes(const QString& transcript) {
+    const QString lower = transcript.toLower();
+    for (const QString& phrase : expectedPhrases())
+        if (!lower.contains(phrase))
+            return false;
+    return true;
+}
+
+QCoro::Task<QString> SpeechSelfTest::transcribe(QString filePath, QString locale) {
+    PocketSphinxBackend backend;
+    const QString resolved = backend.supportedLocale(locale).value_or(QStringLiteral("en-US"));
+    if (!backend.isAvailable() || co_await backend.assetStatus(resolved) != SpeechAssetStatus::installed)
+        throw SpeechError(SpeechError::unavailable());
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(file.errorString().toStdString());
+    const std::optional<AudioFileInput::Wave> wave = AudioFileInput::readWave(file.readAll());
+    if (!wave)
+        throw std::runtime_error("The sample is not PCM audio.");
+    // Decoding a whole recording takes a while: off the main thread.
+    const PocketSphinxOptions options;
+    QFuture<QString> decoding = QtConcurrent::run([wave = *wave, folder = options.modelFolder]() -> QString {
+        std::shared_ptr<PocketSphinxDecoder> decoder =
+            PocketSphinxDecoder::create(PocketSphinxDecoder::Files::in(folder));
+        if (!decoder)
+            throw SpeechError(SpeechError::unavailable());
+        AudioConverter converter(wave.format, PocketSphinxBackend::sampleRate);
+        if (!decoder->startUtterance() || !decoder->process(converter.convert(wave.data)) ||
+            !decoder->endUtterance())
+            throw std::runtime_error("The recording could not be transcribed.");
+        return decoder->hypothesis().trimmed();
+    });
+    QString transcript = co_await decoding;
+    co_return transcript;
+}
+
+} // namespace orvane

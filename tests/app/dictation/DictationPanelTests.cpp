@@ -1,0 +1,128 @@
+#include "app/dictation/DictationPanel.h"
+#include "app/dictation/MicButton.h"
+
+#include "tests/kit/speech/FakeSpeech.h"
+
+#include <gtest/gtest.h>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace orvane {
+
+namespace {
+
+using Stage = DictationModel::Stage;
+using Mode = DictationModel::Mode;
+
+TEST(DictationPanelTest, ElapsedTimeAndButtonTitles) {
+    const QList<std::pair<double, QString>> times{{0, "0:00"}, {59.9, "0:59"}, {61, "1:01"}, {3600, "60:00"}};
+    for (const auto& [seconds, text] : times)
+        EXPECT_EQ(DictationPanel::elapsedText(seconds), text);
+    EXPECT_EQ(DictationPanel::stopTitle(Stage::capturing, Mode::dictate), "Stop & insert");
+    EXPECT_EQ(DictationPanel::stopTitle(Stage::capturing, Mode::command), "Stop");
+    EXPECT_EQ(DictationPanel::stopTitle(Stage::finishing, Mode::dictate), "Finishing…");
+    EXPECT_EQ(DictationPanel::explainerTitle(Mode::command), "Talk to Orvane");
+    EXPECT_FALSE(DictationPanel::explainerMessage(Mode::dictate).contains("your phone"));
+}
+
+class DictationWidgetsTest : public ::testing::Test {
+public:
+    std::shared_ptr<test::ManualSpeechClock> clock = std::make_shared<test::ManualSpeechClock>();
+    std::shared_ptr<test::ScriptedSpeechBackend> backend =
+        std::make_shared<test::ScriptedSpeechBackend>(clock);
+    MicrophoneAccess::Status permission = MicrophoneAccess::Status::granted;
+    DictationModel model{
+        std::make_shared<SpeechTranscriptionService>(backend, SpeechTranscriptionConfiguration(), clock),
+        microphone()};
+
+    DictationModel::Microphone microphone() {
+        DictationModel::Microphone m;
+        m.status = [this] { return permission; };
+        m.request = []() -> QCoro::Task<bool> { co_return true; };
+        return m;
+    }
+};
+
+TEST_F(DictationWidgetsTest, ButtonsOpenThePanelOverTheirWindowAndAreDisabledWhileItIsOpen) {
+    QWidget window;
+    window.resize(600, 400);
+    QStringList received;
+    auto* comment = new MicButton(
+        &model, DictationTarget::comment("ISS-1"), DictationHost::main, std::nullopt,
+        [&](const QString& text) { received << text; }, &window);
+    auto* assistant = new MicButton(
+        &model, DictationTarget::assistant(), DictationHost::main, 28,
+        [&](const QString& text) { received << "assistant: " + text; }, &window);
+    QWidget sheet;
+    window.show();
+    EXPECT_EQ(comment->accessibleName(), "Dictate");
+    EXPECT_EQ(comment->text(), "Dictate");
+    EXPECT_EQ(assistant->size(), QSize(28, 28));
+    EXPECT_EQ(assistant->toolTip(), "Dictate on this computer; audio never leaves it");
+
+    comment->click();
+    EXPECT_FALSE(comment->isEnabled());
+    EXPECT_FALSE(assistant->isEnabled());
+    DictationPanel* panel = window.findChild<DictationPanel*>();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->geometry(), window.rect());
+    // A panel for the other host stays hidden.
+    DictationPanel* sheetPanel = DictationPanel::over(&model, DictationHost::sheet, &sheet);
+    EXPECT_TRUE(sheetPanel->isHidden());
+    EXPECT_EQ(panel->primaryButton()->text(), "Stop & insert");
+
+    backend->engines.last()->results().yield({"hello world", true});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return panel->findChild<QLabel*>() && model.capture().partialTranscript == "hello world"; },
+        1000));
+    panel->primaryButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 1000));
+    EXPECT_EQ(received, QStringList{"hello world"});
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_TRUE(comment->isEnabled());
+    EXPECT_TRUE(assistant->isEnabled());
+}
+
+TEST_F(DictationWidgetsTest, EscapeOrTheCarrierGoingAwayCancelsWithoutDelivering) {
+    QStringList received;
+    auto collect = [&](const QString& text) { received << text; };
+    {
+        QWidget window;
+        window.show();
+        DictationPanel* panel = DictationPanel::over(&model, DictationHost::main, &window);
+        model.start(DictationTarget::assistant(), DictationHost::main, Mode::dictate, collect);
+        QTest::keyClick(panel, Qt::Key_Escape);
+        EXPECT_FALSE(model.isOpen());
+
+        model.start(DictationTarget::assistant(), DictationHost::main, Mode::dictate, collect);
+        // A sheet closing while the dictation belongs to the main window changes nothing.
+        auto* sheet = new QWidget;
+        DictationPanel::over(&model, DictationHost::sheet, sheet);
+        delete sheet;
+        EXPECT_TRUE(model.isOpen());
+        EXPECT_TRUE(backend->engines.last()->audioStarted);
+    }
+    EXPECT_FALSE(model.isOpen());
+    EXPECT_EQ(backend->engines.last()->cancelCount, 1);
+    EXPECT_TRUE(received.isEmpty());
+}
+
+TEST_F(DictationWidgetsTest, TheRefusalScreenNamesTheSystemSettingsAndOkCloses) {
+    permission = MicrophoneAccess::Status::denied;
+    QWidget window;
+    DictationPanel* panel = DictationPanel::over(&model, DictationHost::main, &window);
+    model.start(DictationTarget::assistant(), DictationHost::main, Mode::dictate, nullptr);
+    bool found = false;
+    for (QLabel* l : panel->findChildren<QLabel*>())
+        found = found || l->text() == SpeechError::microphoneAccess();
+    EXPECT_TRUE(found);
+    EXPECT_EQ(panel->primaryButton()->text(), "OK");
+    panel->primaryButton()->click();
+    EXPECT_FALSE(model.isOpen());
+}
+
+} // namespace
+
+} // namespace orvane
