@@ -247,6 +247,17 @@ void ClientRecordPage::render() {
     if (hasRecord()) {
         m_shown = Shown::content;
         next = buildContent();
+    } else if (const auto failure = m_loaded && m_clients ? m_clients->detailFailure(m_id) : std::nullopt) {
+        // Only the service's "not found" means the record is gone; anything else can be retried.
+        m_shown = Shown::failed;
+        QPointer<ClientRecordPage> self(this);
+        next = new ErrorStateView(failure->message(), failure->requestId(), [self] {
+            if (self) {
+                self->m_loaded = false;
+                self->render();
+                load(self);
+            }
+        });
     } else if (m_loaded) {
         m_shown = Shown::notFound;
         next = buildNotFound();

@@ -42,7 +42,7 @@ public:
 class ClientRecordPage : public QWidget {
     Q_OBJECT
 public:
-    enum class Shown { loading, notFound, content };
+    enum class Shown { loading, notFound, failed, content };
     Shown shown() const { return m_shown; }
     bool isLoaded() const { return m_loaded; }
     QDialog* sheet() const { return m_sheet; }

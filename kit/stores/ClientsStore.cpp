@@ -539,10 +539,29 @@ QCoro::Task<std::optional<D>> ClientsStore::fetchDetail(QString id, QCoro::Task<
                                                         void (ClientsStore::*signal)()) {
     QPointer<ClientsStore> self(this);
     // Offline or refused: the detail fetched earlier stands in.
-    const std::optional<D> fetched = co_await answerOrNone([&fetch] { return std::move(fetch); });
+    Attempt<D> outcome = co_await attempt([&fetch] { return std::move(fetch); });
+    const std::optional<D> fetched = std::move(outcome.answer);
     if (!self)
         co_return fetched;
+    bool gone = false;
+    if (outcome.failure) {
+        try {
+            std::rethrow_exception(outcome.failure);
+        } catch (const APIError& error) {
+            gone = error.isNotFound();
+        } catch (...) {
+        }
+    }
+    bool failureChanged = false;
+    if (outcome.failure && !gone) {
+        m_detailFailures.insert(id, PresentableError::from(outcome.failure));
+        failureChanged = true;
+    } else {
+        failureChanged = m_detailFailures.remove(id) > 0;
+    }
     QHash<QString, D>& details = this->*map;
+    if (failureChanged && !fetched)
+        notify(signal);
     if (fetched) {
         auto it = details.find(id);
         if (it == details.end() || !(*it == *fetched)) {

@@ -10,6 +10,7 @@
 #include "kit/stores/AbstractStore.h"
 #include "kit/stores/ClientViews.h"
 #include "kit/stores/PipelineColumn.h"
+#include "kit/workspace/PresentableError.h"
 
 #include <functional>
 #include <memory>
@@ -96,6 +97,11 @@ public:
     QCoro::Task<std::optional<CompanyDetail>> companyDetail(QString id);
     QCoro::Task<std::optional<DealDetail>> dealDetail(QString id);
     QCoro::Task<QList<ActivityEvent>> loadCompanyActivity(QString id, qint64 limit);
+    // Why the last detail fetch of a record failed, unless the service said it does not exist:
+    // a page can then tell "could not load" from "gone". Cleared by the next answer.
+    std::optional<PresentableError> detailFailure(const QString& id) const {
+        return heldValue(m_detailFailures, id);
+    }
 
     // ---- writes: throw the service's APIError, or a PresentableError of the store -------
     // Shown in the target stage at once; a failure puts that one deal back as it was.
@@ -219,6 +225,8 @@ private:
     QHash<QString, ContactDetail> m_contactDetails;
     QHash<QString, CompanyDetail> m_companyDetails;
     QHash<QString, DealDetail> m_dealDetails;
+    // By record id (contact, company and deal ids never coincide).
+    QHash<QString, PresentableError> m_detailFailures;
     qint64 m_pageSize = 100;
     QHash<ClientList, OffsetPage> m_nextPages;
     // Counts refreshes; only the latest one may write the cache.

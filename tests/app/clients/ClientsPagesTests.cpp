@@ -4,11 +4,13 @@
 #include "app/clients/ContactsTableView.h"
 #include "app/clients/ListEmptyTexts.h"
 #include "design/page/PageTable.h"
+#include "kit/demo/DemoData.h"
 #include "kit/stores/ClientsStore.h"
 #include "tests/app/work/WorkViewsFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace orvane::test {
@@ -179,6 +181,50 @@ TEST_F(ClientsPagesTest, ADealPageMovesItsDealToAnotherStage) {
     page.moveToStage(target);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.deal() && page.deal()->stageId == target; }, 5000));
     EXPECT_TRUE(toastTitles().isEmpty());
+}
+
+// A contact fetch that fails as scripted.
+class FailingContactBackend : public WorkViewsBackend {
+public:
+    using WorkViewsBackend::WorkViewsBackend;
+    QCoro::Task<ContactDetail> getContact(QString id, CancellationToken cancel) override {
+        if (failNext) {
+            APIError error = *failNext;
+            failNext.reset();
+            throw error;
+        }
+        ContactDetail detail = co_await DemoBackend::getContact(id, cancel);
+        co_return detail;
+    }
+    std::optional<APIError> failNext;
+};
+
+class ContactFailureTest : public WorkViewsFixture {
+protected:
+    void SetUp() override {
+        failing = std::make_shared<FailingContactBackend>([this] { return clock; });
+        backend = failing;
+        WorkViewsFixture::SetUp();
+        signIn();
+    }
+    std::shared_ptr<FailingContactBackend> failing;
+};
+
+TEST_F(ContactFailureTest, ANetworkFailureOffersRetryAndOnlyANotFoundSaysGone) {
+    // A contact no list holds: the page depends on the detail fetch alone.
+    failing->failNext = APIError::transport(URLError{URLError::notConnectedToInternet});
+    ContactDetailView page("contact-elsewhere", stores, app.get(), router.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isLoaded(); }, 5000));
+    EXPECT_EQ(page.shown(), ClientRecordPage::Shown::failed);
+    QPushButton* retry = nullptr;
+    for (QPushButton* button : page.findChildren<QPushButton*>()) {
+        if (button->text() == "Try again")
+            retry = button;
+    }
+    ASSERT_TRUE(retry);
+    // The retry reaches the service again, which says the contact does not exist.
+    retry->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.shown() == ClientRecordPage::Shown::notFound; }, 5000));
 }
 
 TEST(CompanyInteractionSummary, NamesTheModeAndCountsInteractions) {
