@@ -9,6 +9,7 @@
 #include "app/clients/ClientsPageParts.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
+#include "design/helpers/DecimalAmount.h"
 #include "design/helpers/PageHelpers.h"
 #include "design/page/LoadStateView.h"
 #include "design/page/PageChrome.h"
@@ -295,12 +296,25 @@ QString InvoicesTableView::figuresText() const {
     const auto totals = m_invoices->totals().constFind(m_invoices->kind().wireValue());
     if (totals == m_invoices->totals().cend())
         return {};
-    // The figures come in the workspace's own currency; the service sums each kind in it.
-    const QString currency =
-        m_invoices->invoices().isEmpty() ? QString() : m_invoices->invoices().first().currency;
-    return u"Outstanding "_s + invoiceMoney(totals->outstanding, currency) + u" \u00B7 Overdue "_s +
-           invoiceMoney(totals->overdue, currency) + u" \u00B7 Paid "_s +
-           invoiceMoney(totals->paid, currency);
+    // The service sums each kind whatever the invoices' currencies: the figures name a currency
+    // only when every listed invoice is in the same one, and are plain numbers otherwise.
+    std::optional<QString> currency;
+    for (const CustomerInvoice& invoice : m_invoices->invoices()) {
+        if (!currency) {
+            currency = invoice.currency;
+        } else if (*currency != invoice.currency) {
+            currency = QString();
+            break;
+        }
+    }
+    const auto figure = [&currency](const std::optional<QString>& amount) {
+        if (currency && !currency->isEmpty())
+            return invoiceMoney(amount, *currency);
+        const auto parsed = amount ? DecimalAmount::parse(*amount) : std::nullopt;
+        return parsed ? parsed->rounded(2).plainText() : u"\u2014"_s;
+    };
+    return u"Outstanding "_s + figure(totals->outstanding) + u" \u00B7 Overdue "_s + figure(totals->overdue) +
+           u" \u00B7 Paid "_s + figure(totals->paid);
 }
 
 void InvoicesTableView::syncSource() {

@@ -19,6 +19,17 @@ public:
         co_return answer;
     }
     QByteArray pdfAnswer;
+
+    // The service's figures for invoices, summed whatever the invoices' currencies.
+    QCoro::Task<InvoiceListPage> listInvoices(InvoiceListQuery query, CancellationToken cancel) override {
+        InvoiceListPage page = co_await WorkViewsBackend::listInvoices(std::move(query), cancel);
+        InvoiceTotals totals;
+        totals.outstanding = QStringLiteral("1200");
+        totals.overdue = QStringLiteral("0");
+        totals.paid = QStringLiteral("50");
+        page.totals = QMap<QString, InvoiceTotals>{{QStringLiteral("invoice"), totals}};
+        co_return page;
+    }
 };
 
 class InvoicePagesTest : public WorkViewsFixture {
@@ -65,6 +76,17 @@ TEST_F(InvoicePagesTest, RowsFollowTheGroupOfTheirDueDay) {
             }
         }
     }
+}
+
+TEST_F(InvoicePagesTest, TheFiguresNameACurrencyOnlyWhenEveryInvoiceIsInIt) {
+    InvoicesTableView table(app.get(), router.get(), stores);
+    EXPECT_EQ(table.figuresText(), "Outstanding " + invoiceMoney("1200", "USD") + " \u00B7 Overdue " +
+                                       invoiceMoney("0", "USD") + " \u00B7 Paid " +
+                                       invoiceMoney("50", "USD"));
+
+    pdf->invoices.first().currency = "EUR";
+    await(stores->invoices()->refresh());
+    EXPECT_EQ(table.figuresText(), "Outstanding 1200.00 \u00B7 Overdue 0.00 \u00B7 Paid 50.00");
 }
 
 TEST_F(InvoicePagesTest, ThePdfIsWrittenWhereChosenAndANonPdfAnswerIsRefused) {
