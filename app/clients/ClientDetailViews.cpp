@@ -1171,7 +1171,10 @@ DealsPage::DealsPage(AppModel*, MacRouter* router, std::shared_ptr<WorkspaceStor
 void DealsPage::render() {
     ClientsStore* clients = m_stores ? m_stores->clients() : nullptr;
     const QList<Deal> deals = clients ? clients->visibleDeals() : QList<Deal>();
-    m_head->setCount(QString::number(deals.size()));
+    WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
+    const PipelineNoun noun = workspace ? workspace->pipelineNoun() : PipelineNoun(PipelineNoun::deals);
+    m_head->setCount(QString::number(deals.size()) + u' ' +
+                     (deals.size() == 1 ? noun.title() : noun.pluralTitle()).toLower());
     if (m_list) {
         m_body->removeWidget(m_list);
         m_list->deleteLater();
