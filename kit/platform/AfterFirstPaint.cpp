@@ -1,7 +1,7 @@
 #include "kit/platform/AfterFirstPaint.h"
 
 #include <QCoreApplication>
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 #include <QEvent>
 #include <QList>
 #include <QPointer>
@@ -70,10 +70,14 @@ void run(QObject* context, std::function<void()> work) {
 QCoro::Task<void> reached() {
     if (!held && waiting().isEmpty())
         co_return;
+    // Awaited as a timer rather than through its signal: the signal's private tag argument is
+    // bound as a null reference on the way to a coroutine, which the sanitizers report. The
+    // timer is active while awaited; the released work fires it at once.
     QTimer due;
     due.setSingleShot(true);
+    due.start(std::chrono::hours(24));
     run(&due, [&due] { due.start(0); });
-    co_await qCoro(&due, &QTimer::timeout);
+    co_await due;
 }
 
 } // namespace orvane::AfterFirstPaint

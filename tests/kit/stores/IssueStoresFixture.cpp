@@ -1,5 +1,7 @@
 #include "tests/kit/stores/IssueStoresFixture.h"
 
+#include <qcoro/qcorotimer.h>
+
 namespace orvane::test {
 
 QCoro::Task<void> IssueGate::pass() {
@@ -10,10 +12,7 @@ QCoro::Task<void> IssueGate::pass() {
     auto inFlight = m_inFlight;
     ++*inFlight;
     while (!*open) {
-        QTimer tick;
-        tick.setSingleShot(true);
-        tick.start(1);
-        co_await qCoro(&tick, &QTimer::timeout);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
     }
     --*inFlight;
 }

@@ -1,5 +1,7 @@
 #include "tests/kit/workspace/FakeDirectory.h"
 
+#include <qcoro/qcorotimer.h>
+
 namespace orvane::test {
 
 QCoro::Task<SessionResponse> FakeDirectory::getSession(CancellationToken) {
@@ -28,10 +30,7 @@ QCoro::Task<WorkspaceMeta> FakeDirectory::getWorkspaceMeta(CancellationToken) {
     ++metaRequests;
     const QString asked = addressed; // what the request carried when it left
     if (holdMeta) {
-        QTimer release;
-        release.setSingleShot(true);
-        release.start(20);
-        co_await qCoro(&release, &QTimer::timeout);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
     }
     if (!metas.contains(asked))
         throw offline();
