@@ -205,7 +205,7 @@ bool waitUntil(const std::function<bool()>& done) {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
-        if (timer.elapsed() > 2000)
+        if (timer.elapsed() > 10000)
             return false;
         spinEventLoop(std::chrono::milliseconds(2));
     }

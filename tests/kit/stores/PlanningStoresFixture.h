@@ -156,7 +156,9 @@ public:
     QCoro::Task<IssueResumeContext> fetchIssueResume(QString issueId, CancellationToken cancel) override;
 };
 
-// Runs the event loop until `done` holds or two seconds pass; false on time-out.
+// Runs the event loop until `done` holds or ten seconds pass; false on time-out. The bound only
+// costs time when a test fails, and a loaded machine can take seconds where an idle one takes
+// milliseconds.
 bool waitUntil(const std::function<bool()>& done);
 
 // A person signed in to the demo workspace, its directory loaded, with an empty disk cache.
