@@ -387,8 +387,6 @@ void ContactDetailView::startEditing() {
     m_sheet->open();
 }
 
-void ContactDetailView::startNewDeal() {}
-
 QWidget* ContactDetailView::buildNotFound() {
     return new EmptyStateView(u"person"_s, u"Contact not found"_s,
                               u"It may have been deleted, or you may not have access."_s);
@@ -447,9 +445,6 @@ QWidget* ContactDetailView::buildContent() {
             row->addWidget(open);
         }
         row->addStretch(1);
-        auto* newDeal = new QPushButton(u"New "_s + pipelineWord());
-        connect(newDeal, &QPushButton::clicked, this, &ContactDetailView::startNewDeal);
-        row->addWidget(newDeal);
         auto* edit = new QPushButton(u"Edit\u2026"_s);
         connect(edit, &QPushButton::clicked, this, &ContactDetailView::startEditing);
         row->addWidget(edit);
@@ -617,8 +612,6 @@ void CompanyDetailView::startNewContact() {
     m_sheet->open();
 }
 
-void CompanyDetailView::startNewDeal() {}
-
 QWidget* CompanyDetailView::buildNotFound() {
     return new PageEmptyState(u"building.2"_s, u"Company not found"_s,
                               u"It may have been deleted, or you may not have access."_s);
@@ -712,10 +705,6 @@ QWidget* CompanyDetailView::buildSide(const Company& shown) {
         auto* contact = iconButton(u"person.badge.plus"_s, u"New contact"_s);
         connect(contact, &QToolButton::clicked, this, &CompanyDetailView::startNewContact);
         row->addWidget(contact);
-        const QString newDeal = u"New "_s + pipelineWord();
-        auto* deal = iconButton(u"chart.bar.xaxis"_s, newDeal);
-        connect(deal, &QToolButton::clicked, this, &CompanyDetailView::startNewDeal);
-        row->addWidget(deal);
         const bool archived = shown.archivedAt.has_value();
         auto* toggle = iconButton(archived ? u"arrow.uturn.backward"_s : u"archivebox"_s,
                                   archived ? u"Restore the company"_s : u"Archive the company"_s);

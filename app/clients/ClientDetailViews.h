@@ -100,7 +100,6 @@ public:
     void openEmail();
     void openCall();
     void startEditing();
-    void startNewDeal();
 
 protected:
     bool hasRecord() const override { return contact().has_value(); }
@@ -132,7 +131,6 @@ public:
     static QString interactionSummary(const Company& company);
     void startEditing();
     void startNewContact();
-    void startNewDeal();
 
 protected:
     bool hasRecord() const override { return company().has_value(); }
