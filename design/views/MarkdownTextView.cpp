@@ -4,7 +4,11 @@
 #include <memory>
 #include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
+#include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include "design/theme/OrvaneAppearance.h"
@@ -35,23 +39,177 @@ MarkdownTextView::MarkdownTextView(const QString& markdown, std::function<void(c
     connect(this, &QTextBrowser::anchorClicked, this, &MarkdownTextView::activateLink);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this] { updateGeometry(); });
-    connect(&OrvaneAppearance::instance(), &OrvaneAppearance::changed, this, &MarkdownTextView::applyColor);
+    connect(&OrvaneAppearance::instance(), &OrvaneAppearance::changed, this, [this] {
+        applyColor();
+        render();
+    });
     applyColor();
     setMarkdownText(markdown);
 }
 
 void MarkdownTextView::setMarkdownText(const QString& markdown) {
     markdown_ = markdown;
-    // Raw HTML in service text stays text, as it would on the service's own pages.
-    const QTextDocument::MarkdownFeatures features =
-        QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub) | QTextDocument::MarkdownNoHTML;
-    document()->setMarkdown(markdown, features);
+    render();
+}
+
+namespace {
+
+// Marks the blocks that carry a painted background, in QTextBlock::userState.
+enum BlockMark { plainMark = -1, codeMark = 1, quoteMark = 2 };
+
+constexpr int blockSpacing = 8;
+constexpr int codePadding = 10;
+constexpr int markerFrame = 16;
+constexpr int markerGap = 8;
+constexpr int quoteBarWidth = 2;
+constexpr int quoteGap = 10;
+
+QString markerText(const MarkdownDocument::Block& block) {
+    return block.kind == MarkdownDocument::Kind::numbered ? QString::number(block.ordinal) + QLatin1Char('.')
+                                                          : QStringLiteral("•");
+}
+
+QFont codeFont() {
+    QFont font = OrvaneFont::monospaced(OrvaneFont::Style::subheadline);
+    font.setStyleHint(QFont::Monospace);
+    return font;
+}
+
+} // namespace
+
+void MarkdownTextView::render() {
+    const MarkdownDocument parsed = MarkdownDocument::cached(markdown_);
+    QTextDocument* doc = document();
+    doc->clear();
+    doc->setDefaultFont(OrvaneFont::body());
+    QTextCursor cursor(doc);
+    const QColor bodyColor = textColor_.value_or(OrvaneColor::textPrimary());
+    bool inert = false;
+
+    for (const MarkdownDocument::Block& block : parsed.blocks()) {
+        using Kind = MarkdownDocument::Kind;
+        inert = inert || block.hasInertLinks;
+        QTextBlockFormat format;
+        format.setTopMargin(block.id == 0 ? 0 : blockSpacing);
+        QTextCharFormat base;
+        base.setFont(OrvaneFont::body());
+        base.setForeground(bodyColor);
+        QString marker;
+        int mark = plainMark;
+
+        switch (block.kind) {
+        case Kind::heading:
+            base.setFont(block.level <= 1 ? OrvaneFont::title(QFont::DemiBold) : OrvaneFont::headline());
+            base.setForeground(OrvaneColor::textStrong());
+            format.setTopMargin(format.topMargin() + 4);
+            break;
+        case Kind::paragraph:
+            break;
+        case Kind::bullet:
+        case Kind::numbered: {
+            marker = markerText(block);
+            QFont markerFont = OrvaneFont::body();
+            const int frame = std::max(markerFrame, QFontMetrics(markerFont).horizontalAdvance(marker));
+            // A hanging indent: the marker sits right-aligned in its frame, wrapped lines start
+            // under the text.
+            format.setLeftMargin(frame + markerGap);
+            format.setTextIndent(-(frame + markerGap));
+            format.setTabPositions({QTextOption::Tab(frame, QTextOption::RightTab),
+                                    QTextOption::Tab(frame + markerGap, QTextOption::LeftTab)});
+            break;
+        }
+        case Kind::code:
+            base.setFont(codeFont());
+            base.setForeground(OrvaneColor::text());
+            format.setTopMargin(format.topMargin() + codePadding);
+            format.setBottomMargin(codePadding);
+            format.setLeftMargin(codePadding);
+            format.setRightMargin(codePadding);
+            format.setNonBreakableLines(false);
+            mark = codeMark;
+            break;
+        case Kind::quote:
+            base.setForeground(OrvaneColor::textMuted());
+            format.setLeftMargin(quoteBarWidth + quoteGap);
+            mark = quoteMark;
+            break;
+        }
+
+        if (block.id == 0)
+            cursor.setBlockFormat(format);
+        else
+            cursor.insertBlock(format);
+        cursor.block().setUserState(mark);
+        if (!marker.isEmpty()) {
+            QTextCharFormat markerFormat = base;
+            markerFormat.setFont(OrvaneFont::body());
+            markerFormat.setFontFixedPitch(false);
+            markerFormat.setForeground(OrvaneColor::textMuted());
+            cursor.insertText(QStringLiteral("\t") + marker + QStringLiteral("\t"), markerFormat);
+        }
+        for (const MarkdownSpan& span : block.spans) {
+            QTextCharFormat chars = base;
+            if (span.emphasis)
+                chars.setFontItalic(true);
+            if (span.strong)
+                chars.setFontWeight(QFont::Bold);
+            if (span.strikethrough)
+                chars.setFontStrikeOut(true);
+            if (span.code) {
+                chars.setFont(codeFont());
+                chars.setFontItalic(span.emphasis);
+                chars.setBackground(OrvaneColor::codeBackground());
+            }
+            if (!span.link.isEmpty()) {
+                chars.setAnchor(true);
+                chars.setAnchorHref(span.link.toString(QUrl::FullyEncoded));
+                chars.setForeground(OrvaneColor::accent());
+                chars.setFontUnderline(true);
+            }
+            QString text = span.text;
+            // Lines inside one block break without starting a new block.
+            text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            cursor.insertText(text, chars);
+        }
+    }
+    setAccessibleDescription(inert ? MarkdownDocument::inertLinkHint() : QString());
     updateGeometry();
+    viewport()->update();
+}
+
+void MarkdownTextView::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(viewport());
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+        const QAbstractTextDocumentLayout* layout = document()->documentLayout();
+        const qreal fullWidth = document()->textWidth() > 0 ? document()->textWidth() : viewport()->width();
+        for (QTextBlock block = document()->begin(); block != document()->end(); block = block.next()) {
+            if (block.userState() != codeMark && block.userState() != quoteMark)
+                continue;
+            const QRectF box = layout->blockBoundingRect(block);
+            const QTextBlockFormat format = block.blockFormat();
+            const qreal top = box.top() + format.topMargin();
+            const qreal bottom = box.bottom() - format.bottomMargin();
+            if (block.userState() == codeMark) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(OrvaneColor::codeBackground());
+                painter.drawRoundedRect(
+                    QRectF(0, top - codePadding, fullWidth, bottom - top + 2 * codePadding), 6, 6);
+            } else {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(OrvaneColor::borderStrong());
+                painter.drawRoundedRect(QRectF(0, top, quoteBarWidth, bottom - top), 1, 1);
+            }
+        }
+    }
+    QTextBrowser::paintEvent(event);
 }
 
 void MarkdownTextView::setTextColor(std::optional<QColor> color) {
     textColor_ = std::move(color);
     applyColor();
+    render();
 }
 
 void MarkdownTextView::applyColor() {
@@ -69,18 +227,18 @@ void MarkdownTextView::applyColor() {
                       .arg(styleColor(text)));
 }
 
-void MarkdownTextView::activateLink(const QUrl& url) {
-    if (onLink_) {
+bool MarkdownTextView::activateLink(const QUrl& url) {
+    if (!isOpenableLink(url))
+        return false;
+    if (onLink_)
         onLink_(url);
-    } else if (isOpenableLink(url)) {
+    else
         defaultOpener()(url);
-    }
+    return true;
 }
 
 bool MarkdownTextView::isOpenableLink(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-           scheme == QLatin1String("mailto");
+    return MarkdownDocument::isAllowed(url);
 }
 
 std::function<void(const QUrl&)>& MarkdownTextView::defaultOpener() {

@@ -6,11 +6,14 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "design/views/MarkdownDocument.h"
+
 namespace orvane {
 
-// Read-only Markdown text that grows to its content's height. A link is handed to `onLink`
-// when one is given; otherwise it opens in the person's browser or mail program only when its
-// scheme is http, https or mailto, and does nothing else.
+// Read-only Markdown text that grows to its content's height, drawn block by block from the
+// shared MarkdownDocument cache. Only http, https and mailto links ever open: they go to
+// `onLink` when one is given, otherwise to the person's browser or mail program; any other
+// link does nothing.
 class MarkdownTextView : public QTextBrowser {
     Q_OBJECT
 public:
@@ -22,9 +25,9 @@ public:
     // The given colour, or the primary text colour of the appearance in force when none is given.
     void setTextColor(std::optional<QColor> color);
 
-    // What a click on a link does: the handler when given, else the default opener for the
-    // openable schemes, else nothing.
-    void activateLink(const QUrl& url);
+    // What a click on a link does: nothing unless its scheme is openable; then the handler
+    // when given, else the default opener. True when the link was handled.
+    bool activateLink(const QUrl& url);
 
     // The schemes opened without a handler: http, https and mailto, in any letter case.
     static bool isOpenableLink(const QUrl& url);
@@ -41,9 +44,12 @@ protected:
     // Service text never reads local files or fetches images.
     QVariant loadResource(int type, const QUrl& name) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Code fills and quote bars sit behind the text.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void applyColor();
+    void render();
 
     QString markdown_;
     std::function<void(const QUrl&)> onLink_;

@@ -2,6 +2,7 @@
 
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -42,13 +43,48 @@ TEST_F(MarkdownTextViewOpener, OpensOnlyWebAndMailLinksInAnyCase) {
     }
 }
 
-TEST_F(MarkdownTextViewOpener, HandlerWinsOverTheDefaultOpener) {
+TEST_F(MarkdownTextViewOpener, HandlerWinsOverTheDefaultOpenerButNeverSeesOtherSchemes) {
     QList<QUrl> handled;
     MarkdownTextView view("[x](file:///tmp/x)", [&](const QUrl& url) { handled.append(url); });
-    Q_EMIT view.anchorClicked(QUrl("https://example.com"));
-    Q_EMIT view.anchorClicked(QUrl("file:///tmp/x"));
-    EXPECT_EQ(handled, (QList<QUrl>{QUrl("https://example.com"), QUrl("file:///tmp/x")}));
+    EXPECT_TRUE(view.activateLink(QUrl("https://example.com")));
+    EXPECT_FALSE(view.activateLink(QUrl("file:///tmp/x")));
+    EXPECT_FALSE(view.activateLink(QUrl("relative/page")));
+    EXPECT_EQ(handled, (QList<QUrl>{QUrl("https://example.com")}));
     EXPECT_TRUE(opened_.isEmpty());
+}
+
+TEST(MarkdownTextView, UnsupportedLinksAreTextAndTheViewSaysSo) {
+    MarkdownTextView view("Open [the file](file:///etc/passwd) or [docs](https://example.com).");
+    bool fileAnchor = false;
+    bool webAnchor = false;
+    for (QTextBlock block = view.document()->begin(); block != view.document()->end(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (it.fragment().text().contains("the file"))
+                fileAnchor = format.isAnchor();
+            if (it.fragment().text().contains("docs"))
+                webAnchor = format.isAnchor();
+        }
+    }
+    EXPECT_FALSE(fileAnchor);
+    EXPECT_TRUE(webAnchor);
+    EXPECT_EQ(view.accessibleDescription(), MarkdownDocument::inertLinkHint());
+    view.setMarkdownText("Plain.");
+    EXPECT_TRUE(view.accessibleDescription().isEmpty());
+}
+
+TEST(MarkdownTextView, ListMarkersAndHeadingFonts) {
+    MarkdownTextView view("# Title\n\n## Sub\n\n1. one\n2. two\n\n- dot\n");
+    QStringList lines;
+    for (QTextBlock block = view.document()->begin(); block != view.document()->end(); block = block.next())
+        lines.append(block.text());
+    EXPECT_EQ(lines, (QStringList{"Title", "Sub", "\t1.\tone", "\t2.\ttwo", "\t•\tdot"}));
+    const QFont title = view.document()->begin().begin().fragment().charFormat().font();
+    const QFont sub = view.document()->begin().next().begin().fragment().charFormat().font();
+    EXPECT_GT(title.pointSizeF(), sub.pointSizeF());
+    EXPECT_TRUE(view.toPlainText().isEmpty() == false);
+    MarkdownTextView empty("");
+    EXPECT_TRUE(empty.toPlainText().isEmpty());
 }
 
 TEST_F(MarkdownTextViewOpener, AClickOnALinkReachesTheOpener) {
