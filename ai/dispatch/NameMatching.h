@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/workspace/DirectoryRecords.h"
+#include "kit/composer/IssueDraftResolution.h"
 #include "kit/stores/PendingIssueDraft.h"
 
 #include <functional>
@@ -17,19 +18,7 @@ QString normalizeForMatching(const QString& text);
 // The text before its first "@".
 QString firstWord(const QString& text);
 
-struct NameResolution {
-    struct Resolved {
-        ResolvedField field;
-    };
-    struct Ambiguous {
-        QString spoken;
-        QList<ResolvedField> candidates;
-    };
-    struct Unmatched {
-        QString spoken;
-    };
-    std::variant<Resolved, Ambiguous, Unmatched> value;
-};
+// NameResolution is the composer's record (kit/composer/IssueDraftResolution.h).
 
 namespace DraftResolver {
 
