@@ -6,12 +6,15 @@
 #include "onboarding/model/OnboardingText.h"
 #include "onboarding/model/OnboardingValidation.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QTimer>
+#include <QtMath>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -52,6 +55,20 @@ void enter(QWidget* widget, int delayMs) {
                      [widget] { widget->setGraphicsEffect(nullptr); });
     QTimer::singleShot(delayMs, animation,
                        [animation] { animation->start(QAbstractAnimation::DeleteWhenStopped); });
+}
+
+double spring(double progress) {
+    // A damped spring released from 0 towards 1: angular frequency from the response, the
+    // damping fraction below 1 lets it pass the target once before it settles.
+    constexpr double response = 0.26;
+    constexpr double damping = 0.75;
+    const double omega = 2 * M_PI / response;
+    const double damped = omega * std::sqrt(1 - damping * damping);
+    const double t = progress * springMs / 1000.0;
+    if (progress >= 1)
+        return 1;
+    return 1 - std::exp(-damping * omega * t) *
+                   (std::cos(damped * t) + damping * omega / damped * std::sin(damped * t));
 }
 
 } // namespace OnboardingMotion
@@ -310,7 +327,30 @@ void OptionRow::setSelected(bool selected) {
         return;
     m_selected = selected;
     setAccessibleDescription(selected ? QStringLiteral("Selected") : QString());
-    update();
+    const double target = selected ? 1 : 0;
+    // A row first drawn, or reduced motion: the mark is as it is, without a spring.
+    if (OnboardingMotion::reduced() || !isVisible()) {
+        if (m_markAnimation)
+            m_markAnimation->stop();
+        m_mark = target;
+        update();
+        return;
+    }
+    if (!m_markAnimation) {
+        m_markAnimation = new QVariantAnimation(this);
+        m_markAnimation->setDuration(OnboardingMotion::springMs);
+        QEasingCurve curve(QEasingCurve::Custom);
+        curve.setCustomType(&OnboardingMotion::spring);
+        m_markAnimation->setEasingCurve(curve);
+        connect(m_markAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_mark = value.toDouble();
+            update();
+        });
+    }
+    m_markAnimation->stop();
+    m_markAnimation->setStartValue(m_mark);
+    m_markAnimation->setEndValue(target);
+    m_markAnimation->start();
 }
 
 QSize OptionRow::sizeHint() const {
@@ -342,10 +382,25 @@ void OptionRow::paintEvent(QPaintEvent*) {
         shape.addEllipse(mark);
     else
         shape.addRoundedRect(mark, 5, 5);
-    painter.setPen(QPen(m_selected ? OrvaneColor::textStrong() : OrvaneColor::borderStrong(), 1));
-    painter.setBrush(m_selected ? OrvaneColor::textStrong() : QColor(Qt::transparent));
+    // The outline and fill change colour with the spring; the check grows in from nothing.
+    const double amount = std::clamp(m_mark, 0.0, 1.0);
+    const auto mix = [amount](const QColor& from, const QColor& to) {
+        return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * amount,
+                                from.greenF() + (to.greenF() - from.greenF()) * amount,
+                                from.blueF() + (to.blueF() - from.blueF()) * amount,
+                                from.alphaF() + (to.alphaF() - from.alphaF()) * amount);
+    };
+    QColor clear = OrvaneColor::textStrong();
+    clear.setAlphaF(0);
+    painter.setPen(QPen(mix(OrvaneColor::borderStrong(), OrvaneColor::textStrong()), 1));
+    painter.setBrush(mix(clear, OrvaneColor::textStrong()));
     painter.drawPath(shape);
-    if (m_selected) {
+    if (m_mark > 0) {
+        painter.save();
+        painter.translate(mark.center());
+        painter.scale(m_mark, m_mark);
+        painter.translate(-mark.center());
+        painter.setOpacity(amount);
         QPen check(OrvaneColor::background(), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter.setPen(check);
         const QPointF o = mark.topLeft();
@@ -355,6 +410,7 @@ void OptionRow::paintEvent(QPaintEvent*) {
         tick.lineTo(o + QPointF(14, 6.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(tick);
+        painter.restore();
     }
     painter.setPen(OrvaneColor::textPrimary());
     const QRect textRect(markSize + markSpacing, 0, width() - markSize - markSpacing, height());

@@ -26,6 +26,10 @@ bool reduced();
 void setReduced(bool reduced);
 // Rises and fades a widget in after `delayMs`, unless motion is reduced.
 void enter(QWidget* widget, int delayMs);
+// The spring of a selection (a response of 0.26 s, damping 0.75) as an easing curve over
+// `springMs`: it passes 1 a little and settles there.
+inline constexpr int springMs = 420;
+double spring(double progress);
 } // namespace OnboardingMotion
 
 // A thin line showing how far through the twelve steps the flow is.
@@ -136,6 +140,9 @@ public:
     OptionRow(const QString& label, Style style, QWidget* parent = nullptr);
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
+    // How selected the mark is drawn, 0 to 1 (a spring passes 1 on its way): the check's scale
+    // and strength, and the fill's.
+    double markAmount() const { return m_mark; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -147,6 +154,8 @@ protected:
 private:
     Style m_style;
     bool m_selected = false;
+    double m_mark = 0;
+    QVariantAnimation* m_markAnimation = nullptr;
 };
 
 // The free-text answer under an open-ended option; it keeps at most 80 characters.

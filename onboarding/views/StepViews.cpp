@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -72,7 +73,35 @@ SentenceHeaderView::SentenceHeaderView(OnboardingModel* model, QWidget* parent)
         if (blank && *blank != SentenceBlank::email && order(*blank) <= order(m_model->reachedBlank()))
             m_model->goToQuestion(static_cast<OnboardingQuestion>(order(*blank)));
     });
+    // Arriving at the furthest blank reached: its part of the sentence comes in once. Going back
+    // to an earlier answer shows the whole sentence at once.
+    if (m_model && !OnboardingMotion::reduced()) {
+        const std::optional<SentenceBlank> current = m_model->currentBlank();
+        if (current && *current == m_model->reachedBlank()) {
+            m_fading = current;
+            m_progress = 0;
+        }
+    }
     render();
+}
+
+void SentenceHeaderView::showEvent(QShowEvent* event) {
+    QLabel::showEvent(event);
+    if (m_arrived)
+        return;
+    m_arrived = true;
+    if (!m_fading)
+        return;
+    auto* fade = new QVariantAnimation(this);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->setDuration(340);
+    fade->setEasingCurve(QEasingCurve::OutCubic);
+    connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_progress = value.toDouble();
+        render();
+    });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 QString SentenceHeaderView::linkFor(SentenceBlank blank) {
@@ -88,9 +117,20 @@ void SentenceHeaderView::render() {
     if (current && order(*current) > order(through))
         through = *current;
     QString html;
-    const QString body = styleColor(OrvaneColor::textTertiary());
-    const QString filled = styleColor(OrvaneColor::textPrimary());
+    // From the fading blank on (the text that introduces it included), every run is drawn at
+    // the fade's strength.
+    int blanksAdded = 0;
+    double opacity = 1;
+    const auto tinted = [&opacity](QColor color) {
+        color.setAlphaF(color.alphaF() * opacity);
+        return styleColor(color);
+    };
     for (const SentenceRun& run : phrases.runs(through)) {
+        opacity = m_fading && blanksAdded >= order(*m_fading) ? m_progress : 1.0;
+        const QString body = tinted(OrvaneColor::textTertiary());
+        const QString filled = tinted(OrvaneColor::textPrimary());
+        if (run.kind != SentenceRun::Kind::text)
+            ++blanksAdded;
         const QString text = run.text.toHtmlEscaped();
         switch (run.kind) {
         case SentenceRun::Kind::text:
@@ -111,9 +151,8 @@ void SentenceHeaderView::render() {
             break;
         }
         case SentenceRun::Kind::empty:
-            html +=
-                QStringLiteral("<span style=\"color:%1;text-decoration:underline\">%2</span>")
-                    .arg(styleColor(OrvaneColor::borderStrong()), placeholder(*run.blank).toHtmlEscaped());
+            html += QStringLiteral("<span style=\"color:%1;text-decoration:underline\">%2</span>")
+                        .arg(tinted(OrvaneColor::borderStrong()), placeholder(*run.blank).toHtmlEscaped());
             break;
         }
     }
@@ -816,9 +855,11 @@ void PasskeyOfferSheet::reject() {
     // While a passkey is being saved the sheet stays; closing it otherwise declines.
     if (m_model && m_model->isBusy())
         return;
+    // Declining takes the offer away, which already closes the sheet: it ends once.
     if (m_model && m_model->passkeyOffer())
         m_model->declinePasskeyOffer();
-    QDialog::reject();
+    if (isVisible())
+        QDialog::reject();
 }
 
 } // namespace orvane

@@ -26,8 +26,20 @@ public:
     // The in-app link of a blank.
     static QString linkFor(SentenceBlank blank);
 
+    // The blank from which on the sentence fades in when the header first shows: the newest
+    // part, on arriving at a question never reached before. None with reduced motion.
+    const std::optional<SentenceBlank>& fading() const { return m_fading; }
+    // How far the fading part has come in, 0 to 1.
+    double fadeProgress() const { return m_progress; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QPointer<OnboardingModel> m_model;
+    std::optional<SentenceBlank> m_fading;
+    double m_progress = 1;
+    bool m_arrived = false;
 };
 
 // The server's legal notice with its terms and privacy links; links open only when they are

@@ -4,7 +4,10 @@
 
 #include "tests/onboarding/OnboardingFixture.h"
 
+#include "design/tokens/OrvaneColor.h"
+
 #include "onboarding/views/OnboardingFlowView.h"
+#include "onboarding/views/PasskeyOfferPresenter.h"
 #include "onboarding/views/StepViews.h"
 
 #include <QAbstractButton>
@@ -215,6 +218,124 @@ TEST_F(OnboardingViewTest, DismissingThePasskeySheetDeclines) {
     sheet.reject();
     EXPECT_FALSE(m.passkeyOffer());
     EXPECT_TRUE(m.isFinished());
+}
+
+TEST_F(OnboardingViewTest, TheNewestPartOfTheSentenceFadesInOnlyOnArrival) {
+    OnboardingMotion::setReduced(false);
+    OnboardingModel& m = makeModel();
+    OnboardingDraft draft = answeredDraft();
+    draft.industryChoice.reset();
+    draft.clientType.reset();
+    m.setDraft(draft);
+    m.goToQuestion(OnboardingQuestion::industry);
+
+    // Arriving at the furthest question reached: its part comes in from nothing.
+    SentenceHeaderView arriving(&m);
+    ASSERT_EQ(arriving.fading(), SentenceBlank::industry);
+    EXPECT_EQ(arriving.fadeProgress(), 0.0);
+    // Everything before the industry blank stays at full strength; the company size is not
+    // drawn with a transparent colour.
+    QColor faded = OrvaneColor::textPrimary();
+    faded.setAlphaF(0);
+    EXPECT_FALSE(arriving.text().contains(styleColor(faded)));
+    QColor clearPlaceholder = OrvaneColor::borderStrong();
+    clearPlaceholder.setAlphaF(0);
+    EXPECT_TRUE(arriving.text().contains(styleColor(clearPlaceholder)));
+    arriving.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arriving.fadeProgress() == 1.0; }, 2000));
+    EXPECT_FALSE(arriving.text().contains(styleColor(clearPlaceholder)));
+
+    // Back to an earlier answer: the whole sentence at once.
+    m.goToQuestion(OnboardingQuestion::role);
+    SentenceHeaderView back(&m);
+    EXPECT_EQ(back.fading(), std::nullopt);
+    EXPECT_EQ(back.fadeProgress(), 1.0);
+
+    // Reduced motion: never a fade.
+    m.goToQuestion(OnboardingQuestion::industry);
+    OnboardingMotion::setReduced(true);
+    SentenceHeaderView still(&m);
+    EXPECT_EQ(still.fading(), std::nullopt);
+    EXPECT_EQ(still.fadeProgress(), 1.0);
+}
+
+TEST_F(OnboardingViewTest, TheSelectionMarkSpringsUnlessMotionIsReduced) {
+    // The spring starts at rest, passes its target a little and settles there.
+    EXPECT_EQ(OnboardingMotion::spring(0), 0.0);
+    double peak = 0;
+    for (int i = 0; i <= 100; ++i)
+        peak = std::max(peak, OnboardingMotion::spring(i / 100.0));
+    EXPECT_GT(peak, 1.0);
+    EXPECT_LT(peak, 1.1);
+    EXPECT_NEAR(OnboardingMotion::spring(0.99), 1.0, 0.01);
+    EXPECT_EQ(OnboardingMotion::spring(1), 1.0);
+
+    OnboardingMotion::setReduced(false);
+    OptionRow row("Founder", OptionRow::Style::single);
+    row.show();
+    row.setSelected(true);
+    EXPECT_LT(row.markAmount(), 1.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row.markAmount() == 1.0; }, 2000));
+    row.setSelected(false);
+    EXPECT_GT(row.markAmount(), 0.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row.markAmount() == 0.0; }, 2000));
+
+    OnboardingMotion::setReduced(true);
+    row.setSelected(true);
+    EXPECT_EQ(row.markAmount(), 1.0);
+}
+
+TEST_F(OnboardingViewTest, ThePasskeyOfferOpensOverTheWindowAndEndsOnce) {
+    QWidget window;
+    window.resize(960, 600);
+    window.show();
+    int ends = 0;
+    PasskeyOfferPresenter presenter(&window, [&] { ++ends; });
+    // No model, or a model without an offer: no sheet.
+    EXPECT_FALSE(presenter.sheet());
+    OnboardingModel& m = makeModel();
+    presenter.setModel(&m);
+    EXPECT_FALSE(presenter.sheet());
+
+    // The offer comes after the sign-in: the sheet opens over the window.
+    offerCapabilities(OnboardingCapabilities{false, false, false, true, {}, {}, {}, {}});
+    test::await(session->adoptSession(HandoffExchangeResponse{"tok", test::kStart.addDays(1)}, environment));
+    m.finishSignIn(true);
+    ASSERT_TRUE(presenter.sheet());
+    EXPECT_EQ(presenter.sheet()->parentWidget(), &window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.sheet()->isVisible(); }, 2000));
+
+    // Dismissed while saving: refused.
+    server.setHandler([](const test::RecordedRequest&) {
+        test::ScriptedResponse busy = test::ScriptedResponse::json(503, R"({"error":{"message":"Busy."}})");
+        busy.delayMs = 300;
+        return busy;
+    });
+    presenter.sheet()->saveButton()->click();
+    ASSERT_TRUE(m.isBusy());
+    presenter.sheet()->reject();
+    EXPECT_TRUE(presenter.sheet()->isVisible());
+    EXPECT_FALSE(presenter.sheet()->declineButton()->isEnabled());
+    // The failure leaves the offer open with its sentence; both buttons come back.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.isBusy(); }, 5000));
+    EXPECT_TRUE(presenter.sheet()->declineButton()->isEnabled());
+    EXPECT_EQ(ends, 0);
+
+    // A dismissal while idle declines, and the end runs once.
+    presenter.sheet()->reject();
+    EXPECT_FALSE(m.passkeyOffer());
+    EXPECT_TRUE(m.isFinished());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter.sheet(); }, 2000));
+    test::spinEventLoop(std::chrono::milliseconds(50));
+    EXPECT_EQ(ends, 1);
+
+    // "Not now" on a later offer closes it the same way.
+    m.resetExitFlags();
+    m.finishSignIn(true);
+    ASSERT_TRUE(presenter.sheet());
+    presenter.sheet()->declineButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter.sheet(); }, 2000));
+    EXPECT_EQ(ends, 2);
 }
 
 } // namespace orvane
