@@ -11,9 +11,12 @@
 #include "app/issues/IssueDetailView.h"
 #include "app/issues/IssueInspector.h"
 #include "app/issues/IssuesTableView.h"
+#include "app/notes/NoteDetailView.h"
+#include "app/notes/NotesListView.h"
 #include "app/pages/FocusView.h"
 #include "app/pages/PageStackView.h"
 #include "app/pages/TrailingPanelView.h"
+#include "app/pipeline/PipelineBoardView.h"
 #include "app/planning/CycleDetailView.h"
 #include "app/planning/CyclesListView.h"
 #include "app/planning/InitiativeDetailView.h"
@@ -69,8 +72,10 @@ DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
             return new ContactsTableView(app, router, stores, parent);
         case SidebarItem::Kind::companies:
             return new CompaniesTableView(app, router, stores, parent);
+        case SidebarItem::Kind::notes:
+            return new NotesListView(app, router, stores, parent);
         case SidebarItem::Kind::pipeline:
-            return new DealsPage(app, router, stores, parent);
+            return new PipelineBoardView(app, router, stores, parent);
         case SidebarItem::Kind::invoices:
             return new InvoicesTableView(app, router, stores, parent);
         case SidebarItem::Kind::projects:
@@ -100,6 +105,8 @@ DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
             return new CompanyDetailView(item.id, stores, app, router, parent);
         case ContentSelection::Kind::deal:
             return new DealDetailView(item.id, stores, app, router, parent);
+        case ContentSelection::Kind::note:
+            return new NoteDetailView(item.id, stores, app, router, parent);
         case ContentSelection::Kind::invoice:
             return new InvoiceDetailView(item.id, stores, app, router, parent);
         case ContentSelection::Kind::project:

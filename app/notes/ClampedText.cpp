@@ -1,0 +1,98 @@
+#include "app/notes/ClampedText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include "design/views/TextFit.h"
+
+namespace orvane {
+
+ClampedText::ClampedText(const QString& text, const QFont& font, std::function<QColor()> color, int maxLines,
+                         QWidget* parent)
+    : QWidget(parent)
+    , text_(text)
+    , color_(std::move(color))
+    , maxLines_(std::max(1, maxLines)) {
+    setFont(font);
+    setAccessibleName(text);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void ClampedText::setText(const QString& text) {
+    if (text == text_)
+        return;
+    text_ = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void ClampedText::setColorSource(std::function<QColor()> color) {
+    color_ = std::move(color);
+    update();
+}
+
+QStringList ClampedText::lines(int width) const {
+    QStringList result;
+    if (text_.isEmpty() || width <= 0)
+        return result;
+    const QFontMetricsF metrics(font());
+    QTextLayout layout(text_, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    while (result.size() < maxLines_) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        const qsizetype start = line.textStart();
+        if (result.size() == maxLines_ - 1) {
+            // The last line allowed: whatever is left, cut to the width.
+            const QString rest = text_.mid(start).simplified();
+            result.append(fittedText(metrics, rest, width));
+            break;
+        }
+        result.append(text_.mid(start, line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return result;
+}
+
+int ClampedText::heightForWidth(int width) const {
+    const QFontMetricsF metrics(font());
+    const qsizetype count = std::max<qsizetype>(1, lines(width).size());
+    return int(std::ceil(metrics.lineSpacing() * count));
+}
+
+QSize ClampedText::sizeHint() const {
+    const QFontMetricsF metrics(font());
+    const int width = std::min(textWidth(metrics, text_), 320);
+    return {width, heightForWidth(width)};
+}
+
+QSize ClampedText::minimumSizeHint() const {
+    const QFontMetricsF metrics(font());
+    return {0, int(std::ceil(metrics.lineSpacing()))};
+}
+
+void ClampedText::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(color_ ? color_() : palette().color(QPalette::WindowText));
+    const QFontMetricsF metrics(font());
+    qreal y = 0;
+    for (const QString& line : lines(width())) {
+        painter.drawText(QRectF(0, y, width(), metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
+                         line);
+        y += metrics.lineSpacing();
+    }
+}
+
+} // namespace orvane

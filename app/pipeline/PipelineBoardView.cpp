@@ -1,0 +1,560 @@
+#include "app/pipeline/PipelineBoardView.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/clients/ClientsFilterBar.h"
+#include "app/clients/ClientsPageParts.h"
+#include "app/notes/ClampedText.h"
+#include "app/notes/NoteSymbols.h"
+#include "app/shell/AppModel.h"
+#include "app/shell/MacRouter.h"
+#include "design/helpers/PageHelpers.h"
+#include "design/page/LoadStateView.h"
+#include "design/page/PageChrome.h"
+#include "design/page/SectionLoading.h"
+#include "design/theme/OrvaneSymbols.h"
+#include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
+#include "design/views/Glyphs.h"
+#include "design/views/TokenLabel.h"
+#include "kit/app/AppServices.h"
+#include "kit/app/WebHandoff.h"
+#include "kit/app/WorkspaceStores.h"
+#include "kit/stores/ClientsStore.h"
+#include "kit/workspace/WorkspaceStore.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+namespace {
+
+PipelineNoun nounOf(const std::shared_ptr<WorkspaceStores>& stores) {
+    WorkspaceStore* workspace = stores ? stores->workspace() : nullptr;
+    return workspace ? workspace->pipelineNoun() : PipelineNoun(PipelineNoun::deals);
+}
+
+// A whole amount in a currency, in the person's locale: "$12,500".
+QString wholeMoney(const DecimalAmount& amount, const QString& currency) {
+    const DecimalAmount whole = amount.rounded(0);
+    QString text = moneyDisplayText(whole.plainText(), currency);
+    const int digits = currencyFractionDigits(currency);
+    if (digits > 0)
+        text.remove(QLocale().decimalPoint() + QString(digits, u'0'));
+    return text;
+}
+
+QString viewLabel(DealView view) {
+    switch (view) {
+    case DealView::all:
+        return u"All"_s;
+    case DealView::mine:
+        return u"Mine"_s;
+    case DealView::won:
+        return u"Won"_s;
+    case DealView::lost:
+        return u"Lost"_s;
+    case DealView::archived:
+        break;
+    }
+    return u"Archived"_s;
+}
+
+} // namespace
+
+// ---- DealCard ---------------------------------------------------------------------------
+
+DealCard::DealCard(Deal deal, std::shared_ptr<WorkspaceStores> stores, std::function<void()> open,
+                   QWidget* parent)
+    : QWidget(parent)
+    , deal_(std::move(deal))
+    , open_(std::move(open)) {
+    setObjectName(u"DealCard"_s);
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+    if (ClientsStore* clients = stores ? stores->clients() : nullptr) {
+        if (const auto company = clients->company(deal_.companyId))
+            company_ = company->name;
+    }
+    std::optional<User> owner;
+    if (WorkspaceStore* workspace = stores ? stores->workspace() : nullptr)
+        owner = workspace->lookup().user(deal_.ownerId);
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(12, 12, 12, 12);
+    stack->setSpacing(6);
+    stack->addWidget(new ClampedText(
+        deal_.name, OrvaneFont::body(QFont::Medium), [] { return OrvaneColor::textPrimary(); }, 2));
+    if (company_) {
+        auto* company =
+            new TokenLabel(*company_, OrvaneFont::subheadline(), [] { return OrvaneColor::textSecondary(); });
+        company->setElided(true);
+        stack->addWidget(company);
+    }
+    auto* row = new QHBoxLayout;
+    row->addWidget(new TokenLabel(amountText(), OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
+                                  [] { return OrvaneColor::textBody(); }));
+    row->addStretch(1);
+    row->addWidget(new AvatarView(owner ? owner->name : std::nullopt,
+                                  owner ? std::optional<QString>(owner->email) : std::nullopt, 16,
+                                  AvatarView::Style::row));
+    stack->addLayout(row);
+    setAccessibleName(deal_.name);
+    setAccessibleDescription(QStringList{company_.value_or(QString()), amountText()}.join(u", "_s));
+}
+
+QString DealCard::amountText() const {
+    return moneyDisplayText(deal_.valueAmount, deal_.valueCurrency);
+}
+
+void DealCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), OrvaneRadius::md, OrvaneRadius::md);
+    painter.fillPath(path, OrvaneColor::panelSurface());
+    painter.setPen(QPen(hasFocus() ? OrvaneColor::accent() : OrvaneColor::hairline(), hasFocus() ? 2 : 1));
+    painter.drawPath(path);
+}
+
+void DealCard::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        pressedAt_ = event->position().toPoint();
+    event->accept();
+}
+
+void DealCard::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressedAt_ || !(event->buttons() & Qt::LeftButton))
+        return;
+    if ((event->position().toPoint() - *pressedAt_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    pressedAt_.reset();
+    auto* drag = new QDrag(this);
+    auto* data = new QMimeData;
+    data->setText(deal_.id);
+    drag->setMimeData(data);
+    drag->setPixmap(grab());
+    drag->setHotSpot(event->position().toPoint());
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+}
+
+void DealCard::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click =
+        pressedAt_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressedAt_.reset();
+    event->accept();
+    if (click && open_)
+        open_();
+}
+
+void DealCard::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) &&
+        open_) {
+        open_();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// ---- StageColumn ------------------------------------------------------------------------
+
+StageColumn::StageColumn(PipelineColumn column, std::shared_ptr<WorkspaceStores> stores, AppModel* app,
+                         MacRouter* router, std::function<void(const Deal&)> edit, QWidget* parent)
+    : QWidget(parent)
+    , column_(std::move(column))
+    , stores_(std::move(stores))
+    , app_(app)
+    , router_(router)
+    , edit_(std::move(edit)) {
+    setObjectName(u"StageColumn"_s);
+    setFixedWidth(columnWidth);
+    setAcceptDrops(true);
+    setAccessibleName(column_.stage.name);
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(8);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(14, 10, 14, 0);
+    header->setSpacing(8);
+    const std::optional<QColor> dotColor =
+        column_.stage.color ? colorFromHex(*column_.stage.color) : std::nullopt;
+    auto* dot = new QWidget;
+    dot->setFixedSize(8, 8);
+    dot->setObjectName(u"StageDot"_s);
+    const QColor fixed = dotColor.value_or(QColor());
+    dot->setProperty("dotColor", fixed);
+    header->addWidget(dot, 0, Qt::AlignVCenter);
+    auto* name = new TokenLabel(column_.stage.name, OrvaneFont::body(QFont::Medium),
+                                [] { return OrvaneColor::textPrimary(); });
+    name->setElided(true);
+    header->addWidget(name, 1);
+    auto* count = new TokenLabel(countText(), OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
+                                 [] { return OrvaneColor::textTertiary(); });
+    count->setObjectName(u"StageCount"_s);
+    header->addWidget(count);
+    header->addStretch(0);
+    auto* total = new TokenLabel(totalText(), OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
+                                 [] { return OrvaneColor::textSecondary(); });
+    total->setObjectName(u"StageTotal"_s);
+    total->setToolTip(totalText());
+    header->addWidget(total);
+    stack->addLayout(header);
+
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* body = new QWidget;
+    body->setAutoFillBackground(false);
+    cards_ = new QVBoxLayout(body);
+    cards_->setContentsMargins(10, 0, 10, 10);
+    cards_->setSpacing(8);
+    QPointer<StageColumn> self(this);
+    for (const Deal& deal : column_.deals) {
+        auto* card = new DealCard(deal, stores_, [self, deal] {
+            if (self)
+                self->open(deal);
+        });
+        card->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(card, &QWidget::customContextMenuRequested, this, [this, card](const QPoint& at) {
+            QMenu* menu = makeCardMenu(card->deal(), this);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(card->mapToGlobal(at));
+        });
+        cards_->addWidget(card);
+    }
+    cards_->addStretch(1);
+    scroll->setWidget(body);
+    // The column's own fill shows through; setWidget made the body opaque.
+    body->setAutoFillBackground(false);
+    stack->addWidget(scroll, 1);
+}
+
+QString StageColumn::countText() const {
+    return QString::number(column_.deals.size());
+}
+
+QString StageColumn::totalText(const PipelineColumn& column) {
+    const QList<CurrencyTotal> totals = column.totals();
+    if (totals.isEmpty()) {
+        const QString currency =
+            column.deals.isEmpty() ? u"USD"_s : column.deals.first().valueCurrency.value_or(u"USD"_s);
+        return wholeMoney(DecimalAmount{}, currency.isEmpty() ? u"USD"_s : currency);
+    }
+    QStringList parts;
+    for (const CurrencyTotal& total : totals)
+        parts.append(wholeMoney(total.amount, total.currency.value_or(u"USD"_s)));
+    return parts.join(u" + "_s);
+}
+
+QList<DealCard*> StageColumn::cards() const {
+    return findChildren<DealCard*>();
+}
+
+bool StageColumn::handleDrop(const QStringList& texts) {
+    if (texts.isEmpty())
+        return false;
+    move(texts.first(), column_.stage.id);
+    return true;
+}
+
+void StageColumn::move(const QString& dealId, const QString& stageId) {
+    QPointer<ClientsStore> clients(stores_ ? stores_->clients() : nullptr);
+    runMove(app_, clients, dealId, stageId);
+}
+
+QCoro::Task<void> StageColumn::runMove(QPointer<AppModel> app, QPointer<ClientsStore> clients, QString dealId,
+                                       QString stageId) {
+    if (!clients)
+        co_return;
+    try {
+        co_await clients->moveDeal(dealId, stageId);
+    } catch (...) {
+        if (app)
+            app->showError(std::current_exception());
+    }
+}
+
+void StageColumn::open(const Deal& deal) {
+    const ContentSelection selection = ContentSelection::of(ContentSelection::Kind::deal, deal.id);
+    if (router_ && (router_->path().isEmpty() || !(router_->path().last() == selection)))
+        router_->push(selection);
+}
+
+QMenu* StageColumn::makeCardMenu(const Deal& deal, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->addAction(u"Open"_s, this, [this, deal] { open(deal); });
+    if (edit_)
+        menu->addAction(u"Edit…"_s, this, [this, deal] { edit_(deal); });
+    QMenu* moveTo = menu->addMenu(u"Move to"_s);
+    ClientsStore* clients = stores_ ? stores_->clients() : nullptr;
+    for (const DealStage& stage : clients ? clients->stages() : QList<DealStage>()) {
+        QAction* action = moveTo->addAction(QString(stage.name).replace(u'&', u"&&"_s));
+        const QString dealId = deal.id;
+        const QString stageId = stage.id;
+        connect(action, &QAction::triggered, this, [this, dealId, stageId] { move(dealId, stageId); });
+    }
+    return menu;
+}
+
+void StageColumn::setTargeted(bool targeted) {
+    if (targeted_ == targeted)
+        return;
+    targeted_ = targeted;
+    update();
+}
+
+void StageColumn::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), OrvaneRadius::card, OrvaneRadius::card);
+    painter.fillPath(path, targeted_ ? OrvaneColor::fillSelected() : OrvaneColor::fillFaint());
+    // The stage's dot.
+    if (QWidget* dot = findChild<QWidget*>(u"StageDot"_s)) {
+        const QColor color = dot->property("dotColor").value<QColor>();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color.isValid() ? color : OrvaneColor::textTertiary());
+        painter.drawEllipse(QRectF(dot->geometry()));
+    }
+}
+
+void StageColumn::dragEnterEvent(QDragEnterEvent* event) {
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    setTargeted(true);
+    event->acceptProposedAction();
+}
+
+void StageColumn::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void StageColumn::dragLeaveEvent(QDragLeaveEvent* event) {
+    setTargeted(false);
+    QWidget::dragLeaveEvent(event);
+}
+
+void StageColumn::dropEvent(QDropEvent* event) {
+    setTargeted(false);
+    QStringList texts;
+    for (const QString& line : event->mimeData()->text().split(u'\n')) {
+        if (!line.trimmed().isEmpty())
+            texts.append(line.trimmed());
+    }
+    if (handleDrop(texts))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+// ---- PipelineBoardView ------------------------------------------------------------------
+
+PipelineBoardView::PipelineBoardView(AppModel* app, MacRouter* router,
+                                     std::shared_ptr<WorkspaceStores> stores, QWidget* parent)
+    : QWidget(parent)
+    , m_app(app)
+    , m_router(router)
+    , m_stores(std::move(stores))
+    , m_clients(m_stores ? m_stores->clients() : nullptr) {
+    setObjectName(u"PipelineBoardView"_s);
+    fillWithToken(this, [] { return OrvaneColor::windowBackground(); });
+    const PipelineNoun noun = nounOf(m_stores);
+
+    m_health = new QPushButton(NoteSymbols::icon(u"chart.line.uptrend.xyaxis"_s, OrvaneColor::textBody(), 14),
+                               u"Pipeline health"_s);
+    connect(m_health, &QPushButton::clicked, this, &PipelineBoardView::openPipelineHealth);
+    m_newDeal = new QPushButton(OrvaneSymbols::icon(u"plus"_s, OrvaneColor::textBody(), 14),
+                                u"New "_s + noun.title().toLower());
+    connect(m_newDeal, &QPushButton::clicked, this, [this] {
+        if (openDealForm)
+            openDealForm(DealFormRequest{}, this);
+    });
+    // No deal form to open yet: no button that does nothing.
+    m_newDeal->setVisible(bool(openDealForm));
+
+    QList<PageViewPicker::Option> options;
+    for (DealView view : allViews<DealView>())
+        options.append({QVariant::fromValue(int(view)), viewLabel(view)});
+    m_filter = new ClientsFilterBar(
+        options, QVariant::fromValue(int(m_clients ? m_clients->dealView() : DealView::all)),
+        [this](const QVariant& value) {
+            if (m_clients)
+                m_clients->setDealView(DealView(value.toInt()));
+        },
+        [this](const QString& text) {
+            if (m_clients)
+                m_clients->setQuery(text);
+        });
+    m_head = new PageHead(noun.pluralTitle(), std::nullopt, std::nullopt, {m_health, m_newDeal}, {m_filter});
+
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(u"PipelineColumns"_s);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_loadView = new LoadStateView(
+        u"Loading the pipeline…"_s, [this] { retryLoad(); }, m_scroll);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_head);
+    layout->addWidget(m_loadView, 1);
+
+    if (m_clients) {
+        for (auto signal :
+             {&ClientsStore::dealsChanged, &ClientsStore::stagesChanged, &ClientsStore::companiesChanged,
+              &ClientsStore::dealViewChanged, &ClientsStore::currentUserChanged, &ClientsStore::loadChanged})
+            connect(m_clients, signal, this, &PipelineBoardView::scheduleRender);
+        connect(m_clients, &ClientsStore::dealViewChanged, this,
+                [this] { m_filter->setSelection(QVariant::fromValue(int(m_clients->dealView()))); });
+        connect(m_clients, &ClientsStore::loadChanged, this, &PipelineBoardView::syncLoad);
+    }
+    if (WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr)
+        connect(workspace, &WorkspaceStore::metaChanged, this, [this] {
+            m_shown.reset();
+            scheduleRender();
+        });
+    render();
+    syncLoad();
+
+    m_loads = new LoadsOnce(
+        this,
+        [store = m_clients](CancellationToken cancel) { return ClientsPage::loadSection(store, cancel); },
+        m_router ? int(m_router->refreshToken()) : 0);
+    if (m_router) {
+        m_loads->setPathEmpty(m_router->path().isEmpty());
+        connect(m_router, &MacRouter::refreshTokenChanged, m_loads,
+                [this] { m_loads->setToken(int(m_router->refreshToken())); });
+        connect(m_router, &MacRouter::pathChanged, m_loads,
+                [this] { m_loads->setPathEmpty(m_router->path().isEmpty()); });
+    }
+}
+
+QList<PipelineColumn> PipelineBoardView::boardColumns() const {
+    QList<PipelineColumn> columns;
+    if (!m_clients)
+        return columns;
+    // The live stages by position; their deals are those of the chosen deal view.
+    const QList<Deal> visible = m_clients->visibleDeals();
+    for (PipelineColumn column : m_clients->pipeline()) {
+        column.deals.clear();
+        for (const Deal& deal : visible) {
+            if (deal.stageId == column.stage.id)
+                column.deals.append(deal);
+        }
+        columns.append(std::move(column));
+    }
+    return columns;
+}
+
+QList<StageColumn*> PipelineBoardView::columns() const {
+    return m_scroll->widget() ? m_scroll->widget()->findChildren<StageColumn*>() : QList<StageColumn*>();
+}
+
+StageColumn* PipelineBoardView::column(const QString& stageId) const {
+    for (StageColumn* column : columns()) {
+        if (column->column().stage.id == stageId)
+            return column;
+    }
+    return nullptr;
+}
+
+void PipelineBoardView::scheduleRender() {
+    if (m_renderScheduled)
+        return;
+    m_renderScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_renderScheduled = false;
+        render();
+    });
+}
+
+void PipelineBoardView::render() {
+    QList<PipelineColumn> columns = boardColumns();
+    const bool hasData = m_clients && m_clients->load().hasData;
+    // The empty state counts as part of what is shown.
+    if (m_shown == columns && bool(m_empty) == (columns.isEmpty() && hasData) && m_scroll->widget())
+        return;
+    m_shown = columns;
+    const int scrolled = m_scroll->horizontalScrollBar()->value();
+    auto* body = new QWidget;
+    body->setAutoFillBackground(false);
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(OrvaneLayout::pageInset, 20, OrvaneLayout::pageInset, 20);
+    row->setSpacing(12);
+    m_empty = nullptr;
+    if (columns.isEmpty() && hasData) {
+        m_empty = new PageEmptyState(u"chart.bar.xaxis"_s, u"No stages"_s,
+                                     u"Set up your pipeline on the web to start tracking "_s +
+                                         nounOf(m_stores).pluralTitle().toLower() + u"."_s);
+        row->addWidget(m_empty, 1, Qt::AlignTop);
+    }
+    std::function<void(const Deal&)> edit;
+    if (openDealForm) {
+        QPointer<PipelineBoardView> self(this);
+        edit = [self](const Deal& deal) {
+            if (self && openDealForm)
+                openDealForm(DealFormRequest{deal}, self);
+        };
+    }
+    for (const PipelineColumn& column : columns)
+        row->addWidget(new StageColumn(column, m_stores, m_app, m_router, edit));
+    if (!m_empty)
+        row->addStretch(1);
+    QWidget* old = m_scroll->takeWidget();
+    m_scroll->setWidget(body);
+    body->setAutoFillBackground(false);
+    if (old)
+        old->deleteLater();
+    m_scroll->horizontalScrollBar()->setValue(scrolled);
+}
+
+void PipelineBoardView::syncLoad() {
+    if (m_clients)
+        m_loadView->setLoad(m_clients->load().forView());
+}
+
+void PipelineBoardView::retryLoad() {
+    ClientsPage::refresh(m_clients);
+}
+
+std::optional<QUrl> PipelineBoardView::pipelineHealthURL() const {
+    if (!m_app || !m_app->services())
+        return std::nullopt;
+    const ServerEnvironment& environment = m_app->services()->environment();
+    const QUrl url = WebHandoff::url(WebHandoff::WebPage::pipelineHealth(), environment);
+    if (!url.isValid() || !linkMatchesServer(url, environment))
+        return std::nullopt;
+    return url;
+}
+
+void PipelineBoardView::openPipelineHealth() {
+    if (const auto url = pipelineHealthURL())
+        ClientsPage::openExternalLink(m_app, *url, {u"http"_s, u"https"_s});
+}
+
+} // namespace orvane

@@ -1,0 +1,150 @@
+#include "app/pipeline/PipelineBoardView.h"
+#include "design/page/PageChrome.h"
+#include "kit/demo/DemoData.h"
+#include "kit/stores/ClientsStore.h"
+#include "tests/app/notes/NotesPagesFixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace orvane::test {
+namespace {
+
+Deal valued(const QString& id, std::optional<QString> amount, std::optional<QString> currency) {
+    Deal deal;
+    deal.id = id;
+    deal.valueAmount = std::move(amount);
+    deal.valueCurrency = std::move(currency);
+    return deal;
+}
+
+QStringList dealIds(const StageColumn* column) {
+    QStringList ids;
+    for (const Deal& deal : column->column().deals)
+        ids.append(deal.id);
+    return ids;
+}
+
+TEST(StageColumnTotals, AmountsInDifferentCurrenciesAreNeverAdded) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    struct Case {
+        QList<Deal> deals;
+        QString total;
+    };
+    const QList<Case> cases{
+        {{}, "$0"},
+        {{valued("a", "12000", "USD"), valued("b", "500.40", "usd")}, "$12,500"},
+        {{valued("a", "100", "USD"), valued("b", "50", "EUR"), valued("c", "1", "USD")}, "$101 + €50"},
+        {{valued("a", std::nullopt, "EUR"), valued("b", "ten", "EUR")}, "€0"},
+        {{valued("a", "300", std::nullopt)}, "$300"},
+    };
+    for (const Case& c : cases) {
+        PipelineColumn column;
+        column.deals = c.deals;
+        EXPECT_EQ(StageColumn::totalText(column), c.total);
+    }
+    QLocale::setDefault(QLocale::system());
+}
+
+class PipelineBoardTest : public NotesPagesTest {
+protected:
+    void TearDown() override {
+        PipelineBoardView::openDealForm = nullptr;
+        NotesPagesTest::TearDown();
+    }
+    StageColumn* waitForColumn(PipelineBoardView& board, const QString& stageId) {
+        StageColumn* found = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (found = board.column(stageId)) != nullptr; }, 5000));
+        return found;
+    }
+};
+
+TEST_F(PipelineBoardTest, TheSeedShowsOneColumnPerLiveStageAndADropMovesTheDeal) {
+    PipelineBoardView board(app.get(), router.get(), stores);
+    board.resize(1600, 900);
+    board.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.columns().size() == 4; }, 5000));
+    StageColumn* lead = board.column(DemoData::StageID::lead);
+    ASSERT_TRUE(lead);
+    EXPECT_EQ(lead->countText(), "2");
+    EXPECT_EQ(lead->cards().size(), 2);
+    // Without a deal form there is no new-deal button and no "Edit…".
+    EXPECT_FALSE(board.newDealButton()->isVisibleTo(&board));
+    std::unique_ptr<QMenu> menu(lead->makeCardMenu(lead->column().deals.first(), nullptr));
+    EXPECT_FALSE(menu->actions().at(1)->text().startsWith("Edit"));
+
+    StageColumn* progress = board.column(DemoData::StageID::inProgress);
+    EXPECT_FALSE(progress->handleDrop({}));
+    EXPECT_TRUE(progress->handleDrop({DemoData::deckDealID, "ignored"}));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            StageColumn* now = board.column(DemoData::StageID::inProgress);
+            return now && dealIds(now).contains(DemoData::deckDealID);
+        },
+        5000));
+    EXPECT_FALSE(dealIds(board.column(DemoData::StageID::lead)).contains(DemoData::deckDealID));
+    EXPECT_TRUE(toastTitles().isEmpty());
+
+    // An id no column lists is refused by the store with a toast.
+    board.column(DemoData::StageID::lead)->handleDrop({"deal-nowhere"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toastTitles().contains("Not found"); }, 5000));
+}
+
+TEST_F(PipelineBoardTest, AFailedMovePutsBackOnlyItsOwnDeal) {
+    PipelineBoardView board(app.get(), router.get(), stores);
+    board.show();
+    StageColumn* lead = waitForColumn(board, DemoData::StageID::lead);
+    ASSERT_TRUE(lead);
+    notesBackend->gate.hold("moveDeal:" + DemoData::deckDealID);
+    notesBackend->gate.hold("moveDeal:" + DemoData::gutterDealID);
+    notesBackend->failures.insert("moveDeal:" + DemoData::deckDealID, serverRefusal("Stage is locked."));
+    lead->move(DemoData::deckDealID, DemoData::StageID::won);
+    lead->move(DemoData::gutterDealID, DemoData::StageID::won);
+    // Both show in the target column at once.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            StageColumn* won = board.column(DemoData::StageID::won);
+            return won && dealIds(won).contains(DemoData::deckDealID) &&
+                   dealIds(won).contains(DemoData::gutterDealID);
+        },
+        5000));
+    notesBackend->gate.release("moveDeal:" + DemoData::deckDealID);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toastTitles().size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            StageColumn* back = board.column(DemoData::StageID::lead);
+            return back && dealIds(back).contains(DemoData::deckDealID);
+        },
+        5000));
+    EXPECT_TRUE(dealIds(board.column(DemoData::StageID::won)).contains(DemoData::gutterDealID));
+    notesBackend->gate.release("moveDeal:" + DemoData::gutterDealID);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return notesBackend->gate.waiting("moveDeal:" + DemoData::gutterDealID) == 0; }, 5000));
+    spinEventLoop(std::chrono::milliseconds(20));
+    EXPECT_TRUE(dealIds(board.column(DemoData::StageID::won)).contains(DemoData::gutterDealID));
+    EXPECT_EQ(toastTitles().size(), 1);
+}
+
+TEST_F(PipelineBoardTest, TheDealFormHookShowsTheButtonAndTheEditEntry) {
+    QList<std::optional<QString>> asked;
+    PipelineBoardView::openDealForm = [&](const DealFormRequest& request, QWidget*) {
+        asked.append(request.existing ? std::optional<QString>(request.existing->id) : std::nullopt);
+    };
+    PipelineBoardView board(app.get(), router.get(), stores);
+    board.show();
+    EXPECT_TRUE(board.newDealButton()->isVisible());
+    EXPECT_EQ(board.newDealButton()->text(), "New deal");
+    board.newDealButton()->click();
+    StageColumn* lead = waitForColumn(board, DemoData::StageID::lead);
+    ASSERT_TRUE(lead);
+    std::unique_ptr<QMenu> menu(lead->makeCardMenu(lead->column().deals.first(), nullptr));
+    ASSERT_EQ(menu->actions().at(1)->text(), "Edit…");
+    menu->actions().at(1)->trigger();
+    // "Move to" lists every stage the store holds.
+    EXPECT_EQ(menu->actions().at(2)->menu()->actions().size(), stores->clients()->stages().size());
+    EXPECT_EQ(asked, (QList<std::optional<QString>>{std::nullopt, lead->column().deals.first().id}));
+}
+
+} // namespace
+} // namespace orvane::test
