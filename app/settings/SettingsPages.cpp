@@ -2,6 +2,7 @@
 
 #include "app/settings/AccountSettingsView.h"
 #include "app/settings/AdvancedSettingsView.h"
+#include "app/settings/AssistantSettingsView.h"
 
 namespace orvane {
 
@@ -11,8 +12,9 @@ QWidget* makeSettingsPage(SettingsTab tab, AppModel* app, MacRouter* router, QWi
         return new AccountSettingsView(app, router, parent);
     case SettingsTab::advanced:
         return new AdvancedSettingsView(app, router, parent);
-    case SettingsTab::general:
     case SettingsTab::ai:
+        return new AssistantSettingsView(app, parent);
+    case SettingsTab::general:
     case SettingsTab::agent:
         return nullptr;
     }

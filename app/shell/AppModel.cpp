@@ -1,6 +1,7 @@
 #include "app/shell/AppModel.h"
 
 #include "ai/models/OllamaHostPolicy.h"
+#include "ai/models/OllamaModelDownloads.h"
 #include "app/shell/AppUpdater.h"
 #include "app/shell/BuildInformation.h"
 #include "app/shell/ToastCenter.h"
@@ -22,6 +23,8 @@ AppModel::AppModel(LaunchOptions launch, Parts parts, QObject* parent)
     : QObject(parent)
     , m_launch(std::move(launch)) {
     m_toasts = new ToastCenter(this);
+    m_modelDownloads = new OllamaModelDownloads({}, this);
+    modelServerKeychain = std::make_shared<Keychain>(Keychain::modelServerService);
     // Builds for this system carry no update feed: the updater stays without a controller.
     m_updater = new AppUpdater({}, {}, this);
     if (!parts.settings) {

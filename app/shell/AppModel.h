@@ -20,6 +20,8 @@ class AppServices;
 class AppUpdater;
 class DefaultsSuite;
 class DiskCache;
+class OllamaModelDownloads;
+class SessionKeychain;
 class SessionStorage;
 class Settings;
 class ToastCenter;
@@ -66,6 +68,8 @@ public:
     AppUpdater* updater() const { return m_updater; }
     const LaunchOptions& launch() const { return m_launch; }
     Settings* settings() const { return m_settings.get(); }
+    // The one record of running model downloads.
+    OllamaModelDownloads* modelDownloads() const { return m_modelDownloads; }
     bool started() const { return m_started; }
     const std::optional<ShellAction>& pendingShellAction() const { return m_pendingShellAction; }
     void setPendingShellAction(std::optional<ShellAction> action);
@@ -81,6 +85,8 @@ public:
     // Installed by the local agent: shows the review sheet of a draft.
     std::function<void(const QString& conversationId, const std::optional<QString>& requestId)>
         openDraftReview;
+    // Where model-server keys are kept (the keyring's "orvane.app.model-server"); tests replace it.
+    std::shared_ptr<SessionKeychain> modelServerKeychain;
     // Opens a web page in the default browser; tests replace it.
     std::function<void(const QUrl&)> openExternalURL;
 
@@ -107,6 +113,7 @@ private:
     ToastCenter* m_toasts = nullptr;
     AppUpdater* m_updater = nullptr;
     AppServices* m_services = nullptr;
+    OllamaModelDownloads* m_modelDownloads = nullptr;
     bool m_started = false;
     std::optional<ShellAction> m_pendingShellAction;
 };

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include "design/theme/OrvaneAppearance.h"
 #include "design/tokens/OrvaneColor.h"
@@ -182,15 +183,16 @@ void MarkdownTextView::paintEvent(QPaintEvent* event) {
         QPainter painter(viewport());
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-        const QAbstractTextDocumentLayout* layout = document()->documentLayout();
         const qreal fullWidth = document()->textWidth() > 0 ? document()->textWidth() : viewport()->width();
         for (QTextBlock block = document()->begin(); block != document()->end(); block = block.next()) {
             if (block.userState() != codeMark && block.userState() != quoteMark)
                 continue;
-            const QRectF box = layout->blockBoundingRect(block);
-            const QTextBlockFormat format = block.blockFormat();
-            const qreal top = box.top() + format.topMargin();
-            const qreal bottom = box.bottom() - format.bottomMargin();
+            // The text's own rectangle: where the block's lines sit, without its margins.
+            const QTextLayout* lines = block.layout();
+            if (!lines)
+                continue;
+            const qreal top = lines->position().y() + lines->boundingRect().top();
+            const qreal bottom = top + lines->boundingRect().height();
             if (block.userState() == codeMark) {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(OrvaneColor::codeBackground());

@@ -1,0 +1,221 @@
+#include "app/settings/AssistantSettingsView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "ai/models/AvailabilityText.h"
+#include "ai/models/OllamaHostPolicy.h"
+#include "ai/providers/AssistantAvailability.h"
+#include "ai/providers/AssistantProviderFactory.h"
+#include "app/assistant/AssistantSettingsParts.h"
+#include "app/assistant/ModelServerSection.h"
+#include "app/assistant/RecommendedModelsSection.h"
+#include "app/assistant/ServerAddressSection.h"
+#include "app/shell/AppModel.h"
+#include "design/page/Spinner.h"
+#include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
+#include "kit/app/Settings.h"
+
+namespace orvane {
+
+namespace {
+
+const QString onText =
+    QStringLiteral("The assistant and “Describe the issue” use the model below. Turn this off "
+                   "and Orvane loads no model and contacts no model server.");
+const QString offText =
+    QStringLiteral("Off. The assistant and “Describe the issue” are hidden, no model is loaded "
+                   "and no model server is contacted. Dictation still turns speech into text on "
+                   "this computer.");
+
+} // namespace
+
+AssistantSettingsView::AssistantSettingsView(AppModel* app, QWidget* parent)
+    : QWidget(parent)
+    , m_app(app) {
+    setObjectName(QStringLiteral("AssistantSettingsView"));
+    checkAvailability = [this]() -> QCoro::Task<ModelAvailability> {
+        QPointer<AppModel> app = m_app;
+        if (!app || !app->settings())
+            co_return ModelAvailability::unavailable(ModelAvailability::UnavailableReason::unknown({}));
+        auto provider = AssistantProviderFactory::makeProvider(*app->settings());
+        const ModelAvailability availability = co_await AssistantAvailability::check(std::move(provider));
+        co_return availability;
+    };
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0); // the settings window gives every page its margins
+    root->setSpacing(OrvaneSpacing::lg);
+
+    auto* switchBox = new QGroupBox(this);
+    auto* switchColumn = new QVBoxLayout(switchBox);
+    m_enabled = new QCheckBox(QStringLiteral("Use AI in Orvane"), switchBox);
+    m_enabled->setObjectName(QStringLiteral("aiEnabled"));
+    connect(m_enabled, &QCheckBox::toggled, this, &AssistantSettingsView::setAiEnabled);
+    m_enabledNote = settingsNote(QString(), switchBox);
+    m_enabledNote->setObjectName(QStringLiteral("aiEnabledNote"));
+    switchColumn->addWidget(m_enabled);
+    switchColumn->addWidget(m_enabledNote);
+    root->addWidget(switchBox);
+
+    m_assistantBox = new QGroupBox(QStringLiteral("Assistant"), this);
+    auto* assistant = new QVBoxLayout(m_assistantBox);
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    m_provider = new QComboBox(m_assistantBox);
+    m_provider->setObjectName(QStringLiteral("understandsWith"));
+    m_provider->addItem(QStringLiteral("On-device model"), false);
+    m_provider->addItem(QStringLiteral("A model server on this computer"), true);
+    connect(m_provider, &QComboBox::activated, this,
+            [this](int index) { setUsesModelServer(m_provider->itemData(index).toBool()); });
+    form->addRow(QStringLiteral("Understands with"), m_provider);
+    auto* statusRow = new QHBoxLayout;
+    m_spinner = makeSpinner(m_assistantBox);
+    m_status = new QLabel(m_assistantBox);
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setWordWrap(true);
+    statusRow->addWidget(m_spinner);
+    statusRow->addWidget(m_status, 1);
+    form->addRow(QStringLiteral("Status"), statusRow);
+    assistant->addLayout(form);
+    m_privacy = settingsNote(QString(), m_assistantBox);
+    m_privacy->setObjectName(QStringLiteral("privacy"));
+    assistant->addWidget(m_privacy);
+    root->addWidget(m_assistantBox);
+
+    m_serverSections = new QWidget(this);
+    auto* sections = new QVBoxLayout(m_serverSections);
+    sections->setContentsMargins(0, 0, 0, 0);
+    sections->setSpacing(OrvaneSpacing::lg);
+    root->addWidget(m_serverSections);
+    root->addStretch(1);
+
+    if (m_app && m_app->settings()) {
+        connect(m_app->settings(), &Settings::changed, this, [this](const QString& key) {
+            static const QStringList watched = {
+                QStringLiteral("aiProvider"),       QStringLiteral("ollamaHost"),
+                QStringLiteral("localServerHost"),  QStringLiteral("ollamaModel"),
+                QStringLiteral("localServerModel"), QStringLiteral("localServerContextTokens")};
+            if (!watched.contains(key))
+                return;
+            render();
+            // The assistant's configuration changed: its answer is checked afresh.
+            AssistantAvailability::invalidate();
+            m_availability.reset();
+            if (m_shownOnce)
+                refreshAvailability();
+        });
+    }
+    render();
+}
+
+AssistantSettingsView::~AssistantSettingsView() = default;
+
+bool AssistantSettingsView::aiEnabled() const {
+    if (!m_app || !m_app->settings())
+        return true;
+    const DefaultsSuite& defaults = m_app->settings()->defaults();
+    // Nothing stored means on.
+    return !defaults.contains(enabledKey) || defaults.boolean(enabledKey);
+}
+
+void AssistantSettingsView::setAiEnabled(bool enabled) {
+    if (!m_app || !m_app->settings() || enabled == aiEnabled())
+        return;
+    m_app->settings()->defaults().set(enabledKey, enabled);
+    render();
+}
+
+bool AssistantSettingsView::usesModelServer() const {
+    return m_app && m_app->settings() &&
+           m_app->settings()->aiProvider() != AIProviderChoice::appleIntelligence;
+}
+
+void AssistantSettingsView::setUsesModelServer(bool value) {
+    if (!m_app || !m_app->settings() || value == usesModelServer())
+        return;
+    // A model server always starts as Ollama; the server section switches to the other API
+    // when that is what it finds.
+    m_app->settings()->setAiProvider(value ? AIProviderChoice::ollama : AIProviderChoice::appleIntelligence);
+}
+
+void AssistantSettingsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        refreshAvailability();
+    }
+}
+
+QCoro::Task<void> AssistantSettingsView::refreshAvailability() {
+    QPointer<AssistantSettingsView> self(this);
+    const int generation = ++m_generation;
+    if (!checkAvailability)
+        co_return;
+    const ModelAvailability availability = co_await checkAvailability();
+    if (!self || generation != m_generation)
+        co_return;
+    m_availability = availability;
+    render();
+}
+
+void AssistantSettingsView::ensureServerSections() {
+    if (m_serverSection)
+        return;
+    m_serverSection = new ModelServerSection(m_app, m_serverSections);
+    m_recommended = new RecommendedModelsSection(m_app, m_serverSections);
+    m_address = new ServerAddressSection(m_app, m_serverSections);
+    // No server, or a server without a model: the models that fit open by themselves.
+    connect(m_serverSection, &ModelServerSection::needsModelChanged, m_recommended,
+            &RecommendedModelsSection::setExpandWhen);
+    auto* layout = static_cast<QVBoxLayout*>(m_serverSections->layout());
+    layout->addWidget(m_serverSection);
+    layout->addWidget(m_recommended);
+    layout->addWidget(m_address);
+}
+
+void AssistantSettingsView::render() {
+    const bool enabled = aiEnabled();
+    m_enabled->setChecked(enabled);
+    m_enabledNote->setText(enabled ? onText : offText);
+    m_assistantBox->setVisible(enabled);
+
+    const bool server = usesModelServer();
+    m_provider->setCurrentIndex(server ? 1 : 0);
+    const bool local =
+        m_app && m_app->settings() && m_app->settings()->aiProvider() == AIProviderChoice::openAICompatible;
+    const QUrl host = !m_app || !m_app->settings() ? QUrl()
+                      : local                      ? m_app->settings()->localServerHost()
+                                                   : m_app->settings()->ollamaHost();
+
+    m_spinner->setVisible(!m_availability);
+    if (m_availability) {
+        const std::optional<QString> problem = unavailableText(*m_availability);
+        const QString line = server ? QStringLiteral("Private · understood on this computer")
+                                    : QStringLiteral("Private · understood on this device");
+        m_status->setText(problem.value_or(QStringLiteral("Available · ") + line));
+        setLabelColor(m_status, m_availability->isAvailable() ? OrvaneColor::ok() : OrvaneColor::warn());
+    } else {
+        m_status->setText(QStringLiteral("Checking…"));
+        setLabelColor(m_status, OrvaneColor::textSecondary());
+    }
+
+    m_privacy->setText(OllamaHostPolicy::privacyText(host, server));
+    const bool warn =
+        server && OllamaHostPolicy::hostVerdict(host).kind != OllamaHostPolicy::Verdict::Kind::loopback;
+    setLabelColor(m_privacy, warn ? OrvaneColor::warn() : OrvaneColor::textSecondary());
+
+    const bool showServer = enabled && server;
+    if (showServer)
+        ensureServerSections();
+    m_serverSections->setVisible(showServer);
+    Q_EMIT stateChanged();
+}
+
+} // namespace orvane

@@ -1,0 +1,99 @@
+// Reopening a long conversation: one chat of 500 messages (half the person's, half the
+// assistant's Markdown answers, about 300 kB of JSON) read back from the history file, and the
+// same with every answer turned into its Markdown document (goal for the read: well under
+// 150 ms; measured about 6 ms of CPU for the read and 30 ms with the Markdown).
+
+#include "ai/history/ChatHistoryStore.h"
+#include "design/views/MarkdownDocument.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+namespace orvane::bench {
+
+namespace {
+
+constexpr int messageCount = 500;
+
+// Qt's Markdown reader sets fonts, which need a GUI application.
+void ensureApplication() {
+    if (QCoreApplication::instance())
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "orvane_bench";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+}
+
+QString answer(int i) {
+    return QStringLiteral(
+               "## Step %1\n\nI looked at **ORVN-%1** and its *three* comments. The "
+               "owner is Ada; the due date moved to `2027-01-%2`.\n\n"
+               "- Checked the cycle\n- Read [the spec](https://example.com/%1)\n- Drafted a reply\n\n"
+               "1. Ask Ada\n2. Update the estimate\n")
+        .arg(i)
+        .arg(10 + i % 20);
+}
+
+QJsonObject longSnapshot() {
+    QJsonArray items;
+    for (int i = 0; i < messageCount; ++i) {
+        const bool user = i % 2 == 0;
+        QJsonObject kind =
+            user ? QJsonObject{{"user", QJsonObject{{"text", QStringLiteral("Question %1 about the "
+                                                                            "sprint and its open "
+                                                                            "issues?")
+                                                                 .arg(i)}}}}
+                 : QJsonObject{{"assistant", QJsonObject{{"text", answer(i)}, {"streaming", false}}}};
+        items.append(QJsonObject{{"id", QString::number(i)}, {"kind", kind}});
+    }
+    return {{"items", items}, {"checkpoint", QJsonObject{}}, {"cumulativeTokens", 42000}};
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    ChatHistoryStore store{dir.path()};
+    QString scope = ChatHistoryStore::scopeKey("bench", "user", "workspace");
+
+    Fixture() {
+        store.saveNow(SavedChat::make("long", longSnapshot(), QDateTime::currentDateTimeUtc(), "Question 0"),
+                      scope);
+    }
+};
+
+} // namespace
+
+static void BM_ChatHistoryLoad500Messages(benchmark::State& state) {
+    Fixture fixture;
+    for (auto _ : state) {
+        const auto loaded = fixture.store.loadNow(fixture.scope);
+        if (loaded.chats.size() != 1)
+            state.SkipWithError("chat missing");
+        benchmark::DoNotOptimize(loaded);
+    }
+}
+BENCHMARK(BM_ChatHistoryLoad500Messages)->Unit(benchmark::kMillisecond);
+
+static void BM_ChatHistoryLoadAndReadMarkdown(benchmark::State& state) {
+    ensureApplication();
+    Fixture fixture;
+    for (auto _ : state) {
+        const auto loaded = fixture.store.loadNow(fixture.scope);
+        // A cold cache each time: a reopened chat has not been drawn yet.
+        int blocks = 0;
+        for (const auto& item : loaded.chats.value(0).snapshot.value("items").toArray()) {
+            const QJsonObject assistant =
+                item.toObject().value("kind").toObject().value("assistant").toObject();
+            if (!assistant.isEmpty())
+                blocks += int(MarkdownDocument(assistant.value("text").toString()).blocks().size());
+        }
+        benchmark::DoNotOptimize(blocks);
+    }
+}
+BENCHMARK(BM_ChatHistoryLoadAndReadMarkdown)->Unit(benchmark::kMillisecond);
+
+} // namespace orvane::bench

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include "ai/models/ModelServerDetector.h"
+#include "app/assistant/ModelServerSection.h"
+#include "app/assistant/ServerAddressSection.h"
+#include "app/settings/AssistantSettingsView.h"
+#include "app/shell/AppModel.h"
+#include "kit/app/Settings.h"
+#include "kit/cache/DiskCache.h"
+#include "kit/session/Keychain.h"
+#include "kit/session/SessionStorage.h"
+#include "tests/support/Await.h"
+#include "tests/support/TestHttpServer.h"
+
+namespace orvane {
+
+using test::ScriptedResponse;
+using test::TestHttpServer;
+
+namespace {
+
+class MemoryKeychain : public SessionKeychain {
+public:
+    QMap<QString, QByteArray> items;
+    QCoro::Task<std::optional<QByteArray>> read(QString account) override {
+        std::optional<QByteArray> data;
+        if (items.contains(account))
+            data = items.value(account);
+        co_return data;
+    }
+    QCoro::Task<void> write(QByteArray data, QString account) override {
+        items.insert(account, data);
+        co_return;
+    }
+    QCoro::Task<void> deleteItem(QString account) override {
+        items.remove(account);
+        co_return;
+    }
+};
+
+void serveOpenAIModels(TestHttpServer& server, const QByteArray& ids) {
+    server.setHandler([ids](const test::RecordedRequest& request) {
+        if (request.path() == "/v1/models")
+            return ScriptedResponse::json(200, R"({"data":[)" + ids + "]}");
+        return ScriptedResponse::json(404, "{}");
+    });
+}
+
+void serveNothing(TestHttpServer& server) {
+    server.setHandler([](const test::RecordedRequest&) { return ScriptedResponse::json(503, "{}"); });
+}
+
+class AISettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings = std::make_shared<Settings>(
+            std::make_shared<DefaultsSuite>("orvane.test.ai" + QUuid::createUuid().toString(QUuid::Id128)));
+        app = std::make_unique<AppModel>(
+            LaunchOptions{}, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
+                                             std::make_shared<InMemorySessionStorage>()});
+        keychain = std::make_shared<MemoryKeychain>();
+        app->modelServerKeychain = keychain;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<Settings> settings;
+    std::unique_ptr<AppModel> app;
+    std::shared_ptr<MemoryKeychain> keychain;
+};
+
+} // namespace
+
+TEST_F(AISettingsTest, ASilentTypedInServerIsNeverReplacedButTheFoundOneIsOffered) {
+    TestHttpServer typedIn;
+    serveNothing(typedIn);
+    TestHttpServer lmStudio;
+    serveOpenAIModels(lmStudio, R"({"id":"qwen3-8b"})");
+    settings->setAiProvider(AIProviderChoice::ollama);
+    settings->setOllamaHost(typedIn.baseUrl());
+
+    ModelServerSection section(app.get());
+    section.usualServers =
+        QList<ModelServerDetector::Candidate>{{ModelServerKind::localServer, lmStudio.baseUrl()}};
+    section.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section.offered().has_value(); }, 8000));
+    // Nothing was written: the person's address and provider stay.
+    EXPECT_EQ(settings->ollamaHost(), typedIn.baseUrl());
+    EXPECT_EQ(settings->aiProvider(), AIProviderChoice::ollama);
+    auto* offerText = section.findChild<QLabel*>("offerText");
+    EXPECT_TRUE(offerText->isVisibleTo(&section));
+    EXPECT_TRUE(offerText->text().contains("isn’t answering"));
+
+    // Taking the offer is the person's choice.
+    section.findChild<QPushButton*>("useFoundServer")->click();
+    EXPECT_EQ(settings->aiProvider(), AIProviderChoice::openAICompatible);
+    EXPECT_EQ(settings->localServerHost(), lmStudio.baseUrl());
+    EXPECT_EQ(settings->ollamaHost(), typedIn.baseUrl());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section.models() == QStringList{"qwen3-8b"}; }, 8000));
+}
+
+TEST_F(AISettingsTest, WithNoAddressTypedInAFoundServerIsTakenAtOnce) {
+    TestHttpServer lmStudio;
+    serveOpenAIModels(lmStudio, R"({"id":"m"})");
+    TestHttpServer silentUsual;
+    serveNothing(silentUsual);
+    settings->setAiProvider(AIProviderChoice::ollama);
+    settings->setOllamaHost(silentUsual.baseUrl());
+
+    ModelServerSection section(app.get());
+    // The configured address is one of the usual ones here.
+    section.usualServers = QList<ModelServerDetector::Candidate>{
+        {ModelServerKind::ollama, silentUsual.baseUrl()}, {ModelServerKind::localServer, lmStudio.baseUrl()}};
+    bool needsModel = true;
+    QObject::connect(&section, &ModelServerSection::needsModelChanged,
+                     [&](bool value) { needsModel = value; });
+    section.show();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return settings->aiProvider() == AIProviderChoice::openAICompatible; }, 8000));
+    EXPECT_EQ(settings->localServerHost(), lmStudio.baseUrl());
+    EXPECT_FALSE(section.offered());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !section.looking() && section.models().has_value(); }, 8000));
+    EXPECT_FALSE(needsModel);
+}
+
+TEST_F(AISettingsTest, NothingAnywhereShowsHelpAndAsksForAModel) {
+    TestHttpServer silent;
+    serveNothing(silent);
+    settings->setAiProvider(AIProviderChoice::ollama);
+    settings->setOllamaHost(silent.baseUrl());
+    ModelServerSection section(app.get());
+    section.usualServers = QList<ModelServerDetector::Candidate>{};
+    bool needsModel = false;
+    QObject::connect(&section, &ModelServerSection::needsModelChanged,
+                     [&](bool value) { needsModel = value; });
+    section.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section.notFound(); }, 8000));
+    EXPECT_TRUE(needsModel);
+    EXPECT_EQ(section.findChild<QLabel*>("serverName")->text(), "None found on this computer");
+    EXPECT_TRUE(section.findChild<QWidget*>("helpBlock")->isVisibleTo(&section));
+    QList<QUrl> opened;
+    app->openExternalURL = [&](const QUrl& url) { opened.append(url); };
+    section.findChild<QPushButton*>("getOllama")->click();
+    EXPECT_EQ(opened, QList<QUrl>{ModelServerDetector::ollamaDownloadPage()});
+}
+
+TEST_F(AISettingsTest, ThePageFollowsTheSwitchAndTheChoiceOfModel) {
+    AssistantSettingsView page(app.get());
+    int checks = 0;
+    page.checkAvailability = [&]() -> QCoro::Task<ModelAvailability> {
+        ++checks;
+        co_return ModelAvailability::unavailable(
+            ModelAvailability::UnavailableReason::ollamaUnreachable("http://localhost:11434"));
+    };
+    page.resize(700, 900);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.availability().has_value(); }, 5000));
+    auto* status = page.findChild<QLabel*>("status");
+    EXPECT_TRUE(status->text().startsWith("No model server is running on this computer."));
+
+    // Nothing stored: AI on, a model server chosen, its sections shown.
+    EXPECT_TRUE(page.aiEnabled());
+    EXPECT_TRUE(page.usesModelServer());
+    ASSERT_TRUE(page.modelServerSection());
+    EXPECT_TRUE(page.modelServerSection()->isVisibleTo(&page));
+
+    page.findChild<QCheckBox*>("aiEnabled")->click();
+    EXPECT_FALSE(page.aiEnabled());
+    EXPECT_FALSE(settings->defaults().boolean("aiEnabled"));
+    EXPECT_TRUE(page.findChild<QLabel*>("aiEnabledNote")->text().startsWith("Off."));
+    EXPECT_FALSE(page.modelServerSection()->isVisibleTo(&page));
+    page.findChild<QCheckBox*>("aiEnabled")->click();
+    EXPECT_TRUE(page.modelServerSection()->isVisibleTo(&page));
+
+    // Picking what is already picked writes nothing.
+    int writes = 0;
+    QObject::connect(settings.get(), &Settings::changed,
+                     [&](const QString& key) { writes += key == "aiProvider"; });
+    page.setUsesModelServer(true);
+    EXPECT_EQ(writes, 0);
+    page.setUsesModelServer(false);
+    EXPECT_EQ(settings->aiProvider(), AIProviderChoice::appleIntelligence);
+    EXPECT_FALSE(page.modelServerSection()->isVisibleTo(&page));
+    EXPECT_EQ(page.findChild<QLabel*>("privacy")->text(),
+              "Dictation and the assistant run on this computer. Audio and conversations never leave it.");
+    page.setUsesModelServer(true);
+    EXPECT_EQ(settings->aiProvider(), AIProviderChoice::ollama); // always Ollama first
+    EXPECT_GE(checks, 2);                                        // a new choice is checked again
+}
+
+TEST_F(AISettingsTest, AnAddressIsCheckedConfirmedWhenRemoteAndItsKeyKept) {
+    ServerAddressSection section(app.get());
+    section.show();
+    auto* address = section.findChild<QLineEdit*>("address");
+    auto* connectButton = section.findChild<QPushButton*>("connect");
+    section.setExpanded(true);
+
+    QTest::keyClicks(address, "   ");
+    ASSERT_TRUE(connectButton->isEnabled());
+    connectButton->click();
+    EXPECT_EQ(section.problem(), "Enter the server's URL, such as http://localhost:11434.");
+    QTest::keyClick(address, Qt::Key_Backspace);
+    EXPECT_FALSE(section.problem()); // typing clears the error
+
+    // A remote address is asked about first; declining changes nothing.
+    QStringList asked;
+    section.confirmRemote = [&](const QString& title, const QString&) {
+        asked.append(title);
+        return false;
+    };
+    address->setText("http://10.0.0.2:11434");
+    connectButton->click();
+    EXPECT_EQ(asked, QStringList{"Send conversations to 10.0.0.2?"});
+    EXPECT_EQ(settings->ollamaHost(), Settings::defaultOllamaHost());
+
+    // A server on this computer on an unusual port is probed at once and taken for its kind.
+    TestHttpServer server;
+    serveOpenAIModels(server, R"({"id":"m"})");
+    settings->defaults().set(ServerAddressSection::localServerConfirmedKey, "http://10.0.0.9:1234");
+    address->setText(server.baseUrl().toString());
+    connectButton->click();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return settings->aiProvider() == AIProviderChoice::openAICompatible; }, 8000));
+    EXPECT_EQ(settings->localServerHost(), server.baseUrl());
+    EXPECT_FALSE(settings->defaults().contains(ServerAddressSection::localServerConfirmedKey));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !section.connecting(); }, 2000));
+    EXPECT_TRUE(section.findChild<QPushButton*>("usualPorts")->isVisibleTo(&section));
+
+    // The key belongs to the configured server.
+    auto* key = section.findChild<QLineEdit*>("key");
+    QTest::keyClicks(key, "  sk-1 ");
+    section.findChild<QPushButton*>("saveKey")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section.hasKey(); }, 2000));
+    EXPECT_EQ(keychain->items.value(QStringLiteral("127.0.0.1:%1").arg(server.port())), "sk-1");
+    EXPECT_TRUE(key->text().isEmpty());
+    EXPECT_EQ(key->placeholderText(), "Saved");
+    EXPECT_TRUE(section.findChild<QPushButton*>("removeKey")->isVisibleTo(&section));
+    section.findChild<QPushButton*>("removeKey")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !section.hasKey(); }, 2000));
+    EXPECT_TRUE(keychain->items.isEmpty());
+
+    section.findChild<QPushButton*>("usualPorts")->click();
+    EXPECT_EQ(settings->localServerHost(), Settings::defaultLocalServerHost());
+    EXPECT_EQ(settings->aiProvider(), AIProviderChoice::openAICompatible); // the choice of provider stays
+}
+
+} // namespace orvane
