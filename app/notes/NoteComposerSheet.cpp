@@ -57,7 +57,6 @@ NoteComposerSheet::NoteComposerSheet(std::shared_ptr<WorkspaceStores> stores, Ap
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(24, 24, 24, 24);
     stack->setSpacing(12);
-    stack->setSizeConstraint(QLayout::SetMinAndMaxSize);
 
     stack->addWidget(
         new TokenLabel(u"New note"_s, OrvaneFont::headline(), [] { return OrvaneColor::textPrimary(); }));

@@ -203,12 +203,12 @@ StageColumn::StageColumn(PipelineColumn column, std::shared_ptr<WorkspaceStores>
     auto* name = new TokenLabel(column_.stage.name, OrvaneFont::body(QFont::Medium),
                                 [] { return OrvaneColor::textPrimary(); });
     name->setElided(true);
-    header->addWidget(name, 1);
+    header->addWidget(name);
     auto* count = new TokenLabel(countText(), OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
                                  [] { return OrvaneColor::textTertiary(); });
     count->setObjectName(u"StageCount"_s);
     header->addWidget(count);
-    header->addStretch(0);
+    header->addStretch(1);
     auto* total = new TokenLabel(totalText(), OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
                                  [] { return OrvaneColor::textSecondary(); });
     total->setObjectName(u"StageTotal"_s);
