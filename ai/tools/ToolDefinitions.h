@@ -27,6 +27,19 @@ class AssistantToolContext;
         static constexpr const char* description = text;                                                     \
     };
 
+// A tool whose steps are defined with the work-management tools: it declares both steps and
+// defines the one of its kind (run for a read tool, plan for a write tool).
+#define ORVANE_TOOL_STEPS(Type, wireName, toolGroup, write, Args, text)                                      \
+    struct Type {                                                                                            \
+        using Arguments = Args;                                                                              \
+        static constexpr const char* name = wireName;                                                        \
+        static constexpr ToolGroup group = ToolGroup::toolGroup;                                             \
+        static constexpr bool isWrite = write;                                                               \
+        static constexpr const char* description = text;                                                     \
+        static QCoro::Task<ToolResult> run(const Arguments& arguments, const AssistantToolContext& context); \
+        static QCoro::Task<ToolPlan> plan(const Arguments& arguments, const AssistantToolContext& context);  \
+    };
+
 ORVANE_TOOL_DEFINITION(SearchWorkTool, "search_work", work, false, SearchWorkArguments,
                        "Search issues, projects, initiatives, cycles and clients by text; filter issues by "
                        "assignee, status, priority, project or due window.")
@@ -39,14 +52,13 @@ ORVANE_TOOL_DEFINITION(
 ORVANE_TOOL_DEFINITION(
     GetResumeContextTool, "get_resume_context", work, false, GetResumeContextArguments,
     "Catch up on an issue, project or initiative after time away: where it was left and what to do next.")
-ORVANE_TOOL_DEFINITION(
-    CreateIssueTool, "create_issue", work, true, CreateIssueArguments,
-    "Create a new issue. Pass names and spoken date phrases exactly as the user said them.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(CreateIssueTool, "create_issue", work, true, CreateIssueArguments,
+                  "Create a new issue. Pass names and spoken date phrases exactly as the user said them.")
+ORVANE_TOOL_STEPS(
     UpdateIssueTool, "update_issue", work, true, UpdateIssueArguments,
     "Change fields on an issue by its identifier (like ORVN-42). Only pass fields the user asked to change.")
-ORVANE_TOOL_DEFINITION(AddIssueCommentTool, "add_issue_comment", work, true, AddIssueCommentArguments,
-                       "Add a comment to an existing issue by its identifier.")
+ORVANE_TOOL_STEPS(AddIssueCommentTool, "add_issue_comment", work, true, AddIssueCommentArguments,
+                  "Add a comment to an existing issue by its identifier.")
 ORVANE_TOOL_DEFINITION(EditIssueCommentTool, "edit_issue_comment", work, true, EditIssueCommentArguments,
                        "Change or remove the user's latest comment on an issue.")
 ORVANE_TOOL_DEFINITION(LinkIssuesTool, "link_issues", work, true, LinkIssuesArguments,
@@ -177,6 +189,7 @@ ORVANE_TOOL_DEFINITION(ListProjectsTool, "list_projects", lookups, false, ListPr
                        "Projects with their status, lead and target date, most recently changed first.")
 
 #undef ORVANE_TOOL_DEFINITION
+#undef ORVANE_TOOL_STEPS
 
 // Calls f.template operator()<T>() for every tool type, in catalogue order.
 template <class F>
