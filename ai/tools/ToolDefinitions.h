@@ -40,16 +40,15 @@ class AssistantToolContext;
         static QCoro::Task<ToolPlan> plan(const Arguments& arguments, const AssistantToolContext& context);  \
     };
 
-ORVANE_TOOL_DEFINITION(SearchWorkTool, "search_work", work, false, SearchWorkArguments,
-                       "Search issues, projects, initiatives, cycles and clients by text; filter issues by "
-                       "assignee, status, priority, project or due window.")
-ORVANE_TOOL_DEFINITION(
-    ListMyWorkTool, "list_my_work", work, false, ListMyWorkArguments,
-    "The issues assigned to the user: open ones unless a status or includeCompleted is given.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(SearchWorkTool, "search_work", work, false, SearchWorkArguments,
+                  "Search issues, projects, initiatives, cycles and clients by text; filter issues by "
+                  "assignee, status, priority, project or due window.")
+ORVANE_TOOL_STEPS(ListMyWorkTool, "list_my_work", work, false, ListMyWorkArguments,
+                  "The issues assigned to the user: open ones unless a status or includeCompleted is given.")
+ORVANE_TOOL_STEPS(
     GetIssueTool, "get_issue", work, false, GetIssueArguments,
     "Read one issue by its identifier: fields, labels, links, attachments and the last comment.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(
     GetResumeContextTool, "get_resume_context", work, false, GetResumeContextArguments,
     "Catch up on an issue, project or initiative after time away: where it was left and what to do next.")
 ORVANE_TOOL_STEPS(CreateIssueTool, "create_issue", work, true, CreateIssueArguments,
