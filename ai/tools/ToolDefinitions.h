@@ -105,13 +105,13 @@ ORVANE_TOOL_DEFINITION(
 ORVANE_TOOL_DEFINITION(
     EditInitiativeUpdateTool, "edit_initiative_update", planning, true, EditInitiativeUpdateArguments,
     "Change the text or health of the user's latest update on an initiative, or remove it.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(
     CreateCycleTool, "create_cycle", planning, true, CreateCycleArguments,
     "Create a time-boxed cycle for a team (days or week as said) and optionally move issues into it.")
-ORVANE_TOOL_DEFINITION(AssignIssueToCycleTool, "assign_issue_to_cycle", planning, true,
-                       AssignIssueToCycleArguments,
-                       "Move an issue into a cycle by the cycle's name, or out of its cycle with none.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(AssignIssueToCycleTool, "assign_issue_to_cycle", planning, true,
+                  AssignIssueToCycleArguments,
+                  "Move an issue into a cycle by the cycle's name, or out of its cycle with none.")
+ORVANE_TOOL_STEPS(
     CloseCycleTool, "close_cycle", planning, true, CloseCycleArguments,
     "Close a cycle by name; name another cycle to move its unfinished work into, or omit to keep it.")
 ORVANE_TOOL_DEFINITION(ListDealStagesTool, "list_deal_stages", clients, false, ListDealStagesArguments,
