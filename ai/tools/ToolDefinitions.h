@@ -175,17 +175,17 @@ ORVANE_TOOL_DEFINITION(
 ORVANE_TOOL_DEFINITION(ListStuckWorkTool, "list_stuck_work", invoices, false, ListStuckWorkArguments,
                        "Work stuck between quote, project and payment: accepted quotes with no project, or "
                        "delivered projects still owed money.")
-ORVANE_TOOL_DEFINITION(ListMembersTool, "list_members", lookups, false, NoArguments,
-                       "The workspace's people by name, for assignee, lead and owner fields.")
-ORVANE_TOOL_DEFINITION(ListTeamsTool, "list_teams", lookups, false, NoArguments,
-                       "The workspace's teams with their keys.")
-ORVANE_TOOL_DEFINITION(ListWorkflowStatusesTool, "list_workflow_statuses", lookups, false,
-                       ListWorkflowStatusesArguments,
-                       "Each team's issue statuses in board order, with their type.")
-ORVANE_TOOL_DEFINITION(ListLabelsTool, "list_labels", lookups, false, NoArguments,
-                       "The workspace's issue labels; only these names attach.")
-ORVANE_TOOL_DEFINITION(ListProjectsTool, "list_projects", lookups, false, ListProjectsArguments,
-                       "Projects with their status, lead and target date, most recently changed first.")
+ORVANE_TOOL_STEPS(ListMembersTool, "list_members", lookups, false, NoArguments,
+                  "The workspace's people by name, for assignee, lead and owner fields.")
+ORVANE_TOOL_STEPS(ListTeamsTool, "list_teams", lookups, false, NoArguments,
+                  "The workspace's teams with their keys.")
+ORVANE_TOOL_STEPS(ListWorkflowStatusesTool, "list_workflow_statuses", lookups, false,
+                  ListWorkflowStatusesArguments,
+                  "Each team's issue statuses in board order, with their type.")
+ORVANE_TOOL_STEPS(ListLabelsTool, "list_labels", lookups, false, NoArguments,
+                  "The workspace's issue labels; only these names attach.")
+ORVANE_TOOL_STEPS(ListProjectsTool, "list_projects", lookups, false, ListProjectsArguments,
+                  "Projects with their status, lead and target date, most recently changed first.")
 
 #undef ORVANE_TOOL_DEFINITION
 #undef ORVANE_TOOL_STEPS
