@@ -70,26 +70,22 @@ ORVANE_TOOL_DEFINITION(AttachLinkTool, "attach_link_to_issue", work, true, Attac
 ORVANE_TOOL_DEFINITION(
     RemoveAttachmentTool, "remove_issue_attachment", work, true, RemoveAttachmentArguments,
     "Remove a link or file from an issue by its title; a file stays in the workspace's storage.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(
     GetProjectStateTool, "get_project_state", planning, false, GetProjectStateArguments,
     "The current state of one project: open work, milestones, lead, dates and its latest update.")
-ORVANE_TOOL_DEFINITION(
-    CreateProjectTool, "create_project", planning, true, CreateProjectArguments,
-    "Create a project. The team and lead can be given by name; dates as the user said them.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(CreateProjectTool, "create_project", planning, true, CreateProjectArguments,
+                  "Create a project. The team and lead can be given by name; dates as the user said them.")
+ORVANE_TOOL_STEPS(
     UpdateProjectTool, "update_project", planning, true, UpdateProjectArguments,
     "Change a project's name, status, lead, summary, dates or archive it. Only pass what changes.")
-ORVANE_TOOL_DEFINITION(CreateMilestoneTool, "create_project_milestone", planning, true,
-                       CreateMilestoneArguments, "Add a milestone to a project, named by the project's name.")
-ORVANE_TOOL_DEFINITION(UpdateMilestoneTool, "update_project_milestone", planning, true,
-                       UpdateMilestoneArguments,
-                       "Move, rename, complete or reopen a project milestone, both named as the user said.")
-ORVANE_TOOL_DEFINITION(
-    PostProjectUpdateTool, "post_project_update", planning, true, PostProjectUpdateArguments,
-    "Post a health update (on_track, at_risk, off_track) to a project, named as the user said.")
-ORVANE_TOOL_DEFINITION(EditProjectUpdateTool, "edit_project_update", planning, true,
-                       EditProjectUpdateArguments,
-                       "Change the text or health of the user's latest update on a project, or remove it.")
+ORVANE_TOOL_STEPS(CreateMilestoneTool, "create_project_milestone", planning, true, CreateMilestoneArguments,
+                  "Add a milestone to a project, named by the project's name.")
+ORVANE_TOOL_STEPS(UpdateMilestoneTool, "update_project_milestone", planning, true, UpdateMilestoneArguments,
+                  "Move, rename, complete or reopen a project milestone, both named as the user said.")
+ORVANE_TOOL_STEPS(PostProjectUpdateTool, "post_project_update", planning, true, PostProjectUpdateArguments,
+                  "Post a health update (on_track, at_risk, off_track) to a project, named as the user said.")
+ORVANE_TOOL_STEPS(EditProjectUpdateTool, "edit_project_update", planning, true, EditProjectUpdateArguments,
+                  "Change the text or health of the user's latest update on a project, or remove it.")
 ORVANE_TOOL_DEFINITION(
     CreateInitiativeTool, "create_initiative", planning, true, CreateInitiativeArguments,
     "Create an initiative. The owner can be given by name; the target date as the user said it.")
