@@ -86,21 +86,21 @@ ORVANE_TOOL_STEPS(PostProjectUpdateTool, "post_project_update", planning, true, 
                   "Post a health update (on_track, at_risk, off_track) to a project, named as the user said.")
 ORVANE_TOOL_STEPS(EditProjectUpdateTool, "edit_project_update", planning, true, EditProjectUpdateArguments,
                   "Change the text or health of the user's latest update on a project, or remove it.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(
     CreateInitiativeTool, "create_initiative", planning, true, CreateInitiativeArguments,
     "Create an initiative. The owner can be given by name; the target date as the user said it.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(
     UpdateInitiativeTool, "update_initiative", planning, true, UpdateInitiativeArguments,
     "Change an initiative's name, status, objective, owner or target date. Only pass what changes.")
-ORVANE_TOOL_DEFINITION(LinkProjectToInitiativeTool, "link_project_to_initiative", planning, true,
-                       LinkProjectToInitiativeArguments,
-                       "Attach a project to an initiative, both named as the user said.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(LinkProjectToInitiativeTool, "link_project_to_initiative", planning, true,
+                  LinkProjectToInitiativeArguments,
+                  "Attach a project to an initiative, both named as the user said.")
+ORVANE_TOOL_STEPS(
     PostInitiativeUpdateTool, "post_initiative_update", planning, true, PostInitiativeUpdateArguments,
     "Post a health update (on_track, at_risk, off_track) to an initiative, named as the user said.")
-ORVANE_TOOL_DEFINITION(
-    EditInitiativeUpdateTool, "edit_initiative_update", planning, true, EditInitiativeUpdateArguments,
-    "Change the text or health of the user's latest update on an initiative, or remove it.")
+ORVANE_TOOL_STEPS(EditInitiativeUpdateTool, "edit_initiative_update", planning, true,
+                  EditInitiativeUpdateArguments,
+                  "Change the text or health of the user's latest update on an initiative, or remove it.")
 ORVANE_TOOL_STEPS(
     CreateCycleTool, "create_cycle", planning, true, CreateCycleArguments,
     "Create a time-boxed cycle for a team (days or week as said) and optionally move issues into it.")
