@@ -58,16 +58,16 @@ ORVANE_TOOL_STEPS(
     "Change fields on an issue by its identifier (like ORVN-42). Only pass fields the user asked to change.")
 ORVANE_TOOL_STEPS(AddIssueCommentTool, "add_issue_comment", work, true, AddIssueCommentArguments,
                   "Add a comment to an existing issue by its identifier.")
-ORVANE_TOOL_DEFINITION(EditIssueCommentTool, "edit_issue_comment", work, true, EditIssueCommentArguments,
-                       "Change or remove the user's latest comment on an issue.")
-ORVANE_TOOL_DEFINITION(LinkIssuesTool, "link_issues", work, true, LinkIssuesArguments,
-                       "Link two issues: blocks, blocked_by, relates_to or duplicates.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(EditIssueCommentTool, "edit_issue_comment", work, true, EditIssueCommentArguments,
+                  "Change or remove the user's latest comment on an issue.")
+ORVANE_TOOL_STEPS(LinkIssuesTool, "link_issues", work, true, LinkIssuesArguments,
+                  "Link two issues: blocks, blocked_by, relates_to or duplicates.")
+ORVANE_TOOL_STEPS(
     UnlinkIssuesTool, "unlink_issues", work, true, UnlinkIssuesArguments,
     "Remove the link between two issues; say which relation when they are linked more than one way.")
-ORVANE_TOOL_DEFINITION(AttachLinkTool, "attach_link_to_issue", work, true, AttachLinkArguments,
-                       "Attach a titled http(s) link to an issue.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(AttachLinkTool, "attach_link_to_issue", work, true, AttachLinkArguments,
+                  "Attach a titled http(s) link to an issue.")
+ORVANE_TOOL_STEPS(
     RemoveAttachmentTool, "remove_issue_attachment", work, true, RemoveAttachmentArguments,
     "Remove a link or file from an issue by its title; a file stays in the workspace's storage.")
 ORVANE_TOOL_STEPS(
