@@ -149,9 +149,9 @@ struct ListWaitingTool {
         "What is waiting on the user (or everyone): inquiries, replies, quotes, unpaid work, follow-ups due.";
     static QCoro::Task<ToolResult> run(const Arguments& arguments, const AssistantToolContext& context);
 };
-ORVANE_TOOL_DEFINITION(CaptureInquiryTool, "capture_inquiry", waiting, true, CaptureInquiryArguments,
-                       "Save what a customer asked for (text, call, email, in person) with an owner and a "
-                       "next step. Nothing is sent to them.")
+ORVANE_TOOL_STEPS(CaptureInquiryTool, "capture_inquiry", waiting, true, CaptureInquiryArguments,
+                  "Save what a customer asked for (text, call, email, in person) with an owner and a "
+                  "next step. Nothing is sent to them.")
 struct ResolveWaitingItemTool {
     using Arguments = ResolveWaitingItemArguments;
     static constexpr const char* name = "resolve_waiting_item";
