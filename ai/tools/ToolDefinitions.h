@@ -27,80 +27,87 @@ class AssistantToolContext;
         static constexpr const char* description = text;                                                     \
     };
 
-ORVANE_TOOL_DEFINITION(SearchWorkTool, "search_work", work, false, SearchWorkArguments,
-                       "Search issues, projects, initiatives, cycles and clients by text; filter issues by "
-                       "assignee, status, priority, project or due window.")
-ORVANE_TOOL_DEFINITION(
-    ListMyWorkTool, "list_my_work", work, false, ListMyWorkArguments,
-    "The issues assigned to the user: open ones unless a status or includeCompleted is given.")
-ORVANE_TOOL_DEFINITION(
+// A tool whose steps are defined with the work-management tools: it declares both steps and
+// defines the one of its kind (run for a read tool, plan for a write tool).
+#define ORVANE_TOOL_STEPS(Type, wireName, toolGroup, write, Args, text)                                      \
+    struct Type {                                                                                            \
+        using Arguments = Args;                                                                              \
+        static constexpr const char* name = wireName;                                                        \
+        static constexpr ToolGroup group = ToolGroup::toolGroup;                                             \
+        static constexpr bool isWrite = write;                                                               \
+        static constexpr const char* description = text;                                                     \
+        static QCoro::Task<ToolResult> run(const Arguments& arguments, const AssistantToolContext& context); \
+        static QCoro::Task<ToolPlan> plan(const Arguments& arguments, const AssistantToolContext& context);  \
+    };
+
+ORVANE_TOOL_STEPS(SearchWorkTool, "search_work", work, false, SearchWorkArguments,
+                  "Search issues, projects, initiatives, cycles and clients by text; filter issues by "
+                  "assignee, status, priority, project or due window.")
+ORVANE_TOOL_STEPS(ListMyWorkTool, "list_my_work", work, false, ListMyWorkArguments,
+                  "The issues assigned to the user: open ones unless a status or includeCompleted is given.")
+ORVANE_TOOL_STEPS(
     GetIssueTool, "get_issue", work, false, GetIssueArguments,
     "Read one issue by its identifier: fields, labels, links, attachments and the last comment.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(
     GetResumeContextTool, "get_resume_context", work, false, GetResumeContextArguments,
     "Catch up on an issue, project or initiative after time away: where it was left and what to do next.")
-ORVANE_TOOL_DEFINITION(
-    CreateIssueTool, "create_issue", work, true, CreateIssueArguments,
-    "Create a new issue. Pass names and spoken date phrases exactly as the user said them.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(CreateIssueTool, "create_issue", work, true, CreateIssueArguments,
+                  "Create a new issue. Pass names and spoken date phrases exactly as the user said them.")
+ORVANE_TOOL_STEPS(
     UpdateIssueTool, "update_issue", work, true, UpdateIssueArguments,
     "Change fields on an issue by its identifier (like ORVN-42). Only pass fields the user asked to change.")
-ORVANE_TOOL_DEFINITION(AddIssueCommentTool, "add_issue_comment", work, true, AddIssueCommentArguments,
-                       "Add a comment to an existing issue by its identifier.")
-ORVANE_TOOL_DEFINITION(EditIssueCommentTool, "edit_issue_comment", work, true, EditIssueCommentArguments,
-                       "Change or remove the user's latest comment on an issue.")
-ORVANE_TOOL_DEFINITION(LinkIssuesTool, "link_issues", work, true, LinkIssuesArguments,
-                       "Link two issues: blocks, blocked_by, relates_to or duplicates.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(AddIssueCommentTool, "add_issue_comment", work, true, AddIssueCommentArguments,
+                  "Add a comment to an existing issue by its identifier.")
+ORVANE_TOOL_STEPS(EditIssueCommentTool, "edit_issue_comment", work, true, EditIssueCommentArguments,
+                  "Change or remove the user's latest comment on an issue.")
+ORVANE_TOOL_STEPS(LinkIssuesTool, "link_issues", work, true, LinkIssuesArguments,
+                  "Link two issues: blocks, blocked_by, relates_to or duplicates.")
+ORVANE_TOOL_STEPS(
     UnlinkIssuesTool, "unlink_issues", work, true, UnlinkIssuesArguments,
     "Remove the link between two issues; say which relation when they are linked more than one way.")
-ORVANE_TOOL_DEFINITION(AttachLinkTool, "attach_link_to_issue", work, true, AttachLinkArguments,
-                       "Attach a titled http(s) link to an issue.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(AttachLinkTool, "attach_link_to_issue", work, true, AttachLinkArguments,
+                  "Attach a titled http(s) link to an issue.")
+ORVANE_TOOL_STEPS(
     RemoveAttachmentTool, "remove_issue_attachment", work, true, RemoveAttachmentArguments,
     "Remove a link or file from an issue by its title; a file stays in the workspace's storage.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(
     GetProjectStateTool, "get_project_state", planning, false, GetProjectStateArguments,
     "The current state of one project: open work, milestones, lead, dates and its latest update.")
-ORVANE_TOOL_DEFINITION(
-    CreateProjectTool, "create_project", planning, true, CreateProjectArguments,
-    "Create a project. The team and lead can be given by name; dates as the user said them.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(CreateProjectTool, "create_project", planning, true, CreateProjectArguments,
+                  "Create a project. The team and lead can be given by name; dates as the user said them.")
+ORVANE_TOOL_STEPS(
     UpdateProjectTool, "update_project", planning, true, UpdateProjectArguments,
     "Change a project's name, status, lead, summary, dates or archive it. Only pass what changes.")
-ORVANE_TOOL_DEFINITION(CreateMilestoneTool, "create_project_milestone", planning, true,
-                       CreateMilestoneArguments, "Add a milestone to a project, named by the project's name.")
-ORVANE_TOOL_DEFINITION(UpdateMilestoneTool, "update_project_milestone", planning, true,
-                       UpdateMilestoneArguments,
-                       "Move, rename, complete or reopen a project milestone, both named as the user said.")
-ORVANE_TOOL_DEFINITION(
-    PostProjectUpdateTool, "post_project_update", planning, true, PostProjectUpdateArguments,
-    "Post a health update (on_track, at_risk, off_track) to a project, named as the user said.")
-ORVANE_TOOL_DEFINITION(EditProjectUpdateTool, "edit_project_update", planning, true,
-                       EditProjectUpdateArguments,
-                       "Change the text or health of the user's latest update on a project, or remove it.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(CreateMilestoneTool, "create_project_milestone", planning, true, CreateMilestoneArguments,
+                  "Add a milestone to a project, named by the project's name.")
+ORVANE_TOOL_STEPS(UpdateMilestoneTool, "update_project_milestone", planning, true, UpdateMilestoneArguments,
+                  "Move, rename, complete or reopen a project milestone, both named as the user said.")
+ORVANE_TOOL_STEPS(PostProjectUpdateTool, "post_project_update", planning, true, PostProjectUpdateArguments,
+                  "Post a health update (on_track, at_risk, off_track) to a project, named as the user said.")
+ORVANE_TOOL_STEPS(EditProjectUpdateTool, "edit_project_update", planning, true, EditProjectUpdateArguments,
+                  "Change the text or health of the user's latest update on a project, or remove it.")
+ORVANE_TOOL_STEPS(
     CreateInitiativeTool, "create_initiative", planning, true, CreateInitiativeArguments,
     "Create an initiative. The owner can be given by name; the target date as the user said it.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(
     UpdateInitiativeTool, "update_initiative", planning, true, UpdateInitiativeArguments,
     "Change an initiative's name, status, objective, owner or target date. Only pass what changes.")
-ORVANE_TOOL_DEFINITION(LinkProjectToInitiativeTool, "link_project_to_initiative", planning, true,
-                       LinkProjectToInitiativeArguments,
-                       "Attach a project to an initiative, both named as the user said.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(LinkProjectToInitiativeTool, "link_project_to_initiative", planning, true,
+                  LinkProjectToInitiativeArguments,
+                  "Attach a project to an initiative, both named as the user said.")
+ORVANE_TOOL_STEPS(
     PostInitiativeUpdateTool, "post_initiative_update", planning, true, PostInitiativeUpdateArguments,
     "Post a health update (on_track, at_risk, off_track) to an initiative, named as the user said.")
-ORVANE_TOOL_DEFINITION(
-    EditInitiativeUpdateTool, "edit_initiative_update", planning, true, EditInitiativeUpdateArguments,
-    "Change the text or health of the user's latest update on an initiative, or remove it.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(EditInitiativeUpdateTool, "edit_initiative_update", planning, true,
+                  EditInitiativeUpdateArguments,
+                  "Change the text or health of the user's latest update on an initiative, or remove it.")
+ORVANE_TOOL_STEPS(
     CreateCycleTool, "create_cycle", planning, true, CreateCycleArguments,
     "Create a time-boxed cycle for a team (days or week as said) and optionally move issues into it.")
-ORVANE_TOOL_DEFINITION(AssignIssueToCycleTool, "assign_issue_to_cycle", planning, true,
-                       AssignIssueToCycleArguments,
-                       "Move an issue into a cycle by the cycle's name, or out of its cycle with none.")
-ORVANE_TOOL_DEFINITION(
+ORVANE_TOOL_STEPS(AssignIssueToCycleTool, "assign_issue_to_cycle", planning, true,
+                  AssignIssueToCycleArguments,
+                  "Move an issue into a cycle by the cycle's name, or out of its cycle with none.")
+ORVANE_TOOL_STEPS(
     CloseCycleTool, "close_cycle", planning, true, CloseCycleArguments,
     "Close a cycle by name; name another cycle to move its unfinished work into, or omit to keep it.")
 ORVANE_TOOL_DEFINITION(ListDealStagesTool, "list_deal_stages", clients, false, ListDealStagesArguments,
@@ -142,9 +149,9 @@ struct ListWaitingTool {
         "What is waiting on the user (or everyone): inquiries, replies, quotes, unpaid work, follow-ups due.";
     static QCoro::Task<ToolResult> run(const Arguments& arguments, const AssistantToolContext& context);
 };
-ORVANE_TOOL_DEFINITION(CaptureInquiryTool, "capture_inquiry", waiting, true, CaptureInquiryArguments,
-                       "Save what a customer asked for (text, call, email, in person) with an owner and a "
-                       "next step. Nothing is sent to them.")
+ORVANE_TOOL_STEPS(CaptureInquiryTool, "capture_inquiry", waiting, true, CaptureInquiryArguments,
+                  "Save what a customer asked for (text, call, email, in person) with an owner and a "
+                  "next step. Nothing is sent to them.")
 struct ResolveWaitingItemTool {
     using Arguments = ResolveWaitingItemArguments;
     static constexpr const char* name = "resolve_waiting_item";
@@ -164,19 +171,20 @@ ORVANE_TOOL_DEFINITION(
 ORVANE_TOOL_DEFINITION(ListStuckWorkTool, "list_stuck_work", invoices, false, ListStuckWorkArguments,
                        "Work stuck between quote, project and payment: accepted quotes with no project, or "
                        "delivered projects still owed money.")
-ORVANE_TOOL_DEFINITION(ListMembersTool, "list_members", lookups, false, NoArguments,
-                       "The workspace's people by name, for assignee, lead and owner fields.")
-ORVANE_TOOL_DEFINITION(ListTeamsTool, "list_teams", lookups, false, NoArguments,
-                       "The workspace's teams with their keys.")
-ORVANE_TOOL_DEFINITION(ListWorkflowStatusesTool, "list_workflow_statuses", lookups, false,
-                       ListWorkflowStatusesArguments,
-                       "Each team's issue statuses in board order, with their type.")
-ORVANE_TOOL_DEFINITION(ListLabelsTool, "list_labels", lookups, false, NoArguments,
-                       "The workspace's issue labels; only these names attach.")
-ORVANE_TOOL_DEFINITION(ListProjectsTool, "list_projects", lookups, false, ListProjectsArguments,
-                       "Projects with their status, lead and target date, most recently changed first.")
+ORVANE_TOOL_STEPS(ListMembersTool, "list_members", lookups, false, NoArguments,
+                  "The workspace's people by name, for assignee, lead and owner fields.")
+ORVANE_TOOL_STEPS(ListTeamsTool, "list_teams", lookups, false, NoArguments,
+                  "The workspace's teams with their keys.")
+ORVANE_TOOL_STEPS(ListWorkflowStatusesTool, "list_workflow_statuses", lookups, false,
+                  ListWorkflowStatusesArguments,
+                  "Each team's issue statuses in board order, with their type.")
+ORVANE_TOOL_STEPS(ListLabelsTool, "list_labels", lookups, false, NoArguments,
+                  "The workspace's issue labels; only these names attach.")
+ORVANE_TOOL_STEPS(ListProjectsTool, "list_projects", lookups, false, ListProjectsArguments,
+                  "Projects with their status, lead and target date, most recently changed first.")
 
 #undef ORVANE_TOOL_DEFINITION
+#undef ORVANE_TOOL_STEPS
 
 // Calls f.template operator()<T>() for every tool type, in catalogue order.
 template <class F>

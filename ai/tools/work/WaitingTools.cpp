@@ -2,6 +2,7 @@
 
 #include "ai/dispatch/AssistantToolContext.h"
 #include "ai/tools/ToolDefinitions.h"
+#include "ai/tools/work/WorkToolSupport.h"
 
 #include <QRegularExpression>
 
@@ -34,6 +35,32 @@ ToolResult openActions(QString json) {
     result.json = std::move(json);
     result.chips.append(SuggestionChip::open(u"Actions"_s, u"/actions"_s));
     return result;
+}
+
+QCoro::Task<ToolResult> captureInquiry(std::shared_ptr<AssistantAPI> api, AssistantInquiryInput input,
+                                       QString from) {
+    const QString itemId = co_await api->captureInquiry(input);
+    ToolResult result;
+    result.json = ToolJSON::status(u"captured"_s,
+                                   {{u"from"_s, from}, {u"nextStep"_s, input.nextStep.value_or(QString())}});
+    result.chips.append(SuggestionChip::open(u"Actions"_s, u"/actions?item=inquiry:"_s + itemId));
+    co_return result;
+}
+
+QString channelWord(std::optional<ChannelArgument> channel) {
+    switch (channel.value_or(ChannelArgument::text)) {
+    case ChannelArgument::text:
+        return u"sms"_s;
+    case ChannelArgument::call:
+        return u"call"_s;
+    case ChannelArgument::email:
+        return u"email"_s;
+    case ChannelArgument::in_person:
+        return u"in_person"_s;
+    case ChannelArgument::other:
+        break;
+    }
+    return u"other"_s;
 }
 
 } // namespace
@@ -189,6 +216,62 @@ QCoro::Task<ToolPlan> ResolveWaitingItemTool::plan(const Arguments& arguments,
         ToolResult result = openActions(json);
         co_return result;
     };
+    ToolPlan plan = ToolPlan::confirm(lines, execute);
+    co_return plan;
+}
+
+QCoro::Task<ToolPlan> CaptureInquiryTool::plan(const Arguments& arguments,
+                                               const AssistantToolContext& context) {
+    using namespace worktools;
+    const auto name = nonBlank(arguments.name);
+    const auto phone = nonBlank(arguments.phone);
+    const auto email = nonBlank(arguments.email);
+    const QString who = name ? *name : phone ? *phone : email ? *email : u"them"_s;
+    QList<ConfirmLine> lines{{u"From"_s, who, std::nullopt},
+                             {u"Request"_s, truncateWithEllipsis(arguments.request, 200), std::nullopt}};
+    AssistantInquiryInput input;
+    input.request = arguments.request.trimmed();
+    input.name = name;
+    input.phone = phone;
+    input.email = email;
+    if (context.meta.companiesTracked)
+        input.company = nonBlank(arguments.company);
+    input.channel = channelWord(arguments.channel);
+    if (phone)
+        lines.append({u"Phone"_s, *phone, std::nullopt});
+    if (email)
+        lines.append({u"Email"_s, *email, std::nullopt});
+    if (arguments.owner) {
+        const auto member = context.resolveMember(*arguments.owner);
+        if (!member.isFound()) {
+            ToolPlan ask = ToolPlan::clarify(*member.clarification());
+            co_return ask;
+        }
+        input.ownerId = member.record().id;
+        lines.append({u"Owner"_s, context.meta.userName(member.record().id).value_or(member.record().label),
+                      std::nullopt});
+    } else {
+        input.ownerId = context.meta.currentUserId;
+    }
+    input.nextStep = nonBlank(arguments.nextStep).value_or(u"Reply to "_s + who);
+    if (const auto phrase = nonBlank(arguments.dueAt)) {
+        const auto day = context.resolveDay(*phrase);
+        if (!day) {
+            ToolPlan ask = question(unreadableDate(*phrase));
+            co_return ask;
+        }
+        const QDate date(static_cast<int>(day->year), static_cast<int>(day->month),
+                         static_cast<int>(day->day));
+        if (date.isValid())
+            input.dueAt = QDateTime(date, QTime(9, 0));
+        lines.append({u"Next step"_s, *input.nextStep + u" by "_s + day->isoString(), std::nullopt});
+    } else {
+        lines.append({u"Next step"_s, *input.nextStep, u"Due one business hour from now."_s});
+    }
+    if (!phone && !email)
+        lines.append({u"Note"_s, u"No phone or email"_s, u"Kept as a New inquiry to sort out in Orvane."_s});
+    auto api = context.api;
+    ToolPlan::Execute execute = [api, input, who]() { return captureInquiry(api, input, who); };
     ToolPlan plan = ToolPlan::confirm(lines, execute);
     co_return plan;
 }

@@ -1,0 +1,149 @@
+// Links between two issues, always told from the first issue's side.
+
+#include "ai/tools/ToolDefinitions.h"
+#include "ai/tools/work/WorkToolSupport.h"
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+using namespace worktools;
+
+namespace {
+
+QString issueNotFound(const QString& reference) {
+    return u"I couldn\u2019t find "_s + reference + u". Search for the issue first."_s;
+}
+
+QString relationWord(RelationArgument relation) {
+    return QString::fromLatin1(ArgumentEnumInfo<RelationArgument>::rawValues[static_cast<size_t>(relation)]);
+}
+
+// A stored relation's word as seen from one of its issues: blocks and blocked_by swap
+// when that issue is the target.
+QString wordFrom(const IssueRelation& relation, const QString& issueId) {
+    if (relation.sourceIssueId == issueId)
+        return relation.relation.wireValue();
+    if (relation.relation.kind() == IssueRelationType::blocks)
+        return u"blocked_by"_s;
+    if (relation.relation.kind() == IssueRelationType::blockedBy)
+        return u"blocks"_s;
+    return relation.relation.wireValue();
+}
+
+QCoro::Task<ToolResult> link(std::shared_ptr<AssistantAPI> api, QString issueId, QString issue,
+                             QString target, LinkRelationInput input) {
+    (void)co_await api->linkRelation(issueId, input);
+    ToolResult result = withChip(ToolJSON::status(u"linked"_s, {{u"id"_s, issue},
+                                                                {u"relation"_s, input.relation.wireValue()},
+                                                                {u"target"_s, target}}),
+                                 SuggestionChip::openIssue(issue, issueId));
+    co_return result;
+}
+
+QCoro::Task<ToolResult> unlink(std::shared_ptr<AssistantAPI> api, QString issueId, QString relationId,
+                               QString identifier, QString word, QString target) {
+    co_await api->removeRelation(issueId, relationId);
+    ToolResult result =
+        withChip(ToolJSON::status(u"unlinked"_s,
+                                  {{u"id"_s, identifier}, {u"relation"_s, word}, {u"target"_s, target}}),
+                 SuggestionChip::openIssue(identifier, issueId));
+    co_return result;
+}
+
+} // namespace
+
+QCoro::Task<ToolPlan> LinkIssuesTool::plan(const Arguments& arguments, const AssistantToolContext& context) {
+    const auto issueId = co_await context.lookUpIssue(arguments.issue);
+    if (!issueId) {
+        ToolPlan ask = question(issueNotFound(arguments.issue));
+        co_return ask;
+    }
+    const auto targetId = co_await context.lookUpIssue(arguments.target);
+    if (!targetId) {
+        ToolPlan ask = question(issueNotFound(arguments.target));
+        co_return ask;
+    }
+    const IssueRelationType type = IssueRelationType::fromWire(relationWord(arguments.relation));
+    const QString issue = arguments.issue.toUpper();
+    const QString target = arguments.target.toUpper();
+    const QList<ConfirmLine> lines{
+        {u"Link"_s, issue + u" "_s + type.title().toLower() + u" "_s + target, std::nullopt}};
+    auto api = context.api;
+    const QString id = *issueId;
+    const LinkRelationInput input{*targetId, type};
+    ToolPlan::Execute execute = [api, id, issue, target, input]() {
+        return link(api, id, issue, target, input);
+    };
+    ToolPlan plan = ToolPlan::confirm(lines, execute);
+    co_return plan;
+}
+
+QCoro::Task<ToolPlan> UnlinkIssuesTool::plan(const Arguments& arguments,
+                                             const AssistantToolContext& context) {
+    const auto match = co_await context.resolveIssue(arguments.issue);
+    if (!match.isFound()) {
+        ToolPlan ask = question(issueNotFound(arguments.issue));
+        co_return ask;
+    }
+    const auto targetId = co_await context.lookUpIssue(arguments.target);
+    if (!targetId) {
+        ToolPlan ask = question(issueNotFound(arguments.target));
+        co_return ask;
+    }
+    const IssueDetail detail = match.record();
+    const QString issueId = detail.issue.id;
+    const QString identifier = detail.issue.identifier;
+    const QString target = arguments.target.toUpper();
+    QList<IssueRelation> between;
+    for (const IssueRelation& relation : detail.relations) {
+        if ((relation.sourceIssueId == issueId && relation.targetIssueId == *targetId) ||
+            (relation.sourceIssueId == *targetId && relation.targetIssueId == issueId))
+            between.append(relation);
+    }
+    if (between.isEmpty()) {
+        ToolPlan ask = question(identifier + u" and "_s + target + u" aren\u2019t linked."_s);
+        co_return ask;
+    }
+    QList<IssueRelation> candidates = between;
+    if (arguments.relation) {
+        const QString wanted = relationWord(*arguments.relation);
+        candidates.removeIf(
+            [&](const IssueRelation& relation) { return wordFrom(relation, issueId) != wanted; });
+        if (candidates.isEmpty()) {
+            QStringList words;
+            for (const IssueRelation& relation : between)
+                words.append(wordFrom(relation, issueId));
+            ToolPlan ask = question(identifier + u" and "_s + target +
+                                    u" aren\u2019t linked that way. They\u2019re "_s
+                                    u"linked as: "_s +
+                                    words.join(u", "_s) + u"."_s);
+            co_return ask;
+        }
+    }
+    if (candidates.size() > 1) {
+        QStringList words;
+        QList<SuggestionChip> chips;
+        for (const IssueRelation& relation : candidates) {
+            const QString word = wordFrom(relation, issueId);
+            words.append(word);
+            chips.append(SuggestionChip{word, word, std::nullopt, std::nullopt});
+        }
+        ToolPlan ask = ToolPlan::clarify(ToolResult::clarification(
+            identifier + u" and "_s + target + u" are linked more than one way: "_s + words.join(u" and "_s) +
+                u". Which link?"_s,
+            chips));
+        co_return ask;
+    }
+    const IssueRelation chosen = candidates.first();
+    const QString word = wordFrom(chosen, issueId);
+    const QList<ConfirmLine> lines{{u"Unlink"_s, identifier + u" "_s + word + u" "_s + target, std::nullopt}};
+    auto api = context.api;
+    const QString relationId = chosen.id;
+    ToolPlan::Execute execute = [api, issueId, relationId, identifier, word, target]() {
+        return unlink(api, issueId, relationId, identifier, word, target);
+    };
+    ToolPlan plan = ToolPlan::confirm(lines, execute);
+    co_return plan;
+}
+
+} // namespace orvane

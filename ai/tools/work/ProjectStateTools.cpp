@@ -1,0 +1,148 @@
+// One project's state for the model, and the person's status updates on it.
+
+#include "ai/tools/ToolDefinitions.h"
+#include "ai/tools/work/WorkToolSupport.h"
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+using namespace worktools;
+
+namespace {
+
+SuggestionChip projectChip(const Project& project) {
+    return SuggestionChip::open(project.name, u"/projects/"_s + project.id);
+}
+
+QCoro::Task<ToolResult> postUpdate(std::shared_ptr<AssistantAPI> api, Project project,
+                                   PostStatusUpdateInput input) {
+    const ProjectUpdate posted = co_await api->postProjectUpdate(project.id, input);
+    ToolResult result = withChip(ToolJSON::status(u"posted"_s, {{u"project"_s, project.name},
+                                                                {u"health"_s, posted.health.wireValue()}}),
+                                 projectChip(project));
+    co_return result;
+}
+
+QCoro::Task<ToolResult> editUpdate(std::shared_ptr<AssistantAPI> api, Project project, QString updateId,
+                                   EditStatusUpdateInput edit) {
+    co_await api->editProjectUpdate(project.id, updateId, edit);
+    const bool removal = std::holds_alternative<EditStatusUpdateInput::Archived>(edit.change);
+    ToolResult result =
+        withChip(ToolJSON::status(removal ? u"removed"_s : u"edited"_s, {{u"project"_s, project.name}}),
+                 projectChip(project));
+    co_return result;
+}
+
+} // namespace
+
+QCoro::Task<ToolResult> GetProjectStateTool::run(const Arguments& arguments,
+                                                 const AssistantToolContext& context) {
+    const auto match = co_await context.resolveProject(arguments.project);
+    if (!match.isFound()) {
+        ToolResult ask = *match.clarification();
+        co_return ask;
+    }
+    const Project project = match.record();
+    const QString projectId = project.id;
+    const ProjectDetail detail = co_await context.api->fetchProject(projectId);
+    IssueListQuery query;
+    query.projectId = projectId;
+    query.statusTypes = {WorkflowStatusType::triage, WorkflowStatusType::backlog,
+                         WorkflowStatusType::unstarted, WorkflowStatusType::started};
+    query.limit = 50;
+    const QList<IssueListItem> open = co_await context.api->listIssues(query);
+
+    ToolJSON json;
+    json.setString(u"project"_s, project.name);
+    json.setString(u"status"_s, project.status.wireValue());
+    json.setString(u"health"_s, project.health.wireValue());
+    json.setOptionalString(u"lead"_s, context.meta.userName(project.leadId));
+    if (project.targetDate)
+        json.setString(u"target"_s, project.targetDate->isoString());
+    QList<ToolJSON> issues;
+    for (qsizetype i = 0; i < open.size() && i < 5; ++i)
+        issues.append(context.issueSummary(open[i].issue));
+    json.setObjectList(u"openIssues"_s, issues);
+    if (open.size() > issues.size())
+        json.setValue(u"moreIssues"_s, static_cast<qint64>(open.size() - issues.size()));
+    if (!detail.milestones.isEmpty()) {
+        QStringList milestones;
+        for (qsizetype i = 0; i < detail.milestones.size() && i < 5; ++i) {
+            const ProjectMilestone& milestone = detail.milestones[i];
+            const QString state = milestone.completedAt  ? u"done"_s
+                                  : milestone.targetDate ? milestone.targetDate->isoString()
+                                                         : u"no date"_s;
+            milestones.append(milestone.name + u" ("_s + state + u")"_s);
+        }
+        json.setStringList(u"milestones"_s, milestones);
+    }
+    for (const ProjectUpdate& update : detail.updates) {
+        if (update.archivedAt)
+            continue;
+        json.setString(u"lastUpdate"_s, update.health.wireValue() + u": "_s + update.bodyMd, 140);
+        break;
+    }
+    ToolResult result = withChip(json.render(), projectChip(project));
+    co_return result;
+}
+
+QCoro::Task<ToolPlan> PostProjectUpdateTool::plan(const Arguments& arguments,
+                                                  const AssistantToolContext& context) {
+    const auto match = co_await context.resolveProject(arguments.project);
+    if (!match.isFound()) {
+        ToolPlan ask = ToolPlan::clarify(*match.clarification());
+        co_return ask;
+    }
+    const Project project = match.record();
+    const Health health = healthOf(arguments.health);
+    const QList<ConfirmLine> lines{{u"Project"_s, project.name, std::nullopt},
+                                   {u"Health"_s, health.title(), std::nullopt},
+                                   {u"Update"_s, truncateWithEllipsis(arguments.bodyMd, 200), std::nullopt}};
+    auto api = context.api;
+    const PostStatusUpdateInput input{health, arguments.bodyMd.trimmed()};
+    ToolPlan::Execute execute = [api, project, input]() { return postUpdate(api, project, input); };
+    ToolPlan plan = ToolPlan::confirm(lines, execute);
+    co_return plan;
+}
+
+QCoro::Task<ToolPlan> EditProjectUpdateTool::plan(const Arguments& arguments,
+                                                  const AssistantToolContext& context) {
+    const auto match = co_await context.resolveProject(arguments.project);
+    if (!match.isFound()) {
+        ToolPlan ask = ToolPlan::clarify(*match.clarification());
+        co_return ask;
+    }
+    const Project project = match.record();
+    const QString projectId = project.id;
+    const ProjectDetail detail = co_await context.api->fetchProject(projectId);
+    const ProjectUpdate* latest = nullptr;
+    for (const ProjectUpdate& update : detail.updates) {
+        if (context.meta.currentUserId && update.authorId == context.meta.currentUserId &&
+            !update.archivedAt) {
+            latest = &update;
+            break;
+        }
+    }
+    if (!latest) {
+        ToolPlan ask = question(u"You have no update on "_s + project.name + u" to change."_s);
+        co_return ask;
+    }
+    const UpdateEdit choice = chooseUpdateEdit(arguments.bodyMd, arguments.health, arguments.removed,
+                                               latest->health, latest->bodyMd);
+    if (choice.question) {
+        ToolPlan ask = *choice.question;
+        co_return ask;
+    }
+    QList<ConfirmLine> lines{{u"Project"_s, project.name, std::nullopt}};
+    lines += editSummaryLines(*choice.edit, latest->bodyMd);
+    auto api = context.api;
+    const QString updateId = latest->id;
+    const EditStatusUpdateInput edit = *choice.edit;
+    ToolPlan::Execute execute = [api, project, updateId, edit]() {
+        return editUpdate(api, project, updateId, edit);
+    };
+    ToolPlan plan = ToolPlan::confirm(lines, execute);
+    co_return plan;
+}
+
+} // namespace orvane

@@ -1,0 +1,178 @@
+#include "ai/tools/work/WorkToolSupport.h"
+
+#include "ai/dispatch/NameMatching.h"
+
+#include <QTimeZone>
+
+namespace orvane::worktools {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <class E>
+QString rawWord(E value) {
+    return QString::fromLatin1(ArgumentEnumInfo<E>::rawValues[static_cast<size_t>(value)]);
+}
+
+QDate toDate(const CalendarDay& day) {
+    return QDate(static_cast<int>(day.year), static_cast<int>(day.month), static_cast<int>(day.day));
+}
+
+CalendarDay fromDate(const QDate& date) {
+    return CalendarDay{date.year(), date.month(), date.day()};
+}
+
+} // namespace
+
+QString quoted(const QString& text) {
+    return u"\u201C"_s + text + u"\u201D"_s;
+}
+
+QString arrow(const QString& from, const QString& to) {
+    return from + u" \u2192 "_s + to;
+}
+
+QString dash() {
+    return u"\u2014"_s;
+}
+
+std::optional<QString> nonBlank(const std::optional<QString>& text) {
+    if (!text)
+        return std::nullopt;
+    QString trimmedText = text->trimmed();
+    if (trimmedText.isEmpty())
+        return std::nullopt;
+    return trimmedText;
+}
+
+ToolPlan question(const QString& text) {
+    return ToolPlan::clarify(ToolResult::clarification(text));
+}
+
+QString unreadableDate(const QString& phrase) {
+    return u"I couldn\u2019t read the date "_s + quoted(phrase) + u". When exactly?"_s;
+}
+
+QString nothingToChange(const QString& name) {
+    return u"Nothing to change on "_s + name + u" \u2014 it already matches."_s;
+}
+
+JSONValue textArray(const QStringList& texts) {
+    QList<JSONValue> values;
+    for (const QString& text : texts)
+        values.append(JSONValue(text));
+    return JSONValue(values);
+}
+
+ToolResult withChip(QString json, SuggestionChip chip) {
+    ToolResult result;
+    result.json = std::move(json);
+    result.chips.append(std::move(chip));
+    return result;
+}
+
+DayReading readDay(const AssistantToolContext& context, const std::optional<QString>& phrase) {
+    const auto text = nonBlank(phrase);
+    if (!text)
+        return {};
+    const auto day = context.resolveDay(*text);
+    if (!day)
+        return {std::nullopt, question(unreadableDate(*text))};
+    return {day, std::nullopt};
+}
+
+LabelMatch resolveLabels(const QList<QString>& spoken, const QList<Label>& labels) {
+    LabelMatch match;
+    for (const QString& name : spoken) {
+        const QString folded = normalizeForMatching(name);
+        const Label* found = nullptr;
+        for (const Label& label : labels) {
+            if (normalizeForMatching(label.name) == folded) {
+                found = &label;
+                break;
+            }
+        }
+        if (!found)
+            match.unmatched.append(name);
+        else if (!match.matched.contains(found->name))
+            match.matched.append(found->name);
+    }
+    return match;
+}
+
+CalendarDay localDay(const QDateTime& instant) {
+    return fromDate(instant.toLocalTime().date());
+}
+
+QDateTime localDayStart(const CalendarDay& day) {
+    return QDateTime(toDate(day), QTime(0, 0));
+}
+
+std::pair<CalendarDay, CalendarDay> dueWindow(DueWithinArgument window, const QDateTime& now) {
+    const QDate today = now.toLocalTime().date();
+    // Weeks run Monday to Sunday (Qt numbers Monday 1 to Sunday 7).
+    const QDate sunday = today.addDays(7 - today.dayOfWeek());
+    switch (window) {
+    case DueWithinArgument::today:
+        return {fromDate(today), fromDate(today)};
+    case DueWithinArgument::tomorrow:
+        return {fromDate(today.addDays(1)), fromDate(today.addDays(1))};
+    case DueWithinArgument::this_week:
+        return {fromDate(today), fromDate(sunday)};
+    case DueWithinArgument::next_week:
+        return {fromDate(sunday.addDays(1)), fromDate(sunday.addDays(7))};
+    case DueWithinArgument::overdue:
+        break;
+    }
+    return {CalendarDay{1970, 1, 1}, fromDate(today.addDays(-1))};
+}
+
+Health healthOf(HealthArgument health) {
+    return Health::fromWire(wireWord(health));
+}
+
+UpdateEdit chooseUpdateEdit(const std::optional<QString>& bodyMd, std::optional<HealthArgument> health,
+                            std::optional<bool> removed, const Health& currentHealth,
+                            const QString& currentText) {
+    const auto text = nonBlank(bodyMd);
+    const bool remove = removed == true;
+    if ((text && remove) || (!text && remove && health) || (!text && !remove && !health))
+        return {std::nullopt,
+                question(u"Give the new text or health to edit the update, or removed true, not both."_s)};
+    if (remove)
+        return {EditStatusUpdateInput::archived(true), std::nullopt};
+    return {EditStatusUpdateInput::content(health ? healthOf(*health) : currentHealth,
+                                           text.value_or(currentText)),
+            std::nullopt};
+}
+
+QList<ConfirmLine> editSummaryLines(const EditStatusUpdateInput& edit, const QString& currentText) {
+    if (const auto* content = std::get_if<EditStatusUpdateInput::Content>(&edit.change)) {
+        return {{u"Health"_s, content->health.title(), std::nullopt},
+                {u"Update"_s, truncateWithEllipsis(content->bodyMd, 200), std::nullopt}};
+    }
+    return {{u"Remove update"_s, truncateWithEllipsis(currentText, 200), std::nullopt}};
+}
+
+QString wireWord(IssuePriorityArgument priority) {
+    return rawWord(priority);
+}
+QString wireWord(HealthArgument health) {
+    return rawWord(health);
+}
+QString wireWord(ProjectStatusArgument status) {
+    return rawWord(status);
+}
+QString wireWord(InitiativeStatusArgument status) {
+    return rawWord(status);
+}
+
+std::optional<WorkflowStatusType> statusType(const QString& text) {
+    const WorkflowStatusType type = WorkflowStatusType::fromWire(text.trimmed().toLower());
+    if (!type.isKnown())
+        return std::nullopt;
+    return type;
+}
+
+} // namespace orvane::worktools

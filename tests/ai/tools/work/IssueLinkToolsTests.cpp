@@ -1,0 +1,165 @@
+#include "tests/ai/tools/work/WorkToolFixture.h"
+
+namespace orvane::test {
+namespace {
+
+class IssueLinkToolsTest : public WorkToolTest {
+protected:
+    void SetUp() override {
+        WorkToolTest::SetUp();
+        IssueDetail& one = known(makeIssue("i1", "ENG-1", "One"));
+        known(makeIssue("i2", "ENG-2", "Two"));
+        known(makeIssue("i3", "ENG-3", "Three"));
+        auto comment = [](const QString& id, const QString& author, const QString& text, bool removed) {
+            IssueComment c;
+            c.id = id;
+            c.authorId = author;
+            c.bodyMd = text;
+            if (removed)
+                c.archivedAt = QDateTime::currentDateTimeUtc();
+            return c;
+        };
+        one.comments = {comment("c1", "u1", QString(201, QChar('o')), false),
+                        comment("c2", "u2", "Theirs", false), comment("c3", "u1", "Removed", true)};
+        auto attachment = [](const QString& id, const QString& title, AttachmentKind::Case kind) {
+            IssueAttachment a;
+            a.id = id;
+            a.title = title;
+            a.kind = AttachmentKind(kind);
+            return a;
+        };
+        one.attachments = {attachment("a1", "Spec doc", AttachmentKind::link),
+                           attachment("a2", "Spec sheet", AttachmentKind::file),
+                           attachment("a3", "Photo", AttachmentKind::file)};
+        auto relation = [](const QString& id, const QString& source, const QString& target,
+                           IssueRelationType::Case type) {
+            IssueRelation r;
+            r.id = id;
+            r.sourceIssueId = source;
+            r.targetIssueId = target;
+            r.relation = IssueRelationType(type);
+            return r;
+        };
+        one.relations = {relation("r1", "i2", "i1", IssueRelationType::blocks),
+                         relation("r2", "i1", "i3", IssueRelationType::blocks),
+                         relation("r3", "i1", "i3", IssueRelationType::relatesTo)};
+    }
+    struct Case {
+        QString arguments;
+        QStringList lines; // or the question
+        QString request;
+        QString answer;
+    };
+    template <class Tool>
+    void check(const QList<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.arguments.toStdString());
+            const ToolPlan p = plan<Tool>(c.arguments);
+            EXPECT_EQ(cardLines(p), c.lines);
+            if (c.request.isEmpty())
+                continue;
+            ASSERT_TRUE(p.isConfirm());
+            api->requests.clear();
+            const ToolResult result = apply(p);
+            EXPECT_EQ(api->requests, QStringList{c.request});
+            EXPECT_EQ(result.json, c.answer);
+            ASSERT_EQ(result.chips.size(), 1);
+            EXPECT_EQ(result.chips.first().navigate, QString("/issues/i1"));
+        }
+    }
+};
+
+TEST_F(IssueLinkToolsTest, EditTheLatestOwnComment) {
+    const QString g = "Give the new text to edit the comment, or removed true, not both.";
+    check<EditIssueCommentTool>({
+        {R"({"issue":"eng-1","bodyMd":" New text ","removed":false})",
+         {"Issue: ENG-1", "Comment: New text"},
+         R"(editComment i1 c1 {"bodyMd":"New text"})",
+         R"({"status":"edited","id":"ENG-1"})"},
+        {R"({"issue":"ENG-1","bodyMd":"  ","removed":true})",
+         {"Issue: ENG-1", "Remove comment: " + QString(199, QChar('o')) + "\u2026"},
+         R"(editComment i1 c1 {"archived":true})",
+         R"({"status":"removed","id":"ENG-1"})"},
+        {R"({"issue":"ENG-1","bodyMd":"x","removed":true})", {g}, "", ""},
+        {R"({"issue":"ENG-1"})", {g}, "", ""},
+        {R"({"issue":"ENG-2","bodyMd":"x"})", {"You have no comment on ENG-2 to change."}, "", ""},
+        {R"({"issue":"ENG-9","bodyMd":"x"})",
+         {"I couldn\u2019t find ENG-9. Search for the issue first."},
+         "",
+         ""},
+    });
+}
+
+TEST_F(IssueLinkToolsTest, AttachOnlyPlainWebLinks) {
+    const QString refused = "That isn\u2019t an http or https link I can attach.";
+    check<AttachLinkTool>({
+        {R"({"issue":"eng-1","title":" Spec ","url":"  https://example.com/spec?a=1 "})",
+         {"Issue: ENG-1", "Link: Spec [  https://example.com/spec?a=1 ]"},
+         R"(addAttachmentLink i1 {"title":"Spec","url":"https://example.com/spec?a=1"})",
+         R"j({"status":"attached","id":"ENG-1","title":"Spec (saved)"})j"},
+        {R"({"issue":"ENG-1","title":"","url":"HTTP://Example.com"})",
+         {"Issue: ENG-1", "Link: example.com [HTTP://Example.com]"},
+         R"(addAttachmentLink i1 {"title":"example.com","url":"http://example.com"})",
+         R"j({"status":"attached","id":"ENG-1","title":"example.com (saved)"})j"},
+        {R"({"issue":"ENG-1","title":"x","url":"ftp://example.com/f"})", {refused}, "", ""},
+        {R"({"issue":"ENG-1","title":"x","url":"mailto:a@example.com"})", {refused}, "", ""},
+        {R"({"issue":"ENG-1","title":"x","url":"https://user:pw@example.com"})", {refused}, "", ""},
+        {R"({"issue":"ENG-1","title":"x","url":"example.com/page"})", {refused}, "", ""},
+    });
+}
+
+TEST_F(IssueLinkToolsTest, RemoveAnAttachmentByTitle) {
+    check<RemoveAttachmentTool>({
+        {R"({"issue":"ENG-1","attachment":"spec doc"})",
+         {"Issue: ENG-1", "Remove: Spec doc"},
+         "removeAttachment i1 a1",
+         R"({"status":"removed","id":"ENG-1","title":"Spec doc"})"},
+        {R"({"issue":"ENG-1","attachment":"photo"})",
+         {"Issue: ENG-1", "Remove: Photo [The file stays in the workspace's storage.]"},
+         "removeAttachment i1 a3",
+         R"({"status":"removed","id":"ENG-1","title":"Photo"})"},
+        {R"({"issue":"ENG-1","attachment":"spec"})", {"Which attachment: Spec doc or Spec sheet?"}, "", ""},
+        {R"({"issue":"ENG-2","attachment":"spec"})",
+         {"There is no attachment named \u201Cspec\u201D."},
+         "",
+         ""},
+    });
+}
+
+TEST_F(IssueLinkToolsTest, LinkAndUnlinkFromTheFirstIssuesSide) {
+    check<LinkIssuesTool>({
+        {R"({"issue":"eng-1","relation":"blocked_by","target":"eng-2"})",
+         {"Link: ENG-1 blocked by ENG-2"},
+         R"(linkRelation i1 {"relation":"blocked_by","targetIssueId":"i2"})",
+         R"({"status":"linked","id":"ENG-1","relation":"blocked_by","target":"ENG-2"})"},
+        {R"({"issue":"ENG-1","relation":"blocks","target":"ENG-77"})",
+         {"I couldn\u2019t find ENG-77. Search for the issue first."},
+         "",
+         ""},
+    });
+    check<UnlinkIssuesTool>({
+        {R"({"issue":"ENG-1","target":"eng-2","relation":"blocked_by"})",
+         {"Unlink: ENG-1 blocked_by ENG-2"},
+         "removeRelation i1 r1",
+         R"({"status":"unlinked","id":"ENG-1","relation":"blocked_by","target":"ENG-2"})"},
+        {R"({"issue":"ENG-1","target":"ENG-2"})",
+         {"Unlink: ENG-1 blocked_by ENG-2"},
+         "removeRelation i1 r1",
+         R"({"status":"unlinked","id":"ENG-1","relation":"blocked_by","target":"ENG-2"})"},
+        {R"({"issue":"ENG-1","target":"ENG-2","relation":"blocks"})",
+         {"ENG-1 and ENG-2 aren\u2019t linked that way. They\u2019re linked as: blocked_by."},
+         "",
+         ""},
+        {R"({"issue":"ENG-1","target":"ENG-3"})",
+         {"ENG-1 and ENG-3 are linked more than one way: blocks and relates_to. Which link?"},
+         "",
+         ""},
+        {R"({"issue":"ENG-2","target":"ENG-3"})", {"ENG-2 and ENG-3 aren\u2019t linked."}, "", ""},
+    });
+    const ToolPlan several = plan<UnlinkIssuesTool>(R"({"issue":"ENG-1","target":"ENG-3"})");
+    ASSERT_EQ(several.clarification()->chips.size(), 2);
+    EXPECT_EQ(several.clarification()->chips[1].send, QString("relates_to"));
+}
+
+} // namespace
+} // namespace orvane::test
