@@ -151,7 +151,8 @@ struct JsonCodec<RecordDeviceActivityArguments> {
         const JsonRef object = requireObject(value, path, name);
         RecordDeviceActivityArguments arguments;
         if (const auto window = object.member(QLatin1StringView("window")); window && !window->isNull())
-            arguments.window = decodeValue<RecordingWindowArgument>(*window, path.key(QLatin1StringView("window")));
+            arguments.window =
+                decodeValue<RecordingWindowArgument>(*window, path.key(QLatin1StringView("window")));
         return arguments;
     }
     static QJsonValue encode(const RecordDeviceActivityArguments& arguments) {
