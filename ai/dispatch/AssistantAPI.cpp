@@ -155,6 +155,19 @@ QCoro::Task<CustomerInvoiceDetail> AssistantAPI::getInvoice(QString) {
 QCoro::Task<std::optional<QDateTime>> AssistantAPI::lastDeviceRecordingDate(DeviceRecordingKind) {
     co_return std::nullopt;
 }
+QCoro::Task<Contact> AssistantAPI::fetchContact(QString) {
+    return refused<Contact>(u"update_contact"_s);
+}
+QCoro::Task<Company> AssistantAPI::fetchCompany(QString) {
+    return refused<Company>(u"update_company"_s);
+}
+QCoro::Task<InteractionScanReport> AssistantAPI::recordDeviceActivity(DeviceRecordingKind kind,
+                                                                      InteractionScanRange) {
+    return refused<InteractionScanReport>(recordingToolName(kind));
+}
+QCoro::Task<QList<AddressSuggestion>> AssistantAPI::addressSuggestions(InteractionScanReport) {
+    return refused<QList<AddressSuggestion>>(u"record_mail_activity"_s);
+}
 
 QCoro::Task<QList<IssueListItem>> UnavailableAssistantAPI::listIssues(IssueListQuery) {
     return refused<QList<IssueListItem>>(u"list_issues"_s);

@@ -3,6 +3,8 @@
 #include "ai/dispatch/DeviceRecordingKind.h"
 #include "api/core/Cancellation.h"
 #include "kit/app/ServiceAPI.h"
+#include "kit/interactions/AddressSuggestions.h"
+#include "kit/interactions/InteractionScanner.h"
 
 #include <exception>
 #include <optional>
@@ -151,6 +153,17 @@ public:
     virtual QCoro::Task<CustomerInvoiceDetail> getInvoice(QString invoiceId);
     virtual QSet<DeviceRecordingKind> deviceRecordingKinds() const { return {}; }
     virtual QCoro::Task<std::optional<QDateTime>> lastDeviceRecordingDate(DeviceRecordingKind kind);
+
+    // One contact or company as stored now: a write of a whole list (addresses, numbers,
+    // domains) starts from it when applied, so values added meanwhile are kept.
+    virtual QCoro::Task<Contact> fetchContact(QString contactId);
+    virtual QCoro::Task<Company> fetchCompany(QString companyId);
+    // Reads this computer's calendar or mail over the range and records who took part; fails
+    // with InteractionScanError when the source refuses, AssistantAPIError without a source.
+    virtual QCoro::Task<InteractionScanReport> recordDeviceActivity(DeviceRecordingKind kind,
+                                                                    InteractionScanRange range);
+    // Existing contacts that could take the addresses of a scan that matched nobody.
+    virtual QCoro::Task<QList<AddressSuggestion>> addressSuggestions(InteractionScanReport report);
 };
 
 // The assistant without a workspace behind it: every operation refuses.

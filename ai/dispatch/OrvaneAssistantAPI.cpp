@@ -238,6 +238,56 @@ QCoro::Task<CustomerInvoiceDetail> OrvaneAssistantAPI::getInvoice(QString invoic
     co_return co_await m_service.invoices().getInvoice(std::move(invoiceId));
 }
 
+namespace {
+
+RecordedInteractionSource recordingSource(DeviceRecordingKind kind) {
+    return kind == DeviceRecordingKind::calendar ? RecordedInteractionSource::appleCalendar
+                                                 : RecordedInteractionSource::appleMail;
+}
+
+} // namespace
+
+QSet<DeviceRecordingKind> OrvaneAssistantAPI::deviceRecordingKinds() const {
+    QSet<DeviceRecordingKind> kinds;
+    if (!m_recording.scanner)
+        return kinds;
+    for (auto it = m_recording.sources.cbegin(); it != m_recording.sources.cend(); ++it) {
+        if (it.value())
+            kinds.insert(it.key());
+    }
+    return kinds;
+}
+QCoro::Task<std::optional<QDateTime>> OrvaneAssistantAPI::lastDeviceRecordingDate(DeviceRecordingKind kind) {
+    std::optional<QDateTime> last;
+    if (m_recording.scanner)
+        last = m_recording.scanner->lastScanDate(recordingSource(kind));
+    co_return last;
+}
+QCoro::Task<Contact> OrvaneAssistantAPI::fetchContact(QString contactId) {
+    const ContactDetail detail = co_await m_service.clients().getContact(std::move(contactId));
+    Contact contact = detail.contact;
+    co_return contact;
+}
+QCoro::Task<Company> OrvaneAssistantAPI::fetchCompany(QString companyId) {
+    const CompanyDetail detail = co_await m_service.clients().getCompany(std::move(companyId));
+    Company company = detail.company;
+    co_return company;
+}
+QCoro::Task<InteractionScanReport> OrvaneAssistantAPI::recordDeviceActivity(DeviceRecordingKind kind,
+                                                                            InteractionScanRange range) {
+    if (!deviceRecordingKinds().contains(kind))
+        throw AssistantAPIError(recordingToolName(kind));
+    const std::shared_ptr<InteractionScanner> scanner = m_recording.scanner;
+    const std::shared_ptr<InteractionDeviceSource> reader = m_recording.sources.value(kind)();
+    InteractionScanReport report = co_await scanner->scan(reader, range);
+    co_return report;
+}
+QCoro::Task<QList<AddressSuggestion>> OrvaneAssistantAPI::addressSuggestions(InteractionScanReport report) {
+    QList<AddressSuggestion> found =
+        co_await AddressSuggestions::suggestions(std::move(report), m_service.clients());
+    co_return found;
+}
+
 CreateContactInput OrvaneAssistantAPI::contactCreation(const AssistantContactInput& input) {
     const auto name = trimmed(input.name);
     if (!name)

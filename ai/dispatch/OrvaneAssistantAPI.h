@@ -2,6 +2,9 @@
 
 #include "ai/dispatch/AssistantAPI.h"
 
+#include <functional>
+#include <memory>
+
 namespace orvane {
 
 // The assistant's operations over the service: fixed page sizes and filters, the team scope
@@ -68,6 +71,21 @@ public:
     QCoro::Task<InvoiceListPage> listInvoices(InvoiceListQuery query) override;
     QCoro::Task<CustomerInvoiceDetail> getInvoice(QString invoiceId) override;
 
+    // This computer's recording: the scanner of the scope and a reader for each kind it can
+    // read, made afresh for every scan. Without it no kind is offered.
+    struct DeviceRecording {
+        std::shared_ptr<InteractionScanner> scanner;
+        QHash<DeviceRecordingKind, std::function<std::shared_ptr<InteractionDeviceSource>()>> sources;
+    };
+    void setDeviceRecording(DeviceRecording recording) { m_recording = std::move(recording); }
+    QSet<DeviceRecordingKind> deviceRecordingKinds() const override;
+    QCoro::Task<std::optional<QDateTime>> lastDeviceRecordingDate(DeviceRecordingKind kind) override;
+    QCoro::Task<Contact> fetchContact(QString contactId) override;
+    QCoro::Task<Company> fetchCompany(QString companyId) override;
+    QCoro::Task<InteractionScanReport> recordDeviceActivity(DeviceRecordingKind kind,
+                                                            InteractionScanRange range) override;
+    QCoro::Task<QList<AddressSuggestion>> addressSuggestions(InteractionScanReport report) override;
+
     // The service inputs the client-record writes send; they throw AssistantInputError.
     static CreateContactInput contactCreation(const AssistantContactInput& input);
     static UpdateContactInput contactUpdate(const AssistantContactInput& input);
@@ -79,6 +97,7 @@ public:
 private:
     ServiceAPI m_service;
     std::optional<QString> m_teamKey;
+    DeviceRecording m_recording;
 };
 
 } // namespace orvane

@@ -10,6 +10,7 @@
 #include "ai/tools/arguments/ProjectArguments.h"
 #include "ai/tools/arguments/WaitingArguments.h"
 #include "ai/tools/arguments/WorkArguments.h"
+#include "ai/tools/crm/CrmToolDefinitions.h"
 #include "ai/tools/ToolGroup.h"
 
 #include <qcoro/qcorotask.h>
@@ -17,15 +18,6 @@
 namespace orvane {
 
 class AssistantToolContext;
-
-#define ORVANE_TOOL_DEFINITION(Type, wireName, toolGroup, write, Args, text)                                 \
-    struct Type {                                                                                            \
-        using Arguments = Args;                                                                              \
-        static constexpr const char* name = wireName;                                                        \
-        static constexpr ToolGroup group = ToolGroup::toolGroup;                                             \
-        static constexpr bool isWrite = write;                                                               \
-        static constexpr const char* description = text;                                                     \
-    };
 
 // A tool whose steps are defined with the work-management tools: it declares both steps and
 // defines the one of its kind (run for a read tool, plan for a write tool).
@@ -110,36 +102,6 @@ ORVANE_TOOL_STEPS(AssignIssueToCycleTool, "assign_issue_to_cycle", planning, tru
 ORVANE_TOOL_STEPS(
     CloseCycleTool, "close_cycle", planning, true, CloseCycleArguments,
     "Close a cycle by name; name another cycle to move its unfinished work into, or omit to keep it.")
-ORVANE_TOOL_DEFINITION(ListDealStagesTool, "list_deal_stages", clients, false, ListDealStagesArguments,
-                       "The pipeline's stages in order, and what this workspace calls its deals.")
-ORVANE_TOOL_DEFINITION(ListDealsTool, "list_deals", clients, false, ListDealsArguments,
-                       "List deals by name text or stage, with their stage, value and owner.")
-ORVANE_TOOL_DEFINITION(MoveDealTool, "move_deal", clients, true, MoveDealArguments,
-                       "Move a deal to another stage by name, like Won.")
-ORVANE_TOOL_DEFINITION(CreateDealTool, "create_deal", clients, true, CreateDealArguments,
-                       "Create a deal: name, amount as said, owner, company, contact and stage by name.")
-ORVANE_TOOL_DEFINITION(UpdateDealTool, "update_deal", clients, true, UpdateDealArguments,
-                       "Change a deal's name, amount, owner or company. Only pass what changes.")
-ORVANE_TOOL_DEFINITION(
-    ListContactsTool, "list_contacts", clients, false, ListContactsArguments,
-    "List people by name or email text, with their company and when they were last heard from.")
-ORVANE_TOOL_DEFINITION(CreateContactTool, "create_contact", clients, true, CreateContactArguments,
-                       "Create a person: name, email, phone, company by name and job title.")
-ORVANE_TOOL_DEFINITION(UpdateContactTool, "update_contact", clients, true, UpdateContactArguments,
-                       "Change a person's name, email, phone or company. Only pass what changes.")
-ORVANE_TOOL_DEFINITION(ListCompaniesTool, "list_companies", clients, false, ListCompaniesArguments,
-                       "List companies by name text.")
-ORVANE_TOOL_DEFINITION(CreateCompanyTool, "create_company", clients, true, CreateCompanyArguments,
-                       "Create a company by name, with its website hostname if given.")
-ORVANE_TOOL_DEFINITION(UpdateCompanyTool, "update_company", clients, true, UpdateCompanyArguments,
-                       "Change a company's name or website hostname. Only pass what changes.")
-ORVANE_TOOL_DEFINITION(RecordCalendarActivityTool, "record_calendar_activity", clients, true,
-                       RecordDeviceActivityArguments,
-                       "Record who was at your meetings and when, from Calendar, so last-contacted dates "
-                       "stay current. Sends no titles or notes.")
-ORVANE_TOOL_DEFINITION(
-    RecordMailActivityTool, "record_mail_activity", clients, true, RecordDeviceActivityArguments,
-    "Record who you emailed and who emailed you, and when, from Mail on this Mac. Sends no subjects or text.")
 struct ListWaitingTool {
     using Arguments = ListWaitingArguments;
     static constexpr const char* name = "list_waiting";
@@ -162,15 +124,6 @@ struct ResolveWaitingItemTool {
         "replied, or hand it to someone.";
     static QCoro::Task<ToolPlan> plan(const Arguments& arguments, const AssistantToolContext& context);
 };
-ORVANE_TOOL_DEFINITION(
-    ListInvoicesTool, "list_invoices", invoices, false, ListInvoicesArguments,
-    "List customer invoices and quotes by kind, status or project, with totals and what is still due.")
-ORVANE_TOOL_DEFINITION(
-    GetInvoiceTool, "get_invoice", invoices, false, GetInvoiceArguments,
-    "Read one invoice or quote by its number or title: status, totals, due dates and payments.")
-ORVANE_TOOL_DEFINITION(ListStuckWorkTool, "list_stuck_work", invoices, false, ListStuckWorkArguments,
-                       "Work stuck between quote, project and payment: accepted quotes with no project, or "
-                       "delivered projects still owed money.")
 ORVANE_TOOL_STEPS(ListMembersTool, "list_members", lookups, false, NoArguments,
                   "The workspace's people by name, for assignee, lead and owner fields.")
 ORVANE_TOOL_STEPS(ListTeamsTool, "list_teams", lookups, false, NoArguments,
@@ -183,7 +136,6 @@ ORVANE_TOOL_STEPS(ListLabelsTool, "list_labels", lookups, false, NoArguments,
 ORVANE_TOOL_STEPS(ListProjectsTool, "list_projects", lookups, false, ListProjectsArguments,
                   "Projects with their status, lead and target date, most recently changed first.")
 
-#undef ORVANE_TOOL_DEFINITION
 #undef ORVANE_TOOL_STEPS
 
 // Calls f.template operator()<T>() for every tool type, in catalogue order.

@@ -143,6 +143,23 @@ struct RecordDeviceActivityArguments {
     friend bool operator==(const RecordDeviceActivityArguments&,
                            const RecordDeviceActivityArguments&) = default;
 };
-ORVANE_CODING(RecordDeviceActivityArguments, field("window", &RecordDeviceActivityArguments::window))
+// A missing or null "window" is the default window; an unknown one fails.
+template <>
+struct JsonCodec<RecordDeviceActivityArguments> {
+    static constexpr const char* name = "RecordDeviceActivityArguments";
+    static RecordDeviceActivityArguments decode(JsonRef value, const CodingPath& path) {
+        const JsonRef object = requireObject(value, path, name);
+        RecordDeviceActivityArguments arguments;
+        if (const auto window = object.member(QLatin1StringView("window")); window && !window->isNull())
+            arguments.window =
+                decodeValue<RecordingWindowArgument>(*window, path.key(QLatin1StringView("window")));
+        return arguments;
+    }
+    static QJsonValue encode(const RecordDeviceActivityArguments& arguments) {
+        QJsonObject object;
+        object.insert(QStringLiteral("window"), encodeValue(arguments.window));
+        return object;
+    }
+};
 
 } // namespace orvane

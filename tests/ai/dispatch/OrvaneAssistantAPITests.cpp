@@ -81,6 +81,20 @@ TEST_F(OrvaneAssistantAPITest, OperationsSendTheirPathsAndBodies) {
     EXPECT_EQ(server.lastRequest().path(), "/api/waiting/..%2Fissues%2Fx%3Fy/resolve");
 }
 
+TEST_F(OrvaneAssistantAPITest, AContactOrCompanyIsReadAfreshByItsIdentifier) {
+    server.enqueue(ScriptedResponse::json(
+        200, R"({"contact":{"id":"c/1","workspaceId":"w1","name":"Ana","emails":["a@x.com","b@x.com"],)" +
+                 stamps + R"(},"deals":[]})"));
+    server.enqueue(ScriptedResponse::json(
+        200,
+        R"({"company":{"id":"co1","workspaceId":"w1","name":"Acme","slug":"acme","domains":["acme.com"],)" +
+            stamps + R"(},"contacts":[],"deals":[],"notes":[],"projects":[]})"));
+    auto api = assistant(std::nullopt);
+    EXPECT_EQ(await(api.fetchContact("c/1")).emails, (QList<QString>{"a@x.com", "b@x.com"}));
+    EXPECT_EQ(await(api.fetchCompany("co1")).domains, QList<QString>{"acme.com"});
+    EXPECT_EQ(targets(), (QStringList{"GET /api/contacts/c%2F1", "GET /api/companies/co1"}));
+}
+
 TEST_F(OrvaneAssistantAPITest, ClientRecordWritesCheckTheirInputBeforeSending) {
     auto api = assistant(std::nullopt);
     const auto noName =

@@ -39,4 +39,18 @@ TEST(MoneyFormat, TextThatIsNoAmountOrCodeThatIsNoCurrency) {
               QString::fromUtf8("12.5 €€€"));
 }
 
+TEST(MoneyFormat, WholeAmountsCanDropTheirDecimalsAndOnlyRealCurrenciesAreKnown) {
+    const QLocale us("en_US");
+    const auto whole = MoneyFormat::Decimals::wholeWithoutDecimals;
+    EXPECT_EQ(MoneyFormat::format(u"12000.00", "USD", us, whole), "$12,000");
+    EXPECT_EQ(MoneyFormat::format(u"1200.5", "USD", us, whole), "$1,200.50");
+    EXPECT_EQ(MoneyFormat::format(u"1200.5", "EUR", QLocale("de_DE"), whole),
+              QString::fromUtf8("1.200,50\u00a0€"));
+    EXPECT_TRUE(MoneyFormat::isKnownCurrency("usd"));
+    EXPECT_TRUE(MoneyFormat::isKnownCurrency("DEM")); // no longer in use, still a currency
+    EXPECT_FALSE(MoneyFormat::isKnownCurrency("XQZ"));
+    EXPECT_FALSE(MoneyFormat::isKnownCurrency("points"));
+    EXPECT_FALSE(MoneyFormat::isKnownCurrency(""));
+}
+
 } // namespace orvane

@@ -1,0 +1,125 @@
+// Listing, creating and changing the workspace's companies.
+
+#include "ai/dispatch/AssistantToolContext.h"
+#include "ai/tools/crm/CrmText.h"
+#include "ai/tools/ToolDefinitions.h"
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ToolJSON companyRow(const Company& company) {
+    ToolJSON row;
+    row.setString(u"name"_s, company.name, 60);
+    if (!company.domains.isEmpty() && !company.domains.first().isEmpty())
+        row.setString(u"domain"_s, company.domains.first());
+    return row;
+}
+
+ToolResult written(const QString& status, const Company& company, const QStringList& changed = {},
+                   bool withChanged = false) {
+    QList<std::pair<QString, JSONValue>> fields{{u"company"_s, JSONValue(company.name)}};
+    if (withChanged) {
+        QList<JSONValue> keys;
+        for (const QString& key : changed)
+            keys.append(JSONValue(key));
+        fields.append({u"changed"_s, JSONValue(keys)});
+    }
+    ToolResult result;
+    result.json = ToolJSON::status(status, fields);
+    result.chips.append(SuggestionChip::open(company.name, u"/companies/"_s + company.id));
+    return result;
+}
+
+std::optional<QString> givenDomain(const std::optional<QString>& argument) {
+    const auto domain = CrmText::given(argument);
+    if (!domain)
+        return std::nullopt;
+    return domain->toLower();
+}
+
+struct CompanyChange {
+    QString companyId;
+    std::optional<QString> name;
+    std::optional<QString> domain;
+    QStringList changed;
+};
+
+QCoro::Task<ToolResult> applyCompanyChange(std::shared_ptr<AssistantAPI> api, CompanyChange change) {
+    // Domains are read again now, so one added while the card waited is kept.
+    const Company stored = co_await api->fetchCompany(change.companyId);
+    AssistantCompanyInput input;
+    input.name = change.name;
+    if (change.domain && !stored.domains.contains(*change.domain))
+        input.domains = stored.domains + QList<QString>{*change.domain};
+    const Company updated = co_await api->updateCompany(change.companyId, input);
+    ToolResult result = written(u"updated"_s, updated, change.changed, true);
+    co_return result;
+}
+
+} // namespace
+
+QCoro::Task<ToolResult> ListCompaniesTool::run(const Arguments& arguments,
+                                               const AssistantToolContext& context) {
+    const QList<Company> companies = co_await context.api->listCompanies(CrmText::given(arguments.query));
+    QList<ToolJSON> rows;
+    for (qsizetype i = 0; i < companies.size() && i < 5; ++i)
+        rows.append(companyRow(companies[i]));
+    ToolResult result{ToolJSON::listing(u"companies"_s, rows, companies.size()), {}, std::nullopt};
+    co_return result;
+}
+
+QCoro::Task<ToolPlan> CreateCompanyTool::plan(const Arguments& arguments,
+                                              const AssistantToolContext& context) {
+    QList<ConfirmLine> lines{{u"Name"_s, arguments.name, {}}};
+    AssistantCompanyInput input;
+    input.name = arguments.name.trimmed();
+    if (const auto domain = givenDomain(arguments.domain)) {
+        input.domains = QList<QString>{*domain};
+        lines.append({u"Domain"_s, *domain, {}});
+    }
+    const std::shared_ptr<AssistantAPI> api = context.api;
+    ToolPlan::Execute execute = [api, input]() -> QCoro::Task<ToolResult> {
+        const Company created = co_await api->createCompany(input);
+        ToolResult result = written(u"created"_s, created);
+        co_return result;
+    };
+    ToolPlan plan = ToolPlan::confirm(lines, execute);
+    co_return plan;
+}
+
+QCoro::Task<ToolPlan> UpdateCompanyTool::plan(const Arguments& arguments,
+                                              const AssistantToolContext& context) {
+    const auto found = co_await context.resolveCompany(arguments.company);
+    if (!found.isFound()) {
+        ToolPlan question = ToolPlan::clarify(*found.clarification());
+        co_return question;
+    }
+    const Company company = found.record();
+    QList<ConfirmLine> lines{{u"Company"_s, company.name, {}}};
+    CompanyChange change;
+    change.companyId = company.id;
+    if (const auto name = CrmText::given(arguments.name); name && *name != company.name) {
+        change.name = *name;
+        change.changed.append(u"name"_s);
+        lines.append({u"Name"_s, company.name + u" \u2192 "_s + *name, {}});
+    }
+    if (const auto domain = givenDomain(arguments.domain); domain && !company.domains.contains(*domain)) {
+        change.domain = *domain;
+        change.changed.append(u"domain"_s);
+        lines.append({u"Domain"_s, *domain, {}});
+    }
+    if (change.changed.isEmpty()) {
+        ToolPlan question =
+            ToolPlan::clarify(ToolResult::clarification(CrmText::nothingToChange(company.name)));
+        co_return question;
+    }
+    const std::shared_ptr<AssistantAPI> api = context.api;
+    ToolPlan::Execute execute = [api, change]() { return applyCompanyChange(api, change); };
+    ToolPlan plan = ToolPlan::confirm(lines, execute);
+    co_return plan;
+}
+
+} // namespace orvane

@@ -1,0 +1,164 @@
+// Listing, creating and changing the workspace's contacts.
+
+#include "ai/dispatch/AssistantToolContext.h"
+#include "ai/tools/crm/CrmText.h"
+#include "ai/tools/ToolDefinitions.h"
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ToolJSON contactRow(const Contact& contact) {
+    ToolJSON row;
+    row.setString(u"name"_s, contact.name, 60);
+    if (const auto email = contact.primaryEmail(); email && !email->isEmpty())
+        row.setString(u"email"_s, *email);
+    if (const auto phone = contact.primaryPhone(); phone && !phone->isEmpty())
+        row.setString(u"phone"_s, *phone);
+    if (contact.lastHeardFromAt)
+        row.setString(u"lastHeardFrom"_s,
+                      contact.lastHeardFromAt->toLocalTime().date().toString(Qt::ISODate));
+    return row;
+}
+
+ToolResult written(const QString& status, const Contact& contact, const QStringList& changed = {},
+                   bool withChanged = false) {
+    QList<std::pair<QString, JSONValue>> fields{{u"contact"_s, JSONValue(contact.name)}};
+    if (withChanged) {
+        QList<JSONValue> keys;
+        for (const QString& key : changed)
+            keys.append(JSONValue(key));
+        fields.append({u"changed"_s, JSONValue(keys)});
+    }
+    ToolResult result;
+    result.json = ToolJSON::status(status, fields);
+    result.chips.append(SuggestionChip::open(contact.name, u"/contacts/"_s + contact.id));
+    return result;
+}
+
+// What an update card adds, applied to the contact as stored when the card is applied.
+struct ContactChange {
+    QString contactId;
+    std::optional<QString> name;
+    std::optional<QString> email;
+    std::optional<QString> phone;
+    std::optional<QString> companyId;
+    QStringList changed;
+};
+
+QCoro::Task<ToolResult> applyContactChange(std::shared_ptr<AssistantAPI> api, ContactChange change) {
+    // The lists are read again now: an address or number someone added while the card waited
+    // stays, and only the card's own value is added.
+    const Contact stored = co_await api->fetchContact(change.contactId);
+    AssistantContactInput input;
+    input.name = change.name;
+    input.companyId = change.companyId;
+    if (change.email && !stored.emails.contains(*change.email))
+        input.emails = stored.emails + QList<QString>{*change.email};
+    if (change.phone && !stored.phones.contains(*change.phone))
+        input.phones = stored.phones + QList<QString>{*change.phone};
+    const Contact updated = co_await api->updateContact(change.contactId, input);
+    ToolResult result = written(u"updated"_s, updated, change.changed, true);
+    co_return result;
+}
+
+} // namespace
+
+QCoro::Task<ToolResult> ListContactsTool::run(const Arguments& arguments,
+                                              const AssistantToolContext& context) {
+    const QList<Contact> contacts = co_await context.api->listContacts(CrmText::given(arguments.query));
+    QList<ToolJSON> rows;
+    for (qsizetype i = 0; i < contacts.size() && i < 5; ++i)
+        rows.append(contactRow(contacts[i]));
+    ToolResult result{ToolJSON::listing(u"contacts"_s, rows, contacts.size()), {}, std::nullopt};
+    co_return result;
+}
+
+QCoro::Task<ToolPlan> CreateContactTool::plan(const Arguments& arguments,
+                                              const AssistantToolContext& context) {
+    QList<ConfirmLine> lines{{u"Name"_s, arguments.name, {}}};
+    AssistantContactInput input;
+    input.name = arguments.name.trimmed();
+    if (const auto email = CrmText::given(arguments.email)) {
+        input.emails = QList<QString>{*email};
+        lines.append({u"Email"_s, *email, {}});
+    }
+    if (const auto phone = CrmText::given(arguments.phone)) {
+        input.phones = QList<QString>{*phone};
+        lines.append({u"Phone"_s, *phone, {}});
+    }
+    if (const auto title = CrmText::given(arguments.jobTitle)) {
+        input.jobTitle = *title;
+        lines.append({u"Title"_s, *title, {}});
+    }
+    if (arguments.company && context.meta.companiesTracked) {
+        const auto company = co_await context.resolveCompany(*arguments.company);
+        if (!company.isFound()) {
+            ToolPlan question = ToolPlan::clarify(*company.clarification());
+            co_return question;
+        }
+        input.companyId = company.record().id;
+        lines.append({u"Company"_s, company.record().name, {}});
+    }
+    const std::shared_ptr<AssistantAPI> api = context.api;
+    ToolPlan::Execute execute = [api, input]() -> QCoro::Task<ToolResult> {
+        const Contact created = co_await api->createContact(input);
+        ToolResult result = written(u"created"_s, created);
+        co_return result;
+    };
+    ToolPlan plan = ToolPlan::confirm(lines, execute);
+    co_return plan;
+}
+
+QCoro::Task<ToolPlan> UpdateContactTool::plan(const Arguments& arguments,
+                                              const AssistantToolContext& context) {
+    const auto found = co_await context.resolveContact(arguments.contact);
+    if (!found.isFound()) {
+        ToolPlan question = ToolPlan::clarify(*found.clarification());
+        co_return question;
+    }
+    const Contact contact = found.record();
+    QList<ConfirmLine> lines{{u"Contact"_s, contact.name, {}}};
+    ContactChange change;
+    change.contactId = contact.id;
+    if (const auto name = CrmText::given(arguments.name); name && *name != contact.name) {
+        change.name = *name;
+        change.changed.append(u"name"_s);
+        lines.append({u"Name"_s, contact.name + u" \u2192 "_s + *name, {}});
+    }
+    if (const auto email = CrmText::given(arguments.email); email && !contact.emails.contains(*email)) {
+        change.email = *email;
+        change.changed.append(u"email"_s);
+        lines.append({u"Email"_s, *email, {}});
+    }
+    if (const auto phone = CrmText::given(arguments.phone); phone && !contact.phones.contains(*phone)) {
+        change.phone = *phone;
+        change.changed.append(u"phone"_s);
+        lines.append({u"Phone"_s, *phone, {}});
+    }
+    if (arguments.company && context.meta.companiesTracked) {
+        const auto company = co_await context.resolveCompany(*arguments.company);
+        if (!company.isFound()) {
+            ToolPlan question = ToolPlan::clarify(*company.clarification());
+            co_return question;
+        }
+        if (contact.companyId != company.record().id) {
+            change.companyId = company.record().id;
+            change.changed.append(u"company"_s);
+            lines.append({u"Company"_s, company.record().name, {}});
+        }
+    }
+    if (change.changed.isEmpty()) {
+        ToolPlan question =
+            ToolPlan::clarify(ToolResult::clarification(CrmText::nothingToChange(contact.name)));
+        co_return question;
+    }
+    const std::shared_ptr<AssistantAPI> api = context.api;
+    ToolPlan::Execute execute = [api, change]() { return applyContactChange(api, change); };
+    ToolPlan plan = ToolPlan::confirm(lines, execute);
+    co_return plan;
+}
+
+} // namespace orvane
