@@ -139,7 +139,8 @@ void ComposerView::buildForm() {
     teamRow->setSpacing(8);
     m_teamKey = new TeamKeyLabel;
     m_teamKey->setObjectName(u"ComposerTeamKey"_s);
-    teamRow->addWidget(m_teamKey);
+    m_teamKey->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    teamRow->addWidget(m_teamKey, 0, Qt::AlignVCenter);
     teamRow->addWidget(
         new TokenLabel(u"\u203A"_s, OrvaneFont::body(), [] { return OrvaneColor::textTertiary(); }));
     headerRow->addWidget(m_teamChip);
@@ -172,6 +173,8 @@ void ComposerView::buildForm() {
     m_title->setObjectName(u"ComposerTitle"_s);
     m_title->setPlaceholderText(u"Issue title"_s);
     m_title->setFrame(false);
+    // A plain field: the title reads as the page's heading, not as a boxed input.
+    m_title->setStyleSheet(u"QLineEdit { border: none; background: transparent; }"_s);
     m_title->setFont(OrvaneFont::title(QFont::DemiBold));
     m_title->setAccessibleName(u"Issue title"_s);
     connect(m_title, &QLineEdit::returnPressed, this, &ComposerView::submit);
@@ -188,7 +191,7 @@ void ComposerView::buildForm() {
     m_description->setFont(OrvaneFont::body());
     m_description->setMinimumHeight(120);
     m_description->setAccessibleName(u"Description"_s);
-    m_description->viewport()->setAutoFillBackground(false);
+    m_description->setStyleSheet(u"QPlainTextEdit { border: none; background: transparent; }"_s);
     QPalette descriptionPalette = m_description->palette();
     descriptionPalette.setColor(QPalette::PlaceholderText, OrvaneColor::textTertiary());
     m_description->setPalette(descriptionPalette);
@@ -198,7 +201,7 @@ void ComposerView::buildForm() {
             m_model->editDraft([&](ComposerDraft& draft) { draft.descriptionMd = text; });
         }
     });
-    fields->addWidget(m_description, 1);
+    fields->addWidget(m_description);
 
     // Voice row.
     auto* voice = new QHBoxLayout;
@@ -236,7 +239,10 @@ void ComposerView::buildForm() {
 
     m_chips = new ComposerChipsRow(m_model);
     fields->addWidget(m_chips);
+    fields->addStretch(1);
     scroll->setWidget(body);
+    // setWidget turns the fill on; the form shows the window's own background.
+    body->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     column->addWidget(divider());
 
