@@ -1,6 +1,6 @@
 #include "ai/providers/OllamaConversation.h"
 
-#include "ai/drafting/FollowUpPrompt.h"
+#include "ai/drafting/FollowUpNudge.h"
 #include "ai/providers/OllamaProvider.h"
 
 #include <algorithm>
@@ -193,7 +193,7 @@ QCoro::Task<void> OllamaConversation::turn(CancellationToken cancel) {
                                             QStringLiteral(")."));
         std::optional<QString> prompt;
         if (followUps < followUpLimit && (!toolsUsed || m_options.followsUpPromisedChanges))
-            prompt = followUpPrompt(result.content, toolsUsed, m_request);
+            prompt = followUpNudge(result.content, toolsUsed, m_request);
         if (!prompt) {
             QList<AssistantEvent> terminal{AssistantEvent::makeDone(turnText)};
             if (result.promptTokens && static_cast<double>(*result.promptTokens) >=

@@ -1,6 +1,6 @@
 #include "ai/providers/OpenAICompatibleConversation.h"
 
-#include "ai/drafting/FollowUpPrompt.h"
+#include "ai/drafting/FollowUpNudge.h"
 #include "ai/providers/OllamaConversation.h"
 #include "ai/providers/OpenAICompatibleProvider.h"
 
@@ -185,7 +185,7 @@ QCoro::Task<void> OpenAICompatibleConversation::turn(CancellationToken cancel) {
             throw ProviderError::generation(QStringLiteral("The model stopped early (length)."));
         std::optional<QString> prompt;
         if (followUps < followUpLimit && (!usedTools || m_options.followsUpPromisedChanges))
-            prompt = followUpPrompt(result.content, usedTools, m_request);
+            prompt = followUpNudge(result.content, usedTools, m_request);
         if (!prompt) {
             finishTurn(AssistantEvent::makeDone(turnText));
             co_return;

@@ -3,6 +3,8 @@
 #include "app/clients/ClientDetailViews.h"
 #include "app/clients/CompaniesTableView.h"
 #include "app/clients/ContactsTableView.h"
+#include "app/composer/ComposerAssistantAccess.h"
+#include "app/composer/ComposerView.h"
 #include "app/inbox/InboxView.h"
 #include "app/inbox/NotificationDetailView.h"
 #include "app/inbox/TriagePane.h"
@@ -180,6 +182,14 @@ ShellParts defaultShellParts() {
         if (search)
             search->setParent(palette);
         return palette;
+    };
+    // The new-issue composer of the current workspace, seeded by the router.
+    parts.composer = [](AppModel* app, MacRouter* router, QWidget* parent) -> QDialog* {
+        const auto stores = app && app->services() ? app->services()->stores() : nullptr;
+        if (!stores || !router)
+            return nullptr;
+        return new ComposerView(app, router, stores, router->composerSeedTitle(), composerAssistant(app),
+                                parent);
     };
     parts.gate = [](AppModel* app, MacRouter*, QWidget* parent) -> QWidget* {
         return new GatedView(app, parent);

@@ -51,6 +51,10 @@ ComposerModel::ComposerModel(std::shared_ptr<WorkspaceStores> stores, WorkspaceS
         applyPending(*pending, std::nullopt, std::nullopt);
 }
 
+WorkspaceStore* ComposerModel::workspace() const {
+    return m_workspace;
+}
+
 void ComposerModel::notify(void (ComposerModel::*signal)()) {
     Q_EMIT(this->*signal)();
     Q_EMIT changed();

@@ -48,7 +48,7 @@ public:
                   std::optional<QString> seedTitle, ComposerClock clock = ComposerClock());
 
     const std::shared_ptr<WorkspaceStores>& stores() const { return m_stores; }
-    WorkspaceStore* workspace() const { return m_workspace; }
+    WorkspaceStore* workspace() const;
 
     const ComposerDraft& draft() const { return m_draft; }
     void setDraft(ComposerDraft draft);
