@@ -13,6 +13,7 @@
 
 #include "app/clients/ClientFormSheets.h"
 #include "app/clients/ClientsPageParts.h"
+#include "app/clients/DealFormSheet.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
 #include "app/work/FollowUpFormSheet.h"
@@ -290,6 +291,16 @@ QCoro::Task<void> ClientRecordPage::runArchive(QPointer<ClientRecordPage> self, 
     }
 }
 
+void ClientRecordPage::trackSheet() {
+    // The sheet counts as open until it is finished; its deletion waits for the event loop.
+    if (QDialog* sheet = m_sheet) {
+        connect(sheet, &QDialog::finished, this, [this, sheet] {
+            if (m_sheet == sheet)
+                m_sheet = nullptr;
+        });
+    }
+}
+
 void ClientRecordPage::reloadDetail() {
     [](QPointer<ClientRecordPage> self) -> QCoro::Task<void> {
         if (self)
@@ -385,6 +396,21 @@ void ContactDetailView::startEditing() {
     m_sheet = new ContactFormSheet(m_stores, m_app, m_router, *shown, std::nullopt, {}, this);
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet->open();
+    trackSheet();
+}
+
+void ContactDetailView::startNewDeal() {
+    const auto shown = contact();
+    if (m_sheet || !shown)
+        return;
+    QPointer<ContactDetailView> self(this);
+    // The new deal joins the page's deals once the detail is fetched again.
+    m_sheet = openDealForm(m_stores, m_app, m_router, this, std::nullopt, shown->companyId, m_id,
+                           [self](const Deal&) {
+                               if (self)
+                                   self->reloadDetail();
+                           });
+    trackSheet();
 }
 
 QWidget* ContactDetailView::buildNotFound() {
@@ -445,6 +471,9 @@ QWidget* ContactDetailView::buildContent() {
             row->addWidget(open);
         }
         row->addStretch(1);
+        auto* newDeal = new QPushButton(u"New "_s + pipelineWord());
+        connect(newDeal, &QPushButton::clicked, this, &ContactDetailView::startNewDeal);
+        row->addWidget(newDeal);
         auto* edit = new QPushButton(u"Edit\u2026"_s);
         connect(edit, &QPushButton::clicked, this, &ContactDetailView::startEditing);
         row->addWidget(edit);
@@ -595,6 +624,7 @@ void CompanyDetailView::startEditing() {
     m_sheet = new CompanyFormSheet(m_stores, m_app, m_router, *shown, {}, this);
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet->open();
+    trackSheet();
 }
 
 void CompanyDetailView::startNewContact() {
@@ -610,6 +640,19 @@ void CompanyDetailView::startNewContact() {
         this);
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet->open();
+    trackSheet();
+}
+
+void CompanyDetailView::startNewDeal() {
+    if (m_sheet)
+        return;
+    QPointer<CompanyDetailView> self(this);
+    m_sheet =
+        openDealForm(m_stores, m_app, m_router, this, std::nullopt, m_id, std::nullopt, [self](const Deal&) {
+            if (self)
+                self->reloadDetail();
+        });
+    trackSheet();
 }
 
 QWidget* CompanyDetailView::buildNotFound() {
@@ -705,6 +748,10 @@ QWidget* CompanyDetailView::buildSide(const Company& shown) {
         auto* contact = iconButton(u"person.badge.plus"_s, u"New contact"_s);
         connect(contact, &QToolButton::clicked, this, &CompanyDetailView::startNewContact);
         row->addWidget(contact);
+        const QString newDeal = u"New "_s + pipelineWord();
+        auto* deal = iconButton(u"chart.bar.xaxis"_s, newDeal);
+        connect(deal, &QToolButton::clicked, this, &CompanyDetailView::startNewDeal);
+        row->addWidget(deal);
         const bool archived = shown.archivedAt.has_value();
         auto* toggle = iconButton(archived ? u"arrow.uturn.backward"_s : u"archivebox"_s,
                                   archived ? u"Restore the company"_s : u"Archive the company"_s);
@@ -766,35 +813,220 @@ QWidget* CompanyDetailView::buildSide(const Company& shown) {
     return scroll;
 }
 
-QWidget* CompanyDetailView::buildContactsList(const QList<Contact>& list) {
-    auto* box = new QWidget;
+namespace {
+
+// A column of rows with no spacing, or its empty note.
+QVBoxLayout* listColumn(QWidget* box, bool empty, const QString& none) {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (list.isEmpty()) {
-        auto* none = new PageNote(u"No contacts"_s, [] { return OrvaneColor::textTertiary(); });
-        none->setContentsMargins(28, 4, 28, 4);
-        column->addWidget(none);
+    if (empty) {
+        auto* note = new PageNote(none, [] { return OrvaneColor::textTertiary(); });
+        note->setContentsMargins(28, 4, 28, 4);
+        column->addWidget(note);
     }
-    QPointer<MacRouter> router = m_router;
+    return column;
+}
+
+QHBoxLayout* rowLayout(QWidget* content) {
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    return row;
+}
+
+QLabel* symbolLabel(const QString& symbol) {
+    auto* icon = new QLabel;
+    icon->setPixmap(OrvaneSymbols::icon(symbol, OrvaneColor::textTertiary(), 14).pixmap(14, 14));
+    return icon;
+}
+
+// A note's body as one line: each line trimmed of white space and of heading, quote and list
+// marks, empty lines dropped.
+QString notePreview(const QString& body) {
+    QStringList parts;
+    for (const QString& line : body.split(u'\n')) {
+        QString text = line.trimmed();
+        qsizetype begin = 0;
+        qsizetype end = text.size();
+        const auto mark = [](QChar c) {
+            return c == u'#' || c == u'>' || c == u'-' || c == u'*' || c == u'\u2022' || c == u' ';
+        };
+        while (begin < end && mark(text[begin]))
+            ++begin;
+        while (end > begin && mark(text[end - 1]))
+            --end;
+        text = text.mid(begin, end - begin);
+        if (!text.isEmpty())
+            parts.append(text);
+    }
+    return parts.join(u' ');
+}
+
+} // namespace
+
+void CompanyDetailView::openPage(const ContentSelection& selection) {
+    if (m_router && (m_router->path().isEmpty() || !(m_router->path().last() == selection)))
+        m_router->push(selection);
+}
+
+QWidget* CompanyDetailView::buildActivitySection(std::optional<int> limit) {
+    QList<ActivityEvent> entries =
+        m_clients ? m_clients->companyActivity().value(m_id) : QList<ActivityEvent>();
+    if (limit)
+        entries = entries.mid(0, *limit);
+    auto* box = new QWidget;
+    box->setObjectName(u"ActivitySection"_s);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(28, 0, 28, 0);
+    column->setSpacing(8);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    {
+        auto* header = new QHBoxLayout;
+        header->addWidget(label(u"Activity"_s, OrvaneFont::font(OrvaneFont::Style::headline, QFont::DemiBold),
+                                [] { return OrvaneColor::textPrimary(); }));
+        header->addStretch(1);
+        if (const auto shown = company())
+            header->addWidget(label(u"Updated "_s + RelativeDate::shortText(shown->updatedAt, now),
+                                    OrvaneFont::subheadline(), [] { return OrvaneColor::textTertiary(); }));
+        column->addLayout(header);
+    }
+    if (entries.isEmpty())
+        column->addWidget(label(u"Nothing recorded yet."_s, OrvaneFont::callout(),
+                                [] { return OrvaneColor::textTertiary(); }));
+    WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
+    for (const ActivityEvent& event : entries) {
+        const std::optional<QString> actor =
+            event.actorId ? std::optional<QString>(workspace ? workspace->lookup().userName(event.actorId)
+                                                             : u"Unknown"_s)
+                          : std::nullopt;
+        auto* row = new QWidget;
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 4, 0, 4);
+        line->setSpacing(8);
+        auto* dot = new QLabel;
+        QPixmap circle(7, 7);
+        circle.fill(Qt::transparent);
+        {
+            QPainter painter(&circle);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(OrvaneColor::textTertiary());
+            painter.drawEllipse(QRectF(0, 0, 7, 7));
+        }
+        dot->setPixmap(circle);
+        line->addWidget(dot, 0, Qt::AlignTop | Qt::AlignHCenter);
+        line->addWidget(new AvatarView(actor, std::nullopt, 20, AvatarView::Style::row), 0, Qt::AlignTop);
+        QString text;
+        if (actor)
+            text += u"<span style=\"color:%1\">%2</span> "_s.arg(OrvaneColor::textPrimary().name(),
+                                                                 actor->toHtmlEscaped());
+        text += u"<span style=\"color:%1\">%2</span>"_s.arg(OrvaneColor::textBody().name(),
+                                                            event.summary.toHtmlEscaped());
+        text += u"<span style=\"color:%1\"> \u00B7 %2</span>"_s.arg(
+            OrvaneColor::textTertiary().name(),
+            RelativeDate::shortText(event.createdAt, now).toHtmlEscaped());
+        auto* words = new QLabel(text);
+        words->setTextFormat(Qt::RichText);
+        words->setFont(OrvaneFont::callout());
+        words->setWordWrap(true);
+        line->addWidget(words, 1);
+        // One element for assistive technology: who, what and when.
+        row->setAccessibleName((actor ? *actor + u' ' : QString()) + event.summary + u" \u00B7 "_s +
+                               RelativeDate::shortText(event.createdAt, now));
+        column->addWidget(row);
+    }
+    return box;
+}
+
+QWidget* CompanyDetailView::buildContactsList(const QList<Contact>& list) {
+    auto* box = new QWidget;
+    QVBoxLayout* column = listColumn(box, list.isEmpty(), u"No contacts yet."_s);
     for (const Contact& contact : list) {
+        const std::optional<QString> email =
+            contact.emails.isEmpty() ? std::nullopt : std::optional(contact.emails.first());
         auto* content = new QWidget;
-        auto* row = new QHBoxLayout(content);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        row->addWidget(new AvatarView(
-            contact.name, contact.emails.isEmpty() ? std::nullopt : std::optional(contact.emails.first()),
-            20));
-        auto* name = label(contact.name, OrvaneFont::body(), [] { return OrvaneColor::textBody(); });
+        QHBoxLayout* row = rowLayout(content);
+        row->addWidget(new AvatarView(contact.name, email, 20));
+        auto* name = label(contact.name, OrvaneFont::body(), [] { return OrvaneColor::textPrimary(); });
         name->setElided(true);
         row->addWidget(name, 1);
         row->addWidget(label(contact.jobTitle.value_or(QString()), OrvaneFont::subheadline(),
                              [] { return OrvaneColor::textSecondary(); }));
+        row->addWidget(label(email.value_or(QString()), OrvaneFont::subheadline(),
+                             [] { return OrvaneColor::textTertiary(); }));
         const ContentSelection selection = ContentSelection::of(ContentSelection::Kind::contact, contact.id);
-        column->addWidget(new PageRow(content, 40, [router, selection] {
-            if (router)
-                router->push(selection);
-        }));
+        column->addWidget(new PageRow(content, 40, [this, selection] { openPage(selection); }));
+    }
+    return box;
+}
+
+QWidget* CompanyDetailView::buildDealsTab() {
+    const QList<Deal> list = deals();
+    auto* box = new QWidget;
+    QVBoxLayout* column = listColumn(box, list.isEmpty(), u"No "_s + pipelinePlural().toLower() + u" yet."_s);
+    for (const Deal& deal : list) {
+        auto* content = new QWidget;
+        QHBoxLayout* row = rowLayout(content);
+        row->addWidget(symbolLabel(u"chart.bar.xaxis"_s));
+        auto* name = label(deal.name, OrvaneFont::body(), [] { return OrvaneColor::textPrimary(); });
+        name->setElided(true);
+        row->addWidget(name, 1);
+        const auto stage = m_clients ? m_clients->stage(deal) : std::nullopt;
+        row->addWidget(label(stage ? stage->name : QString(), OrvaneFont::subheadline(),
+                             [] { return OrvaneColor::textSecondary(); }));
+        row->addWidget(label(moneyDisplayText(deal.valueAmount, deal.valueCurrency),
+                             OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
+                             [] { return OrvaneColor::textBody(); }));
+        const ContentSelection selection = ContentSelection::of(ContentSelection::Kind::deal, deal.id);
+        column->addWidget(new PageRow(content, 40, [this, selection] { openPage(selection); }));
+    }
+    return box;
+}
+
+QWidget* CompanyDetailView::buildProjectsTab() {
+    const QList<Project> list = projects();
+    auto* box = new QWidget;
+    QVBoxLayout* column = listColumn(box, list.isEmpty(), u"No projects yet."_s);
+    for (const Project& project : list) {
+        auto* content = new QWidget;
+        QHBoxLayout* row = rowLayout(content);
+        row->addWidget(symbolLabel(u"folder"_s));
+        auto* name = label(project.name, OrvaneFont::body(), [] { return OrvaneColor::textPrimary(); });
+        name->setElided(true);
+        row->addWidget(name, 1);
+        row->addWidget(label(project.status.title(), OrvaneFont::subheadline(),
+                             [] { return OrvaneColor::textSecondary(); }));
+        row->addWidget(new HealthDot(orvaneHealthFromWire(project.health.wireValue()), 8));
+        const ContentSelection selection = ContentSelection::of(ContentSelection::Kind::project, project.id);
+        column->addWidget(new PageRow(content, 40, [this, selection] { openPage(selection); }));
+    }
+    return box;
+}
+
+QWidget* CompanyDetailView::buildNotesTab() {
+    const QList<Note> list = notes();
+    auto* box = new QWidget;
+    QVBoxLayout* column = listColumn(box, list.isEmpty(), u"No notes yet."_s);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const Note& note : list) {
+        auto* content = new QWidget;
+        QHBoxLayout* row = rowLayout(content);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* title =
+            label(note.title, OrvaneFont::body(QFont::Medium), [] { return OrvaneColor::textPrimary(); });
+        title->setElided(true);
+        texts->addWidget(title);
+        auto* preview = label(notePreview(note.bodyMd), OrvaneFont::subheadline(),
+                              [] { return OrvaneColor::textSecondary(); });
+        preview->setElided(true);
+        texts->addWidget(preview);
+        row->addLayout(texts, 1);
+        row->addWidget(label(RelativeDate::shortText(note.createdAt, now), OrvaneFont::subheadline(),
+                             [] { return OrvaneColor::textTertiary(); }));
+        const ContentSelection selection = ContentSelection::of(ContentSelection::Kind::note, note.id);
+        column->addWidget(new PageRow(content, 40, [this, selection] { openPage(selection); }));
     }
     return box;
 }
@@ -888,6 +1120,7 @@ QWidget* CompanyDetailView::buildOverview(const Company& shown) {
                                 [] { return OrvaneColor::textTertiary(); }));
         column->addWidget(communication);
     }
+    column->addWidget(buildActivitySection(6));
     {
         const QList<Contact> all = contacts();
         auto* head = new QPushButton(OrvaneSymbols::icon(u"chevron.right"_s, OrvaneColor::textTertiary(), 12),
@@ -907,54 +1140,31 @@ QWidget* CompanyDetailView::buildOverview(const Company& shown) {
 }
 
 QWidget* CompanyDetailView::buildTab(const Company& shown) {
+    QWidget* content = nullptr;
     switch (m_tab) {
     case Tab::overview:
         return buildOverview(shown);
-    case Tab::contacts:
-        return buildContactsList(contacts());
-    case Tab::deals:
-        return new DealsList(std::nullopt, deals(), m_stores, m_router);
     case Tab::activity:
+        content = buildActivitySection(std::nullopt);
+        break;
+    case Tab::contacts:
+        content = buildContactsList(contacts());
+        break;
+    case Tab::deals:
+        content = buildDealsTab();
+        break;
     case Tab::projects:
+        content = buildProjectsTab();
+        break;
     case Tab::notes:
+        content = buildNotesTab();
         break;
     }
+    // The lists keep to the top of the tab.
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    QList<std::pair<QString, QString>> lines; // text, detail
-    QString none;
-    if (m_tab == Tab::activity) {
-        none = u"No activity yet"_s;
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        for (const ActivityEvent& event :
-             m_clients ? m_clients->companyActivity().value(m_id) : QList<ActivityEvent>())
-            lines.append({event.summary, RelativeDate::shortText(event.createdAt, now)});
-    } else if (m_tab == Tab::projects) {
-        none = u"No projects"_s;
-        for (const Project& project : projects())
-            lines.append({project.name, QString()});
-    } else {
-        none = u"No notes"_s;
-        for (const Note& note : notes())
-            lines.append({note.title, QString()});
-    }
-    if (lines.isEmpty()) {
-        auto* note = new PageNote(none, [] { return OrvaneColor::textTertiary(); });
-        note->setContentsMargins(28, 4, 28, 4);
-        column->addWidget(note);
-    }
-    for (const auto& [text, detail] : lines) {
-        auto* content = new QWidget;
-        auto* row = new QHBoxLayout(content);
-        row->setContentsMargins(0, 0, 0, 0);
-        auto* main = label(text, OrvaneFont::body(), [] { return OrvaneColor::textBody(); });
-        main->setElided(true);
-        row->addWidget(main, 1);
-        row->addWidget(label(detail, OrvaneFont::subheadline(), [] { return OrvaneColor::textTertiary(); }));
-        column->addWidget(new PageRow(content, 40));
-    }
+    column->addWidget(content);
     column->addStretch(1);
     return box;
 }
@@ -1020,6 +1230,15 @@ void DealDetailView::startFollowUp() {
         new FollowUpFormSheet(m_stores, m_app, shown->id, shown->contactIds.value(0), shown->companyId, this);
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet->open();
+    trackSheet();
+}
+
+void DealDetailView::startEditing() {
+    const auto shown = deal();
+    if (m_sheet || !shown)
+        return;
+    m_sheet = openDealForm(m_stores, m_app, m_router, this, *shown);
+    trackSheet();
 }
 
 QWidget* DealDetailView::buildNotFound() {
@@ -1070,6 +1289,9 @@ QWidget* DealDetailView::buildContent() {
         auto* followUp = new QPushButton(u"Add follow-up…"_s);
         connect(followUp, &QPushButton::clicked, this, &DealDetailView::startFollowUp);
         row->addWidget(followUp);
+        auto* edit = new QPushButton(u"Edit\u2026"_s);
+        connect(edit, &QPushButton::clicked, this, &DealDetailView::startEditing);
+        row->addWidget(edit);
         row->addWidget(new ArchiveRestoreControls(
             pipelineWord(), shown.archivedAt.has_value(), false, [this] { archive(true); },
             [this] { archive(false); }));

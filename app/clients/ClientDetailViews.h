@@ -6,6 +6,7 @@
 #include "api/crm/CompanyRecords.h"
 #include "api/crm/ContactRecords.h"
 #include "api/crm/DealRecords.h"
+#include "app/shell/MacRouter.h"
 
 #include <memory>
 #include <optional>
@@ -64,6 +65,8 @@ protected:
     void archive(bool archived);
     virtual QCoro::Task<void> writeArchived(bool archived) = 0;
     void reloadDetail();
+    // Call after opening a sheet into `m_sheet`.
+    void trackSheet();
     // The lower-cased singular pipeline word: deal, lead, inquiry or opportunity.
     QString pipelineWord() const;
     QString pipelinePlural() const;
@@ -100,6 +103,7 @@ public:
     void openEmail();
     void openCall();
     void startEditing();
+    void startNewDeal();
 
 protected:
     bool hasRecord() const override { return contact().has_value(); }
@@ -131,6 +135,7 @@ public:
     static QString interactionSummary(const Company& company);
     void startEditing();
     void startNewContact();
+    void startNewDeal();
 
 protected:
     bool hasRecord() const override { return company().has_value(); }
@@ -145,6 +150,12 @@ private:
     QWidget* buildTab(const Company& company);
     QWidget* buildOverview(const Company& company);
     QWidget* buildContactsList(const QList<Contact>& contacts);
+    QWidget* buildActivitySection(std::optional<int> limit);
+    QWidget* buildDealsTab();
+    QWidget* buildProjectsTab();
+    QWidget* buildNotesTab();
+    // Opens a record's page unless it is already the top one.
+    void openPage(const ContentSelection& selection);
 
     Tab m_tab = Tab::overview;
     PageViewPicker* m_tabBar = nullptr;
@@ -161,6 +172,7 @@ public:
     // Moves the deal to another stage; a failure is shown as a toast.
     void moveToStage(const QString& stageId);
     void startFollowUp();
+    void startEditing();
 
 protected:
     bool hasRecord() const override { return deal().has_value(); }

@@ -13,6 +13,9 @@
 #include "app/shell/ToastCenter.h"
 #include "design/fields/CrmFields.h"
 #include "design/page/FormSheetChrome.h"
+#include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
+#include "design/views/TokenLabel.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/crm/CrmOptions.h"
 #include "kit/stores/ClientsStore.h"
@@ -70,6 +73,41 @@ QPlainTextEdit* descriptionEditor(const QString& text, std::function<void(const 
     QObject::connect(editor, &QPlainTextEdit::textChanged, editor,
                      [editor, changed = std::move(changed)] { changed(editor->toPlainText()); });
     return editor;
+}
+
+MacSocialFields::Value toField(const SocialDraft& draft) {
+    return {draft.angellist, draft.facebook, draft.instagram, draft.linkedin, draft.x, draft.xFollowerCount};
+}
+
+SocialDraft fromField(const MacSocialFields::Value& value) {
+    SocialDraft draft;
+    draft.angellist = value.angellist;
+    draft.facebook = value.facebook;
+    draft.instagram = value.instagram;
+    draft.linkedin = value.linkedin;
+    draft.x = value.x;
+    draft.xFollowerCount = value.xFollowerCount;
+    return draft;
+}
+
+TokenLabel* sectionHead(const QString& text) {
+    return new TokenLabel(text, OrvaneFont::headline(), [] { return OrvaneColor::textPrimary(); });
+}
+
+// The live deals of any company, for the "Associated deals" menu; chosen ids of deals not
+// offered stay chosen unseen.
+QList<MultiSelectMenu::Option> dealOptions(const ClientsStore* clients) {
+    QList<MultiSelectMenu::Option> options;
+    for (const Deal& deal : clients ? clients->deals() : QList<Deal>()) {
+        if (!deal.archivedAt)
+            options.append({deal.id, deal.name});
+    }
+    return options;
+}
+
+QString associatedTitle(const WorkspaceStore* workspace) {
+    const PipelineNoun noun = workspace ? workspace->pipelineNoun() : PipelineNoun(PipelineNoun::deals);
+    return u"Associated "_s + noun.pluralTitle().toLower();
 }
 
 // Archives or restores from the sheet; a failure is shown as a toast.
@@ -191,10 +229,14 @@ void ClientFormSheet::save() {
         m_chrome->setError(problem);
         return;
     }
-    m_saving = true;
-    m_chrome->setSaving(true);
+    setBusy(true);
     m_chrome->setError(std::nullopt);
     run(this);
+}
+
+void ClientFormSheet::setBusy(bool busy) {
+    m_saving = busy;
+    m_chrome->setSaving(busy);
 }
 
 QCoro::Task<void> ClientFormSheet::run(QPointer<ClientFormSheet> self) {
@@ -211,8 +253,7 @@ QCoro::Task<void> ClientFormSheet::run(QPointer<ClientFormSheet> self) {
     }
     if (!saved) {
         if (self) {
-            self->m_saving = false;
-            self->m_chrome->setSaving(false);
+            self->setBusy(false);
             self->m_chrome->setError(error);
         }
         co_return;
@@ -220,8 +261,7 @@ QCoro::Task<void> ClientFormSheet::run(QPointer<ClientFormSheet> self) {
     if (app)
         app->toasts()->show(OrvaneTone::ok, (created ? u"Created "_s : u"Saved "_s) + saved->first);
     if (self) {
-        self->m_saving = false;
-        self->m_chrome->setSaving(false);
+        self->setBusy(false);
         self->accept();
     }
     if (created && router)
@@ -275,6 +315,13 @@ CompanyFormSheet::CompanyFormSheet(std::shared_ptr<WorkspaceStores> stores, AppM
     fields->addRow(u"Team"_s,
                    optionPicker(u"No team"_s, teams, m_draft.teamId,
                                 [this](std::optional<QString> id) { m_draft.teamId = std::move(id); }));
+    QList<MultiSelectMenu::Option> categories;
+    for (const CrmOptions::Option& option : CrmOptions::companyCategories())
+        categories.append({option.id, option.label});
+    m_categories = new MultiSelectMenu(u"Categories"_s, categories, m_draft.categories);
+    connect(m_categories, &MultiSelectMenu::selectedChanged, this,
+            [this](const QStringList& selected) { m_draft.categories = selected; });
+    fields->addRow(u"Categories"_s, m_categories);
     fields->addRow(u"Employees"_s, optionPicker(u"Not set"_s, CrmOptions::employeeRanges(),
                                                 m_draft.employeeRange, [this](std::optional<QString> id) {
                                                     m_draft.employeeRange = std::move(id);
@@ -293,9 +340,33 @@ CompanyFormSheet::CompanyFormSheet(std::shared_ptr<WorkspaceStores> stores, AppM
                 m_draft.primaryLocation = fromField(value);
             });
     fields->addRow(u"Location"_s, location);
+    fields->addRow(sectionHead(u"Financials"_s));
     fields->addRow(u"Estimated ARR"_s,
                    optionPicker(u"Not set"_s, CrmOptions::arrBuckets(), m_draft.estimatedArr,
                                 [this](std::optional<QString> id) { m_draft.estimatedArr = std::move(id); }));
+    m_funding =
+        new MacMoneyField(u"Funding raised"_s, m_draft.fundingRaisedCurrency, m_draft.fundingRaisedAmount);
+    m_funding->setAmount(m_draft.fundingRaisedAmount);
+    connect(m_funding, &MacMoneyField::amountChanged, this,
+            [this](const std::optional<QString>& amount) { m_draft.fundingRaisedAmount = amount; });
+    connect(m_funding, &MacMoneyField::unparsedChanged, this, [this] { refreshCanSave(); });
+    connect(m_funding->edit(), &QLineEdit::textEdited, this, [this] { m_funding->commit(true); });
+    connect(m_funding->edit(), &QLineEdit::editingFinished, this, [this] { m_funding->commit(false); });
+    fields->addRow(m_funding);
+
+    fields->addRow(sectionHead(u"Social"_s));
+    m_social = new MacSocialFields(toField(m_draft.socials));
+    connect(m_social, &MacSocialFields::valueChanged, this, [this] {
+        m_draft.socials = fromField(m_social->value());
+        refreshCanSave();
+    });
+    fields->addRow(m_social);
+
+    fields->addRow(sectionHead(u"Associations"_s));
+    m_deals = new MultiSelectMenu(associatedTitle(workspace), dealOptions(clients), m_draft.dealIds);
+    connect(m_deals, &MultiSelectMenu::selectedChanged, this,
+            [this](const QStringList& selected) { m_draft.dealIds = selected; });
+    fields->addRow(associatedTitle(workspace), m_deals);
 
     QWidget* leading = nullptr;
     if (m_existing) {
@@ -331,6 +402,12 @@ CompanyFormSheet::CompanyFormSheet(std::shared_ptr<WorkspaceStores> stores, AppM
            m_existing ? u"Save changes"_s : u"Create company"_s, form, leading);
 }
 
+bool CompanyFormSheet::canSave() const {
+    // Texts that are not yet a value must be mended first: they would be dropped.
+    return m_draft.canSave() && !(m_funding && m_funding->hasUnparsedText()) &&
+           !(m_social && m_social->hasUnparsedText());
+}
+
 ContentSelection::Kind CompanyFormSheet::recordKind() const {
     return ContentSelection::Kind::company;
 }
@@ -338,6 +415,9 @@ ContentSelection::Kind CompanyFormSheet::recordKind() const {
 std::optional<QString> CompanyFormSheet::prepare() {
     m_domains->commitPending();
     m_draft.domains = m_domains->values();
+    m_funding->commit(false);
+    if (m_funding->hasUnparsedText())
+        return QString::fromUtf16(FieldRules::amountMessage);
     const QStringList problems = m_draft.problems();
     return problems.isEmpty() ? std::nullopt : std::optional(problems.first());
 }
@@ -396,10 +476,6 @@ ContactFormSheet::ContactFormSheet(std::shared_ptr<WorkspaceStores> stores, AppM
     connect(m_emails, &MacMultiValueField::valuesChanged, this,
             [this](const QStringList& values) { m_draft.emails = values; });
     fields->addRow(u"Emails"_s, m_emails);
-    m_phones = new MacMultiValueField(u"Add a phone"_s, FieldRules::MultiValueKind::phone, m_draft.phones);
-    connect(m_phones, &MacMultiValueField::valuesChanged, this,
-            [this](const QStringList& values) { m_draft.phones = values; });
-    fields->addRow(u"Phones"_s, m_phones);
     auto* jobTitle = new QLineEdit(m_draft.jobTitle);
     jobTitle->setPlaceholderText(u"Job title"_s);
     connect(jobTitle, &QLineEdit::textChanged, this,
@@ -413,19 +489,57 @@ ContactFormSheet::ContactFormSheet(std::shared_ptr<WorkspaceStores> stores, AppM
     fields->addRow(u"Company"_s,
                    optionPicker(u"No company"_s, companies, m_draft.companyId,
                                 [this](std::optional<QString> id) { m_draft.companyId = std::move(id); }));
+    fields->addRow(u"Description"_s, descriptionEditor(m_draft.descriptionMd, [this](const QString& text) {
+                       m_draft.descriptionMd = text;
+                   }));
+
+    fields->addRow(sectionHead(u"Signals"_s));
     m_activity = makeActivityPicker(m_draft.connectionStrength, [this](ConnectionStrength strength) {
         m_draft.connectionStrength = strength;
     });
     fields->addRow(CrmOptions::activityLabel, m_activity);
+    const QDateTime now = QDateTime::currentDateTime();
+    m_lastEmail = new OptionalDayPicker(m_draft.lastEmailInteractionAt, now);
+    connect(m_lastEmail, &OptionalDayPicker::dayChanged, this,
+            [this](const std::optional<CalendarDay>& day) { m_draft.lastEmailInteractionAt = day; });
+    fields->addRow(u"Last email interaction"_s, m_lastEmail);
+    m_lastCalendar = new OptionalDayPicker(m_draft.lastCalendarInteractionAt, now);
+    connect(m_lastCalendar, &OptionalDayPicker::dayChanged, this,
+            [this](const std::optional<CalendarDay>& day) { m_draft.lastCalendarInteractionAt = day; });
+    fields->addRow(u"Last calendar interaction"_s, m_lastCalendar);
+    const bool manual = m_existing && m_existing->signalMode && *m_existing->signalMode == SignalMode::manual;
+    auto* signalsNote = new TokenLabel(
+        manual ? u"Set by hand. Clearing the signals hands them back to Orvane."_s : CrmOptions::signalsHint,
+        OrvaneFont::subheadline(), [] { return OrvaneColor::textSecondary(); });
+    signalsNote->setWordWrap(true);
+    fields->addRow(signalsNote);
+
+    fields->addRow(sectionHead(u"Contact details"_s));
+    m_phones = new MacMultiValueField(u"Add a phone"_s, FieldRules::MultiValueKind::phone, m_draft.phones);
+    connect(m_phones, &MacMultiValueField::valuesChanged, this,
+            [this](const QStringList& values) { m_draft.phones = values; });
+    fields->addRow(u"Phones"_s, m_phones);
     auto* location = new MacLocationField(toField(m_draft.primaryLocation));
     connect(location, &MacLocationField::locationChanged, this,
             [this](const std::optional<MacLocationField::Location>& value) {
                 m_draft.primaryLocation = fromField(value);
             });
     fields->addRow(u"Location"_s, location);
-    fields->addRow(u"Description"_s, descriptionEditor(m_draft.descriptionMd, [this](const QString& text) {
-                       m_draft.descriptionMd = text;
-                   }));
+
+    fields->addRow(sectionHead(u"Social"_s));
+    m_social = new MacSocialFields(toField(m_draft.socials));
+    connect(m_social, &MacSocialFields::valueChanged, this, [this] {
+        m_draft.socials = fromField(m_social->value());
+        refreshCanSave();
+    });
+    fields->addRow(m_social);
+
+    fields->addRow(sectionHead(u"Associations"_s));
+    WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
+    m_deals = new MultiSelectMenu(associatedTitle(workspace), dealOptions(clients), m_draft.dealIds);
+    connect(m_deals, &MultiSelectMenu::selectedChanged, this,
+            [this](const QStringList& selected) { m_draft.dealIds = selected; });
+    fields->addRow(associatedTitle(workspace), m_deals);
 
     QWidget* leading = nullptr;
     if (m_existing) {
@@ -458,6 +572,10 @@ ContactFormSheet::ContactFormSheet(std::shared_ptr<WorkspaceStores> stores, AppM
     }
     finish(m_existing ? u"Edit contact"_s : u"New contact"_s,
            m_existing ? u"Save changes"_s : u"Create contact"_s, form, leading);
+}
+
+bool ContactFormSheet::canSave() const {
+    return m_draft.canSave() && !(m_social && m_social->hasUnparsedText());
 }
 
 ContentSelection::Kind ContactFormSheet::recordKind() const {

@@ -27,7 +27,10 @@ namespace orvane {
 class AppModel;
 class FormSheetChrome;
 class MacLocationField;
+class MacMoneyField;
 class MacMultiValueField;
+class MacSocialFields;
+class MultiSelectMenu;
 class WorkspaceStores;
 
 // A day or none: a checkbox that sets the day, beside a date picker that changes it.
@@ -80,6 +83,8 @@ protected:
     virtual ContentSelection::Kind recordKind() const = 0;
     void refreshCanSave();
     virtual bool canSave() const = 0;
+    // A write runs (or has ended): Save shows it and refuses a second one.
+    virtual void setBusy(bool busy);
 
     std::shared_ptr<WorkspaceStores> m_stores;
     QPointer<AppModel> m_app;
@@ -105,13 +110,17 @@ public:
     // The last update sent, if any.
     const std::optional<UpdateCompanyInput>& lastUpdate() const { return m_lastUpdate; }
     MacMultiValueField* domainsField() const { return m_domains; }
+    MultiSelectMenu* categoriesField() const { return m_categories; }
+    MacMoneyField* fundingField() const { return m_funding; }
+    MacSocialFields* socialFields() const { return m_social; }
+    MultiSelectMenu* dealsField() const { return m_deals; }
 
 protected:
     std::optional<QString> prepare() override;
     QCoro::Task<std::pair<QString, QString>> write() override;
     bool isNew() const override { return !m_existing; }
     ContentSelection::Kind recordKind() const override;
-    bool canSave() const override { return m_draft.canSave(); }
+    bool canSave() const override;
 
 private:
     std::optional<Company> m_existing;
@@ -120,6 +129,10 @@ private:
     QList<QString> m_originalDealIds;
     std::optional<UpdateCompanyInput> m_lastUpdate;
     MacMultiValueField* m_domains = nullptr;
+    MultiSelectMenu* m_categories = nullptr;
+    MacMoneyField* m_funding = nullptr;
+    MacSocialFields* m_social = nullptr;
+    MultiSelectMenu* m_deals = nullptr;
 };
 
 // Creates a contact or edits one; an edit sends only what changed.
@@ -133,13 +146,17 @@ public:
     ContactDraft& draft() { return m_draft; }
     const std::optional<UpdateContactInput>& lastUpdate() const { return m_lastUpdate; }
     MacMultiValueField* emailsField() const { return m_emails; }
+    OptionalDayPicker* lastEmailField() const { return m_lastEmail; }
+    OptionalDayPicker* lastCalendarField() const { return m_lastCalendar; }
+    MacSocialFields* socialFields() const { return m_social; }
+    MultiSelectMenu* dealsField() const { return m_deals; }
 
 protected:
     std::optional<QString> prepare() override;
     QCoro::Task<std::pair<QString, QString>> write() override;
     bool isNew() const override { return !m_existing; }
     ContentSelection::Kind recordKind() const override;
-    bool canSave() const override { return m_draft.canSave(); }
+    bool canSave() const override;
 
 private:
     std::optional<Contact> m_existing;
@@ -149,6 +166,10 @@ private:
     std::optional<UpdateContactInput> m_lastUpdate;
     MacMultiValueField* m_emails = nullptr;
     MacMultiValueField* m_phones = nullptr;
+    OptionalDayPicker* m_lastEmail = nullptr;
+    OptionalDayPicker* m_lastCalendar = nullptr;
+    MacSocialFields* m_social = nullptr;
+    MultiSelectMenu* m_deals = nullptr;
 };
 
 } // namespace orvane

@@ -129,7 +129,9 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
         if (m_invoices)
             m_invoices->setKind(InvoiceKind::fromWire(value.toString()));
     });
-    m_head = new PageHead(u"Invoices"_s, std::nullopt, std::nullopt, {newOnWeb}, {m_picker});
+    m_strip = new StatStripView({});
+    m_strip->hide();
+    m_head = new PageHead(u"Invoices"_s, std::nullopt, std::nullopt, {newOnWeb}, {m_picker, m_strip});
 
     m_table = new PageTable;
     m_table->setRowHeight(36);
@@ -290,12 +292,12 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
     }
 }
 
-QString InvoicesTableView::figuresText() const {
+std::optional<QList<StatItem>> InvoicesTableView::statItems() const {
     if (!m_invoices)
-        return {};
+        return std::nullopt;
     const auto totals = m_invoices->totals().constFind(m_invoices->kind().wireValue());
     if (totals == m_invoices->totals().cend())
-        return {};
+        return std::nullopt;
     // The service sums each kind whatever the invoices' currencies: the figures name a currency
     // only when every listed invoice is in the same one, and are plain numbers otherwise.
     std::optional<QString> currency;
@@ -313,16 +315,18 @@ QString InvoicesTableView::figuresText() const {
         const auto parsed = amount ? DecimalAmount::parse(*amount) : std::nullopt;
         return parsed ? parsed->rounded(2).plainText() : u"\u2014"_s;
     };
-    return u"Outstanding "_s + figure(totals->outstanding) + u" \u00B7 Overdue "_s + figure(totals->overdue) +
-           u" \u00B7 Paid "_s + figure(totals->paid);
+    return QList<StatItem>{{u"Outstanding"_s, figure(totals->outstanding), std::nullopt},
+                           {u"Overdue"_s, figure(totals->overdue), std::nullopt},
+                           {u"Paid"_s, figure(totals->paid), std::nullopt}};
 }
 
 void InvoicesTableView::syncSource() {
     if (!m_invoices)
         return;
     auto rows = makeRows(*m_invoices, m_clients, InvoiceStore::today(QDateTime::currentDateTime()));
-    const QString figures = figuresText();
-    m_head->setDetail(figures.isEmpty() ? std::nullopt : std::optional<QString>(figures));
+    const auto figures = statItems();
+    m_strip->setItems(figures.value_or(QList<StatItem>()));
+    m_strip->setVisible(figures.has_value());
     if (rows == m_rows && m_table->rowCount() == rows.size())
         return;
     m_rows = std::move(rows);

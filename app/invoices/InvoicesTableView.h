@@ -5,6 +5,7 @@
 
 #include "api/invoices/CustomerInvoice.h"
 #include "design/tokens/OrvaneEnums.h"
+#include "design/views/StatStripView.h"
 #include "kit/app/WebHandoff.h"
 #include "kit/stores/InvoiceStore.h"
 
@@ -60,7 +61,9 @@ public:
     PageTable* table() const { return m_table; }
     PageHead* head() const { return m_head; }
     PageViewPicker* kindPicker() const { return m_picker; }
-    QString figuresText() const;
+    // The header's figures for the kind shown; none when the service sent no totals for it.
+    std::optional<QList<StatItem>> statItems() const;
+    StatStripView* statStrip() const { return m_strip; }
 
 private:
     void syncSource();
@@ -76,6 +79,7 @@ private:
     QList<InvoiceTableRow> m_rows;
     PageHead* m_head = nullptr;
     PageViewPicker* m_picker = nullptr;
+    StatStripView* m_strip = nullptr;
     LoadStateView* m_loadView = nullptr;
     PageTable* m_table = nullptr;
     QPointer<QWidget> m_empty;

@@ -295,7 +295,11 @@ void CycleDetailView::rebuild() {
     } else {
         side->addWidget(new CycleProgressView(
             CycleProgress::make(*shown, m_issues, QDateTime::currentDateTimeUtc(), lookup), m_side));
-        side->addWidget(new CycleBreakdownView(m_issues, lookup, m_stores->projects()->projects(), m_side));
+        auto* breakdown = new CycleBreakdownView(m_issues, lookup, m_stores->projects()->projects(), m_side);
+        breakdown->setKind(m_breakdownKind);
+        connect(breakdown, &CycleBreakdownView::kindChanged, this,
+                [this](CycleBreakdown::Kind kind) { m_breakdownKind = kind; });
+        side->addWidget(breakdown);
     }
     side->addStretch(1);
     sideScroll->setWidget(m_side);
@@ -304,10 +308,7 @@ void CycleDetailView::rebuild() {
 }
 
 void CycleDetailView::edit() {
-    auto* sheet = new CycleFormSheet(m_app, m_stores, cycle(), this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet = sheet;
-    sheet->open();
+    presentSheet(this, m_sheet, new CycleFormSheet(m_app, m_stores, cycle(), this));
 }
 
 void CycleDetailView::askToClose() {

@@ -3,6 +3,8 @@
 // Qt first: moc cannot parse <concepts>, which the coding headers pull in, before a Qt header.
 #include <QDialog>
 #include <QPointer>
+
+#include "app/planning/CycleProgress.h"
 #include <QWidget>
 
 #include "api/issues/IssueRecords.h"
@@ -65,6 +67,8 @@ private:
     QToolButton* m_actions = nullptr;
     QPointer<QDialog> m_sheet;
     bool m_rebuildQueued = false;
+    // The person's breakdown choice outlives the rebuilds that store changes cause.
+    CycleBreakdown::Kind m_breakdownKind = CycleBreakdown::Kind::assignees;
 };
 
 } // namespace orvane

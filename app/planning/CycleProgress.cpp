@@ -422,9 +422,12 @@ CycleBreakdownView::CycleBreakdownView(QList<IssueListItem> items, WorkspaceLook
 }
 
 void CycleBreakdownView::setKind(CycleBreakdown::Kind kind) {
+    if (m_kind == kind)
+        return;
     m_kind = kind;
     m_picker->setSelection(QVariant::fromValue(int(kind)));
     rebuild();
+    Q_EMIT kindChanged(kind);
 }
 
 void CycleBreakdownView::rebuild() {

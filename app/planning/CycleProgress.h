@@ -100,6 +100,10 @@ public:
     void setKind(CycleBreakdown::Kind kind);
     // The rows as shown: "name completed/total", or the empty text.
     const QStringList& rowTexts() const { return m_rowTexts; }
+    PageViewPicker* picker() const { return m_picker; }
+
+Q_SIGNALS:
+    void kindChanged(CycleBreakdown::Kind kind);
 
 private:
     void rebuild();

@@ -1,4 +1,5 @@
 #include "app/planning/CyclesListView.h"
+#include "app/planning/PlanningWidgets.h"
 
 #include "app/planning/CycleFormSheet.h"
 #include "app/planning/CycleProgress.h"
@@ -363,10 +364,7 @@ void CyclesListView::rowShown(const QString& cycleId) {
 }
 
 void CyclesListView::newCycle() {
-    auto* sheet = new CycleFormSheet(m_app, m_stores, std::nullopt, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet = sheet;
-    sheet->open();
+    presentSheet(this, m_sheet, new CycleFormSheet(m_app, m_stores, std::nullopt, this));
 }
 
 } // namespace orvane

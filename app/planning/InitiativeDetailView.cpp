@@ -238,9 +238,7 @@ void InitiativeDetailView::rebuild() {
 }
 
 void InitiativeDetailView::present(QDialog* sheet) {
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet = sheet;
-    sheet->open();
+    presentSheet(this, m_sheet, sheet);
 }
 
 void InitiativeDetailView::edit() {

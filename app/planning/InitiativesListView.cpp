@@ -1,4 +1,5 @@
 #include "app/planning/InitiativesListView.h"
+#include "app/planning/PlanningWidgets.h"
 
 #include "app/planning/InitiativeFormSheet.h"
 #include "app/planning/PlanningText.h"
@@ -245,10 +246,7 @@ void InitiativesListView::sync() {
 }
 
 void InitiativesListView::newInitiative() {
-    auto* sheet = new InitiativeFormSheet(m_app, m_router, m_stores, std::nullopt, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet = sheet;
-    sheet->open();
+    presentSheet(this, m_sheet, new InitiativeFormSheet(m_app, m_router, m_stores, std::nullopt, this));
 }
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 // Qt first: moc cannot parse <concepts>, which the coding headers pull in, before a Qt header.
 #include <QDateTime>
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 #include "app/shell/AppModel.h"
 #include "design/tokens/OrvaneEnums.h"
 
+#include "design/views/StatStripView.h"
 #include <exception>
 #include <functional>
 #include <optional>
@@ -46,22 +48,9 @@ void setMenuButtonText(QToolButton* button, const QString& text, const QIcon& ic
 // A titled group of rows, as the inspectors and detail pages lay them out.
 QWidget* planningSection(const QString& title, QWidget* content, QWidget* parent = nullptr);
 
-// Statistics side by side: each a small key over a large value and an optional detail.
-struct StatItem {
-    QString key;
-    QString value;
-    std::optional<QString> detail;
-};
-class StatStripView : public QWidget {
-    Q_OBJECT
-public:
-    explicit StatStripView(QList<StatItem> items, QWidget* parent = nullptr);
-    void setItems(QList<StatItem> items);
-    const QList<StatItem>& items() const { return m_items; }
-
-private:
-    QList<StatItem> m_items;
-};
+// Opens `sheet` over `page`, deleted once closed, and keeps it in `slot` until it is finished:
+// its deletion waits for the event loop, and a closed sheet must not count as open meanwhile.
+void presentSheet(QWidget* page, QPointer<QDialog>& slot, QDialog* sheet);
 
 // A coloured dot for a wire health; an unknown text draws the unknown dot.
 OrvaneHealth orvaneHealth(const Health& health);

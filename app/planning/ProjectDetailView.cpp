@@ -298,9 +298,7 @@ void ProjectDetailView::rebuild() {
 }
 
 void ProjectDetailView::present(QDialog* sheet) {
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet = sheet;
-    sheet->open();
+    presentSheet(this, m_sheet, sheet);
 }
 
 void ProjectDetailView::editProject() {

@@ -98,6 +98,14 @@ const QHash<QString, QString>& symbolTable() {
         {u"questionmark.circle"_s, u"question-circle"_s},
         {u"key"_s, u"key"_s},
         {u"lock.circle"_s, u"lock-circle"_s},
+        {u"phone"_s, u"call-start"_s},
+        {u"number"_s, u"view-list-ordered"_s},
+        {u"chart.bar"_s, u"network-cellular-signal-good"_s},
+        {u"banknote"_s, u"auth-smartcard"_s},
+        {u"mappin.and.ellipse"_s, u"mark-location"_s},
+        {u"pencil"_s, u"document-edit"_s},
+        {u"person.3"_s, u"system-users"_s},
+        {u"arrow.uturn.backward"_s, u"edit-undo"_s},
     };
     return table;
 }

@@ -32,8 +32,13 @@ QCoro::Task<InvoiceListPage> DemoBackend::listInvoices(InvoiceListQuery query, C
     // The demo answers the whole filtered list at once: paging, dates and the archive flag
     // are not read.
     InvoiceListPage page;
-    qint64 outstanding = 0;
-    qint64 paid = 0;
+    // Like the service, the figures are per kind, keyed by the kind's wire value.
+    struct Sums {
+        qint64 outstanding = 0;
+        qint64 overdue = 0;
+        qint64 paid = 0;
+    };
+    QMap<QString, Sums> sums;
     for (const CustomerInvoice& invoice : invoices) {
         if (query.kind && !(invoice.kind == *query.kind))
             continue;
@@ -42,16 +47,25 @@ QCoro::Task<InvoiceListPage> DemoBackend::listInvoices(InvoiceListQuery query, C
         if (query.companyId && invoice.companyId != query.companyId)
             continue;
         page.invoices.append(invoice);
+        Sums& sum = sums[invoice.kind.wireValue()];
         if (invoice.kind == InvoiceKind::invoice && invoice.status == InvoiceStatus::sent)
-            addSaturating(outstanding, wholeAmount(invoice.amountDue));
+            addSaturating(sum.outstanding, wholeAmount(invoice.amountDue));
+        if (invoice.kind == InvoiceKind::invoice && invoice.displayStatus == InvoiceStatus::overdue)
+            addSaturating(sum.overdue, wholeAmount(invoice.amountDue));
         if (invoice.status == InvoiceStatus::paid)
-            addSaturating(paid, wholeAmount(invoice.amountPaid));
+            addSaturating(sum.paid, wholeAmount(invoice.amountPaid));
     }
-    InvoiceTotals totals;
-    totals.outstanding = QString::number(outstanding);
-    totals.overdue = QStringLiteral("0");
-    totals.paid = QString::number(paid);
-    page.totals = QMap<QString, InvoiceTotals>{{QStringLiteral("USD"), totals}};
+    if (query.kind)
+        sums[query.kind->wireValue()]; // a kind asked for has figures, if only zeros
+    QMap<QString, InvoiceTotals> totals;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        InvoiceTotals figures;
+        figures.outstanding = QString::number(it->outstanding);
+        figures.overdue = QString::number(it->overdue);
+        figures.paid = QString::number(it->paid);
+        totals.insert(it.key(), figures);
+    }
+    page.totals = totals;
     co_return page;
 }
 

@@ -1,5 +1,6 @@
 #include "app/clients/ClientFormSheets.h"
 #include "app/clients/ContactsTableView.h"
+#include "app/clients/DealFormSheet.h"
 #include "design/fields/CrmFields.h"
 #include "design/page/FormSheetChrome.h"
 #include "design/views/TokenLabel.h"
@@ -47,6 +48,21 @@ public:
         co_return company;
     }
 
+    QCoro::Task<Deal> createDeal(CreateDealInput input, CancellationToken cancel) override {
+        dealCreates.append(input);
+        co_await enter(QStringLiteral("createDeal"));
+        Deal deal = co_await DemoBackend::createDeal(input, cancel);
+        co_return deal;
+    }
+    QCoro::Task<Deal> updateDeal(QString id, UpdateDealInput input, CancellationToken cancel) override {
+        dealUpdates.append(input);
+        co_await enter(QStringLiteral("updateDeal"));
+        Deal deal = co_await DemoBackend::updateDeal(id, input, cancel);
+        co_return deal;
+    }
+
+    QList<CreateDealInput> dealCreates;
+    QList<UpdateDealInput> dealUpdates;
     QList<CreateContactInput> contactCreates;
     QList<UpdateContactInput> contactUpdates;
     QList<UpdateCompanyInput> companyUpdates;
@@ -136,6 +152,199 @@ TEST_F(ClientFormSheetsTest, AFailedWriteKeepsTheSheetOpenWithTheMessage) {
     EXPECT_TRUE(toastTitles().isEmpty());
     EXPECT_EQ(sheet.nameField()->text(), "Renamed Cafe");
     EXPECT_EQ(sheet.result(), 0);
+}
+
+TEST_F(ClientFormSheetsTest, TheCompanySheetEditsCategoriesFundingSocialAndDeals) {
+    const Company stored = *stores->clients()->company(QStringLiteral("company-quillhaven"));
+    QStringList linked;
+    for (const Deal& deal : stores->clients()->deals()) {
+        if (deal.companyId == stored.id)
+            linked.append(deal.id);
+    }
+    // Opened and saved untouched: none of the new fields is written.
+    {
+        CompanyFormSheet sheet(stores, app.get(), router.get(), stored);
+        EXPECT_EQ(sheet.dealsField()->selected(), linked);
+        sheet.save();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isSaving(); }, 5000));
+        ASSERT_TRUE(sheet.lastUpdate());
+        EXPECT_TRUE(sheet.lastUpdate()->isEmpty());
+    }
+    CompanyFormSheet sheet(stores, app.get(), router.get(), stored);
+    sheet.categoriesField()->toggle(QStringLiteral("roofing"));
+    // An amount that cannot be read keeps Save off until it is mended.
+    QTest::keyClicks(sheet.fundingField()->edit(), "12,5,0");
+    sheet.fundingField()->commit(false);
+    EXPECT_FALSE(sheet.chrome()->saveButton()->isEnabled());
+    sheet.fundingField()->edit()->setText("250000");
+    sheet.fundingField()->commit(false);
+    EXPECT_TRUE(sheet.chrome()->saveButton()->isEnabled());
+    QLineEdit* linkedin = sheet.socialFields()->networkEdit(FieldRules::SocialNetwork::linkedin);
+    linkedin->selectAll();
+    QTest::keyClicks(linkedin, "quillhaven");
+    QTest::keyClick(linkedin, Qt::Key_Return);
+    const QString other = stores->clients()->deals().last().id;
+    ASSERT_FALSE(linked.contains(other));
+    sheet.dealsField()->toggle(other);
+    sheet.save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isSaving(); }, 5000));
+    ASSERT_FALSE(forms->companyUpdates.isEmpty());
+    const UpdateCompanyInput& sent = forms->companyUpdates.last();
+    EXPECT_EQ(sent.categories, (QList<QString>(stored.categories) << "roofing"));
+    ASSERT_TRUE(sent.fundingRaisedAmount.hasValue());
+    EXPECT_EQ(sent.fundingRaisedAmount.value(), "250000.00");
+    EXPECT_TRUE(sent.fundingRaisedCurrency);
+    ASSERT_TRUE(sent.linkedin.hasValue());
+    EXPECT_EQ(sent.linkedin.value(), "quillhaven");
+    EXPECT_EQ(sent.dealIds, (QList<QString>(linked) << other));
+    EXPECT_TRUE(sent.lastEmailInteractionAt.isAbsent());
+    EXPECT_FALSE(sent.domains);
+}
+
+TEST_F(ClientFormSheetsTest, TheContactSheetSetsAndClearsInteractionDays) {
+    Contact stored = stores->clients()->contacts().first();
+    stored.lastEmailInteractionAt.reset();
+    stored.lastCalendarInteractionAt = QDateTime(QDate(2026, 2, 3), QTime(11, 0));
+    ContactFormSheet sheet(stores, app.get(), router.get(), stored);
+    ASSERT_TRUE(sheet.lastCalendarField()->day());
+    sheet.lastCalendarField()->toggle()->setChecked(false);
+    sheet.lastEmailField()->toggle()->setChecked(true);
+    sheet.save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isSaving(); }, 5000));
+    ASSERT_EQ(forms->contactUpdates.size(), 1);
+    const UpdateContactInput& sent = forms->contactUpdates.first();
+    EXPECT_TRUE(sent.lastCalendarInteractionAt.isNull());
+    ASSERT_TRUE(sent.lastEmailInteractionAt.hasValue());
+    EXPECT_FALSE(sent.dealIds);
+    EXPECT_TRUE(sent.linkedin.isAbsent());
+}
+
+// A stage of the given kind and position, for the stage choices.
+DealStage stageOf(const QString& id, DealStageKind kind, qint64 position, bool archived = false) {
+    DealStage stage;
+    stage.id = id;
+    stage.kind = kind;
+    stage.position = position;
+    if (archived)
+        stage.archivedAt = QDateTime::currentDateTimeUtc();
+    return stage;
+}
+
+TEST(DealFormStagesTest, ANewDealStartsOnTheFirstLiveOpenStageByPosition) {
+    const QList<DealStage> stages{
+        stageOf("won", DealStageKind::won, 0),    stageOf("three", DealStageKind::open, 3),
+        stageOf("one-a", DealStageKind::open, 1), stageOf("gone", DealStageKind::open, 0, true),
+        stageOf("one-b", DealStageKind::open, 1), stageOf("lost", DealStageKind::lost, 2),
+    };
+    EXPECT_EQ(DealFormSheet::defaultStageId(stages), "one-a");
+    QStringList offered;
+    for (const DealStage& stage : DealFormSheet::stageOptions(stages))
+        offered.append(stage.id);
+    EXPECT_EQ(offered, (QStringList{"won", "one-a", "one-b", "lost", "three"}));
+    EXPECT_FALSE(DealFormSheet::defaultStageId({stages[0], stages[3], stages[5]}));
+}
+
+TEST_F(ClientFormSheetsTest, ADealFromAContactIsSeededAndCreatedOnce) {
+    const Contact contact = *stores->clients()->contact(QStringLiteral("contact-odile"));
+    ASSERT_TRUE(contact.companyId);
+    QList<Deal> told;
+    DealFormSheet sheet(stores, app.get(), router.get(), std::nullopt, contact.companyId, contact.id,
+                        [&told](const Deal& deal) { told.append(deal); });
+    EXPECT_EQ(sheet.windowTitle(), "New deal");
+    EXPECT_EQ(sheet.draft().companyId, contact.companyId);
+    EXPECT_EQ(sheet.draft().contactIds, QList<QString>{contact.id});
+    EXPECT_EQ(sheet.draft().ownerId, DemoData::currentUserID);
+    EXPECT_EQ(sheet.draft().stageId, DealFormSheet::defaultStageId(stores->clients()->stages()));
+    // People of other companies are not offered.
+    EXPECT_TRUE(sheet.peopleField()->summary().contains(contact.name));
+
+    EXPECT_FALSE(sheet.chrome()->saveButton()->isEnabled());
+    sheet.nameField()->setText("  Porch rebuild  ");
+    backend->gate.hold("createDeal");
+    sheet.chrome()->saveButton()->click();
+    EXPECT_FALSE(sheet.chrome()->saveButton()->isEnabled());
+    sheet.save();
+    backend->gate.release("createDeal");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isSaving(); }, 5000));
+    ASSERT_EQ(forms->dealCreates.size(), 1);
+    const CreateDealInput& sent = forms->dealCreates.first();
+    EXPECT_EQ(sent.name, "Porch rebuild");
+    EXPECT_FALSE(sent.valueAmount);
+    EXPECT_FALSE(sent.valueCurrency); // no amount, no currency
+    EXPECT_FALSE(sent.scopeMd);
+    EXPECT_EQ(toastTitles(), QStringList{"Created Porch rebuild"});
+    ASSERT_EQ(told.size(), 1);
+    ASSERT_FALSE(router->path().isEmpty());
+    EXPECT_EQ(router->path().last(), ContentSelection::of(ContentSelection::Kind::deal, told.first().id));
+}
+
+TEST_F(ClientFormSheetsTest, ADealEditSendsOnlyWhatChangedAndClearsWithNull) {
+    Deal stored = stores->clients()->deals().first();
+    stored.valueAmount = QStringLiteral("1200.00");
+    stored.valueCurrency = QStringLiteral("EUR");
+    stored.ownerId = DemoData::currentUserID;
+    ASSERT_GE(stored.contactIds.size(), 0);
+
+    // Unchanged: nothing is sent, it counts as saved and no page opens.
+    {
+        const auto before = router->path();
+        QList<Deal> told;
+        DealFormSheet sheet(stores, app.get(), router.get(), stored, std::nullopt, std::nullopt,
+                            [&told](const Deal& deal) { told.append(deal); });
+        EXPECT_EQ(sheet.windowTitle(), "Edit deal");
+        sheet.draft().contactIds = QList<QString>(stored.contactIds.rbegin(), stored.contactIds.rend());
+        sheet.save();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isSaving(); }, 5000));
+        EXPECT_TRUE(forms->dealUpdates.isEmpty());
+        EXPECT_EQ(told.size(), 1);
+        EXPECT_EQ(toastTitles().last(), "Saved " + stored.name);
+        EXPECT_EQ(router->path(), before);
+    }
+    // Clearing the value and the owner sends explicit nulls and no currency.
+    {
+        DealFormSheet sheet(stores, app.get(), router.get(), stored);
+        sheet.valueField()->edit()->clear();
+        sheet.valueField()->commit(false);
+        sheet.ownerField()->setCurrentIndex(0);
+        Q_EMIT sheet.ownerField()->activated(0);
+        sheet.save();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isSaving(); }, 5000));
+        ASSERT_EQ(forms->dealUpdates.size(), 1);
+        const UpdateDealInput& sent = forms->dealUpdates.last();
+        EXPECT_TRUE(sent.valueAmount.isNull());
+        EXPECT_TRUE(sent.ownerId.isNull());
+        EXPECT_FALSE(sent.valueCurrency);
+        EXPECT_FALSE(sent.name);
+        EXPECT_FALSE(sent.contactIds);
+        EXPECT_TRUE(sent.initiativeId.isAbsent());
+        EXPECT_FALSE(sent.archived);
+    }
+}
+
+TEST_F(ClientFormSheetsTest, ArchivingADealSendsOnlyTheFlagAndAFailureStaysInTheSheet) {
+    const Deal stored = stores->clients()->deals().first();
+    DealFormSheet sheet(stores, app.get(), router.get(), stored);
+    ASSERT_TRUE(sheet.archiveControls());
+    sheet.nameField()->setText("Not saved");
+    backend->failures.insert("updateDeal", serverRefusal("Locked."));
+    backend->gate.hold("updateDeal");
+    sheet.setArchived(true);
+    EXPECT_TRUE(sheet.isSaving());
+    EXPECT_FALSE(sheet.chrome()->saveButton()->isEnabled());
+    EXPECT_FALSE(sheet.archiveControls()->button()->isEnabled());
+    backend->gate.release("updateDeal");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isSaving(); }, 5000));
+    EXPECT_EQ(sheet.chrome()->errorLabel()->text(), "Locked.");
+    EXPECT_TRUE(toastTitles().isEmpty());
+
+    sheet.setArchived(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isSaving(); }, 5000));
+    ASSERT_EQ(forms->dealUpdates.size(), 2);
+    UpdateDealInput onlyFlag;
+    onlyFlag.archived = true;
+    EXPECT_EQ(forms->dealUpdates.last(), onlyFlag);
+    EXPECT_EQ(toastTitles(), QStringList{"Archived " + stored.name});
+    EXPECT_EQ(sheet.result(), int(QDialog::Accepted));
 }
 
 TEST(OptionalDayPickerTest, CheckingSetsTheShownDayAndAPickedDayComesBack) {

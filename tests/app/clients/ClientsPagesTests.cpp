@@ -3,14 +3,18 @@
 #include "app/clients/CompaniesTableView.h"
 #include "app/clients/ContactsTableView.h"
 #include "app/clients/ListEmptyTexts.h"
+#include "design/page/PageRow.h"
 #include "design/page/PageTable.h"
 #include "kit/demo/DemoData.h"
 #include "kit/stores/ClientsStore.h"
+#include "kit/workspace/RelativeDate.h"
+#include "kit/workspace/WorkspaceStore.h"
 #include "tests/app/work/WorkViewsFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace orvane::test {
@@ -181,6 +185,113 @@ TEST_F(ClientsPagesTest, ADealPageMovesItsDealToAnotherStage) {
     page.moveToStage(target);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.deal() && page.deal()->stageId == target; }, 5000));
     EXPECT_TRUE(toastTitles().isEmpty());
+}
+
+// Every label text under a widget, for what a tab shows.
+QStringList shownTexts(const QWidget* widget) {
+    QStringList texts;
+    for (const QLabel* label : widget->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(widget))
+            texts.append(label->text());
+    }
+    return texts;
+}
+
+// A company with ten recorded activities: with an actor, without one, and one who left.
+class CompanyActivityBackend : public WorkViewsBackend {
+public:
+    using WorkViewsBackend::WorkViewsBackend;
+    QCoro::Task<ActivityPage> listCompanyActivity(QString, std::optional<HistoryCursor>, qint64,
+                                                  CancellationToken) override {
+        ActivityPage page;
+        for (int index = 0; index < 10; ++index) {
+            ActivityEvent event;
+            event.id = QString("event-%1").arg(index);
+            event.summary = QString("Step %1").arg(index);
+            event.createdAt = QDateTime::currentDateTimeUtc().addDays(-index);
+            if (index == 1)
+                event.actorId = DemoData::currentUserID;
+            if (index == 2)
+                event.actorId = QString("user-who-left");
+            page.activity.append(event);
+        }
+        co_return page;
+    }
+};
+
+class CompanyTabsTest : public WorkViewsFixture {
+protected:
+    void SetUp() override {
+        backend = std::make_shared<CompanyActivityBackend>([this] { return clock; });
+        WorkViewsFixture::SetUp();
+        signIn();
+        await(stores->clients()->refresh());
+    }
+};
+
+TEST_F(CompanyTabsTest, EachTabListsItsRecordsAndOpensThem) {
+    const QString id = QStringLiteral("company-quillhaven");
+    CompanyDetailView page(id, stores, app.get(), router.get());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return stores->clients()->companyActivity().value(id).size() == 10; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page.projects().isEmpty() && !page.notes().isEmpty(); }, 5000));
+    // The overview shows the first six entries; the tab shows them all.
+    const auto activityRows = [&] {
+        QStringList rows;
+        for (const QWidget* child : page.findChildren<QWidget*>()) {
+            if (child->isVisibleTo(&page) && child->accessibleName().contains("Step "))
+                rows.append(child->accessibleName());
+        }
+        return rows;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activityRows().size() == 6; }, 2000));
+    page.setTab(CompanyDetailView::Tab::activity);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activityRows().size() == 10; }, 2000));
+    const QStringList rows = activityRows();
+    EXPECT_GE(rows.indexOf(QRegularExpression("Step 0 \u00B7 .+")), 0) << rows.join(" | ").toStdString();
+    const QString actor = stores->workspace()->lookup().userName(DemoData::currentUserID);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    EXPECT_TRUE(rows.contains(actor + " Step 1 \u00B7 " + RelativeDate::shortText(now.addDays(-1), now)))
+        << rows.join(" | ").toStdString();
+    EXPECT_GE(rows.indexOf(QRegularExpression("Unknown Step 2 \u00B7 .+")), 0);
+
+    page.setTab(CompanyDetailView::Tab::projects);
+    const Project project = page.projects().first();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTexts(&page).contains(project.name); }, 2000));
+    EXPECT_TRUE(shownTexts(&page).contains(project.status.title()));
+
+    page.setTab(CompanyDetailView::Tab::notes);
+    const Note note = page.notes().first();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTexts(&page).contains(note.title); }, 2000));
+    PageRow* row = nullptr;
+    for (PageRow* candidate : page.findChildren<PageRow*>()) {
+        if (!row && candidate->isVisibleTo(&page))
+            row = candidate;
+    }
+    ASSERT_TRUE(row);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center()); // already on top: not pushed again
+    ASSERT_EQ(router->path().size(), 1);
+    EXPECT_EQ(router->path().last(), ContentSelection::of(ContentSelection::Kind::note, note.id));
+}
+
+TEST_F(CompanyTabsTest, EmptyTabsSayWhatIsMissing) {
+    Company bare;
+    bare.id = QStringLiteral("company-bare");
+    bare.name = QStringLiteral("Bare Co");
+    QList<Company> companies = stores->clients()->companies();
+    companies.append(bare);
+    stores->clients()->setCompanies(companies);
+    CompanyDetailView page(bare.id, stores, app.get(), router.get());
+    for (const auto& [tab, text] : QList<std::pair<CompanyDetailView::Tab, QString>>{
+             {CompanyDetailView::Tab::contacts, "No contacts yet."},
+             {CompanyDetailView::Tab::deals, "No deals yet."},
+             {CompanyDetailView::Tab::projects, "No projects yet."},
+             {CompanyDetailView::Tab::notes, "No notes yet."}}) {
+        page.setTab(tab);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownTexts(&page).contains(text); }, 2000))
+            << text.toStdString();
+    }
 }
 
 // A contact fetch that fails as scripted.

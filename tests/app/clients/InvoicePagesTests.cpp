@@ -80,13 +80,25 @@ TEST_F(InvoicePagesTest, RowsFollowTheGroupOfTheirDueDay) {
 
 TEST_F(InvoicePagesTest, TheFiguresNameACurrencyOnlyWhenEveryInvoiceIsInIt) {
     InvoicesTableView table(app.get(), router.get(), stores);
-    EXPECT_EQ(table.figuresText(), "Outstanding " + invoiceMoney("1200", "USD") + " \u00B7 Overdue " +
-                                       invoiceMoney("0", "USD") + " \u00B7 Paid " +
-                                       invoiceMoney("50", "USD"));
+    const auto figures = [](const QString& outstanding, const QString& overdue, const QString& paid) {
+        return QList<StatItem>{{"Outstanding", outstanding, std::nullopt},
+                               {"Overdue", overdue, std::nullopt},
+                               {"Paid", paid, std::nullopt}};
+    };
+    EXPECT_EQ(table.statItems(),
+              figures(invoiceMoney("1200", "USD"), invoiceMoney("0", "USD"), invoiceMoney("50", "USD")));
+    EXPECT_EQ(table.statStrip()->items(), *table.statItems());
+    EXPECT_FALSE(table.statStrip()->isHidden());
 
     pdf->invoices.first().currency = "EUR";
     await(stores->invoices()->refresh());
-    EXPECT_EQ(table.figuresText(), "Outstanding 1200.00 \u00B7 Overdue 0.00 \u00B7 Paid 50.00");
+    EXPECT_EQ(table.statItems(), figures("1200.00", "0.00", "50.00"));
+
+    // No totals for quotes: no strip.
+    stores->invoices()->setKind(InvoiceKind::quote);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stores->invoices()->load().isRefreshing; }, 5000));
+    EXPECT_FALSE(table.statItems());
+    EXPECT_TRUE(table.statStrip()->isHidden());
 }
 
 TEST_F(InvoicePagesTest, ThePdfIsWrittenWhereChosenAndANonPdfAnswerIsRefused) {

@@ -1,5 +1,6 @@
 #include "app/planning/CycleDetailView.h"
 #include "app/planning/CycleFormSheet.h"
+#include "app/planning/CycleProgress.h"
 #include "app/planning/CyclesListView.h"
 #include "app/planning/InitiativeDetailView.h"
 #include "app/planning/InitiativeFormSheet.h"
@@ -10,6 +11,7 @@
 #include "design/fields/CrmFields.h"
 #include "design/page/FormSheetChrome.h"
 #include "design/page/PageRows.h"
+#include "design/page/PageViewPicker.h"
 #include "design/views/TokenLabel.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/CycleStore.h"
@@ -244,6 +246,23 @@ TEST_F(PlanningPagesTest, AFailedIssueLoadOffersRetryInsteadOfAnEmptyCycle) {
     tryAgain->click();
     ASSERT_TRUE(waitUntil([&] { return page->issuesState() == "rows"; }));
     EXPECT_FALSE(page->issues().isEmpty());
+}
+
+TEST_F(PlanningPagesTest, TheBreakdownChoiceOutlivesAStoreChange) {
+    const Cycle active = storedCycle(CycleStatus::active);
+    auto* page = keep(new CycleDetailView(nullptr, &router, stores, active.id));
+    ASSERT_TRUE(waitUntil([&] { return page->issuesState() == "rows"; }));
+    const auto breakdown = [&] { return page->sideColumn()->findChild<CycleBreakdownView*>(); };
+    ASSERT_TRUE(breakdown());
+    QPointer<CycleBreakdownView> first = breakdown();
+    first->picker()->setSelection(QVariant::fromValue(int(CycleBreakdown::Kind::priority)));
+    Q_EMIT first->picker()->selectionChanged(QVariant::fromValue(int(CycleBreakdown::Kind::priority)));
+    ASSERT_EQ(first->kind(), CycleBreakdown::Kind::priority);
+
+    // Any change of the stores rebuilds the side column.
+    Q_EMIT stores->cycles()->changed();
+    ASSERT_TRUE(waitUntil([&] { return breakdown() && breakdown() != first.data(); }));
+    EXPECT_EQ(breakdown()->kind(), CycleBreakdown::Kind::priority);
 }
 
 TEST_F(PlanningPagesTest, TheCyclesListShowsEachCyclesProgress) {

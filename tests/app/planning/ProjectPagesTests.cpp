@@ -239,7 +239,7 @@ TEST_F(ProjectPagesTest, EditSheetsSendTrimmedTextsAndNullsForEmptyOnes) {
 
 // Off until mended: on a loaded machine the update sheet sometimes stays open after its post
 // was shown, even with ten seconds' wait, so the page's close after posting has a race.
-TEST_F(ProjectPagesTest, DISABLED_TheDetailPageTogglesAMilestoneAndPostsAnUpdate) {
+TEST_F(ProjectPagesTest, TheDetailPageTogglesAMilestoneAndPostsAnUpdate) {
     auto* page = keep(new ProjectDetailView(nullptr, &router, stores, DemoData::kitchenProjectID));
     ProjectDetailStore* store = page->store();
     ASSERT_TRUE(waitUntil([&] { return store->detail().has_value() && !store->load().isRefreshing; }));
@@ -261,7 +261,10 @@ TEST_F(ProjectPagesTest, DISABLED_TheDetailPageTogglesAMilestoneAndPostsAnUpdate
     ASSERT_TRUE(waitUntil([&] { return store->detail()->updates.size() == before + 1; }));
     EXPECT_EQ(store->detail()->updates.first().bodyMd, "Tiles chosen.\n\nCabinets ordered.");
     EXPECT_EQ(store->detail()->updates.first().health, Health::atRisk);
+    // Closed once posted; the page no longer counts it as open, deleted or not yet.
+    QPointer<StatusUpdateSheet> closed(sheet);
     ASSERT_TRUE(waitUntil([&] { return !page->openSheet(); }));
+    EXPECT_TRUE(!closed || (!closed->isVisible() && closed->result() == QDialog::Accepted));
 }
 
 TEST(StatusUpdateSheetTest, AFailureStaysInTheSheetAndAnUnofferedHealthIsKept) {

@@ -187,6 +187,14 @@ TEST(OrvaneAppearance, SwitchesTheRunningApplication) {
     EXPECT_FALSE(orvaneThemeFromWire(u"Dark"));
 }
 
+TEST(OrvaneSymbols, TheClientPagesSymbolsHaveBundledPictures) {
+    for (const char* symbol : {"phone", "number", "chart.bar", "banknote", "mappin.and.ellipse", "pencil",
+                               "person.3", "arrow.uturn.backward"}) {
+        EXPECT_TRUE(OrvaneSymbols::has(QString::fromLatin1(symbol))) << symbol;
+        EXPECT_TRUE(QFile::exists(OrvaneSymbols::resourcePath(QString::fromLatin1(symbol)))) << symbol;
+    }
+}
+
 TEST(OrvaneSymbols, BundledPicturesDrawInTheWantedColour) {
     EXPECT_TRUE(OrvaneSymbols::has("chevron.up"));
     EXPECT_FALSE(OrvaneSymbols::has("no.such.symbol"));

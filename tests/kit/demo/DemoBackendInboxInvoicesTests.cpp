@@ -114,7 +114,9 @@ protected:
             list.append(invoice.id);
         return list;
     }
-    static InvoiceTotals totals(const InvoiceListPage& page) { return page.totals->value("USD"); }
+    static InvoiceTotals totals(const InvoiceListPage& page, const QString& kind = "invoice") {
+        return page.totals->value(kind);
+    }
 };
 
 TEST_F(DemoInvoices, UnfilteredListHasEverythingAndTheTotals) {
@@ -126,7 +128,7 @@ TEST_F(DemoInvoices, UnfilteredListHasEverythingAndTheTotals) {
     EXPECT_EQ(ids(page), (QStringList{"invoice-deposit", "invoice-progress", "quote-reception"}));
     EXPECT_FALSE(page.nextCursor.has_value());
     ASSERT_TRUE(page.totals.has_value());
-    EXPECT_EQ(page.totals->keys(), QStringList{"USD"});
+    EXPECT_EQ(page.totals->keys(), (QStringList{"invoice", "quote"})); // by kind, never by currency
     EXPECT_EQ(totals(page).outstanding, QString("920000"));
     EXPECT_EQ(totals(page).overdue, QString("0"));
     EXPECT_EQ(totals(page).paid, QString("320000"));
@@ -141,8 +143,9 @@ TEST_F(DemoInvoices, FiltersAndWhatTheTotalsCount) {
     quotes.kind = InvoiceKind::quote;
     InvoiceListPage page = list(quotes);
     EXPECT_EQ(ids(page), QStringList{"quote-reception"});
-    EXPECT_EQ(totals(page).outstanding, QString("0"));
-    EXPECT_EQ(totals(page).paid, QString("15000"));
+    EXPECT_EQ(page.totals->keys(), QStringList{"quote"});
+    EXPECT_EQ(totals(page, "quote").outstanding, QString("0"));
+    EXPECT_EQ(totals(page, "quote").paid, QString("15000"));
 
     // The status filter reads the display status; the totals read the status.
     backend->invoices[0].displayStatus = InvoiceStatus::overdue;
