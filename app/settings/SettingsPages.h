@@ -8,7 +8,8 @@ namespace orvane {
 
 class AppModel;
 
-// The settings pages built here, by tab: the account and advanced pages; none for the others.
+// The settings pages built here, by tab: the assistant's (so far its "Calendar and Mail"
+// section), account and advanced pages; none for the others.
 QWidget* makeSettingsPage(SettingsTab tab, AppModel* app, MacRouter* router, QWidget* parent);
 
 } // namespace orvane
