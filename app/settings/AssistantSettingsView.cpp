@@ -16,7 +16,9 @@
 #include "app/assistant/ModelServerSection.h"
 #include "app/assistant/RecommendedModelsSection.h"
 #include "app/assistant/ServerAddressSection.h"
+#include "app/settings/CalendarMailSection.h"
 #include "app/shell/AppModel.h"
+#include "app/shell/AppRecording.h"
 #include "design/page/Spinner.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -94,6 +96,8 @@ AssistantSettingsView::AssistantSettingsView(AppModel* app, QWidget* parent)
     sections->setContentsMargins(0, 0, 0, 0);
     sections->setSpacing(OrvaneSpacing::lg);
     root->addWidget(m_serverSections);
+    // Recording is the page's last section, below the model server's.
+    root->addWidget(new CalendarMailSection(recordingOf(m_app), this));
     root->addStretch(1);
 
     if (m_app && m_app->settings()) {

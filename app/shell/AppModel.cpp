@@ -2,12 +2,14 @@
 
 #include "ai/models/OllamaHostPolicy.h"
 #include "ai/models/OllamaModelDownloads.h"
+#include "app/dictation/SpeechSelfTestRun.h"
 #include "app/shell/AppUpdater.h"
 #include "app/shell/BuildInformation.h"
 #include "app/shell/ToastCenter.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
+#include "kit/interactions/DeviceRecordingModel.h"
 #include "kit/session/AppleSignInCoordinator.h"
 #include "kit/session/HandoffSignIn.h"
 #include "kit/session/Keychain.h"
@@ -48,6 +50,10 @@ AppModel::AppModel(LaunchOptions launch, Parts parts, QObject* parent)
         m_services->useSignInStubs(preview.nativeAuth, preview.capabilities, preview.providerSheet,
                                    preview.apple, preview.passkeys);
     }
+    // The one recorder of this computer's mail and calendar (recordingOf), bound to the services.
+    DeviceRecordingModel* recording = DeviceRecordingModel::makeDefault().release();
+    recording->setParent(this);
+    recording->bind(m_services);
 }
 
 AppModel::~AppModel() = default;
@@ -74,6 +80,10 @@ QCoro::Task<void> AppModel::start() {
             co_return;
     }
     co_await services->start();
+    if (self && m_launch.selfTest) {
+        auto speech = runSpeechSelfTest(m_launch.selfTestOutput);
+        Q_UNUSED(speech);
+    }
 }
 
 void AppModel::showError(std::exception_ptr error, const std::optional<QString>& title) {

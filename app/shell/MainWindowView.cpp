@@ -1,8 +1,10 @@
 #include "app/shell/MainWindowView.h"
 
 #include "app/shell/AppModel.h"
+#include "app/shell/AppRecording.h"
 #include "app/shell/MacRouter.h"
 #include "app/shell/MainSplitView.h"
+#include "app/shell/SignedInOnboarding.h"
 #include "app/shell/ToastCenter.h"
 #include "app/shell/WindowSnapshots.h"
 #include "design/page/PageChrome.h"
@@ -12,8 +14,10 @@
 #include "design/views/TokenLabel.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/WorkspaceStores.h"
+#include "kit/interactions/DeviceRecordingModel.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "onboarding/views/PasskeyOfferPresenter.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -81,6 +85,20 @@ MainWindowView::MainWindowView(AppModel* app, ShellParts parts, QWidget* parent)
         connect(&PendingIntent::shared(), &PendingIntent::requestChanged, this,
                 &MainWindowView::performPendingIntent);
         connect(m_router, &MacRouter::panelsChanged, this, &MainWindowView::performPendingIntent);
+        // After a sign-in through the sign-up flow: the offer to save a passkey, over this window.
+        SignedInOnboarding* signedIn = SignedInOnboarding::of(m_app);
+        QPointer<SignedInOnboarding> weakSignedIn(signedIn);
+        m_passkeyOffer = new PasskeyOfferPresenter(
+            this,
+            [weakSignedIn] {
+                if (weakSignedIn)
+                    weakSignedIn->endPasskeyOffer();
+            },
+            this);
+        m_passkeyOffer->setModel(signedIn->model());
+        connect(signedIn, &SignedInOnboarding::modelChanged, this, [this, weakSignedIn] {
+            m_passkeyOffer->setModel(weakSignedIn ? weakSignedIn->model() : nullptr);
+        });
         qApp->installEventFilter(this);
         // Coming back to the application brings the session, workspace and stores up to date.
         connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -298,6 +316,11 @@ void MainWindowView::performPendingIntent() {
         m_router->setComposerShown(false);
         m_router->setSettingsTab(SettingsTab::ai);
         m_router->showSettings();
+        if (DeviceRecordingModel* recording = recordingOf(m_app))
+            recording->record(request.target == PendingIntent::RecordTarget::mail
+                                  ? RecordedInteractionSource::appleMail
+                                  : RecordedInteractionSource::appleCalendar,
+                              InteractionScanRange::automatic());
         Q_EMIT recordInteractionsAsked(request.target);
         break;
     case Kind::work:

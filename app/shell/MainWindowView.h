@@ -17,6 +17,7 @@ namespace orvane {
 class AppModel;
 class MacRouter;
 class MainSplitView;
+class PasskeyOfferPresenter;
 class ToastHost;
 
 // The main window: "Orvane", 1480 by 900 by default, never smaller than 960 by 600. Chooses
@@ -31,6 +32,7 @@ public:
     ~MainWindowView() override;
 
     MacRouter* router() const { return m_router; }
+    PasskeyOfferPresenter* passkeyOffer() const { return m_passkeyOffer; }
     Screen currentScreen() const { return m_screen; }
     QWidget* screenWidget() const { return m_screenWidget; }
     bool launchHandled() const { return m_launchHandled; }
@@ -68,6 +70,7 @@ private:
     QWidget* m_screenWidget = nullptr;
     Screen m_screen = Screen::launch;
     ToastHost* m_toastHost = nullptr;
+    PasskeyOfferPresenter* m_passkeyOffer = nullptr;
     SessionState m_lastState = SessionState::restoring();
     bool m_launchHandled = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/shell/AppModel.h"
 #include "app/shell/ServerPickerMenu.h"
+#include "app/shell/SignedInOnboarding.h"
 #include "design/page/PageChrome.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
@@ -147,6 +148,7 @@ SignInView::SignInView(AppModel* app, QWidget* parent)
     if (m_app && m_app->services()) {
         AppServices* services = m_app->services();
         connect(services->session(), &SessionStore::stateChanged, this, &SignInView::render);
+        connect(services->session(), &SessionStore::stateChanged, this, &SignInView::handOverOnboarding);
         connect(services->session(), &SessionStore::keychainNoticeChanged, this, &SignInView::render);
         connect(services->capabilities(), &CapabilitiesStore::changed, this, &SignInView::render);
         connect(services, &AppServices::environmentChanged, this, [this] {
@@ -214,6 +216,21 @@ void SignInView::showOnboarding() {
     m_flow->setGeometry(rect());
     m_flow->show();
     m_flow->raise();
+}
+
+void SignInView::handOverOnboarding() {
+    // A sign-in the flow brought about outlives this view, which goes with the sign-in: the
+    // application keeps its model so it can offer a passkey over the main window.
+    if (!m_app || !m_onboarding || !m_app->services()->session()->state().isSignedIn())
+        return;
+    if (!m_onboarding->isBusy() && !m_onboarding->passkeyOffer())
+        return;
+    // Later: the sign-in may have come from a press inside the flow.
+    if (m_flow)
+        m_flow->deleteLater();
+    m_flow = nullptr;
+    SignedInOnboarding::of(m_app)->adopt(std::move(m_onboarding));
+    m_onboardingFor.clear();
 }
 
 void SignInView::resizeEvent(QResizeEvent* event) {

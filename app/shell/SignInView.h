@@ -74,6 +74,7 @@ protected:
 private:
     void render();
     void startPreparing();
+    void handOverOnboarding();
 
     AppModel* m_app;
     QString m_customURL;

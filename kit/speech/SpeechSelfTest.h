@@ -13,7 +13,7 @@ namespace SpeechSelfTest {
 
 // Lower case.
 QStringList expectedPhrases();
-// The sample recording: "speech-self-test.wav" in the application's data folder.
+// The sample recording, which travels inside the application.
 QString samplePath();
 
 // The transcript of a WAV file; SpeechError with the availability sentence when the model is
@@ -21,6 +21,11 @@ QString samplePath();
 QCoro::Task<QString> transcribe(QString filePath, QString locale);
 // True when the lower-cased transcript contains every expected phrase.
 bool passes(const QString& transcript);
+
+// Transcribes the sample and says in one line how it went: "speech self-test passed: …",
+// "speech self-test failed: …" with the transcript, or the reason it could not run. Never
+// throws.
+QCoro::Task<QString> run(QString filePath = samplePath());
 
 } // namespace SpeechSelfTest
 

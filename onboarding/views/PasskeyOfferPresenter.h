@@ -5,12 +5,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "onboarding/views/StepViews.h"
+
 #include <functional>
 
 namespace orvane {
-
-class OnboardingModel;
-class PasskeyOfferSheet;
 
 // Shows the passkey offer sheet over a window while the model it is given offers a passkey.
 // The sheet goes as soon as the offer does; a dismissal while the offer stands declines it;

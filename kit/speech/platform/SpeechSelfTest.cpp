@@ -5,9 +5,7 @@
 #include "kit/speech/PocketSphinxBackend.h"
 #include "kit/speech/SpeechTypes.h"
 
-#include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
@@ -17,12 +15,12 @@
 namespace orvane {
 
 QStringList SpeechSelfTest::expectedPhrases() {
-    return {QStringLiteral("after early nightfall"), QStringLiteral("yellow lamps")};
+    // What the shipped synthetic sample says and the offline recogniser reliably hears.
+    return {QStringLiteral("hello world"), QStringLiteral("three four five")};
 }
 
 QString SpeechSelfTest::samplePath() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-        .filePath(QStringLiteral("speech-self-test.wav"));
+    return QStringLiteral(":/orvane/speech/self-test.wav");
 }
 
 bool SpeechSelfTest::passes(const QString& transcript) {
@@ -59,6 +57,22 @@ QCoro::Task<QString> SpeechSelfTest::transcribe(QString filePath, QString locale
     });
     QString transcript = co_await decoding;
     co_return transcript;
+}
+
+QCoro::Task<QString> SpeechSelfTest::run(QString filePath) {
+    const QString prefix = QStringLiteral("speech self-test ");
+    QString transcript;
+    try {
+        transcript = co_await transcribe(filePath, QStringLiteral("en-US"));
+    } catch (const SpeechError& error) {
+        co_return prefix + QStringLiteral("unavailable: ") + error.message();
+    } catch (const std::exception& error) {
+        co_return prefix + QStringLiteral("failed: ") + QString::fromUtf8(error.what());
+    } catch (...) {
+        co_return prefix + QStringLiteral("failed: unknown error");
+    }
+    co_return prefix + (passes(transcript) ? QStringLiteral("passed: ") : QStringLiteral("failed: ")) +
+        QLatin1Char('"') + transcript + QLatin1Char('"');
 }
 
 } // namespace orvane

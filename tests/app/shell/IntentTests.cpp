@@ -1,5 +1,6 @@
 #include "app/shell/AppIntents.h"
 #include "app/shell/AppModel.h"
+#include "app/shell/AppRecording.h"
 #include "app/shell/MacRouter.h"
 #include "app/shell/MainWindowView.h"
 #include "app/shell/ObservationWatch.h"
@@ -8,6 +9,7 @@
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
 #include "kit/demo/DemoBackend.h"
+#include "kit/interactions/DeviceRecordingModel.h"
 #include "kit/session/SessionStorage.h"
 #include "kit/session/SessionStore.h"
 #include "tests/support/Await.h"
@@ -195,6 +197,9 @@ TEST_F(PendingIntentTest, TheWindowCarriesRequestsOutOnceSignedInAndWaitsForShee
     EXPECT_EQ(recorded.count(), 1);
     EXPECT_EQ(router->sidebar().kind, SidebarItem::Kind::settings);
     EXPECT_EQ(router->settingsTab(), SettingsTab::ai);
+    // The application's recorder has started on the mail folders.
+    EXPECT_NE(recordingOf(app.get())->state(RecordedInteractionSource::appleMail),
+              DeviceRecordingModel::SourceState{});
 
     // While the composer pulls a draft out of a note, a new composer waits.
     router->setComposerExtracting(true);

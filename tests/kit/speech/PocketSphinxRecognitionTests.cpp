@@ -6,6 +6,7 @@
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -64,8 +65,8 @@ TEST(PocketSphinxRecognitionTest, ASpokenSentenceComesBackAsItsWords) {
 }
 
 TEST(SpeechSelfTestTest, TranscribesAFileAndChecksBothPhrases) {
-    EXPECT_TRUE(SpeechSelfTest::passes("AFTER EARLY NIGHTFALL THE YELLOW LAMPS WOULD LIGHT UP"));
-    EXPECT_FALSE(SpeechSelfTest::passes("the yellow lamps"));
+    EXPECT_TRUE(SpeechSelfTest::passes("HELLO WORLD  ONE TWO THREE FOUR FIVE"));
+    EXPECT_FALSE(SpeechSelfTest::passes("three four five"));
     QTemporaryDir dir;
     const QString wav = spokenFile(dir, "hello world");
     if (wav.isEmpty() || !PocketSphinxBackend().isAvailable())
@@ -73,7 +74,20 @@ TEST(SpeechSelfTestTest, TranscribesAFileAndChecksBothPhrases) {
     // A language without a model of its own falls back to US English.
     const QString transcript = test::await(SpeechSelfTest::transcribe(wav, "fr-FR"));
     EXPECT_TRUE(transcript.contains("hello")) << transcript.toStdString();
-    EXPECT_FALSE(SpeechSelfTest::passes(transcript));
+    EXPECT_FALSE(SpeechSelfTest::passes(transcript)); // the numbers are missing
+}
+
+// The sample that travels with the application, through the real recogniser.
+TEST(SpeechSelfTestTest, TheShippedSamplePasses) {
+    EXPECT_TRUE(QFile::exists(SpeechSelfTest::samplePath()));
+    if (!PocketSphinxBackend().isAvailable())
+        GTEST_SKIP() << "the pocketsphinx-en-us model is not installed";
+    const QString transcript = test::await(SpeechSelfTest::transcribe(SpeechSelfTest::samplePath(), "en-US"));
+    EXPECT_TRUE(SpeechSelfTest::passes(transcript)) << transcript.toStdString();
+    EXPECT_EQ(test::await(SpeechSelfTest::run()), "speech self-test passed: \"" + transcript + "\"");
+    // A sample that cannot be read is a failure with its reason, never an exception.
+    EXPECT_TRUE(
+        test::await(SpeechSelfTest::run("/nonexistent/sample.wav")).startsWith("speech self-test failed: "));
 }
 
 } // namespace
