@@ -5,6 +5,8 @@
 #include "ai/dispatch/ToolDescriptors.h"
 #include "kit/speech/SpeechOutcome.h"
 
+#include <QCoreApplication>
+
 namespace orvane::HeadlessTurn {
 
 namespace {
@@ -40,11 +42,16 @@ QCoro::Task<Outcome> run(std::shared_ptr<LanguageModelProvider> provider, QStrin
     dispatcher->setTurn(turn);
 
     SpeechOutcome<Outcome> finished;
-    AssistantEventSink sink = [finished](const AssistantEvent& event) mutable {
-        if (event.kind == AssistantEvent::Kind::done)
-            finished.setValue(Outcome{event.text, std::nullopt, std::nullopt, 0, false});
-        else if (event.kind == AssistantEvent::Kind::error)
-            finished.setValue(Outcome{QString(), event.errorKind, event.text, 0, false});
+    // The outcome is settled from the event loop, never inside the provider's own call.
+    AssistantEventSink sink = [finished](const AssistantEvent& event) {
+        if (!event.isTerminal())
+            return;
+        const Outcome outcome = event.kind == AssistantEvent::Kind::done
+                                    ? Outcome{event.text, std::nullopt, std::nullopt, 0, false}
+                                    : Outcome{QString(), event.errorKind, event.text, 0, false};
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [finished, outcome]() mutable { finished.setValue(outcome); },
+            Qt::QueuedConnection);
     };
     std::shared_ptr<ConversationHandle> conversation =
         co_await provider->startConversation(instructions, bindAll(tools, dispatcher), sink);

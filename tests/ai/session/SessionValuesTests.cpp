@@ -101,7 +101,7 @@ TEST(AssistantItemTest, KindObjectNeedsExactlyOneCaseKey) {
     const AssistantItem user{"i0", AssistantItem::User{"hi"}};
     EXPECT_EQ(encoded(user), R"({"id":"i0","kind":{"user":{"text":"hi"}}})");
     EXPECT_EQ(decoded<AssistantItem>(R"({"id":"i0","kind":{"user":{"text":"hi"},"other":1}})"), user);
-    for (const QByteArray bad :
+    for (const QByteArray& bad :
          {QByteArray(R"({"id":"i0","kind":{"user":{"text":"a"},"notice":{"tone":"info","text":"b"}}})"),
           QByteArray(R"({"id":"i0","kind":{}})")}) {
         try {
