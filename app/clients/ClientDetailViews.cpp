@@ -14,6 +14,7 @@
 #include "app/clients/ClientFormSheets.h"
 #include "app/clients/ClientsPageParts.h"
 #include "app/clients/DealFormSheet.h"
+#include "app/notes/NoteComposerSheet.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
 #include "app/work/FollowUpFormSheet.h"
@@ -627,6 +628,17 @@ void CompanyDetailView::startEditing() {
     trackSheet();
 }
 
+void CompanyDetailView::startNewNote() {
+    if (m_sheet)
+        return;
+    NoteLinks links;
+    links.company = m_id;
+    m_sheet = new NoteComposerSheet(m_stores, m_app, m_router, links, this);
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->open();
+    trackSheet();
+}
+
 void CompanyDetailView::startNewContact() {
     if (m_sheet)
         return;
@@ -745,6 +757,10 @@ QWidget* CompanyDetailView::buildSide(const Company& shown) {
         auto* row = new QHBoxLayout(actions);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
+        auto* note = symbolButton(u"square.and.pencil"_s, u"Add note"_s);
+        note->setDefault(true); // the row's prominent action
+        connect(note, &QPushButton::clicked, this, &CompanyDetailView::startNewNote);
+        row->addWidget(note);
         auto* contact = iconButton(u"person.badge.plus"_s, u"New contact"_s);
         connect(contact, &QToolButton::clicked, this, &CompanyDetailView::startNewContact);
         row->addWidget(contact);

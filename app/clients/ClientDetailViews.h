@@ -134,6 +134,7 @@ public:
 
     static QString interactionSummary(const Company& company);
     void startEditing();
+    void startNewNote();
     void startNewContact();
     void startNewDeal();
 

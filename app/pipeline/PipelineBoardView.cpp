@@ -18,6 +18,7 @@
 
 #include "app/clients/ClientsFilterBar.h"
 #include "app/clients/ClientsPageParts.h"
+#include "app/clients/DealFormSheet.h"
 #include "app/notes/ClampedText.h"
 #include "app/notes/NoteSymbols.h"
 #include "app/shell/AppModel.h"
@@ -386,12 +387,10 @@ PipelineBoardView::PipelineBoardView(AppModel* app, MacRouter* router,
     connect(m_health, &QPushButton::clicked, this, &PipelineBoardView::openPipelineHealth);
     m_newDeal = new QPushButton(OrvaneSymbols::icon(u"plus"_s, OrvaneColor::textBody(), 14),
                                 u"New "_s + noun.title().toLower());
-    connect(m_newDeal, &QPushButton::clicked, this, [this] {
-        if (openDealForm)
-            openDealForm(DealFormRequest{}, this);
-    });
-    // No deal form to open yet: no button that does nothing.
-    m_newDeal->setVisible(bool(openDealForm));
+    m_openDealForm = [this](const DealFormRequest& request, QWidget* parent) {
+        openDealForm(m_stores, m_app, m_router, parent, request.existing);
+    };
+    connect(m_newDeal, &QPushButton::clicked, this, [this] { m_openDealForm(DealFormRequest{}, this); });
 
     QList<PageViewPicker::Option> options;
     for (DealView view : allViews<DealView>())
@@ -513,14 +512,11 @@ void PipelineBoardView::render() {
                                          nounOf(m_stores).pluralTitle().toLower() + u"."_s);
         row->addWidget(m_empty, 1, Qt::AlignTop);
     }
-    std::function<void(const Deal&)> edit;
-    if (openDealForm) {
-        QPointer<PipelineBoardView> self(this);
-        edit = [self](const Deal& deal) {
-            if (self && openDealForm)
-                openDealForm(DealFormRequest{deal}, self);
-        };
-    }
+    QPointer<PipelineBoardView> self(this);
+    const std::function<void(const Deal&)> edit = [self](const Deal& deal) {
+        if (self)
+            self->m_openDealForm(DealFormRequest{deal}, self);
+    };
     for (const PipelineColumn& column : columns)
         row->addWidget(new StageColumn(column, m_stores, m_app, m_router, edit));
     if (!m_empty)

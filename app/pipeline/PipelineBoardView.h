@@ -113,8 +113,9 @@ private:
 class PipelineBoardView : public QWidget {
     Q_OBJECT
 public:
-    // Opens the deal form. The board shows "New deal" and "Edit…" only while it is set.
-    static inline std::function<void(const DealFormRequest&, QWidget* parent)> openDealForm;
+    // What "New deal" and a card's "Edit…" call; by default they open the deal form sheet.
+    using DealFormOpener = std::function<void(const DealFormRequest&, QWidget* parent)>;
+    void setDealFormOpener(DealFormOpener opener) { m_openDealForm = std::move(opener); }
 
     PipelineBoardView(AppModel* app, MacRouter* router, std::shared_ptr<WorkspaceStores> stores,
                       QWidget* parent = nullptr);
@@ -147,6 +148,7 @@ private:
     ClientsFilterBar* m_filter = nullptr;
     QPushButton* m_health = nullptr;
     QPushButton* m_newDeal = nullptr;
+    DealFormOpener m_openDealForm;
     LoadStateView* m_loadView = nullptr;
     QScrollArea* m_scroll = nullptr;
     QPointer<QWidget> m_empty;

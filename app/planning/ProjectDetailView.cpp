@@ -1,5 +1,6 @@
 #include "app/planning/ProjectDetailView.h"
 #include "app/clients/ClientsPageParts.h"
+#include "app/notes/NoteComposerSheet.h"
 
 #include "app/pages/IssueRowButton.h"
 #include "app/planning/PlanningText.h"
@@ -197,8 +198,11 @@ void ProjectDetailView::rebuild() {
     connect(edit, &QPushButton::clicked, this, &ProjectDetailView::editProject);
     auto* post = smallButton(u"Post update"_s, header);
     connect(post, &QPushButton::clicked, this, &ProjectDetailView::postUpdate);
+    auto* note = smallButton(u"Add note"_s, header);
+    connect(note, &QPushButton::clicked, this, &ProjectDetailView::addNote);
     headerRow->addWidget(edit);
     headerRow->addWidget(post);
+    headerRow->addWidget(note);
     m_column->addWidget(header);
 
     auto* name = new TokenLabel(project.name, OrvaneFont::title(), [] { return OrvaneColor::textPrimary(); });
@@ -303,6 +307,12 @@ void ProjectDetailView::present(QDialog* sheet) {
 
 void ProjectDetailView::editProject() {
     present(new ProjectEditSheet(m_store, this));
+}
+
+void ProjectDetailView::addNote() {
+    NoteLinks links;
+    links.project = m_projectId;
+    present(new NoteComposerSheet(m_stores, m_app, m_router, links, this));
 }
 
 void ProjectDetailView::postUpdate() {

@@ -36,6 +36,7 @@ public:
 
     // The page's actions, as its controls run them.
     void editProject();
+    void addNote();
     void postUpdate();
     void editUpdate(const ProjectUpdate& update);
     void editMilestone(const std::optional<ProjectMilestone>& milestone);

@@ -1,3 +1,4 @@
+#include "app/clients/DealFormSheet.h"
 #include "app/pipeline/PipelineBoardView.h"
 #include "design/page/PageChrome.h"
 #include "kit/demo/DemoData.h"
@@ -49,10 +50,6 @@ TEST(StageColumnTotals, AmountsInDifferentCurrenciesAreNeverAdded) {
 
 class PipelineBoardTest : public NotesPagesTest {
 protected:
-    void TearDown() override {
-        PipelineBoardView::openDealForm = nullptr;
-        NotesPagesTest::TearDown();
-    }
     StageColumn* waitForColumn(PipelineBoardView& board, const QString& stageId) {
         StageColumn* found = nullptr;
         EXPECT_TRUE(QTest::qWaitFor([&] { return (found = board.column(stageId)) != nullptr; }, 5000));
@@ -69,10 +66,7 @@ TEST_F(PipelineBoardTest, TheSeedShowsOneColumnPerLiveStageAndADropMovesTheDeal)
     ASSERT_TRUE(lead);
     EXPECT_EQ(lead->countText(), "2");
     EXPECT_EQ(lead->cards().size(), 2);
-    // Without a deal form there is no new-deal button and no "Edit…".
-    EXPECT_FALSE(board.newDealButton()->isVisibleTo(&board));
-    std::unique_ptr<QMenu> menu(lead->makeCardMenu(lead->column().deals.first(), nullptr));
-    EXPECT_FALSE(menu->actions().at(1)->text().startsWith("Edit"));
+    EXPECT_TRUE(board.newDealButton()->isVisibleTo(&board));
 
     StageColumn* progress = board.column(DemoData::StageID::inProgress);
     EXPECT_FALSE(progress->handleDrop({}));
@@ -126,12 +120,12 @@ TEST_F(PipelineBoardTest, AFailedMovePutsBackOnlyItsOwnDeal) {
     EXPECT_EQ(toastTitles().size(), 1);
 }
 
-TEST_F(PipelineBoardTest, TheDealFormHookShowsTheButtonAndTheEditEntry) {
+TEST_F(PipelineBoardTest, NewDealAndEditOpenTheDealForm) {
     QList<std::optional<QString>> asked;
-    PipelineBoardView::openDealForm = [&](const DealFormRequest& request, QWidget*) {
-        asked.append(request.existing ? std::optional<QString>(request.existing->id) : std::nullopt);
-    };
     PipelineBoardView board(app.get(), router.get(), stores);
+    board.setDealFormOpener([&](const DealFormRequest& request, QWidget*) {
+        asked.append(request.existing ? std::optional<QString>(request.existing->id) : std::nullopt);
+    });
     board.show();
     EXPECT_TRUE(board.newDealButton()->isVisible());
     EXPECT_EQ(board.newDealButton()->text(), "New deal");
@@ -144,6 +138,13 @@ TEST_F(PipelineBoardTest, TheDealFormHookShowsTheButtonAndTheEditEntry) {
     // "Move to" lists every stage the store holds.
     EXPECT_EQ(menu->actions().at(2)->menu()->actions().size(), stores->clients()->stages().size());
     EXPECT_EQ(asked, (QList<std::optional<QString>>{std::nullopt, lead->column().deals.first().id}));
+}
+
+TEST_F(PipelineBoardTest, NewDealOpensTheDealFormSheetByDefault) {
+    PipelineBoardView board(app.get(), router.get(), stores);
+    board.show();
+    board.newDealButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.findChild<DealFormSheet*>() != nullptr; }, 5000));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/clients/ClientFormSheets.h"
+#include "app/notes/NoteComposerSheet.h"
 #include "app/planning/PlanningText.h"
 #include "app/planning/PlanningWidgets.h"
 #include "app/planning/ProjectDetailView.h"
@@ -265,6 +266,16 @@ TEST_F(ProjectPagesTest, TheDetailPageTogglesAMilestoneAndPostsAnUpdate) {
     QPointer<StatusUpdateSheet> closed(sheet);
     ASSERT_TRUE(waitUntil([&] { return !page->openSheet(); }));
     EXPECT_TRUE(!closed || (!closed->isVisible() && closed->result() == QDialog::Accepted));
+}
+
+TEST_F(ProjectPagesTest, AddNoteOpensTheNoteSheetLinkedToTheProject) {
+    auto* page = keep(new ProjectDetailView(nullptr, &router, stores, DemoData::kitchenProjectID));
+    ASSERT_TRUE(waitUntil([&] { return page->store()->detail().has_value(); }));
+    page->addNote();
+    auto* sheet = qobject_cast<NoteComposerSheet*>(page->openSheet());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->input().projectId, std::optional<QString>(DemoData::kitchenProjectID));
+    sheet->reject();
 }
 
 TEST(StatusUpdateSheetTest, AFailureStaysInTheSheetAndAnUnofferedHealthIsKept) {
