@@ -51,7 +51,10 @@ QString format(const DecimalAmount& amount, const QString& currencyCode, const Q
     const icu::CurrencyUnit unit(reinterpret_cast<const char16_t*>(upper.utf16()), status);
     if (U_FAILURE(status))
         return plain(amount, currencyCode);
-    const QByteArray localeName = locale.name().toLatin1();
+    // The C locale has no currency pattern of its own (ICU's root puts the symbol last);
+    // read it as the English one it stands for everywhere else in Qt.
+    const QByteArray localeName =
+        locale.language() == QLocale::C ? QByteArrayLiteral("en_US") : locale.name().toLatin1();
     const QByteArray digits = amount.plainText().toLatin1();
     auto formatter = icu::number::NumberFormatter::withLocale(icu::Locale(localeName.constData()))
                          .unit(unit)

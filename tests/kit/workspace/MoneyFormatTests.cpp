@@ -21,6 +21,7 @@ TEST(MoneyFormat, UsesTheRecordsCurrencyAndTheLocalesWriting) {
         {"2.5", "JPY", "en_US", QString::fromUtf8("¥3")},
         {"99999999999999.99", "USD", "en_US", "$99,999,999,999,999.99"}, // exact, no binary rounding
         {"12.34", "usd", "en_US", "$12.34"},
+        {"10280", "USD", "C", "$10,280.00"}, // the symbol leads, as in English
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MoneyFormat::format(QString::fromLatin1(c.amount), QString::fromLatin1(c.currency),
