@@ -57,7 +57,9 @@ QString moneyDisplayText(const std::optional<QString>& amount, const std::option
         return dash;
     }
     const QString code = currency.value_or(u"USD"_s).isEmpty() ? u"USD"_s : currency.value_or(u"USD"_s);
-    const QLocale locale;
+    // The C locale writes the symbol last; read it as the English it otherwise stands for.
+    const QLocale locale =
+        QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale();
     const DecimalAmount shown = parsed->rounded(currencyFractionDigits(code));
     const QString symbol = currencySymbol(code);
     DecimalAmount magnitude = shown;

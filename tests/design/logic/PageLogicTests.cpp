@@ -126,6 +126,12 @@ TEST(PageHelpers, MoneyDisplayText) {
     EXPECT_EQ(moneyDisplayText("1200.5", std::nullopt), "$1,200.50");
     EXPECT_EQ(moneyDisplayText("1.005", "USD"), "$1.01");
     EXPECT_EQ(moneyDisplayText("1200.5", "JPY"), "¥1,201");
+
+    // A machine left in the C locale still writes the symbol first.
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(moneyDisplayText("10280", "USD"), "$10,280.00");
+    QLocale::setDefault(before);
 }
 
 TEST(PageHelpers, DueLabel) {
