@@ -1,6 +1,7 @@
 #include "ai/dispatch/AssistantToolContext.h"
 
 #include "ai/dispatch/NameMatching.h"
+#include "ai/drafting/NaturalDate.h"
 
 #include <QRegularExpression>
 
@@ -385,19 +386,13 @@ std::optional<QString> AssistantToolContext::resolveDatePhrase(const std::option
         return std::nullopt;
     if (CalendarDay::fromString(text))
         return text;
-    // The few phrases read here; the full reader of spoken dates belongs to issue drafting.
-    const QDate today = (now ? now() : QDateTime::currentDateTime()).toLocalTime().date();
-    const QString spoken = normalizeForMatching(text);
-    std::optional<QDate> day;
-    if (spoken == u"today"_s)
-        day = today;
-    else if (spoken == u"tomorrow"_s)
-        day = today.addDays(1);
-    else if (spoken == u"yesterday"_s)
-        day = today.addDays(-1);
-    if (!day)
-        return std::nullopt;
-    return day->toString(Qt::ISODate);
+    const QDateTime moment = now ? now() : QDateTime::currentDateTime();
+    if (const auto day = NaturalDate::parse(text, moment, QTimeZone::systemTimeZone()))
+        return day;
+    // The spoken-date reader looks forward only; a tool may still be told of yesterday.
+    if (normalizeForMatching(text) == u"yesterday"_s)
+        return NaturalDate::dayString(moment.toLocalTime().date().addDays(-1));
+    return std::nullopt;
 }
 
 std::optional<CalendarDay> AssistantToolContext::resolveDay(const std::optional<QString>& phrase) const {

@@ -267,5 +267,18 @@ TEST(AssistantToolDispatcherShared, AssumptionsDecisionsAndReplayKeys) {
     EXPECT_FALSE(AssistantToolDispatcher::keyForValue(R"({"a":"beta"})", "alpha"));
 }
 
+TEST(AssistantToolContextDates, SpokenPhrasesBecomeDaysFromToday) {
+    AssistantToolContext context;
+    context.now = [] { return QDateTime(QDate(2026, 12, 16), QTime(12, 0)); }; // a Wednesday
+    const std::vector<std::pair<QString, std::optional<QString>>> cases = {
+        {"2027-01-05", "2027-01-05"},         {"tomorrow", "2026-12-17"},
+        {"yesterday", "2026-12-15"},          {"friday", "2026-12-18"},
+        {"in two weeks", "2026-12-30"},       {"end of the month", "2026-12-31"},
+        {"by end of the week", "2026-12-18"}, {"someday", std::nullopt},
+    };
+    for (const auto& [phrase, day] : cases)
+        EXPECT_EQ(context.resolveDatePhrase(phrase), day) << phrase.toStdString();
+}
+
 } // namespace
 } // namespace orvane::test
