@@ -6,6 +6,8 @@
 #include "kit/app/AppServices.h"
 #include "kit/app/WebHandoff.h"
 #include "kit/cache/DiskCache.h"
+#include "kit/speech/PocketSphinxBackend.h"
+#include "kit/speech/SpeechTranscriptionService.h"
 
 #include <QDesktopServices>
 #include <QFormLayout>
@@ -29,8 +31,10 @@ QLabel* mutedLabel(const QString& text, QWidget* parent, bool subheadline) {
     return label;
 }
 
-QCoro::Task<AdvancedSettingsView::SpeechAvailability> noDictation() {
-    co_return AdvancedSettingsView::SpeechAvailability::unsupported;
+QCoro::Task<SpeechAvailability> askDictation() {
+    auto service = std::make_shared<SpeechTranscriptionService>(std::make_shared<PocketSphinxBackend>());
+    const SpeechAvailability availability = co_await service->availability();
+    co_return availability;
 }
 
 } // namespace
@@ -52,7 +56,7 @@ QString AdvancedSettingsView::speechStatusText(SpeechAvailability availability) 
 AdvancedSettingsView::AdvancedSettingsView(AppModel* app, MacRouter*, QWidget* parent)
     : QWidget(parent)
     , m_app(app) {
-    speechAvailability = noDictation;
+    speechAvailability = askDictation;
     setObjectName(QStringLiteral("AdvancedSettingsView"));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0); // the settings window gives every page its margins

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/speech/SpeechTypes.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -21,14 +23,13 @@ class AdvancedSettingsView : public QWidget {
     Q_OBJECT
 public:
     // What the dictation engine says about itself.
-    enum class SpeechAvailability { unsupported, needsDownload, downloading, ready };
+    using SpeechAvailability = ::orvane::SpeechAvailability;
     static QString speechStatusText(SpeechAvailability availability);
 
     explicit AdvancedSettingsView(AppModel* app, MacRouter* router = nullptr, QWidget* parent = nullptr);
     ~AdvancedSettingsView() override;
 
-    // Asks the dictation engine; this build has none on this system, so the default answers
-    // `unsupported`.
+    // Asks the dictation engine; by default the offline recogniser that dictation uses.
     std::function<QCoro::Task<SpeechAvailability>()> speechAvailability;
 
     bool purged() const { return m_purged; }

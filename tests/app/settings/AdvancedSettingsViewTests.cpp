@@ -76,11 +76,11 @@ TEST_F(AdvancedSettingsViewTest, DictationStatusReadsCheckingUntilTheAnswer) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return status->text() == QStringLiteral("Language asset downloads on first use"); }, 2000));
 
-    // Without an engine on this system the answer is that dictation is unavailable.
+    // By default the offline recogniser answers; the setup installs it with its English model.
     AdvancedSettingsView plain(app.get());
     plain.show();
-    EXPECT_EQ(plain.speechStatus(),
-              QStringLiteral("On-device dictation isn\u2019t available on this device."));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plain.speechStatus().has_value(); }, 5000));
+    EXPECT_EQ(plain.speechStatus(), QStringLiteral("Ready"));
 }
 
 TEST_F(AdvancedSettingsViewTest, WebPagesOpenUnderTheCurrentServer) {
