@@ -10,6 +10,7 @@
 #include "kit/session/SessionStore.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 
 namespace orvane {
 
@@ -46,13 +47,21 @@ SettingsView::SettingsView(AppModel* app, MacRouter* router, std::optional<std::
         row->addWidget(m_navigation);
         row->addWidget(new PageRule(true, this));
     }
-    m_pageFrame = new QWidget(this);
+    // A page taller than the window scrolls rather than squeezing its sections.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_pageFrame = new QWidget;
+    m_pageFrame->setAutoFillBackground(false);
     m_pageLayout = new QHBoxLayout(m_pageFrame);
     // One column for every page: the same margins, and at most the reading width.
     m_pageLayout->setContentsMargins(OrvaneSpacing::xxl, OrvaneSpacing::xxl, OrvaneSpacing::xxl,
                                      OrvaneSpacing::xxl);
     m_pageLayout->setSpacing(0);
-    row->addWidget(m_pageFrame, 1);
+    scroll->setWidget(m_pageFrame);
+    row->addWidget(scroll, 1);
 
     if (m_router)
         connect(m_router, &MacRouter::settingsTabChanged, this, &SettingsView::showPage);
