@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -38,11 +37,10 @@ void setReduced(bool value) {
     g_reducedMotion = value;
 }
 
-void enter(QWidget* widget, int delayMs) {
+void enter(QWidget* widget, int delayMs, int rise) {
     if (g_reducedMotion)
         return;
-    auto* effect = new QGraphicsOpacityEffect(widget);
-    effect->setOpacity(0);
+    auto* effect = new EntranceEffect(rise, widget);
     widget->setGraphicsEffect(effect);
     auto* animation = new QVariantAnimation(widget);
     animation->setStartValue(0.0);
@@ -50,7 +48,7 @@ void enter(QWidget* widget, int delayMs) {
     animation->setDuration(340);
     animation->setEasingCurve(QEasingCurve::OutCubic);
     QObject::connect(animation, &QVariantAnimation::valueChanged, widget,
-                     [effect](const QVariant& value) { effect->setOpacity(value.toDouble()); });
+                     [effect](const QVariant& value) { effect->setProgress(value.toDouble()); });
     QObject::connect(animation, &QVariantAnimation::finished, widget,
                      [widget] { widget->setGraphicsEffect(nullptr); });
     QTimer::singleShot(delayMs, animation,
@@ -72,6 +70,32 @@ double spring(double progress) {
 }
 
 } // namespace OnboardingMotion
+
+// ---- entrance ----
+
+EntranceEffect::EntranceEffect(int rise, QObject* parent)
+    : QGraphicsEffect(parent)
+    , m_rise(rise) {}
+
+void EntranceEffect::setProgress(double progress) {
+    if (m_progress == progress)
+        return;
+    m_progress = progress;
+    update();
+}
+
+void EntranceEffect::draw(QPainter* painter) {
+    if (m_progress <= 0)
+        return;
+    QPoint origin;
+    const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &origin, QGraphicsEffect::NoPad);
+    if (picture.isNull())
+        return;
+    painter->save();
+    painter->setOpacity(painter->opacity() * std::min(m_progress, 1.0));
+    painter->drawPixmap(QPointF(origin) + QPointF(0, offset()), picture);
+    painter->restore();
+}
 
 // ---- progress line ----
 
@@ -453,7 +477,7 @@ OptionList::OptionList(QList<Item> items, OptionRow::Style style, int firstIndex
         connect(row, &QAbstractButton::clicked, this, [this, i] { Q_EMIT pressed(i); });
         column->addWidget(row);
         m_rows.append(row);
-        OnboardingMotion::enter(row, std::min(firstIndex + i, 10) * 32);
+        OnboardingMotion::enter(row, std::min(firstIndex + i, 10) * 32, OnboardingMotion::rowRise);
         if (items[i].openEnded) {
             m_openEnded = i;
             m_other = new OtherField(QString(), this);
