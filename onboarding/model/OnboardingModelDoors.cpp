@@ -144,7 +144,8 @@ QCoro::Task<void> OnboardingModel::handleAppleCredential(AppleCredential credent
 }
 
 QCoro::Task<void> OnboardingModel::finishAppleSignIn(AppleContinuation continuation) {
-    // A plain call: the door's closures go straight into the frame of the request.
+    // Returned, not awaited: GCC 12 can destroy closures made in the arguments of an awaited
+    // call twice.
     return completeDoor(
         [api = m_services.api, token = continuation.token, tips = m_draft.setupTipsOptIn,
          platform = m_services.clientInfo.platform](const SentenceAnswers& answers) {
@@ -308,7 +309,8 @@ QCoro::Task<void> OnboardingModel::continueProviderSignIn(ProviderContinuation c
 }
 
 QCoro::Task<void> OnboardingModel::finishProviderSignIn(ProviderContinuation continuation) {
-    // A plain call: the door's closures go straight into the frame of the request.
+    // Returned, not awaited: GCC 12 can destroy closures made in the arguments of an awaited
+    // call twice.
     return completeDoor(
         [api = m_services.api, token = continuation.token, tips = m_draft.setupTipsOptIn,
          platform = m_services.clientInfo.platform](const SentenceAnswers& answers) {
