@@ -148,6 +148,8 @@ void SentenceHeaderView::render() {
         runs.begin(), runs.end(), [](const SentenceRun& run) { return run.kind != SentenceRun::Kind::text; });
     setFont(sentenceFont(int(blanks)));
     QString html;
+    // Read aloud without the joiners and breaks that only steer the wrapping.
+    QString spoken;
     // From the fading blank on (the text that introduces it included), every run is drawn at
     // the fade's strength.
     int blanksAdded = 0;
@@ -164,6 +166,7 @@ void SentenceHeaderView::render() {
         opacity = m_fading && blanksAdded >= order(*m_fading) ? m_progress : 1.0;
         if (run.kind != SentenceRun::Kind::text)
             ++blanksAdded;
+        spoken += run.kind == SentenceRun::Kind::empty ? placeholder(*run.blank) : run.text;
         switch (run.kind) {
         case SentenceRun::Kind::text: {
             // The closing period never goes to a line of its own.
@@ -202,6 +205,7 @@ void SentenceHeaderView::render() {
         }
     }
     setText(html);
+    setAccessibleName(spoken);
 }
 
 // ---- legal notice and set-up tips ----

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 namespace orvane {
 
@@ -313,6 +314,23 @@ TEST_F(OnboardingViewTest, TheSentenceMarksTheBlankBeingAnsweredAndShrinksFromSe
     EXPECT_EQ(waiting.foreground().color(), OrvaneColor::textTertiary());
     EXPECT_FALSE(waiting.fontUnderline());
     EXPECT_EQ(formatOf(back.text(), "Ada Lovelace").fontWeight(), QFont::DemiBold);
+}
+
+TEST_F(OnboardingViewTest, TheSentenceWrapsAddressesAndRangesWhereTheyMayBreak) {
+    OnboardingModel& m = makeModel();
+    OnboardingDraft draft = answeredDraft();
+    draft.email = "ada@granite.example";
+    m.preparePreview(draft, OnboardingStep::otp(), std::nullopt, std::nullopt);
+    SentenceHeaderView header(&m);
+    const QString text = QTextDocumentFragment::fromHtml(header.text()).toPlainText();
+    // The address may break before its "@" and dots; the range "1–15" never at its dash; the
+    // closing period stays on the address's line.
+    EXPECT_TRUE(text.contains(QStringLiteral("ada\u200B@granite\u200B.example\u2060.")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1\u2060\u2013\u206015")));
+    // Read aloud as the plain sentence.
+    EXPECT_TRUE(header.accessibleName().endsWith("ada@granite.example."));
+    EXPECT_TRUE(header.accessibleName().contains(QStringLiteral("1\u201315")));
+    EXPECT_FALSE(header.accessibleName().contains(QChar(0x200B)));
 }
 
 TEST_F(OnboardingViewTest, TheSelectionMarkSpringsUnlessMotionIsReduced) {
