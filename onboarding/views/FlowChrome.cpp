@@ -12,7 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QTimer>
+#include <QSequentialAnimationGroup>
 #include <QtMath>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
@@ -42,17 +42,21 @@ void enter(QWidget* widget, int delayMs, int rise) {
         return;
     auto* effect = new EntranceEffect(rise, widget);
     widget->setGraphicsEffect(effect);
-    auto* animation = new QVariantAnimation(widget);
+    // The wait is part of one timeline with the entrance, so rows keep their spacing in time
+    // even when the first frames come late: a late frame moves every row on by the same time.
+    auto* timeline = new QSequentialAnimationGroup(widget);
+    timeline->addPause(delayMs);
+    auto* animation = new QVariantAnimation(timeline);
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);
     animation->setDuration(340);
     animation->setEasingCurve(QEasingCurve::OutCubic);
+    timeline->addAnimation(animation);
     QObject::connect(animation, &QVariantAnimation::valueChanged, widget,
                      [effect](const QVariant& value) { effect->setProgress(value.toDouble()); });
-    QObject::connect(animation, &QVariantAnimation::finished, widget,
+    QObject::connect(timeline, &QAbstractAnimation::finished, widget,
                      [widget] { widget->setGraphicsEffect(nullptr); });
-    QTimer::singleShot(delayMs, animation,
-                       [animation] { animation->start(QAbstractAnimation::DeleteWhenStopped); });
+    timeline->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 double spring(double progress) {

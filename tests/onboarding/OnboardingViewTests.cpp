@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QThread>
 
 namespace orvane {
 
@@ -371,6 +372,18 @@ TEST_F(OnboardingViewTest, OptionRowsRiseIntoPlaceUnlessMotionIsReduced) {
         EXPECT_EQ(effect->offset(), double(OnboardingMotion::rowRise));
         EXPECT_EQ(effect->opacity(), 0.0);
     }
+    // The rows come one after another, also when the first frames are late.
+    OptionList late(items, OptionRow::Style::single, 0);
+    late.show();
+    QThread::msleep(150);
+    const auto offset = [&late](int i) {
+        auto* effect = qobject_cast<EntranceEffect*>(late.row(i)->graphicsEffect());
+        return effect ? effect->offset() : 0.0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offset(0) < OnboardingMotion::rowRise; }, 2000));
+    EXPECT_LT(offset(0), offset(1));
+    EXPECT_LE(offset(1), offset(2));
+
     // The rise ends in place, and the row is drawn plainly again.
     OptionRow* last = moving.row(2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !last->graphicsEffect(); }, 2000));
