@@ -249,8 +249,8 @@ void ClientFormSheet::save() {
         m_chrome->setError(problem);
         return;
     }
+    // An earlier failure stays in the bar until a later one replaces it.
     setBusy(true);
-    m_chrome->setError(std::nullopt);
     run(this);
 }
 

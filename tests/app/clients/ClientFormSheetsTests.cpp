@@ -162,6 +162,15 @@ TEST_F(ClientFormSheetsTest, AFailedWriteKeepsTheSheetOpenWithTheMessage) {
     EXPECT_TRUE(toastTitles().isEmpty());
     EXPECT_EQ(sheet.nameField()->text(), "Renamed Cafe");
     EXPECT_EQ(sheet.result(), 0);
+
+    // The message stays while the next try runs.
+    backend->gate.hold("updateCompany");
+    sheet.save();
+    EXPECT_TRUE(sheet.isSaving());
+    EXPECT_EQ(sheet.chrome()->errorLabel()->text(), "Name taken.");
+    backend->gate.release("updateCompany");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isSaving(); }, 5000));
+    EXPECT_EQ(toastTitles(), QStringList{"Saved Renamed Cafe"});
 }
 
 // The row titles of a sheet's form, in order; rows without a title are left out.
