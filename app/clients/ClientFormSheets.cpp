@@ -112,17 +112,6 @@ MacLocationField* locationField(std::optional<CrmLocation>* target) {
     return field;
 }
 
-// The live deals of any company, for the "Associated deals" menu; chosen ids of deals not
-// offered stay chosen unseen.
-QList<MultiSelectMenu::Option> dealOptions(const ClientsStore* clients) {
-    QList<MultiSelectMenu::Option> options;
-    for (const Deal& deal : clients ? clients->deals() : QList<Deal>()) {
-        if (!deal.archivedAt)
-            options.append({deal.id, deal.name});
-    }
-    return options;
-}
-
 QString associatedTitle(const WorkspaceStore* workspace) {
     const PipelineNoun noun = workspace ? workspace->pipelineNoun() : PipelineNoun(PipelineNoun::deals);
     return u"Associated "_s + noun.pluralTitle().toLower();
@@ -339,11 +328,33 @@ void CrmRecordSheet::addSocialAndAssociations(QFormLayout* fields, SocialDraft* 
 
     fields->addRow(sectionHead(u"Associations"_s));
     WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
+    m_dealIds = dealIds;
+    auto* holder = new QWidget;
+    m_dealsHolder = new QHBoxLayout(holder);
+    m_dealsHolder->setContentsMargins(0, 0, 0, 0);
+    fields->addRow(associatedTitle(workspace), holder);
+    rebuildDeals();
+}
+
+void CrmRecordSheet::rebuildDeals() {
+    if (!m_dealsHolder)
+        return;
     ClientsStore* clients = m_stores ? m_stores->clients() : nullptr;
-    m_deals = new MultiSelectMenu(associatedTitle(workspace), dealOptions(clients), *dealIds);
+    QList<MultiSelectMenu::Option> options;
+    for (const Deal& deal : clients ? clients->deals() : QList<Deal>()) {
+        if (!deal.archivedAt && offersDeal(deal))
+            options.append({deal.id, deal.name});
+    }
+    if (m_deals) {
+        m_dealsHolder->removeWidget(m_deals);
+        m_deals->hide();
+        m_deals->deleteLater();
+    }
+    WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
+    m_deals = new MultiSelectMenu(associatedTitle(workspace), options, *m_dealIds);
     connect(m_deals, &MultiSelectMenu::selectedChanged, this,
-            [dealIds](const QStringList& selected) { *dealIds = selected; });
-    fields->addRow(associatedTitle(workspace), m_deals);
+            [this](const QStringList& selected) { *m_dealIds = selected; });
+    m_dealsHolder->addWidget(m_deals);
 }
 
 bool CrmRecordSheet::socialsParsed() const {
@@ -506,8 +517,10 @@ ContactFormSheet::ContactFormSheet(std::shared_ptr<WorkspaceStores> stores, AppM
             if (!company.archivedAt || company.id == m_draft.companyId)
                 companies.append({company.id, company.name});
         }
-        m_company = optionPicker(u"None"_s, companies, m_draft.companyId,
-                                 [this](std::optional<QString> id) { m_draft.companyId = std::move(id); });
+        m_company = optionPicker(u"None"_s, companies, m_draft.companyId, [this](std::optional<QString> id) {
+            m_draft.companyId = std::move(id);
+            rebuildDeals();
+        });
         fields->addRow(u"Company"_s, m_company);
     }
     m_jobTitle = new QLineEdit(m_draft.jobTitle);
@@ -549,6 +562,10 @@ ContactFormSheet::ContactFormSheet(std::shared_ptr<WorkspaceStores> stores, AppM
     finish(m_existing ? u"Edit contact"_s : u"New contact"_s,
            m_existing ? u"Save changes"_s : u"Create contact"_s, form, u"contact"_s,
            m_existing && m_existing->archivedAt);
+}
+
+bool ContactFormSheet::offersDeal(const Deal& deal) const {
+    return !m_draft.companyId || !deal.companyId || *deal.companyId == *m_draft.companyId;
 }
 
 bool ContactFormSheet::canSave() const {

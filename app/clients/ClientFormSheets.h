@@ -19,6 +19,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QFormLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -142,10 +143,18 @@ protected:
     void addSocialAndAssociations(QFormLayout* fields, SocialDraft* socials, QList<QString>* dealIds);
     // Pending social texts that are not yet a value would be dropped by a save.
     bool socialsParsed() const;
+    // Whether the menu offers a live deal.
+    virtual bool offersDeal(const Deal& deal) const = 0;
+    // Builds the menu anew from the store's deals; chosen ids stay chosen when no longer offered.
+    void rebuildDeals();
 
     QList<QString> m_originalDealIds;
     MacSocialFields* m_social = nullptr;
     MultiSelectMenu* m_deals = nullptr;
+
+private:
+    QList<QString>* m_dealIds = nullptr;
+    QHBoxLayout* m_dealsHolder = nullptr;
 };
 
 // Creates a company or edits one; an edit sends only what changed.
@@ -170,6 +179,7 @@ protected:
     bool isNew() const override { return !m_existing; }
     ContentSelection::Kind recordKind() const override;
     bool canSave() const override;
+    bool offersDeal(const Deal&) const override { return true; }
 
 private:
     std::optional<Company> m_existing;
@@ -205,6 +215,8 @@ protected:
     bool isNew() const override { return !m_existing; }
     ContentSelection::Kind recordKind() const override;
     bool canSave() const override;
+    // Deals of the chosen company or of none; any deal while no company is chosen.
+    bool offersDeal(const Deal& deal) const override;
 
 private:
     std::optional<Contact> m_existing;

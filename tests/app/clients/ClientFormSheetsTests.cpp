@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -213,6 +214,41 @@ TEST_F(ClientFormSheetsTest, TheContactSheetShowsItsRowsAndTheCompanyPickerOnlyW
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isSaving(); }, 5000));
     ASSERT_EQ(forms->contactCreates.size(), 1);
     EXPECT_EQ(forms->contactCreates.first().companyId, companyId);
+}
+
+TEST_F(ClientFormSheetsTest, TheContactSheetOffersTheDealsOfItsCompanyAndFollowsThePicker) {
+    const auto offered = [](const ContactFormSheet& sheet) {
+        QStringList names;
+        for (const QAction* action : sheet.dealsField()->button()->menu()->actions())
+            names.append(action->text());
+        return names;
+    };
+    const auto expected = [&](const std::optional<QString>& companyId) {
+        QStringList names;
+        for (const Deal& deal : stores->clients()->deals()) {
+            if (!deal.archivedAt && (!companyId || !deal.companyId || deal.companyId == companyId))
+                names.append(deal.name);
+        }
+        return names;
+    };
+    const QString companyId = "company-quillhaven";
+    ContactFormSheet sheet(stores, app.get(), router.get(), std::nullopt, companyId);
+    ASSERT_NE(expected(companyId), expected(std::nullopt)); // the seed has deals of other companies
+    EXPECT_EQ(offered(sheet), expected(companyId));
+
+    // A chosen deal of that company stays chosen when the person picks no company.
+    std::optional<Deal> own;
+    for (const Deal& deal : stores->clients()->deals()) {
+        if (!own && !deal.archivedAt && deal.companyId == companyId)
+            own = deal;
+    }
+    ASSERT_TRUE(own);
+    sheet.dealsField()->toggle(own->id);
+    sheet.companyField()->setCurrentIndex(0);
+    Q_EMIT sheet.companyField()->activated(0);
+    EXPECT_EQ(offered(sheet), expected(std::nullopt));
+    EXPECT_EQ(sheet.draft().dealIds, QList<QString>{own->id});
+    EXPECT_EQ(sheet.dealsField()->selected(), QStringList{own->id});
 }
 
 TEST_F(ClientFormSheetsTest, AFailedArchiveStaysInTheSheetAndASuccessClosesIt) {
