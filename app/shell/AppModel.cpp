@@ -10,6 +10,7 @@
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
 #include "kit/interactions/DeviceRecordingModel.h"
+#include "kit/platform/AfterFirstPaint.h"
 #include "kit/session/AppleSignInCoordinator.h"
 #include "kit/session/HandoffSignIn.h"
 #include "kit/session/Keychain.h"
@@ -80,10 +81,15 @@ QCoro::Task<void> AppModel::start() {
             co_return;
     }
     co_await services->start();
-    if (self && m_launch.selfTest) {
-        auto speech = runSpeechSelfTest(m_launch.selfTestOutput);
-        Q_UNUSED(speech);
-    }
+    if (!self)
+        co_return;
+    // What the window's first picture does not need starts here, once it is painted.
+    AfterFirstPaint::run(this, [this] {
+        if (m_launch.selfTest) {
+            auto speech = runSpeechSelfTest(m_launch.selfTestOutput);
+            Q_UNUSED(speech);
+        }
+    });
 }
 
 void AppModel::showError(std::exception_ptr error, const std::optional<QString>& title) {
