@@ -26,6 +26,7 @@ const QHash<QString, QString>& symbolTable() {
         {u"leaf"_s, u"emoji-nature"_s},
         {u"square.3.layers.3d"_s, u"view-paged"_s},
         {u"paperplane"_s, u"mail-send"_s},
+        {u"paperplane.fill"_s, u"mail-send"_s},
         {u"briefcase"_s, u"applications-utilities"_s},
         {u"chevron.up"_s, u"pan-up"_s},
         {u"chevron.down"_s, u"pan-down"_s},
@@ -81,6 +82,7 @@ const QHash<QString, QString>& symbolTable() {
         {u"building.2"_s, u"network-workgroup"_s},
         {u"chart.bar.xaxis"_s, u"x-office-spreadsheet"_s},
         {u"arrow.left"_s, u"go-previous"_s},
+        {u"arrow.down"_s, u"pan-down"_s},
         {u"slider.horizontal.3"_s, u"preferences-system"_s},
         {u"line.3.horizontal.decrease"_s, u"filter-lines"_s},
         {u"desktopcomputer"_s, u"computer"_s},
@@ -104,6 +106,7 @@ const QHash<QString, QString>& symbolTable() {
         {u"banknote"_s, u"auth-smartcard"_s},
         {u"mappin.and.ellipse"_s, u"mark-location"_s},
         {u"pencil"_s, u"document-edit"_s},
+        {u"pencil.circle"_s, u"document-edit"_s},
         {u"person.3"_s, u"system-users"_s},
         {u"arrow.uturn.backward"_s, u"edit-undo"_s},
     };
