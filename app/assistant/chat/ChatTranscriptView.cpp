@@ -43,8 +43,10 @@ ChatTranscriptView::ChatTranscriptView(QVariant followKey, QWidget* content, Scr
     QScrollBar* bar = verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, &ChatTranscriptView::updateAtBottom);
     connect(bar, &QScrollBar::rangeChanged, this, [this] {
-        // Content that grew while a scroll to the end was under way keeps going to the new end.
-        if (m_followingToBottom) {
+        // While the end is in reach it stays in reach: content laid out after the follow key
+        // changed, a first fill taller than the view, or a scroll to the end under way all
+        // end at the new end. Scrolled up, the view stays where the person left it.
+        if (m_isAtBottom || m_followingToBottom) {
             if (m_scrollAnimation)
                 m_scrollAnimation->setEndValue(verticalScrollBar()->maximum());
             else
@@ -91,9 +93,10 @@ void ChatTranscriptView::scrollToBottom() {
 }
 
 void ChatTranscriptView::updateAtBottom() {
-    // The end of the content is the bottom anchor's; the visible bottom counts within 40 points.
+    // The column ends at the bottom anchor (or fills the view when shorter); within 40 points
+    // of its end counts as the bottom.
     const QScrollBar* bar = verticalScrollBar();
-    const int contentHeight = widget() ? m_anchor->geometry().bottom() + 1 : 0;
+    const int contentHeight = widget() ? widget()->height() : 0;
     const int visibleBottom = bar->value() + viewport()->height();
     const bool atBottom = visibleBottom >= contentHeight - bottomSlack;
     if (atBottom == m_isAtBottom)
