@@ -1,0 +1,269 @@
+#include "app/assistant/chat/ChatTranscriptView.h"
+
+#include "app/assistant/chat/ChatRowView.h"
+#include "app/assistant/chat/ChatStyle.h"
+#include "design/tokens/OrvaneTokens.h"
+
+#include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+// --- transcript view ---
+
+ChatTranscriptView::ChatTranscriptView(QVariant followKey, QWidget* content, ScrollControl scrollControl,
+                                       QWidget* parent)
+    : QScrollArea(parent)
+    , m_followKey(std::move(followKey))
+    , m_content(content)
+    , m_scrollControl(std::move(scrollControl)) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* column = new QWidget;
+    column->setAutoFillBackground(false);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (m_content)
+        layout->addWidget(m_content);
+    m_anchor = new QWidget(column);
+    m_anchor->setObjectName(QStringLiteral("chat-transcript-bottom"));
+    m_anchor->setFixedHeight(1);
+    layout->addWidget(m_anchor);
+    layout->addStretch(0);
+    setWidget(column);
+    viewport()->setAutoFillBackground(false);
+
+    QScrollBar* bar = verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, &ChatTranscriptView::updateAtBottom);
+    connect(bar, &QScrollBar::rangeChanged, this, [this] {
+        // While the end is in reach it stays in reach: content laid out after the follow key
+        // changed, a first fill taller than the view, or a scroll to the end under way all
+        // end at the new end. Scrolled up, the view stays where the person left it.
+        if (m_isAtBottom || m_followingToBottom) {
+            if (m_scrollAnimation)
+                m_scrollAnimation->setEndValue(verticalScrollBar()->maximum());
+            else
+                verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        }
+        updateAtBottom();
+    });
+}
+
+ChatTranscriptView::~ChatTranscriptView() = default;
+
+void ChatTranscriptView::setFollowKey(const QVariant& key) {
+    if (key == m_followKey)
+        return;
+    m_followKey = key;
+    if (m_isAtBottom)
+        scrollToBottom();
+}
+
+void ChatTranscriptView::scrollToBottom() {
+    // The content may just have changed: lay it out now so the end is where it will be drawn.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QScrollBar* bar = verticalScrollBar();
+    m_followingToBottom = true;
+    if (m_scrollAnimation)
+        m_scrollAnimation->stop();
+    if (ChatMotion::isReduced() || !isVisible() || bar->value() == bar->maximum()) {
+        bar->setValue(bar->maximum());
+        m_followingToBottom = false;
+        updateAtBottom();
+        return;
+    }
+    auto* animation = new QPropertyAnimation(bar, "value", this);
+    animation->setStartValue(bar->value());
+    animation->setEndValue(bar->maximum());
+    animation->setDuration(OrvaneMotion::base().durationMs);
+    animation->setEasingCurve(OrvaneMotion::base().curve);
+    connect(animation, &QAbstractAnimation::finished, this, [this] {
+        m_followingToBottom = false;
+        updateAtBottom();
+    });
+    m_scrollAnimation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ChatTranscriptView::updateAtBottom() {
+    // The column ends at the bottom anchor (or fills the view when shorter); within 40 points
+    // of its end counts as the bottom.
+    const QScrollBar* bar = verticalScrollBar();
+    const int contentHeight = widget() ? widget()->height() : 0;
+    const int visibleBottom = bar->value() + viewport()->height();
+    const bool atBottom = visibleBottom >= contentHeight - bottomSlack;
+    if (atBottom == m_isAtBottom)
+        return;
+    m_isAtBottom = atBottom;
+    if (atBottom)
+        hideControl();
+    else
+        showControl();
+    Q_EMIT isAtBottomChanged(atBottom);
+}
+
+void ChatTranscriptView::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    updateAtBottom();
+    placeControl();
+}
+
+void ChatTranscriptView::showControl() {
+    if (m_control || !m_scrollControl)
+        return;
+    m_control = m_scrollControl([this] { scrollToBottom(); });
+    if (!m_control)
+        return;
+    m_control->setParent(this);
+    placeControl();
+    m_control->show();
+    m_control->raise();
+    if (ChatMotion::isReduced())
+        return;
+    // Arrives growing from 90 % about its centre while fading in.
+    const QRect target = m_control->geometry();
+    const QRect start(target.center() - QPoint(target.width() * 9 / 20, target.height() * 9 / 20),
+                      QSize(target.width() * 9 / 10, target.height() * 9 / 10));
+    auto* fade = new QGraphicsOpacityEffect(m_control);
+    m_control->setGraphicsEffect(fade);
+    auto* group = new QParallelAnimationGroup(m_control);
+    auto* opacity = new QPropertyAnimation(fade, "opacity", group);
+    opacity->setStartValue(0.0);
+    opacity->setEndValue(1.0);
+    auto* scale = new QPropertyAnimation(m_control, "geometry", group);
+    scale->setStartValue(start);
+    scale->setEndValue(target);
+    for (QPropertyAnimation* animation : {opacity, scale}) {
+        animation->setDuration(OrvaneMotion::card().durationMs);
+        animation->setEasingCurve(OrvaneMotion::card().curve);
+        group->addAnimation(animation);
+    }
+    QPointer<QWidget> control = m_control;
+    connect(group, &QAbstractAnimation::finished, this, [control] {
+        if (control)
+            control->setGraphicsEffect(nullptr);
+    });
+    group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ChatTranscriptView::hideControl() {
+    if (!m_control)
+        return;
+    QWidget* control = m_control;
+    m_control = nullptr;
+    // Later, not now: the control may be the very button whose click brought us here.
+    if (ChatMotion::isReduced() || !control->isVisible()) {
+        control->hide();
+        control->deleteLater();
+        return;
+    }
+    auto* fade = new QGraphicsOpacityEffect(control);
+    control->setGraphicsEffect(fade);
+    const QRect from = control->geometry();
+    const QRect to(from.center() - QPoint(from.width() * 9 / 20, from.height() * 9 / 20),
+                   QSize(from.width() * 9 / 10, from.height() * 9 / 10));
+    auto* group = new QParallelAnimationGroup(control);
+    auto* opacity = new QPropertyAnimation(fade, "opacity", group);
+    opacity->setStartValue(1.0);
+    opacity->setEndValue(0.0);
+    auto* scale = new QPropertyAnimation(control, "geometry", group);
+    scale->setStartValue(from);
+    scale->setEndValue(to);
+    for (QPropertyAnimation* animation : {opacity, scale}) {
+        animation->setDuration(OrvaneMotion::card().durationMs);
+        animation->setEasingCurve(OrvaneMotion::card().curve);
+        group->addAnimation(animation);
+    }
+    connect(group, &QAbstractAnimation::finished, control, &QObject::deleteLater);
+    group->start();
+}
+
+void ChatTranscriptView::placeControl() {
+    if (!m_control)
+        return;
+    const QSize size = m_control->sizeHint().expandedTo(m_control->minimumSize());
+    const QRect area = viewport()->geometry();
+    m_control->setGeometry(QRect(QPoint(area.center().x() - size.width() / 2 + 1,
+                                        area.bottom() + 1 - controlBottomPadding - size.height()),
+                                 size));
+}
+
+// --- rows stack ---
+
+ChatRowsStack::ChatRowsStack(QList<ChatRow> rows, RowBuilder row, RowUpdater update, QWidget* parent)
+    : QWidget(parent)
+    , m_builder(std::move(row))
+    , m_updater(std::move(update)) {
+    if (!m_updater) {
+        m_updater = [](QWidget* view, const ChatRow& row) {
+            auto* rowView = qobject_cast<ChatRowView*>(view);
+            if (!rowView)
+                return false;
+            rowView->setRow(row);
+            return true;
+        };
+    }
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->setAlignment(Qt::AlignTop);
+    setRows(std::move(rows));
+}
+
+QWidget* ChatRowsStack::rowView(const QString& id) const {
+    const auto found = m_slots.constFind(id);
+    return found == m_slots.constEnd() ? nullptr : found->view;
+}
+
+void ChatRowsStack::setRows(QList<ChatRow> rows) {
+    QHash<QString, Slot> slots;
+    slots.reserve(rows.size());
+    // Take the layout apart without deleting anything; the frames are put back in row order.
+    while (QLayoutItem* item = m_layout->takeAt(0))
+        delete item;
+    const ChatRow* before = nullptr;
+    for (const ChatRow& row : rows) {
+        const QString id = row.id();
+        Slot slot = m_slots.take(id);
+        if (slot.frame && !(slot.row == row)) {
+            if (m_updater && m_updater(slot.view, row)) {
+                slot.row = row;
+            } else {
+                delete slot.view;
+                slot.view = nullptr;
+            }
+        }
+        if (!slot.frame) {
+            slot.frame = new QWidget(this);
+            auto* frameLayout = new QVBoxLayout(slot.frame);
+            frameLayout->setSpacing(0);
+            frameLayout->setContentsMargins(0, 0, 0, 0);
+        }
+        if (!slot.view) {
+            slot.view = m_builder ? m_builder(row) : nullptr;
+            if (!slot.view)
+                slot.view = new QWidget;
+            slot.frame->layout()->addWidget(slot.view);
+            slot.row = row;
+        }
+        const int gap = ChatTranscriptFolding::gap(before, row);
+        slot.frame->layout()->setContentsMargins(0, gap, 0, 0);
+        m_layout->addWidget(slot.frame);
+        slots.insert(id, slot);
+        before = &row;
+    }
+    // Rows that left the transcript take their views with them.
+    for (const Slot& gone : std::as_const(m_slots))
+        delete gone.frame;
+    m_slots = std::move(slots);
+    m_rows = std::move(rows);
+}
+
+} // namespace orvane

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "ai/chat/ChatRow.h"
+
+#include <functional>
+#include <QHash>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVariant>
+
+class QPropertyAnimation;
+class QVBoxLayout;
+
+namespace orvane {
+
+// The scrolling frame of a chat: follows the bottom while the person is within 40 points of
+// it, stops as soon as they scroll up to read, and then floats the host's control over the
+// bottom edge to bring them back. The host gives the content, a key that changes whenever
+// the bottom of the transcript changes, and the control.
+class ChatTranscriptView : public QScrollArea {
+    Q_OBJECT
+public:
+    // Called with the scroll-to-bottom action each time the control is shown.
+    using ScrollControl = std::function<QWidget*(std::function<void()> scrollToBottom)>;
+
+    static constexpr int bottomSlack = 40;
+    static constexpr int controlBottomPadding = 12;
+
+    ChatTranscriptView(QVariant followKey, QWidget* content, ScrollControl scrollControl,
+                       QWidget* parent = nullptr);
+    ~ChatTranscriptView() override;
+
+    QWidget* content() const { return m_content; }
+    const QVariant& followKey() const { return m_followKey; }
+    // A new key scrolls to the bottom when the person is there; an equal key does nothing.
+    void setFollowKey(const QVariant& key);
+
+    // Whether the bottom of the content is within 40 points of the visible area.
+    bool isAtBottom() const { return m_isAtBottom; }
+    // The floating control while it shows; null while at the bottom.
+    QWidget* scrollControlWidget() const { return m_control; }
+
+    // Scrolls so that the end of the content is at the bottom edge (animated unless motion is
+    // reduced). Does not itself change isAtBottom: the geometry does once the bottom is back.
+    void scrollToBottom();
+
+Q_SIGNALS:
+    void isAtBottomChanged(bool atBottom);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateAtBottom();
+    void showControl();
+    void hideControl();
+    void placeControl();
+
+    QVariant m_followKey;
+    QWidget* m_content = nullptr;
+    QWidget* m_anchor = nullptr;
+    ScrollControl m_scrollControl;
+    bool m_isAtBottom = true;
+    bool m_followingToBottom = false;
+    QPointer<QWidget> m_control;
+    QPointer<QPropertyAnimation> m_scrollAnimation;
+};
+
+// The column of folded rows inside the transcript: one view per row, made by the host's row
+// builder and kept by row identity so a row keeps its state (an open step) across updates;
+// work rows sit 8 points apart, everything else 16.
+class ChatRowsStack : public QWidget {
+    Q_OBJECT
+public:
+    using RowBuilder = std::function<QWidget*(const ChatRow&)>;
+    // Brings an existing row view up to date with a changed row of the same identity; false
+    // when the view cannot, and a new one is built instead.
+    using RowUpdater = std::function<bool(QWidget*, const ChatRow&)>;
+
+    explicit ChatRowsStack(QList<ChatRow> rows, RowBuilder row, RowUpdater update = {},
+                           QWidget* parent = nullptr);
+
+    const QList<ChatRow>& rows() const { return m_rows; }
+    void setRows(QList<ChatRow> rows);
+
+    // The view built for the row with this id; null when there is none.
+    QWidget* rowView(const QString& id) const;
+
+private:
+    struct Slot {
+        QWidget* frame = nullptr; // carries the gap above the row
+        QWidget* view = nullptr;
+        ChatRow row;
+    };
+
+    QList<ChatRow> m_rows;
+    RowBuilder m_builder;
+    RowUpdater m_updater;
+    QVBoxLayout* m_layout = nullptr;
+    QHash<QString, Slot> m_slots;
+};
+
+} // namespace orvane
