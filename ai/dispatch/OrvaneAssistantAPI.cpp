@@ -35,6 +35,22 @@ Patch<QString> settingPatch(const std::optional<QString>& text) {
     return value ? Patch<QString>(*value) : Patch<QString>::absent();
 }
 
+// A client record's name, which creating one needs; `kind` names the record ("contact").
+QString requiredName(const std::optional<QString>& name, const QString& kind) {
+    const auto value = trimmed(name);
+    if (!value)
+        throw AssistantInputError(u"A "_s + kind + u" needs a name."_s);
+    return *value;
+}
+
+// An update input that changes something; `kind` names the record ("contact").
+template <class Input>
+Input changing(Input input, const QString& kind) {
+    if (input.isEmpty())
+        throw AssistantInputError(u"There is nothing to change on that "_s + kind + u"."_s);
+    return input;
+}
+
 // Up to ten pages of a hundred, one after another; any failed page fails the listing.
 template <class T, class Fetch>
 QCoro::Task<QList<T>> collectPages(Fetch fetch) {
@@ -104,14 +120,11 @@ QCoro::Task<SearchResultsPage> OrvaneAssistantAPI::search(QString query, QList<S
 
 QCoro::Task<QList<Project>> OrvaneAssistantAPI::listProjects(std::optional<QString> teamKey,
                                                              CancellationToken cancel) {
-    const ServiceAPI service = m_service;
-    const std::optional<QString> team = teamKey ? teamKey : m_teamKey;
-    const auto fetch = [service, team, cancel](OffsetPage page) {
-        return service.planning().listProjects(std::nullopt, team, false, std::nullopt, false, false, page,
-                                               cancel);
-    };
-    QList<Project> all = co_await collectPages<Project>(fetch);
-    co_return all;
+    return collectPages<Project>(
+        [service = m_service, team = teamKey ? teamKey : m_teamKey, cancel](OffsetPage page) {
+            return service.planning().listProjects(std::nullopt, team, false, std::nullopt, false, false,
+                                                   page, cancel);
+        });
 }
 QCoro::Task<ProjectDetail> OrvaneAssistantAPI::fetchProject(QString projectId) {
     co_return co_await m_service.planning().fetchProject(std::move(projectId));
@@ -141,12 +154,9 @@ QCoro::Task<void> OrvaneAssistantAPI::editProjectUpdate(QString projectId, QStri
 }
 QCoro::Task<QList<Initiative>> OrvaneAssistantAPI::listInitiatives(std::optional<QString> query,
                                                                    CancellationToken cancel) {
-    const ServiceAPI service = m_service;
-    const auto fetch = [service, query, cancel](OffsetPage page) {
+    return collectPages<Initiative>([service = m_service, query, cancel](OffsetPage page) {
         return service.planning().listInitiatives(query, false, false, page, cancel);
-    };
-    QList<Initiative> all = co_await collectPages<Initiative>(fetch);
-    co_return all;
+    });
 }
 QCoro::Task<InitiativeDetail> OrvaneAssistantAPI::fetchInitiative(QString initiativeId) {
     co_return co_await m_service.planning().fetchInitiative(std::move(initiativeId));
@@ -164,13 +174,10 @@ QCoro::Task<InitiativeUpdate> OrvaneAssistantAPI::postInitiativeUpdate(QString i
 }
 QCoro::Task<QList<Cycle>> OrvaneAssistantAPI::listCycles(std::optional<QString> teamKey,
                                                          CancellationToken cancel) {
-    const ServiceAPI service = m_service;
-    const std::optional<QString> team = teamKey ? teamKey : m_teamKey;
-    const auto fetch = [service, team, cancel](OffsetPage page) {
-        return service.planning().listCycles(std::nullopt, team, page, cancel);
-    };
-    QList<Cycle> all = co_await collectPages<Cycle>(fetch);
-    co_return all;
+    return collectPages<Cycle>(
+        [service = m_service, team = teamKey ? teamKey : m_teamKey, cancel](OffsetPage page) {
+            return service.planning().listCycles(std::nullopt, team, page, cancel);
+        });
 }
 QCoro::Task<Cycle> OrvaneAssistantAPI::createCycle(CreateCycleInput input) {
     co_return co_await m_service.planning().createCycle(std::move(input));
@@ -289,11 +296,8 @@ QCoro::Task<QList<AddressSuggestion>> OrvaneAssistantAPI::addressSuggestions(Int
 }
 
 CreateContactInput OrvaneAssistantAPI::contactCreation(const AssistantContactInput& input) {
-    const auto name = trimmed(input.name);
-    if (!name)
-        throw AssistantInputError(u"A contact needs a name."_s);
     CreateContactInput out;
-    out.name = *name;
+    out.name = requiredName(input.name, u"contact"_s);
     out.companyId = trimmed(input.companyId);
     out.jobTitle = trimmed(input.jobTitle);
     out.emails = cleanedList(input.emails).value_or(QList<QString>());
@@ -308,17 +312,12 @@ UpdateContactInput OrvaneAssistantAPI::contactUpdate(const AssistantContactInput
     out.jobTitle = settingPatch(input.jobTitle);
     out.emails = cleanedList(input.emails);
     out.phones = cleanedList(input.phones);
-    if (out.isEmpty())
-        throw AssistantInputError(u"There is nothing to change on that contact."_s);
-    return out;
+    return changing(std::move(out), u"contact"_s);
 }
 
 CreateCompanyInput OrvaneAssistantAPI::companyCreation(const AssistantCompanyInput& input) {
-    const auto name = trimmed(input.name);
-    if (!name)
-        throw AssistantInputError(u"A company needs a name."_s);
     CreateCompanyInput out;
-    out.name = *name;
+    out.name = requiredName(input.name, u"company"_s);
     out.descriptionMd = trimmed(input.descriptionMd);
     out.domains = cleanedList(input.domains).value_or(QList<QString>());
     return out;
@@ -329,17 +328,12 @@ UpdateCompanyInput OrvaneAssistantAPI::companyUpdate(const AssistantCompanyInput
     out.name = trimmed(input.name);
     out.descriptionMd = settingPatch(input.descriptionMd);
     out.domains = cleanedList(input.domains);
-    if (out.isEmpty())
-        throw AssistantInputError(u"There is nothing to change on that company."_s);
-    return out;
+    return changing(std::move(out), u"company"_s);
 }
 
 CreateDealInput OrvaneAssistantAPI::dealCreation(const AssistantDealInput& input) {
-    const auto name = trimmed(input.name);
-    if (!name)
-        throw AssistantInputError(u"A deal needs a name."_s);
     CreateDealInput out;
-    out.name = *name;
+    out.name = requiredName(input.name, u"deal"_s);
     out.stageId = trimmed(input.stageId);
     out.companyId = trimmed(input.companyId);
     out.ownerId = trimmed(input.ownerId);
@@ -356,9 +350,7 @@ UpdateDealInput OrvaneAssistantAPI::dealUpdate(const AssistantDealInput& input) 
     out.ownerId = settingPatch(input.ownerId);
     out.valueAmount = settingPatch(input.valueAmount);
     out.contactIds = input.contactIds;
-    if (out.isEmpty())
-        throw AssistantInputError(u"There is nothing to change on that deal."_s);
-    return out;
+    return changing(std::move(out), u"deal"_s);
 }
 
 } // namespace orvane

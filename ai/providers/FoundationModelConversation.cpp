@@ -1,7 +1,7 @@
 #include "ai/providers/FoundationModelConversation.h"
 
 #include "ai/providers/FoundationModelProvider.h"
-#include "ai/providers/OllamaConversation.h"
+#include "ai/providers/ModelServerChat.h"
 #include "api/core/OrvaneCoding.h"
 
 #include <algorithm>
@@ -23,26 +23,18 @@ FoundationModelConversation::FoundationModelConversation(std::shared_ptr<OnDevic
     , m_options(options) {}
 
 QCoro::Task<void> FoundationModelConversation::send(QString text) {
-    if (m_ended)
-        throw ProviderError::conversationEnded();
-    if (m_running)
-        throw ProviderError::busy();
-    m_running = true;
-    m_cancel = std::make_shared<CancellationSource>();
-    runTurn(shared_from_this(), std::move(text), m_cancel->token());
+    const CancellationToken cancel = m_turns.begin();
+    runTurn(shared_from_this(), std::move(text), cancel);
     co_return;
 }
 
 QCoro::Task<void> FoundationModelConversation::cancelTurn() {
-    if (m_running && m_cancel)
-        m_cancel->cancel();
+    m_turns.cancel();
     co_return;
 }
 
 QCoro::Task<void> FoundationModelConversation::end() {
-    m_ended = true;
-    if (m_running && m_cancel)
-        m_cancel->cancel();
+    m_turns.end();
     co_return;
 }
 
@@ -111,8 +103,7 @@ QCoro::Task<void> FoundationModelConversation::runTurn(std::shared_ptr<Foundatio
     } catch (...) {
         terminal = FoundationModelProvider::providerError(std::current_exception()).event();
     }
-    self->m_running = false;
-    self->m_cancel.reset();
+    self->m_turns.finish();
     if (self->m_events)
         self->m_events(terminal);
 }

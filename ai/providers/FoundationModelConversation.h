@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/providers/LanguageModelProvider.h"
+#include "ai/providers/ModelServerChat.h"
 #include "ai/providers/OnDeviceModel.h"
 
 #include <memory>
@@ -37,9 +38,7 @@ private:
     QString m_instructions;
     QList<OnDeviceTool> m_tools;
     ConversationOptions m_options;
-    bool m_running = false;
-    bool m_ended = false;
-    std::shared_ptr<CancellationSource> m_cancel;
+    ConversationTurns m_turns;
 };
 
 } // namespace orvane

@@ -1,44 +1,12 @@
 #include "ai/providers/ModelServerTransport.h"
 
+#include "api/core/NetworkRequests.h"
+
 #include <cstring>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
 namespace orvane {
-
-namespace {
-
-URLError::Code codeFor(QNetworkReply::NetworkError error) {
-    switch (error) {
-    case QNetworkReply::TimeoutError:
-        return URLError::timedOut;
-    case QNetworkReply::ConnectionRefusedError:
-        return URLError::cannotConnectToHost;
-    case QNetworkReply::RemoteHostClosedError:
-        return URLError::networkConnectionLost;
-    case QNetworkReply::HostNotFoundError:
-        return URLError::cannotFindHost;
-    case QNetworkReply::SslHandshakeFailedError:
-        return URLError::secureConnectionFailed;
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return URLError::notConnectedToInternet;
-    case QNetworkReply::ProtocolUnknownError:
-        return URLError::unsupportedURL;
-    case QNetworkReply::ProtocolFailure:
-        return URLError::badServerResponse;
-    default:
-        return URLError::unknown;
-    }
-}
-
-// Failures of the connection, as opposed to an HTTP status Qt also reports as an error.
-bool isConnectionError(QNetworkReply::NetworkError error) {
-    const int code = static_cast<int>(error);
-    return (code >= 1 && code < 200) || error == QNetworkReply::ProtocolFailure;
-}
-
-} // namespace
 
 ModelServerTransportError::ModelServerTransportError(URLError error)
     : m_error(error)
@@ -147,7 +115,7 @@ void NetworkLineStream::finish() {
     else if (error == QNetworkReply::OperationCanceledError)
         m_failure = URLError{URLError::cancelled};
     else if (isConnectionError(error))
-        m_failure = URLError{codeFor(error)};
+        m_failure = URLError{urlErrorCode(error)};
     if (!m_failure) {
         // A last line without a terminator still counts; one cut off by a failure does not.
         if (auto last = m_splitter.finish())
@@ -195,17 +163,7 @@ NetworkOllamaTransport::NetworkOllamaTransport(QNetworkAccessManager* network)
 QCoro::Task<ModelServerLines> NetworkOllamaTransport::lines(HTTPRequest request, CancellationToken cancel) {
     if (cancel.isCancelled() || !m_network)
         throw ModelServerTransportError(URLError{URLError::cancelled});
-    QNetworkRequest networkRequest(request.url);
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                QNetworkRequest::ManualRedirectPolicy);
-    networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    for (const auto& [name, value] : request.headers.pairs())
-        networkRequest.setRawHeader(name, value);
-    QNetworkReply* reply = request.body
-                               ? m_network->sendCustomRequest(networkRequest, request.method, *request.body)
-                               : m_network->sendCustomRequest(networkRequest, request.method);
+    QNetworkReply* reply = sendRequest(m_network, request.url, request);
     auto stream = std::make_unique<NetworkLineStream>(reply, cancel, request.timeout);
     const int status = co_await stream->head();
     ModelServerLines result;

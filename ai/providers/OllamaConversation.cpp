@@ -7,10 +7,6 @@
 
 namespace orvane {
 
-qint64 contextReserve(qint64 limit) {
-    return limit < 2560 ? 128 : limit / 20;
-}
-
 void OllamaRoundReader::feed(QByteArrayView line) {
     const std::optional<OllamaWire::ChatChunk> chunk = OllamaWire::parseLine(line);
     if (!chunk)
@@ -19,15 +15,7 @@ void OllamaRoundReader::feed(QByteArrayView line) {
         throw ProviderError::generation(*chunk->error);
     if (chunk->message) {
         const auto& message = *chunk->message;
-        if (!message.content.isEmpty()) {
-            m_round.content += message.content;
-            if (!m_separator.isEmpty()) {
-                m_emitter.append(m_separator + message.content);
-                m_separator.clear();
-            } else {
-                m_emitter.append(message.content);
-            }
-        }
+        appendVisible(message.content, m_round.content, m_separator, m_emitter);
         if (message.tool_calls)
             m_round.toolCalls.append(*message.tool_calls);
     }
@@ -53,28 +41,20 @@ OllamaConversation::OllamaConversation(OllamaConfiguration configuration,
 }
 
 QCoro::Task<void> OllamaConversation::send(QString text) {
-    if (m_ended)
-        throw ProviderError::conversationEnded();
-    if (m_running)
-        throw ProviderError::busy();
+    const CancellationToken cancel = m_turns.begin();
     m_messages.append(OllamaWire::Message::user(text));
     m_request = text;
-    m_running = true;
-    m_cancel = std::make_shared<CancellationSource>();
-    runTurn(shared_from_this(), m_cancel->token());
+    runTurn(shared_from_this(), cancel);
     co_return;
 }
 
 QCoro::Task<void> OllamaConversation::cancelTurn() {
-    if (m_running && m_cancel)
-        m_cancel->cancel();
+    m_turns.cancel();
     co_return;
 }
 
 QCoro::Task<void> OllamaConversation::end() {
-    m_ended = true;
-    if (m_running && m_cancel)
-        m_cancel->cancel();
+    m_turns.end();
     co_return;
 }
 
@@ -99,9 +79,7 @@ ContextUsage OllamaConversation::usage(const QString& pending) const {
         input = m_measuredTokens + estimatedTokens(bytes) + 16;
     } else {
         qint64 bytes = encodeMessages(m_messages).size() + pending.toUtf8().size();
-        for (const auto& tool : m_tools)
-            bytes += tool.name.toUtf8().size() + tool.description.toUtf8().size() +
-                     tool.jsonSchema.toUtf8().size();
+        bytes += toolTextBytes(m_tools);
         input = estimatedTokens(bytes) + 8 * m_messages.size();
     }
     return ContextUsage{limit(), std::max<qint64>(input, 0), ContextUsage::Measurement::estimated};
@@ -127,8 +105,7 @@ QCoro::Task<void> OllamaConversation::runTurn(std::shared_ptr<OllamaConversation
 }
 
 void OllamaConversation::finishTurn(const QList<AssistantEvent>& terminal) {
-    m_running = false;
-    m_cancel.reset();
+    m_turns.finish();
     for (const auto& event : terminal) {
         if (m_events)
             m_events(event);
@@ -149,12 +126,8 @@ QCoro::Task<void> OllamaConversation::turn(CancellationToken cancel) {
     const int followUpLimit = m_options.contextPolicy == AssistantContextPolicy::rolling ? 2 : 1;
     checkCancelled();
     for (;;) {
-        if (m_options.contextPolicy == AssistantContextPolicy::rolling) {
-            const ContextUsage u = usage(QString());
-            const qint64 budget = std::min(u.limit - contextReserve(u.limit) - 1024, (u.limit * 7) / 10);
-            if (u.inputTokens > std::max<qint64>(budget, 0))
-                throw ProviderError::contextWindowExceeded();
-        }
+        if (m_options.contextPolicy == AssistantContextPolicy::rolling)
+            checkRollingBudget(usage(QString()));
         const Round result = co_await round(cancel);
         if (result.promptTokens) {
             m_measuredTokens =
@@ -168,19 +141,9 @@ QCoro::Task<void> OllamaConversation::turn(CancellationToken cancel) {
             m_separator.clear();
             for (const auto& call : result.toolCalls) {
                 checkCancelled();
-                const QString arguments = OllamaWire::argumentsText(call.function.arguments);
-                const QString callId = newCallId();
-                m_emitter.flush();
-                if (m_events)
-                    m_events(AssistantEvent::makeToolCall(callId, call.function.name, arguments));
-                if (const AssistantToolDescriptor* tool = firstTool(m_tools, call.function.name)) {
-                    const auto invoke = tool->invoke;
-                    QString output = co_await invoke(callId, arguments);
-                    m_messages.append(OllamaWire::Message::tool(call.function.name, std::move(output)));
-                } else {
-                    m_messages.append(OllamaWire::Message::tool(
-                        call.function.name, QStringLiteral("{\"status\":\"unknown_tool\"}")));
-                }
+                QString output = co_await runToolCall(m_tools, m_events, m_emitter, call.function.name,
+                                                      OllamaWire::argumentsText(call.function.arguments));
+                m_messages.append(OllamaWire::Message::tool(call.function.name, std::move(output)));
             }
             checkCancelled();
             ++toolRounds;
@@ -220,11 +183,8 @@ QCoro::Task<OllamaConversation::Round> OllamaConversation::round(CancellationTok
     chat.stream = true;
     chat.keep_alive = m_configuration.keepAlive;
     chat.options.num_ctx = m_configuration.contextTokens;
-    if (m_options.contextPolicy == AssistantContextPolicy::rolling) {
-        const ContextUsage u = usage(QString());
-        chat.options.num_predict =
-            std::clamp<qint64>(u.limit - u.inputTokens - contextReserve(u.limit) - 512, 1, 768);
-    }
+    if (m_options.contextPolicy == AssistantContextPolicy::rolling)
+        chat.options.num_predict = rollingReplyTokens(usage(QString()));
     chat.messages = m_messages;
     chat.tools = OllamaWire::toolDefinitions(m_tools);
     chat.think = m_configuration.think;
@@ -232,9 +192,7 @@ QCoro::Task<OllamaConversation::Round> OllamaConversation::round(CancellationTok
                                                   OllamaWire::encode(chat));
     ModelServerLines answer = co_await m_transport->lines(std::move(request), cancel);
     if (answer.status != 200) {
-        QByteArray body;
-        while (const auto line = co_await answer.lines->next())
-            body += *line;
+        const QByteArray body = co_await remainingBody(*answer.lines);
         OllamaProvider::checkStatus(answer.status, body, m_configuration);
     }
     OllamaRoundReader reader(m_separator, m_emitter);

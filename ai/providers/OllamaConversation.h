@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/providers/LanguageModelProvider.h"
+#include "ai/providers/ModelServerChat.h"
 #include "ai/providers/ModelServerTransport.h"
 #include "ai/providers/OllamaConfiguration.h"
 #include "ai/providers/OllamaWire.h"
@@ -54,7 +55,7 @@ public:
     QCoro::Task<ContextUsage> contextUsage(QString pending) override;
 
     const QList<OllamaWire::Message>& messages() const { return m_messages; }
-    bool isRunning() const { return m_running; }
+    bool isRunning() const { return m_turns.isRunning(); }
 
 private:
     using Round = OllamaRoundReader::Round;
@@ -72,16 +73,11 @@ private:
     TextEmitter m_emitter;
     ConversationOptions m_options;
     QList<OllamaWire::Message> m_messages;
-    bool m_running = false;
-    std::shared_ptr<CancellationSource> m_cancel;
-    bool m_ended = false;
+    ConversationTurns m_turns;
     QString m_separator;
     std::optional<QString> m_request;
     qint64 m_measuredTokens = 0;
     qsizetype m_measuredMessageCount = 0;
 };
-
-// The reserve a rolling conversation keeps free: 128 below a 2560-token limit, else 5 %.
-qint64 contextReserve(qint64 limit);
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include "ai/providers/LocalModelCatalog.h"
 #include "ai/providers/LocalServerConfiguration.h"
+#include "ai/providers/ModelServerChat.h"
 #include "ai/providers/OllamaConversation.h"
 
 namespace orvane {
@@ -24,38 +25,22 @@ OllamaProvider::OllamaProvider(OllamaConfiguration configuration, std::shared_pt
 
 HTTPRequest OllamaProvider::request(const OllamaConfiguration& configuration, const QString& path,
                                     QByteArray method, std::optional<QByteArray> body) {
-    HTTPRequest request;
-    request.url = configuration.url(path);
-    request.method = std::move(method);
-    request.timeout = configuration.requestTimeout;
-    request.headers.set("Content-Type", "application/json");
-    request.headers.set("Accept", "application/x-ndjson, application/json");
-    ModelServerKey::apply(request, configuration.apiKey);
-    request.body = std::move(body);
-    return request;
+    return modelServerRequest(configuration.url(path), std::move(method), configuration.requestTimeout,
+                              "application/x-ndjson, application/json", configuration.apiKey,
+                              std::move(body));
 }
 
 ProviderError OllamaProvider::providerError(std::exception_ptr error,
                                             const OllamaConfiguration& configuration) {
     try {
         std::rethrow_exception(error);
-    } catch (const ProviderError& e) {
-        return e;
-    } catch (const ModelServerTransportError& e) {
-        if (e.isCancelled())
-            return ProviderError::cancelled();
-        return ProviderError::unavailable(Reason::ollamaUnreachable(hostText(configuration)));
     } catch (const OllamaWire::ParseError&) {
         return ProviderError::generation(QStringLiteral("Ollama sent a line that could not be read"));
-    } catch (const DecodingError&) {
-        return ProviderError::generation(QStringLiteral("Ollama's reply could not be read"));
-    } catch (const std::exception& e) {
-        const QString description = QString::fromUtf8(e.what());
-        if (description.contains(QStringLiteral("CancellationError")))
-            return ProviderError::cancelled();
-        return ProviderError::generation(description);
     } catch (...) {
-        return ProviderError::generation(QStringLiteral("Unknown error"));
+        return modelServerFailure(
+            std::current_exception(),
+            ProviderError::unavailable(Reason::ollamaUnreachable(hostText(configuration))),
+            QStringLiteral("Ollama's reply could not be read"));
     }
 }
 

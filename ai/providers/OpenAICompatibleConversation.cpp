@@ -9,15 +9,7 @@
 namespace orvane {
 
 void OpenAIRoundReader::addVisible(const QString& visible) {
-    if (visible.isEmpty())
-        return;
-    m_round.content += visible;
-    if (!m_separator.isEmpty()) {
-        m_emitter.append(m_separator + visible);
-        m_separator.clear();
-    } else {
-        m_emitter.append(visible);
-    }
+    appendVisible(visible, m_round.content, m_separator, m_emitter);
 }
 
 bool OpenAIRoundReader::feed(QByteArrayView line) {
@@ -66,36 +58,25 @@ OpenAICompatibleConversation::OpenAICompatibleConversation(
 }
 
 QCoro::Task<void> OpenAICompatibleConversation::send(QString text) {
-    if (m_ended)
-        throw ProviderError::conversationEnded();
-    if (m_running)
-        throw ProviderError::busy();
+    const CancellationToken cancel = m_turns.begin();
     m_messages.append(OpenAIWire::Message::user(text));
     m_request = text;
-    m_running = true;
-    m_cancel = std::make_shared<CancellationSource>();
-    runTurn(shared_from_this(), m_cancel->token());
+    runTurn(shared_from_this(), cancel);
     co_return;
 }
 
 QCoro::Task<void> OpenAICompatibleConversation::cancelTurn() {
-    if (m_running && m_cancel)
-        m_cancel->cancel();
+    m_turns.cancel();
     co_return;
 }
 
 QCoro::Task<void> OpenAICompatibleConversation::end() {
-    m_ended = true;
-    if (m_running && m_cancel)
-        m_cancel->cancel();
+    m_turns.end();
     co_return;
 }
 
 ContextUsage OpenAICompatibleConversation::usage(const QString& pending) const {
-    qint64 bytes = pending.toUtf8().size();
-    for (const auto& tool : m_tools)
-        bytes +=
-            tool.name.toUtf8().size() + tool.description.toUtf8().size() + tool.jsonSchema.toUtf8().size();
+    qint64 bytes = pending.toUtf8().size() + toolTextBytes(m_tools);
     try {
         bytes += OrvaneCoding::serialize(encodeValue(m_messages)).size();
     } catch (const std::exception&) {
@@ -113,8 +94,7 @@ QCoro::Task<ContextUsage> OpenAICompatibleConversation::contextUsage(QString pen
 }
 
 void OpenAICompatibleConversation::finishTurn(const AssistantEvent& terminal) {
-    m_running = false;
-    m_cancel.reset();
+    m_turns.finish();
     if (m_events)
         m_events(terminal);
 }
@@ -147,12 +127,8 @@ QCoro::Task<void> OpenAICompatibleConversation::turn(CancellationToken cancel) {
     bool usedTools = false;
     const int followUpLimit = m_options.contextPolicy == AssistantContextPolicy::rolling ? 2 : 1;
     for (;;) {
-        if (m_options.contextPolicy == AssistantContextPolicy::rolling) {
-            const ContextUsage u = usage(QString());
-            const qint64 threshold = std::min(u.limit - contextReserve(u.limit) - 1024, (u.limit * 7) / 10);
-            if (u.inputTokens > std::max<qint64>(threshold, 0))
-                throw ProviderError::contextWindowExceeded();
-        }
+        if (m_options.contextPolicy == AssistantContextPolicy::rolling)
+            checkRollingBudget(usage(QString()));
         const Round result = co_await round(cancel);
         if (!result.toolCalls.isEmpty()) {
             if (toolRounds == maximumToolRounds)
@@ -161,19 +137,9 @@ QCoro::Task<void> OpenAICompatibleConversation::turn(CancellationToken cancel) {
             m_separator.clear();
             for (const auto& call : result.toolCalls) {
                 checkCancelled();
-                const QString arguments = call.canonicalArguments();
-                const QString callId = newCallId();
-                m_emitter.flush();
-                if (m_events)
-                    m_events(AssistantEvent::makeToolCall(callId, call.function.name, arguments));
-                if (const AssistantToolDescriptor* tool = firstTool(m_tools, call.function.name)) {
-                    const auto invoke = tool->invoke;
-                    QString output = co_await invoke(callId, arguments);
-                    m_messages.append(OpenAIWire::Message::tool(call.id, std::move(output)));
-                } else {
-                    m_messages.append(
-                        OpenAIWire::Message::tool(call.id, QStringLiteral("{\"status\":\"unknown_tool\"}")));
-                }
+                QString output = co_await runToolCall(m_tools, m_events, m_emitter, call.function.name,
+                                                      call.canonicalArguments());
+                m_messages.append(OpenAIWire::Message::tool(call.id, std::move(output)));
             }
             checkCancelled();
             ++toolRounds;
@@ -205,18 +171,13 @@ OpenAICompatibleConversation::round(CancellationToken cancel) {
     chat.stream = true;
     if (!m_tools.isEmpty())
         chat.tools = OpenAIWire::toolDefinitions(m_tools);
-    if (m_options.contextPolicy == AssistantContextPolicy::rolling) {
-        const ContextUsage u = usage(QString());
-        chat.max_tokens = std::min<qint64>(
-            std::max<qint64>(u.limit - u.inputTokens - contextReserve(u.limit) - 512, 1), 768);
-    }
+    if (m_options.contextPolicy == AssistantContextPolicy::rolling)
+        chat.max_tokens = rollingReplyTokens(usage(QString()));
     HTTPRequest request = OpenAICompatibleProvider::request(
         m_configuration, QStringLiteral("chat/completions"), "POST", OpenAIWire::encode(chat));
     ModelServerLines answer = co_await m_transport->lines(std::move(request), cancel);
     if (answer.status < 200 || answer.status > 299) {
-        QByteArray body;
-        while (const auto line = co_await answer.lines->next())
-            body += *line;
+        const QByteArray body = co_await remainingBody(*answer.lines);
         OpenAICompatibleProvider::checkHTTPStatus(answer.status, body, m_configuration);
     }
     OpenAIRoundReader reader(m_separator, m_emitter, m_configuration);

@@ -2,6 +2,7 @@
 
 #include "ai/providers/LanguageModelProvider.h"
 #include "ai/providers/LocalServerConfiguration.h"
+#include "ai/providers/ModelServerChat.h"
 #include "ai/providers/ModelServerTransport.h"
 #include "ai/providers/OpenAIWire.h"
 #include "ai/providers/TextEmitter.h"
@@ -78,9 +79,7 @@ private:
     AssistantEventSink m_events;
     TextEmitter m_emitter;
     QList<OpenAIWire::Message> m_messages;
-    bool m_running = false;
-    std::shared_ptr<CancellationSource> m_cancel;
-    bool m_ended = false;
+    ConversationTurns m_turns;
     QString m_separator;
     std::optional<QString> m_request;
     ConversationOptions m_options;

@@ -1,5 +1,6 @@
 #include "ai/providers/OpenAICompatibleProvider.h"
 
+#include "ai/providers/ModelServerChat.h"
 #include "ai/providers/OpenAICompatibleConversation.h"
 #include "ai/providers/ThinkFilter.h"
 
@@ -21,38 +22,21 @@ OpenAICompatibleProvider::OpenAICompatibleProvider(LocalServerConfiguration conf
 HTTPRequest OpenAICompatibleProvider::request(const LocalServerConfiguration& configuration,
                                               const QString& path, QByteArray method,
                                               std::optional<QByteArray> body) {
-    HTTPRequest request;
-    request.url = configuration.endpoint(path);
-    request.method = std::move(method);
-    request.timeout = configuration.requestTimeout;
-    request.headers.set("Content-Type", "application/json");
-    request.headers.set("Accept", "text/event-stream, application/json");
-    ModelServerKey::apply(request, configuration.apiKey);
-    request.body = std::move(body);
-    return request;
+    return modelServerRequest(configuration.endpoint(path), std::move(method), configuration.requestTimeout,
+                              "text/event-stream, application/json", configuration.apiKey, std::move(body));
 }
 
 ProviderError OpenAICompatibleProvider::providerError(std::exception_ptr error,
                                                       const LocalServerConfiguration& configuration) {
     try {
         std::rethrow_exception(error);
-    } catch (const ProviderError& e) {
-        return e;
-    } catch (const ModelServerTransportError& e) {
-        if (e.isCancelled())
-            return ProviderError::cancelled();
-        return ProviderError::unavailable(Reason::serverUnreachable(hostText(configuration)));
     } catch (const OpenAIWire::ParseError&) {
         return ProviderError::generation(QStringLiteral("The server sent an event that could not be read"));
-    } catch (const DecodingError&) {
-        return ProviderError::generation(QStringLiteral("The server's reply could not be read"));
-    } catch (const std::exception& e) {
-        const QString description = QString::fromUtf8(e.what());
-        if (description.contains(QStringLiteral("CancellationError")))
-            return ProviderError::cancelled();
-        return ProviderError::generation(description);
     } catch (...) {
-        return ProviderError::generation(QStringLiteral("Unknown error"));
+        return modelServerFailure(
+            std::current_exception(),
+            ProviderError::unavailable(Reason::serverUnreachable(hostText(configuration))),
+            QStringLiteral("The server's reply could not be read"));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "api/core/HTTPTransfer.h"
 
+#include "api/core/NetworkRequests.h"
+
 #include <QCoreApplication>
 #include <qcoro/qcoronetworkreply.h>
 #include <QNetworkCookie>
@@ -27,38 +29,6 @@ struct ReplyDeleter {
             reply->deleteLater();
     }
 };
-
-URLError::Code codeFor(QNetworkReply::NetworkError error) {
-    switch (error) {
-    case QNetworkReply::TimeoutError:
-        return URLError::timedOut;
-    case QNetworkReply::ConnectionRefusedError:
-        return URLError::cannotConnectToHost;
-    case QNetworkReply::RemoteHostClosedError:
-        return URLError::networkConnectionLost;
-    case QNetworkReply::HostNotFoundError:
-        return URLError::cannotFindHost;
-    case QNetworkReply::SslHandshakeFailedError:
-        return URLError::secureConnectionFailed;
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return URLError::notConnectedToInternet;
-    case QNetworkReply::ProtocolUnknownError:
-        return URLError::unsupportedURL;
-    case QNetworkReply::ProtocolFailure:
-        return URLError::badServerResponse;
-    case QNetworkReply::TooManyRedirectsError:
-        return URLError::httpTooManyRedirects;
-    default:
-        return URLError::unknown;
-    }
-}
-
-// Errors of the connection itself, as opposed to an HTTP status Qt also reports as error.
-bool isConnectionError(QNetworkReply::NetworkError error) {
-    const int code = static_cast<int>(error);
-    return (code >= 1 && code < 200) || error == QNetworkReply::ProtocolFailure;
-}
 
 bool sameOrigin(const QUrl& a, const QUrl& b) {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
@@ -103,6 +73,50 @@ std::optional<QString> HTTPResponse::header(const QByteArray& name) const {
     return std::nullopt;
 }
 
+URLError::Code urlErrorCode(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::TimeoutError:
+        return URLError::timedOut;
+    case QNetworkReply::ConnectionRefusedError:
+        return URLError::cannotConnectToHost;
+    case QNetworkReply::RemoteHostClosedError:
+        return URLError::networkConnectionLost;
+    case QNetworkReply::HostNotFoundError:
+        return URLError::cannotFindHost;
+    case QNetworkReply::SslHandshakeFailedError:
+        return URLError::secureConnectionFailed;
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return URLError::notConnectedToInternet;
+    case QNetworkReply::ProtocolUnknownError:
+        return URLError::unsupportedURL;
+    case QNetworkReply::ProtocolFailure:
+        return URLError::badServerResponse;
+    case QNetworkReply::TooManyRedirectsError:
+        return URLError::httpTooManyRedirects;
+    default:
+        return URLError::unknown;
+    }
+}
+
+bool isConnectionError(QNetworkReply::NetworkError error) {
+    const int code = static_cast<int>(error);
+    return (code >= 1 && code < 200) || error == QNetworkReply::ProtocolFailure;
+}
+
+QNetworkReply* sendRequest(QNetworkAccessManager* network, const QUrl& url, const HTTPRequest& request) {
+    QNetworkRequest networkRequest(url);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                QNetworkRequest::ManualRedirectPolicy);
+    networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    for (const auto& [name, value] : request.headers.pairs())
+        networkRequest.setRawHeader(name, value);
+    return request.body ? network->sendCustomRequest(networkRequest, request.method, *request.body)
+                        : network->sendCustomRequest(networkRequest, request.method);
+}
+
 QNetworkAccessManager* sharedNetworkAccessManager() {
     static QPointer<QNetworkAccessManager> manager;
     if (!manager) {
@@ -125,18 +139,7 @@ QCoro::Task<HTTPOutcome> performTransfer(QNetworkAccessManager* network, HTTPReq
             outcome.error = URLError{URLError::cancelled};
             co_return outcome;
         }
-        QNetworkRequest networkRequest(url);
-        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                    QNetworkRequest::ManualRedirectPolicy);
-        networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-        networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-        networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-        for (const auto& [name, value] : request.headers.pairs())
-            networkRequest.setRawHeader(name, value);
-
-        std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
-            request.body ? network->sendCustomRequest(networkRequest, request.method, *request.body)
-                         : network->sendCustomRequest(networkRequest, request.method));
+        std::unique_ptr<QNetworkReply, ReplyDeleter> reply(sendRequest(network, url, request));
 
         bool timedOut = false;
         bool cancelled = false;
@@ -194,7 +197,7 @@ QCoro::Task<HTTPOutcome> performTransfer(QNetworkAccessManager* network, HTTPReq
         if (!statusAttribute.isValid() || isConnectionError(error)) {
             outcome.failure = HTTPOutcome::Failure::transport;
             outcome.error =
-                URLError{error == QNetworkReply::NoError ? URLError::badServerResponse : codeFor(error)};
+                URLError{error == QNetworkReply::NoError ? URLError::badServerResponse : urlErrorCode(error)};
             co_return outcome;
         }
 

@@ -94,33 +94,27 @@ TokenLabel* sectionHead(const QString& text) {
     return new TokenLabel(text, OrvaneFont::headline(), [] { return OrvaneColor::textPrimary(); });
 }
 
-// The live deals of any company, for the "Associated deals" menu; chosen ids of deals not
-// offered stay chosen unseen.
-QList<MultiSelectMenu::Option> dealOptions(const ClientsStore* clients) {
-    QList<MultiSelectMenu::Option> options;
-    for (const Deal& deal : clients ? clients->deals() : QList<Deal>()) {
-        if (!deal.archivedAt)
-            options.append({deal.id, deal.name});
-    }
-    return options;
+// A multi-value field bound to `values`.
+MacMultiValueField* multiValueField(const QString& label, FieldRules::MultiValueKind kind,
+                                    QStringList* values) {
+    auto* field = new MacMultiValueField(label, kind, *values);
+    QObject::connect(field, &MacMultiValueField::valuesChanged, field,
+                     [values](const QStringList& now) { *values = now; });
+    return field;
+}
+
+// The "Location" field, bound to `target`.
+MacLocationField* locationField(std::optional<CrmLocation>* target) {
+    auto* field = new MacLocationField(toField(*target));
+    QObject::connect(
+        field, &MacLocationField::locationChanged, field,
+        [target](const std::optional<MacLocationField::Location>& value) { *target = fromField(value); });
+    return field;
 }
 
 QString associatedTitle(const WorkspaceStore* workspace) {
     const PipelineNoun noun = workspace ? workspace->pipelineNoun() : PipelineNoun(PipelineNoun::deals);
     return u"Associated "_s + noun.pluralTitle().toLower();
-}
-
-// Archives or restores from the sheet; a failure is shown as a toast.
-template <class Write>
-QCoro::Task<void> setArchived(QPointer<AppModel> app, Write write, QString name, bool archived) {
-    try {
-        co_await write();
-        if (app)
-            app->toasts()->show(OrvaneTone::ok, (archived ? u"Archived "_s : u"Restored "_s) + name);
-    } catch (...) {
-        if (app)
-            app->showError(std::current_exception());
-    }
 }
 
 } // namespace
@@ -187,14 +181,29 @@ ClientFormSheet::ClientFormSheet(std::shared_ptr<WorkspaceStores> stores, AppMod
 }
 
 void ClientFormSheet::finish(const QString& title, const QString& saveLabel, QWidget* form,
-                             QWidget* leading) {
+                             const QString& noun, bool archived) {
     setWindowTitle(title);
+    if (!isNew()) {
+        m_archive = new ArchiveRestoreControls(
+            noun, archived, false, [this] { setArchived(true); }, [this] { setArchived(false); });
+    }
     m_chrome = new FormSheetChrome(
-        title, saveLabel, [this] { reject(); }, [this] { save(); }, form, leading, this);
+        title, saveLabel, [this] { reject(); }, [this] { save(); }, form, m_archive, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_chrome);
     refreshCanSave();
+}
+
+QLineEdit* ClientFormSheet::makeNameField(const QString& text, const QString& placeholder,
+                                          std::function<void(const QString&)> changed) {
+    m_name = new QLineEdit(text);
+    m_name->setPlaceholderText(placeholder);
+    connect(m_name, &QLineEdit::textChanged, this, [this, changed = std::move(changed)](const QString& now) {
+        changed(now);
+        refreshCanSave();
+    });
+    return m_name;
 }
 
 void ClientFormSheet::refreshCanSave() {
@@ -229,18 +238,27 @@ void ClientFormSheet::save() {
         m_chrome->setError(problem);
         return;
     }
+    // An earlier failure stays in the bar until a later one replaces it.
     setBusy(true);
-    m_chrome->setError(std::nullopt);
     run(this);
 }
 
 void ClientFormSheet::setBusy(bool busy) {
     m_saving = busy;
     m_chrome->setSaving(busy);
+    if (m_archive)
+        m_archive->setBusy(busy);
+}
+
+void ClientFormSheet::setArchived(bool archived) {
+    if (isNew() || m_saving)
+        return;
+    setBusy(true);
+    runArchive(this, archived);
 }
 
 QCoro::Task<void> ClientFormSheet::run(QPointer<ClientFormSheet> self) {
-    std::optional<std::pair<QString, QString>> saved;
+    std::optional<SavedRecord> saved;
     std::optional<QString> error;
     const bool created = self->isNew();
     const ContentSelection::Kind kind = self->recordKind();
@@ -259,13 +277,88 @@ QCoro::Task<void> ClientFormSheet::run(QPointer<ClientFormSheet> self) {
         co_return;
     }
     if (app)
-        app->toasts()->show(OrvaneTone::ok, (created ? u"Created "_s : u"Saved "_s) + saved->first);
+        app->toasts()->show(OrvaneTone::ok, (created ? u"Created "_s : u"Saved "_s) + saved->name);
+    if (saved->announce)
+        saved->announce();
     if (self) {
         self->setBusy(false);
         self->accept();
     }
     if (created && router)
-        router->push(ContentSelection::of(kind, saved->second));
+        router->push(ContentSelection::of(kind, saved->id));
+}
+
+QCoro::Task<void> ClientFormSheet::runArchive(QPointer<ClientFormSheet> self, bool archived) {
+    QPointer<AppModel> app = self->m_app;
+    std::optional<SavedRecord> saved;
+    std::optional<QString> error;
+    try {
+        saved = co_await self->writeArchived(archived);
+    } catch (...) {
+        error = PresentableError::from(std::current_exception()).message();
+    }
+    if (!saved) {
+        if (self) {
+            self->setBusy(false);
+            self->m_chrome->setError(error);
+        }
+        co_return;
+    }
+    if (app)
+        app->toasts()->show(OrvaneTone::ok, (archived ? u"Archived "_s : u"Restored "_s) + saved->name);
+    if (saved->announce)
+        saved->announce();
+    if (self) {
+        self->setBusy(false);
+        self->accept();
+    }
+}
+
+// ---- CrmRecordSheet ------------------------------------------------------------------
+
+void CrmRecordSheet::addSocialAndAssociations(QFormLayout* fields, SocialDraft* socials,
+                                              QList<QString>* dealIds) {
+    fields->addRow(sectionHead(u"Social"_s));
+    m_social = new MacSocialFields(toField(*socials));
+    connect(m_social, &MacSocialFields::valueChanged, this, [this, socials] {
+        *socials = fromField(m_social->value());
+        refreshCanSave();
+    });
+    fields->addRow(m_social);
+
+    fields->addRow(sectionHead(u"Associations"_s));
+    WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
+    m_dealIds = dealIds;
+    auto* holder = new QWidget;
+    m_dealsHolder = new QHBoxLayout(holder);
+    m_dealsHolder->setContentsMargins(0, 0, 0, 0);
+    fields->addRow(associatedTitle(workspace), holder);
+    rebuildDeals();
+}
+
+void CrmRecordSheet::rebuildDeals() {
+    if (!m_dealsHolder)
+        return;
+    ClientsStore* clients = m_stores ? m_stores->clients() : nullptr;
+    QList<MultiSelectMenu::Option> options;
+    for (const Deal& deal : clients ? clients->deals() : QList<Deal>()) {
+        if (!deal.archivedAt && offersDeal(deal))
+            options.append({deal.id, deal.name});
+    }
+    if (m_deals) {
+        m_dealsHolder->removeWidget(m_deals);
+        m_deals->hide();
+        m_deals->deleteLater();
+    }
+    WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
+    m_deals = new MultiSelectMenu(associatedTitle(workspace), options, *m_dealIds);
+    connect(m_deals, &MultiSelectMenu::selectedChanged, this,
+            [this](const QStringList& selected) { *m_dealIds = selected; });
+    m_dealsHolder->addWidget(m_deals);
+}
+
+bool CrmRecordSheet::socialsParsed() const {
+    return !(m_social && m_social->hasUnparsedText());
 }
 
 // ---- CompanyFormSheet ----------------------------------------------------------------
@@ -273,7 +366,7 @@ QCoro::Task<void> ClientFormSheet::run(QPointer<ClientFormSheet> self) {
 CompanyFormSheet::CompanyFormSheet(std::shared_ptr<WorkspaceStores> stores, AppModel* app, MacRouter* router,
                                    std::optional<Company> existing,
                                    std::function<void(const Company&)> onSaved, QWidget* parent)
-    : ClientFormSheet(std::move(stores), app, router, parent)
+    : CrmRecordSheet(std::move(stores), app, router, parent)
     , m_existing(std::move(existing))
     , m_onSaved(std::move(onSaved)) {
     setObjectName(u"CompanyFormSheet"_s);
@@ -291,17 +384,9 @@ CompanyFormSheet::CompanyFormSheet(std::shared_ptr<WorkspaceStores> stores, AppM
 
     auto* form = new QWidget;
     auto* fields = new QFormLayout(form);
-    m_name = new QLineEdit(m_draft.name);
-    m_name->setPlaceholderText(u"Company name"_s);
-    connect(m_name, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_draft.name = text;
-        refreshCanSave();
-    });
-    fields->addRow(u"Name"_s, m_name);
-    m_domains =
-        new MacMultiValueField(u"Add a domain"_s, FieldRules::MultiValueKind::domain, m_draft.domains);
-    connect(m_domains, &MacMultiValueField::valuesChanged, this,
-            [this](const QStringList& values) { m_draft.domains = values; });
+    fields->addRow(u"Name"_s, makeNameField(m_draft.name, u"Company name"_s,
+                                            [this](const QString& text) { m_draft.name = text; }));
+    m_domains = multiValueField(u"Add a domain"_s, FieldRules::MultiValueKind::domain, &m_draft.domains);
     fields->addRow(u"Domains"_s, m_domains);
     fields->addRow(u"Description"_s, descriptionEditor(m_draft.descriptionMd, [this](const QString& text) {
                        m_draft.descriptionMd = text;
@@ -334,12 +419,7 @@ CompanyFormSheet::CompanyFormSheet(std::shared_ptr<WorkspaceStores> stores, AppM
     connect(founded, &OptionalDayPicker::dayChanged, this,
             [this](const std::optional<CalendarDay>& day) { m_draft.foundationDate = day; });
     fields->addRow(u"Foundation date"_s, founded);
-    auto* location = new MacLocationField(toField(m_draft.primaryLocation));
-    connect(location, &MacLocationField::locationChanged, this,
-            [this](const std::optional<MacLocationField::Location>& value) {
-                m_draft.primaryLocation = fromField(value);
-            });
-    fields->addRow(u"Location"_s, location);
+    fields->addRow(u"Location"_s, locationField(&m_draft.primaryLocation));
     fields->addRow(sectionHead(u"Financials"_s));
     fields->addRow(u"Estimated ARR"_s,
                    optionPicker(u"Not set"_s, CrmOptions::arrBuckets(), m_draft.estimatedArr,
@@ -354,58 +434,15 @@ CompanyFormSheet::CompanyFormSheet(std::shared_ptr<WorkspaceStores> stores, AppM
     connect(m_funding->edit(), &QLineEdit::editingFinished, this, [this] { m_funding->commit(false); });
     fields->addRow(m_funding);
 
-    fields->addRow(sectionHead(u"Social"_s));
-    m_social = new MacSocialFields(toField(m_draft.socials));
-    connect(m_social, &MacSocialFields::valueChanged, this, [this] {
-        m_draft.socials = fromField(m_social->value());
-        refreshCanSave();
-    });
-    fields->addRow(m_social);
-
-    fields->addRow(sectionHead(u"Associations"_s));
-    m_deals = new MultiSelectMenu(associatedTitle(workspace), dealOptions(clients), m_draft.dealIds);
-    connect(m_deals, &MultiSelectMenu::selectedChanged, this,
-            [this](const QStringList& selected) { m_draft.dealIds = selected; });
-    fields->addRow(associatedTitle(workspace), m_deals);
-
-    QWidget* leading = nullptr;
-    if (m_existing) {
-        auto* controls = new ArchiveRestoreControls(
-            u"company"_s, m_existing->archivedAt.has_value(), false,
-            [this] {
-                QPointer<ClientsStore> clients = m_stores ? m_stores->clients() : nullptr;
-                const QString id = m_existing->id;
-                setArchived(
-                    m_app,
-                    [clients, id]() -> QCoro::Task<void> {
-                        if (clients)
-                            co_await clients->setCompanyArchived(id, true);
-                    },
-                    m_existing->name, true);
-                accept();
-            },
-            [this] {
-                QPointer<ClientsStore> clients = m_stores ? m_stores->clients() : nullptr;
-                const QString id = m_existing->id;
-                setArchived(
-                    m_app,
-                    [clients, id]() -> QCoro::Task<void> {
-                        if (clients)
-                            co_await clients->setCompanyArchived(id, false);
-                    },
-                    m_existing->name, false);
-                accept();
-            });
-        leading = controls;
-    }
+    addSocialAndAssociations(fields, &m_draft.socials, &m_draft.dealIds);
     finish(m_existing ? u"Edit company"_s : u"New company"_s,
-           m_existing ? u"Save changes"_s : u"Create company"_s, form, leading);
+           m_existing ? u"Save changes"_s : u"Create company"_s, form, u"company"_s,
+           m_existing && m_existing->archivedAt);
 }
 
 bool CompanyFormSheet::canSave() const {
     // Texts that are not yet a value must be mended first: they would be dropped.
-    return m_draft.canSave() && !(m_funding && m_funding->hasUnparsedText()) &&
-           !(m_social && m_social->hasUnparsedText());
+    return m_draft.canSave() && !(m_funding && m_funding->hasUnparsedText()) && socialsParsed();
 }
 
 ContentSelection::Kind CompanyFormSheet::recordKind() const {
@@ -422,25 +459,28 @@ std::optional<QString> CompanyFormSheet::prepare() {
     return problems.isEmpty() ? std::nullopt : std::optional(problems.first());
 }
 
-QCoro::Task<std::pair<QString, QString>> CompanyFormSheet::write() {
-    QPointer<CompanyFormSheet> self(this);
+QCoro::Task<SavedRecord> CompanyFormSheet::write() {
     QPointer<ClientsStore> clients = m_stores->clients();
-    const auto onSaved = m_onSaved;
+    const auto onSaved = m_onSaved; // the sheet may close while the write runs
     Company saved;
     if (!m_existing) {
         saved = co_await clients->createCompany(m_draft.createInput());
     } else {
-        const UpdateCompanyInput input = m_draft.updateInput(*m_existing, m_originalDealIds);
-        m_lastUpdate = input;
+        m_lastUpdate = m_draft.updateInput(*m_existing, m_originalDealIds);
         // No co_await inside a conditional expression: g++ 12 destroys its temporaries twice.
-        if (input.isEmpty())
+        if (m_lastUpdate->isEmpty())
             saved = *m_existing;
         else
-            saved = co_await clients->updateCompany(m_existing->id, input);
+            saved = co_await clients->updateCompany(m_existing->id, *m_lastUpdate);
     }
-    if (onSaved)
-        onSaved(saved);
-    co_return std::pair{saved.name, saved.id};
+    co_return savedRecord(saved, onSaved);
+}
+
+QCoro::Task<SavedRecord> CompanyFormSheet::writeArchived(bool archived) {
+    QPointer<ClientsStore> clients = m_stores->clients();
+    const auto onSaved = m_onSaved;
+    const Company saved = co_await clients->setCompanyArchived(m_existing->id, archived);
+    co_return savedRecord(saved, onSaved);
 }
 
 // ---- ContactFormSheet ----------------------------------------------------------------
@@ -448,7 +488,7 @@ QCoro::Task<std::pair<QString, QString>> CompanyFormSheet::write() {
 ContactFormSheet::ContactFormSheet(std::shared_ptr<WorkspaceStores> stores, AppModel* app, MacRouter* router,
                                    std::optional<Contact> existing, std::optional<QString> companyId,
                                    std::function<void(const Contact&)> onSaved, QWidget* parent)
-    : ClientFormSheet(std::move(stores), app, router, parent)
+    : CrmRecordSheet(std::move(stores), app, router, parent)
     , m_existing(std::move(existing))
     , m_onSaved(std::move(onSaved)) {
     setObjectName(u"ContactFormSheet"_s);
@@ -465,30 +505,29 @@ ContactFormSheet::ContactFormSheet(std::shared_ptr<WorkspaceStores> stores, AppM
 
     auto* form = new QWidget;
     auto* fields = new QFormLayout(form);
-    m_name = new QLineEdit(m_draft.name);
-    m_name->setPlaceholderText(u"Full name"_s);
-    connect(m_name, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_draft.name = text;
-        refreshCanSave();
-    });
-    fields->addRow(u"Name"_s, m_name);
-    m_emails = new MacMultiValueField(u"Add an email"_s, FieldRules::MultiValueKind::email, m_draft.emails);
-    connect(m_emails, &MacMultiValueField::valuesChanged, this,
-            [this](const QStringList& values) { m_draft.emails = values; });
-    fields->addRow(u"Emails"_s, m_emails);
-    auto* jobTitle = new QLineEdit(m_draft.jobTitle);
-    jobTitle->setPlaceholderText(u"Job title"_s);
-    connect(jobTitle, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_draft.jobTitle = text; });
-    fields->addRow(u"Title"_s, jobTitle);
-    QList<CrmOptions::Option> companies;
-    for (const Company& company : clients ? clients->companies() : QList<Company>()) {
-        if (!company.archivedAt || company.id == m_draft.companyId)
-            companies.append({company.id, company.name});
+    fields->addRow(u"Name"_s, makeNameField(m_draft.name, u"Full name"_s,
+                                            [this](const QString& text) { m_draft.name = text; }));
+    m_emails = multiValueField(u"Add an email address"_s, FieldRules::MultiValueKind::email, &m_draft.emails);
+    fields->addRow(u"Email addresses"_s, m_emails);
+    WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
+    if (!workspace || workspace->tracksCompanies()) {
+        QList<CrmOptions::Option> companies;
+        for (const Company& company : clients ? clients->companies() : QList<Company>()) {
+            // A company archived since it was chosen is still shown as the choice.
+            if (!company.archivedAt || company.id == m_draft.companyId)
+                companies.append({company.id, company.name});
+        }
+        m_company = optionPicker(u"None"_s, companies, m_draft.companyId, [this](std::optional<QString> id) {
+            m_draft.companyId = std::move(id);
+            rebuildDeals();
+        });
+        fields->addRow(u"Company"_s, m_company);
     }
-    fields->addRow(u"Company"_s,
-                   optionPicker(u"No company"_s, companies, m_draft.companyId,
-                                [this](std::optional<QString> id) { m_draft.companyId = std::move(id); }));
+    m_jobTitle = new QLineEdit(m_draft.jobTitle);
+    m_jobTitle->setPlaceholderText(u"Owner, Estimator, Office manager\u2026"_s);
+    connect(m_jobTitle, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_draft.jobTitle = text; });
+    fields->addRow(u"Job title"_s, m_jobTitle);
     fields->addRow(u"Description"_s, descriptionEditor(m_draft.descriptionMd, [this](const QString& text) {
                        m_draft.descriptionMd = text;
                    }));
@@ -515,67 +554,22 @@ ContactFormSheet::ContactFormSheet(std::shared_ptr<WorkspaceStores> stores, AppM
     fields->addRow(signalsNote);
 
     fields->addRow(sectionHead(u"Contact details"_s));
-    m_phones = new MacMultiValueField(u"Add a phone"_s, FieldRules::MultiValueKind::phone, m_draft.phones);
-    connect(m_phones, &MacMultiValueField::valuesChanged, this,
-            [this](const QStringList& values) { m_draft.phones = values; });
-    fields->addRow(u"Phones"_s, m_phones);
-    auto* location = new MacLocationField(toField(m_draft.primaryLocation));
-    connect(location, &MacLocationField::locationChanged, this,
-            [this](const std::optional<MacLocationField::Location>& value) {
-                m_draft.primaryLocation = fromField(value);
-            });
-    fields->addRow(u"Location"_s, location);
+    m_phones = multiValueField(u"Add a phone number"_s, FieldRules::MultiValueKind::phone, &m_draft.phones);
+    fields->addRow(u"Phone numbers"_s, m_phones);
+    fields->addRow(u"Location"_s, locationField(&m_draft.primaryLocation));
 
-    fields->addRow(sectionHead(u"Social"_s));
-    m_social = new MacSocialFields(toField(m_draft.socials));
-    connect(m_social, &MacSocialFields::valueChanged, this, [this] {
-        m_draft.socials = fromField(m_social->value());
-        refreshCanSave();
-    });
-    fields->addRow(m_social);
-
-    fields->addRow(sectionHead(u"Associations"_s));
-    WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
-    m_deals = new MultiSelectMenu(associatedTitle(workspace), dealOptions(clients), m_draft.dealIds);
-    connect(m_deals, &MultiSelectMenu::selectedChanged, this,
-            [this](const QStringList& selected) { m_draft.dealIds = selected; });
-    fields->addRow(associatedTitle(workspace), m_deals);
-
-    QWidget* leading = nullptr;
-    if (m_existing) {
-        leading = new ArchiveRestoreControls(
-            u"contact"_s, m_existing->archivedAt.has_value(), false,
-            [this] {
-                QPointer<ClientsStore> clients = m_stores ? m_stores->clients() : nullptr;
-                const QString id = m_existing->id;
-                setArchived(
-                    m_app,
-                    [clients, id]() -> QCoro::Task<void> {
-                        if (clients)
-                            co_await clients->setContactArchived(id, true);
-                    },
-                    m_existing->name, true);
-                accept();
-            },
-            [this] {
-                QPointer<ClientsStore> clients = m_stores ? m_stores->clients() : nullptr;
-                const QString id = m_existing->id;
-                setArchived(
-                    m_app,
-                    [clients, id]() -> QCoro::Task<void> {
-                        if (clients)
-                            co_await clients->setContactArchived(id, false);
-                    },
-                    m_existing->name, false);
-                accept();
-            });
-    }
+    addSocialAndAssociations(fields, &m_draft.socials, &m_draft.dealIds);
     finish(m_existing ? u"Edit contact"_s : u"New contact"_s,
-           m_existing ? u"Save changes"_s : u"Create contact"_s, form, leading);
+           m_existing ? u"Save changes"_s : u"Create contact"_s, form, u"contact"_s,
+           m_existing && m_existing->archivedAt);
+}
+
+bool ContactFormSheet::offersDeal(const Deal& deal) const {
+    return !m_draft.companyId || !deal.companyId || *deal.companyId == *m_draft.companyId;
 }
 
 bool ContactFormSheet::canSave() const {
-    return m_draft.canSave() && !(m_social && m_social->hasUnparsedText());
+    return m_draft.canSave() && socialsParsed();
 }
 
 ContentSelection::Kind ContactFormSheet::recordKind() const {
@@ -591,24 +585,28 @@ std::optional<QString> ContactFormSheet::prepare() {
     return problems.isEmpty() ? std::nullopt : std::optional(problems.first());
 }
 
-QCoro::Task<std::pair<QString, QString>> ContactFormSheet::write() {
+QCoro::Task<SavedRecord> ContactFormSheet::write() {
     QPointer<ClientsStore> clients = m_stores->clients();
-    const auto onSaved = m_onSaved;
+    const auto onSaved = m_onSaved; // the sheet may close while the write runs
     Contact saved;
     if (!m_existing) {
         saved = co_await clients->createContact(m_draft.createInput());
     } else {
-        const UpdateContactInput input = m_draft.updateInput(*m_existing, m_originalDealIds);
-        m_lastUpdate = input;
+        m_lastUpdate = m_draft.updateInput(*m_existing, m_originalDealIds);
         // No co_await inside a conditional expression: g++ 12 destroys its temporaries twice.
-        if (input.isEmpty())
+        if (m_lastUpdate->isEmpty())
             saved = *m_existing;
         else
-            saved = co_await clients->updateContact(m_existing->id, input);
+            saved = co_await clients->updateContact(m_existing->id, *m_lastUpdate);
     }
-    if (onSaved)
-        onSaved(saved);
-    co_return std::pair{saved.name, saved.id};
+    co_return savedRecord(saved, onSaved);
+}
+
+QCoro::Task<SavedRecord> ContactFormSheet::writeArchived(bool archived) {
+    QPointer<ClientsStore> clients = m_stores->clients();
+    const auto onSaved = m_onSaved;
+    const Contact saved = co_await clients->setContactArchived(m_existing->id, archived);
+    co_return savedRecord(saved, onSaved);
 }
 
 } // namespace orvane

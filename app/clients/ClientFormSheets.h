@@ -19,12 +19,14 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QFormLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QPlainTextEdit;
 
 namespace orvane {
 
 class AppModel;
+class ArchiveRestoreControls;
 class FormSheetChrome;
 class MacLocationField;
 class MacMoneyField;
@@ -55,8 +57,25 @@ private:
     QDateEdit* m_picker;
 };
 
-// What the company and contact sheets share: the chrome, one write at a time, the error line
-// and the success steps.
+// What a write hands the success steps: the record's name and id, and the owner's callback
+// with the saved record, run after the toast.
+struct SavedRecord {
+    QString name;
+    QString id;
+    std::function<void()> announce;
+};
+
+// The saved record for the success steps; `onSaved` runs with it when they announce it.
+template <class Record>
+SavedRecord savedRecord(const Record& saved, const std::function<void(const Record&)>& onSaved) {
+    return {saved.name, saved.id, [saved, onSaved] {
+                if (onSaved)
+                    onSaved(saved);
+            }};
+}
+
+// What the record sheets share: the chrome, one write at a time (save, archive or restore),
+// the error line and the success steps.
 class ClientFormSheet : public QDialog {
     Q_OBJECT
 public:
@@ -64,27 +83,37 @@ public:
     FormSheetChrome* chrome() const { return m_chrome; }
     QLineEdit* nameField() const { return m_name; }
     QComboBox* activityField() const { return m_activity; }
+    ArchiveRestoreControls* archiveControls() const { return m_archive; } // none for a new record
     // Runs the sheet's save; a second call while a write runs does nothing.
     void save();
+    // Archives (true) or restores (false) the edited record at once; unsaved edits are not sent.
+    // A failure stays in the sheet's bar.
+    void setArchived(bool archived);
 
 protected:
     ClientFormSheet(std::shared_ptr<WorkspaceStores> stores, AppModel* app, MacRouter* router,
                     QWidget* parent);
-    // Puts the form into the chrome; `leading` beside the buttons.
-    void finish(const QString& title, const QString& saveLabel, QWidget* form, QWidget* leading);
+    // Puts the form into the chrome, with the archive control of an existing record beside the
+    // buttons; `noun` names the record in it.
+    void finish(const QString& title, const QString& saveLabel, QWidget* form, const QString& noun,
+                bool archived);
+    // The "Name" field; every change goes to `changed`, then re-checks Save.
+    QLineEdit* makeNameField(const QString& text, const QString& placeholder,
+                             std::function<void(const QString&)> changed);
     // The connection-strength picker: "No activity" shown for none, set only when the person picks.
     QComboBox* makeActivityPicker(const std::optional<ConnectionStrength>& strength,
                                   std::function<void(ConnectionStrength)> picked);
     // Commits pending texts and validates; the first problem, if any.
     virtual std::optional<QString> prepare() = 0;
-    // The write; returns the record's name and id for the success steps.
-    virtual QCoro::Task<std::pair<QString, QString>> write() = 0;
+    virtual QCoro::Task<SavedRecord> write() = 0;
+    // Sends only the archived flag of the existing record.
+    virtual QCoro::Task<SavedRecord> writeArchived(bool archived) = 0;
     virtual bool isNew() const = 0;
     virtual ContentSelection::Kind recordKind() const = 0;
     void refreshCanSave();
     virtual bool canSave() const = 0;
-    // A write runs (or has ended): Save shows it and refuses a second one.
-    virtual void setBusy(bool busy);
+    // A write runs (or has ended): Save and the archive control show it and refuse a second one.
+    void setBusy(bool busy);
 
     std::shared_ptr<WorkspaceStores> m_stores;
     QPointer<AppModel> m_app;
@@ -92,14 +121,44 @@ protected:
     FormSheetChrome* m_chrome = nullptr;
     QLineEdit* m_name = nullptr;
     QComboBox* m_activity = nullptr;
+    ArchiveRestoreControls* m_archive = nullptr;
 
 private:
     static QCoro::Task<void> run(QPointer<ClientFormSheet> self);
+    static QCoro::Task<void> runArchive(QPointer<ClientFormSheet> self, bool archived);
     bool m_saving = false;
 };
 
+// A company or contact sheet: both end with the "Social" and "Associations" sections and link
+// the record to deals.
+class CrmRecordSheet : public ClientFormSheet {
+    Q_OBJECT
+public:
+    MacSocialFields* socialFields() const { return m_social; }
+    MultiSelectMenu* dealsField() const { return m_deals; }
+
+protected:
+    using ClientFormSheet::ClientFormSheet;
+    // Adds the two closing sections, bound to the draft's `socials` and `dealIds`.
+    void addSocialAndAssociations(QFormLayout* fields, SocialDraft* socials, QList<QString>* dealIds);
+    // Pending social texts that are not yet a value would be dropped by a save.
+    bool socialsParsed() const;
+    // Whether the menu offers a live deal.
+    virtual bool offersDeal(const Deal& deal) const = 0;
+    // Builds the menu anew from the store's deals; chosen ids stay chosen when no longer offered.
+    void rebuildDeals();
+
+    QList<QString> m_originalDealIds;
+    MacSocialFields* m_social = nullptr;
+    MultiSelectMenu* m_deals = nullptr;
+
+private:
+    QList<QString>* m_dealIds = nullptr;
+    QHBoxLayout* m_dealsHolder = nullptr;
+};
+
 // Creates a company or edits one; an edit sends only what changed.
-class CompanyFormSheet : public ClientFormSheet {
+class CompanyFormSheet : public CrmRecordSheet {
     Q_OBJECT
 public:
     CompanyFormSheet(std::shared_ptr<WorkspaceStores> stores, AppModel* app, MacRouter* router,
@@ -112,31 +171,28 @@ public:
     MacMultiValueField* domainsField() const { return m_domains; }
     MultiSelectMenu* categoriesField() const { return m_categories; }
     MacMoneyField* fundingField() const { return m_funding; }
-    MacSocialFields* socialFields() const { return m_social; }
-    MultiSelectMenu* dealsField() const { return m_deals; }
 
 protected:
     std::optional<QString> prepare() override;
-    QCoro::Task<std::pair<QString, QString>> write() override;
+    QCoro::Task<SavedRecord> write() override;
+    QCoro::Task<SavedRecord> writeArchived(bool archived) override;
     bool isNew() const override { return !m_existing; }
     ContentSelection::Kind recordKind() const override;
     bool canSave() const override;
+    bool offersDeal(const Deal&) const override { return true; }
 
 private:
     std::optional<Company> m_existing;
     std::function<void(const Company&)> m_onSaved;
     CompanyDraft m_draft;
-    QList<QString> m_originalDealIds;
     std::optional<UpdateCompanyInput> m_lastUpdate;
     MacMultiValueField* m_domains = nullptr;
     MultiSelectMenu* m_categories = nullptr;
     MacMoneyField* m_funding = nullptr;
-    MacSocialFields* m_social = nullptr;
-    MultiSelectMenu* m_deals = nullptr;
 };
 
 // Creates a contact or edits one; an edit sends only what changed.
-class ContactFormSheet : public ClientFormSheet {
+class ContactFormSheet : public CrmRecordSheet {
     Q_OBJECT
 public:
     ContactFormSheet(std::shared_ptr<WorkspaceStores> stores, AppModel* app, MacRouter* router,
@@ -146,30 +202,33 @@ public:
     ContactDraft& draft() { return m_draft; }
     const std::optional<UpdateContactInput>& lastUpdate() const { return m_lastUpdate; }
     MacMultiValueField* emailsField() const { return m_emails; }
+    MacMultiValueField* phonesField() const { return m_phones; }
+    QLineEdit* jobTitleField() const { return m_jobTitle; }
+    QComboBox* companyField() const { return m_company; } // none when companies are not tracked
     OptionalDayPicker* lastEmailField() const { return m_lastEmail; }
     OptionalDayPicker* lastCalendarField() const { return m_lastCalendar; }
-    MacSocialFields* socialFields() const { return m_social; }
-    MultiSelectMenu* dealsField() const { return m_deals; }
 
 protected:
     std::optional<QString> prepare() override;
-    QCoro::Task<std::pair<QString, QString>> write() override;
+    QCoro::Task<SavedRecord> write() override;
+    QCoro::Task<SavedRecord> writeArchived(bool archived) override;
     bool isNew() const override { return !m_existing; }
     ContentSelection::Kind recordKind() const override;
     bool canSave() const override;
+    // Deals of the chosen company or of none; any deal while no company is chosen.
+    bool offersDeal(const Deal& deal) const override;
 
 private:
     std::optional<Contact> m_existing;
     std::function<void(const Contact&)> m_onSaved;
     ContactDraft m_draft;
-    QList<QString> m_originalDealIds;
     std::optional<UpdateContactInput> m_lastUpdate;
     MacMultiValueField* m_emails = nullptr;
     MacMultiValueField* m_phones = nullptr;
+    QLineEdit* m_jobTitle = nullptr;
+    QComboBox* m_company = nullptr;
     OptionalDayPicker* m_lastEmail = nullptr;
     OptionalDayPicker* m_lastCalendar = nullptr;
-    MacSocialFields* m_social = nullptr;
-    MultiSelectMenu* m_deals = nullptr;
 };
 
 } // namespace orvane

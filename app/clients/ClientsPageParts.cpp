@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 
 #include "app/shell/AppModel.h"
+#include "design/page/LoadStateView.h"
+#include "design/page/PageTable.h"
 #include "design/page/SectionLoading.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
@@ -65,6 +67,23 @@ std::optional<QUrl> telURL(const QString& phone) {
     if (!url.isValid())
         return std::nullopt;
     return url;
+}
+
+bool syncLoadMore(PageTable* table, QPointer<LoadMoreRow>& footer, QPointer<ClientsStore> store,
+                  ClientList list) {
+    const bool more = store && store->hasMore(list);
+    if (more == bool(footer))
+        return false;
+    QPointer<LoadMoreRow> old = footer;
+    footer = more ? new LoadMoreRow([store, list](CancellationToken) {
+        if (store)
+            store->loadMore(list);
+    })
+                  : nullptr;
+    table->setFooterView(footer);
+    if (old)
+        old->deleteLater();
+    return true;
 }
 
 QCoro::Task<void> loadSection(QPointer<ClientsStore> store, CancellationToken cancel) {

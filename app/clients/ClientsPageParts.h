@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "api/core/Cancellation.h"
+#include "kit/stores/ClientViews.h"
 
 class QPainter;
 
@@ -20,6 +21,8 @@ namespace orvane {
 
 class AppModel;
 class ClientsStore;
+class LoadMoreRow;
+class PageTable;
 
 // Pieces shared by the client pages: link opening, the shared section load, the "Import CSV"
 // button, the archived banner and the helpers of their table cells.
@@ -40,6 +43,10 @@ std::optional<QUrl> telURL(const QString& phone);
 // The clients section load: cached lists first, then the service; joins one already running.
 QCoro::Task<void> loadSection(QPointer<ClientsStore> store, CancellationToken cancel = {});
 QCoro::Task<void> refresh(QPointer<ClientsStore> store);
+// Shows "Load more" under `table` while the store has more of `list` to load. Returns whether
+// the footer came or went.
+bool syncLoadMore(PageTable* table, QPointer<LoadMoreRow>& footer, QPointer<ClientsStore> store,
+                  ClientList list);
 // Loads the client lists once for a record page that was opened before any list page.
 QCoro::Task<void> ensureClientListsLoaded(QPointer<ClientsStore> store);
 

@@ -59,61 +59,28 @@ QList<ContactTableRow> ContactsTableView::makeRows(const QList<Contact>& contact
     return rows;
 }
 
+namespace {
+
+ClientsTablePage::Kind contactsKind(ClientsStore* clients) {
+    const ContactView current = clients ? clients->contactView() : ContactView::all;
+    return {u"ContactsTableView"_s,
+            u"Contacts"_s,
+            u"contact"_s,
+            u"contacts"_s,
+            ClientList::contacts,
+            ContentSelection::Kind::contact,
+            clientViewOptions<ContactView>(),
+            QVariant::fromValue(int(current)),
+            [](ClientsStore* store, const QVariant& value) {
+                store->setContactView(ContactView(value.toInt()));
+            }};
+}
+
+} // namespace
+
 ContactsTableView::ContactsTableView(AppModel* app, MacRouter* router,
                                      std::shared_ptr<WorkspaceStores> stores, QWidget* parent)
-    : QWidget(parent)
-    , m_app(app)
-    , m_router(router)
-    , m_stores(std::move(stores))
-    , m_clients(m_stores ? m_stores->clients() : nullptr)
-    , m_workspace(m_stores ? m_stores->workspace() : nullptr) {
-    setObjectName(u"ContactsTableView"_s);
-    fillWithToken(this, [] { return OrvaneColor::windowBackground(); });
-
-    auto* newContact =
-        new QPushButton(OrvaneSymbols::icon(u"plus"_s, OrvaneColor::textBody(), 14), u"New contact"_s);
-    connect(newContact, &QPushButton::clicked, this, &ContactsTableView::startCreating);
-
-    QList<PageViewPicker::Option> options;
-    for (ContactView view : allViews<ContactView>())
-        options.append({QVariant::fromValue(int(view)), viewTitle(view)});
-    const ContactView current = m_clients ? m_clients->contactView() : ContactView::all;
-    m_filter = new ClientsFilterBar(
-        options, QVariant::fromValue(int(current)),
-        [this](const QVariant& value) {
-            if (m_clients)
-                m_clients->setContactView(ContactView(value.toInt()));
-        },
-        [this](const QString& text) {
-            m_query = text;
-            if (m_clients)
-                m_clients->setQuery(text);
-            syncEmptyState();
-        });
-    m_head = new PageHead(u"Contacts"_s, std::nullopt, ClientsPage::countText(0, u"contact"_s, u"contacts"_s),
-                          {new ImportCSVButton(app), newContact}, {m_filter});
-
-    m_table = new PageTable;
-    m_table->setRowHeight(36);
-    m_loadView = new LoadStateView(
-        u"Loading contacts…"_s, [store = m_clients] { ClientsPage::refresh(store); }, m_table);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_head);
-    layout->addWidget(m_loadView, 1);
-
-    m_table->setOpen(openAs<QString>([this](const QString& id) { openContact(id); }));
-    m_table->setMenu([this](const QVariant& id, QMenu* menu) {
-        QMenu* filled = makeRowMenu(id.toString(), menu);
-        for (QAction* action : filled->actions()) {
-            action->setParent(menu);
-            menu->addAction(action);
-        }
-        filled->deleteLater();
-    });
-
+    : ClientsTablePage(app, router, stores, contactsKind(stores ? stores->clients() : nullptr), parent) {
     if (m_clients) {
         connect(m_clients, &ClientsStore::contactsChanged, this, &ContactsTableView::syncSource);
         connect(m_clients, &ClientsStore::companiesChanged, this, &ContactsTableView::syncSource);
@@ -122,30 +89,12 @@ ContactsTableView::ContactsTableView(AppModel* app, MacRouter* router,
             syncSource();
             syncEmptyState();
         });
-        connect(m_clients, &ClientsStore::loadChanged, this, &ContactsTableView::syncLoad);
-        connect(m_clients, &ClientsStore::changed, this, &ContactsTableView::syncFooter);
-        m_query = m_clients->query();
-        m_filter->setQuery(m_query);
     }
     if (m_workspace)
         connect(m_workspace, &WorkspaceStore::metaChanged, this, &ContactsTableView::syncColumns);
     syncColumns();
     syncSource();
-    syncLoad();
-    syncFooter();
-
-    const int token = m_router ? int(m_router->refreshToken()) : 0;
-    m_loads = new LoadsOnce(
-        this,
-        [store = m_clients](CancellationToken cancel) { return ClientsPage::loadSection(store, cancel); },
-        token);
-    if (m_router) {
-        m_loads->setPathEmpty(m_router->path().isEmpty());
-        connect(m_router, &MacRouter::refreshTokenChanged, m_loads,
-                [this] { m_loads->setToken(int(m_router->refreshToken())); });
-        connect(m_router, &MacRouter::pathChanged, m_loads,
-                [this] { m_loads->setPathEmpty(m_router->path().isEmpty()); });
-    }
+    startFollowing();
 }
 
 void ContactsTableView::syncColumns() {
@@ -221,29 +170,8 @@ void ContactsTableView::syncColumns() {
         };
         columns.append(column);
     }
-    {
-        PageColumn column;
-        column.title = u"Last contact"_s;
-        column.width = PageColumnWidth::fixed(90);
-        column.sortKey = [this](int i) {
-            const auto& date = m_rows[i].lastContacted;
-            return PageSortKey::number(date ? date->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min());
-        };
-        column.cell = [this](int i) {
-            PageCell cell;
-            const QString text =
-                ClientsPage::lastContactText(m_rows[i].lastContacted, QDateTime::currentDateTimeUtc());
-            cell.accessibleText = text;
-            cell.paint = [text](QPainter& painter, const QRect& rect) {
-                ClientsPage::drawLine(painter, rect, text,
-                                      OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
-                                      OrvaneColor::textTertiary());
-            };
-            return cell;
-        };
-        columns.append(column);
-    }
-    m_table->setColumns(columns);
+    columns.append(lastContactColumn(&m_rows));
+    table()->setColumns(columns);
 }
 
 void ContactsTableView::syncSource() {
@@ -259,80 +187,20 @@ void ContactsTableView::syncSource() {
 
 void ContactsTableView::applyRows(QList<ContactTableRow> rows) {
     m_rows = std::move(rows);
-    m_table->setRows(int(m_rows.size()), [this](int i) { return QVariant(m_rows[i].id); });
-    m_head->setCount(countText());
+    table()->setRows(int(m_rows.size()), [this](int i) { return QVariant(m_rows[i].id); });
+    head()->setCount(countText());
 }
 
-void ContactsTableView::syncLoad() {
-    if (!m_clients)
-        return;
-    m_loadView->setLoad(m_clients->load().forView());
-    syncEmptyState();
+QString ContactsTableView::viewEmptyKey() const {
+    return rawValue(m_clients->contactView()) +
+           (m_workspace && !m_workspace->tracksCompanies() ? u"-people"_s : QString());
 }
 
-void ContactsTableView::syncFooter() {
-    const bool more = m_clients && m_clients->hasMore(ClientList::contacts);
-    if (more == bool(m_footer))
-        return;
-    QPointer<LoadMoreRow> old = m_footer;
-    m_footer = more ? new LoadMoreRow([store = m_clients](CancellationToken) {
-        if (store)
-            store->loadMore(ClientList::contacts);
-    })
-                    : nullptr;
-    m_table->setFooterView(m_footer);
-    if (old)
-        old->deleteLater();
-}
-
-void ContactsTableView::syncEmptyState() {
-    if (!m_clients)
-        return;
-    std::optional<QString> key;
-    const bool searching = !m_query.isEmpty();
-    if (m_clients->load().hasData) {
-        key = searching ? u"search:"_s + m_query
-                        : u"view:"_s + rawValue(m_clients->contactView()) +
-                              (m_workspace && !m_workspace->tracksCompanies() ? u"-people"_s : QString());
-    }
-    if (key == m_emptyKey)
-        return;
-    m_emptyKey = key;
-    QPointer<QWidget> old = m_empty;
-    QWidget* next = nullptr;
-    if (key) {
-        if (searching) {
-            const EmptyTexts texts = noMatchTexts(u"contacts"_s, m_query);
-            next = new PageEmptyState(u"magnifyingglass"_s, texts.first, texts.second,
-                                      ViewAction{u"Clear search"_s, [this] { setQuery(QString()); }});
-        } else {
-            const EmptyTexts texts = contactsEmptyTexts(m_clients->contactView(),
-                                                        m_workspace ? m_workspace->tracksCompanies() : true);
-            next = new PageEmptyState(u"person"_s, texts.first, texts.second,
-                                      ViewAction{u"New contact"_s, [this] { startCreating(); }});
-        }
-        next->setObjectName(u"ContactsEmptyState"_s);
-    }
-    m_empty = next;
-    m_table->setEmptyView(next);
-    if (old)
-        old->deleteLater();
-}
-
-void ContactsTableView::setQuery(const QString& text) {
-    m_filter->setQuery(text);
-}
-
-QString ContactsTableView::countText() const {
-    return ClientsPage::countText(m_rows.size(), u"contact"_s, u"contacts"_s);
-}
-
-QList<ContactTableRow> ContactsTableView::displayedRows() const {
-    QList<ContactTableRow> result;
-    result.reserve(m_table->sorted().size());
-    for (int i : m_table->sorted())
-        result.append(m_rows[i]);
-    return result;
+QWidget* ContactsTableView::makeViewEmptyState() {
+    const EmptyTexts texts =
+        contactsEmptyTexts(m_clients->contactView(), m_workspace ? m_workspace->tracksCompanies() : true);
+    return new PageEmptyState(u"person"_s, texts.first, texts.second,
+                              ViewAction{u"New contact"_s, [this] { startCreating(); }});
 }
 
 QMenu* ContactsTableView::makeRowMenu(const QString& id, QWidget* parent) {
@@ -340,7 +208,7 @@ QMenu* ContactsTableView::makeRowMenu(const QString& id, QWidget* parent) {
     const auto contact = m_clients ? m_clients->contact(id) : std::nullopt;
     if (!contact)
         return menu;
-    menu->addAction(u"Open"_s, this, [this, id] { openContact(id); });
+    menu->addAction(u"Open"_s, this, [this, id] { openRecord(id); });
     menu->addAction(u"Edit\u2026"_s, this, [this, id] { startEditing(id); });
     if (!contact->emails.isEmpty()) {
         if (const auto url = ClientsPage::mailtoURL(contact->emails.first())) {
@@ -352,26 +220,17 @@ QMenu* ContactsTableView::makeRowMenu(const QString& id, QWidget* parent) {
     return menu;
 }
 
-void ContactsTableView::openContact(const QString& id) {
-    if (m_router)
-        m_router->push(ContentSelection::of(ContentSelection::Kind::contact, id));
-}
-
 void ContactsTableView::startCreating() {
-    if (m_sheet)
+    if (sheet())
         return;
-    m_sheet = new ContactFormSheet(m_stores, m_app, m_router, std::nullopt, std::nullopt, {}, this);
-    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet->open();
+    showSheet(new ContactFormSheet(m_stores, m_app, m_router, std::nullopt, std::nullopt, {}, this));
 }
 
 void ContactsTableView::startEditing(const QString& id) {
     const auto record = m_clients ? m_clients->contact(id) : std::nullopt;
-    if (m_sheet || !record)
+    if (sheet() || !record)
         return;
-    m_sheet = new ContactFormSheet(m_stores, m_app, m_router, *record, std::nullopt, {}, this);
-    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet->open();
+    showSheet(new ContactFormSheet(m_stores, m_app, m_router, *record, std::nullopt, {}, this));
 }
 
 } // namespace orvane

@@ -206,13 +206,8 @@ DealFormSheet::DealFormSheet(std::shared_ptr<WorkspaceStores> stores, AppModel* 
     fields->addRow(u"People"_s, people);
     rebuildPeople();
 
-    if (m_existing) {
-        m_archive = new ArchiveRestoreControls(
-            noun, m_existing->archivedAt.has_value(), false, [this] { setArchived(true); },
-            [this] { setArchived(false); });
-    }
     finish((m_existing ? u"Edit "_s : u"New "_s) + noun, m_existing ? u"Save changes"_s : u"Create "_s + noun,
-           form, m_archive);
+           form, noun, m_existing && m_existing->archivedAt);
 
     if (workspace && workspace->showInitiatives())
         loadInitiatives(this);
@@ -254,12 +249,6 @@ bool DealFormSheet::canSave() const {
     return m_draft.canSave() && !(m_value && m_value->hasUnparsedText());
 }
 
-void DealFormSheet::setBusy(bool busy) {
-    ClientFormSheet::setBusy(busy);
-    if (m_archive)
-        m_archive->setBusy(busy);
-}
-
 std::optional<QString> DealFormSheet::prepare() {
     m_value->commit(false);
     if (m_value->hasUnparsedText())
@@ -268,64 +257,31 @@ std::optional<QString> DealFormSheet::prepare() {
     return problems.isEmpty() ? std::nullopt : std::optional(problems.first());
 }
 
-QCoro::Task<std::pair<QString, QString>> DealFormSheet::write() {
+QCoro::Task<SavedRecord> DealFormSheet::write() {
     QPointer<ClientsStore> clients = m_stores->clients();
-    const auto onSaved = m_onSaved;
+    const auto onSaved = m_onSaved; // the sheet may close while the write runs
     Deal saved;
     if (!m_existing) {
         saved = co_await clients->createDeal(m_draft.createInput());
     } else {
-        const UpdateDealInput input = m_draft.updateInput(*m_existing);
-        m_lastUpdate = input;
+        m_lastUpdate = m_draft.updateInput(*m_existing);
         // No co_await inside a conditional expression: g++ 12 destroys its temporaries twice.
-        if (input.isEmpty())
+        if (m_lastUpdate->isEmpty())
             saved = *m_existing;
         else
-            saved = co_await clients->updateDeal(m_existing->id, input);
+            saved = co_await clients->updateDeal(m_existing->id, *m_lastUpdate);
     }
-    if (onSaved)
-        onSaved(saved);
-    co_return std::pair{saved.name, saved.id};
+    co_return savedRecord(saved, onSaved);
 }
 
-void DealFormSheet::setArchived(bool archived) {
-    if (!m_existing || isSaving())
-        return;
-    setBusy(true);
-    runArchive(this, archived);
-}
-
-QCoro::Task<void> DealFormSheet::runArchive(QPointer<DealFormSheet> self, bool archived) {
-    QPointer<ClientsStore> clients = self->m_stores ? self->m_stores->clients() : nullptr;
-    QPointer<AppModel> app = self->m_app;
-    const auto onSaved = self->m_onSaved;
-    const QString id = self->m_existing->id;
-    std::optional<Deal> saved;
-    std::optional<QString> error;
-    try {
-        // Only the flag: edits not yet saved are dropped.
-        UpdateDealInput input;
-        input.archived = archived;
-        if (clients)
-            saved = co_await clients->updateDeal(id, input);
-    } catch (...) {
-        error = PresentableError::from(std::current_exception()).message();
-    }
-    if (!saved) {
-        if (self) {
-            self->setBusy(false);
-            self->m_chrome->setError(error);
-        }
-        co_return;
-    }
-    if (app)
-        app->toasts()->show(OrvaneTone::ok, (archived ? u"Archived "_s : u"Restored "_s) + saved->name);
-    if (onSaved)
-        onSaved(*saved);
-    if (self) {
-        self->setBusy(false);
-        self->accept();
-    }
+QCoro::Task<SavedRecord> DealFormSheet::writeArchived(bool archived) {
+    QPointer<ClientsStore> clients = m_stores->clients();
+    const auto onSaved = m_onSaved;
+    // Only the flag: edits not yet saved are dropped.
+    UpdateDealInput input;
+    input.archived = archived;
+    const Deal saved = co_await clients->updateDeal(m_existing->id, input);
+    co_return savedRecord(saved, onSaved);
 }
 
 DealFormSheet* openDealForm(std::shared_ptr<WorkspaceStores> stores, AppModel* app, MacRouter* router,

@@ -18,7 +18,6 @@ class QPlainTextEdit;
 
 namespace orvane {
 
-class ArchiveRestoreControls;
 class MacMoneyField;
 class MultiSelectMenu;
 
@@ -43,11 +42,6 @@ public:
     MultiSelectMenu* peopleField() const { return m_people; }
     MacMoneyField* valueField() const { return m_value; }
     QPlainTextEdit* scopeField() const { return m_scope; }
-    ArchiveRestoreControls* archiveControls() const { return m_archive; }
-
-    // Archives (true) or restores (false) the edited deal; unsaved edits are not sent.
-    void setArchived(bool archived);
-
     // The live stages of any kind, by position; equal positions keep the store's order.
     static QList<DealStage> stageOptions(const QList<DealStage>& stages);
     // A new deal's stage: the first live open stage by position.
@@ -55,15 +49,14 @@ public:
 
 protected:
     std::optional<QString> prepare() override;
-    QCoro::Task<std::pair<QString, QString>> write() override;
+    QCoro::Task<SavedRecord> write() override;
+    QCoro::Task<SavedRecord> writeArchived(bool archived) override;
     bool isNew() const override { return !m_existing; }
     ContentSelection::Kind recordKind() const override;
     bool canSave() const override;
-    void setBusy(bool busy) override;
 
 private:
     void rebuildPeople();
-    static QCoro::Task<void> runArchive(QPointer<DealFormSheet> self, bool archived);
     static QCoro::Task<void> loadInitiatives(QPointer<DealFormSheet> self);
 
     std::optional<Deal> m_existing;
@@ -78,7 +71,6 @@ private:
     QHBoxLayout* m_peopleHolder = nullptr;
     MacMoneyField* m_value = nullptr;
     QPlainTextEdit* m_scope = nullptr;
-    ArchiveRestoreControls* m_archive = nullptr;
 };
 
 // Opens the deal form as a sheet over `parent`, which owns it; the sheet deletes itself once

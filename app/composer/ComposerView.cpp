@@ -42,6 +42,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The description asks only for its minimum height; the space left over is what it grows into.
+class DescriptionEditor : public QPlainTextEdit {
+public:
+    QSize sizeHint() const override { return {QPlainTextEdit::sizeHint().width(), minimumHeight()}; }
+};
+
 // The team's key on a quiet rounded fill, as in the header of the composer.
 class TeamKeyLabel : public TokenLabel {
 public:
@@ -166,7 +172,7 @@ void ComposerView::buildForm() {
     body->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     auto* fields = new QVBoxLayout(body);
-    fields->setContentsMargins(32, 28, 32, 28);
+    fields->setContentsMargins(32, 28, 32, 0);
     fields->setSpacing(20);
 
     m_title = new QLineEdit;
@@ -184,7 +190,7 @@ void ComposerView::buildForm() {
     });
     fields->addWidget(m_title);
 
-    m_description = new QPlainTextEdit;
+    m_description = new DescriptionEditor;
     m_description->setObjectName(u"ComposerDescription"_s);
     m_description->setPlaceholderText(u"Add a description\u2026"_s);
     m_description->setFrameShape(QFrame::NoFrame);
@@ -201,7 +207,7 @@ void ComposerView::buildForm() {
             m_model->editDraft([&](ComposerDraft& draft) { draft.descriptionMd = text; });
         }
     });
-    fields->addWidget(m_description);
+    fields->addWidget(m_description, 1);
 
     // Voice row.
     auto* voice = new QHBoxLayout;
@@ -237,13 +243,19 @@ void ComposerView::buildForm() {
     notesLayout->addWidget(m_notes);
     fields->addWidget(m_notesHolder);
 
-    m_chips = new ComposerChipsRow(m_model);
-    fields->addWidget(m_chips);
-    fields->addStretch(1);
     scroll->setWidget(body);
     // setWidget turns the fill on; the form shows the window's own background.
     body->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
+
+    // The chips stay below the scrolled part, so every row of them is in view at any window
+    // size; the title and the description scroll when the window is too short for them.
+    auto* chipsBand = new QWidget;
+    auto* chipsLayout = new QVBoxLayout(chipsBand);
+    chipsLayout->setContentsMargins(32, 20, 32, 28);
+    m_chips = new ComposerChipsRow(m_model);
+    chipsLayout->addWidget(m_chips);
+    column->addWidget(chipsBand);
     column->addWidget(divider());
 
     // Footer.

@@ -1,5 +1,7 @@
 #include "app/notes/NoteRows.h"
 
+#include "kit/workspace/RowLabels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <QStringList>
@@ -27,21 +29,6 @@ std::optional<LinkedRecord> linkIn(const std::optional<QString>& id, const QList
     if (const T* record = findById(records, *id))
         return LinkedRecord{record->name, symbol};
     return std::nullopt;
-}
-
-bool isLineBreak(QChar c) {
-    switch (c.unicode()) {
-    case u'\n':
-    case u'\v':
-    case u'\f':
-    case u'\r':
-    case 0x0085:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool isMarker(QChar c) {

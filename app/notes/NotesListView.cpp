@@ -18,6 +18,7 @@
 #include "app/notes/NoteCard.h"
 #include "app/notes/NoteComposerSheet.h"
 #include "app/notes/NoteSymbols.h"
+#include "app/pages/TablePageParts.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
 #include "design/page/LoadStateView.h"
@@ -276,13 +277,7 @@ NotesListView::NotesListView(AppModel* app, MacRouter* router, std::shared_ptr<W
     m_table->setRowHeight(52);
     m_table->setOpen(openAs<QString>([this](const QString& id) { openNote(id); }));
     m_table->setMenu([this](const QVariant& id, QMenu* menu) {
-        if (QMenu* filled = makeNoteMenu(id.toString(), menu)) {
-            for (QAction* action : filled->actions()) {
-                action->setParent(menu);
-                menu->addAction(action);
-            }
-            filled->deleteLater();
-        }
+        TablePage::takeMenuActions(makeNoteMenu(id.toString(), menu), menu);
     });
     m_table->setGroupBy([this](int i) { return createdHeading(m_rows[i]); });
     buildColumns();
@@ -333,17 +328,10 @@ NotesListView::NotesListView(AppModel* app, MacRouter* router, std::shared_ptr<W
     syncLoad();
     syncFooter();
 
-    m_loads = new LoadsOnce(
+    m_loads = TablePage::routedSectionLoad(
         this,
         [store = m_clients](CancellationToken cancel) { return ClientsPage::loadSection(store, cancel); },
-        m_router ? int(m_router->refreshToken()) : 0);
-    if (m_router) {
-        m_loads->setPathEmpty(m_router->path().isEmpty());
-        connect(m_router, &MacRouter::refreshTokenChanged, m_loads,
-                [this] { m_loads->setToken(int(m_router->refreshToken())); });
-        connect(m_router, &MacRouter::pathChanged, m_loads,
-                [this] { m_loads->setPathEmpty(m_router->path().isEmpty()); });
-    }
+        m_router);
     // A snapshot of the new-note sheet.
     if (m_app && m_app->launch().sheet == u"note"_s)
         QMetaObject::invokeMethod(this, &NotesListView::startNewNote, Qt::QueuedConnection);
@@ -536,18 +524,8 @@ void NotesListView::syncLoad() {
 }
 
 void NotesListView::syncFooter() {
-    const bool more = m_clients && m_clients->hasMore(ClientList::notes);
-    if (more == bool(m_footer))
+    if (!ClientsPage::syncLoadMore(m_table, m_footer, m_clients, ClientList::notes))
         return;
-    QPointer<LoadMoreRow> old = m_footer;
-    m_footer = more ? new LoadMoreRow([store = m_clients](CancellationToken) {
-        if (store)
-            store->loadMore(ClientList::notes);
-    })
-                    : nullptr;
-    m_table->setFooterView(m_footer);
-    if (old)
-        old->deleteLater();
     m_gridStale = true;
     if (m_layout == NotesLayout::grid)
         rebuildGrid();
@@ -587,11 +565,7 @@ void NotesListView::syncEmptyState() {
     if (key == m_emptyKey)
         return;
     m_emptyKey = key;
-    QPointer<QWidget> old = m_empty;
-    m_empty = makeEmptyState();
-    m_table->setEmptyView(m_empty);
-    if (old)
-        old->deleteLater();
+    TablePage::replaceEmptyView(m_table, m_empty, makeEmptyState());
     m_gridStale = true;
     if (m_layout == NotesLayout::grid)
         rebuildGrid();

@@ -3,6 +3,7 @@
 
 #include "app/planning/CycleFormSheet.h"
 #include "app/planning/CycleProgress.h"
+#include "app/planning/PlanningListParts.h"
 #include "app/planning/PlanningText.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
@@ -83,42 +84,23 @@ QString shortDateTime(const QDateTime& instant) {
 } // namespace
 
 // One cycle per row, with its progress worked out when the row is drawn.
-class CycleRowsModel : public QAbstractListModel {
+struct CycleListRow {
+    Cycle cycle;
+    std::optional<Team> team;
+    CycleProgress progress;
+
+    QString id() const { return cycle.id; }
+    QString name() const { return cycle.displayName(); }
+    QString description() const {
+        return cycle.status.title() + u", "_s + QString::number(progress.percent(progress.completed)) +
+               u"% of scope"_s;
+    }
+};
+
+class CycleRowsModel final : public PlanningRowsModel<CycleListRow> {
 public:
-    struct Row {
-        Cycle cycle;
-        std::optional<Team> team;
-        CycleProgress progress;
-    };
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : int(rows.size());
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= rows.size())
-            return {};
-        const Row& row = rows.at(index.row());
-        switch (role) {
-        case PageRows::IdRole:
-            return QVariant(row.cycle.id);
-        case PageRows::MinHeightRole:
-            return 56;
-        case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
-            return row.cycle.displayName();
-        case Qt::AccessibleDescriptionRole:
-            return row.cycle.status.title() + u", "_s +
-                   QString::number(row.progress.percent(row.progress.completed)) + u"% of scope"_s;
-        default:
-            return {};
-        }
-    }
-    void reset(QList<Row> next) {
-        beginResetModel();
-        rows = std::move(next);
-        endResetModel();
-    }
-    QList<Row> rows;
+    explicit CycleRowsModel(QObject* parent)
+        : PlanningRowsModel(56, parent) {}
 };
 
 namespace {
@@ -291,23 +273,12 @@ CyclesListView::CyclesListView(AppModel* app, MacRouter* router, std::shared_ptr
         connect(m_router, &MacRouter::sidebarChanged, this, &CyclesListView::sync);
     sync();
 
-    const int token = m_router ? int(m_router->refreshToken()) : 0;
-    m_loads = new LoadsOnce(
+    m_loads = routedListLoad(
         this,
         [store = QPointer<CycleStore>(cycles)](CancellationToken cancel) {
             return loadCycles(store, cancel);
         },
-        token);
-    if (m_router) {
-        m_loads->setPathEmpty(m_router->path().isEmpty());
-        connect(m_router, &MacRouter::refreshTokenChanged, m_loads,
-                [this] { m_loads->setToken(int(m_router->refreshToken())); });
-        connect(m_router, &MacRouter::pathChanged, m_loads, [this] {
-            m_loads->setPathEmpty(m_router->path().isEmpty());
-            if (m_router->path().isEmpty())
-                m_rows->pathBecameEmpty();
-        });
-    }
+        m_router, m_rows);
 }
 
 QList<Cycle> CyclesListView::visibleCycles() const {
@@ -342,12 +313,7 @@ void CyclesListView::sync() {
     }
     m_model->reset(std::move(rows));
     m_head->setCount(countText());
-    std::optional<QString> detail;
-    if (m_router && SidebarItem::isTeamKind(m_router->sidebar().kind)) {
-        if (const auto team = lookup.team(m_router->sidebar().teamId))
-            detail = team->name;
-    }
-    m_head->setDetail(detail);
+    m_head->setDetail(sidebarTeamName(m_router, lookup));
     m_picker->setSelection(QVariant::fromValue(int(cycles->view())));
     m_stack->setCurrentIndex(m_model->rows.isEmpty() && cycles->load().hasData ? 1 : 0);
     m_loadView->setLoad(cycles->load().forView());

@@ -35,12 +35,6 @@ namespace orvane {
 
 namespace {
 
-QPushButton* smallButton(const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setFont(OrvaneFont::subheadline());
-    return button;
-}
-
 QCoro::Task<void> restoreEach(QPointer<InitiativeStore> store, QString initiativeId, QList<QString> ids) {
     for (const QString& id : ids) {
         if (!store)
@@ -142,18 +136,18 @@ void InitiativeDetailView::rebuild() {
             u"Owner "_s + owner->name.value_or(owner->email), OrvaneFont::subheadline(),
             [] { return OrvaneColor::textTertiary(); }, header));
     headerRow->addStretch(1);
-    auto* edit = smallButton(u"Edit…"_s, header);
+    auto* edit = smallTextButton(u"Edit…"_s, header);
     connect(edit, &QPushButton::clicked, this, &InitiativeDetailView::edit);
-    auto* post = smallButton(u"Post update"_s, header);
+    auto* post = smallTextButton(u"Post update"_s, header);
     connect(post, &QPushButton::clicked, this, &InitiativeDetailView::postUpdate);
     headerRow->addWidget(edit);
     headerRow->addWidget(post);
     if (shown->archivedAt) {
-        auto* restore = smallButton(u"Restore"_s, header);
+        auto* restore = smallTextButton(u"Restore"_s, header);
         connect(restore, &QPushButton::clicked, this, [this] { setArchived(false); });
         headerRow->addWidget(restore);
     } else {
-        auto* archive = smallButton(u"Archive…"_s, header);
+        auto* archive = smallTextButton(u"Archive…"_s, header);
         connect(archive, &QPushButton::clicked, this, &InitiativeDetailView::askToArchive);
         headerRow->addWidget(archive);
     }
@@ -209,27 +203,13 @@ void InitiativeDetailView::rebuild() {
     updateColumn->addWidget(new SectionHeaderView(
         u"Updates"_s, detail ? std::optional<int>(int(detail->updates.size())) : std::nullopt));
     if (detail) {
-        for (const InitiativeUpdate& update : detail->updates) {
-            if (update.archivedAt)
-                continue;
-            const QString id = update.id;
-            updateColumn->addWidget(new StatusUpdateCard(
-                update.health, update.bodyMd, lookup.userName(update.authorId), update.createdAt,
-                [this, update] { editUpdate(update); }, [this, id] { removeUpdate(id); }, updates));
-        }
+        addStatusUpdateCards<InitiativeUpdate>(
+            updateColumn, detail->updates, lookup,
+            [this](const InitiativeUpdate& update) { editUpdate(update); },
+            [this](const QString& id) { removeUpdate(id); }, updates);
         if (!detail->deletedUpdates.isEmpty()) {
-            auto* removed = new QWidget(updates);
-            auto* removedRow = new QHBoxLayout(removed);
-            removedRow->setContentsMargins(0, 0, 0, 0);
-            removedRow->setSpacing(8);
-            removedRow->addWidget(new TokenLabel(
-                removedUpdatesText(detail->deletedUpdates.size()), OrvaneFont::subheadline(),
-                [] { return OrvaneColor::textSecondary(); }, removed));
-            auto* restore = smallButton(u"Restore"_s, removed);
-            connect(restore, &QPushButton::clicked, this, &InitiativeDetailView::restoreRemovedUpdates);
-            removedRow->addWidget(restore);
-            removedRow->addStretch(1);
-            updateColumn->addWidget(removed);
+            updateColumn->addWidget(removedUpdatesRow(
+                detail->deletedUpdates.size(), [this] { restoreRemovedUpdates(); }, updates));
         }
     }
     items.append(updates);

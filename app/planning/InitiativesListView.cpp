@@ -2,6 +2,7 @@
 #include "app/planning/PlanningWidgets.h"
 
 #include "app/planning/InitiativeFormSheet.h"
+#include "app/planning/PlanningListParts.h"
 #include "app/planning/PlanningText.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
@@ -44,40 +45,19 @@ QCoro::Task<void> refreshInitiatives(QPointer<InitiativeStore> store) {
 
 } // namespace
 
-class InitiativeRowsModel : public QAbstractListModel {
+struct InitiativeListRow {
+    Initiative initiative;
+    QString ownerName;
+
+    QString id() const { return initiative.id; }
+    QString name() const { return initiative.name; }
+    QString description() const { return initiative.status.title() + u" · "_s + ownerName; }
+};
+
+class InitiativeRowsModel final : public PlanningRowsModel<InitiativeListRow> {
 public:
-    struct Row {
-        Initiative initiative;
-        QString ownerName;
-    };
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : int(rows.size());
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= rows.size())
-            return {};
-        const Row& row = rows.at(index.row());
-        switch (role) {
-        case PageRows::IdRole:
-            return QVariant(row.initiative.id);
-        case PageRows::MinHeightRole:
-            return 48;
-        case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
-            return row.initiative.name;
-        case Qt::AccessibleDescriptionRole:
-            return row.initiative.status.title() + u" · "_s + row.ownerName;
-        default:
-            return {};
-        }
-    }
-    void reset(QList<Row> next) {
-        beginResetModel();
-        rows = std::move(next);
-        endResetModel();
-    }
-    QList<Row> rows;
+    explicit InitiativeRowsModel(QObject* parent)
+        : PlanningRowsModel(48, parent) {}
 };
 
 namespace {
@@ -183,23 +163,12 @@ InitiativesListView::InitiativesListView(AppModel* app, MacRouter* router,
         connect(m_router, &MacRouter::sidebarChanged, this, &InitiativesListView::sync);
     sync();
 
-    const int token = m_router ? int(m_router->refreshToken()) : 0;
-    m_loads = new LoadsOnce(
+    m_loads = routedListLoad(
         this,
         [store = QPointer<InitiativeStore>(initiatives)](CancellationToken) {
             return loadInitiatives(store);
         },
-        token);
-    if (m_router) {
-        m_loads->setPathEmpty(m_router->path().isEmpty());
-        connect(m_router, &MacRouter::refreshTokenChanged, m_loads,
-                [this] { m_loads->setToken(int(m_router->refreshToken())); });
-        connect(m_router, &MacRouter::pathChanged, m_loads, [this] {
-            m_loads->setPathEmpty(m_router->path().isEmpty());
-            if (m_router->path().isEmpty())
-                m_rows->pathBecameEmpty();
-        });
-    }
+        m_router, m_rows);
 }
 
 QString InitiativesListView::countText() const {
@@ -219,12 +188,7 @@ void InitiativesListView::sync() {
         rows.append({initiative, lookup.userName(initiative.ownerId)});
     m_model->reset(std::move(rows));
     m_head->setCount(countText());
-    std::optional<QString> detail;
-    if (m_router && SidebarItem::isTeamKind(m_router->sidebar().kind)) {
-        if (const auto team = lookup.team(m_router->sidebar().teamId))
-            detail = team->name;
-    }
-    m_head->setDetail(detail);
+    m_head->setDetail(sidebarTeamName(m_router, lookup));
     m_picker->setSelection(QVariant::fromValue(int(initiatives->view())));
     const bool empty = m_model->rows.isEmpty() && initiatives->load().hasData;
     if (empty) {

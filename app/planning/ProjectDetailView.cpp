@@ -63,12 +63,6 @@ QCoro::Task<void> restoreEach(std::shared_ptr<ProjectDetailStore> store, QList<Q
     co_await store->refresh();
 }
 
-QPushButton* smallButton(const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setFont(OrvaneFont::subheadline());
-    return button;
-}
-
 // A milestone: completion toggle, name, target day and the edit button. A double click edits.
 class MilestoneRow : public QWidget {
 public:
@@ -194,11 +188,11 @@ void ProjectDetailView::rebuild() {
     if (const auto team = lookup.team(project.teamId))
         headerRow->addWidget(new TagView(team->key, std::nullopt, std::nullopt, header));
     headerRow->addStretch(1);
-    auto* edit = smallButton(u"Edit…"_s, header);
+    auto* edit = smallTextButton(u"Edit…"_s, header);
     connect(edit, &QPushButton::clicked, this, &ProjectDetailView::editProject);
-    auto* post = smallButton(u"Post update"_s, header);
+    auto* post = smallTextButton(u"Post update"_s, header);
     connect(post, &QPushButton::clicked, this, &ProjectDetailView::postUpdate);
-    auto* note = smallButton(u"Add note"_s, header);
+    auto* note = smallTextButton(u"Add note"_s, header);
     connect(note, &QPushButton::clicked, this, &ProjectDetailView::addNote);
     headerRow->addWidget(edit);
     headerRow->addWidget(post);
@@ -251,31 +245,15 @@ void ProjectDetailView::rebuild() {
     updateColumn->setContentsMargins(0, 0, 0, 0);
     updateColumn->setSpacing(8);
     updateColumn->addWidget(new SectionHeaderView(u"Updates"_s, int(detail->updates.size())));
-    for (const ProjectUpdate& update : detail->updates) {
-        if (update.archivedAt)
-            continue;
-        const QString id = update.id;
-        updateColumn->addWidget(new StatusUpdateCard(
-            update.health, update.bodyMd, lookup.userName(update.authorId), update.createdAt,
-            [this, update] { editUpdate(update); }, [this, id] { removeUpdate(id); }, updates));
-    }
+    addStatusUpdateCards<ProjectUpdate>(
+        updateColumn, detail->updates, lookup, [this](const ProjectUpdate& update) { editUpdate(update); },
+        [this](const QString& id) { removeUpdate(id); }, updates);
     if (!detail->deletedUpdates.isEmpty()) {
-        auto* removed = new QWidget(updates);
-        auto* removedRow = new QHBoxLayout(removed);
-        removedRow->setContentsMargins(0, 0, 0, 0);
-        removedRow->setSpacing(8);
-        removedRow->addWidget(new TokenLabel(
-            removedUpdatesText(detail->deletedUpdates.size()), OrvaneFont::subheadline(),
-            [] { return OrvaneColor::textSecondary(); }, removed));
-        auto* restore = smallButton(u"Restore"_s, removed);
-        restore->setObjectName(u"RestoreRemovedUpdates"_s);
-        connect(restore, &QPushButton::clicked, this, &ProjectDetailView::restoreRemovedUpdates);
-        removedRow->addWidget(restore);
-        removedRow->addStretch(1);
-        updateColumn->addWidget(removed);
+        updateColumn->addWidget(removedUpdatesRow(
+            detail->deletedUpdates.size(), [this] { restoreRemovedUpdates(); }, updates));
     }
     if (detail->updatesHasMore) {
-        auto* older = smallButton(u"Load older updates"_s, updates);
+        auto* older = smallTextButton(u"Load older updates"_s, updates);
         connect(older, &QPushButton::clicked, this, [store = m_store] { loadOlder(store); });
         updateColumn->addWidget(older, 0, Qt::AlignLeft);
     }

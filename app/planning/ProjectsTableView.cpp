@@ -1,5 +1,6 @@
 #include "app/planning/ProjectsTableView.h"
 
+#include "app/pages/TablePageParts.h"
 #include "app/planning/PlanningText.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
@@ -185,21 +186,13 @@ ProjectsTableView::ProjectsTableView(AppModel* app, MacRouter* router,
     syncLoad();
     syncDetail();
 
-    const int token = m_router ? int(m_router->refreshToken()) : 0;
-    m_loads = new LoadsOnce(
+    m_loads = TablePage::routedSectionLoad(
         this,
         [this, store = QPointer<ProjectStore>(projects)](CancellationToken) {
             return loadProjects(store, m_stores->clients(),
                                 !m_stores->workspace() || m_stores->workspace()->tracksCompanies());
         },
-        token);
-    if (m_router) {
-        m_loads->setPathEmpty(m_router->path().isEmpty());
-        connect(m_router, &MacRouter::refreshTokenChanged, m_loads,
-                [this] { m_loads->setToken(int(m_router->refreshToken())); });
-        connect(m_router, &MacRouter::pathChanged, m_loads,
-                [this] { m_loads->setPathEmpty(m_router->path().isEmpty()); });
-    }
+        m_router);
 }
 
 std::optional<QString> ProjectsTableView::teamId() const {
@@ -400,17 +393,13 @@ void ProjectsTableView::syncSource() {
         key = QString::number(int(projects->view()));
     if (key != m_emptyKey) {
         m_emptyKey = key;
-        QPointer<QWidget> old = m_empty;
         QWidget* next = nullptr;
         if (key) {
             const auto [title, message] = projectsEmptyTexts(projects->view());
             next = new PageEmptyState(u"folder"_s, title, message);
             next->setObjectName(u"ProjectsEmptyState"_s);
         }
-        m_empty = next;
-        m_table->setEmptyView(next);
-        if (old)
-            old->deleteLater();
+        TablePage::replaceEmptyView(m_table, m_empty, next);
     }
 }
 

@@ -216,4 +216,26 @@ void StatusUpdateCard::paintEvent(QPaintEvent*) {
     painter.drawPath(path);
 }
 
+QWidget* removedUpdatesRow(qint64 count, std::function<void()> restore, QWidget* parent) {
+    auto* removed = new QWidget(parent);
+    auto* removedRow = new QHBoxLayout(removed);
+    removedRow->setContentsMargins(0, 0, 0, 0);
+    removedRow->setSpacing(8);
+    removedRow->addWidget(new TokenLabel(
+        removedUpdatesText(count), OrvaneFont::subheadline(), [] { return OrvaneColor::textSecondary(); },
+        removed));
+    auto* button = smallTextButton(u"Restore"_s, removed);
+    button->setObjectName(u"RestoreRemovedUpdates"_s);
+    QObject::connect(button, &QPushButton::clicked, removed, std::move(restore));
+    removedRow->addWidget(button);
+    removedRow->addStretch(1);
+    return removed;
+}
+
+QPushButton* smallTextButton(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setFont(OrvaneFont::subheadline());
+    return button;
+}
+
 } // namespace orvane

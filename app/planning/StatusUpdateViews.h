@@ -3,9 +3,12 @@
 // Qt first: moc cannot parse <concepts>, which the coding headers pull in, before a Qt header.
 #include <QDateTime>
 #include <QDialog>
+#include <QLayout>
 #include <QPointer>
+#include <QPushButton>
 
 #include "api/core/ServiceEnums.h"
+#include "kit/workspace/WorkspaceLookup.h"
 
 #include <functional>
 #include <optional>
@@ -81,5 +84,26 @@ private:
     std::function<void()> m_remove;
     QToolButton* m_actions = nullptr;
 };
+
+// The cards of a project's or an initiative's updates, leaving out removed ones.
+template <class Update>
+void addStatusUpdateCards(QLayout* column, const QList<Update>& updates, const WorkspaceLookup& lookup,
+                          std::function<void(const Update&)> edit, std::function<void(const QString&)> remove,
+                          QWidget* parent) {
+    for (const Update& update : updates) {
+        if (update.archivedAt)
+            continue;
+        const QString id = update.id;
+        column->addWidget(new StatusUpdateCard(
+            update.health, update.bodyMd, lookup.userName(update.authorId), update.createdAt,
+            [edit, update] { edit(update); }, [remove, id] { remove(id); }, parent));
+    }
+}
+
+// "N removed updates" with "Restore" (named "RestoreRemovedUpdates"), which runs `restore`.
+QWidget* removedUpdatesRow(qint64 count, std::function<void()> restore, QWidget* parent);
+
+// A button in the small text of a detail page's headers and sections.
+QPushButton* smallTextButton(const QString& text, QWidget* parent);
 
 } // namespace orvane

@@ -12,6 +12,7 @@
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
 #include "kit/interactions/DeviceRecordingModel.h"
+#include "kit/platform/AfterFirstPaint.h"
 #include "kit/session/AppleSignInCoordinator.h"
 #include "kit/session/HandoffSignIn.h"
 #include "kit/session/Keychain.h"
@@ -124,15 +125,18 @@ QCoro::Task<void> AppModel::start() {
     if (!self)
         co_return;
     m_assistant->configure(m_services);
-    if (m_launch.selfTest) {
-        auto speech = runSpeechSelfTest(m_launch.selfTestOutput);
-        Q_UNUSED(speech);
-        if (m_assistant->enabled()) {
-            auto assistant = runAssistantSelfTest(m_assistant, AssistantSelfTest::backends(*m_settings),
-                                                  m_launch.selfTestOutput);
-            Q_UNUSED(assistant);
+    // What the window's first picture does not need starts here, once it is painted.
+    AfterFirstPaint::run(this, [this] {
+        if (m_launch.selfTest) {
+            auto speech = runSpeechSelfTest(m_launch.selfTestOutput);
+            Q_UNUSED(speech);
+            if (m_assistant->enabled()) {
+                auto assistant = runAssistantSelfTest(m_assistant, AssistantSelfTest::backends(*m_settings),
+                                                      m_launch.selfTestOutput);
+                Q_UNUSED(assistant);
+            }
         }
-    }
+    });
 }
 
 void AppModel::showError(std::exception_ptr error, const std::optional<QString>& title) {

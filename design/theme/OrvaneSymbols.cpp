@@ -106,6 +106,10 @@ const QHash<QString, QString>& symbolTable() {
         {u"pencil"_s, u"document-edit"_s},
         {u"person.3"_s, u"system-users"_s},
         {u"arrow.uturn.backward"_s, u"edit-undo"_s},
+        {u"tag"_s, u"user-bookmarks"_s},
+        {u"flag.checkered"_s, u"emoji-flags"_s},
+        {u"mic"_s, u"audio-input-microphone"_s},
+        {u"waveform.badge.mic"_s, u"microphone-sensitivity-medium"_s},
     };
     return table;
 }

@@ -1,11 +1,16 @@
 #include "kit/platform/DefaultsSuite.h"
 
+#include "kit/platform/AfterFirstPaint.h"
+
 #include <mutex>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHash>
 #include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QStringList>
 
 namespace orvane {
@@ -110,6 +115,47 @@ bool writeJson(QIODevice& device, const QSettings::SettingsMap& map) {
     return device.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) >= 0;
 }
 
+// Each synchronisation waits for the disk twice (its lock and its file); while the application
+// starts, that wait would hold up the window's first picture. The handles of this process share
+// the unwritten values, so any of them sees a value at once; a fresh handle writes them all once
+// the window is painted (a handle closed before then writes them as it closes).
+void syncToFile(QSettings& settings, const QString& suiteName) {
+    if (!AfterFirstPaint::holding()) {
+        settings.sync();
+        return;
+    }
+    AfterFirstPaint::run(QCoreApplication::instance(),
+                         [suiteName] { DefaultsSuite::open(suiteName)->sync(); });
+}
+
+// Keeps a handle's own synchronisation on the next turn of the event loop (which QSettings asks
+// for after every change) from running while the application starts.
+class StartupSyncHold : public QObject {
+public:
+    using QObject::QObject;
+
+    static void watch(QSettings& settings) {
+        auto* application = QCoreApplication::instance();
+        if (!AfterFirstPaint::holding() || !application || settings.thread() != application->thread())
+            return;
+        static QPointer<StartupSyncHold> hold;
+        if (!hold)
+            hold = new StartupSyncHold(application);
+        settings.installEventFilter(hold);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::UpdateRequest)
+            return false;
+        if (!AfterFirstPaint::holding()) {
+            watched->removeEventFilter(this);
+            return false;
+        }
+        return true;
+    }
+};
+
 std::mutex registeredMutex;
 QHash<QString, QVariantMap>& registered() {
     static QHash<QString, QVariantMap> defaults;
@@ -134,7 +180,9 @@ std::unique_ptr<QSettings> DefaultsSuite::open(const QString& suiteName) {
 
 DefaultsSuite::DefaultsSuite(const QString& suiteName)
     : m_name(suiteName)
-    , m_settings(open(suiteName)) {}
+    , m_settings(open(suiteName)) {
+    StartupSyncHold::watch(*m_settings);
+}
 
 QVariant DefaultsSuite::object(const QString& key) const {
     QVariant value = m_settings->value(key);
@@ -188,12 +236,12 @@ std::optional<QByteArray> DefaultsSuite::data(const QString& key) const {
 
 void DefaultsSuite::set(const QString& key, const QVariant& value) {
     m_settings->setValue(key, value);
-    m_settings->sync();
+    syncToFile(*m_settings, m_name);
 }
 
 void DefaultsSuite::remove(const QString& key) {
     m_settings->remove(key);
-    m_settings->sync();
+    syncToFile(*m_settings, m_name);
 }
 
 void DefaultsSuite::registerDefault(const QString& suiteName, const QString& key, const QVariant& value) {

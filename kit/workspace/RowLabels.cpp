@@ -6,8 +6,6 @@
 
 namespace orvane {
 
-namespace {
-
 bool isLineBreak(QChar c) {
     switch (c.unicode()) {
     case u'\n':
@@ -22,6 +20,8 @@ bool isLineBreak(QChar c) {
         return false;
     }
 }
+
+namespace {
 
 QStringView trimmedOfBlanks(QStringView line) {
     const auto isBlank = [](QChar c) { return c.isSpace() && !isLineBreak(c); };

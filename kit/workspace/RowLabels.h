@@ -34,6 +34,10 @@ OrvanePriority priorityRank(const IssuePriority& priority);
 OrvaneStatusType statusTypeRank(const std::optional<WorkflowStatusType>& type);
 OrvaneHealth healthRank(const Health& health);
 
+// Characters that end a line of text: LF, VT, FF, CR, NEL and the Unicode line and
+// paragraph separators.
+bool isLineBreak(QChar c);
+
 // The first line of a description that holds text, trimmed of blanks.
 std::optional<QString> contextLine(const std::optional<QString>& markdown);
 

@@ -508,16 +508,27 @@ QCoro::Task<void> OnboardingModel::continueOnWeb() {
         co_await session->beginWebSignIn();
 }
 
-QCoro::Task<void> OnboardingModel::handOver(HandoffExchangeResponse response) {
-    QPointer<OnboardingModel> self = this;
+QCoro::Task<void> OnboardingModel::adopt(HandoffExchangeResponse response) {
     if (onSignedIn) {
         co_await onSignedIn(response);
     } else if (QPointer<SessionStore> session = m_services.session) {
         const std::optional<ServerEnvironment> environment = m_services.environment;
         co_await session->adoptSession(response, environment);
     }
+}
+
+QCoro::Task<void> OnboardingModel::handOver(HandoffExchangeResponse response) {
+    QPointer<OnboardingModel> self = this;
+    co_await adopt(std::move(response));
     if (self)
         self->finishSignIn(true);
+}
+
+QCoro::Task<void> OnboardingModel::handOverAndRest(HandoffExchangeResponse response) {
+    QPointer<OnboardingModel> self = this;
+    co_await handOver(std::move(response));
+    if (self)
+        self->setBusy(false);
 }
 
 void OnboardingModel::startLater(std::function<QCoro::Task<void>(OnboardingModel*)> work) {

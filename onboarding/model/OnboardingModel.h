@@ -237,7 +237,17 @@ private:
     void applyServerFailure(const ServerFailure& failure, Action retry);
     void startRetryWindow(std::optional<double> seconds);
     void sendToFirstOpenQuestion();
+    // Gives the session to the host or the session store.
+    QCoro::Task<void> adopt(HandoffExchangeResponse response);
+    // Adopts the session and finishes the sign-in with its passkey offer; the "AndRest" form
+    // then ends the busy state of the door that got the session.
     QCoro::Task<void> handOver(HandoffExchangeResponse response);
+    QCoro::Task<void> handOverAndRest(HandoffExchangeResponse response);
+    // Sends the answers with a door's continuation through `complete`. A failure goes to
+    // `failed`; on success `done` clears the continuation before the session is handed over.
+    QCoro::Task<void>
+    completeDoor(std::function<QCoro::Task<HandoffExchangeResponse>(const SentenceAnswers&)> complete,
+                 std::function<void(std::exception_ptr)> failed, std::function<void()> done);
     void recordAppleUser(const QString& userID);
     // Runs `work` on a later turn of the event loop, unless the model is gone by then.
     void startLater(std::function<QCoro::Task<void>(OnboardingModel*)> work);

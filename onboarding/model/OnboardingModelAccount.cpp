@@ -102,9 +102,7 @@ QCoro::Task<void> OnboardingModel::submitCode() {
         setBusy(false);
         co_return;
     }
-    co_await handOver(response);
-    if (self)
-        self->setBusy(false);
+    co_await handOverAndRest(response);
 }
 
 QCoro::Task<void> OnboardingModel::finishEmailSignUp() {
@@ -129,9 +127,7 @@ QCoro::Task<void> OnboardingModel::finishEmailSignUp() {
         setBusy(false);
         co_return;
     }
-    co_await handOver(response);
-    if (self)
-        self->setBusy(false);
+    co_await handOverAndRest(response);
 }
 
 QCoro::Task<void> OnboardingModel::resendCode() {

@@ -113,18 +113,15 @@ QCoro::Task<void> OnboardingModel::handleAppleCredential(AppleCredential credent
     }
     if (const HandoffExchangeResponse* session = outcome.sessionResponse()) {
         recordAppleUser(credential.user);
-        co_await handOver(*session);
-        if (self)
-            self->setBusy(false);
+        co_await handOverAndRest(*session);
         co_return;
     }
     setMode(Mode::apple());
-    OnboardingDraft next = m_draft;
-    next.apple =
-        AppleContinuation{*outcome.continuation(), m_now().addSecs(AppleContinuation::lifetimeSeconds),
-                          credential.email, credential.user};
-    setDraft(std::move(next));
-    setFieldError(std::nullopt);
+    updateDraft([&](OnboardingDraft& draft) {
+        draft.apple =
+            AppleContinuation{*outcome.continuation(), m_now().addSecs(AppleContinuation::lifetimeSeconds),
+                              credential.email, credential.user};
+    });
     if (credential.fullName && m_draft.name.isEmpty()) {
         updateDraft([&credential](OnboardingDraft& draft) {
             draft.name = appleDisplayName(credential.fullName->givenName, credential.fullName->familyName);
@@ -147,51 +144,29 @@ QCoro::Task<void> OnboardingModel::handleAppleCredential(AppleCredential credent
 }
 
 QCoro::Task<void> OnboardingModel::finishAppleSignIn(AppleContinuation continuation) {
-    if (m_isBusy)
-        co_return;
-    const std::optional<SentenceAnswers> answers = m_draft.answers();
-    if (!answers)
-        co_return;
-    clearFailure();
-    setBusy(true);
-    QPointer<OnboardingModel> self = this;
-    const std::shared_ptr<NativeAuthAPI> api = m_services.api;
-    std::exception_ptr error;
-    HandoffExchangeResponse response;
-    try {
-        AppleCompleteRequest request{continuation.token, *answers, m_draft.setupTipsOptIn,
-                                     m_services.clientInfo.platform};
-        response = co_await api->completeAppleSignIn(request);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (error) {
-        const std::optional<APIErrorCode> code = serverCode(error);
-        if (code == APIErrorCode(APIErrorCode::continuationInvalid) ||
-            code == APIErrorCode(APIErrorCode::continuationExpired))
-            expireAppleContinuation();
-        else
-            applyFailure(error, {});
-        setBusy(false);
-        co_return;
-    }
-    recordAppleUser(continuation.userID);
-    OnboardingDraft next = m_draft;
-    next.apple.reset();
-    setDraft(std::move(next));
-    setFieldError(std::nullopt);
-    co_await handOver(response);
-    if (self)
-        self->setBusy(false);
+    // Returned, not awaited: GCC 12 can destroy closures made in the arguments of an awaited
+    // call twice.
+    return completeDoor(
+        [api = m_services.api, token = continuation.token, tips = m_draft.setupTipsOptIn,
+         platform = m_services.clientInfo.platform](const SentenceAnswers& answers) {
+            return api->completeAppleSignIn(AppleCompleteRequest{token, answers, tips, platform});
+        },
+        [this](std::exception_ptr error) {
+            const std::optional<APIErrorCode> code = serverCode(error);
+            if (code == APIErrorCode(APIErrorCode::continuationInvalid) ||
+                code == APIErrorCode(APIErrorCode::continuationExpired))
+                expireAppleContinuation();
+            else
+                applyFailure(error, {});
+        },
+        [this, userID = continuation.userID] {
+            recordAppleUser(userID);
+            updateDraft([](OnboardingDraft& draft) { draft.apple.reset(); });
+        });
 }
 
 void OnboardingModel::expireAppleContinuation() {
-    OnboardingDraft next = m_draft;
-    next.apple.reset();
-    setDraft(std::move(next));
-    setFieldError(std::nullopt);
+    updateDraft([](OnboardingDraft& draft) { draft.apple.reset(); });
     setMode(Mode::email());
     setNeedsSentence(false);
     m_appleCredential.reset();
@@ -306,13 +281,8 @@ QCoro::Task<void> OnboardingModel::signInWithProvider(WebSignInProvider provider
         co_return;
     }
     if (const HandoffExchangeResponse* session = outcome.sessionResponse()) {
-        OnboardingDraft next = m_draft;
-        next.provider.reset();
-        setDraft(std::move(next));
-        setFieldError(std::nullopt);
-        co_await handOver(*session);
-        if (self)
-            self->setBusy(false);
+        updateDraft([](OnboardingDraft& draft) { draft.provider.reset(); });
+        co_await handOverAndRest(*session);
         co_return;
     }
     setBusy(false);
@@ -325,10 +295,7 @@ QCoro::Task<void> OnboardingModel::signInWithProvider(WebSignInProvider provider
 
 QCoro::Task<void> OnboardingModel::continueProviderSignIn(ProviderContinuation continuation, AppleDoor door) {
     setMode(Mode::withProvider(continuation.provider));
-    OnboardingDraft next = m_draft;
-    next.provider = continuation;
-    setDraft(std::move(next));
-    setFieldError(std::nullopt);
+    updateDraft([&continuation](OnboardingDraft& draft) { draft.provider = continuation; });
     if (m_draft.answers()) {
         QPointer<OnboardingModel> self = this;
         co_await finishProviderSignIn(continuation);
@@ -342,6 +309,28 @@ QCoro::Task<void> OnboardingModel::continueProviderSignIn(ProviderContinuation c
 }
 
 QCoro::Task<void> OnboardingModel::finishProviderSignIn(ProviderContinuation continuation) {
+    // Returned, not awaited: GCC 12 can destroy closures made in the arguments of an awaited
+    // call twice.
+    return completeDoor(
+        [api = m_services.api, token = continuation.token, tips = m_draft.setupTipsOptIn,
+         platform = m_services.clientInfo.platform](const SentenceAnswers& answers) {
+            return api->completeProviderSignIn(ProviderCompleteRequest{token, answers, tips, platform});
+        },
+        [this, provider = continuation.provider](std::exception_ptr error) {
+            if (serverCode(error) == APIErrorCode(APIErrorCode::socialContinuationInvalid)) {
+                expireProviderContinuation(provider);
+                return;
+            }
+            applyFailure(error, weakRetry([provider](OnboardingModel* model) {
+                             return model->signInWithProvider(provider, AppleDoor::signUp);
+                         }));
+        },
+        [this] { updateDraft([](OnboardingDraft& draft) { draft.provider.reset(); }); });
+}
+
+QCoro::Task<void> OnboardingModel::completeDoor(
+    std::function<QCoro::Task<HandoffExchangeResponse>(const SentenceAnswers&)> complete,
+    std::function<void(std::exception_ptr)> failed, std::function<void()> done) {
     if (m_isBusy)
         co_return;
     const std::optional<SentenceAnswers> answers = m_draft.answers();
@@ -350,37 +339,22 @@ QCoro::Task<void> OnboardingModel::finishProviderSignIn(ProviderContinuation con
     clearFailure();
     setBusy(true);
     QPointer<OnboardingModel> self = this;
-    const std::shared_ptr<NativeAuthAPI> api = m_services.api;
     std::exception_ptr error;
     HandoffExchangeResponse response;
     try {
-        ProviderCompleteRequest request{continuation.token, *answers, m_draft.setupTipsOptIn,
-                                        m_services.clientInfo.platform};
-        response = co_await api->completeProviderSignIn(request);
+        response = co_await complete(*answers);
     } catch (...) {
         error = std::current_exception();
     }
     if (!self)
         co_return;
     if (error) {
-        if (serverCode(error) == APIErrorCode(APIErrorCode::socialContinuationInvalid)) {
-            expireProviderContinuation(continuation.provider);
-        } else {
-            const WebSignInProvider provider = continuation.provider;
-            applyFailure(error, weakRetry([provider](OnboardingModel* model) {
-                             return model->signInWithProvider(provider, AppleDoor::signUp);
-                         }));
-        }
+        failed(error);
         setBusy(false);
         co_return;
     }
-    OnboardingDraft next = m_draft;
-    next.provider.reset();
-    setDraft(std::move(next));
-    setFieldError(std::nullopt);
-    co_await handOver(response);
-    if (self)
-        self->setBusy(false);
+    done();
+    co_await handOverAndRest(response);
 }
 
 void OnboardingModel::showProviderCallbackFailure(HandoffCallbackError error, WebSignInProvider provider,
@@ -415,10 +389,7 @@ void OnboardingModel::showProviderCallbackFailure(HandoffCallbackError error, We
 }
 
 void OnboardingModel::expireProviderContinuation(WebSignInProvider provider) {
-    OnboardingDraft next = m_draft;
-    next.provider.reset();
-    setDraft(std::move(next));
-    setFieldError(std::nullopt);
+    updateDraft([](OnboardingDraft& draft) { draft.provider.reset(); });
     setMode(Mode::email());
     setNeedsSentence(false);
     setPath(pathTo(OnboardingStep::account()));
@@ -467,12 +438,7 @@ QCoro::Task<void> OnboardingModel::signInWithPasskey() {
         setBusy(false);
         co_return;
     }
-    if (onSignedIn)
-        co_await onSignedIn(response);
-    else if (QPointer<SessionStore> session = m_services.session) {
-        const std::optional<ServerEnvironment> environment = m_services.environment;
-        co_await session->adoptSession(response, environment);
-    }
+    co_await adopt(response);
     if (!self)
         co_return;
     // No passkey offer after a passkey sign-in, and the draft stays for a later sign-up.

@@ -8,12 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QTimer>
+#include <QSequentialAnimationGroup>
 #include <QtMath>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
@@ -38,23 +37,26 @@ void setReduced(bool value) {
     g_reducedMotion = value;
 }
 
-void enter(QWidget* widget, int delayMs) {
+void enter(QWidget* widget, int delayMs, int rise) {
     if (g_reducedMotion)
         return;
-    auto* effect = new QGraphicsOpacityEffect(widget);
-    effect->setOpacity(0);
+    auto* effect = new EntranceEffect(rise, widget);
     widget->setGraphicsEffect(effect);
-    auto* animation = new QVariantAnimation(widget);
+    // The wait is part of one timeline with the entrance, so rows keep their spacing in time
+    // even when the first frames come late: a late frame moves every row on by the same time.
+    auto* timeline = new QSequentialAnimationGroup(widget);
+    timeline->addPause(delayMs);
+    auto* animation = new QVariantAnimation(timeline);
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);
     animation->setDuration(340);
     animation->setEasingCurve(QEasingCurve::OutCubic);
+    timeline->addAnimation(animation);
     QObject::connect(animation, &QVariantAnimation::valueChanged, widget,
-                     [effect](const QVariant& value) { effect->setOpacity(value.toDouble()); });
-    QObject::connect(animation, &QVariantAnimation::finished, widget,
+                     [effect](const QVariant& value) { effect->setProgress(value.toDouble()); });
+    QObject::connect(timeline, &QAbstractAnimation::finished, widget,
                      [widget] { widget->setGraphicsEffect(nullptr); });
-    QTimer::singleShot(delayMs, animation,
-                       [animation] { animation->start(QAbstractAnimation::DeleteWhenStopped); });
+    timeline->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 double spring(double progress) {
@@ -72,6 +74,32 @@ double spring(double progress) {
 }
 
 } // namespace OnboardingMotion
+
+// ---- entrance ----
+
+EntranceEffect::EntranceEffect(int rise, QObject* parent)
+    : QGraphicsEffect(parent)
+    , m_rise(rise) {}
+
+void EntranceEffect::setProgress(double progress) {
+    if (m_progress == progress)
+        return;
+    m_progress = progress;
+    update();
+}
+
+void EntranceEffect::draw(QPainter* painter) {
+    if (m_progress <= 0)
+        return;
+    QPoint origin;
+    const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &origin, QGraphicsEffect::NoPad);
+    if (picture.isNull())
+        return;
+    painter->save();
+    painter->setOpacity(painter->opacity() * std::min(m_progress, 1.0));
+    painter->drawPixmap(QPointF(origin) + QPointF(0, offset()), picture);
+    painter->restore();
+}
 
 // ---- progress line ----
 
@@ -453,7 +481,7 @@ OptionList::OptionList(QList<Item> items, OptionRow::Style style, int firstIndex
         connect(row, &QAbstractButton::clicked, this, [this, i] { Q_EMIT pressed(i); });
         column->addWidget(row);
         m_rows.append(row);
-        OnboardingMotion::enter(row, std::min(firstIndex + i, 10) * 32);
+        OnboardingMotion::enter(row, std::min(firstIndex + i, 10) * 32, OnboardingMotion::rowRise);
         if (items[i].openEnded) {
             m_openEnded = i;
             m_other = new OtherField(QString(), this);

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <QAbstractButton>
+#include <QGraphicsEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,13 +25,36 @@ namespace OnboardingMotion {
 // Whether the onboarding screens animate; the host sets it from the application's setting.
 bool reduced();
 void setReduced(bool reduced);
-// Rises and fades a widget in after `delayMs`, unless motion is reduced.
-void enter(QWidget* widget, int delayMs);
+// Fades a widget in after `delayMs`, rising by `rise` points as it does, unless motion is
+// reduced.
+void enter(QWidget* widget, int delayMs, int rise = 0);
+// How far option rows rise as they come in.
+inline constexpr int rowRise = 8;
 // The spring of a selection (a response of 0.26 s, damping 0.75) as an easing curve over
 // `springMs`: it passes 1 a little and settles there.
 inline constexpr int springMs = 420;
 double spring(double progress);
 } // namespace OnboardingMotion
+
+// Draws a widget faded and lowered while it comes in; at progress 1 it is in place at full
+// strength.
+class EntranceEffect : public QGraphicsEffect {
+    Q_OBJECT
+public:
+    EntranceEffect(int rise, QObject* parent = nullptr);
+    void setProgress(double progress);
+    double opacity() const { return m_progress; }
+    // How far below its place the widget is drawn now.
+    double offset() const { return (1 - m_progress) * m_rise; }
+    QRectF boundingRectFor(const QRectF& rect) const override { return rect.adjusted(0, 0, 0, m_rise); }
+
+protected:
+    void draw(QPainter* painter) override;
+
+private:
+    int m_rise;
+    double m_progress = 0;
+};
 
 // A thin line showing how far through the twelve steps the flow is.
 class ProgressLine : public QWidget {

@@ -25,6 +25,9 @@ public:
     void render();
     // The in-app link of a blank.
     static QString linkFor(SentenceBlank blank);
+    // From this many blanks on the sentence takes the smaller title size.
+    static constexpr int longBlanks = 7;
+    static QFont sentenceFont(int blanks);
 
     // The blank from which on the sentence fades in when the header first shows: the newest
     // part, on arriving at a question never reached before. None with reduced motion.

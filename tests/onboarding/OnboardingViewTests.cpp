@@ -5,12 +5,17 @@
 #include "tests/onboarding/OnboardingFixture.h"
 
 #include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
 
 #include "onboarding/views/OnboardingFlowView.h"
 #include "onboarding/views/PasskeyOfferPresenter.h"
 #include "onboarding/views/StepViews.h"
 
 #include <QAbstractButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QThread>
 
 namespace orvane {
 
@@ -259,6 +264,76 @@ TEST_F(OnboardingViewTest, TheNewestPartOfTheSentenceFadesInOnlyOnArrival) {
     EXPECT_EQ(still.fadeProgress(), 1.0);
 }
 
+namespace {
+// The character format the header's rich text gives to the first run of `words`.
+QTextCharFormat formatOf(const QString& html, const QString& words) {
+    QTextDocument document;
+    document.setHtml(html);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().text() == words)
+                return it.fragment().charFormat();
+    ADD_FAILURE() << "no run reads " << words.toStdString();
+    return {};
+}
+} // namespace
+
+TEST_F(OnboardingViewTest, TheSentenceMarksTheBlankBeingAnsweredAndShrinksFromSevenBlanks) {
+    OnboardingModel& m = makeModel();
+    OnboardingDraft draft = answeredDraft();
+    draft.clientType.reset();
+    draft.useCase.reset();
+    m.setDraft(draft);
+
+    // Six blanks (through the clients): the title size; the empty blank on screen is strong,
+    // medium and underlined in the strong border colour.
+    m.goToQuestion(OnboardingQuestion::clientType);
+    SentenceHeaderView six(&m);
+    const QTextCharFormat answering = formatOf(six.text(), placeholder(SentenceBlank::clientType));
+    EXPECT_EQ(answering.fontWeight(), QFont::Medium);
+    EXPECT_EQ(answering.foreground().color(), OrvaneColor::textStrong());
+    EXPECT_TRUE(answering.fontUnderline());
+    EXPECT_EQ(answering.underlineColor(), OrvaneColor::borderStrong());
+    const qreal titleSize = six.font().pointSizeF();
+    EXPECT_EQ(titleSize, OrvaneFont::font(OrvaneFont::Style::title).pointSizeF());
+
+    // The seventh blank shows: the whole sentence takes the smaller size.
+    draft.clientType = SignupClientType::businesses;
+    m.setDraft(draft);
+    m.goToQuestion(OnboardingQuestion::useCase);
+    SentenceHeaderView seven(&m);
+    EXPECT_LT(seven.font().pointSizeF(), titleSize);
+
+    // Back on an earlier question: the blank not on screen is quiet, neither strong nor
+    // underlined; the answered ones stay semibold.
+    draft.clientType.reset();
+    m.setDraft(draft);
+    m.goToQuestion(OnboardingQuestion::industry);
+    SentenceHeaderView back(&m);
+    const QTextCharFormat waiting = formatOf(back.text(), placeholder(SentenceBlank::clientType));
+    EXPECT_EQ(waiting.fontWeight(), QFont::Normal);
+    EXPECT_EQ(waiting.foreground().color(), OrvaneColor::textTertiary());
+    EXPECT_FALSE(waiting.fontUnderline());
+    EXPECT_EQ(formatOf(back.text(), "Ada Lovelace").fontWeight(), QFont::DemiBold);
+}
+
+TEST_F(OnboardingViewTest, TheSentenceWrapsAddressesAndRangesWhereTheyMayBreak) {
+    OnboardingModel& m = makeModel();
+    OnboardingDraft draft = answeredDraft();
+    draft.email = "ada@granite.example";
+    m.preparePreview(draft, OnboardingStep::otp(), std::nullopt, std::nullopt);
+    SentenceHeaderView header(&m);
+    const QString text = QTextDocumentFragment::fromHtml(header.text()).toPlainText();
+    // The address may break before its "@" and dots; the range "1–15" never at its dash; the
+    // closing period stays on the address's line.
+    EXPECT_TRUE(text.contains(QStringLiteral("ada\u200B@granite\u200B.example\u2060.")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1\u2060\u2013\u206015")));
+    // Read aloud as the plain sentence.
+    EXPECT_TRUE(header.accessibleName().endsWith("ada@granite.example."));
+    EXPECT_TRUE(header.accessibleName().contains(QStringLiteral("1\u201315")));
+    EXPECT_FALSE(header.accessibleName().contains(QChar(0x200B)));
+}
+
 TEST_F(OnboardingViewTest, TheSelectionMarkSpringsUnlessMotionIsReduced) {
     // The spring starts at rest, passes its target a little and settles there.
     EXPECT_EQ(OnboardingMotion::spring(0), 0.0);
@@ -283,6 +358,41 @@ TEST_F(OnboardingViewTest, TheSelectionMarkSpringsUnlessMotionIsReduced) {
     OnboardingMotion::setReduced(true);
     row.setSelected(true);
     EXPECT_EQ(row.markAmount(), 1.0);
+}
+
+TEST_F(OnboardingViewTest, OptionRowsRiseIntoPlaceUnlessMotionIsReduced) {
+    const QList<OptionList::Item> items{{"Founder"}, {"Operations"}, {"Other", true}};
+    OnboardingMotion::setReduced(false);
+    OptionList moving(items, OptionRow::Style::single, 0);
+    moving.show();
+    for (int i = 0; i < items.size(); ++i) {
+        // Each row starts invisible, eight points below its place.
+        auto* effect = qobject_cast<EntranceEffect*>(moving.row(i)->graphicsEffect());
+        ASSERT_TRUE(effect) << i;
+        EXPECT_EQ(effect->offset(), double(OnboardingMotion::rowRise));
+        EXPECT_EQ(effect->opacity(), 0.0);
+    }
+    // The rows come one after another, also when the first frames are late.
+    OptionList late(items, OptionRow::Style::single, 0);
+    late.show();
+    QThread::msleep(150);
+    const auto offset = [&late](int i) {
+        auto* effect = qobject_cast<EntranceEffect*>(late.row(i)->graphicsEffect());
+        return effect ? effect->offset() : 0.0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offset(0) < OnboardingMotion::rowRise; }, 2000));
+    EXPECT_LT(offset(0), offset(1));
+    EXPECT_LE(offset(1), offset(2));
+
+    // The rise ends in place, and the row is drawn plainly again.
+    OptionRow* last = moving.row(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !last->graphicsEffect(); }, 2000));
+
+    OnboardingMotion::setReduced(true);
+    OptionList still(items, OptionRow::Style::single, 0);
+    still.show();
+    for (int i = 0; i < items.size(); ++i)
+        EXPECT_FALSE(still.row(i)->graphicsEffect()) << i;
 }
 
 TEST_F(OnboardingViewTest, ThePasskeyOfferOpensOverTheWindowAndEndsOnce) {
@@ -397,22 +507,26 @@ TEST_F(OnboardingViewTest, SnapshotsForReview) {
     };
     for (const bool dark : {false, true}) {
         OrvaneAppearance::instance().setTheme(dark ? OrvaneTheme::dark : OrvaneTheme::light);
-        for (const auto& s : screens) {
-            flow.reset();
-            OnboardingModel& m = makeModel();
-            OnboardingDraft draft = answeredDraft();
-            draft.email = s.step == OnboardingStep::otp() ? "ada@granitehill.example" : "";
-            m.preparePreview(draft, s.step, std::nullopt,
-                             s.step == OnboardingStep::otp() ? std::optional(OTPDeliveryFailure::rateLimited)
-                                                             : std::nullopt);
-            if (s.prepare)
-                s.prepare(m);
-            flow = std::make_unique<OnboardingFlowView>(&m, [] {});
-            flow->resize(960, 600);
-            flow->show();
-            QTest::qWait(20);
-            flow->grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, s.name, dark ? "dark" : "light"));
-        }
+        for (const QSize size : {QSize(960, 600), QSize(1600, 1000)})
+            for (const auto& s : screens) {
+                flow.reset();
+                OnboardingModel& m = makeModel();
+                OnboardingDraft draft = answeredDraft();
+                draft.email = s.step == OnboardingStep::otp() ? "ada@granitehill.example" : "";
+                m.preparePreview(draft, s.step, std::nullopt,
+                                 s.step == OnboardingStep::otp()
+                                     ? std::optional(OTPDeliveryFailure::rateLimited)
+                                     : std::nullopt);
+                if (s.prepare)
+                    s.prepare(m);
+                flow = std::make_unique<OnboardingFlowView>(&m, [] {});
+                flow->resize(size);
+                flow->show();
+                QTest::qWait(20);
+                flow->grab().save(
+                    QStringLiteral("%1/%2-%3-%4.png")
+                        .arg(folder, s.name, dark ? "dark" : "light", QString::number(size.width())));
+            }
         OnboardingModel& m = makeModel();
         test::await(
             session->adoptSession(HandoffExchangeResponse{"tok", test::kStart.addDays(1)}, environment));

@@ -1,6 +1,7 @@
 // Listing, creating and changing the workspace's companies.
 
 #include "ai/dispatch/AssistantToolContext.h"
+#include "ai/tools/crm/CrmRecordTools.h"
 #include "ai/tools/crm/CrmText.h"
 #include "ai/tools/ToolDefinitions.h"
 
@@ -18,19 +19,9 @@ ToolJSON companyRow(const Company& company) {
     return row;
 }
 
-ToolResult written(const QString& status, const Company& company, const QStringList& changed = {},
-                   bool withChanged = false) {
-    QList<std::pair<QString, JSONValue>> fields{{u"company"_s, JSONValue(company.name)}};
-    if (withChanged) {
-        QList<JSONValue> keys;
-        for (const QString& key : changed)
-            keys.append(JSONValue(key));
-        fields.append({u"changed"_s, JSONValue(keys)});
-    }
-    ToolResult result;
-    result.json = ToolJSON::status(status, fields);
-    result.chips.append(SuggestionChip::open(company.name, u"/companies/"_s + company.id));
-    return result;
+ToolResult written(const QString& status, const Company& company,
+                   const std::optional<QStringList>& changed = std::nullopt) {
+    return CrmRecords::written(status, u"company"_s, company.name, u"/companies/"_s + company.id, changed);
 }
 
 std::optional<QString> givenDomain(const std::optional<QString>& argument) {
@@ -52,10 +43,9 @@ QCoro::Task<ToolResult> applyCompanyChange(std::shared_ptr<AssistantAPI> api, Co
     const Company stored = co_await api->fetchCompany(change.companyId);
     AssistantCompanyInput input;
     input.name = change.name;
-    if (change.domain && !stored.domains.contains(*change.domain))
-        input.domains = stored.domains + QList<QString>{*change.domain};
+    input.domains = CrmRecords::withAdded(stored.domains, change.domain);
     const Company updated = co_await api->updateCompany(change.companyId, input);
-    ToolResult result = written(u"updated"_s, updated, change.changed, true);
+    ToolResult result = written(u"updated"_s, updated, change.changed);
     co_return result;
 }
 
@@ -64,10 +54,7 @@ QCoro::Task<ToolResult> applyCompanyChange(std::shared_ptr<AssistantAPI> api, Co
 QCoro::Task<ToolResult> ListCompaniesTool::run(const Arguments& arguments,
                                                const AssistantToolContext& context) {
     const QList<Company> companies = co_await context.api->listCompanies(CrmText::given(arguments.query));
-    QList<ToolJSON> rows;
-    for (qsizetype i = 0; i < companies.size() && i < 5; ++i)
-        rows.append(companyRow(companies[i]));
-    ToolResult result{ToolJSON::listing(u"companies"_s, rows, companies.size()), {}, std::nullopt};
+    ToolResult result = CrmRecords::listing(u"companies"_s, companies, companyRow);
     co_return result;
 }
 
@@ -112,8 +99,7 @@ QCoro::Task<ToolPlan> UpdateCompanyTool::plan(const Arguments& arguments,
         lines.append({u"Domain"_s, *domain, {}});
     }
     if (change.changed.isEmpty()) {
-        ToolPlan question =
-            ToolPlan::clarify(ToolResult::clarification(CrmText::nothingToChange(company.name)));
+        ToolPlan question = CrmRecords::nothingToChange(company.name);
         co_return question;
     }
     const std::shared_ptr<AssistantAPI> api = context.api;

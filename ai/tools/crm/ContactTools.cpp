@@ -1,6 +1,7 @@
 // Listing, creating and changing the workspace's contacts.
 
 #include "ai/dispatch/AssistantToolContext.h"
+#include "ai/tools/crm/CrmRecordTools.h"
 #include "ai/tools/crm/CrmText.h"
 #include "ai/tools/ToolDefinitions.h"
 
@@ -23,19 +24,9 @@ ToolJSON contactRow(const Contact& contact) {
     return row;
 }
 
-ToolResult written(const QString& status, const Contact& contact, const QStringList& changed = {},
-                   bool withChanged = false) {
-    QList<std::pair<QString, JSONValue>> fields{{u"contact"_s, JSONValue(contact.name)}};
-    if (withChanged) {
-        QList<JSONValue> keys;
-        for (const QString& key : changed)
-            keys.append(JSONValue(key));
-        fields.append({u"changed"_s, JSONValue(keys)});
-    }
-    ToolResult result;
-    result.json = ToolJSON::status(status, fields);
-    result.chips.append(SuggestionChip::open(contact.name, u"/contacts/"_s + contact.id));
-    return result;
+ToolResult written(const QString& status, const Contact& contact,
+                   const std::optional<QStringList>& changed = std::nullopt) {
+    return CrmRecords::written(status, u"contact"_s, contact.name, u"/contacts/"_s + contact.id, changed);
 }
 
 // What an update card adds, applied to the contact as stored when the card is applied.
@@ -55,12 +46,10 @@ QCoro::Task<ToolResult> applyContactChange(std::shared_ptr<AssistantAPI> api, Co
     AssistantContactInput input;
     input.name = change.name;
     input.companyId = change.companyId;
-    if (change.email && !stored.emails.contains(*change.email))
-        input.emails = stored.emails + QList<QString>{*change.email};
-    if (change.phone && !stored.phones.contains(*change.phone))
-        input.phones = stored.phones + QList<QString>{*change.phone};
+    input.emails = CrmRecords::withAdded(stored.emails, change.email);
+    input.phones = CrmRecords::withAdded(stored.phones, change.phone);
     const Contact updated = co_await api->updateContact(change.contactId, input);
-    ToolResult result = written(u"updated"_s, updated, change.changed, true);
+    ToolResult result = written(u"updated"_s, updated, change.changed);
     co_return result;
 }
 
@@ -69,10 +58,7 @@ QCoro::Task<ToolResult> applyContactChange(std::shared_ptr<AssistantAPI> api, Co
 QCoro::Task<ToolResult> ListContactsTool::run(const Arguments& arguments,
                                               const AssistantToolContext& context) {
     const QList<Contact> contacts = co_await context.api->listContacts(CrmText::given(arguments.query));
-    QList<ToolJSON> rows;
-    for (qsizetype i = 0; i < contacts.size() && i < 5; ++i)
-        rows.append(contactRow(contacts[i]));
-    ToolResult result{ToolJSON::listing(u"contacts"_s, rows, contacts.size()), {}, std::nullopt};
+    ToolResult result = CrmRecords::listing(u"contacts"_s, contacts, contactRow);
     co_return result;
 }
 
@@ -151,8 +137,7 @@ QCoro::Task<ToolPlan> UpdateContactTool::plan(const Arguments& arguments,
         }
     }
     if (change.changed.isEmpty()) {
-        ToolPlan question =
-            ToolPlan::clarify(ToolResult::clarification(CrmText::nothingToChange(contact.name)));
+        ToolPlan question = CrmRecords::nothingToChange(contact.name);
         co_return question;
     }
     const std::shared_ptr<AssistantAPI> api = context.api;

@@ -16,8 +16,8 @@ SuggestionChip initiativeChip(const Initiative& initiative) {
 
 ToolResult initiativeResult(const QString& status, const Initiative& initiative,
                             QList<std::pair<QString, JSONValue>> extra = {}) {
-    extra.prepend({u"initiative"_s, initiative.name});
-    return withChip(ToolJSON::status(status, extra), initiativeChip(initiative));
+    return recordResult(status, u"initiative"_s, initiative.name, initiativeChip(initiative),
+                        std::move(extra));
 }
 
 QCoro::Task<ToolResult> createInitiative(std::shared_ptr<AssistantAPI> api, CreateInitiativeInput input) {
@@ -101,83 +101,51 @@ QCoro::Task<ToolPlan> CreateInitiativeTool::plan(const Arguments& arguments,
 
 QCoro::Task<ToolPlan> UpdateInitiativeTool::plan(const Arguments& arguments,
                                                  const AssistantToolContext& context) {
-    const AssistantWorkspaceContext& meta = context.meta;
     const auto match = co_await context.resolveInitiative(arguments.initiative);
     if (!match.isFound()) {
         ToolPlan ask = ToolPlan::clarify(*match.clarification());
         co_return ask;
     }
     const Initiative initiative = match.record();
-    QList<ConfirmLine> lines{{u"Initiative"_s, initiative.name, std::nullopt}};
+    ChangeCard card{{{u"Initiative"_s, initiative.name, std::nullopt}}, {}};
     UpdateInitiativeInput input;
-    QStringList changed;
     if (const auto name = nonBlank(arguments.name); name && *name != initiative.name) {
         input.name = name;
-        changed.append(u"name"_s);
-        lines.append({u"Name"_s, arrow(initiative.name, *name), std::nullopt});
+        card.add(u"name"_s, u"Name"_s, arrow(initiative.name, *name));
     }
     if (arguments.status) {
         const QString word = wireWord(*arguments.status);
         if (word != initiative.status.wireValue()) {
             input.status = InitiativeStatus::fromWire(word);
-            changed.append(u"status"_s);
-            lines.append({u"Status"_s, arrow(initiative.status.wireValue(), word), std::nullopt});
+            card.add(u"status"_s, u"Status"_s, arrow(initiative.status.wireValue(), word));
         }
     }
     if (const auto objective = nonBlank(arguments.objectiveMd);
         objective && initiative.objectiveMd != objective) {
         input.objectiveMd = *objective;
-        changed.append(u"objective"_s);
-        lines.append({u"Objective"_s, truncateWithEllipsis(*objective, 120), std::nullopt});
+        card.add(u"objective"_s, u"Objective"_s, truncateWithEllipsis(*objective, 120));
     }
     if (arguments.owner) {
-        if (AssistantToolContext::isClearingWord(*arguments.owner)) {
-            if (initiative.ownerId) {
-                input.ownerId = Patch<QString>::null();
-                changed.append(u"owner"_s);
-                lines.append({u"Owner"_s,
-                              arrow(meta.userName(initiative.ownerId).value_or(dash()), u"Nobody"_s),
-                              std::nullopt});
-            }
-        } else {
-            const auto member = context.resolveMember(*arguments.owner);
-            if (!member.isFound()) {
-                ToolPlan ask = ToolPlan::clarify(*member.clarification());
-                co_return ask;
-            }
-            if (initiative.ownerId != member.record().id) {
-                input.ownerId = member.record().id;
-                changed.append(u"owner"_s);
-                lines.append({u"Owner"_s,
-                              arrow(meta.userName(initiative.ownerId).value_or(u"Nobody"_s),
-                                    meta.userName(member.record().id).value_or(member.record().label)),
-                              std::nullopt});
-            }
-        }
+        if (auto ask = changePerson(context, *arguments.owner, initiative.ownerId, u"Owner"_s, u"owner"_s,
+                                    input.ownerId, card))
+            co_return std::move(*ask);
     }
     const DayReading target = readDay(context, arguments.targetDate);
     if (target.question) {
         ToolPlan ask = *target.question;
         co_return ask;
     }
-    if (target.day && initiative.targetDate != target.day) {
-        input.targetDate = *target.day;
-        changed.append(u"target date"_s);
-        lines.append({u"Target"_s,
-                      arrow(initiative.targetDate ? initiative.targetDate->isoString() : dash(),
-                            target.day->isoString()),
-                      std::nullopt});
-    }
-    if (changed.isEmpty()) {
+    changeDay(target.day, initiative.targetDate, u"Target"_s, u"target date"_s, input.targetDate, card);
+    if (card.changed.isEmpty()) {
         ToolPlan ask = question(nothingToChange(initiative.name));
         co_return ask;
     }
     auto api = context.api;
     const QString initiativeId = initiative.id;
-    ToolPlan::Execute execute = [api, initiativeId, input, changed]() {
+    ToolPlan::Execute execute = [api, initiativeId, input, changed = card.changed]() {
         return updateInitiative(api, initiativeId, input, changed);
     };
-    ToolPlan plan = ToolPlan::confirm(lines, execute);
+    ToolPlan plan = ToolPlan::confirm(card.lines, execute);
     co_return plan;
 }
 
@@ -215,14 +183,10 @@ QCoro::Task<ToolPlan> PostInitiativeUpdateTool::plan(const Arguments& arguments,
         co_return ask;
     }
     const Initiative initiative = match.record();
-    const Health health = healthOf(arguments.health);
-    const QList<ConfirmLine> lines{{u"Initiative"_s, initiative.name, std::nullopt},
-                                   {u"Health"_s, health.title(), std::nullopt},
-                                   {u"Update"_s, truncateWithEllipsis(arguments.bodyMd, 200), std::nullopt}};
     auto api = context.api;
-    const PostStatusUpdateInput input{health, arguments.bodyMd.trimmed()};
-    ToolPlan::Execute execute = [api, initiative, input]() { return postUpdate(api, initiative, input); };
-    ToolPlan plan = ToolPlan::confirm(lines, execute);
+    ToolPlan plan = postUpdatePlan(
+        u"Initiative"_s, initiative.name, arguments.health, arguments.bodyMd,
+        [api, initiative](PostStatusUpdateInput input) { return postUpdate(api, initiative, input); });
     co_return plan;
 }
 
@@ -236,33 +200,13 @@ QCoro::Task<ToolPlan> EditInitiativeUpdateTool::plan(const Arguments& arguments,
     const Initiative initiative = match.record();
     const QString initiativeId = initiative.id;
     const InitiativeDetail detail = co_await context.api->fetchInitiative(initiativeId);
-    const InitiativeUpdate* latest = nullptr;
-    for (const InitiativeUpdate& update : detail.updates) {
-        if (context.meta.currentUserId && update.authorId == context.meta.currentUserId &&
-            !update.archivedAt) {
-            latest = &update;
-            break;
-        }
-    }
-    if (!latest) {
-        ToolPlan ask = question(u"You have no update on "_s + initiative.name + u" to change."_s);
-        co_return ask;
-    }
-    const UpdateEdit choice = chooseUpdateEdit(arguments.bodyMd, arguments.health, arguments.removed,
-                                               latest->health, latest->bodyMd);
-    if (choice.question) {
-        ToolPlan ask = *choice.question;
-        co_return ask;
-    }
-    QList<ConfirmLine> lines{{u"Initiative"_s, initiative.name, std::nullopt}};
-    lines += editSummaryLines(*choice.edit, latest->bodyMd);
     auto api = context.api;
-    const QString updateId = latest->id;
-    const EditStatusUpdateInput edit = *choice.edit;
-    ToolPlan::Execute execute = [api, initiative, updateId, edit]() {
-        return editUpdate(api, initiative, updateId, edit);
-    };
-    ToolPlan plan = ToolPlan::confirm(lines, execute);
+    ToolPlan plan = editUpdatePlan(u"Initiative"_s, initiative.name,
+                                   latestOwnUpdate(detail.updates, context.meta.currentUserId),
+                                   arguments.bodyMd, arguments.health, arguments.removed,
+                                   [api, initiative](QString updateId, EditStatusUpdateInput edit) {
+                                       return editUpdate(api, initiative, updateId, edit);
+                                   });
     co_return plan;
 }
 

@@ -17,9 +17,8 @@ SuggestionChip projectChip(const Project& project) {
 QCoro::Task<ToolResult> postUpdate(std::shared_ptr<AssistantAPI> api, Project project,
                                    PostStatusUpdateInput input) {
     const ProjectUpdate posted = co_await api->postProjectUpdate(project.id, input);
-    ToolResult result = withChip(ToolJSON::status(u"posted"_s, {{u"project"_s, project.name},
-                                                                {u"health"_s, posted.health.wireValue()}}),
-                                 projectChip(project));
+    ToolResult result = recordResult(u"posted"_s, u"project"_s, project.name, projectChip(project),
+                                     {{u"health"_s, posted.health.wireValue()}});
     co_return result;
 }
 
@@ -28,8 +27,7 @@ QCoro::Task<ToolResult> editUpdate(std::shared_ptr<AssistantAPI> api, Project pr
     co_await api->editProjectUpdate(project.id, updateId, edit);
     const bool removal = std::holds_alternative<EditStatusUpdateInput::Archived>(edit.change);
     ToolResult result =
-        withChip(ToolJSON::status(removal ? u"removed"_s : u"edited"_s, {{u"project"_s, project.name}}),
-                 projectChip(project));
+        recordResult(removal ? u"removed"_s : u"edited"_s, u"project"_s, project.name, projectChip(project));
     co_return result;
 }
 
@@ -94,14 +92,10 @@ QCoro::Task<ToolPlan> PostProjectUpdateTool::plan(const Arguments& arguments,
         co_return ask;
     }
     const Project project = match.record();
-    const Health health = healthOf(arguments.health);
-    const QList<ConfirmLine> lines{{u"Project"_s, project.name, std::nullopt},
-                                   {u"Health"_s, health.title(), std::nullopt},
-                                   {u"Update"_s, truncateWithEllipsis(arguments.bodyMd, 200), std::nullopt}};
     auto api = context.api;
-    const PostStatusUpdateInput input{health, arguments.bodyMd.trimmed()};
-    ToolPlan::Execute execute = [api, project, input]() { return postUpdate(api, project, input); };
-    ToolPlan plan = ToolPlan::confirm(lines, execute);
+    ToolPlan plan = postUpdatePlan(
+        u"Project"_s, project.name, arguments.health, arguments.bodyMd,
+        [api, project](PostStatusUpdateInput input) { return postUpdate(api, project, input); });
     co_return plan;
 }
 
@@ -115,33 +109,13 @@ QCoro::Task<ToolPlan> EditProjectUpdateTool::plan(const Arguments& arguments,
     const Project project = match.record();
     const QString projectId = project.id;
     const ProjectDetail detail = co_await context.api->fetchProject(projectId);
-    const ProjectUpdate* latest = nullptr;
-    for (const ProjectUpdate& update : detail.updates) {
-        if (context.meta.currentUserId && update.authorId == context.meta.currentUserId &&
-            !update.archivedAt) {
-            latest = &update;
-            break;
-        }
-    }
-    if (!latest) {
-        ToolPlan ask = question(u"You have no update on "_s + project.name + u" to change."_s);
-        co_return ask;
-    }
-    const UpdateEdit choice = chooseUpdateEdit(arguments.bodyMd, arguments.health, arguments.removed,
-                                               latest->health, latest->bodyMd);
-    if (choice.question) {
-        ToolPlan ask = *choice.question;
-        co_return ask;
-    }
-    QList<ConfirmLine> lines{{u"Project"_s, project.name, std::nullopt}};
-    lines += editSummaryLines(*choice.edit, latest->bodyMd);
     auto api = context.api;
-    const QString updateId = latest->id;
-    const EditStatusUpdateInput edit = *choice.edit;
-    ToolPlan::Execute execute = [api, project, updateId, edit]() {
-        return editUpdate(api, project, updateId, edit);
-    };
-    ToolPlan plan = ToolPlan::confirm(lines, execute);
+    ToolPlan plan = editUpdatePlan(u"Project"_s, project.name,
+                                   latestOwnUpdate(detail.updates, context.meta.currentUserId),
+                                   arguments.bodyMd, arguments.health, arguments.removed,
+                                   [api, project](QString updateId, EditStatusUpdateInput edit) {
+                                       return editUpdate(api, project, updateId, edit);
+                                   });
     co_return plan;
 }
 

@@ -10,11 +10,13 @@ using namespace worktools;
 
 namespace {
 
+SuggestionChip projectChip(const Project& project) {
+    return SuggestionChip::open(project.name, u"/projects/"_s + project.id);
+}
+
 ToolResult projectResult(const QString& status, const Project& project,
                          QList<std::pair<QString, JSONValue>> extra = {}) {
-    extra.prepend({u"project"_s, project.name});
-    return withChip(ToolJSON::status(status, extra),
-                    SuggestionChip::open(project.name, u"/projects/"_s + project.id));
+    return recordResult(status, u"project"_s, project.name, projectChip(project), std::move(extra));
 }
 
 QCoro::Task<ToolResult> createProject(std::shared_ptr<AssistantAPI> api, CreateProjectInput input) {
@@ -35,7 +37,7 @@ QCoro::Task<ToolResult> createMilestone(std::shared_ptr<AssistantAPI> api, Proje
     const ProjectMilestone created = co_await api->createMilestone(project.id, input);
     ToolResult result = withChip(
         ToolJSON::status(u"created"_s, {{u"milestone"_s, created.name}, {u"project"_s, project.name}}),
-        SuggestionChip::open(project.name, u"/projects/"_s + project.id));
+        projectChip(project));
     co_return result;
 }
 
@@ -43,9 +45,8 @@ QCoro::Task<ToolResult> updateMilestone(std::shared_ptr<AssistantAPI> api, Proje
                                         QString milestoneId, UpdateMilestoneInput input,
                                         QStringList changed) {
     const ProjectMilestone updated = co_await api->updateMilestone(project.id, milestoneId, input);
-    ToolResult result = withChip(
-        ToolJSON::status(u"updated"_s, {{u"milestone"_s, updated.name}, {u"changed"_s, textArray(changed)}}),
-        SuggestionChip::open(project.name, u"/projects/"_s + project.id));
+    ToolResult result = recordResult(u"updated"_s, u"milestone"_s, updated.name, projectChip(project),
+                                     {{u"changed"_s, textArray(changed)}});
     co_return result;
 }
 
@@ -106,99 +107,61 @@ QCoro::Task<ToolPlan> CreateProjectTool::plan(const Arguments& arguments,
 
 QCoro::Task<ToolPlan> UpdateProjectTool::plan(const Arguments& arguments,
                                               const AssistantToolContext& context) {
-    const AssistantWorkspaceContext& meta = context.meta;
     const auto match = co_await context.resolveProject(arguments.project);
     if (!match.isFound()) {
         ToolPlan ask = ToolPlan::clarify(*match.clarification());
         co_return ask;
     }
     const Project project = match.record();
-    QList<ConfirmLine> lines{{u"Project"_s, project.name, std::nullopt}};
+    ChangeCard card{{{u"Project"_s, project.name, std::nullopt}}, {}};
     UpdateProjectInput input;
-    QStringList changed;
     if (const auto name = nonBlank(arguments.name); name && *name != project.name) {
         input.name = name;
-        changed.append(u"name"_s);
-        lines.append({u"Name"_s, arrow(project.name, *name), std::nullopt});
+        card.add(u"name"_s, u"Name"_s, arrow(project.name, *name));
     }
     if (arguments.status) {
         const QString word = wireWord(*arguments.status);
         if (word != project.status.wireValue()) {
             input.status = ProjectStatus::fromWire(word);
-            changed.append(u"status"_s);
-            lines.append({u"Status"_s, arrow(project.status.wireValue(), word), std::nullopt});
+            card.add(u"status"_s, u"Status"_s, arrow(project.status.wireValue(), word));
         }
     }
     if (arguments.lead) {
-        if (AssistantToolContext::isClearingWord(*arguments.lead)) {
-            if (project.leadId) {
-                input.leadId = Patch<QString>::null();
-                changed.append(u"lead"_s);
-                lines.append({u"Lead"_s, arrow(meta.userName(project.leadId).value_or(dash()), u"Nobody"_s),
-                              std::nullopt});
-            }
-        } else {
-            const auto member = context.resolveMember(*arguments.lead);
-            if (!member.isFound()) {
-                ToolPlan ask = ToolPlan::clarify(*member.clarification());
-                co_return ask;
-            }
-            if (project.leadId != member.record().id) {
-                input.leadId = member.record().id;
-                changed.append(u"lead"_s);
-                lines.append({u"Lead"_s,
-                              arrow(meta.userName(project.leadId).value_or(u"Nobody"_s),
-                                    meta.userName(member.record().id).value_or(member.record().label)),
-                              std::nullopt});
-            }
-        }
+        if (auto ask = changePerson(context, *arguments.lead, project.leadId, u"Lead"_s, u"lead"_s,
+                                    input.leadId, card))
+            co_return std::move(*ask);
     }
     if (const auto summary = nonBlank(arguments.summary); summary && project.summary != summary) {
         input.summary = *summary;
-        changed.append(u"summary"_s);
-        lines.append({u"Summary"_s, truncateWithEllipsis(*summary, 120), std::nullopt});
+        card.add(u"summary"_s, u"Summary"_s, truncateWithEllipsis(*summary, 120));
     }
     const DayReading start = readDay(context, arguments.startDate);
     if (start.question) {
         ToolPlan ask = *start.question;
         co_return ask;
     }
-    if (start.day && project.startDate != start.day) {
-        input.startDate = *start.day;
-        changed.append(u"start date"_s);
-        lines.append(
-            {u"Start"_s,
-             arrow(project.startDate ? project.startDate->isoString() : dash(), start.day->isoString()),
-             std::nullopt});
-    }
+    changeDay(start.day, project.startDate, u"Start"_s, u"start date"_s, input.startDate, card);
     const DayReading target = readDay(context, arguments.targetDate);
     if (target.question) {
         ToolPlan ask = *target.question;
         co_return ask;
     }
-    if (target.day && project.targetDate != target.day) {
-        input.targetDate = *target.day;
-        changed.append(u"target date"_s);
-        lines.append(
-            {u"Target"_s,
-             arrow(project.targetDate ? project.targetDate->isoString() : dash(), target.day->isoString()),
-             std::nullopt});
-    }
+    changeDay(target.day, project.targetDate, u"Target"_s, u"target date"_s, input.targetDate, card);
     if (arguments.archived && *arguments.archived != project.archivedAt.has_value()) {
         input.archived = *arguments.archived;
-        changed.append(*arguments.archived ? u"archived"_s : u"restored"_s);
-        lines.append({*arguments.archived ? u"Archive"_s : u"Restore"_s, project.name, std::nullopt});
+        card.add(*arguments.archived ? u"archived"_s : u"restored"_s,
+                 *arguments.archived ? u"Archive"_s : u"Restore"_s, project.name);
     }
-    if (changed.isEmpty()) {
+    if (card.changed.isEmpty()) {
         ToolPlan ask = question(nothingToChange(project.name));
         co_return ask;
     }
     auto api = context.api;
     const QString projectId = project.id;
-    ToolPlan::Execute execute = [api, projectId, input, changed]() {
+    ToolPlan::Execute execute = [api, projectId, input, changed = card.changed]() {
         return updateProject(api, projectId, input, changed);
     };
-    ToolPlan plan = ToolPlan::confirm(lines, execute);
+    ToolPlan plan = ToolPlan::confirm(card.lines, execute);
     co_return plan;
 }
 
@@ -246,43 +209,34 @@ QCoro::Task<ToolPlan> UpdateMilestoneTool::plan(const Arguments& arguments,
         co_return ask;
     }
     const ProjectMilestone milestone = found.record();
-    QList<ConfirmLine> lines{{u"Project"_s, project.name, std::nullopt},
-                             {u"Milestone"_s, milestone.name, std::nullopt}};
+    ChangeCard card{
+        {{u"Project"_s, project.name, std::nullopt}, {u"Milestone"_s, milestone.name, std::nullopt}}, {}};
     UpdateMilestoneInput input;
-    QStringList changed;
     if (const auto name = nonBlank(arguments.name); name && *name != milestone.name) {
         input.name = name;
-        changed.append(u"name"_s);
-        lines.append({u"Name"_s, arrow(milestone.name, *name), std::nullopt});
+        card.add(u"name"_s, u"Name"_s, arrow(milestone.name, *name));
     }
     const DayReading target = readDay(context, arguments.targetDate);
     if (target.question) {
         ToolPlan ask = *target.question;
         co_return ask;
     }
-    if (target.day && milestone.targetDate != target.day) {
-        input.targetDate = *target.day;
-        changed.append(u"target date"_s);
-        lines.append({u"Target"_s,
-                      arrow(milestone.targetDate ? milestone.targetDate->isoString() : dash(),
-                            target.day->isoString()),
-                      std::nullopt});
-    }
+    changeDay(target.day, milestone.targetDate, u"Target"_s, u"target date"_s, input.targetDate, card);
     if (arguments.completed && *arguments.completed != milestone.completedAt.has_value()) {
         input.completed = *arguments.completed;
-        changed.append(*arguments.completed ? u"completed"_s : u"reopened"_s);
-        lines.append({*arguments.completed ? u"Complete"_s : u"Reopen"_s, milestone.name, std::nullopt});
+        card.add(*arguments.completed ? u"completed"_s : u"reopened"_s,
+                 *arguments.completed ? u"Complete"_s : u"Reopen"_s, milestone.name);
     }
-    if (changed.isEmpty()) {
+    if (card.changed.isEmpty()) {
         ToolPlan ask = question(nothingToChange(milestone.name));
         co_return ask;
     }
     auto api = context.api;
     const QString milestoneId = milestone.id;
-    ToolPlan::Execute execute = [api, project, milestoneId, input, changed]() {
+    ToolPlan::Execute execute = [api, project, milestoneId, input, changed = card.changed]() {
         return updateMilestone(api, project, milestoneId, input, changed);
     };
-    ToolPlan plan = ToolPlan::confirm(lines, execute);
+    ToolPlan plan = ToolPlan::confirm(card.lines, execute);
     co_return plan;
 }
 

@@ -72,6 +72,12 @@ ToolResult withChip(QString json, SuggestionChip chip) {
     return result;
 }
 
+ToolResult recordResult(const QString& status, const QString& key, const QString& name, SuggestionChip chip,
+                        QList<std::pair<QString, JSONValue>> extra) {
+    extra.prepend({key, name});
+    return withChip(ToolJSON::status(status, extra), std::move(chip));
+}
+
 DayReading readDay(const AssistantToolContext& context, const std::optional<QString>& phrase) {
     const auto text = nonBlank(phrase);
     if (!text)
@@ -153,6 +159,69 @@ QList<ConfirmLine> editSummaryLines(const EditStatusUpdateInput& edit, const QSt
                 {u"Update"_s, truncateWithEllipsis(content->bodyMd, 200), std::nullopt}};
     }
     return {{u"Remove update"_s, truncateWithEllipsis(currentText, 200), std::nullopt}};
+}
+
+ToolPlan postUpdatePlan(const QString& kind, const QString& name, HealthArgument health,
+                        const QString& bodyMd,
+                        std::function<QCoro::Task<ToolResult>(PostStatusUpdateInput)> post) {
+    const Health chosen = healthOf(health);
+    const QList<ConfirmLine> lines{{kind, name, std::nullopt},
+                                   {u"Health"_s, chosen.title(), std::nullopt},
+                                   {u"Update"_s, truncateWithEllipsis(bodyMd, 200), std::nullopt}};
+    const PostStatusUpdateInput input{chosen, bodyMd.trimmed()};
+    return ToolPlan::confirm(lines, [post, input]() { return post(input); });
+}
+
+ToolPlan editUpdatePlan(const QString& kind, const QString& name, const std::optional<OwnUpdate>& latest,
+                        const std::optional<QString>& bodyMd, std::optional<HealthArgument> health,
+                        std::optional<bool> removed,
+                        std::function<QCoro::Task<ToolResult>(QString, EditStatusUpdateInput)> edit) {
+    if (!latest)
+        return question(u"You have no update on "_s + name + u" to change."_s);
+    const UpdateEdit choice = chooseUpdateEdit(bodyMd, health, removed, latest->health, latest->bodyMd);
+    if (choice.question)
+        return *choice.question;
+    QList<ConfirmLine> lines{{kind, name, std::nullopt}};
+    lines += editSummaryLines(*choice.edit, latest->bodyMd);
+    const QString updateId = latest->id;
+    const EditStatusUpdateInput change = *choice.edit;
+    return ToolPlan::confirm(lines, [edit, updateId, change]() { return edit(updateId, change); });
+}
+
+void ChangeCard::add(const QString& word, const QString& title, const QString& value) {
+    changed.append(word);
+    lines.append({title, value, std::nullopt});
+}
+
+std::optional<ToolPlan> changePerson(const AssistantToolContext& context, const QString& spoken,
+                                     const std::optional<QString>& current, const QString& title,
+                                     const QString& word, Patch<QString>& field, ChangeCard& card) {
+    const AssistantWorkspaceContext& meta = context.meta;
+    if (AssistantToolContext::isClearingWord(spoken)) {
+        if (current) {
+            field = Patch<QString>::null();
+            card.add(word, title, arrow(meta.userName(current).value_or(dash()), u"Nobody"_s));
+        }
+        return std::nullopt;
+    }
+    const auto member = context.resolveMember(spoken);
+    if (!member.isFound())
+        return ToolPlan::clarify(*member.clarification());
+    if (current != member.record().id) {
+        field = member.record().id;
+        card.add(word, title,
+                 arrow(meta.userName(current).value_or(u"Nobody"_s),
+                       meta.userName(member.record().id).value_or(member.record().label)));
+    }
+    return std::nullopt;
+}
+
+void changeDay(const std::optional<CalendarDay>& day, const std::optional<CalendarDay>& current,
+               const QString& title, const QString& word, Patch<CalendarDay>& field, ChangeCard& card) {
+    if (!day || current == day)
+        return;
+    field = *day;
+    card.add(word, title, arrow(current ? current->isoString() : dash(), day->isoString()));
 }
 
 QString wireWord(IssuePriorityArgument priority) {

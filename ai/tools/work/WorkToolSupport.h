@@ -5,6 +5,7 @@
 #include "ai/dispatch/AssistantToolContext.h"
 #include "ai/tools/arguments/ArgumentEnums.h"
 
+#include <functional>
 #include <optional>
 #include <QDateTime>
 #include <QList>
@@ -36,6 +37,10 @@ JSONValue textArray(const QStringList& texts);
 
 // A result with one chip.
 ToolResult withChip(QString json, SuggestionChip chip);
+// A write's result on a named record: the status, the record's name under `key`, any further
+// fields, and the chip that opens the record.
+ToolResult recordResult(const QString& status, const QString& key, const QString& name, SuggestionChip chip,
+                        QList<std::pair<QString, JSONValue>> extra = {});
 
 // A day phrase read at planning time: the day, or the question to ask. A blank phrase is
 // neither (nothing to read).
@@ -72,6 +77,50 @@ UpdateEdit chooseUpdateEdit(const std::optional<QString>& bodyMd, std::optional<
 // The card lines of an update edit: "Remove update", or "Health" and "Update".
 QList<ConfirmLine> editSummaryLines(const EditStatusUpdateInput& edit, const QString& currentText);
 Health healthOf(HealthArgument health);
+
+// The person's newest update that is not removed (updates come newest first).
+struct OwnUpdate {
+    QString id;
+    Health health;
+    QString bodyMd;
+};
+template <class Update>
+std::optional<OwnUpdate> latestOwnUpdate(const QList<Update>& updates, const std::optional<QString>& userId) {
+    for (const Update& update : updates) {
+        if (userId && update.authorId == userId && !update.archivedAt)
+            return OwnUpdate{update.id, update.health, update.bodyMd};
+    }
+    return std::nullopt;
+}
+
+// Posting a status update on a project or an initiative: the card opens with the record's
+// `kind` ("Project", "Initiative") and `post` runs once it is confirmed.
+ToolPlan postUpdatePlan(const QString& kind, const QString& name, HealthArgument health,
+                        const QString& bodyMd,
+                        std::function<QCoro::Task<ToolResult>(PostStatusUpdateInput)> post);
+// Changing or removing the person's latest update on a project or an initiative; a question
+// when they have none or the arguments do not make one edit.
+ToolPlan editUpdatePlan(const QString& kind, const QString& name, const std::optional<OwnUpdate>& latest,
+                        const std::optional<QString>& bodyMd, std::optional<HealthArgument> health,
+                        std::optional<bool> removed,
+                        std::function<QCoro::Task<ToolResult>(QString, EditStatusUpdateInput)> edit);
+
+// What an update tool changes: the card's lines and the words naming each change.
+struct ChangeCard {
+    QList<ConfirmLine> lines;
+    QStringList changed;
+
+    void add(const QString& word, const QString& title, const QString& value);
+};
+// The person in a role (a project's lead, an initiative's owner) from a spoken name; a
+// clearing word removes them. Sets `field` and notes the change when it differs from
+// `current`; the question when the name matches no member.
+std::optional<ToolPlan> changePerson(const AssistantToolContext& context, const QString& spoken,
+                                     const std::optional<QString>& current, const QString& title,
+                                     const QString& word, Patch<QString>& field, ChangeCard& card);
+// A new day for a date field, noted ("old → new") when it differs from `current`.
+void changeDay(const std::optional<CalendarDay>& day, const std::optional<CalendarDay>& current,
+               const QString& title, const QString& word, Patch<CalendarDay>& field, ChangeCard& card);
 
 QString wireWord(IssuePriorityArgument priority);
 QString wireWord(HealthArgument health);

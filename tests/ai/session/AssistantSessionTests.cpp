@@ -593,5 +593,37 @@ TEST_F(SessionTest, MemoryMessageShrinksStepByStepUntilItFits) {
     EXPECT_EQ(session->checkpoint().completedActions, memory.completedActions);
 }
 
+// Nothing fits at all: an empty chat is told the message is too big, a chat with history that
+// its memory is; no request goes to the model and the next message tries the memory again.
+TEST_F(SessionTest, MessageThatCannotBeFittedGetsANoticeInsteadOfATurn) {
+    struct Case {
+        QList<AssistantItem> history;
+        QString notice;
+        bool needsRecap;
+    };
+    const QList<AssistantItem> earlier{{"i0", AssistantItem::User{"earlier"}},
+                                       {"i1", AssistantItem::Assistant{"Answered.", false}}};
+    for (const Case& c : {Case{{}, AssistantCopy::messageDoesNotFit, false},
+                          Case{earlier, AssistantCopy::memoryDoesNotFit, true}}) {
+        SCOPED_TRACE(c.notice.toStdString());
+        model = std::make_shared<test::ScriptedModel>();
+        make();
+        if (!c.history.isEmpty())
+            test::await(session->restore(AssistantSnapshot{c.history, ChatCheckpoint{}, 0}));
+        model->usage = [](const QString&) {
+            return ContextUsage{4096, 5000, ContextUsage::Measurement::exact};
+        };
+        send("a very long message");
+        for (const auto& conversation : model->conversations)
+            EXPECT_TRUE(conversation->sent.isEmpty());
+        EXPECT_EQ(session->items().last().kind, notice(c.notice, NoticeTone::info));
+        EXPECT_EQ(session->items()[session->items().size() - 2].kind, user("a very long message"));
+        EXPECT_EQ(session->state(), AssistantSessionState::ready);
+        EXPECT_EQ(session->needsRecap(), c.needsRecap);
+        test::await(session->flushPendingWork());
+        session.reset();
+    }
+}
+
 } // namespace
 } // namespace orvane

@@ -10,7 +10,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -61,6 +64,14 @@ public:
         co_return deal;
     }
 
+    QCoro::Task<WorkspaceMeta> getWorkspaceMeta(CancellationToken cancel) override {
+        WorkspaceMeta meta = co_await DemoBackend::getWorkspaceMeta(cancel);
+        if (!tracksCompanies && meta.workspace)
+            meta.workspace->crmCompanies = false;
+        co_return meta;
+    }
+
+    bool tracksCompanies = true;
     QList<CreateDealInput> dealCreates;
     QList<UpdateDealInput> dealUpdates;
     QList<CreateContactInput> contactCreates;
@@ -152,6 +163,126 @@ TEST_F(ClientFormSheetsTest, AFailedWriteKeepsTheSheetOpenWithTheMessage) {
     EXPECT_TRUE(toastTitles().isEmpty());
     EXPECT_EQ(sheet.nameField()->text(), "Renamed Cafe");
     EXPECT_EQ(sheet.result(), 0);
+
+    // The message stays while the next try runs.
+    backend->gate.hold("updateCompany");
+    sheet.save();
+    EXPECT_TRUE(sheet.isSaving());
+    EXPECT_EQ(sheet.chrome()->errorLabel()->text(), "Name taken.");
+    backend->gate.release("updateCompany");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isSaving(); }, 5000));
+    EXPECT_EQ(toastTitles(), QStringList{"Saved Renamed Cafe"});
+}
+
+// The row titles of a sheet's form, in order; rows without a title are left out.
+QStringList rowTitles(const QWidget& sheet) {
+    QStringList titles;
+    for (const QFormLayout* form : sheet.findChildren<QFormLayout*>()) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            if (const QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole)) {
+                if (const auto* label = qobject_cast<const QLabel*>(item->widget()))
+                    titles.append(label->text());
+            }
+        }
+    }
+    return titles;
+}
+
+TEST_F(ClientFormSheetsTest, TheContactSheetShowsItsRowsAndTheCompanyPickerOnlyWhenCompaniesAreTracked) {
+    const QString companyId = stores->clients()->companies().first().id;
+    {
+        ContactFormSheet sheet(stores, app.get(), router.get(), std::nullopt, companyId);
+        EXPECT_EQ(rowTitles(sheet).mid(0, 5),
+                  (QStringList{"Name", "Email addresses", "Company", "Job title", "Description"}));
+        EXPECT_TRUE(rowTitles(sheet).contains("Phone numbers"));
+        EXPECT_EQ(sheet.nameField()->placeholderText(), "Full name");
+        EXPECT_EQ(sheet.jobTitleField()->placeholderText(), u"Owner, Estimator, Office manager\u2026"_qs);
+        ASSERT_TRUE(sheet.companyField());
+        EXPECT_EQ(sheet.companyField()->itemText(0), "None");
+        EXPECT_EQ(sheet.companyField()->currentData().toString(), companyId);
+    }
+
+    // A workspace without companies: no Company row, and the seeded company still goes out.
+    forms->tracksCompanies = false;
+    await(workspace->refreshMeta());
+    ASSERT_FALSE(workspace->tracksCompanies());
+    ContactFormSheet sheet(stores, app.get(), router.get(), std::nullopt, companyId);
+    EXPECT_FALSE(sheet.companyField());
+    EXPECT_FALSE(rowTitles(sheet).contains("Company"));
+    sheet.nameField()->setText("Noor Haddad");
+    sheet.save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isSaving(); }, 5000));
+    ASSERT_EQ(forms->contactCreates.size(), 1);
+    EXPECT_EQ(forms->contactCreates.first().companyId, companyId);
+}
+
+TEST_F(ClientFormSheetsTest, TheContactSheetOffersTheDealsOfItsCompanyAndFollowsThePicker) {
+    const auto offered = [](const ContactFormSheet& sheet) {
+        QStringList names;
+        for (const QAction* action : sheet.dealsField()->button()->menu()->actions())
+            names.append(action->text());
+        return names;
+    };
+    const auto expected = [&](const std::optional<QString>& companyId) {
+        QStringList names;
+        for (const Deal& deal : stores->clients()->deals()) {
+            if (!deal.archivedAt && (!companyId || !deal.companyId || deal.companyId == companyId))
+                names.append(deal.name);
+        }
+        return names;
+    };
+    const QString companyId = "company-quillhaven";
+    ContactFormSheet sheet(stores, app.get(), router.get(), std::nullopt, companyId);
+    ASSERT_NE(expected(companyId), expected(std::nullopt)); // the seed has deals of other companies
+    EXPECT_EQ(offered(sheet), expected(companyId));
+
+    // A chosen deal of that company stays chosen when the person picks no company.
+    std::optional<Deal> own;
+    for (const Deal& deal : stores->clients()->deals()) {
+        if (!own && !deal.archivedAt && deal.companyId == companyId)
+            own = deal;
+    }
+    ASSERT_TRUE(own);
+    sheet.dealsField()->toggle(own->id);
+    sheet.companyField()->setCurrentIndex(0);
+    Q_EMIT sheet.companyField()->activated(0);
+    EXPECT_EQ(offered(sheet), expected(std::nullopt));
+    EXPECT_EQ(sheet.draft().dealIds, QList<QString>{own->id});
+    EXPECT_EQ(sheet.dealsField()->selected(), QStringList{own->id});
+}
+
+TEST_F(ClientFormSheetsTest, AFailedArchiveStaysInTheSheetAndASuccessClosesIt) {
+    const Contact contact = stores->clients()->contacts().first();
+    const Company company = stores->clients()->companies().first();
+    ContactFormSheet contactSheet(stores, app.get(), router.get(), contact);
+    CompanyFormSheet companySheet(stores, app.get(), router.get(), company);
+    struct Case {
+        ClientFormSheet* sheet;
+        const char* call;
+        QString name;
+    };
+    for (const Case& c : {Case{&contactSheet, "updateContact", contact.name},
+                          Case{&companySheet, "updateCompany", company.name}}) {
+        SCOPED_TRACE(c.call);
+        ASSERT_TRUE(c.sheet->archiveControls());
+        const qsizetype toasts = toastTitles().size();
+        backend->failures.insert(c.call, serverRefusal("Archiving is off."));
+        backend->gate.hold(c.call);
+        c.sheet->setArchived(true);
+        EXPECT_TRUE(c.sheet->isSaving());
+        EXPECT_FALSE(c.sheet->archiveControls()->button()->isEnabled());
+        EXPECT_FALSE(c.sheet->chrome()->saveButton()->isEnabled());
+        backend->gate.release(c.call);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !c.sheet->isSaving(); }, 5000));
+        EXPECT_EQ(c.sheet->chrome()->errorLabel()->text(), "Archiving is off.");
+        EXPECT_EQ(toastTitles().size(), toasts);
+        EXPECT_EQ(c.sheet->result(), 0);
+
+        c.sheet->setArchived(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !c.sheet->isSaving(); }, 5000));
+        EXPECT_EQ(toastTitles().last(), "Archived " + c.name);
+        EXPECT_EQ(c.sheet->result(), int(QDialog::Accepted));
+    }
 }
 
 TEST_F(ClientFormSheetsTest, TheCompanySheetEditsCategoriesFundingSocialAndDeals) {

@@ -200,4 +200,27 @@ TEST_F(ComposerViewTest, TheChipsMenusWriteTheDraft) {
     view->close();
 }
 
+TEST_F(ComposerViewTest, EveryChipRowShowsAtTheDefaultAndTheMinimumSize) {
+    open();
+    ComposerChipsRow* chips = view->chipsRow();
+    for (const QSize size : {QSize(700, 540), view->minimumSize()}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        view->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->size() == size; }, 2000));
+        QCoreApplication::processEvents();
+        int checked = 0;
+        for (PropertyChipView* chip : chips->findChildren<PropertyChipView*>()) {
+            if (!chip->isVisible())
+                continue;
+            ++checked;
+            // Nothing of the chip is clipped away by the window or a scrolled area.
+            EXPECT_EQ(chip->visibleRegion().boundingRect(), chip->rect())
+                << chip->accessibleName().toStdString() << " at " << chip->mapTo(view, QPoint(0, 0)).y();
+        }
+        EXPECT_GE(checked, 9);
+        EXPECT_GE(view->descriptionField()->height(), 120);
+    }
+    view->close();
+}
+
 } // namespace orvane

@@ -1,7 +1,9 @@
 #include "app/shell/ServerPickerMenu.h"
+#include "app/shell/SignedInOnboarding.h"
 #include "app/shell/SignInView.h"
 #include "kit/session/SessionStore.h"
 #include "tests/app/shell/ShellFixture.h"
+#include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
 #include <QDialog>
@@ -169,6 +171,74 @@ TEST_F(SignInViewTest, CreatingAWorkspaceOpensTheSignUpFlowOverTheView) {
     // The first screen's close button takes the flow away again.
     view.onboardingFlow()->currentScreen()->topBar()->button()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view.onboardingFlow(); }, 2000));
+}
+
+TEST_F(SignInViewTest, ASignUpInTheFlowHandsItsModelToTheSignedInApplication) {
+    test::TestHttpServer server;
+    server.setHandler([](const test::RecordedRequest& request) {
+        const QString path = request.path();
+        if (path == "/mobile-connect/capabilities")
+            return test::ScriptedResponse::json(200, R"({"appleSignIn":false,"passkeys":false})");
+        if (path == "/mobile-connect/sign-up")
+            return test::ScriptedResponse::json(200, R"({"proof":"proof-1","sent":true})");
+        if (path == "/mobile-connect/sign-up/verify")
+            return test::ScriptedResponse::json(
+                200, R"({"token":"session-token","expiresAt":"2030-01-01T00:00:00Z"})");
+        return test::ScriptedResponse::json(404, R"({"error":{"message":"Not found"}})");
+    });
+    test::await(services()->switchEnvironment(ServerEnvironment::custom(server.baseUrl())));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return services()->session()->state().is<SessionState::SignedOut>(); }, 5000));
+
+    auto view = std::make_unique<SignInView>(app.get());
+    view->resize(960, 600);
+    view->show();
+    QTest::mouseClick(view->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(view->onboardingFlow());
+    QPointer<OnboardingModel> model = view->onboardingModel();
+    ASSERT_TRUE(model);
+
+    // Every question answered: the account step creates the account from the flow's button.
+    OnboardingDraft draft = OnboardingDraft::fresh(QDateTime::currentDateTimeUtc());
+    draft.name = "Ada Lovelace";
+    draft.role = SignupRole::founder;
+    draft.workspaceName = "Granite Hill";
+    draft.companySize = SignupCompanySize::upTo15;
+    draft.industryChoice = SignupIndustry::construction;
+    draft.clientType = SignupClientType::businesses;
+    draft.useCase = SignupGoal::jobs;
+    draft.work = {SignupWork::projects};
+    draft.people = {SignupPeople::team};
+    draft.tools = {SignupTool::spreadsheets};
+    draft.email = "ada@example.com";
+    model->setDraft(draft);
+    model->setPath(OnboardingModel::pathTo(OnboardingStep::account()));
+    model->setPassword("correct horse battery");
+    model->setConfirmPassword("correct horse battery");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return view->onboardingFlow()->currentScreen()->step() == OnboardingStep::account(); }, 2000));
+    view->onboardingFlow()->currentScreen()->primaryButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->currentStep() == OnboardingStep::otp(); }, 5000));
+
+    // The code signs the person in: the view lets go of the flow and its model, which the
+    // application keeps beyond the sign-in view.
+    SignedInOnboarding* signedIn = SignedInOnboarding::of(app.get());
+    ASSERT_EQ(signedIn->model(), nullptr);
+    int handOvers = 0;
+    QObject::connect(signedIn, &SignedInOnboarding::modelChanged, [&] {
+        if (signedIn->model() == model)
+            ++handOvers;
+    });
+    model->setOtp("123456");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handOvers == 1; }, 5000));
+    EXPECT_EQ(view->onboardingModel(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->onboardingFlow(); }, 2000));
+    view.reset();
+    ASSERT_TRUE(model);
+
+    // With no passkey to offer the finished flow's model goes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !signedIn->model() && !model; }, 5000));
+    EXPECT_EQ(handOvers, 1);
 }
 
 } // namespace orvane

@@ -193,9 +193,9 @@ TEST(OrvaneAppearance, SwitchesTheRunningApplication) {
     EXPECT_FALSE(orvaneThemeFromWire(u"Dark"));
 }
 
-TEST(OrvaneSymbols, TheClientPagesSymbolsHaveBundledPictures) {
+TEST(OrvaneSymbols, ThePagesSymbolsHaveBundledPictures) {
     for (const char* symbol : {"phone", "number", "chart.bar", "banknote", "mappin.and.ellipse", "pencil",
-                               "person.3", "arrow.uturn.backward"}) {
+                               "person.3", "arrow.uturn.backward", "mic", "waveform.badge.mic"}) {
         EXPECT_TRUE(OrvaneSymbols::has(QString::fromLatin1(symbol))) << symbol;
         EXPECT_TRUE(QFile::exists(OrvaneSymbols::resourcePath(QString::fromLatin1(symbol)))) << symbol;
     }

@@ -1,5 +1,6 @@
 #include "kit/composer/ComposerChoices.h"
 
+#include "design/theme/OrvaneSymbols.h"
 #include "tests/kit/workspace/FakeDirectory.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +195,15 @@ TEST(ComposerChoicesTest, ChipsShowValuesOrTheirTitles) {
     EXPECT_EQ(value(Chip::estimate), "1 hour");
     EXPECT_EQ(value(Chip::cycle), "Cycle 4");
     EXPECT_EQ(ComposerChoices::chips(draft, true).size(), 11); // initiative and milestone
+}
+
+TEST(ComposerChoicesTest, EveryChipHasABundledPicture) {
+    ComposerDraft draft;
+    draft.projectId = "p1";
+    for (const Chip chip : ComposerChoices::chips(draft, true)) {
+        const QString symbol = ComposerChoices::chipSymbol(chip);
+        EXPECT_TRUE(OrvaneSymbols::has(symbol)) << symbol.toStdString();
+    }
 }
 
 } // namespace orvane

@@ -1,0 +1,23 @@
+#pragma once
+
+// The pieces of sending a request over Qt's network access that every transfer shares.
+
+#include "api/core/APIError.h"
+#include "api/core/HTTPTransfer.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrl>
+
+namespace orvane {
+
+// One request sent as it stands: no redirect followed, no cookie or cache kept. The caller
+// owns the reply.
+QNetworkReply* sendRequest(QNetworkAccessManager* network, const QUrl& url, const HTTPRequest& request);
+
+// The URL error of a reply's network failure.
+URLError::Code urlErrorCode(QNetworkReply::NetworkError error);
+// Failures of the connection itself, as opposed to an HTTP status Qt also reports as an error.
+bool isConnectionError(QNetworkReply::NetworkError error);
+
+} // namespace orvane
