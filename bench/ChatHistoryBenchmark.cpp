@@ -126,7 +126,7 @@ AssistantSnapshot longConversation() {
 
 // The whole road of reopening the assistant: the history model reads the newest chat of the
 // scope from the file, decodes it and restores it into a fresh session (goal: under 150 ms;
-// measured about 65 ms of CPU, 80 ms of wall time on a busy machine).
+// measured 11 ms on a quiet machine, about 80 ms on a busy one).
 static void BM_ChatHistoryRestoreIntoSession(benchmark::State& state) {
     ensureApplication();
     QTemporaryDir dir;
