@@ -2,6 +2,7 @@
 
 #include "ai/models/OllamaHostPolicy.h"
 #include "ai/models/OllamaModelDownloads.h"
+#include "app/assistant/AssistantModel.h"
 #include "app/dictation/SpeechSelfTestRun.h"
 #include "app/shell/AppUpdater.h"
 #include "app/shell/BuildInformation.h"
@@ -54,6 +55,12 @@ AppModel::AppModel(LaunchOptions launch, Parts parts, QObject* parent)
     DeviceRecordingModel* recording = DeviceRecordingModel::makeDefault().release();
     recording->setParent(this);
     recording->bind(m_services);
+
+    AssistantModel::Options assistant;
+    // The settings' own suite, kept alive by the settings.
+    assistant.suite = std::shared_ptr<DefaultsSuite>(m_settings, &m_settings->defaults());
+    m_assistant = new AssistantModel(std::move(assistant), this);
+    m_assistant->setRecording(recording);
 }
 
 AppModel::~AppModel() = default;

@@ -17,6 +17,7 @@
 namespace orvane {
 
 class AppServices;
+class AssistantModel;
 class AppUpdater;
 class DefaultsSuite;
 class DiskCache;
@@ -68,6 +69,8 @@ public:
     AppUpdater* updater() const { return m_updater; }
     const LaunchOptions& launch() const { return m_launch; }
     Settings* settings() const { return m_settings.get(); }
+    // The one assistant coordinator.
+    AssistantModel* assistant() const { return m_assistant; }
     // The one record of running model downloads.
     OllamaModelDownloads* modelDownloads() const { return m_modelDownloads; }
     bool started() const { return m_started; }
@@ -114,6 +117,7 @@ private:
     AppUpdater* m_updater = nullptr;
     AppServices* m_services = nullptr;
     OllamaModelDownloads* m_modelDownloads = nullptr;
+    AssistantModel* m_assistant = nullptr;
     bool m_started = false;
     std::optional<ShellAction> m_pendingShellAction;
 };
