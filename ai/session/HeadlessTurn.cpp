@@ -42,8 +42,29 @@ QCoro::Task<Outcome> run(std::shared_ptr<LanguageModelProvider> provider, QStrin
     dispatcher->setTurn(turn);
 
     SpeechOutcome<Outcome> finished;
+    // The events stop when the conversation lets go of the last copy of its sink: a turn
+    // that ends that way without an answer or error is cancelled, not left to the timer.
+    struct StreamEnd {
+        explicit StreamEnd(SpeechOutcome<Outcome> outcome)
+            : finished(std::move(outcome)) {}
+        StreamEnd(const StreamEnd&) = delete;
+        StreamEnd& operator=(const StreamEnd&) = delete;
+        SpeechOutcome<Outcome> finished;
+        ~StreamEnd() {
+            if (!QCoreApplication::instance())
+                return;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [finished = finished]() mutable {
+                    finished.setValue(Outcome{QString(), AssistantEvent::ErrorKind::cancelled,
+                                              QStringLiteral("cancelled"), 0, false});
+                },
+                Qt::QueuedConnection);
+        }
+    };
+    auto streamEnd = std::make_shared<StreamEnd>(finished);
     // The outcome is settled from the event loop, never inside the provider's own call.
-    AssistantEventSink sink = [finished](const AssistantEvent& event) {
+    AssistantEventSink sink = [finished, streamEnd](const AssistantEvent& event) {
         if (!event.isTerminal())
             return;
         const Outcome outcome = event.kind == AssistantEvent::Kind::done
@@ -53,8 +74,9 @@ QCoro::Task<Outcome> run(std::shared_ptr<LanguageModelProvider> provider, QStrin
             QCoreApplication::instance(), [finished, outcome]() mutable { finished.setValue(outcome); },
             Qt::QueuedConnection);
     };
+    streamEnd.reset();
     std::shared_ptr<ConversationHandle> conversation =
-        co_await provider->startConversation(instructions, bindAll(tools, dispatcher), sink);
+        co_await provider->startConversation(instructions, bindAll(tools, dispatcher), std::move(sink));
 
     std::exception_ptr sendFailure;
     try {

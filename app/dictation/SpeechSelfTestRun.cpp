@@ -16,7 +16,8 @@ QCoro::Task<QString> runSpeechSelfTest(std::optional<QString> output) {
     std::fputs((QStringLiteral("[self-test] ") + line + QLatin1Char('\n')).toUtf8().constData(), stdout);
     std::fflush(stdout);
     if (output && !output->isEmpty()) {
-        QSaveFile file(*output);
+        // The assistant's self-test report owns the path itself; this line goes beside it.
+        QSaveFile file(*output + QStringLiteral(".speech"));
         // A file that cannot be written is no failure of the test.
         if (file.open(QIODevice::WriteOnly) && file.write((line + QLatin1Char('\n')).toUtf8()) >= 0)
             file.commit();

@@ -481,5 +481,117 @@ TEST_F(SessionTest, LegacyPolicyPrefixesTheRecapAfterAClose) {
         conversation()->instructions.endsWith("- Reply in one or two short sentences of plain text."));
 }
 
+// The third message no longer fits: the first turn is summarised by the model (or, when it
+// gives nothing, by the fallback), and a fresh conversation gets the memory message.
+TEST_F(SessionTest, OverBudgetMessageIsSentAfterTheOlderHistoryIsSummarised) {
+    struct Case {
+        QString answer;
+        QString summary;
+    };
+    const QString quoted = "User: first\nAssistant: One.";
+    // A real answer is kept as the model gave it; one of only white space takes the fallback.
+    for (const Case& c :
+         {Case{"  They want the gutter fixed by Friday.\n", "  They want the gutter fixed by Friday.\n"},
+          Case{" \n ", quoted + "\nRecent history: " + quoted}}) {
+        SCOPED_TRACE(c.answer.toStdString());
+        model = std::make_shared<test::ScriptedModel>();
+        make();
+        send("first");
+        conversation()->done("One.");
+        settle();
+        send("second");
+        conversation()->done("Two.");
+        settle();
+        auto full = conversation();
+        full->usage = [](const QString&) {
+            return ContextUsage{4096, 5000, ContextUsage::Measurement::exact};
+        };
+        model->answers = {c.answer};
+
+        send("third");
+        ASSERT_EQ(model->requests.size(), 1);
+        EXPECT_TRUE(model->requests[0].instructions.startsWith("Summarize quoted conversation history."));
+        EXPECT_EQ(model->requests[0].prompt, "Previous memory:\n\nNew quoted history:\n" + quoted);
+        EXPECT_EQ(model->requests[0].settings, (GenerationSettings{0.0, 512}));
+        EXPECT_EQ(session->checkpoint().summary, c.summary);
+        EXPECT_EQ(session->checkpoint().summarizedThrough, 2); // the second user message
+        EXPECT_EQ(session->compactionCount(), 1);
+
+        EXPECT_TRUE(full->ended);
+        auto fresh = conversation();
+        ASSERT_NE(fresh, full);
+        EXPECT_EQ(fresh->sent, QStringList{session->checkpoint().rendered() + "\n" + quoted +
+                                           "\nUser: second\nAssistant: Two.\n[User request]\nthird"});
+        EXPECT_TRUE(fresh->sent[0].contains("Goals, constraints and open questions: " + c.summary));
+        fresh->done("Three.");
+        settle();
+        test::await(session->flushPendingWork());
+        session.reset();
+    }
+}
+
+// A memory message that does not fit sheds, in order: the quoted turns, the observations,
+// all completed actions but the newest, then halves of the summary. The kept memory is whole.
+TEST_F(SessionTest, MemoryMessageShrinksStepByStepUntilItFits) {
+    ChatCheckpoint memory;
+    memory.objective = "goal";
+    memory.summary = QString(200, 'S');
+    memory.observations = {"obs-one", "obs-two", "obs-three"};
+    memory.completedActions = {"act-one", "act-two", "act-three"};
+    memory.summarizedThrough = 2; // nothing new to summarise
+    AssistantSnapshot saved{{{"i0", AssistantItem::User{"turn-a"}},
+                             {"i1", AssistantItem::Assistant{"reply-a", false}},
+                             {"i2", AssistantItem::User{"turn-b"}},
+                             {"i3", AssistantItem::Assistant{"reply-b", false}}},
+                            memory,
+                            0};
+    test::await(session->restore(saved));
+    auto measured = std::make_shared<QStringList>();
+    // Over budget while more than 50 characters of the summary are in the message.
+    model->usage = [measured](const QString& pending) {
+        if (pending.contains("[User request]"))
+            measured->append(pending);
+        const bool over = pending.contains(QString(51, 'S'));
+        return ContextUsage{4096, over ? 5000 : 10, ContextUsage::Measurement::exact};
+    };
+
+    send("turn-c");
+    EXPECT_TRUE(model->requests.isEmpty()); // nothing was summarised
+    struct Step {
+        bool turnA, turnB;
+        QStringList observations, actions;
+        int summary;
+    };
+    const QStringList obs = memory.observations;
+    const QStringList acts = memory.completedActions;
+    const QList<Step> steps{
+        {true, true, obs, acts, 200},          {false, true, obs, acts, 200},
+        {false, false, obs, acts, 200},        {false, false, obs.mid(1), acts, 200},
+        {false, false, obs.mid(2), acts, 200}, {false, false, {}, acts, 200},
+        {false, false, {}, acts.mid(1), 200},  {false, false, {}, acts.mid(2), 200},
+        {false, false, {}, acts.mid(2), 100},  {false, false, {}, acts.mid(2), 50},
+    };
+    ASSERT_GE(measured->size(), steps.size());
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QString& candidate = measured->at(i);
+        const Step& step = steps[i];
+        EXPECT_EQ(candidate.contains("User: turn-a"), step.turnA);
+        EXPECT_EQ(candidate.contains("User: turn-b"), step.turnB);
+        for (const QString& line : obs)
+            EXPECT_EQ(candidate.contains(line), step.observations.contains(line)) << line.toStdString();
+        for (const QString& line : acts)
+            EXPECT_EQ(candidate.contains(line), step.actions.contains(line)) << line.toStdString();
+        EXPECT_TRUE(candidate.contains(QString(step.summary, 'S') + "\n"));
+        EXPECT_FALSE(candidate.contains(QString(step.summary + 1, 'S')));
+        EXPECT_TRUE(candidate.endsWith("\n[User request]\nturn-c"));
+    }
+    EXPECT_EQ(conversation()->sent, QStringList{measured->at(steps.size() - 1)});
+    EXPECT_EQ(session->compactionCount(), 1);
+    EXPECT_EQ(session->checkpoint().summary, memory.summary);
+    EXPECT_EQ(session->checkpoint().observations, memory.observations);
+    EXPECT_EQ(session->checkpoint().completedActions, memory.completedActions);
+}
+
 } // namespace
 } // namespace orvane

@@ -83,5 +83,20 @@ TEST_F(HeadlessTurnTest, TimeLimitCancelsTheRunningTurn) {
     EXPECT_EQ(HeadlessTurn::defaultTimeout(*model), 120s);
 }
 
+TEST_F(HeadlessTurnTest, EventsThatStopWithoutAnAnswerEndAsCancelled) {
+    auto running = start();
+    auto conversation = model->last();
+    conversation->text("half a thought");
+    // The conversation lets go of its sink: no more events will come.
+    conversation->sink = nullptr;
+    test::settle();
+    clock->advance(120s);
+    const HeadlessTurn::Outcome outcome = test::await(std::move(running));
+    EXPECT_EQ(outcome, (HeadlessTurn::Outcome{QString(), AssistantEvent::ErrorKind::cancelled,
+                                              QStringLiteral("cancelled"), 0, false}));
+    EXPECT_EQ(conversation->cancelCount, 0);
+    EXPECT_TRUE(conversation->ended);
+}
+
 } // namespace
 } // namespace orvane
