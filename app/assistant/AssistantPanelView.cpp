@@ -24,6 +24,7 @@
 #include "kit/app/OrvaneRoute.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/ComposerDraftStore.h"
+#include "kit/workspace/WorkspaceStore.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
