@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextLayout>
@@ -124,7 +125,7 @@ AssistantHistoryView::AssistantHistoryView(AssistantHistoryModel* history, std::
     , m_clearDraft(std::move(clearDraft))
     , m_dismiss(std::move(dismiss)) {
     setObjectName(QStringLiteral("AssistantHistoryView"));
-    setFixedWidth(width);
+    setFixedWidth(fixedWidth);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(OrvaneSpacing::xl, OrvaneSpacing::xl, OrvaneSpacing::xl, OrvaneSpacing::xl);
     m_layout->setSpacing(10);
@@ -139,7 +140,7 @@ AssistantHistoryView::AssistantHistoryView(AssistantHistoryModel* history, std::
                        "Up to 100 are kept; cloud sync is not enabled."),
         OrvaneFont::subheadline(), [] { return OrvaneColor::textSecondary(); }, this);
     note->setWordWrap(true);
-    note->setFixedWidth(width - 2 * OrvaneSpacing::xl);
+    note->setFixedWidth(fixedWidth - 2 * OrvaneSpacing::xl);
     m_layout->addWidget(note);
 
     m_empty = new TokenLabel(
@@ -152,7 +153,7 @@ AssistantHistoryView::AssistantHistoryView(AssistantHistoryModel* history, std::
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setFixedWidth(width - 2 * OrvaneSpacing::xl);
+    m_scroll->setFixedWidth(fixedWidth - 2 * OrvaneSpacing::xl);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_rows = new QWidget;
     m_rows->setAutoFillBackground(false);
@@ -170,8 +171,11 @@ AssistantHistoryView::AssistantHistoryView(AssistantHistoryModel* history, std::
 QString AssistantHistoryView::dateText(const QDateTime& updatedAt) {
     const QLocale locale = QLocale::system();
     const QDateTime local = updatedAt.toLocalTime();
+    // The locale's short time without seconds (some locales' short form carries them).
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    time.remove(QRegularExpression(QStringLiteral("[.:]?s+")));
     return locale.toString(local.date(), QStringLiteral("MMM d")) + QStringLiteral(", ") +
-           locale.toString(local.time(), QLocale::ShortFormat);
+           locale.toString(local.time(), time.trimmed());
 }
 
 QList<ChatHistoryRowButton*> AssistantHistoryView::rowButtons() const {

@@ -49,7 +49,7 @@ private:
 class AssistantHistoryView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int width = 360;
+    static constexpr int fixedWidth = 360;
     static constexpr int listMaximumHeight = 360;
 
     // `clearDraft` empties the assistant's draft; `dismiss` closes the popover.
