@@ -86,6 +86,10 @@ ChatDisclosure::ChatDisclosure(bool isExpandable, QWidget* header, DetailsBuilde
     row->addWidget(m_chevron, 0, Qt::AlignVCenter);
     row->addStretch(1);
     m_button->setMinimumHeight(minimumHeaderHeight());
+    // A two-line title makes the header taller; the row never gets shorter than 28 points.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    m_button->setSizePolicy(policy);
     m_button->setAccessibleName(header->accessibleName());
     m_layout->addWidget(m_button);
     connect(m_button, &QAbstractButton::clicked, this, [this] { setExpanded(!m_expanded); });

@@ -98,7 +98,9 @@ TEST_F(ChatToolRowTest, MessageOnlyUnitOpensAndCloses) {
     EXPECT_EQ(message->text(), *failed.message);
     // A failure's message is drawn in the body colour.
     EXPECT_EQ(message->palette().color(QPalette::WindowText), OrvaneColor::text());
-    EXPECT_EQ(disclosure->details()->mapTo(&row, QPoint()).x(), 24);
+    auto* details = disclosure->details()->findChild<ChatStepDetails*>();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return details->isVisible() && details->mapTo(&row, QPoint()).x() == 24; }, 1000));
     QTest::mouseClick(disclosure->headerButton(), Qt::LeftButton);
     EXPECT_FALSE(disclosure->isExpanded());
     EXPECT_EQ(disclosure->details(), nullptr);

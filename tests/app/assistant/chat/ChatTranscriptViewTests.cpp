@@ -76,17 +76,28 @@ TEST_F(ChatTranscriptViewTest, FollowsTheBottomOnlyWhileThere) {
     // Back at the bottom, new content is followed again.
     content->setFixedHeight(1800);
     view->setFollowKey(3);
-    EXPECT_EQ(bar()->value(), bar()->maximum());
-    EXPECT_GT(bar()->maximum(), 1400);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return bar()->maximum() > 1400 && bar()->value() == bar()->maximum(); }, 1000));
 }
 
-TEST_F(ChatTranscriptViewTest, ShortContentNeverShowsTheControl) {
+TEST(ChatTranscriptViewShortTest, ShortContentNeverShowsTheControl) {
+    ChatMotion::setReduced(true);
+    auto* content = new QWidget;
     content->setFixedHeight(50);
-    view->setFollowKey(1);
-    bar()->setValue(0);
-    EXPECT_TRUE(view->isAtBottom());
-    EXPECT_EQ(view->scrollControlWidget(), nullptr);
+    int controlsMade = 0;
+    ChatTranscriptView view(0, content, [&](std::function<void()> action) {
+        ++controlsMade;
+        return new ScrollToBottomPill(std::move(action));
+    });
+    view.resize(300, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.setFollowKey(1);
+    view.verticalScrollBar()->setValue(0);
+    EXPECT_TRUE(view.isAtBottom());
+    EXPECT_EQ(view.scrollControlWidget(), nullptr);
     EXPECT_EQ(controlsMade, 0);
+    ChatMotion::setReduced(false);
 }
 
 TEST(ChatTranscriptViewAnimationTest, AnimatedScrollReachesTheEndOfGrowingContent) {
@@ -101,9 +112,10 @@ TEST(ChatTranscriptViewAnimationTest, AnimatedScrollReachesTheEndOfGrowingConten
     view.setFollowKey(1);
     content->setFixedHeight(1200);
     view.setFollowKey(2);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return view.verticalScrollBar()->value() == view.verticalScrollBar()->maximum(); }, 2000));
-    EXPECT_GE(view.verticalScrollBar()->maximum(), 1000);
+    // Laid out after the key changed, the taller content still ends in view.
+    QScrollBar* bar = view.verticalScrollBar();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return bar->maximum() >= 1000 && bar->value() == bar->maximum(); }, 2000));
     EXPECT_TRUE(view.isAtBottom());
 }
 
