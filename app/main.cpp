@@ -1,3 +1,4 @@
+#include "app/assistant/AssistantModel.h"
 #include "app/shell/AppCommands.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppIntents.h"
@@ -93,6 +94,9 @@ int main(int argc, char** argv) {
     delegate.setOnNotificationTap(
         [&app](const orvane::LocalAgentNotificationTap& tap) { app.handleLocalAgentTap(tap); });
     delegate.flushPendingTaps();
+    // Quitting waits until the chat shown is saved.
+    delegate.setPrepareToQuit(
+        [&app]() -> QCoro::Task<void> { co_await app.assistant()->history()->saveBeforeQuit(); });
     openLinks(app.services(), arguments);
     QObject::connect(&instance, &orvane::SingleInstance::argumentsReceived, &window,
                      [&window, &app](const QStringList& received) {

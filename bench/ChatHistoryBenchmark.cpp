@@ -3,7 +3,11 @@
 // same with every answer turned into its Markdown document (goal for the read: well under
 // 150 ms; measured about 6 ms of CPU for the read and 30 ms with the Markdown).
 
+#include "ai/dispatch/OrvaneAssistantAPI.h"
 #include "ai/history/ChatHistoryStore.h"
+#include "ai/providers/FoundationModelProvider.h"
+#include "ai/session/AssistantSession.h"
+#include "app/assistant/AssistantHistoryModel.h"
 #include "design/views/MarkdownDocument.h"
 
 #include <benchmark/benchmark.h>
@@ -95,5 +99,62 @@ static void BM_ChatHistoryLoadAndReadMarkdown(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChatHistoryLoadAndReadMarkdown)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Runs the event loop until the flag is set.
+void spinUntil(const std::function<bool()>& done) {
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+AssistantSnapshot longConversation() {
+    AssistantSnapshot snapshot;
+    for (int i = 0; i < messageCount; ++i) {
+        const QString id = QString::number(i);
+        if (i % 2 == 0)
+            snapshot.items.append(AssistantItem{
+                id, AssistantItem::User{QStringLiteral("Question %1 about the sprint?").arg(i)}});
+        else
+            snapshot.items.append(AssistantItem{id, AssistantItem::Assistant{answer(i), false}});
+    }
+    snapshot.cumulativeTokens = 42000;
+    return snapshot;
+}
+
+} // namespace
+
+// The whole road of reopening the assistant: the history model reads the newest chat of the
+// scope from the file, decodes it and restores it into a fresh session (goal: under 150 ms).
+static void BM_ChatHistoryRestoreIntoSession(benchmark::State& state) {
+    ensureApplication();
+    QTemporaryDir dir;
+    auto store = std::make_shared<ChatHistoryStore>(dir.path());
+    const QString scope = ChatHistoryStore::scopeKey("bench", "user", "workspace");
+    store->saveNow(AssistantHistoryModel::record("long", longConversation(), QDateTime::currentDateTimeUtc()),
+                   scope);
+    auto provider = std::make_shared<FoundationModelProvider>(std::make_shared<UnavailableOnDeviceModel>());
+    for (auto _ : state) {
+        auto session = std::make_unique<AssistantSession>(
+            provider, std::make_shared<OrvaneAssistantAPI>(ServiceAPI(), std::nullopt),
+            AssistantSession::nativeOptions());
+        AssistantHistoryModel history(store);
+        history.bind(session.get(), scope);
+        spinUntil([&] { return history.ready(); });
+        if (session->items().size() != messageCount)
+            state.SkipWithError("chat not restored");
+        state.PauseTiming();
+        history.saveNow();
+        bool flushed = false;
+        auto flush = [](AssistantSession* session, bool* flushed) -> QCoro::Task<void> {
+            co_await session->flushPendingWork();
+            *flushed = true;
+        }(session.get(), &flushed);
+        spinUntil([&] { return flushed; });
+        session.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ChatHistoryRestoreIntoSession)->Unit(benchmark::kMillisecond);
 
 } // namespace orvane::bench

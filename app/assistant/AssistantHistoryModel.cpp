@@ -35,7 +35,8 @@ std::optional<AssistantSnapshot> AssistantHistoryModel::snapshotOf(const SavedCh
     }
 }
 
-SavedChat AssistantHistoryModel::record(const QString& id, const AssistantSnapshot& snapshot, const QDateTime& at) {
+SavedChat AssistantHistoryModel::record(const QString& id, const AssistantSnapshot& snapshot,
+                                        const QDateTime& at) {
     std::optional<QString> firstUserMessage;
     for (const AssistantItem& item : snapshot.items) {
         if ((firstUserMessage = item.userText()))
@@ -101,7 +102,8 @@ ChatWork AssistantHistoryModel::startWork(std::function<QCoro::Task<void>(std::o
     return done;
 }
 
-QCoro::Task<std::optional<ChatHistoryStore::Failure>> AssistantHistoryModel::write(SavedChat chat, QString scope) {
+QCoro::Task<std::optional<ChatHistoryStore::Failure>> AssistantHistoryModel::write(SavedChat chat,
+                                                                                   QString scope) {
     std::shared_ptr<bool> alive = m_alive;
     std::shared_ptr<ChatHistoryStore> store = m_store;
     const std::optional<ChatHistoryStore::Failure> failure = co_await store->save(chat, scope);
@@ -136,38 +138,39 @@ void AssistantHistoryModel::scheduleSave(const AssistantSnapshot& snapshot, cons
     SavedChat chat = record(id, snapshot.settled(), QDateTime::currentDateTimeUtc());
     std::shared_ptr<bool> alive = m_alive;
     const QString key = *scope;
-    startWork([this, alive, chat = std::move(chat), key](std::optional<ChatWork> previous) -> QCoro::Task<void> {
-        if (previous)
-            co_await *previous;
-        if (!*alive)
-            co_return;
-        // A save that failed before gets its next chance first.
-        co_await writeUnsaved();
-        if (!*alive)
-            co_return;
-        const std::optional<ChatHistoryStore::Failure> failure = co_await write(chat, key);
-        if (!*alive)
-            co_return;
-        std::shared_ptr<ChatHistoryStore> store = m_store;
-        const ChatHistoryStore::LoadResult loaded = co_await store->load(key);
-        if (!*alive)
-            co_return;
-        noteRecovery();
-        if (failure) {
-            // Kept in memory and written at the next chance; said even when the binding has
-            // moved on, so a chat left behind by a sign-out or a switch is never lost quietly.
-            setError(saveFailedText);
-            co_return;
-        }
-        if (m_scope != key)
-            co_return;
-        if (loaded.failure) {
-            setError(saveFailedText);
-            co_return;
-        }
-        setChats(loaded.chats);
-        setError(m_unsaved.isEmpty() ? std::nullopt : std::optional<QString>(saveFailedText));
-    });
+    startWork(
+        [this, alive, chat = std::move(chat), key](std::optional<ChatWork> previous) -> QCoro::Task<void> {
+            if (previous)
+                co_await *previous;
+            if (!*alive)
+                co_return;
+            // A save that failed before gets its next chance first.
+            co_await writeUnsaved();
+            if (!*alive)
+                co_return;
+            const std::optional<ChatHistoryStore::Failure> failure = co_await write(chat, key);
+            if (!*alive)
+                co_return;
+            std::shared_ptr<ChatHistoryStore> store = m_store;
+            const ChatHistoryStore::LoadResult loaded = co_await store->load(key);
+            if (!*alive)
+                co_return;
+            noteRecovery();
+            if (failure) {
+                // Kept in memory and written at the next chance; said even when the binding has
+                // moved on, so a chat left behind by a sign-out or a switch is never lost quietly.
+                setError(saveFailedText);
+                co_return;
+            }
+            if (m_scope != key)
+                co_return;
+            if (loaded.failure) {
+                setError(saveFailedText);
+                co_return;
+            }
+            setChats(loaded.chats);
+            setError(m_unsaved.isEmpty() ? std::nullopt : std::optional<QString>(saveFailedText));
+        });
 }
 
 void AssistantHistoryModel::observeSession() {
@@ -196,12 +199,14 @@ void AssistantHistoryModel::bind(AssistantSession* session, std::optional<QStrin
                                  std::optional<ChatWork> first) {
     m_session = session;
     m_scope = scope;
-    auto task = runBind(m_revision, QPointer<AssistantSession>(session), std::move(scope), m_work, std::move(first));
+    auto task =
+        runBind(m_revision, QPointer<AssistantSession>(session), std::move(scope), m_work, std::move(first));
     Q_UNUSED(task);
 }
 
 QCoro::Task<void> AssistantHistoryModel::runBind(qint64 revision, QPointer<AssistantSession> session,
-                                                 std::optional<QString> scope, std::optional<ChatWork> previous,
+                                                 std::optional<QString> scope,
+                                                 std::optional<ChatWork> previous,
                                                  std::optional<ChatWork> first) {
     std::shared_ptr<bool> alive = m_alive;
     AssistantSession* const bound = session.data();
@@ -265,28 +270,42 @@ std::optional<ChatWork> AssistantHistoryModel::saveNow() {
             const QString id = m_currentID;
             const QString scope = *m_scope;
             std::shared_ptr<bool> alive = m_alive;
-            startWork([this, alive, session, id, scope](std::optional<ChatWork> previous) -> QCoro::Task<void> {
-                if (previous)
-                    co_await *previous;
-                if (!session || !*alive)
-                    co_return;
-                co_await session->waitForCurrentWork();
-                if (!session || !*alive)
-                    co_return;
-                co_await session->refreshCheckpoint();
-                if (!session || !*alive)
-                    co_return;
-                const AssistantSnapshot snapshot = session->snapshot().settled();
-                if (snapshot.items.isEmpty())
-                    co_return;
-                const std::optional<ChatHistoryStore::Failure> failure =
-                    co_await write(record(id, snapshot, QDateTime::currentDateTimeUtc()), scope);
-                if (*alive && failure)
-                    setError(saveFailedText);
-            });
+            startWork(
+                [this, alive, session, id, scope](std::optional<ChatWork> previous) -> QCoro::Task<void> {
+                    if (previous)
+                        co_await *previous;
+                    if (!session || !*alive)
+                        co_return;
+                    co_await session->waitForCurrentWork();
+                    if (!session || !*alive)
+                        co_return;
+                    co_await session->refreshCheckpoint();
+                    if (!session || !*alive)
+                        co_return;
+                    const AssistantSnapshot snapshot = session->snapshot().settled();
+                    if (snapshot.items.isEmpty())
+                        co_return;
+                    const std::optional<ChatHistoryStore::Failure> failure =
+                        co_await write(record(id, snapshot, QDateTime::currentDateTimeUtc()), scope);
+                    if (*alive && failure)
+                        setError(saveFailedText);
+                });
         } else {
             scheduleSave(m_session->snapshot(), m_currentID, m_scope);
         }
+    }
+    if (!m_unsaved.isEmpty()) {
+        // What failed to be written before is not left behind by the unbinding.
+        std::shared_ptr<bool> alive = m_alive;
+        startWork([this, alive](std::optional<ChatWork> previous) -> QCoro::Task<void> {
+            if (previous)
+                co_await *previous;
+            if (!*alive)
+                co_return;
+            const bool written = co_await writeUnsaved();
+            if (*alive && !written)
+                setError(saveFailedText);
+        });
     }
     if (m_session)
         m_session->onSnapshotChange = nullptr;

@@ -12,6 +12,8 @@
 #include "ai/models/OllamaHostPolicy.h"
 #include "ai/providers/AssistantAvailability.h"
 #include "ai/providers/AssistantProviderFactory.h"
+#include "ai/session/AssistantSession.h"
+#include "app/assistant/AssistantModel.h"
 #include "app/assistant/AssistantSettingsParts.h"
 #include "app/assistant/ModelServerSection.h"
 #include "app/assistant/RecommendedModelsSection.h"
@@ -46,6 +48,16 @@ AssistantSettingsView::AssistantSettingsView(AppModel* app, QWidget* parent)
         QPointer<AppModel> app = m_app;
         if (!app || !app->settings())
             co_return ModelAvailability::unavailable(ModelAvailability::UnavailableReason::unknown({}));
+        // The assistant's own check, so the page shows what the assistant will use.
+        if (QPointer<AssistantModel> assistant = app->assistant(); assistant && assistant->enabled()) {
+            co_await assistant->refreshAvailability();
+            if (assistant && assistant->availability()) {
+                const ModelAvailability availability = *assistant->availability();
+                co_return availability;
+            }
+            if (!app || !app->settings())
+                co_return ModelAvailability::unavailable(ModelAvailability::UnavailableReason::unknown({}));
+        }
         auto provider = AssistantProviderFactory::makeProvider(*app->settings());
         const ModelAvailability availability = co_await AssistantAvailability::check(std::move(provider));
         co_return availability;
@@ -108,6 +120,9 @@ AssistantSettingsView::AssistantSettingsView(AppModel* app, QWidget* parent)
                 QStringLiteral("localServerModel"), QStringLiteral("localServerContextTokens")};
             if (!watched.contains(key))
                 return;
+            // Every change of provider, model or address here (and in the server sections)
+            // goes through the assistant, which rebuilds only when its configuration changed.
+            reconfigureAssistant();
             render();
             // The assistant's configuration changed: its answer is checked afresh.
             AssistantAvailability::invalidate();
@@ -116,12 +131,32 @@ AssistantSettingsView::AssistantSettingsView(AppModel* app, QWidget* parent)
                 refreshAvailability();
         });
     }
+    if (m_app && m_app->assistant()) {
+        connect(m_app->assistant(), &AssistantModel::enabledChanged, this, &AssistantSettingsView::render);
+        connect(m_app->assistant(), &AssistantModel::sessionChanged, this, &AssistantSettingsView::render);
+        connect(m_app->assistant(), &AssistantModel::availabilityChanged, this, [this] {
+            // A rebuild clears the assistant's answer until its new check comes back.
+            if (QPointer<AssistantModel> assistant = m_app ? m_app->assistant() : nullptr) {
+                if (assistant->availability() != m_availability) {
+                    m_availability = assistant->availability();
+                    render();
+                }
+            }
+        });
+    }
     render();
 }
 
 AssistantSettingsView::~AssistantSettingsView() = default;
 
+void AssistantSettingsView::reconfigureAssistant() {
+    if (m_app && m_app->assistant() && m_app->services())
+        m_app->assistant()->configure(m_app->services());
+}
+
 bool AssistantSettingsView::aiEnabled() const {
+    if (m_app && m_app->assistant())
+        return m_app->assistant()->enabled();
     if (!m_app || !m_app->settings())
         return true;
     const DefaultsSuite& defaults = m_app->settings()->defaults();
@@ -132,7 +167,10 @@ bool AssistantSettingsView::aiEnabled() const {
 void AssistantSettingsView::setAiEnabled(bool enabled) {
     if (!m_app || !m_app->settings() || enabled == aiEnabled())
         return;
-    m_app->settings()->defaults().set(enabledKey, enabled);
+    if (m_app->assistant())
+        m_app->assistant()->setEnabled(enabled); // stores the switch and reconfigures
+    else
+        m_app->settings()->defaults().set(enabledKey, enabled);
     render();
 }
 
@@ -201,8 +239,11 @@ void AssistantSettingsView::render() {
     m_spinner->setVisible(!m_availability);
     if (m_availability) {
         const std::optional<QString> problem = unavailableText(*m_availability);
-        const QString line = server ? QStringLiteral("Private · understood on this computer")
-                                    : QStringLiteral("Private · understood on this device");
+        const AssistantSession* session =
+            m_app && m_app->assistant() ? m_app->assistant()->session() : nullptr;
+        const QString line = session  ? session->privacyLine()
+                             : server ? QStringLiteral("Private · understood on this computer")
+                                      : QStringLiteral("Private · understood on this device");
         m_status->setText(problem.value_or(QStringLiteral("Available · ") + line));
         setLabelColor(m_status, m_availability->isAvailable() ? OrvaneColor::ok() : OrvaneColor::warn());
     } else {

@@ -54,6 +54,7 @@ protected:
 private:
     void render();
     void ensureServerSections();
+    void reconfigureAssistant();
 
     QPointer<AppModel> m_app;
     std::optional<ModelAvailability> m_availability;

@@ -2,6 +2,7 @@
 
 #include "ai/models/OllamaHostPolicy.h"
 #include "ai/models/OllamaModelDownloads.h"
+#include "ai/session/AssistantSelfTest.h"
 #include "app/assistant/AssistantModel.h"
 #include "app/dictation/SpeechSelfTestRun.h"
 #include "app/shell/AppUpdater.h"
@@ -19,6 +20,7 @@
 #include "kit/session/SessionStore.h"
 #include "kit/session/SignInStubs.h"
 #include "kit/workspace/PresentableError.h"
+#include "kit/workspace/WorkspaceStore.h"
 
 namespace orvane {
 
@@ -60,8 +62,40 @@ AppModel::AppModel(LaunchOptions launch, Parts parts, QObject* parent)
     // The settings' own suite, kept alive by the settings.
     assistant.suite = std::shared_ptr<DefaultsSuite>(m_settings, &m_settings->defaults());
     m_assistant = new AssistantModel(std::move(assistant), this);
+    // The assistant records through the settings' recorder; a new scanner rebuilds its session.
+    // No local agent is built into this application, so `agentChat` and `onConfigure` stay unset
+    // and chat always acts as the person.
     m_assistant->setRecording(recording);
+    QPointer<AppModel> self(this);
+    const auto reconfigure = [self] {
+        if (self && self->m_started)
+            self->m_assistant->configure(self->m_services);
+    };
+    recording->onScannerChange = reconfigure;
+    // A sign-out, another workspace, server or back end: the chat shown is saved where it
+    // belongs and the next scope's chats come back. Queued, so the change has settled.
+    for (auto signal :
+         {&AppServices::environmentChanged, &AppServices::apiChanged, &AppServices::isDemoChanged})
+        connect(m_services, signal, this, reconfigure, Qt::QueuedConnection);
+    connect(m_services->workspace(), &WorkspaceStore::currentIdChanged, this, reconfigure,
+            Qt::QueuedConnection);
+    prepareForSignOut = [self]() -> QCoro::Task<void> {
+        if (self)
+            co_await self->m_assistant->resetForSignOut();
+    };
 }
+
+namespace {
+
+// The assistant half of the launch self-test; its report is kept as the last self-test.
+QCoro::Task<void> runAssistantSelfTest(QPointer<AssistantModel> assistant,
+                                       AssistantSelfTest::Backends backends, std::optional<QString> output) {
+    const QString report = co_await AssistantSelfTest::run(std::move(backends), std::move(output));
+    if (assistant)
+        assistant->setLastSelfTest(report);
+}
+
+} // namespace
 
 AppModel::~AppModel() = default;
 
@@ -87,9 +121,17 @@ QCoro::Task<void> AppModel::start() {
             co_return;
     }
     co_await services->start();
-    if (self && m_launch.selfTest) {
+    if (!self)
+        co_return;
+    m_assistant->configure(m_services);
+    if (m_launch.selfTest) {
         auto speech = runSpeechSelfTest(m_launch.selfTestOutput);
         Q_UNUSED(speech);
+        if (m_assistant->enabled()) {
+            auto assistant = runAssistantSelfTest(m_assistant, AssistantSelfTest::backends(*m_settings),
+                                                  m_launch.selfTestOutput);
+            Q_UNUSED(assistant);
+        }
     }
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocale>
 #include <QNetworkAccessManager>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -26,6 +28,10 @@ void settleNetwork(QApplication& application) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // What the application keeps in its data folder (the assistant's chat history) stays out
+    // of the person's own while tests run.
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
