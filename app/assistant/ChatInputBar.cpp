@@ -7,6 +7,7 @@
 #include "design/tokens/OrvaneTokens.h"
 #include "kit/speech/TranscriptInsertion.h"
 
+#include <cmath>
 #include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -167,8 +168,16 @@ void ChatInputBar::fitFieldHeight() {
     const int lines = qBound(
         minimumLines, int(m_field->document()->documentLayout()->documentSize().height()), maximumLines);
     const int lineHeight = QFontMetrics(m_field->font()).lineSpacing();
-    const int height = lines * lineHeight + 2 * m_field->frameWidth() + 2;
+    // The lines, the field's own frame and margins, and the document's, or the last line is cut
+    // and a scroll bar shows for text that fits.
+    const QMargins margins = m_field->contentsMargins();
+    const int height = lines * lineHeight + 2 * m_field->frameWidth() + margins.top() + margins.bottom() +
+                       2 * int(std::ceil(m_field->document()->documentMargin())) + 4;
     m_field->setFixedHeight(height);
+    // Only text beyond the last line shown scrolls.
+    const int needed = int(m_field->document()->documentLayout()->documentSize().height());
+    m_field->setVerticalScrollBarPolicy(needed > maximumLines ? Qt::ScrollBarAsNeeded
+                                                              : Qt::ScrollBarAlwaysOff);
 }
 
 void ChatInputBar::refreshSendEnabled() {
