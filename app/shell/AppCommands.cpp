@@ -1,5 +1,6 @@
 #include "app/shell/AppCommands.h"
 
+#include "app/assistant/AssistantModel.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
 #include "app/shell/MainWindowView.h"
@@ -129,13 +130,16 @@ AppCommands::AppCommands(AppModel* app, QObject* parent)
     mainWindowShowsSheet = [] { return showsSheet(mainWindow()); };
     beep = [] { QApplication::beep(); };
     openExternal = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    assistantEnabled = [] { return true; };
+    QPointer<AppModel> owner(m_app);
+    assistantEnabled = [owner] { return !owner || !owner->assistant() || owner->assistant()->enabled(); };
 
     if (m_app) {
         AppServices* services = m_app->services();
         connect(services->session(), &SessionStore::stateChanged, this, &AppCommands::refresh);
         connect(services, &AppServices::storesChanged, this, &AppCommands::refresh);
         connect(services, &AppServices::isDemoChanged, this, &AppCommands::refresh);
+        if (m_app->assistant())
+            connect(m_app->assistant(), &AssistantModel::enabledChanged, this, &AppCommands::refresh);
     }
     connect(qApp, &QApplication::focusChanged, this, &AppCommands::refresh);
 }

@@ -1,5 +1,7 @@
 #include "app/shell/DefaultShellParts.h"
 
+#include "app/assistant/AssistantModel.h"
+#include "app/assistant/AssistantPanelView.h"
 #include "app/clients/ClientDetailViews.h"
 #include "app/clients/CompaniesTableView.h"
 #include "app/clients/ContactsTableView.h"
@@ -55,6 +57,12 @@ SettingsView::PageFactory defaultSettingsPages(AppModel* app, MacRouter* router)
 
 DetailPages defaultDetailPages(AppModel* app, MacRouter* router) {
     DetailPages pages;
+    // The assistant side panel; the trailing column fixes its width.
+    pages.assistant = [app, router](QWidget* parent) -> QWidget* {
+        if (!app || !app->assistant())
+            return nullptr;
+        return new AssistantPanelView(app->assistant(), app, router, parent);
+    };
     // The settings section shows the page alone, without a back row.
     pages.settings = [app, router](QWidget* parent) -> QWidget* {
         return new SettingsView(app, router, std::nullopt, defaultSettingsPages(app, router), parent);

@@ -1,5 +1,6 @@
 #include "app/shell/MainSplitView.h"
 
+#include "app/assistant/AssistantModel.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
 #include "app/shell/MainToolbar.h"
@@ -73,7 +74,12 @@ MainSplitView::MainSplitView(AppModel* app, MacRouter* router, ShellParts parts,
     auto* detailLayout = new QVBoxLayout(detail);
     detailLayout->setContentsMargins(0, 0, 0, 0);
     detailLayout->setSpacing(0);
-    m_toolbar = new MainToolbar(router, {}, detail);
+    // The assistant button is hidden while AI is switched off.
+    QPointer<AppModel> owner(app);
+    m_toolbar = new MainToolbar(
+        router, [owner] { return !owner || !owner->assistant() || owner->assistant()->enabled(); }, detail);
+    if (app && app->assistant())
+        connect(app->assistant(), &AssistantModel::enabledChanged, m_toolbar, &MainToolbar::refresh);
     detailLayout->addWidget(m_toolbar);
     auto* row = new QHBoxLayout;
     row->setSpacing(0);

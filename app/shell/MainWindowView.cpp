@@ -1,5 +1,6 @@
 #include "app/shell/MainWindowView.h"
 
+#include "app/assistant/AssistantModel.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/AppRecording.h"
 #include "app/shell/MacRouter.h"
@@ -308,8 +309,12 @@ void MainWindowView::performPendingIntent() {
     switch (request.kind) {
     case Kind::assistant:
         m_router->setAssistantShown(true);
-        if (!request.question().isEmpty())
+        if (!request.question().isEmpty()) {
+            // The coordinator keeps the question until the model and the chat history are ready.
+            if (AssistantModel* assistant = m_app->assistant())
+                assistant->submitPendingQuestion(request.question());
             Q_EMIT assistantQuestionAsked(request.question());
+        }
         break;
     case Kind::record:
         m_router->setPaletteShown(false);

@@ -1,3 +1,4 @@
+#include "app/assistant/AssistantModel.h"
 #include "app/shell/AppCommands.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
@@ -179,6 +180,11 @@ TEST_F(AppCommandsTest, CommandsActOnTheRouterAndRespectSheets) {
     choose("Refresh");
     EXPECT_EQ(router.refreshToken(), token + 1);
 
+    // With AI switched off the assistant cannot be shown, and comes back with it.
+    app->assistant()->setEnabled(false);
+    EXPECT_FALSE(item("Show Assistant")->isEnabled());
+    app->assistant()->setEnabled(true);
+    EXPECT_TRUE(item("Show Assistant")->isEnabled());
     choose("Show Assistant");
     EXPECT_TRUE(router.assistantShown());
     EXPECT_EQ(item("Hide Assistant")->text(), "Hide Assistant");

@@ -1,3 +1,4 @@
+#include "app/assistant/AssistantModel.h"
 #include "app/shell/AppIntents.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/AppRecording.h"
@@ -187,6 +188,11 @@ TEST_F(PendingIntentTest, TheWindowCarriesRequestsOutOnceSignedInAndWaitsForShee
     EXPECT_TRUE(router->assistantShown());
     ASSERT_EQ(asked.count(), 1);
     EXPECT_EQ(asked.first().first().toString(), "What is due?");
+    // The question is the coordinator's to keep until the chat can take it.
+    AssistantModel* assistant = app->assistant();
+    ASSERT_TRUE(assistant);
+    EXPECT_TRUE(assistant->pendingQuestion() == "What is due?" || assistant->draft() == "What is due?" ||
+                (assistant->session() && !assistant->session()->items().isEmpty()));
 
     QSignalSpy recorded(&window, &MainWindowView::recordInteractionsAsked);
     pending.submit(Request::record(PendingIntent::RecordTarget::mail));
