@@ -3,16 +3,22 @@
 // same with every answer turned into its Markdown document (goal for the read: well under
 // 150 ms; measured about 6 ms of CPU for the read and 30 ms with the Markdown).
 
+#include "ai/chat/ChatRow.h"
 #include "ai/dispatch/OrvaneAssistantAPI.h"
 #include "ai/history/ChatHistoryStore.h"
 #include "ai/providers/FoundationModelProvider.h"
 #include "ai/session/AssistantSession.h"
 #include "app/assistant/AssistantHistoryModel.h"
+#include "app/assistant/AssistantPanelView.h"
+#include "app/assistant/chat/ChatRowView.h"
+#include "app/assistant/chat/ChatStyle.h"
+#include "app/assistant/chat/ChatTranscriptView.h"
+#include "app/assistant/chat/ScrollToBottomPill.h"
 #include "design/views/MarkdownDocument.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -22,7 +28,8 @@ namespace {
 
 constexpr int messageCount = 500;
 
-// Qt's Markdown reader sets fonts, which need a GUI application.
+// Qt's Markdown reader sets fonts, and the transcript is made of widgets: both need an
+// application object of the widget kind (the other benchmarks of this program share it).
 void ensureApplication() {
     if (QCoreApplication::instance())
         return;
@@ -30,7 +37,7 @@ void ensureApplication() {
     static int argc = 1;
     static char name[] = "orvane_bench";
     static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
+    new QApplication(argc, argv);
 }
 
 QString answer(int i) {
@@ -157,5 +164,54 @@ static void BM_ChatHistoryRestoreIntoSession(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChatHistoryRestoreIntoSession)->Unit(benchmark::kMillisecond);
+
+// Reopening the assistant as the person sees it: the restore above, then the session's items
+// turned into the panel's entries, folded, and laid out in the transcript view until its first
+// frame is drawn at the latest message (goal: under 150 ms).
+static void BM_ChatHistoryRestoreAndShow(benchmark::State& state) {
+    ensureApplication();
+    ChatMotion::setReduced(true);
+    QTemporaryDir dir;
+    auto store = std::make_shared<ChatHistoryStore>(dir.path());
+    const QString scope = ChatHistoryStore::scopeKey("bench", "user", "workspace");
+    store->saveNow(AssistantHistoryModel::record("long", longConversation(), QDateTime::currentDateTimeUtc()),
+                   scope);
+    auto provider = std::make_shared<FoundationModelProvider>(std::make_shared<UnavailableOnDeviceModel>());
+    QImage frame(QSize(360, 800), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        auto session = std::make_unique<AssistantSession>(
+            provider, std::make_shared<OrvaneAssistantAPI>(ServiceAPI(), std::nullopt),
+            AssistantSession::nativeOptions());
+        AssistantHistoryModel history(store);
+        history.bind(session.get(), scope);
+        spinUntil([&] { return history.ready(); });
+        const QList<ChatRow> rows =
+            ChatTranscriptFolding::fold(AssistantPanelView::entries(session->items()));
+        auto* stack = new ChatRowsStack(
+            rows, [](const ChatRow& row) -> QWidget* { return new ChatRowView(row, nullptr, {}, {}); });
+        auto view = std::make_unique<ChatTranscriptView>(
+            0, stack, [](std::function<void()> action) { return new ScrollToBottomPill(std::move(action)); });
+        view->resize(360, 800);
+        view->show();
+        QCoreApplication::processEvents();
+        view->scrollToBottom();
+        view->render(&frame);
+        benchmark::DoNotOptimize(frame.bits());
+        if (session->items().size() != messageCount || rows.isEmpty())
+            state.SkipWithError("chat not shown");
+        state.PauseTiming();
+        view.reset();
+        history.saveNow();
+        bool flushed = false;
+        auto flush = [](AssistantSession* session, bool* flushed) -> QCoro::Task<void> {
+            co_await session->flushPendingWork();
+            *flushed = true;
+        }(session.get(), &flushed);
+        spinUntil([&] { return flushed; });
+        session.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ChatHistoryRestoreAndShow)->Unit(benchmark::kMillisecond);
 
 } // namespace orvane::bench

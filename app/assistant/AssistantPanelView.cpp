@@ -392,8 +392,10 @@ QWidget* AssistantPanelView::buildMessageBody(QLabel** message, QPushButton** bu
         QString(), OrvaneFont::body(), [] { return OrvaneColor::textSecondary(); }, body);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignHCenter);
+    // Added without an alignment so the layout gives the label the body's width and asks its
+    // height for that width; an aligned label keeps its one-line hint and cuts the sentence.
     text->setMaximumWidth(360);
-    layout->addWidget(text, 0, Qt::AlignHCenter);
+    layout->addWidget(text);
     auto* action = new QPushButton(body);
     layout->addWidget(action, 0, Qt::AlignHCenter);
     layout->addStretch(1);
