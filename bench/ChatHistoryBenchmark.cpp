@@ -167,7 +167,8 @@ BENCHMARK(BM_ChatHistoryRestoreIntoSession)->Unit(benchmark::kMillisecond);
 
 // Reopening the assistant as the person sees it: the restore above, then the session's items
 // turned into the panel's entries, folded, and laid out in the transcript view until its first
-// frame is drawn at the latest message (goal: under 150 ms).
+// frame is drawn at the latest message (goal: under 150 ms; measured about 1 s, since every row
+// and its Markdown view is built up front).
 static void BM_ChatHistoryRestoreAndShow(benchmark::State& state) {
     ensureApplication();
     ChatMotion::setReduced(true);

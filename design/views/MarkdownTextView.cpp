@@ -40,6 +40,7 @@ MarkdownTextView::MarkdownTextView(const QString& markdown, std::function<void(c
     connect(this, &QTextBrowser::anchorClicked, this, &MarkdownTextView::activateLink);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this] { updateGeometry(); });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { heights_.clear(); });
     connect(&OrvaneAppearance::instance(), &OrvaneAppearance::changed, this, [this] {
         applyColor();
         render();
@@ -251,10 +252,16 @@ std::function<void(const QUrl&)>& MarkdownTextView::defaultOpener() {
 int MarkdownTextView::heightForWidth(int width) const {
     const QMargins margins = contentsMargins();
     const int textWidth = std::max(1, width - margins.left() - margins.right());
+    if (const auto known = heights_.constFind(textWidth); known != heights_.cend())
+        return *known + margins.top() + margins.bottom();
     const std::unique_ptr<QTextDocument> copy(document()->clone());
     copy->setDefaultFont(font());
     copy->setTextWidth(textWidth);
-    return int(std::ceil(copy->size().height())) + margins.top() + margins.bottom();
+    const int height = int(std::ceil(copy->size().height()));
+    if (heights_.size() >= 8)
+        heights_.clear();
+    heights_.insert(textWidth, height);
+    return height + margins.top() + margins.bottom();
 }
 
 QSize MarkdownTextView::sizeHint() const {
@@ -268,6 +275,12 @@ QSize MarkdownTextView::minimumSizeHint() const {
 
 QVariant MarkdownTextView::loadResource(int, const QUrl&) {
     return {};
+}
+
+void MarkdownTextView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        heights_.clear();
+    QTextBrowser::changeEvent(event);
 }
 
 void MarkdownTextView::resizeEvent(QResizeEvent* event) {

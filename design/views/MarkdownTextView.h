@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <QColor>
+#include <QHash>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -44,6 +45,7 @@ protected:
     // Service text never reads local files or fetches images.
     QVariant loadResource(int type, const QUrl& name) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // Code fills and quote bars sit behind the text.
     void paintEvent(QPaintEvent* event) override;
 
@@ -55,6 +57,9 @@ private:
     std::function<void(const QUrl&)> onLink_;
     std::optional<QColor> textColor_;
     int lastWidth_ = -1;
+    // Layouts ask the height for the same few widths many times; each answer lays out a copy
+    // of the document, so answers are kept until the text or its font changes.
+    mutable QHash<int, int> heights_;
 };
 
 } // namespace orvane
