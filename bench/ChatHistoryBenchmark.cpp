@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -131,10 +133,11 @@ AssistantSnapshot longConversation() {
 
 } // namespace
 
-// The whole road of reopening the assistant: the history model reads the newest chat of the
-// scope from the file, decodes it and restores it into a fresh session (goal: under 150 ms;
-// measured 11 ms on a quiet machine, about 80 ms on a busy one).
-static void BM_ChatHistoryRestoreIntoSession(benchmark::State& state) {
+namespace {
+
+// Reopens the saved long chat into a fresh session, then hands the session to `show`; the
+// session is saved and closed outside the timing.
+void reopenLongChat(benchmark::State& state, const std::function<void(AssistantSession&)>& show) {
     ensureApplication();
     QTemporaryDir dir;
     auto store = std::make_shared<ChatHistoryStore>(dir.path());
@@ -151,6 +154,8 @@ static void BM_ChatHistoryRestoreIntoSession(benchmark::State& state) {
         spinUntil([&] { return history.ready(); });
         if (session->items().size() != messageCount)
             state.SkipWithError("chat not restored");
+        if (show)
+            show(*session);
         state.PauseTiming();
         history.saveNow();
         bool flushed = false;
@@ -163,31 +168,27 @@ static void BM_ChatHistoryRestoreIntoSession(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
+} // namespace
+
+// The whole road of reopening the assistant: the history model reads the newest chat of the
+// scope from the file, decodes it and restores it into a fresh session (goal: under 150 ms;
+// measured 11 ms on a quiet machine, about 80 ms on a busy one).
+static void BM_ChatHistoryRestoreIntoSession(benchmark::State& state) {
+    reopenLongChat(state, {});
+}
 BENCHMARK(BM_ChatHistoryRestoreIntoSession)->Unit(benchmark::kMillisecond);
 
 // Reopening the assistant as the person sees it: the restore above, then the session's items
 // turned into the panel's entries, folded, and laid out in the transcript view until its first
-// frame is drawn at the latest message (goal: under 150 ms; measured about 1 s, since every row
-// and its Markdown view is built up front).
+// frame is drawn at the latest message (goal: under 150 ms; measured about 72 ms, of which
+// 12 ms is the restore; only the newest rows are built, older ones as the person scrolls up).
 static void BM_ChatHistoryRestoreAndShow(benchmark::State& state) {
     ensureApplication();
     ChatMotion::setReduced(true);
-    QTemporaryDir dir;
-    auto store = std::make_shared<ChatHistoryStore>(dir.path());
-    const QString scope = ChatHistoryStore::scopeKey("bench", "user", "workspace");
-    store->saveNow(AssistantHistoryModel::record("long", longConversation(), QDateTime::currentDateTimeUtc()),
-                   scope);
-    auto provider = std::make_shared<FoundationModelProvider>(std::make_shared<UnavailableOnDeviceModel>());
     QImage frame(QSize(360, 800), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        auto session = std::make_unique<AssistantSession>(
-            provider, std::make_shared<OrvaneAssistantAPI>(ServiceAPI(), std::nullopt),
-            AssistantSession::nativeOptions());
-        AssistantHistoryModel history(store);
-        history.bind(session.get(), scope);
-        spinUntil([&] { return history.ready(); });
-        const QList<ChatRow> rows =
-            ChatTranscriptFolding::fold(AssistantPanelView::entries(session->items()));
+    reopenLongChat(state, [&](AssistantSession& session) {
+        const QList<ChatRow> rows = ChatTranscriptFolding::fold(AssistantPanelView::entries(session.items()));
         auto* stack = new ChatRowsStack(
             rows, [](const ChatRow& row) -> QWidget* { return new ChatRowView(row, nullptr, {}, {}); });
         auto view = std::make_unique<ChatTranscriptView>(
@@ -198,20 +199,13 @@ static void BM_ChatHistoryRestoreAndShow(benchmark::State& state) {
         view->scrollToBottom();
         view->render(&frame);
         benchmark::DoNotOptimize(frame.bits());
-        if (session->items().size() != messageCount || rows.isEmpty())
+        if (rows.isEmpty())
             state.SkipWithError("chat not shown");
+        // Closing the view is part of the untimed tear-down.
         state.PauseTiming();
         view.reset();
-        history.saveNow();
-        bool flushed = false;
-        auto flush = [](AssistantSession* session, bool* flushed) -> QCoro::Task<void> {
-            co_await session->flushPendingWork();
-            *flushed = true;
-        }(session.get(), &flushed);
-        spinUntil([&] { return flushed; });
-        session.reset();
         state.ResumeTiming();
-    }
+    });
 }
 BENCHMARK(BM_ChatHistoryRestoreAndShow)->Unit(benchmark::kMillisecond);
 

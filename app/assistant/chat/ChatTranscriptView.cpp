@@ -223,13 +223,102 @@ QWidget* ChatRowsStack::rowView(const QString& id) const {
 }
 
 void ChatRowsStack::setRows(QList<ChatRow> rows) {
+    // Another chat (a different first row) opens at its newest rows again; the same chat keeps
+    // what was built, and rows added at its end are built as they come.
+    const bool sameChat = !m_rows.isEmpty() && !rows.isEmpty() && m_rows.first().id() == rows.first().id();
+    if (!sameChat)
+        m_unbuilt = std::max(0, int(rows.size()) - rowBatch);
+    m_unbuilt = std::min(m_unbuilt, std::max(0, int(rows.size()) - 1));
+    layOutRows(std::move(rows));
+}
+
+void ChatRowsStack::buildEarlierRows(int count) {
+    if (m_unbuilt == 0 || count <= 0)
+        return;
+    // The rows above grow the content once laid out; the row that was first stays where the
+    // person saw it until they scroll again.
+    if (m_scrollArea && m_unbuilt < m_rows.size()) {
+        const Slot first = m_slots.value(m_rows.at(m_unbuilt).id());
+        if (first.frame && first.view) {
+            releaseAnchor();
+            // The row's frame moves down, and the row moves inside it as it gains its gap.
+            m_anchor = first.view;
+            m_anchorOffset = first.view->mapTo(m_scrollArea->viewport(), QPoint(0, 0)).y();
+            first.frame->installEventFilter(this);
+            first.view->installEventFilter(this);
+        }
+    }
+    m_unbuilt = std::max(0, m_unbuilt - count);
+    layOutRows(m_rows);
+}
+
+void ChatRowsStack::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    watchScrolling();
+}
+
+void ChatRowsStack::watchScrolling() {
+    if (m_scrollArea)
+        return;
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            m_scrollArea = area;
+            break;
+        }
+    }
+    if (!m_scrollArea)
+        return;
+    QScrollBar* bar = m_scrollArea->verticalScrollBar();
+    // The range and the row's place change in either order; whichever comes last places it.
+    connect(bar, &QScrollBar::rangeChanged, this, &ChatRowsStack::keepAnchorInPlace);
+    connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (!m_placing)
+            releaseAnchor();
+        // Within a screen of the top: build the next older batch before the person gets there.
+        if (m_unbuilt > 0 && m_scrollArea && value < m_scrollArea->viewport()->height())
+            QMetaObject::invokeMethod(
+                this, [this] { buildEarlierRows(); }, Qt::QueuedConnection);
+    });
+}
+
+bool ChatRowsStack::eventFilter(QObject* watched, QEvent* event) {
+    if (m_anchor && (watched == m_anchor || watched == m_anchor->parentWidget()) &&
+        event->type() == QEvent::Move)
+        keepAnchorInPlace();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ChatRowsStack::releaseAnchor() {
+    if (!m_anchor)
+        return;
+    m_anchor->removeEventFilter(this);
+    if (QWidget* frame = m_anchor->parentWidget())
+        frame->removeEventFilter(this);
+    m_anchor = nullptr;
+}
+
+void ChatRowsStack::keepAnchorInPlace() {
+    if (!m_anchor || !m_scrollArea)
+        return;
+    const int top = m_anchor->mapTo(m_scrollArea->widget(), QPoint(0, 0)).y();
+    m_placing = true;
+    m_scrollArea->verticalScrollBar()->setValue(top - m_anchorOffset);
+    m_placing = false;
+}
+
+void ChatRowsStack::layOutRows(QList<ChatRow> rows) {
     QHash<QString, Slot> slots;
     slots.reserve(rows.size());
     // Take the layout apart without deleting anything; the frames are put back in row order.
     while (QLayoutItem* item = m_layout->takeAt(0))
         delete item;
     const ChatRow* before = nullptr;
-    for (const ChatRow& row : rows) {
+    for (int index = 0; index < rows.size(); ++index) {
+        const ChatRow& row = rows.at(index);
+        if (index < m_unbuilt) {
+            before = &row;
+            continue;
+        }
         const QString id = row.id();
         Slot slot = m_slots.take(id);
         if (slot.frame && !(slot.row == row)) {

@@ -3,6 +3,7 @@
 #include "ai/chat/ChatRow.h"
 
 #include <functional>
+#include <optional>
 #include <QHash>
 #include <QPointer>
 #include <QScrollArea>
@@ -83,10 +84,28 @@ public:
     const QList<ChatRow>& rows() const { return m_rows; }
     void setRows(QList<ChatRow> rows);
 
-    // The view built for the row with this id; null when there is none.
+    // The view built for the row with this id; null when there is none (also for an older row
+    // not built yet).
     QWidget* rowView(const QString& id) const;
 
+    // A long chat opens with only its newest rows built; older ones are built a batch at a time
+    // as the person scrolls up to them, keeping what they read in place.
+    static constexpr int rowBatch = 40;
+    // How many of the oldest rows have no view yet.
+    int unbuiltRows() const { return m_unbuilt; }
+    // Builds up to `count` more of the older rows.
+    void buildEarlierRows(int count = rowBatch);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void layOutRows(QList<ChatRow> rows);
+    void watchScrolling();
+    void keepAnchorInPlace();
+    void releaseAnchor();
+
     struct Slot {
         QWidget* frame = nullptr; // carries the gap above the row
         QWidget* view = nullptr;
@@ -98,6 +117,12 @@ private:
     RowUpdater m_updater;
     QVBoxLayout* m_layout = nullptr;
     QHash<QString, Slot> m_slots;
+    int m_unbuilt = 0;
+    // The row kept in place while older rows are laid out above it, and where it was.
+    QPointer<QWidget> m_anchor;
+    int m_anchorOffset = 0;
+    bool m_placing = false;
+    QPointer<QScrollArea> m_scrollArea;
 };
 
 } // namespace orvane

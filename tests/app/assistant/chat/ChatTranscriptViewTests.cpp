@@ -169,6 +169,60 @@ TEST(ChatRowsStackTest, GapsAndRowIdentity) {
     EXPECT_EQ(stack.rowView(QStringLiteral("a1"))->parentWidget()->layout()->contentsMargins().top(), 16);
 }
 
+// A long chat opens with only its newest rows built; scrolling up builds the older ones
+// without moving what the person reads, and another chat starts again from its newest rows.
+TEST(ChatRowsStackTest, OlderRowsOfALongChatAreBuiltAsThePersonScrollsUp) {
+    ChatMotion::setReduced(true);
+    auto chat = [](const QString& prefix, int count) {
+        QList<ChatEntry> entries;
+        for (int i = 0; i < count; ++i)
+            entries << ChatEntry::user(prefix + QString::number(i), QStringLiteral("Message %1").arg(i));
+        return ChatTranscriptFolding::fold(entries);
+    };
+    const int total = ChatRowsStack::rowBatch * 2 + 10;
+    int built = 0;
+    auto* stack = new ChatRowsStack(chat(QStringLiteral("m"), total), [&](const ChatRow& row) -> QWidget* {
+        ++built;
+        return new ChatRowView(row, nullptr, {}, {});
+    });
+    ChatTranscriptView view(
+        0, stack, [](std::function<void()> action) { return new ScrollToBottomPill(std::move(action)); });
+    view.resize(300, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_EQ(built, ChatRowsStack::rowBatch);
+    EXPECT_EQ(stack->unbuiltRows(), total - ChatRowsStack::rowBatch);
+    EXPECT_EQ(stack->rowView(QStringLiteral("m0")), nullptr);
+    ASSERT_NE(stack->rowView(QStringLiteral("m%1").arg(total - 1)), nullptr);
+
+    // Scrolled to the top of what is built: the next batch appears above, and the row that was
+    // at the top of the view is still there.
+    QScrollBar* bar = view.verticalScrollBar();
+    bar->setValue(0);
+    QWidget* firstBuilt = stack->rowView(QStringLiteral("m%1").arg(total - ChatRowsStack::rowBatch));
+    ASSERT_NE(firstBuilt, nullptr);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return stack->unbuiltRows() < total - ChatRowsStack::rowBatch; }, 2000));
+    // Once laid out, the row is where it was, give or take its new gap.
+    const auto top = [&] { return firstBuilt->mapTo(view.viewport(), QPoint(0, 0)).y(); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(top()) <= 16; }, 1000)) << top();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            bar->setValue(0);
+            return stack->unbuiltRows() == 0;
+        },
+        4000));
+    EXPECT_NE(stack->rowView(QStringLiteral("m0")), nullptr);
+    EXPECT_EQ(built, total);
+
+    // A new message keeps everything built; another chat opens at its newest rows.
+    stack->setRows(chat(QStringLiteral("m"), total + 1));
+    EXPECT_EQ(stack->unbuiltRows(), 0);
+    stack->setRows(chat(QStringLiteral("other"), total));
+    EXPECT_EQ(stack->unbuiltRows(), total - ChatRowsStack::rowBatch);
+    ChatMotion::setReduced(false);
+}
+
 TEST(ScrollToBottomPillTest, NamedRoundButtonCallsItsAction) {
     int pressed = 0;
     ScrollToBottomPill pill([&] { ++pressed; });
