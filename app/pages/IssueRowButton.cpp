@@ -18,6 +18,8 @@ IssueRowButton::IssueRowButton(IssueRowModel model, QWidget* parent)
     setAccessibleName(IssueRowView::accessibleName(m_model));
     setAccessibleDescription(IssueRowView::accessibleDescription(m_model));
     m_row->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A button's default policy never shrinks below its hint; a row gives way in a narrow column.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void IssueRowButton::setFocused(bool focused) {

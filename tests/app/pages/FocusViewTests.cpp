@@ -647,4 +647,24 @@ TEST_F(FocusViewStoresTest, TheMeasuredWidthPutsTheInboxBesideOrBelowTheOtherLis
     EXPECT_EQ(top("Inbox").x(), top("Needs attention").x());
 }
 
+// Beside the sidebar and the assistant panel at the window's smallest size the page has about
+// 380 points; cards and rows wrap or elide into that rather than running past the edge.
+TEST_F(FocusViewStoresTest, ANarrowColumnKeepsEveryCardAndRowInside) {
+    showPage();
+    ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+    page->resize(380, 600);
+    auto* scroll = page->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    ASSERT_TRUE(waitUntil([&] { return scroll->viewport()->width() <= 380; }));
+    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+    const auto rows = page->findChildren<QAbstractButton*>();
+    ASSERT_FALSE(rows.isEmpty());
+    for (QAbstractButton* row : rows) {
+        if (!row->isVisibleTo(page.get()))
+            continue;
+        const QRect inViewport(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
+        EXPECT_LE(inViewport.right(), scroll->viewport()->width()) << row->text().toStdString();
+    }
+}
+
 } // namespace orvane
