@@ -1,5 +1,6 @@
 #include "app/dictation/DictationPanel.h"
 
+#include "design/page/PageChrome.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -19,14 +20,10 @@ namespace orvane {
 
 namespace {
 
-QString colored(const QColor& color) {
-    return QStringLiteral("color: %1;").arg(color.name());
-}
-
-QLabel* label(const QFont& font, const QColor& color, QWidget* parent) {
+QLabel* label(const QFont& font, std::function<QColor()> color, QWidget* parent) {
     auto* l = new QLabel(parent);
     l->setFont(font);
-    l->setStyleSheet(colored(color));
+    colorWithToken(l, std::move(color));
     l->setWordWrap(true);
     return l;
 }
@@ -153,10 +150,10 @@ QWidget* DictationPanel::buildMessageScreen(QLabel*& symbol, QLabel*& title, QLa
     symbol = new QLabel(screen);
     symbol->setAlignment(Qt::AlignCenter);
     column->addWidget(symbol);
-    title = label(OrvaneFont::title(), OrvaneColor::textPrimary(), screen);
+    title = label(OrvaneFont::title(), OrvaneColor::textPrimary, screen);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    message = label(OrvaneFont::body(), OrvaneColor::textSecondary(), screen);
+    message = label(OrvaneFont::body(), OrvaneColor::textSecondary, screen);
     message->setAlignment(Qt::AlignCenter);
     message->setMaximumWidth(360);
     column->addWidget(message, 0, Qt::AlignHCenter);
@@ -181,11 +178,11 @@ QWidget* DictationPanel::buildCaptureScreen() {
     column->setSpacing(20);
     auto* header = new QHBoxLayout;
     m_elapsed =
-        label(OrvaneFont::monospaced(OrvaneFont::Style::subheadline), OrvaneColor::textPrimary(), screen);
+        label(OrvaneFont::monospaced(OrvaneFont::Style::subheadline), OrvaneColor::textPrimary, screen);
     m_elapsed->setWordWrap(false);
     header->addWidget(m_elapsed);
     header->addStretch(1);
-    QLabel* privacy = label(OrvaneFont::subheadline(), OrvaneColor::textTertiary(), screen);
+    QLabel* privacy = label(OrvaneFont::subheadline(), OrvaneColor::textTertiary, screen);
     privacy->setWordWrap(false);
     privacy->setText(tr("Private transcription · on this device"));
     header->addWidget(privacy);
@@ -197,17 +194,17 @@ QWidget* DictationPanel::buildCaptureScreen() {
     auto* tiers = new QVBoxLayout(transcript);
     tiers->setContentsMargins(0, 0, 0, 0);
     tiers->setSpacing(8);
-    m_older = label(OrvaneFont::callout(), OrvaneColor::textTertiary(), transcript);
-    m_middle = label(OrvaneFont::body(), OrvaneColor::textSecondary(), transcript);
+    m_older = label(OrvaneFont::callout(), OrvaneColor::textTertiary, transcript);
+    m_middle = label(OrvaneFont::body(), OrvaneColor::textSecondary, transcript);
     m_latest = label(OrvaneFont::font(OrvaneFont::Style::largeTitle, QFont::DemiBold),
-                     OrvaneColor::textPrimary(), transcript);
+                     OrvaneColor::textPrimary, transcript);
     m_progress = new QProgressBar(transcript);
     m_progress->setRange(0, 1000);
     m_progress->setFormat(tr("Preparing on-device speech…"));
     m_progress->setTextVisible(true);
-    m_autoStopped = label(OrvaneFont::subheadline(), OrvaneColor::textSecondary(), transcript);
+    m_autoStopped = label(OrvaneFont::subheadline(), OrvaneColor::textSecondary, transcript);
     m_autoStopped->setText(tr("Stopped after 10 seconds of silence."));
-    m_error = label(OrvaneFont::callout(), OrvaneColor::bad(), transcript);
+    m_error = label(OrvaneFont::callout(), OrvaneColor::bad, transcript);
     for (QWidget* w : {static_cast<QWidget*>(m_older), static_cast<QWidget*>(m_middle),
                        static_cast<QWidget*>(m_latest), static_cast<QWidget*>(m_progress),
                        static_cast<QWidget*>(m_autoStopped), static_cast<QWidget*>(m_error)})

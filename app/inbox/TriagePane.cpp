@@ -392,7 +392,7 @@ QWidget* TriagePane::buildCapture(const Snapshot& snapshot) {
 
     // The captured context.
     if (issue.descriptionMd && !issue.descriptionMd->trimmed().isEmpty()) {
-        m_contextView = new MarkdownTextView(*issue.descriptionMd, {}, OrvaneColor::text(), column);
+        m_contextView = new MarkdownTextView(*issue.descriptionMd, {}, OrvaneColor::Token::textBody, column);
     } else {
         m_contextView = new TokenLabel(
             QStringLiteral("No context captured yet."), OrvaneFont::body(),

@@ -159,7 +159,7 @@ IssueDetailView::IssueDetailView(AppModel* app, MacRouter* router, std::shared_p
         connect(m_router, &MacRouter::refreshTokenChanged, this, &IssueDetailView::refreshIfTop);
     connect(&OrvaneAppearance::instance(), &OrvaneAppearance::changed, this, [this] {
         m_archiveButton->setIcon(OrvaneSymbols::icon(u"archivebox"_s, OrvaneColor::textSecondary()));
-        m_description->setTextColor(OrvaneColor::textBody());
+        m_description->setTextColor(OrvaneColor::Token::textBody);
         syncHeader();
     });
     syncContent();
@@ -247,7 +247,7 @@ void IssueDetailView::buildContent() {
         m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         column->addWidget(m_title);
         // No handler: links open only for http, https and mailto, and do nothing otherwise.
-        m_description = new MarkdownTextView({}, {}, OrvaneColor::textBody());
+        m_description = new MarkdownTextView({}, {}, OrvaneColor::Token::textBody);
         column->addWidget(m_description);
         m_noDescription = new TokenLabel(u"No description yet."_s, OrvaneFont::body(),
                                          [] { return OrvaneColor::textTertiary(); });

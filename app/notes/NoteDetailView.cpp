@@ -417,7 +417,7 @@ QWidget* NoteDetailView::buildNote(const Note& note) {
                 if (self)
                     self->openLink(url);
             },
-            OrvaneColor::textBody()));
+            OrvaneColor::Token::textBody));
     }
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);

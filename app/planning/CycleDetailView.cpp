@@ -286,8 +286,8 @@ void CycleDetailView::rebuild() {
     statusRow->addStretch(1);
     side->addLayout(statusRow);
     if (shown->descriptionMd && !shown->descriptionMd->isEmpty())
-        side->addWidget(
-            new MarkdownTextView(*shown->descriptionMd, openPlanningLink, OrvaneColor::textBody(), m_side));
+        side->addWidget(new MarkdownTextView(*shown->descriptionMd, openPlanningLink,
+                                             OrvaneColor::Token::textBody, m_side));
     if (m_issuesError) {
         side->addWidget(new TokenLabel(
             u"Progress appears once the cycle's issues load."_s, OrvaneFont::callout(),

@@ -1,5 +1,6 @@
 #include "app/planning/CycleProgress.h"
 
+#include "design/page/PageChrome.h"
 #include "design/page/PageViewPicker.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneEnums.h"
@@ -376,8 +377,9 @@ CycleProgressView::CycleProgressView(const CycleProgress& progress, QWidget* par
         line->setSpacing(6);
         auto* dot = new QWidget(figure);
         dot->setFixedSize(8, 8);
-        const QColor color = seriesColor(series[i]);
-        dot->setStyleSheet(u"background: %1; border-radius: 4px;"_s.arg(color.name()));
+        const CycleProgress::Series one = series[i];
+        styleWithTokens(
+            dot, [one] { return u"background: %1; border-radius: 4px;"_s.arg(seriesColor(one).name()); });
         line->addWidget(dot);
         line->addWidget(new TokenLabel(
             CycleProgress::seriesName(series[i]), OrvaneFont::subheadline(),

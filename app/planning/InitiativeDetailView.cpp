@@ -157,7 +157,8 @@ void InitiativeDetailView::rebuild() {
     name->setWordWrap(true);
     items.append(name);
     if (shown->objectiveMd && !shown->objectiveMd->isEmpty())
-        items.append(new MarkdownTextView(*shown->objectiveMd, openPlanningLink, OrvaneColor::textBody()));
+        items.append(
+            new MarkdownTextView(*shown->objectiveMd, openPlanningLink, OrvaneColor::Token::textBody));
     if (brief)
         items.append(new ReentryBriefView(briefLine(*brief, u"Initiative"_s)));
     items.append(new AttachmentsSection(m_attachments.get(), true, m_stores, m_app.data()));

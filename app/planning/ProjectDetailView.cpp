@@ -210,7 +210,7 @@ void ProjectDetailView::rebuild() {
     }
     if (project.descriptionMd && !project.descriptionMd->isEmpty())
         m_column->addWidget(
-            new MarkdownTextView(*project.descriptionMd, openPlanningLink, OrvaneColor::textBody()));
+            new MarkdownTextView(*project.descriptionMd, openPlanningLink, OrvaneColor::Token::textBody));
     if (const auto& brief = m_store->brief())
         m_column->addWidget(new ReentryBriefView(briefLine(*brief, u"Project"_s)));
 

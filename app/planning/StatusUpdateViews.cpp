@@ -193,7 +193,7 @@ StatusUpdateCard::StatusUpdateCard(const Health& health, const QString& bodyMd, 
     connect(menu->addAction(u"Remove update…"_s), &QAction::triggered, this, &StatusUpdateCard::askToRemove);
     head->addWidget(m_actions);
     column->addLayout(head);
-    column->addWidget(new MarkdownTextView(bodyMd, openPlanningLink, OrvaneColor::textBody(), this));
+    column->addWidget(new MarkdownTextView(bodyMd, openPlanningLink, OrvaneColor::Token::textBody, this));
 }
 
 void StatusUpdateCard::askToRemove() {

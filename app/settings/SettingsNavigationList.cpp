@@ -3,6 +3,7 @@
 #include "app/settings/SettingsView.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/SidebarRow.h"
+#include "design/page/PageChrome.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "kit/app/AppServices.h"
@@ -73,13 +74,13 @@ SettingsNavigationList::SettingsNavigationList(AppModel* app, MacRouter* router,
     headerLayout->setSpacing(1);
     auto* title = new QLabel(QStringLiteral("Settings"), header);
     title->setFont(OrvaneFont::body(QFont::Medium));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(styleColor(OrvaneColor::textPrimary())));
+    colorWithToken(title, OrvaneColor::textPrimary);
     m_workspace = new QLabel(header);
     m_workspace->setObjectName(QStringLiteral("SettingsWorkspaceName"));
     m_workspace->setFont(OrvaneFont::subheadline());
     m_workspace->setTextFormat(Qt::PlainText);
     m_workspace->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_workspace->setStyleSheet(QStringLiteral("color: %1;").arg(styleColor(OrvaneColor::textSecondary())));
+    colorWithToken(m_workspace, OrvaneColor::textSecondary);
     headerLayout->addWidget(title);
     headerLayout->addWidget(m_workspace);
     m_layout->addWidget(header);

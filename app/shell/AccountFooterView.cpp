@@ -2,6 +2,7 @@
 
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
+#include "design/page/PageChrome.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/Glyphs.h"
@@ -47,6 +48,8 @@ AccountFooterView::AccountFooterView(AppModel* app, MacRouter* router, QWidget* 
     m_second = new QLabel(this);
     m_second->setObjectName(QStringLiteral("AccountSecondLine"));
     m_second->setFont(OrvaneFont::subheadline());
+    colorWithToken(m_first, OrvaneColor::textPrimary);
+    colorWithToken(m_second, OrvaneColor::textTertiary);
     for (QLabel* label : {m_first, m_second}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setTextFormat(Qt::PlainText);
@@ -84,9 +87,7 @@ void AccountFooterView::render() {
     m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_row->insertWidget(0, m_avatar);
     m_first->setText(firstLine());
-    m_first->setStyleSheet(QStringLiteral("color: %1;").arg(styleColor(OrvaneColor::textPrimary())));
     m_second->setText(secondLine());
-    m_second->setStyleSheet(QStringLiteral("color: %1;").arg(styleColor(OrvaneColor::textTertiary())));
 }
 
 void AccountFooterView::openAccount() {

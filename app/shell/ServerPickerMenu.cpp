@@ -1,5 +1,6 @@
 #include "app/shell/ServerPickerMenu.h"
 
+#include "design/page/PageChrome.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -17,9 +18,11 @@ ServerPickerMenu::ServerPickerMenu(QWidget* parent)
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     setAutoRaise(true);
     setFont(OrvaneFont::subheadline());
-    setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; }"
-                                 "QToolButton::menu-indicator { image: none; width: 0; }")
-                      .arg(styleColor(OrvaneColor::textTertiary())));
+    styleWithTokens(this, [] {
+        return QStringLiteral("QToolButton { color: %1; border: none; }"
+                              "QToolButton::menu-indicator { image: none; width: 0; }")
+            .arg(styleColor(OrvaneColor::textTertiary()));
+    });
     m_menu->setObjectName(QStringLiteral("ServerChoices"));
     setMenu(m_menu);
     render();

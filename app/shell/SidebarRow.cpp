@@ -1,6 +1,7 @@
 #include "app/shell/SidebarRow.h"
 
 #include "design/helpers/PageHelpers.h"
+#include "design/page/PageChrome.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -140,8 +141,10 @@ SidebarHeading::SidebarHeading(const QString& title, QWidget* parent)
     : QLabel(title.toUpper(), parent)
     , m_title(title) {
     setFont(OrvaneFont::eyebrow(0.06));
-    setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(styleColor(OrvaneColor::textTertiary())));
+    styleWithTokens(this, [] {
+        return QStringLiteral("color: %1; background: transparent;")
+            .arg(styleColor(OrvaneColor::textTertiary()));
+    });
     setContentsMargins(8 + fillInset, 20, 8, 4);
 }
 
@@ -170,7 +173,7 @@ TeamLabel::TeamLabel(const Team& team, QWidget* parent)
     auto* name = new QLabel(team.name, this);
     name->setObjectName(QStringLiteral("TeamName"));
     name->setFont(OrvaneFont::body(QFont::Medium));
-    name->setStyleSheet(QStringLiteral("color: %1;").arg(styleColor(OrvaneColor::textSecondary())));
+    colorWithToken(name, OrvaneColor::textSecondary);
     row->addWidget(icon);
     row->addWidget(name, 1);
     setToolTip(QStringLiteral("%1 (%2)").arg(team.name, team.key));

@@ -31,11 +31,11 @@ namespace orvane {
 
 namespace {
 
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
+QLabel* textLabel(const QString& text, const QFont& font, std::function<QColor()> color, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(font);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(styleColor(color)));
+    colorWithToken(label, std::move(color));
     return label;
 }
 
@@ -72,10 +72,10 @@ SignInView::SignInView(AppModel* app, QWidget* parent)
     auto* titles = new QVBoxLayout;
     titles->setSpacing(6);
     titles->addWidget(textLabel(QStringLiteral("Orvane"), OrvaneFont::title(QFont::DemiBold),
-                                OrvaneColor::textPrimary(), this),
+                                OrvaneColor::textPrimary, this),
                       0, Qt::AlignHCenter);
     titles->addWidget(textLabel(QStringLiteral("Sign in to continue."), OrvaneFont::callout(),
-                                OrvaneColor::textSecondary(), this),
+                                OrvaneColor::textSecondary, this),
                       0, Qt::AlignHCenter);
     outer->addLayout(titles);
 
@@ -102,7 +102,7 @@ SignInView::SignInView(AppModel* app, QWidget* parent)
     m_cancel = plainButton(actions);
     m_cancel->setObjectName(QStringLiteral("CancelSignIn"));
     m_cancel->setText(QStringLiteral("Cancel"));
-    m_cancel->setStyleSheet(QStringLiteral("color: %1;").arg(styleColor(OrvaneColor::textSecondary())));
+    colorWithToken(m_cancel, OrvaneColor::textSecondary);
     column->addWidget(m_cancel, 0, Qt::AlignHCenter);
 
     m_create = plainButton(actions);
@@ -123,12 +123,12 @@ SignInView::SignInView(AppModel* app, QWidget* parent)
     column->addWidget(m_create, 0, Qt::AlignHCenter);
     outer->addWidget(actions, 0, Qt::AlignHCenter);
 
-    m_notice = textLabel(QString(), OrvaneFont::subheadline(), OrvaneColor::bad(), this);
+    m_notice = textLabel(QString(), OrvaneFont::subheadline(), OrvaneColor::bad, this);
     m_notice->setObjectName(QStringLiteral("SignInNotice"));
     m_notice->setAlignment(Qt::AlignHCenter);
     m_notice->setWordWrap(true);
     outer->addWidget(m_notice, 0, Qt::AlignHCenter);
-    m_keychainNotice = textLabel(QString(), OrvaneFont::subheadline(), OrvaneColor::warn(), this);
+    m_keychainNotice = textLabel(QString(), OrvaneFont::subheadline(), OrvaneColor::warn, this);
     m_keychainNotice->setObjectName(QStringLiteral("KeychainNotice"));
     m_keychainNotice->setWordWrap(true);
     outer->addWidget(m_keychainNotice, 0, Qt::AlignHCenter);
@@ -349,7 +349,7 @@ void SignInView::showCustomServerPrompt() {
     auto* field = new QLineEdit(m_customURL, dialog);
     field->setObjectName(QStringLiteral("CustomServerField"));
     field->setPlaceholderText(QStringLiteral("https://orvane.example.com"));
-    auto* refusal = textLabel(QString(), OrvaneFont::subheadline(), OrvaneColor::bad(), dialog);
+    auto* refusal = textLabel(QString(), OrvaneFont::subheadline(), OrvaneColor::bad, dialog);
     refusal->setObjectName(QStringLiteral("CustomServerRefusal"));
     refusal->setWordWrap(true);
     refusal->hide();

@@ -2,6 +2,7 @@
 
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
+#include "design/page/PageChrome.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -55,8 +56,13 @@ WorkspaceSwitcherMenu::WorkspaceSwitcherMenu(AppModel* app, MacRouter* router, Q
     m_tile->setFixedSize(22, 22);
     m_tile->setAlignment(Qt::AlignCenter);
     m_tile->setFont(OrvaneFont::body(QFont::Medium));
+    styleWithTokens(m_tile, [] {
+        return QStringLiteral("color: %1; background: %2; border-radius: 6px;")
+            .arg(styleColor(OrvaneColor::background()), styleColor(OrvaneColor::textStrong()));
+    });
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("WorkspaceTitle"));
+    colorWithToken(m_title, OrvaneColor::textPrimary);
     m_title->setFont(OrvaneFont::body(QFont::Medium));
     auto* chevron = new QLabel(this);
     const int chevronSize = QFontMetrics(OrvaneFont::subheadline()).height() - 4;
@@ -94,11 +100,7 @@ QString WorkspaceSwitcherMenu::shownTitle() const {
 void WorkspaceSwitcherMenu::render() {
     const QString title = shownTitle();
     m_title->setText(title);
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(styleColor(OrvaneColor::textPrimary())));
     m_tile->setText(title.isEmpty() ? QString() : title.left(1).toUpper());
-    m_tile->setStyleSheet(
-        QStringLiteral("color: %1; background: %2; border-radius: 6px;")
-            .arg(styleColor(OrvaneColor::background()), styleColor(OrvaneColor::textStrong())));
     updateGeometry();
 }
 

@@ -4,6 +4,7 @@
 #include "app/shell/ToastCenter.h"
 #include "app/work/ActionsView.h"
 #include "design/page/LoadStateView.h"
+#include "design/page/PageChrome.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/StateViews.h"
@@ -29,12 +30,12 @@ namespace orvane {
 
 namespace {
 
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
+QLabel* textLabel(const QString& text, const QFont& font, std::function<QColor()> color, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    colorWithToken(label, std::move(color));
     return label;
 }
 
@@ -153,20 +154,18 @@ QWidget* ActionDetailView::makeItemView(const WaitingItem& item) {
     if (item.channelLabel)
         headerRow->addWidget(new TagView(*item.channelLabel, std::nullopt, std::nullopt, header));
     QLabel* since = textLabel(tr("Since %1").arg(RelativeDate::absolute(item.since)),
-                              OrvaneFont::subheadline(), OrvaneColor::textTertiary(), header);
+                              OrvaneFont::subheadline(), OrvaneColor::textTertiary, header);
     since->setWordWrap(false);
     headerRow->addWidget(since);
     headerRow->addStretch(1);
     column->addWidget(header);
-    QLabel* title =
-        textLabel(item.title, OrvaneFont::title(QFont::DemiBold), OrvaneColor::textPrimary(), body);
+    QLabel* title = textLabel(item.title, OrvaneFont::title(QFont::DemiBold), OrvaneColor::textPrimary, body);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(title);
     if (!item.detail.isEmpty())
-        column->addWidget(textLabel(item.detail, OrvaneFont::body(), OrvaneColor::textBody(), body));
+        column->addWidget(textLabel(item.detail, OrvaneFont::body(), OrvaneColor::textBody, body));
     if (item.excerpt)
-        column->addWidget(
-            textLabel(*item.excerpt, OrvaneFont::callout(), OrvaneColor::textSecondary(), body));
+        column->addWidget(textLabel(*item.excerpt, OrvaneFont::callout(), OrvaneColor::textSecondary, body));
 
     // Facts, each only when its source is there.
     QList<std::tuple<QString, QString, bool>> facts;
@@ -199,14 +198,14 @@ QWidget* ActionDetailView::makeItemView(const WaitingItem& item) {
             auto* rowLayout = new QHBoxLayout(row);
             rowLayout->setContentsMargins(0, 0, 0, 0);
             rowLayout->setSpacing(12);
-            QLabel* keyLabel = textLabel(key, OrvaneFont::subheadline(), OrvaneColor::textSecondary(), row);
+            QLabel* keyLabel = textLabel(key, OrvaneFont::subheadline(), OrvaneColor::textSecondary, row);
             keyLabel->setFixedWidth(100);
             keyLabel->setWordWrap(false);
             rowLayout->addWidget(keyLabel, 0, Qt::AlignTop);
             rowLayout->addWidget(
                 textLabel(value,
                           mono ? OrvaneFont::monospaced(OrvaneFont::Style::callout) : OrvaneFont::callout(),
-                          OrvaneColor::textPrimary(), row),
+                          OrvaneColor::textPrimary, row),
                 1);
             factLayout->addWidget(row);
         }
@@ -415,7 +414,7 @@ void ActionDetailView::openSheet(bool reschedule) {
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(12);
     QLabel* title = textLabel(reschedule ? tr("Reschedule follow-up") : tr("Snooze until"),
-                              OrvaneFont::headline(), OrvaneColor::textPrimary(), sheet);
+                              OrvaneFont::headline(), OrvaneColor::textPrimary, sheet);
     sheet->setWindowTitle(title->text());
     layout->addWidget(title);
     m_sheetDate = new QDateTimeEdit(reschedule ? m_rescheduleDate : m_snoozeDate, sheet);

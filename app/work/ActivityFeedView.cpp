@@ -1,6 +1,7 @@
 #include "app/work/ActivityFeedView.h"
 
 #include "app/shell/AppModel.h"
+#include "design/page/PageChrome.h"
 #include "design/page/PageViewPicker.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
@@ -29,15 +30,11 @@ namespace orvane {
 
 namespace {
 
-QString colored(const QColor& color) {
-    return QStringLiteral("color: %1;").arg(color.name());
-}
-
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
+QLabel* textLabel(const QString& text, const QFont& font, std::function<QColor()> color, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
-    label->setStyleSheet(colored(color));
+    colorWithToken(label, std::move(color));
     return label;
 }
 
@@ -111,11 +108,11 @@ CommentCard::CommentCard(IssueComment comment, std::optional<User> author, bool 
     head->setSpacing(8);
     m_avatar = new AvatarView(std::nullopt, std::nullopt, 16, AvatarView::Style::note, panel);
     head->addWidget(m_avatar);
-    m_authorLabel = textLabel(QString(), OrvaneFont::body(QFont::Medium), OrvaneColor::textPrimary(), panel);
+    m_authorLabel = textLabel(QString(), OrvaneFont::body(QFont::Medium), OrvaneColor::textPrimary, panel);
     head->addWidget(m_authorLabel);
-    m_time = textLabel(QString(), OrvaneFont::subheadline(), OrvaneColor::textTertiary(), panel);
+    m_time = textLabel(QString(), OrvaneFont::subheadline(), OrvaneColor::textTertiary, panel);
     head->addWidget(m_time);
-    m_edited = textLabel(tr("edited"), OrvaneFont::subheadline(), OrvaneColor::textTertiary(), panel);
+    m_edited = textLabel(tr("edited"), OrvaneFont::subheadline(), OrvaneColor::textTertiary, panel);
     head->addWidget(m_edited);
     head->addStretch(1);
     m_menuButton = new QToolButton(panel);
@@ -137,7 +134,7 @@ CommentCard::CommentCard(IssueComment comment, std::optional<User> author, bool 
             if (openableScheme(url))
                 MarkdownTextView::defaultOpener()(url);
         },
-        OrvaneColor::textBody(), panel);
+        OrvaneColor::Token::textBody, panel);
     stack->addWidget(m_body);
 
     m_editorBox = new QWidget(panel);
@@ -294,7 +291,7 @@ TombstoneRow::TombstoneRow(DeletedIssueComment tombstone, QString authorName, Is
     layout->setSpacing(8);
     m_text = textLabel(
         sentence(authorName, m_tombstone.createdAt, m_tombstone.archivedAt, QDateTime::currentDateTimeUtc()),
-        OrvaneFont::subheadline(), OrvaneColor::textTertiary(), this);
+        OrvaneFont::subheadline(), OrvaneColor::textTertiary, this);
     m_text->setWordWrap(true);
     layout->addWidget(m_text, 1);
     m_restore = new QPushButton(tr("Restore"), this);
@@ -384,7 +381,7 @@ ActivityFeedView::ActivityFeedView(IssueDetailStore* store, std::shared_ptr<Work
     m_layout->addWidget(m_older, 0, Qt::AlignLeft);
 
     m_empty = textLabel(tr("Nothing in this part of the thread yet."), OrvaneFont::callout(),
-                        OrvaneColor::textTertiary(), this);
+                        OrvaneColor::textTertiary, this);
     m_layout->addWidget(m_empty);
 
     m_list = new QVBoxLayout;
@@ -577,12 +574,12 @@ void ActivityFeedView::appendEntry(const ActivityEvent& event) {
     icon->setPixmap(OrvaneSymbols::pixmap(QStringLiteral("clock.arrow.circlepath"), 13,
                                           OrvaneColor::textTertiary(), devicePixelRatioF()));
     row->addWidget(icon, 0, Qt::AlignTop);
-    QLabel* summary = textLabel(event.summary, OrvaneFont::callout(), OrvaneColor::textSecondary(), change);
+    QLabel* summary = textLabel(event.summary, OrvaneFont::callout(), OrvaneColor::textSecondary, change);
     summary->setWordWrap(true);
     row->addWidget(summary, 1);
-    QLabel* time = textLabel(RelativeDate::shortText(event.createdAt, moment),
-                             OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
-                             OrvaneColor::textTertiary(), change);
+    QLabel* time =
+        textLabel(RelativeDate::shortText(event.createdAt, moment),
+                  OrvaneFont::monospaced(OrvaneFont::Style::subheadline), OrvaneColor::textTertiary, change);
     time->setToolTip(RelativeDate::absolute(event.createdAt));
     row->addWidget(time, 0, Qt::AlignTop);
     change->setAccessibleName(event.summary + QStringLiteral(", ") + time->text());

@@ -5,6 +5,7 @@
 #include "app/shell/AppModel.h"
 #include "app/shell/ToastCenter.h"
 #include "app/work/AttachmentPreviewWindow.h"
+#include "design/page/PageChrome.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -38,11 +39,15 @@ QString colored(const QColor& color) {
     return QStringLiteral("color: %1;").arg(color.name());
 }
 
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
+QColor statusColor(bool failed) {
+    return failed ? OrvaneColor::color(OrvaneColor::Token::bad) : OrvaneColor::textTertiary();
+}
+
+QLabel* textLabel(const QString& text, const QFont& font, std::function<QColor()> color, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
-    label->setStyleSheet(colored(color));
+    colorWithToken(label, std::move(color));
     return label;
 }
 
@@ -64,10 +69,11 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFont(OrvaneFont::callout());
         setToolTip(AttachmentsSection::tr("Quick Look %1").arg(title));
-        setStyleSheet(
-            QStringLiteral(
-                "QPushButton { border: none; background: transparent; padding: 0; text-align: left; %1 }")
-                .arg(colored(OrvaneColor::textPrimary())));
+        styleWithTokens(this, [] {
+            return QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; "
+                                  "text-align: left; %1 }")
+                .arg(colored(OrvaneColor::textPrimary()));
+        });
     }
 
 protected:
@@ -144,7 +150,8 @@ AttachmentsSection::AttachmentsSection(AttachmentsHolder* store, bool inColumn,
     auto* statusLayout = new QHBoxLayout(m_statusRow);
     statusLayout->setContentsMargins(0, 0, 0, 0);
     statusLayout->setSpacing(8);
-    m_status = textLabel(QString(), OrvaneFont::callout(), OrvaneColor::textTertiary(), m_statusRow);
+    m_status = textLabel(
+        QString(), OrvaneFont::callout(), [this] { return statusColor(m_statusFailed); }, m_statusRow);
     m_status->setWordWrap(true);
     statusLayout->addWidget(m_status, 1);
     m_retry = new QPushButton(tr("Try again"), m_statusRow);
@@ -168,7 +175,7 @@ AttachmentsSection::AttachmentsSection(AttachmentsHolder* store, bool inColumn,
 
     m_note = textLabel(
         tr("Files live in Plyven. Links are attached here; connect Plyven on the web to store files."),
-        OrvaneFont::subheadline(), OrvaneColor::textTertiary(), this);
+        OrvaneFont::subheadline(), OrvaneColor::textTertiary, this);
     m_note->setWordWrap(true);
 
     // Header, status, rows, the add bar and the note, top to bottom; only their contents change.
@@ -240,18 +247,20 @@ void AttachmentsSection::rebuild() {
             tr("Attachments"), items.isEmpty() ? std::nullopt : std::optional<int>(int(items.size())),
             std::nullopt, std::nullopt, this);
     } else {
-        m_header = textLabel(tr("Attachments"), OrvaneFont::headline(), OrvaneColor::textPrimary(), this);
+        m_header = textLabel(tr("Attachments"), OrvaneFont::headline(), OrvaneColor::textPrimary, this);
     }
     m_headerSlot->addWidget(m_header);
 
     if (error) {
         m_status->setText(error->message());
-        m_status->setStyleSheet(colored(OrvaneColor::color(OrvaneColor::Token::bad)));
+        m_statusFailed = true;
+        m_status->setStyleSheet(colored(statusColor(m_statusFailed)));
         m_retry->show();
         m_statusRow->show();
     } else if (items.isEmpty()) {
         m_status->setText(tr("No attachments"));
-        m_status->setStyleSheet(colored(OrvaneColor::textTertiary()));
+        m_statusFailed = false;
+        m_status->setStyleSheet(colored(statusColor(m_statusFailed)));
         m_retry->hide();
         m_statusRow->show();
     } else {
@@ -294,13 +303,13 @@ QWidget* AttachmentsSection::makeRow(const AttachmentItem& item) {
         names->addWidget(name);
         row->onDoubleClick = [this, file] { preview(file); };
     } else {
-        auto* name = textLabel(item.title, OrvaneFont::callout(), OrvaneColor::textPrimary(), row);
+        auto* name = textLabel(item.title, OrvaneFont::callout(), OrvaneColor::textPrimary, row);
         name->setToolTip(item.title);
         names->addWidget(name);
     }
     if (isFile && item.byteSize) {
         names->addWidget(textLabel(QLocale().formattedDataSize(*item.byteSize, 1, QLocale::DataSizeSIFormat),
-                                   OrvaneFont::subheadline(), OrvaneColor::textTertiary(), row));
+                                   OrvaneFont::subheadline(), OrvaneColor::textTertiary, row));
     }
     layout->addLayout(names, 1);
 

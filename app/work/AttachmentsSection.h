@@ -108,6 +108,7 @@ private:
     QVBoxLayout* m_headerSlot = nullptr;
     QVBoxLayout* m_body = nullptr;
     QLabel* m_status = nullptr;
+    bool m_statusFailed = false;
     QPushButton* m_retry = nullptr;
     QWidget* m_statusRow = nullptr;
     QList<QWidget*> m_rows;

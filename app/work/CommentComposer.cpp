@@ -126,7 +126,7 @@ CommentComposer::CommentComposer(IssueDetailStore* store, QString issueId,
     m_row->addStretch(1);
     auto* hint = new QLabel(tr("Ctrl+↩ to post"), column);
     hint->setFont(OrvaneFont::subheadline());
-    hint->setStyleSheet(QStringLiteral("color: %1;").arg(OrvaneColor::textTertiary().name()));
+    colorWithToken(hint, OrvaneColor::textTertiary);
     m_row->addWidget(hint);
     m_comment = new QPushButton(tr("Comment"), column);
     m_comment->setDefault(true);

@@ -32,6 +32,16 @@ void fillWithToken(QWidget* widget, std::function<QColor()> color) {
     QObject::connect(&OrvaneAppearance::instance(), &OrvaneAppearance::changed, widget, apply);
 }
 
+void styleWithTokens(QWidget* widget, std::function<QString()> sheet) {
+    auto apply = [widget, sheet] { widget->setStyleSheet(sheet()); };
+    apply();
+    QObject::connect(&OrvaneAppearance::instance(), &OrvaneAppearance::changed, widget, apply);
+}
+
+void colorWithToken(QWidget* widget, std::function<QColor()> color) {
+    styleWithTokens(widget, [color] { return QStringLiteral("color: %1;").arg(styleColor(color())); });
+}
+
 PageRule::PageRule(bool vertical, QWidget* parent)
     : QWidget(parent)
     , vertical_(vertical) {

@@ -75,4 +75,10 @@ QWidget* pageLayout(QWidget* head, QWidget* content, QWidget* parent = nullptr);
 // Fills a widget with a token colour that follows the appearance.
 void fillWithToken(QWidget* widget, std::function<QColor()> color);
 
+// Gives a widget a style sheet built from token colours, built again when the appearance
+// changes, so a sheet never keeps the colours of the appearance it was made in.
+void styleWithTokens(QWidget* widget, std::function<QString()> sheet);
+// The same for the common case: text in one token colour.
+void colorWithToken(QWidget* widget, std::function<QColor()> color);
+
 } // namespace orvane

@@ -19,7 +19,7 @@
 namespace orvane {
 
 MarkdownTextView::MarkdownTextView(const QString& markdown, std::function<void(const QUrl&)> onLink,
-                                   std::optional<QColor> textColor, QWidget* parent)
+                                   std::optional<OrvaneColor::Token> textColor, QWidget* parent)
     : QTextBrowser(parent)
     , onLink_(std::move(onLink))
     , textColor_(std::move(textColor)) {
@@ -85,7 +85,7 @@ void MarkdownTextView::render() {
     doc->clear();
     doc->setDefaultFont(OrvaneFont::body());
     QTextCursor cursor(doc);
-    const QColor bodyColor = textColor_.value_or(OrvaneColor::textPrimary());
+    const QColor bodyColor = textColor();
     bool inert = false;
 
     for (const MarkdownDocument::Block& block : parsed.blocks()) {
@@ -209,15 +209,19 @@ void MarkdownTextView::paintEvent(QPaintEvent* event) {
     QTextBrowser::paintEvent(event);
 }
 
-void MarkdownTextView::setTextColor(std::optional<QColor> color) {
+void MarkdownTextView::setTextColor(std::optional<OrvaneColor::Token> color) {
     textColor_ = std::move(color);
     applyColor();
     render();
 }
 
+QColor MarkdownTextView::textColor() const {
+    return textColor_ ? OrvaneColor::color(*textColor_) : OrvaneColor::textPrimary();
+}
+
 void MarkdownTextView::applyColor() {
     QPalette palette = this->palette();
-    const QColor text = textColor_.value_or(OrvaneColor::textPrimary());
+    const QColor text = textColor();
     palette.setColor(QPalette::Text, text);
     palette.setColor(QPalette::WindowText, text);
     palette.setColor(QPalette::Base, Qt::transparent);

@@ -7,6 +7,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "design/tokens/OrvaneColor.h"
 #include "design/views/MarkdownDocument.h"
 
 namespace orvane {
@@ -19,12 +20,14 @@ class MarkdownTextView : public QTextBrowser {
     Q_OBJECT
 public:
     explicit MarkdownTextView(const QString& markdown, std::function<void(const QUrl&)> onLink = {},
-                              std::optional<QColor> textColor = std::nullopt, QWidget* parent = nullptr);
+                              std::optional<OrvaneColor::Token> textColor = std::nullopt,
+                              QWidget* parent = nullptr);
 
     void setMarkdownText(const QString& markdown);
     const QString& markdownText() const { return markdown_; }
-    // The given colour, or the primary text colour of the appearance in force when none is given.
-    void setTextColor(std::optional<QColor> color);
+    // The given colour role, or primary text when none is given; resolved in the appearance in
+    // force, so a change of appearance repaints the text in the new colours.
+    void setTextColor(std::optional<OrvaneColor::Token> color);
 
     // What a click on a link does: nothing unless its scheme is openable; then the handler
     // when given, else the default opener. True when the link was handled.
@@ -50,12 +53,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QColor textColor() const;
     void applyColor();
     void render();
 
     QString markdown_;
     std::function<void(const QUrl&)> onLink_;
-    std::optional<QColor> textColor_;
+    std::optional<OrvaneColor::Token> textColor_;
     int lastWidth_ = -1;
     // Layouts ask the height for the same few widths many times; each answer lays out a copy
     // of the document, so answers are kept until the text or its font changes.

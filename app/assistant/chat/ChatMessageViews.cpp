@@ -130,7 +130,7 @@ void ChatAssistantProse::set(const QString& text, bool streaming) {
         return;
     }
     if (!m_markdown) {
-        m_markdown = new MarkdownTextView(text, m_openURL, OrvaneColor::textStrong(), this);
+        m_markdown = new MarkdownTextView(text, m_openURL, OrvaneColor::Token::textStrong, this);
         m_stack->addWidget(m_markdown);
     } else if (m_markdown->markdownText() != text) {
         m_markdown->setMarkdownText(text);

@@ -116,6 +116,18 @@ ChatShimmerLabel::ChatShimmerLabel(const QString& text, QWidget* parent)
     setTextFormat(Qt::PlainText);
 }
 
+QSize ChatShimmerLabel::sizeHint() const {
+    const QSize hint = QLabel::sizeHint();
+    if (!wordWrap())
+        return hint;
+    const QMargins margins = contentsMargins();
+    const int oneLine =
+        fontMetrics().horizontalAdvance(text()) + margins.left() + margins.right() + 2 * margin() + 1;
+    if (oneLine <= hint.width())
+        return hint;
+    return QSize(oneLine, heightForWidth(oneLine));
+}
+
 bool ChatShimmerLabel::isShimmering() const {
     return m_animation && m_animation->state() == QAbstractAnimation::Running;
 }

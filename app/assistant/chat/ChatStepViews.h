@@ -49,6 +49,8 @@ public:
     bool isActive() const { return m_active; }
     // The band's offset as a fraction of the width: -1 before the leading edge, 1 past the end.
     double phase() const { return m_phase; }
+    // A wrapping label asks for its text on one line and wraps only when the row is narrower.
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "ai/session/AssistantSession.h"
 #include "app/assistant/chat/ChatConfirmCard.h"
+#include "design/page/PageChrome.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -28,15 +29,16 @@ QPushButton* glassButton(const QString& text, bool prominent, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
-    const QColor fill = prominent ? OrvaneColor::accent() : OrvaneColor::fillQuiet();
-    const QColor ink = prominent ? QColor(Qt::white) : OrvaneColor::textStrong();
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
-                       " border-radius: 8px; padding: 4px 12px; }"
-                       "QPushButton:pressed { background: %4; }")
+    styleWithTokens(button, [prominent] {
+        const QColor fill = prominent ? OrvaneColor::accent() : OrvaneColor::fillQuiet();
+        const QColor ink = prominent ? QColor(Qt::white) : OrvaneColor::textStrong();
+        return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
+                              " border-radius: 8px; padding: 4px 12px; }"
+                              "QPushButton:pressed { background: %4; }")
             .arg(styleColor(fill), styleColor(ink),
                  styleColor(prominent ? OrvaneColor::accent() : OrvaneColor::border()),
-                 styleColor(prominent ? OrvaneColor::accent().darker(115) : OrvaneColor::fillSelected())));
+                 styleColor(prominent ? OrvaneColor::accent().darker(115) : OrvaneColor::fillSelected()));
+    });
     return button;
 }
 

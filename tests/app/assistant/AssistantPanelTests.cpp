@@ -10,6 +10,7 @@
 #include "app/assistant/chat/ConfirmCardView.h"
 #include "app/assistant/ChatInputBar.h"
 #include "app/shell/MacRouter.h"
+#include "design/theme/OrvaneAppearance.h"
 #include "kit/app/Settings.h"
 #include "kit/platform/DefaultsSuite.h"
 #include "tests/ai/session/FakeModel.h"
@@ -17,6 +18,7 @@
 #include "tests/kit/stores/IssueStoresFixture.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -462,4 +464,59 @@ TEST(AssistantHistoryDate, MonthDayAndShortTimeWithoutYear) {
 
 } // namespace
 
+} // namespace orvane
+
+namespace orvane {
+namespace {
+
+// Pictures of a worked chat for review by eye: an answer in Markdown, a finished lookup, a
+// proposed write with its card and a streaming reply, light and dark, at two panel heights.
+TEST_F(PanelTest, SnapshotsForReview) {
+    const QString folder = qEnvironmentVariable("ORVANE_PANEL_SNAPSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set ORVANE_PANEL_SNAPSHOTS to write the pictures";
+    QDir().mkpath(folder);
+    wake();
+    makePanel();
+    assistant->session()->send("What is open for the Quillhaven kitchen?");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !model->conversations.isEmpty() && !model->last()->sent.isEmpty(); }, 5000));
+    model->last()->callTool("call-1", "search_work", R"({"query":"Quillhaven"})");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return model->last()->toolResults.contains("call-1") ||
+                   model->last()->toolFailures.contains("call-1");
+        },
+        5000));
+    model->last()->done("Three things are open:\n\n1. **AB-1** Confirm the tile selection with Odile\n"
+                        "2. **AB-6** Price the extractor hood options\n3. A `waiting` item on the worktop "
+                        "sample\n\nSee [the project](https://orvane.example/p/1) for the rest.");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return assistant->session()->state() != AssistantSessionState::responding; }, 5000));
+    assistant->session()->send("Create an issue to order the worktop sample");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->last()->sent.size() >= 2; }, 5000));
+    model->last()->callTool("call-2", "create_issue", R"({"title":"Order the worktop sample"})");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return assistant->session()->hasPendingCard(); }, 5000));
+    const auto save = [&](const QString& name) {
+        for (const bool dark : {false, true}) {
+            OrvaneAppearance::instance().setTheme(dark ? OrvaneTheme::dark : OrvaneTheme::light);
+            for (const int height : {600, 1000}) {
+                panel->resize(360, height);
+                QTest::qWait(50);
+                panel->grab().save(QStringLiteral("%1/%2-%3-%4.png")
+                                       .arg(folder, name, dark ? "dark" : "light", QString::number(height)));
+            }
+        }
+        OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
+    };
+    save("card");
+    ConfirmCardView* confirm = visible<ConfirmCardView>().value(0);
+    ASSERT_TRUE(confirm);
+    confirm->applyButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !assistant->session()->hasPendingCard(); }, 5000));
+    model->last()->text("Done: **Order the worktop sample** is in the backlog. I will also");
+    save("streaming");
+}
+
+} // namespace
 } // namespace orvane

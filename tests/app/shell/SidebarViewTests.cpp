@@ -3,12 +3,15 @@
 #include "app/shell/SidebarRow.h"
 #include "app/shell/SidebarView.h"
 #include "app/shell/WorkspaceSwitcherMenu.h"
+#include "design/theme/OrvaneAppearance.h"
+#include "design/tokens/OrvaneColor.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/ActionsStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "tests/app/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 
@@ -242,6 +245,31 @@ TEST_F(SidebarViewTest, TheFooterNamesThePersonAndOpensTheAccountTab) {
     EXPECT_EQ(router.sidebar().kind, S::settings);
     EXPECT_EQ(router.lastSection(), SidebarItem::of(S::notes));
     EXPECT_TRUE(router.path().isEmpty());
+}
+
+// Texts coloured by a style sheet take the new appearance's colours when it changes.
+TEST_F(SidebarViewTest, AChangeOfAppearanceRecoloursTheSidebarTexts) {
+    struct Restore {
+        ~Restore() { OrvaneAppearance::instance().setTheme(OrvaneTheme::light); }
+    } restore;
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
+    signIn({workspace("w1", "Alder")}, "w1", directoryWithTeams());
+    MacRouter router;
+    SidebarView view(app.get(), &router);
+    AccountFooterView footer(app.get(), &router);
+    const auto sheet = [](QWidget* parent, const char* name) {
+        auto* label = parent->findChild<QLabel*>(QString::fromLatin1(name));
+        return label ? label->styleSheet() : QStringLiteral("missing");
+    };
+    const QString light = styleColor(OrvaneColor::textPrimary());
+    EXPECT_TRUE(sheet(&view, "WorkspaceTitle").contains(light));
+
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::dark);
+    const QString dark = styleColor(OrvaneColor::textPrimary());
+    ASSERT_NE(dark, light);
+    EXPECT_TRUE(sheet(&view, "WorkspaceTitle").contains(dark));
+    EXPECT_TRUE(sheet(&footer, "AccountFirstLine").contains(dark));
+    EXPECT_TRUE(sheet(&view, "TeamName").contains(styleColor(OrvaneColor::textSecondary())));
 }
 
 } // namespace orvane

@@ -7,6 +7,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "design/theme/OrvaneAppearance.h"
+#include "design/tokens/OrvaneColor.h"
 #include "design/views/MarkdownTextView.h"
 
 using namespace orvane;
@@ -135,4 +137,25 @@ TEST(MarkdownTextView, RendersMarkdownAndKeepsRawHtmlAsText) {
     EXPECT_TRUE(plain.contains("bold"));
     EXPECT_FALSE(plain.contains("**"));
     EXPECT_TRUE(plain.contains("<b>tag</b>"));
+}
+
+// Text coloured by a role follows a change of appearance, as text without a role does.
+TEST(MarkdownTextView, AChangeOfAppearanceRepaintsTheTextInItsNewColours) {
+    struct Restore {
+        ~Restore() { OrvaneAppearance::instance().setTheme(OrvaneTheme::light); }
+    } restore;
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
+    MarkdownTextView plain("Plain words");
+    MarkdownTextView body("Body words", {}, OrvaneColor::Token::textBody);
+    const auto shown = [](const MarkdownTextView& view) {
+        return view.document()->begin().begin().fragment().charFormat().foreground().color();
+    };
+    EXPECT_EQ(shown(body), OrvaneColor::textBody());
+    const QColor lightBody = OrvaneColor::textBody();
+
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::dark);
+    ASSERT_NE(OrvaneColor::textBody(), lightBody);
+    EXPECT_EQ(shown(body), OrvaneColor::textBody());
+    EXPECT_EQ(shown(plain), OrvaneColor::textPrimary());
+    EXPECT_EQ(body.palette().color(QPalette::Text), OrvaneColor::textBody());
 }

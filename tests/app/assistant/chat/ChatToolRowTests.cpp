@@ -6,6 +6,7 @@
 #include "design/tokens/OrvaneColor.h"
 
 #include <gtest/gtest.h>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QTest>
@@ -55,6 +56,27 @@ TEST_F(ChatToolRowTest, HeaderGlyphAndAccessibleLabelFollowStatus) {
         EXPECT_EQ(header.accessibleName(), c.label);
         EXPECT_EQ(header.titleLabel()->isActive(), c.status == Status::running);
     }
+}
+
+// A short title stays on one line beside its chevron; a long one wraps in a narrow row.
+TEST_F(ChatToolRowTest, ATitleWrapsOnlyWhenTheRowIsTooNarrow) {
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* header = new ChatStepHeader(Status::done, QStringLiteral("Searched for Quillhaven"), false);
+    layout->addWidget(header);
+    layout->addStretch(1);
+    row.resize(328, 60);
+    row.show();
+    const int line = QFontMetrics(header->titleLabel()->font()).lineSpacing();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return header->titleLabel()->isVisible(); }, 2000));
+    EXPECT_LT(header->titleLabel()->height(), 2 * line);
+
+    header->set(Status::done, QStringLiteral("Searched for the kitchen renovation at Quillhaven Street"),
+                false);
+    row.resize(200, 60);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return header->titleLabel()->height() >= 2 * line; }, 2000));
+    EXPECT_LE(header->width(), 200);
 }
 
 TEST_F(ChatToolRowTest, ShimmerRunsOnlyWhileActiveAndMotionAllowed) {
