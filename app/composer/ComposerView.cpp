@@ -10,6 +10,7 @@
 #include "app/shell/MacRouter.h"
 #include "app/shell/ToastCenter.h"
 #include "design/page/LoadStateView.h"
+#include "design/page/PageChrome.h"
 #include "design/page/SectionLoading.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
@@ -75,9 +76,7 @@ QWidget* divider() {
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     line->setFixedHeight(1);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, OrvaneColor::hairline());
-    line->setPalette(palette);
+    paletteWithToken(line, QPalette::WindowText, OrvaneColor::hairline);
     return line;
 }
 
@@ -97,9 +96,7 @@ ComposerView::ComposerView(AppModel* app, MacRouter* router, std::shared_ptr<Wor
     setMinimumSize(620, 440);
     resize(700, 540);
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, OrvaneColor::groupedBackground());
-    setPalette(palette);
+    paletteWithToken(this, QPalette::Window, OrvaneColor::groupedBackground);
     m_dictation = app ? DictationModel::of(app) : nullptr;
 
     m_stack = new QStackedLayout(this);
@@ -198,9 +195,7 @@ void ComposerView::buildForm() {
     m_description->setMinimumHeight(120);
     m_description->setAccessibleName(u"Description"_s);
     m_description->setStyleSheet(u"QPlainTextEdit { border: none; background: transparent; }"_s);
-    QPalette descriptionPalette = m_description->palette();
-    descriptionPalette.setColor(QPalette::PlaceholderText, OrvaneColor::textTertiary());
-    m_description->setPalette(descriptionPalette);
+    paletteWithToken(m_description, QPalette::PlaceholderText, OrvaneColor::textTertiary);
     connect(m_description, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_syncing) {
             const QString text = m_description->toPlainText();

@@ -1,6 +1,7 @@
 #include "app/settings/AdvancedSettingsView.h"
 
 #include "app/shell/AppModel.h"
+#include "design/page/PageChrome.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "kit/app/AppServices.h"
@@ -25,9 +26,7 @@ QLabel* mutedLabel(const QString& text, QWidget* parent, bool subheadline) {
     if (subheadline)
         label->setFont(OrvaneFont::subheadline());
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, OrvaneColor::textMuted());
-    label->setPalette(palette);
+    paletteWithToken(label, QPalette::WindowText, OrvaneColor::textMuted);
     return label;
 }
 

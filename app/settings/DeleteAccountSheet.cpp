@@ -1,6 +1,7 @@
 #include "app/settings/DeleteAccountSheet.h"
 
 #include "app/shell/AppModel.h"
+#include "design/page/PageChrome.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "kit/app/AppServices.h"
@@ -66,9 +67,7 @@ DeleteAccountSheet::DeleteAccountSheet(AppModel* app, std::optional<AccountProfi
     };
 
     setAutoFillBackground(true);
-    QPalette sheet = palette();
-    sheet.setColor(QPalette::Window, OrvaneColor::surfaceRaised());
-    setPalette(sheet);
+    paletteWithToken(this, QPalette::Window, OrvaneColor::surfaceRaised);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -161,9 +160,9 @@ DeleteAccountSheet::DeleteAccountSheet(AppModel* app, std::optional<AccountProfi
     m_delete->setObjectName(QStringLiteral("deleteButton"));
     m_delete->setAutoDefault(false);
     QPalette danger = m_delete->palette();
-    danger.setColor(QPalette::Button, OrvaneColor::danger());
     danger.setColor(QPalette::ButtonText, Qt::white);
     m_delete->setPalette(danger);
+    paletteWithToken(m_delete, QPalette::Button, OrvaneColor::danger);
     connect(m_delete, &QPushButton::clicked, this, [this] { deleteAccount(); });
     footer->addWidget(m_cancel);
     footer->addWidget(m_delete);

@@ -2,6 +2,7 @@
 
 #include "app/shell/AppModel.h"
 #include "app/shell/AppUpdater.h"
+#include "design/page/PageChrome.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "kit/app/AppServices.h"
@@ -29,9 +30,7 @@ QLabel* caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(OrvaneFont::subheadline());
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, OrvaneColor::textMuted());
-    label->setPalette(palette);
+    paletteWithToken(label, QPalette::WindowText, OrvaneColor::textMuted);
     return label;
 }
 

@@ -59,9 +59,7 @@ GatedView::GatedView(AppModel* app, QWidget* parent)
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setMaximumWidth(360);
-    QPalette palette = m_message->palette();
-    palette.setColor(QPalette::WindowText, OrvaneColor::textStrong());
-    m_message->setPalette(palette);
+    paletteWithToken(m_message, QPalette::WindowText, OrvaneColor::textStrong);
     column->addWidget(m_message, 0, Qt::AlignHCenter);
 
     auto* buttons = new QHBoxLayout;

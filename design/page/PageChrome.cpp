@@ -21,15 +21,19 @@ void drawBottomRule(QWidget* widget) {
 
 } // namespace
 
-void fillWithToken(QWidget* widget, std::function<QColor()> color) {
-    auto apply = [widget, color] {
+void paletteWithToken(QWidget* widget, QPalette::ColorRole role, std::function<QColor()> color) {
+    auto apply = [widget, role, color] {
         QPalette palette = widget->palette();
-        palette.setColor(QPalette::Window, color());
+        palette.setColor(role, color());
         widget->setPalette(palette);
     };
-    widget->setAutoFillBackground(true);
     apply();
     QObject::connect(&OrvaneAppearance::instance(), &OrvaneAppearance::changed, widget, apply);
+}
+
+void fillWithToken(QWidget* widget, std::function<QColor()> color) {
+    widget->setAutoFillBackground(true);
+    paletteWithToken(widget, QPalette::Window, std::move(color));
 }
 
 void styleWithTokens(QWidget* widget, std::function<QString()> sheet) {

@@ -72,6 +72,8 @@ public:
 // A whole page: the head over content that takes the rest, on the window background.
 QWidget* pageLayout(QWidget* head, QWidget* content, QWidget* parent = nullptr);
 
+// Sets one palette role of a widget to a token colour that follows the appearance.
+void paletteWithToken(QWidget* widget, QPalette::ColorRole role, std::function<QColor()> color);
 // Fills a widget with a token colour that follows the appearance.
 void fillWithToken(QWidget* widget, std::function<QColor()> color);
 

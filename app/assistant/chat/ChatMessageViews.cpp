@@ -2,6 +2,7 @@
 
 #include "app/assistant/chat/ChatStepViews.h"
 #include "app/assistant/chat/ChatStyle.h"
+#include "design/page/PageChrome.h"
 #include "design/page/Spinner.h"
 #include "design/page/WrapLayout.h"
 #include "design/theme/OrvaneSymbols.h"
@@ -185,9 +186,7 @@ ChatThinkingLine::ChatThinkingLine(const QString& text, QWidget* parent)
     layout->addWidget(makeSpinner(this), 0, Qt::AlignVCenter);
     m_text = new ChatShimmerLabel(text, this);
     m_text->setFont(OrvaneFont::callout());
-    QPalette palette = m_text->palette();
-    palette.setColor(QPalette::WindowText, OrvaneColor::textFaint());
-    m_text->setPalette(palette);
+    paletteWithToken(m_text, QPalette::WindowText, OrvaneColor::textFaint);
     m_text->setActive(true);
     layout->addWidget(m_text, 1, Qt::AlignVCenter);
     setAccessibleName(text);

@@ -2,6 +2,7 @@
 
 #include "app/assistant/chat/ChatMessageViews.h"
 #include "app/assistant/chat/ChatStyle.h"
+#include "design/page/PageChrome.h"
 #include "design/page/Spinner.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
@@ -217,9 +218,7 @@ ChatStepHeader::ChatStepHeader(ChatToolStep::Status status, QString title, bool 
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Two lines at most; a longer title is cut off below the second.
     m_title->setMaximumHeight(2 * QFontMetrics(m_title->font()).lineSpacing());
-    QPalette palette = m_title->palette();
-    palette.setColor(QPalette::WindowText, OrvaneColor::textMuted());
-    m_title->setPalette(palette);
+    paletteWithToken(m_title, QPalette::WindowText, OrvaneColor::textMuted);
     m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     layout->addWidget(m_title, 1, Qt::AlignVCenter);
     set(status, title, isRunning);

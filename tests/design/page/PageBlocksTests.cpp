@@ -8,6 +8,8 @@
 #include "design/page/PageChrome.h"
 #include "design/page/PageViewPicker.h"
 #include "design/page/SectionLoading.h"
+#include "design/theme/OrvaneAppearance.h"
+#include "design/tokens/OrvaneColor.h"
 #include <qcoro/qcorotimer.h>
 
 #include "tests/support/Await.h"
@@ -207,4 +209,28 @@ TEST(PageChrome, EmptyHeadIsExactlyItsMinimum) {
     QTest::qWait(0);
     EXPECT_EQ(head.height(), 92);
     EXPECT_EQ(head.sizeHint().height(), 92);
+}
+
+// Colours given as tokens are looked up again when the appearance changes; the rest of the
+// widget's palette and style stays as it was set.
+TEST(TokenColours, PaletteRolesAndStyleSheetsFollowTheAppearance) {
+    struct Restore {
+        ~Restore() { OrvaneAppearance::instance().setTheme(OrvaneTheme::light); }
+    } restore;
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
+    QLabel muted;
+    QPalette keep = muted.palette();
+    keep.setColor(QPalette::Highlight, Qt::magenta);
+    muted.setPalette(keep);
+    paletteWithToken(&muted, QPalette::WindowText, OrvaneColor::textMuted);
+    QLabel styled;
+    colorWithToken(&styled, OrvaneColor::textTertiary);
+    EXPECT_EQ(muted.palette().color(QPalette::WindowText), OrvaneColor::textMuted());
+    const QColor lightMuted = OrvaneColor::textMuted();
+
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::dark);
+    ASSERT_NE(OrvaneColor::textMuted(), lightMuted);
+    EXPECT_EQ(muted.palette().color(QPalette::WindowText), OrvaneColor::textMuted());
+    EXPECT_EQ(muted.palette().color(QPalette::Highlight), QColor(Qt::magenta));
+    EXPECT_EQ(styled.styleSheet(), QStringLiteral("color: %1;").arg(styleColor(OrvaneColor::textTertiary())));
 }
