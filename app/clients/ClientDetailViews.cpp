@@ -80,12 +80,89 @@ QString orDash(const QString& text) {
     return text.isEmpty() ? QString(dash) : text;
 }
 
+// A row of widgets with no margins.
+QHBoxLayout* rowLayout(QWidget* content, int spacing = 8) {
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    return row;
+}
+
+// A column of widgets inside `owner`.
+QVBoxLayout* columnLayout(QWidget* owner, const QMargins& margins, int spacing) {
+    auto* column = new QVBoxLayout(owner);
+    column->setContentsMargins(margins);
+    column->setSpacing(spacing);
+    return column;
+}
+
+// A record's name in a list row, cut short to fit.
+TokenLabel* rowName(const QString& text, std::function<QColor()> color) {
+    auto* name = label(text, OrvaneFont::body(), std::move(color));
+    name->setElided(true);
+    return name;
+}
+
+// Opens a record's page unless it is already the top one.
+void openUnlessTop(MacRouter* router, const ContentSelection& selection) {
+    if (router && (router->path().isEmpty() || !(router->path().last() == selection)))
+        router->push(selection);
+}
+
+// A list row that opens the record of that kind and id.
+PageRow* openingRow(QWidget* content, QPointer<MacRouter> router, ContentSelection::Kind kind,
+                    const QString& id) {
+    const ContentSelection selection = ContentSelection::of(kind, id);
+    return new PageRow(content, 40, [router, selection] { openUnlessTop(router, selection); });
+}
+
+// A deal's name, stage and value in a list row.
+void addDealCells(QHBoxLayout* row, const Deal& deal, ClientsStore* clients,
+                  std::function<QColor()> nameColor) {
+    row->addWidget(rowName(deal.name, std::move(nameColor)), 1);
+    const auto stage = clients ? clients->stage(deal) : std::nullopt;
+    row->addWidget(label(stage ? stage->name : QString(), OrvaneFont::subheadline(),
+                         [] { return OrvaneColor::textSecondary(); }));
+    row->addWidget(label(moneyDisplayText(deal.valueAmount, deal.valueCurrency),
+                         OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
+                         [] { return OrvaneColor::textBody(); }));
+}
+
+// A button naming the record's company that opens the company's page.
+QPushButton* companyButton(const Company& company, QObject* context, QPointer<MacRouter> router) {
+    auto* open = symbolButton(u"building.2"_s, company.name);
+    const ContentSelection selection = ContentSelection::of(ContentSelection::Kind::company, company.id);
+    QObject::connect(open, &QPushButton::clicked, context, [router, selection] {
+        if (router)
+            router->push(selection);
+    });
+    return open;
+}
+
+// A record's Markdown text; its links open outside the app.
+QWidget* markdownView(QPointer<AppModel> app, const QString& text) {
+    return new MarkdownTextView(text, [app](const QUrl& url) {
+        ClientsPage::openExternalLink(app, url, ClientsPage::externalLinkSchemes());
+    });
+}
+
+// The workspace's word for its pipeline.
+PipelineNoun pipelineNounOf(const std::shared_ptr<WorkspaceStores>& stores) {
+    WorkspaceStore* workspace = stores ? stores->workspace() : nullptr;
+    return workspace ? workspace->pipelineNoun() : PipelineNoun(PipelineNoun::deals);
+}
+
+// The entry stored under `key`, or null.
+template <class Map>
+const typename Map::mapped_type* entry(const Map& map, const QString& key) {
+    const auto found = map.constFind(key);
+    return found != map.cend() ? &*found : nullptr;
+}
+
 // A key on the left and its value, for the contact's details panel.
 QWidget* keyValueRow(const QString& key, const QString& value, bool mono) {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    auto* layout = rowLayout(row, 12);
     auto* keyLabel = label(key, OrvaneFont::callout(), [] { return OrvaneColor::textSecondary(); });
     keyLabel->setFixedWidth(140);
     layout->addWidget(keyLabel, 0, Qt::AlignTop);
@@ -125,9 +202,7 @@ public:
 
 QWidget* factRow(const QString& symbol, const QString& text) {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    auto* layout = rowLayout(row);
     auto* icon = new QLabel;
     icon->setPixmap(OrvaneSymbols::icon(symbol, OrvaneColor::textTertiary(), 14).pixmap(14, 14));
     icon->setFixedWidth(16);
@@ -140,6 +215,21 @@ QWidget* factRow(const QString& symbol, const QString& text) {
 
 QWidget* sectionTitle(const QString& text) {
     return label(text, OrvaneFont::headline(), [] { return OrvaneColor::textPrimary(); });
+}
+
+// A details panel: a rounded column of key and value rows.
+QVBoxLayout* panelColumn(Panel* panel) {
+    return columnLayout(panel, QMargins(12, 12, 12, 12), 8);
+}
+
+// The blocks of a record page, top to bottom in the reading column.
+QWidget* readingColumn(const QList<QWidget*>& blocks) {
+    auto* column = new WideColumn;
+    auto* layout = columnLayout(column, QMargins(0, 24, 0, 24), 20);
+    for (QWidget* block : blocks)
+        layout->addWidget(block);
+    layout->addStretch(1);
+    return new ReadingColumn({column});
 }
 
 } // namespace
@@ -158,9 +248,7 @@ DealsList::DealsList(std::optional<QString> title, const QList<Deal>& deals,
                      std::shared_ptr<WorkspaceStores> stores, MacRouter* router, QWidget* parent)
     : QWidget(parent) {
     setObjectName(u"DealsList"_s);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = columnLayout(this, QMargins(), 0);
     if (title)
         column->addWidget(new SectionHeaderView(*title, int(deals.size())));
     if (deals.isEmpty()) {
@@ -172,23 +260,8 @@ DealsList::DealsList(std::optional<QString> title, const QList<Deal>& deals,
     QPointer<MacRouter> target(router);
     for (const Deal& deal : deals) {
         auto* content = new QWidget;
-        auto* row = new QHBoxLayout(content);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(12);
-        auto* name = label(deal.name, OrvaneFont::body(), [] { return OrvaneColor::textBody(); });
-        name->setElided(true);
-        row->addWidget(name, 1);
-        const auto stage = clients ? clients->stage(deal) : std::nullopt;
-        row->addWidget(label(stage ? stage->name : QString(), OrvaneFont::subheadline(),
-                             [] { return OrvaneColor::textSecondary(); }));
-        row->addWidget(label(moneyDisplayText(deal.valueAmount, deal.valueCurrency),
-                             OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
-                             [] { return OrvaneColor::textBody(); }));
-        const ContentSelection selection = ContentSelection::of(ContentSelection::Kind::deal, deal.id);
-        column->addWidget(new PageRow(content, 40, [target, selection] {
-            if (target && (target->path().isEmpty() || !(target->path().last() == selection)))
-                target->push(selection);
-        }));
+        addDealCells(rowLayout(content, 12), deal, clients, [] { return OrvaneColor::textBody(); });
+        column->addWidget(openingRow(content, target, ContentSelection::Kind::deal, deal.id));
     }
 }
 
@@ -203,9 +276,7 @@ ClientRecordPage::ClientRecordPage(QString id, std::shared_ptr<WorkspaceStores> 
     , m_router(router)
     , m_clients(m_stores ? m_stores->clients() : nullptr) {
     fillWithToken(this, [] { return OrvaneColor::background(); });
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
+    m_layout = columnLayout(this, QMargins(), 0);
 }
 
 void ClientRecordPage::start() {
@@ -292,6 +363,22 @@ QCoro::Task<void> ClientRecordPage::runArchive(QPointer<ClientRecordPage> self, 
     }
 }
 
+QWidget* ClientRecordPage::archivedBanner(const QString& word) {
+    return new ArchivedBanner(word, [this] { archive(false); });
+}
+
+QWidget* ClientRecordPage::archiveControls(const QString& word, bool archived) {
+    return new ArchiveRestoreControls(
+        word, archived, false, [this] { archive(true); }, [this] { archive(false); });
+}
+
+void ClientRecordPage::openSheet(QDialog* sheet) {
+    m_sheet = sheet;
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->open();
+    trackSheet();
+}
+
 void ClientRecordPage::trackSheet() {
     // The sheet counts as open until it is finished; its deletion waits for the event loop.
     if (QDialog* sheet = m_sheet) {
@@ -309,14 +396,20 @@ void ClientRecordPage::reloadDetail() {
     }(this);
 }
 
+std::function<void()> ClientRecordPage::detailReloader() {
+    QPointer<ClientRecordPage> self(this);
+    return [self] {
+        if (self)
+            self->reloadDetail();
+    };
+}
+
 QString ClientRecordPage::pipelineWord() const {
-    WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
-    return (workspace ? workspace->pipelineNoun() : PipelineNoun(PipelineNoun::deals)).title().toLower();
+    return pipelineNounOf(m_stores).title().toLower();
 }
 
 QString ClientRecordPage::pipelinePlural() const {
-    WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
-    return (workspace ? workspace->pipelineNoun() : PipelineNoun(PipelineNoun::deals)).pluralTitle();
+    return pipelineNounOf(m_stores).pluralTitle();
 }
 
 // ---- ContactDetailView ---------------------------------------------------------------
@@ -333,8 +426,7 @@ std::optional<Contact> ContactDetailView::contact() const {
         return std::nullopt;
     if (auto listed = m_clients->contact(m_id))
         return listed;
-    const auto detail = m_clients->contactDetails().constFind(m_id);
-    if (detail != m_clients->contactDetails().cend())
+    if (const auto* detail = entry(m_clients->contactDetails(), m_id))
         return detail->contact;
     return std::nullopt;
 }
@@ -342,8 +434,7 @@ std::optional<Contact> ContactDetailView::contact() const {
 QList<Deal> ContactDetailView::deals() const {
     if (!m_clients)
         return {};
-    const auto detail = m_clients->contactDetails().constFind(m_id);
-    if (detail != m_clients->contactDetails().cend())
+    if (const auto* detail = entry(m_clients->contactDetails(), m_id))
         return detail->deals;
     QList<Deal> result;
     for (const Deal& deal : m_clients->deals()) {
@@ -394,23 +485,16 @@ void ContactDetailView::startEditing() {
     const auto shown = contact();
     if (m_sheet || !shown)
         return;
-    m_sheet = new ContactFormSheet(m_stores, m_app, m_router, *shown, std::nullopt, {}, this);
-    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet->open();
-    trackSheet();
+    openSheet(new ContactFormSheet(m_stores, m_app, m_router, *shown, std::nullopt, {}, this));
 }
 
 void ContactDetailView::startNewDeal() {
     const auto shown = contact();
     if (m_sheet || !shown)
         return;
-    QPointer<ContactDetailView> self(this);
     // The new deal joins the page's deals once the detail is fetched again.
     m_sheet = openDealForm(m_stores, m_app, m_router, this, std::nullopt, shown->companyId, m_id,
-                           [self](const Deal&) {
-                               if (self)
-                                   self->reloadDetail();
-                           });
+                           [reload = detailReloader()](const Deal&) { reload(); });
     trackSheet();
 }
 
@@ -425,13 +509,11 @@ QWidget* ContactDetailView::buildContent() {
     QList<QWidget*> blocks;
 
     if (shown.archivedAt)
-        blocks.append(new ArchivedBanner(u"contact"_s, [this] { archive(false); }));
+        blocks.append(archivedBanner(u"contact"_s));
 
     {
         auto* header = new QWidget;
-        auto* row = new QHBoxLayout(header);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(10);
+        auto* row = rowLayout(header, 10);
         row->addWidget(new AvatarView(
             shown.name, shown.emails.isEmpty() ? std::nullopt : std::optional<QString>(shown.emails.first()),
             52, AvatarView::Style::chrome));
@@ -448,9 +530,7 @@ QWidget* ContactDetailView::buildContent() {
 
     {
         auto* actions = new QWidget;
-        auto* row = new QHBoxLayout(actions);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
+        auto* row = rowLayout(actions);
         if (!shown.emails.isEmpty() && ClientsPage::mailtoURL(shown.emails.first())) {
             auto* email = symbolButton(u"envelope"_s, u"Email"_s);
             connect(email, &QPushButton::clicked, this, &ContactDetailView::openEmail);
@@ -461,16 +541,8 @@ QWidget* ContactDetailView::buildContent() {
             connect(call, &QPushButton::clicked, this, &ContactDetailView::openCall);
             row->addWidget(call);
         }
-        if (linked) {
-            auto* open = symbolButton(u"building.2"_s, linked->name);
-            const ContentSelection selection =
-                ContentSelection::of(ContentSelection::Kind::company, linked->id);
-            connect(open, &QPushButton::clicked, this, [this, selection] {
-                if (m_router)
-                    m_router->push(selection);
-            });
-            row->addWidget(open);
-        }
+        if (linked)
+            row->addWidget(companyButton(*linked, this, m_router));
         row->addStretch(1);
         auto* newDeal = new QPushButton(u"New "_s + pipelineWord());
         connect(newDeal, &QPushButton::clicked, this, &ContactDetailView::startNewDeal);
@@ -478,17 +550,13 @@ QWidget* ContactDetailView::buildContent() {
         auto* edit = new QPushButton(u"Edit\u2026"_s);
         connect(edit, &QPushButton::clicked, this, &ContactDetailView::startEditing);
         row->addWidget(edit);
-        row->addWidget(new ArchiveRestoreControls(
-            u"contact"_s, shown.archivedAt.has_value(), false, [this] { archive(true); },
-            [this] { archive(false); }));
+        row->addWidget(archiveControls(u"contact"_s, shown.archivedAt.has_value()));
         blocks.append(actions);
     }
 
     {
         auto* panel = new Panel;
-        auto* column = new QVBoxLayout(panel);
-        column->setContentsMargins(12, 12, 12, 12);
-        column->setSpacing(8);
+        auto* column = panelColumn(panel);
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const auto relative = [&now](const std::optional<QDateTime>& date) {
             return date ? RelativeDate::shortText(*date, now) : QString(dash);
@@ -504,22 +572,10 @@ QWidget* ContactDetailView::buildContent() {
         blocks.append(panel);
     }
 
-    if (shown.descriptionMd && !shown.descriptionMd->isEmpty()) {
-        QPointer<AppModel> app = m_app;
-        blocks.append(new MarkdownTextView(*shown.descriptionMd, [app](const QUrl& url) {
-            ClientsPage::openExternalLink(app, url, ClientsPage::externalLinkSchemes());
-        }));
-    }
+    if (shown.descriptionMd && !shown.descriptionMd->isEmpty())
+        blocks.append(markdownView(m_app, *shown.descriptionMd));
     blocks.append(new DealsList(u"Deals"_s, deals(), m_stores, m_router));
-
-    auto* column = new WideColumn;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 24, 0, 24);
-    layout->setSpacing(20);
-    for (QWidget* block : blocks)
-        layout->addWidget(block);
-    layout->addStretch(1);
-    return new ReadingColumn({column});
+    return readingColumn(blocks);
 }
 
 // ---- CompanyDetailView ---------------------------------------------------------------
@@ -536,8 +592,7 @@ std::optional<Company> CompanyDetailView::company() const {
         return std::nullopt;
     if (auto listed = m_clients->company(m_id))
         return listed;
-    const auto detail = m_clients->companyDetails().constFind(m_id);
-    if (detail != m_clients->companyDetails().cend())
+    if (const auto* detail = entry(m_clients->companyDetails(), m_id))
         return detail->company;
     return std::nullopt;
 }
@@ -559,30 +614,29 @@ QList<T> ofCompany(const QList<T>& records, const QString& companyId) {
 QList<Contact> CompanyDetailView::contacts() const {
     if (!m_clients)
         return {};
-    const auto detail = m_clients->companyDetails().constFind(m_id);
-    return detail != m_clients->companyDetails().cend() ? detail->contacts
-                                                        : ofCompany(m_clients->contacts(), m_id);
+    const auto* detail = entry(m_clients->companyDetails(), m_id);
+    return detail ? detail->contacts : ofCompany(m_clients->contacts(), m_id);
 }
 
 QList<Deal> CompanyDetailView::deals() const {
     if (!m_clients)
         return {};
-    const auto detail = m_clients->companyDetails().constFind(m_id);
-    return detail != m_clients->companyDetails().cend() ? detail->deals : ofCompany(m_clients->deals(), m_id);
+    const auto* detail = entry(m_clients->companyDetails(), m_id);
+    return detail ? detail->deals : ofCompany(m_clients->deals(), m_id);
 }
 
 QList<Project> CompanyDetailView::projects() const {
     if (!m_clients)
         return {};
-    const auto detail = m_clients->companyDetails().constFind(m_id);
-    return detail != m_clients->companyDetails().cend() ? detail->projects : QList<Project>();
+    const auto* detail = entry(m_clients->companyDetails(), m_id);
+    return detail ? detail->projects : QList<Project>();
 }
 
 QList<Note> CompanyDetailView::notes() const {
     if (!m_clients)
         return {};
-    const auto detail = m_clients->companyDetails().constFind(m_id);
-    return detail != m_clients->companyDetails().cend() ? detail->notes : ofCompany(m_clients->notes(), m_id);
+    const auto* detail = entry(m_clients->companyDetails(), m_id);
+    return detail ? detail->notes : ofCompany(m_clients->notes(), m_id);
 }
 
 void CompanyDetailView::setTab(Tab tab) {
@@ -622,10 +676,7 @@ void CompanyDetailView::startEditing() {
     const auto shown = company();
     if (m_sheet || !shown)
         return;
-    m_sheet = new CompanyFormSheet(m_stores, m_app, m_router, *shown, {}, this);
-    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet->open();
-    trackSheet();
+    openSheet(new CompanyFormSheet(m_stores, m_app, m_router, *shown, {}, this));
 }
 
 void CompanyDetailView::startNewNote() {
@@ -633,37 +684,22 @@ void CompanyDetailView::startNewNote() {
         return;
     NoteLinks links;
     links.company = m_id;
-    m_sheet = new NoteComposerSheet(m_stores, m_app, m_router, links, this);
-    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet->open();
-    trackSheet();
+    openSheet(new NoteComposerSheet(m_stores, m_app, m_router, links, this));
 }
 
 void CompanyDetailView::startNewContact() {
     if (m_sheet)
         return;
-    QPointer<CompanyDetailView> self(this);
-    m_sheet = new ContactFormSheet(
+    openSheet(new ContactFormSheet(
         m_stores, m_app, m_router, std::nullopt, m_id,
-        [self](const Contact&) {
-            if (self)
-                self->reloadDetail();
-        },
-        this);
-    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet->open();
-    trackSheet();
+        [reload = detailReloader()](const Contact&) { reload(); }, this));
 }
 
 void CompanyDetailView::startNewDeal() {
     if (m_sheet)
         return;
-    QPointer<CompanyDetailView> self(this);
-    m_sheet =
-        openDealForm(m_stores, m_app, m_router, this, std::nullopt, m_id, std::nullopt, [self](const Deal&) {
-            if (self)
-                self->reloadDetail();
-        });
+    m_sheet = openDealForm(m_stores, m_app, m_router, this, std::nullopt, m_id, std::nullopt,
+                           [reload = detailReloader()](const Deal&) { reload(); });
     trackSheet();
 }
 
@@ -675,16 +711,12 @@ QWidget* CompanyDetailView::buildNotFound() {
 QWidget* CompanyDetailView::buildContent() {
     const Company shown = *company();
     auto* page = new QWidget;
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* row = rowLayout(page, 0);
     row->addWidget(buildSide(shown));
     row->addWidget(new PageRule(true));
 
     auto* main = new QWidget;
-    auto* column = new QVBoxLayout(main);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = columnLayout(main, QMargins(), 0);
     const QList<PageViewPicker::Option> options{
         {int(Tab::overview), u"Overview"_s},
         {int(Tab::activity), u"Activity"_s},
@@ -716,18 +748,14 @@ QWidget* CompanyDetailView::buildContent() {
 
 QWidget* CompanyDetailView::buildSide(const Company& shown) {
     auto* side = new QWidget;
-    auto* column = new QVBoxLayout(side);
-    column->setContentsMargins(28, 28, 28, 28);
-    column->setSpacing(20);
+    auto* column = columnLayout(side, QMargins(28, 28, 28, 28), 20);
 
     if (shown.archivedAt)
-        column->addWidget(new ArchivedBanner(u"company"_s, [this] { archive(false); }));
+        column->addWidget(archivedBanner(u"company"_s));
 
     {
         auto* header = new QWidget;
-        auto* row = new QHBoxLayout(header);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(12);
+        auto* row = rowLayout(header, 12);
         auto* monogram = label(shown.name.left(1).toUpper(),
                                OrvaneFont::font(OrvaneFont::Style::headline, QFont::DemiBold),
                                [] { return OrvaneColor::textPrimary(); });
@@ -754,9 +782,7 @@ QWidget* CompanyDetailView::buildSide(const Company& shown) {
     }
     {
         auto* actions = new QWidget;
-        auto* row = new QHBoxLayout(actions);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(6);
+        auto* row = rowLayout(actions, 6);
         auto* note = symbolButton(u"square.and.pencil"_s, u"Add note"_s);
         note->setDefault(true); // the row's prominent action
         connect(note, &QPushButton::clicked, this, &CompanyDetailView::startNewNote);
@@ -833,22 +859,13 @@ namespace {
 
 // A column of rows with no spacing, or its empty note.
 QVBoxLayout* listColumn(QWidget* box, bool empty, const QString& none) {
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = columnLayout(box, QMargins(), 0);
     if (empty) {
         auto* note = new PageNote(none, [] { return OrvaneColor::textTertiary(); });
         note->setContentsMargins(28, 4, 28, 4);
         column->addWidget(note);
     }
     return column;
-}
-
-QHBoxLayout* rowLayout(QWidget* content) {
-    auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    return row;
 }
 
 QLabel* symbolLabel(const QString& symbol) {
@@ -881,11 +898,6 @@ QString notePreview(const QString& body) {
 
 } // namespace
 
-void CompanyDetailView::openPage(const ContentSelection& selection) {
-    if (m_router && (m_router->path().isEmpty() || !(m_router->path().last() == selection)))
-        m_router->push(selection);
-}
-
 QWidget* CompanyDetailView::buildActivitySection(std::optional<int> limit) {
     QList<ActivityEvent> entries =
         m_clients ? m_clients->companyActivity().value(m_id) : QList<ActivityEvent>();
@@ -893,9 +905,7 @@ QWidget* CompanyDetailView::buildActivitySection(std::optional<int> limit) {
         entries = entries.mid(0, *limit);
     auto* box = new QWidget;
     box->setObjectName(u"ActivitySection"_s);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(28, 0, 28, 0);
-    column->setSpacing(8);
+    auto* column = columnLayout(box, QMargins(28, 0, 28, 0), 8);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     {
         auto* header = new QHBoxLayout;
@@ -917,9 +927,8 @@ QWidget* CompanyDetailView::buildActivitySection(std::optional<int> limit) {
                                                              : u"Unknown"_s)
                           : std::nullopt;
         auto* row = new QWidget;
-        auto* line = new QHBoxLayout(row);
+        auto* line = rowLayout(row);
         line->setContentsMargins(0, 4, 0, 4);
-        line->setSpacing(8);
         auto* dot = new QLabel;
         QPixmap circle(7, 7);
         circle.fill(Qt::transparent);
@@ -964,15 +973,12 @@ QWidget* CompanyDetailView::buildContactsList(const QList<Contact>& list) {
         auto* content = new QWidget;
         QHBoxLayout* row = rowLayout(content);
         row->addWidget(new AvatarView(contact.name, email, 20));
-        auto* name = label(contact.name, OrvaneFont::body(), [] { return OrvaneColor::textPrimary(); });
-        name->setElided(true);
-        row->addWidget(name, 1);
+        row->addWidget(rowName(contact.name, [] { return OrvaneColor::textPrimary(); }), 1);
         row->addWidget(label(contact.jobTitle.value_or(QString()), OrvaneFont::subheadline(),
                              [] { return OrvaneColor::textSecondary(); }));
         row->addWidget(label(email.value_or(QString()), OrvaneFont::subheadline(),
                              [] { return OrvaneColor::textTertiary(); }));
-        const ContentSelection selection = ContentSelection::of(ContentSelection::Kind::contact, contact.id);
-        column->addWidget(new PageRow(content, 40, [this, selection] { openPage(selection); }));
+        column->addWidget(openingRow(content, m_router, ContentSelection::Kind::contact, contact.id));
     }
     return box;
 }
@@ -985,17 +991,8 @@ QWidget* CompanyDetailView::buildDealsTab() {
         auto* content = new QWidget;
         QHBoxLayout* row = rowLayout(content);
         row->addWidget(symbolLabel(u"chart.bar.xaxis"_s));
-        auto* name = label(deal.name, OrvaneFont::body(), [] { return OrvaneColor::textPrimary(); });
-        name->setElided(true);
-        row->addWidget(name, 1);
-        const auto stage = m_clients ? m_clients->stage(deal) : std::nullopt;
-        row->addWidget(label(stage ? stage->name : QString(), OrvaneFont::subheadline(),
-                             [] { return OrvaneColor::textSecondary(); }));
-        row->addWidget(label(moneyDisplayText(deal.valueAmount, deal.valueCurrency),
-                             OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
-                             [] { return OrvaneColor::textBody(); }));
-        const ContentSelection selection = ContentSelection::of(ContentSelection::Kind::deal, deal.id);
-        column->addWidget(new PageRow(content, 40, [this, selection] { openPage(selection); }));
+        addDealCells(row, deal, m_clients, [] { return OrvaneColor::textPrimary(); });
+        column->addWidget(openingRow(content, m_router, ContentSelection::Kind::deal, deal.id));
     }
     return box;
 }
@@ -1008,14 +1005,11 @@ QWidget* CompanyDetailView::buildProjectsTab() {
         auto* content = new QWidget;
         QHBoxLayout* row = rowLayout(content);
         row->addWidget(symbolLabel(u"folder"_s));
-        auto* name = label(project.name, OrvaneFont::body(), [] { return OrvaneColor::textPrimary(); });
-        name->setElided(true);
-        row->addWidget(name, 1);
+        row->addWidget(rowName(project.name, [] { return OrvaneColor::textPrimary(); }), 1);
         row->addWidget(label(project.status.title(), OrvaneFont::subheadline(),
                              [] { return OrvaneColor::textSecondary(); }));
         row->addWidget(new HealthDot(orvaneHealthFromWire(project.health.wireValue()), 8));
-        const ContentSelection selection = ContentSelection::of(ContentSelection::Kind::project, project.id);
-        column->addWidget(new PageRow(content, 40, [this, selection] { openPage(selection); }));
+        column->addWidget(openingRow(content, m_router, ContentSelection::Kind::project, project.id));
     }
     return box;
 }
@@ -1041,32 +1035,23 @@ QWidget* CompanyDetailView::buildNotesTab() {
         row->addLayout(texts, 1);
         row->addWidget(label(RelativeDate::shortText(note.createdAt, now), OrvaneFont::subheadline(),
                              [] { return OrvaneColor::textTertiary(); }));
-        const ContentSelection selection = ContentSelection::of(ContentSelection::Kind::note, note.id);
-        column->addWidget(new PageRow(content, 40, [this, selection] { openPage(selection); }));
+        column->addWidget(openingRow(content, m_router, ContentSelection::Kind::note, note.id));
     }
     return box;
 }
 
 QWidget* CompanyDetailView::buildOverview(const Company& shown) {
     auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(24);
+    auto* column = columnLayout(box, QMargins(), 24);
     const auto padded = [](QWidget* widget) {
         widget->setContentsMargins(28, 0, 28, 0);
         return widget;
     };
-    if (shown.descriptionMd && !shown.descriptionMd->isEmpty()) {
-        QPointer<AppModel> app = m_app;
-        column->addWidget(padded(new MarkdownTextView(*shown.descriptionMd, [app](const QUrl& url) {
-            ClientsPage::openExternalLink(app, url, ClientsPage::externalLinkSchemes());
-        })));
-    }
+    if (shown.descriptionMd && !shown.descriptionMd->isEmpty())
+        column->addWidget(padded(markdownView(m_app, *shown.descriptionMd)));
     {
         auto* highlights = new QWidget;
-        auto* layout = new QVBoxLayout(highlights);
-        layout->setContentsMargins(28, 0, 28, 0);
-        layout->setSpacing(12);
+        auto* layout = columnLayout(highlights, QMargins(28, 0, 28, 0), 12);
         layout->addWidget(sectionTitle(u"Highlights"_s));
         WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
         const auto team = workspace ? workspace->lookup().team(shown.teamId) : std::nullopt;
@@ -1097,9 +1082,7 @@ QWidget* CompanyDetailView::buildOverview(const Company& shown) {
         int index = 0;
         for (const auto& [title, symbol, value] : tiles) {
             auto* tile = new Panel;
-            auto* tileLayout = new QVBoxLayout(tile);
-            tileLayout->setContentsMargins(12, 12, 12, 12);
-            tileLayout->setSpacing(10);
+            auto* tileLayout = columnLayout(tile, QMargins(12, 12, 12, 12), 10);
             auto* head = new QHBoxLayout;
             head->addWidget(
                 label(title, OrvaneFont::subheadline(), [] { return OrvaneColor::textSecondary(); }), 1);
@@ -1121,9 +1104,7 @@ QWidget* CompanyDetailView::buildOverview(const Company& shown) {
     }
     {
         auto* communication = new QWidget;
-        auto* layout = new QVBoxLayout(communication);
-        layout->setContentsMargins(28, 0, 28, 0);
-        layout->setSpacing(8);
+        auto* layout = columnLayout(communication, QMargins(28, 0, 28, 0), 8);
         layout->addWidget(sectionTitle(u"Communication"_s));
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const auto relativeOrNever = [&now](const std::optional<QDateTime>& date) {
@@ -1201,8 +1182,7 @@ std::optional<Deal> DealDetailView::deal() const {
         if (listed.id == m_id)
             return listed;
     }
-    const auto detail = m_clients->dealDetails().constFind(m_id);
-    if (detail != m_clients->dealDetails().cend())
+    if (const auto* detail = entry(m_clients->dealDetails(), m_id))
         return detail->deal;
     return std::nullopt;
 }
@@ -1242,11 +1222,8 @@ void DealDetailView::startFollowUp() {
     const auto shown = deal();
     if (m_sheet || !shown)
         return;
-    m_sheet =
-        new FollowUpFormSheet(m_stores, m_app, shown->id, shown->contactIds.value(0), shown->companyId, this);
-    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet->open();
-    trackSheet();
+    openSheet(new FollowUpFormSheet(m_stores, m_app, shown->id, shown->contactIds.value(0), shown->companyId,
+                                    this));
 }
 
 void DealDetailView::startEditing() {
@@ -1267,7 +1244,7 @@ QWidget* DealDetailView::buildContent() {
     const Deal shown = *deal();
     QList<QWidget*> blocks;
     if (shown.archivedAt)
-        blocks.append(new ArchivedBanner(pipelineWord(), [this] { archive(false); }));
+        blocks.append(archivedBanner(pipelineWord()));
     {
         auto* title = label(shown.name, OrvaneFont::title(), [] { return OrvaneColor::textPrimary(); });
         title->setWordWrap(true);
@@ -1275,9 +1252,7 @@ QWidget* DealDetailView::buildContent() {
     }
     {
         auto* actions = new QWidget;
-        auto* row = new QHBoxLayout(actions);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
+        auto* row = rowLayout(actions);
         auto* stages = new QComboBox;
         stages->setAccessibleName(u"Stage"_s);
         for (const DealStage& stage : m_clients ? m_clients->stages() : QList<DealStage>()) {
@@ -1291,16 +1266,8 @@ QWidget* DealDetailView::buildContent() {
                 moveToStage(id);
         });
         row->addWidget(stages);
-        if (const auto company = m_clients ? m_clients->company(shown.companyId) : std::nullopt) {
-            auto* open = symbolButton(u"building.2"_s, company->name);
-            const ContentSelection selection =
-                ContentSelection::of(ContentSelection::Kind::company, company->id);
-            connect(open, &QPushButton::clicked, this, [this, selection] {
-                if (m_router)
-                    m_router->push(selection);
-            });
-            row->addWidget(open);
-        }
+        if (const auto company = m_clients ? m_clients->company(shown.companyId) : std::nullopt)
+            row->addWidget(companyButton(*company, this, m_router));
         row->addStretch(1);
         auto* followUp = new QPushButton(u"Add follow-up…"_s);
         connect(followUp, &QPushButton::clicked, this, &DealDetailView::startFollowUp);
@@ -1308,16 +1275,12 @@ QWidget* DealDetailView::buildContent() {
         auto* edit = new QPushButton(u"Edit\u2026"_s);
         connect(edit, &QPushButton::clicked, this, &DealDetailView::startEditing);
         row->addWidget(edit);
-        row->addWidget(new ArchiveRestoreControls(
-            pipelineWord(), shown.archivedAt.has_value(), false, [this] { archive(true); },
-            [this] { archive(false); }));
+        row->addWidget(archiveControls(pipelineWord(), shown.archivedAt.has_value()));
         blocks.append(actions);
     }
     {
         auto* panel = new Panel;
-        auto* column = new QVBoxLayout(panel);
-        column->setContentsMargins(12, 12, 12, 12);
-        column->setSpacing(8);
+        auto* column = panelColumn(panel);
         column->addWidget(
             keyValueRow(u"Value"_s, moneyDisplayText(shown.valueAmount, shown.valueCurrency), true));
         const auto stage = m_clients ? m_clients->stage(shown) : std::nullopt;
@@ -1336,20 +1299,9 @@ QWidget* DealDetailView::buildContent() {
                         false));
         blocks.append(panel);
     }
-    if (shown.scopeMd && !shown.scopeMd->isEmpty()) {
-        QPointer<AppModel> app = m_app;
-        blocks.append(new MarkdownTextView(*shown.scopeMd, [app](const QUrl& url) {
-            ClientsPage::openExternalLink(app, url, ClientsPage::externalLinkSchemes());
-        }));
-    }
-    auto* column = new WideColumn;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 24, 0, 24);
-    layout->setSpacing(20);
-    for (QWidget* block : blocks)
-        layout->addWidget(block);
-    layout->addStretch(1);
-    return new ReadingColumn({column});
+    if (shown.scopeMd && !shown.scopeMd->isEmpty())
+        blocks.append(markdownView(m_app, *shown.scopeMd));
+    return readingColumn(blocks);
 }
 
 // ---- DealsPage -----------------------------------------------------------------------
@@ -1360,12 +1312,8 @@ DealsPage::DealsPage(AppModel*, MacRouter* router, std::shared_ptr<WorkspaceStor
     , m_stores(std::move(stores)) {
     setObjectName(u"DealsPage"_s);
     fillWithToken(this, [] { return OrvaneColor::windowBackground(); });
-    WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
-    const PipelineNoun noun = workspace ? workspace->pipelineNoun() : PipelineNoun(PipelineNoun::deals);
-    m_head = new PageHead(noun.pluralTitle());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    m_head = new PageHead(pipelineNounOf(m_stores).pluralTitle());
+    auto* layout = columnLayout(this, QMargins(), 0);
     layout->addWidget(m_head);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -1398,8 +1346,7 @@ DealsPage::DealsPage(AppModel*, MacRouter* router, std::shared_ptr<WorkspaceStor
 void DealsPage::render() {
     ClientsStore* clients = m_stores ? m_stores->clients() : nullptr;
     const QList<Deal> deals = clients ? clients->visibleDeals() : QList<Deal>();
-    WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
-    const PipelineNoun noun = workspace ? workspace->pipelineNoun() : PipelineNoun(PipelineNoun::deals);
+    const PipelineNoun noun = pipelineNounOf(m_stores);
     m_head->setCount(QString::number(deals.size()) + u' ' +
                      (deals.size() == 1 ? noun.title() : noun.pluralTitle()).toLower());
     if (m_list) {

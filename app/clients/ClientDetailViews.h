@@ -8,6 +8,7 @@
 #include "api/crm/DealRecords.h"
 #include "app/shell/MacRouter.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -65,8 +66,15 @@ protected:
     void archive(bool archived);
     virtual QCoro::Task<void> writeArchived(bool archived) = 0;
     void reloadDetail();
+    // The banner over an archived record, and the row's archive or restore controls.
+    QWidget* archivedBanner(const QString& word);
+    QWidget* archiveControls(const QString& word, bool archived);
+    // Keeps `sheet` in `m_sheet`, deleted once closed, and opens it.
+    void openSheet(QDialog* sheet);
     // Call after opening a sheet into `m_sheet`.
     void trackSheet();
+    // Fetches the detail again, if the page is still there.
+    std::function<void()> detailReloader();
     // The lower-cased singular pipeline word: deal, lead, inquiry or opportunity.
     QString pipelineWord() const;
     QString pipelinePlural() const;
@@ -155,8 +163,6 @@ private:
     QWidget* buildDealsTab();
     QWidget* buildProjectsTab();
     QWidget* buildNotesTab();
-    // Opens a record's page unless it is already the top one.
-    void openPage(const ContentSelection& selection);
 
     Tab m_tab = Tab::overview;
     PageViewPicker* m_tabBar = nullptr;

@@ -1,9 +1,9 @@
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
+#include "kit/demo/DemoStatusUpdates.h"
 
 #include <QSet>
-#include <tuple>
 
 // Initiatives with their status updates, and the resume context of a project, an
 // initiative or a cycle.
@@ -13,11 +13,6 @@ namespace orvane {
 using namespace DemoRules;
 
 namespace {
-
-DeletedInitiativeUpdate deletedForm(const InitiativeUpdate& update) {
-    return DeletedInitiativeUpdate{update.id,         update.initiativeId, update.authorId,
-                                   update.archivedAt, update.createdAt,    update.updatedAt};
-}
 
 struct ResumeSource {
     QString name;
@@ -86,15 +81,8 @@ QCoro::Task<InitiativeDetail> DemoBackend::fetchInitiative(QString initiativeId,
             companyIds.remove(company.id); // each company once
         }
     }
-    for (const InitiativeUpdate& update : initiativeUpdates) {
-        if (update.initiativeId != initiativeId)
-            continue;
-        if (update.archivedAt)
-            detail.deletedUpdates.append(deletedForm(update));
-        else
-            detail.updates.append(update);
-    }
-    sortNewestFirst(detail.updates, [](const InitiativeUpdate& update) { return update.createdAt; });
+    splitUpdates(initiativeUpdates, &InitiativeUpdate::initiativeId, initiativeId, detail.updates,
+                 detail.deletedUpdates);
     detail.updatesHasMore = false;
     co_return detail;
 }
@@ -103,19 +91,8 @@ QCoro::Task<InitiativeDetail> DemoBackend::fetchInitiative(QString initiativeId,
 QCoro::Task<UpdatesPage<InitiativeUpdate>>
 DemoBackend::listInitiativeUpdates(QString initiativeId, std::optional<HistoryCursor> cursor, qint64 limit,
                                    CancellationToken) {
-    QList<InitiativeUpdate> updates;
-    for (const InitiativeUpdate& update : initiativeUpdates) {
-        if (update.initiativeId == initiativeId)
-            updates.append(update);
-    }
-    sortNewestFirst(updates, [](const InitiativeUpdate& update) { return update.createdAt; });
-    if (cursor) {
-        updates.removeIf([&cursor](const InitiativeUpdate& update) {
-            return !isAfterCursor(update.createdAt, update.id, *cursor);
-        });
-    }
-    UpdatesPage<InitiativeUpdate> page;
-    std::tie(page.updates, page.hasMore) = firstRows(updates, limit);
+    UpdatesPage<InitiativeUpdate> page =
+        updatesPage(initiativeUpdates, &InitiativeUpdate::initiativeId, initiativeId, cursor, limit);
     co_return page;
 }
 
@@ -155,14 +132,9 @@ DemoBackend::postInitiativeUpdate(QString initiativeId, PostStatusUpdateInput in
     if (position < 0)
         throw notFound(QStringLiteral("Initiative"));
     const QDateTime at = now();
-    InitiativeUpdate update;
-    update.id = newIdentifier(QStringLiteral("iu"));
-    update.initiativeId = initiativeId;
-    update.authorId = DemoData::currentUserID;
-    update.health = input.health;
-    update.bodyMd = input.bodyMd;
-    update.createdAt = at;
-    update.updatedAt = at;
+    const InitiativeUpdate update =
+        postedUpdate(&InitiativeUpdate::initiativeId, initiativeId, newIdentifier(QStringLiteral("iu")),
+                     DemoData::currentUserID, input, at);
     initiativeUpdates.prepend(update);
 
     // The initiative's health follows its latest update.
@@ -176,26 +148,12 @@ DemoBackend::postInitiativeUpdate(QString initiativeId, PostStatusUpdateInput in
 QCoro::Task<InitiativeUpdate> DemoBackend::editInitiativeUpdate(QString initiativeId, QString updateId,
                                                                 EditStatusUpdateInput input,
                                                                 CancellationToken) {
-    qsizetype position = -1;
-    for (qsizetype i = 0; i < initiativeUpdates.size(); ++i) {
-        if (initiativeUpdates.at(i).id == updateId && initiativeUpdates.at(i).initiativeId == initiativeId) {
-            position = i;
-            break;
-        }
-    }
+    const qsizetype position =
+        indexInOwner(initiativeUpdates, &InitiativeUpdate::initiativeId, initiativeId, updateId);
     if (position < 0)
         throw notFound(QStringLiteral("Update"));
     InitiativeUpdate update = initiativeUpdates.at(position);
-    if (const auto* content = std::get_if<EditStatusUpdateInput::Content>(&input.change)) {
-        update.health = content->health;
-        update.bodyMd = content->bodyMd;
-    } else if (std::get<EditStatusUpdateInput::Archived>(input.change).archived) {
-        update.archivedAt = now(); // archiving again re-stamps
-    } else {
-        update.archivedAt.reset();
-    }
-    update.workspaceId.reset();
-    update.updatedAt = now();
+    applyUpdateEdit(update, input, now);
     initiativeUpdates[position] = update;
     co_return update;
 }
@@ -232,24 +190,16 @@ QCoro::Task<GenericResumeContext> DemoBackend::fetchPlanningResume(EntityType ki
         const Initiative& initiative = initiatives.at(position);
         source = {initiative.name, initiative.status.wireValue(), initiative.updatedAt,
                   initiative.objectiveMd.value_or(noUpdates)};
-        for (const InitiativeUpdate& update : initiativeUpdates) {
-            if (update.initiativeId == id) {
-                source.summary = update.bodyMd;
-                break;
-            }
-        }
+        if (const auto text = latestUpdateText(initiativeUpdates, &InitiativeUpdate::initiativeId, id))
+            source.summary = *text;
         break;
     }
     case EntityType::project: {
         const Project project = locateProject(id).second;
         source = {project.name, project.status.wireValue(), project.updatedAt,
                   project.summary.value_or(noUpdates)};
-        for (const ProjectUpdate& update : projectUpdates) {
-            if (update.projectId == id) {
-                source.summary = update.bodyMd;
-                break;
-            }
-        }
+        if (const auto text = latestUpdateText(projectUpdates, &ProjectUpdate::projectId, id))
+            source.summary = *text;
         break;
     }
     case EntityType::issue:

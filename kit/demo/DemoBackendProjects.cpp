@@ -1,9 +1,8 @@
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
+#include "kit/demo/DemoStatusUpdates.h"
 #include "kit/workspace/WorkspaceLookup.h"
-
-#include <tuple>
 
 // Projects, their milestones and their status updates. None of these writes records
 // activity, and nothing is validated beyond finding the records an operation names.
@@ -11,25 +10,6 @@
 namespace orvane {
 
 using namespace DemoRules;
-
-namespace {
-
-// A milestone or status update is found by its own id and its project's together.
-template <class T>
-qsizetype indexInProject(const QList<T>& rows, const QString& projectId, const QString& id) {
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows.at(i).id == id && rows.at(i).projectId == projectId)
-            return i;
-    }
-    return -1;
-}
-
-DeletedProjectUpdate deletedForm(const ProjectUpdate& update) {
-    return DeletedProjectUpdate{update.id,         update.projectId, update.authorId,
-                                update.archivedAt, update.createdAt, update.updatedAt};
-}
-
-} // namespace
 
 std::pair<qsizetype, Project> DemoBackend::locateProject(const QString& id) const {
     const qsizetype position = indexOfId(projects, id);
@@ -104,15 +84,7 @@ QCoro::Task<ProjectDetail> DemoBackend::fetchProject(QString projectId, Cancella
         if (milestone.projectId == projectId)
             detail.milestones.append(milestone);
     }
-    for (const ProjectUpdate& update : projectUpdates) {
-        if (update.projectId != projectId)
-            continue;
-        if (update.archivedAt)
-            detail.deletedUpdates.append(deletedForm(update));
-        else
-            detail.updates.append(update);
-    }
-    sortNewestFirst(detail.updates, [](const ProjectUpdate& update) { return update.createdAt; });
+    splitUpdates(projectUpdates, &ProjectUpdate::projectId, projectId, detail.updates, detail.deletedUpdates);
     detail.updatesHasMore = false;
     co_return detail;
 }
@@ -121,19 +93,8 @@ QCoro::Task<ProjectDetail> DemoBackend::fetchProject(QString projectId, Cancella
 QCoro::Task<UpdatesPage<ProjectUpdate>> DemoBackend::listProjectUpdates(QString projectId,
                                                                         std::optional<HistoryCursor> cursor,
                                                                         qint64 limit, CancellationToken) {
-    QList<ProjectUpdate> updates;
-    for (const ProjectUpdate& update : projectUpdates) {
-        if (update.projectId == projectId)
-            updates.append(update);
-    }
-    sortNewestFirst(updates, [](const ProjectUpdate& update) { return update.createdAt; });
-    if (cursor) {
-        updates.removeIf([&cursor](const ProjectUpdate& update) {
-            return !isAfterCursor(update.createdAt, update.id, *cursor);
-        });
-    }
-    UpdatesPage<ProjectUpdate> page;
-    std::tie(page.updates, page.hasMore) = firstRows(updates, limit);
+    UpdatesPage<ProjectUpdate> page =
+        updatesPage(projectUpdates, &ProjectUpdate::projectId, projectId, cursor, limit);
     co_return page;
 }
 
@@ -189,7 +150,7 @@ QCoro::Task<ProjectMilestone> DemoBackend::createMilestone(QString projectId, Mi
 
 QCoro::Task<ProjectMilestone> DemoBackend::updateMilestone(QString projectId, QString milestoneId,
                                                            UpdateMilestoneInput input, CancellationToken) {
-    const qsizetype position = indexInProject(milestones, projectId, milestoneId);
+    const qsizetype position = indexInOwner(milestones, &ProjectMilestone::projectId, projectId, milestoneId);
     if (position < 0)
         throw notFound(QStringLiteral("Milestone"));
     const QDateTime at = now();
@@ -210,7 +171,7 @@ QCoro::Task<ProjectMilestone> DemoBackend::updateMilestone(QString projectId, QS
 // Issues that name the milestone keep naming it.
 QCoro::Task<ProjectMilestone> DemoBackend::deleteMilestone(QString projectId, QString milestoneId,
                                                            CancellationToken) {
-    const qsizetype position = indexInProject(milestones, projectId, milestoneId);
+    const qsizetype position = indexInOwner(milestones, &ProjectMilestone::projectId, projectId, milestoneId);
     if (position < 0)
         throw notFound(QStringLiteral("Milestone"));
     ProjectMilestone removed = milestones.takeAt(position);
@@ -221,14 +182,9 @@ QCoro::Task<ProjectUpdate> DemoBackend::postProjectUpdate(QString projectId, Pos
                                                           CancellationToken) {
     const qsizetype position = locateProject(projectId).first;
     const QDateTime at = now();
-    ProjectUpdate update;
-    update.id = newIdentifier(QStringLiteral("pu"));
-    update.projectId = projectId;
-    update.authorId = DemoData::currentUserID;
-    update.health = input.health;
-    update.bodyMd = input.bodyMd;
-    update.createdAt = at;
-    update.updatedAt = at;
+    const ProjectUpdate update =
+        postedUpdate(&ProjectUpdate::projectId, projectId, newIdentifier(QStringLiteral("pu")),
+                     DemoData::currentUserID, input, at);
     projectUpdates.prepend(update);
 
     // The project takes the health of its latest update.
@@ -241,20 +197,11 @@ QCoro::Task<ProjectUpdate> DemoBackend::postProjectUpdate(QString projectId, Pos
 // Editing never reaches the project: only posting carries a health over.
 QCoro::Task<ProjectUpdate> DemoBackend::editProjectUpdate(QString projectId, QString updateId,
                                                           EditStatusUpdateInput input, CancellationToken) {
-    const qsizetype position = indexInProject(projectUpdates, projectId, updateId);
+    const qsizetype position = indexInOwner(projectUpdates, &ProjectUpdate::projectId, projectId, updateId);
     if (position < 0)
         throw notFound(QStringLiteral("Update"));
     ProjectUpdate update = projectUpdates.at(position);
-    if (const auto* content = std::get_if<EditStatusUpdateInput::Content>(&input.change)) {
-        update.health = content->health;
-        update.bodyMd = content->bodyMd;
-    } else if (std::get<EditStatusUpdateInput::Archived>(input.change).archived) {
-        update.archivedAt = now(); // archiving again re-stamps
-    } else {
-        update.archivedAt.reset();
-    }
-    update.workspaceId.reset();
-    update.updatedAt = now();
+    applyUpdateEdit(update, input, now);
     projectUpdates[position] = update;
     co_return update;
 }

@@ -3,6 +3,7 @@
 #include "ai/dispatch/AssistantToolContext.h"
 #include "ai/tools/crm/CrmRecordTools.h"
 #include "ai/tools/crm/CrmText.h"
+#include "ai/tools/MatchQuestion.h"
 #include "ai/tools/ToolDefinitions.h"
 
 namespace orvane {
@@ -63,10 +64,7 @@ QCoro::Task<ToolPlan> CreateCompanyTool::plan(const Arguments& arguments,
     QList<ConfirmLine> lines{{u"Name"_s, arguments.name, {}}};
     AssistantCompanyInput input;
     input.name = arguments.name.trimmed();
-    if (const auto domain = givenDomain(arguments.domain)) {
-        input.domains = QList<QString>{*domain};
-        lines.append({u"Domain"_s, *domain, {}});
-    }
+    input.domains = CrmRecords::firstEntry(givenDomain(arguments.domain), u"Domain"_s, lines);
     const std::shared_ptr<AssistantAPI> api = context.api;
     ToolPlan::Execute execute = [api, input]() -> QCoro::Task<ToolResult> {
         const Company created = co_await api->createCompany(input);
@@ -80,24 +78,15 @@ QCoro::Task<ToolPlan> CreateCompanyTool::plan(const Arguments& arguments,
 QCoro::Task<ToolPlan> UpdateCompanyTool::plan(const Arguments& arguments,
                                               const AssistantToolContext& context) {
     const auto found = co_await context.resolveCompany(arguments.company);
-    if (!found.isFound()) {
-        ToolPlan question = ToolPlan::clarify(*found.clarification());
-        co_return question;
-    }
+    if (auto question = unlessFound(found))
+        co_return std::move(*question);
     const Company company = found.record();
     QList<ConfirmLine> lines{{u"Company"_s, company.name, {}}};
     CompanyChange change;
     change.companyId = company.id;
-    if (const auto name = CrmText::given(arguments.name); name && *name != company.name) {
-        change.name = *name;
-        change.changed.append(u"name"_s);
-        lines.append({u"Name"_s, company.name + u" \u2192 "_s + *name, {}});
-    }
-    if (const auto domain = givenDomain(arguments.domain); domain && !company.domains.contains(*domain)) {
-        change.domain = *domain;
-        change.changed.append(u"domain"_s);
-        lines.append({u"Domain"_s, *domain, {}});
-    }
+    change.name = CrmRecords::renamed(CrmText::given(arguments.name), company.name, change.changed, lines);
+    change.domain = CrmRecords::addedEntry(givenDomain(arguments.domain), company.domains, u"domain"_s,
+                                           u"Domain"_s, change.changed, lines);
     if (change.changed.isEmpty()) {
         ToolPlan question = CrmRecords::nothingToChange(company.name);
         co_return question;

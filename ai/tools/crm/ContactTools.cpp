@@ -3,6 +3,7 @@
 #include "ai/dispatch/AssistantToolContext.h"
 #include "ai/tools/crm/CrmRecordTools.h"
 #include "ai/tools/crm/CrmText.h"
+#include "ai/tools/MatchQuestion.h"
 #include "ai/tools/ToolDefinitions.h"
 
 namespace orvane {
@@ -67,24 +68,16 @@ QCoro::Task<ToolPlan> CreateContactTool::plan(const Arguments& arguments,
     QList<ConfirmLine> lines{{u"Name"_s, arguments.name, {}}};
     AssistantContactInput input;
     input.name = arguments.name.trimmed();
-    if (const auto email = CrmText::given(arguments.email)) {
-        input.emails = QList<QString>{*email};
-        lines.append({u"Email"_s, *email, {}});
-    }
-    if (const auto phone = CrmText::given(arguments.phone)) {
-        input.phones = QList<QString>{*phone};
-        lines.append({u"Phone"_s, *phone, {}});
-    }
+    input.emails = CrmRecords::firstEntry(CrmText::given(arguments.email), u"Email"_s, lines);
+    input.phones = CrmRecords::firstEntry(CrmText::given(arguments.phone), u"Phone"_s, lines);
     if (const auto title = CrmText::given(arguments.jobTitle)) {
         input.jobTitle = *title;
         lines.append({u"Title"_s, *title, {}});
     }
     if (arguments.company && context.meta.companiesTracked) {
         const auto company = co_await context.resolveCompany(*arguments.company);
-        if (!company.isFound()) {
-            ToolPlan question = ToolPlan::clarify(*company.clarification());
-            co_return question;
-        }
+        if (auto question = unlessFound(company))
+            co_return std::move(*question);
         input.companyId = company.record().id;
         lines.append({u"Company"_s, company.record().name, {}});
     }
@@ -101,35 +94,21 @@ QCoro::Task<ToolPlan> CreateContactTool::plan(const Arguments& arguments,
 QCoro::Task<ToolPlan> UpdateContactTool::plan(const Arguments& arguments,
                                               const AssistantToolContext& context) {
     const auto found = co_await context.resolveContact(arguments.contact);
-    if (!found.isFound()) {
-        ToolPlan question = ToolPlan::clarify(*found.clarification());
-        co_return question;
-    }
+    if (auto question = unlessFound(found))
+        co_return std::move(*question);
     const Contact contact = found.record();
     QList<ConfirmLine> lines{{u"Contact"_s, contact.name, {}}};
     ContactChange change;
     change.contactId = contact.id;
-    if (const auto name = CrmText::given(arguments.name); name && *name != contact.name) {
-        change.name = *name;
-        change.changed.append(u"name"_s);
-        lines.append({u"Name"_s, contact.name + u" \u2192 "_s + *name, {}});
-    }
-    if (const auto email = CrmText::given(arguments.email); email && !contact.emails.contains(*email)) {
-        change.email = *email;
-        change.changed.append(u"email"_s);
-        lines.append({u"Email"_s, *email, {}});
-    }
-    if (const auto phone = CrmText::given(arguments.phone); phone && !contact.phones.contains(*phone)) {
-        change.phone = *phone;
-        change.changed.append(u"phone"_s);
-        lines.append({u"Phone"_s, *phone, {}});
-    }
+    change.name = CrmRecords::renamed(CrmText::given(arguments.name), contact.name, change.changed, lines);
+    change.email = CrmRecords::addedEntry(CrmText::given(arguments.email), contact.emails, u"email"_s,
+                                          u"Email"_s, change.changed, lines);
+    change.phone = CrmRecords::addedEntry(CrmText::given(arguments.phone), contact.phones, u"phone"_s,
+                                          u"Phone"_s, change.changed, lines);
     if (arguments.company && context.meta.companiesTracked) {
         const auto company = co_await context.resolveCompany(*arguments.company);
-        if (!company.isFound()) {
-            ToolPlan question = ToolPlan::clarify(*company.clarification());
-            co_return question;
-        }
+        if (auto question = unlessFound(company))
+            co_return std::move(*question);
         if (contact.companyId != company.record().id) {
             change.companyId = company.record().id;
             change.changed.append(u"company"_s);

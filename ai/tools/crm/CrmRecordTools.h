@@ -49,6 +49,38 @@ inline std::optional<QList<QString>> withAdded(const QList<QString>& stored,
     return stored + QList<QString>{*value};
 }
 
+// A new record's list (of addresses, numbers, domains) holding the one given entry, with its
+// line on the card; nothing when none is given.
+inline std::optional<QList<QString>> firstEntry(const std::optional<QString>& given, const QString& title,
+                                                QList<ConfirmLine>& lines) {
+    if (!given)
+        return std::nullopt;
+    lines.append({title, *given, {}});
+    return QList<QString>{*given};
+}
+
+// A new name when given and different from `current`, noted on the update card ("old → new").
+inline std::optional<QString> renamed(const std::optional<QString>& given, const QString& current,
+                                      QStringList& changed, QList<ConfirmLine>& lines) {
+    if (!given || *given == current)
+        return std::nullopt;
+    changed.append(QStringLiteral("name"));
+    lines.append({QStringLiteral("Name"), current + QStringLiteral(" \u2192 ") + *given, {}});
+    return given;
+}
+
+// An entry to add to a record's list when given and not listed yet, noted on the update card
+// under `title` with `word` among the changed fields.
+inline std::optional<QString> addedEntry(const std::optional<QString>& given, const QList<QString>& stored,
+                                         const QString& word, const QString& title, QStringList& changed,
+                                         QList<ConfirmLine>& lines) {
+    if (!given || stored.contains(*given))
+        return std::nullopt;
+    changed.append(word);
+    lines.append({title, *given, {}});
+    return given;
+}
+
 inline ToolPlan nothingToChange(const QString& name) {
     return ToolPlan::clarify(ToolResult::clarification(CrmText::nothingToChange(name)));
 }

@@ -3,6 +3,7 @@
 #include "ai/dispatch/AssistantToolContext.h"
 #include "ai/tools/crm/CrmText.h"
 #include "ai/tools/crm/DealTools.h"
+#include "ai/tools/MatchQuestion.h"
 #include "ai/tools/ToolDefinitions.h"
 
 namespace orvane {
@@ -40,16 +41,12 @@ AmountReading readAmount(const std::optional<QString>& value) {
 
 QCoro::Task<ToolPlan> MoveDealTool::plan(const Arguments& arguments, const AssistantToolContext& context) {
     const auto found = co_await context.resolveDeal(arguments.deal);
-    if (!found.isFound()) {
-        ToolPlan question = ToolPlan::clarify(*found.clarification());
-        co_return question;
-    }
+    if (auto question = unlessFound(found))
+        co_return std::move(*question);
     const Deal deal = found.record();
     const auto stage = context.resolveStage(arguments.stageName);
-    if (!stage.isFound()) {
-        ToolPlan question = ToolPlan::clarify(*stage.clarification());
-        co_return question;
-    }
+    if (auto question = unlessFound(stage))
+        co_return std::move(*question);
     const DealStage target = stage.record();
     if (target.id == deal.stageId) {
         ToolPlan question = ToolPlan::clarify(
@@ -87,10 +84,8 @@ QCoro::Task<ToolPlan> CreateDealTool::plan(const Arguments& arguments, const Ass
     }
     const auto links =
         co_await DealTools::resolveLinks(arguments.owner, arguments.company, arguments.contact, context);
-    if (!links.isFound()) {
-        ToolPlan question = ToolPlan::clarify(*links.clarification());
-        co_return question;
-    }
+    if (auto question = unlessFound(links))
+        co_return std::move(*question);
     input.ownerId = links.record().ownerId;
     input.companyId = links.record().companyId;
     if (links.record().contactId)
@@ -98,10 +93,8 @@ QCoro::Task<ToolPlan> CreateDealTool::plan(const Arguments& arguments, const Ass
     lines.append(links.record().lines);
     if (arguments.stage) {
         const auto stage = context.resolveStage(*arguments.stage);
-        if (!stage.isFound()) {
-            ToolPlan question = ToolPlan::clarify(*stage.clarification());
-            co_return question;
-        }
+        if (auto question = unlessFound(stage))
+            co_return std::move(*question);
         input.stageId = stage.record().id;
         lines.append({u"Stage"_s, stage.record().name, {}});
     }
@@ -117,10 +110,8 @@ QCoro::Task<ToolPlan> CreateDealTool::plan(const Arguments& arguments, const Ass
 
 QCoro::Task<ToolPlan> UpdateDealTool::plan(const Arguments& arguments, const AssistantToolContext& context) {
     const auto found = co_await context.resolveDeal(arguments.deal);
-    if (!found.isFound()) {
-        ToolPlan question = ToolPlan::clarify(*found.clarification());
-        co_return question;
-    }
+    if (auto question = unlessFound(found))
+        co_return std::move(*question);
     const Deal deal = found.record();
     QList<ConfirmLine> lines{{DealTools::pipelineWord(context.meta), deal.name, {}}};
     AssistantDealInput input;
@@ -147,10 +138,8 @@ QCoro::Task<ToolPlan> UpdateDealTool::plan(const Arguments& arguments, const Ass
     }
     const auto links =
         co_await DealTools::resolveLinks(arguments.owner, arguments.company, std::nullopt, context);
-    if (!links.isFound()) {
-        ToolPlan question = ToolPlan::clarify(*links.clarification());
-        co_return question;
-    }
+    if (auto question = unlessFound(links))
+        co_return std::move(*question);
     if (links.record().ownerId && links.record().ownerId != deal.ownerId) {
         input.ownerId = links.record().ownerId;
         changed.append(u"owner"_s);

@@ -122,10 +122,8 @@ QCoro::Task<ToolResult> closeCycle(std::shared_ptr<AssistantAPI> api, QString cy
 
 QCoro::Task<ToolPlan> CreateCycleTool::plan(const Arguments& arguments, const AssistantToolContext& context) {
     const auto team = context.resolveTeam(arguments.team);
-    if (!team.isFound()) {
-        ToolPlan ask = ToolPlan::clarify(*team.clarification());
-        co_return ask;
-    }
+    if (auto ask = unlessFound(team))
+        co_return std::move(*ask);
     const QDateTime now = context.now ? context.now() : QDateTime::currentDateTime();
     const auto first = cycleDay(context, arguments.startsAt, true, now);
     if (!first) {
@@ -216,10 +214,8 @@ QCoro::Task<ToolPlan> AssignIssueToCycleTool::plan(const Arguments& arguments,
         co_return plan;
     }
     const auto cycle = co_await context.resolveCycle(arguments.cycle);
-    if (!cycle.isFound()) {
-        ToolPlan ask = ToolPlan::clarify(*cycle.clarification());
-        co_return ask;
-    }
+    if (auto ask = unlessFound(cycle))
+        co_return std::move(*ask);
     const Cycle target = cycle.record();
     if (issue.cycleId == target.id) {
         ToolPlan ask = question(identifier + u" is already in "_s + target.displayName() + u"."_s);
@@ -236,19 +232,15 @@ QCoro::Task<ToolPlan> AssignIssueToCycleTool::plan(const Arguments& arguments,
 
 QCoro::Task<ToolPlan> CloseCycleTool::plan(const Arguments& arguments, const AssistantToolContext& context) {
     const auto cycle = co_await context.resolveCycle(arguments.cycle);
-    if (!cycle.isFound()) {
-        ToolPlan ask = ToolPlan::clarify(*cycle.clarification());
-        co_return ask;
-    }
+    if (auto ask = unlessFound(cycle))
+        co_return std::move(*ask);
     const Cycle closing = cycle.record();
     QList<ConfirmLine> lines{{u"Close"_s, closing.displayName(), std::nullopt}};
     CloseCycleInput input;
     if (const auto into = nonBlank(arguments.moveIncompleteTo)) {
         const auto receiving = co_await context.resolveCycle(*into);
-        if (!receiving.isFound()) {
-            ToolPlan ask = ToolPlan::clarify(*receiving.clarification());
-            co_return ask;
-        }
+        if (auto ask = unlessFound(receiving))
+            co_return std::move(*ask);
         if (receiving.record().id == closing.id) {
             ToolPlan ask = question(u"Unfinished work can\u2019t move into the cycle being closed."_s);
             co_return ask;

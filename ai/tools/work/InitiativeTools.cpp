@@ -40,7 +40,7 @@ QCoro::Task<ToolResult> linkProject(std::shared_ptr<AssistantAPI> api, Project p
     (void)co_await api->updateProject(project.id, input);
     ToolResult result = withChip(
         ToolJSON::status(u"linked"_s, {{u"project"_s, project.name}, {u"initiative"_s, initiative.name}}),
-        SuggestionChip::open(project.name, u"/projects/"_s + project.id));
+        projectChip(project));
     co_return result;
 }
 
@@ -54,8 +54,7 @@ QCoro::Task<ToolResult> postUpdate(std::shared_ptr<AssistantAPI> api, Initiative
 QCoro::Task<ToolResult> editUpdate(std::shared_ptr<AssistantAPI> api, Initiative initiative, QString updateId,
                                    EditStatusUpdateInput edit) {
     co_await api->editInitiativeUpdate(initiative.id, updateId, edit);
-    const bool removal = std::holds_alternative<EditStatusUpdateInput::Archived>(edit.change);
-    ToolResult result = initiativeResult(removal ? u"removed"_s : u"edited"_s, initiative);
+    ToolResult result = updateEditResult(edit, u"initiative"_s, initiative.name, initiativeChip(initiative));
     co_return result;
 }
 
@@ -66,33 +65,17 @@ QCoro::Task<ToolPlan> CreateInitiativeTool::plan(const Arguments& arguments,
     QList<ConfirmLine> lines{{u"Name"_s, arguments.name, std::nullopt}};
     CreateInitiativeInput input;
     input.name = arguments.name.trimmed();
-    if (const auto objective = nonBlank(arguments.objectiveMd)) {
-        input.objectiveMd = objective;
-        lines.append({u"Objective"_s, truncateWithEllipsis(*objective, 120), std::nullopt});
-    }
+    pickText(arguments.objectiveMd, u"Objective"_s, input.objectiveMd, lines);
     if (arguments.priority) {
         input.priority = IssuePriority::fromWire(wireWord(*arguments.priority));
         lines.append({u"Priority"_s, wireWord(*arguments.priority), std::nullopt});
     }
     if (arguments.owner) {
-        const auto member = context.resolveMember(*arguments.owner);
-        if (!member.isFound()) {
-            ToolPlan ask = ToolPlan::clarify(*member.clarification());
-            co_return ask;
-        }
-        input.ownerId = member.record().id;
-        lines.append({u"Owner"_s, context.meta.userName(member.record().id).value_or(member.record().label),
-                      std::nullopt});
+        if (auto ask = pickPerson(context, *arguments.owner, u"Owner"_s, input.ownerId, lines))
+            co_return std::move(*ask);
     }
-    const DayReading target = readDay(context, arguments.targetDate);
-    if (target.question) {
-        ToolPlan ask = *target.question;
-        co_return ask;
-    }
-    if (target.day) {
-        input.targetDate = target.day;
-        lines.append({u"Target"_s, target.day->isoString(), std::nullopt});
-    }
+    if (auto ask = pickDay(context, arguments.targetDate, u"Target"_s, input.targetDate, lines))
+        co_return std::move(*ask);
     auto api = context.api;
     ToolPlan::Execute execute = [api, input]() { return createInitiative(api, input); };
     ToolPlan plan = ToolPlan::confirm(lines, execute);
@@ -102,44 +85,25 @@ QCoro::Task<ToolPlan> CreateInitiativeTool::plan(const Arguments& arguments,
 QCoro::Task<ToolPlan> UpdateInitiativeTool::plan(const Arguments& arguments,
                                                  const AssistantToolContext& context) {
     const auto match = co_await context.resolveInitiative(arguments.initiative);
-    if (!match.isFound()) {
-        ToolPlan ask = ToolPlan::clarify(*match.clarification());
-        co_return ask;
-    }
+    if (auto ask = unlessFound(match))
+        co_return std::move(*ask);
     const Initiative initiative = match.record();
     ChangeCard card{{{u"Initiative"_s, initiative.name, std::nullopt}}, {}};
     UpdateInitiativeInput input;
-    if (const auto name = nonBlank(arguments.name); name && *name != initiative.name) {
-        input.name = name;
-        card.add(u"name"_s, u"Name"_s, arrow(initiative.name, *name));
-    }
-    if (arguments.status) {
-        const QString word = wireWord(*arguments.status);
-        if (word != initiative.status.wireValue()) {
-            input.status = InitiativeStatus::fromWire(word);
-            card.add(u"status"_s, u"Status"_s, arrow(initiative.status.wireValue(), word));
-        }
-    }
-    if (const auto objective = nonBlank(arguments.objectiveMd);
-        objective && initiative.objectiveMd != objective) {
-        input.objectiveMd = *objective;
-        card.add(u"objective"_s, u"Objective"_s, truncateWithEllipsis(*objective, 120));
-    }
+    changeName(arguments.name, initiative.name, input.name, card);
+    input.status = changeStatus(arguments.status, initiative.status, card);
+    changeText(arguments.objectiveMd, initiative.objectiveMd, u"Objective"_s, u"objective"_s,
+               input.objectiveMd, card);
     if (arguments.owner) {
         if (auto ask = changePerson(context, *arguments.owner, initiative.ownerId, u"Owner"_s, u"owner"_s,
                                     input.ownerId, card))
             co_return std::move(*ask);
     }
-    const DayReading target = readDay(context, arguments.targetDate);
-    if (target.question) {
-        ToolPlan ask = *target.question;
-        co_return ask;
-    }
-    changeDay(target.day, initiative.targetDate, u"Target"_s, u"target date"_s, input.targetDate, card);
-    if (card.changed.isEmpty()) {
-        ToolPlan ask = question(nothingToChange(initiative.name));
-        co_return ask;
-    }
+    if (auto ask = changeDay(context, arguments.targetDate, initiative.targetDate, u"Target"_s,
+                             u"target date"_s, input.targetDate, card))
+        co_return std::move(*ask);
+    if (auto ask = unlessChanged(card, initiative.name))
+        co_return std::move(*ask);
     auto api = context.api;
     const QString initiativeId = initiative.id;
     ToolPlan::Execute execute = [api, initiativeId, input, changed = card.changed]() {
@@ -152,15 +116,11 @@ QCoro::Task<ToolPlan> UpdateInitiativeTool::plan(const Arguments& arguments,
 QCoro::Task<ToolPlan> LinkProjectToInitiativeTool::plan(const Arguments& arguments,
                                                         const AssistantToolContext& context) {
     const auto project = co_await context.resolveProject(arguments.project);
-    if (!project.isFound()) {
-        ToolPlan ask = ToolPlan::clarify(*project.clarification());
-        co_return ask;
-    }
+    if (auto ask = unlessFound(project))
+        co_return std::move(*ask);
     const auto initiative = co_await context.resolveInitiative(arguments.initiative);
-    if (!initiative.isFound()) {
-        ToolPlan ask = ToolPlan::clarify(*initiative.clarification());
-        co_return ask;
-    }
+    if (auto ask = unlessFound(initiative))
+        co_return std::move(*ask);
     const Project linked = project.record();
     const Initiative target = initiative.record();
     if (linked.initiativeId == target.id) {
@@ -178,10 +138,8 @@ QCoro::Task<ToolPlan> LinkProjectToInitiativeTool::plan(const Arguments& argumen
 QCoro::Task<ToolPlan> PostInitiativeUpdateTool::plan(const Arguments& arguments,
                                                      const AssistantToolContext& context) {
     const auto match = co_await context.resolveInitiative(arguments.initiative);
-    if (!match.isFound()) {
-        ToolPlan ask = ToolPlan::clarify(*match.clarification());
-        co_return ask;
-    }
+    if (auto ask = unlessFound(match))
+        co_return std::move(*ask);
     const Initiative initiative = match.record();
     auto api = context.api;
     ToolPlan plan = postUpdatePlan(
@@ -193,10 +151,8 @@ QCoro::Task<ToolPlan> PostInitiativeUpdateTool::plan(const Arguments& arguments,
 QCoro::Task<ToolPlan> EditInitiativeUpdateTool::plan(const Arguments& arguments,
                                                      const AssistantToolContext& context) {
     const auto match = co_await context.resolveInitiative(arguments.initiative);
-    if (!match.isFound()) {
-        ToolPlan ask = ToolPlan::clarify(*match.clarification());
-        co_return ask;
-    }
+    if (auto ask = unlessFound(match))
+        co_return std::move(*ask);
     const Initiative initiative = match.record();
     const QString initiativeId = initiative.id;
     const InitiativeDetail detail = co_await context.api->fetchInitiative(initiativeId);

@@ -148,10 +148,8 @@ QCoro::Task<ToolPlan> RemoveAttachmentTool::plan(const Arguments& arguments,
     } else if (const auto* ambiguous = std::get_if<NameResolution::Ambiguous>(&resolution.value)) {
         const auto picked =
             context.describeMatches(u"attachment"_s, arguments.attachment, ambiguous->candidates);
-        if (!picked.isFound()) {
-            ToolPlan ask = ToolPlan::clarify(*picked.clarification());
-            co_return ask;
-        }
+        if (auto ask = unlessFound(picked))
+            co_return std::move(*ask);
         title = picked.record().id;
     }
     const IssueAttachment* attachment = nullptr;

@@ -73,10 +73,8 @@ QCoro::Task<ToolPlan> CreateIssueTool::plan(const Arguments& arguments, const As
         const auto member = context.resolveMember(*arguments.assignee, u"No member here is called "_s +
                                                                            quoted(*arguments.assignee) +
                                                                            u". Who should it be?"_s);
-        if (!member.isFound()) {
-            ToolPlan ask = ToolPlan::clarify(*member.clarification());
-            co_return ask;
-        }
+        if (auto ask = unlessFound(member))
+            co_return std::move(*ask);
         assignee = member.record();
         input.assigneeId = assignee->id;
         lines.append(
@@ -86,10 +84,8 @@ QCoro::Task<ToolPlan> CreateIssueTool::plan(const Arguments& arguments, const As
     std::optional<Project> project;
     if (arguments.project) {
         const auto match = co_await context.resolveProject(*arguments.project);
-        if (!match.isFound()) {
-            ToolPlan ask = ToolPlan::clarify(*match.clarification());
-            co_return ask;
-        }
+        if (auto ask = unlessFound(match))
+            co_return std::move(*ask);
         project = match.record();
         input.projectId = project->id;
         input.initiativeId = project->initiativeId;
@@ -117,10 +113,8 @@ QCoro::Task<ToolPlan> CreateIssueTool::plan(const Arguments& arguments, const As
 
     if (arguments.status) {
         const auto status = context.resolveStatus(*arguments.status, teamId);
-        if (!status.isFound()) {
-            ToolPlan ask = ToolPlan::clarify(*status.clarification());
-            co_return ask;
-        }
+        if (auto ask = unlessFound(status))
+            co_return std::move(*ask);
         input.statusId = status.record().id;
         lines.append({u"Status"_s, status.record().name, std::nullopt});
     }
@@ -203,10 +197,8 @@ QCoro::Task<ToolPlan> UpdateIssueTool::plan(const Arguments& arguments, const As
     }
     if (arguments.status) {
         const auto status = context.resolveStatus(*arguments.status, issue.teamId);
-        if (!status.isFound()) {
-            ToolPlan ask = ToolPlan::clarify(*status.clarification());
-            co_return ask;
-        }
+        if (auto ask = unlessFound(status))
+            co_return std::move(*ask);
         if (status.record().id != issue.statusId) {
             input.statusId = status.record().id;
             changed.append(u"status"_s);
@@ -233,10 +225,8 @@ QCoro::Task<ToolPlan> UpdateIssueTool::plan(const Arguments& arguments, const As
             }
         } else {
             const auto member = context.resolveMember(*arguments.assignee);
-            if (!member.isFound()) {
-                ToolPlan ask = ToolPlan::clarify(*member.clarification());
-                co_return ask;
-            }
+            if (auto ask = unlessFound(member))
+                co_return std::move(*ask);
             const ResolvedField& person = member.record();
             if (issue.assigneeId != person.id) {
                 input.assigneeId = person.id;
@@ -250,10 +240,8 @@ QCoro::Task<ToolPlan> UpdateIssueTool::plan(const Arguments& arguments, const As
     }
     if (arguments.project) {
         const auto project = co_await context.resolveProject(*arguments.project);
-        if (!project.isFound()) {
-            ToolPlan ask = ToolPlan::clarify(*project.clarification());
-            co_return ask;
-        }
+        if (auto ask = unlessFound(project))
+            co_return std::move(*ask);
         if (issue.projectId != project.record().id) {
             input.projectId = project.record().id;
             changed.append(u"project"_s);

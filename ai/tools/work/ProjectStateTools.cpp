@@ -10,10 +10,6 @@ using namespace worktools;
 
 namespace {
 
-SuggestionChip projectChip(const Project& project) {
-    return SuggestionChip::open(project.name, u"/projects/"_s + project.id);
-}
-
 QCoro::Task<ToolResult> postUpdate(std::shared_ptr<AssistantAPI> api, Project project,
                                    PostStatusUpdateInput input) {
     const ProjectUpdate posted = co_await api->postProjectUpdate(project.id, input);
@@ -25,9 +21,7 @@ QCoro::Task<ToolResult> postUpdate(std::shared_ptr<AssistantAPI> api, Project pr
 QCoro::Task<ToolResult> editUpdate(std::shared_ptr<AssistantAPI> api, Project project, QString updateId,
                                    EditStatusUpdateInput edit) {
     co_await api->editProjectUpdate(project.id, updateId, edit);
-    const bool removal = std::holds_alternative<EditStatusUpdateInput::Archived>(edit.change);
-    ToolResult result =
-        recordResult(removal ? u"removed"_s : u"edited"_s, u"project"_s, project.name, projectChip(project));
+    ToolResult result = updateEditResult(edit, u"project"_s, project.name, projectChip(project));
     co_return result;
 }
 
@@ -87,10 +81,8 @@ QCoro::Task<ToolResult> GetProjectStateTool::run(const Arguments& arguments,
 QCoro::Task<ToolPlan> PostProjectUpdateTool::plan(const Arguments& arguments,
                                                   const AssistantToolContext& context) {
     const auto match = co_await context.resolveProject(arguments.project);
-    if (!match.isFound()) {
-        ToolPlan ask = ToolPlan::clarify(*match.clarification());
-        co_return ask;
-    }
+    if (auto ask = unlessFound(match))
+        co_return std::move(*ask);
     const Project project = match.record();
     auto api = context.api;
     ToolPlan plan = postUpdatePlan(
@@ -102,10 +94,8 @@ QCoro::Task<ToolPlan> PostProjectUpdateTool::plan(const Arguments& arguments,
 QCoro::Task<ToolPlan> EditProjectUpdateTool::plan(const Arguments& arguments,
                                                   const AssistantToolContext& context) {
     const auto match = co_await context.resolveProject(arguments.project);
-    if (!match.isFound()) {
-        ToolPlan ask = ToolPlan::clarify(*match.clarification());
-        co_return ask;
-    }
+    if (auto ask = unlessFound(match))
+        co_return std::move(*ask);
     const Project project = match.record();
     const QString projectId = project.id;
     const ProjectDetail detail = co_await context.api->fetchProject(projectId);

@@ -10,10 +10,6 @@ using namespace worktools;
 
 namespace {
 
-SuggestionChip projectChip(const Project& project) {
-    return SuggestionChip::open(project.name, u"/projects/"_s + project.id);
-}
-
 ToolResult projectResult(const QString& status, const Project& project,
                          QList<std::pair<QString, JSONValue>> extra = {}) {
     return recordResult(status, u"project"_s, project.name, projectChip(project), std::move(extra));
@@ -68,37 +64,14 @@ QCoro::Task<ToolPlan> CreateProjectTool::plan(const Arguments& arguments,
         lines.append({u"Team"_s, team.record().name, std::nullopt});
     }
     if (arguments.lead) {
-        const auto member = context.resolveMember(*arguments.lead);
-        if (!member.isFound()) {
-            ToolPlan ask = ToolPlan::clarify(*member.clarification());
-            co_return ask;
-        }
-        input.leadId = member.record().id;
-        lines.append({u"Lead"_s, context.meta.userName(member.record().id).value_or(member.record().label),
-                      std::nullopt});
+        if (auto ask = pickPerson(context, *arguments.lead, u"Lead"_s, input.leadId, lines))
+            co_return std::move(*ask);
     }
-    if (const auto summary = nonBlank(arguments.summary)) {
-        input.summary = summary;
-        lines.append({u"Summary"_s, truncateWithEllipsis(*summary, 120), std::nullopt});
-    }
-    const DayReading start = readDay(context, arguments.startDate);
-    if (start.question) {
-        ToolPlan ask = *start.question;
-        co_return ask;
-    }
-    if (start.day) {
-        input.startDate = start.day;
-        lines.append({u"Start"_s, start.day->isoString(), std::nullopt});
-    }
-    const DayReading target = readDay(context, arguments.targetDate);
-    if (target.question) {
-        ToolPlan ask = *target.question;
-        co_return ask;
-    }
-    if (target.day) {
-        input.targetDate = target.day;
-        lines.append({u"Target"_s, target.day->isoString(), std::nullopt});
-    }
+    pickText(arguments.summary, u"Summary"_s, input.summary, lines);
+    if (auto ask = pickDay(context, arguments.startDate, u"Start"_s, input.startDate, lines))
+        co_return std::move(*ask);
+    if (auto ask = pickDay(context, arguments.targetDate, u"Target"_s, input.targetDate, lines))
+        co_return std::move(*ask);
     auto api = context.api;
     ToolPlan::Execute execute = [api, input]() { return createProject(api, input); };
     ToolPlan plan = ToolPlan::confirm(lines, execute);
@@ -108,54 +81,29 @@ QCoro::Task<ToolPlan> CreateProjectTool::plan(const Arguments& arguments,
 QCoro::Task<ToolPlan> UpdateProjectTool::plan(const Arguments& arguments,
                                               const AssistantToolContext& context) {
     const auto match = co_await context.resolveProject(arguments.project);
-    if (!match.isFound()) {
-        ToolPlan ask = ToolPlan::clarify(*match.clarification());
-        co_return ask;
-    }
+    if (auto ask = unlessFound(match))
+        co_return std::move(*ask);
     const Project project = match.record();
     ChangeCard card{{{u"Project"_s, project.name, std::nullopt}}, {}};
     UpdateProjectInput input;
-    if (const auto name = nonBlank(arguments.name); name && *name != project.name) {
-        input.name = name;
-        card.add(u"name"_s, u"Name"_s, arrow(project.name, *name));
-    }
-    if (arguments.status) {
-        const QString word = wireWord(*arguments.status);
-        if (word != project.status.wireValue()) {
-            input.status = ProjectStatus::fromWire(word);
-            card.add(u"status"_s, u"Status"_s, arrow(project.status.wireValue(), word));
-        }
-    }
+    changeName(arguments.name, project.name, input.name, card);
+    input.status = changeStatus(arguments.status, project.status, card);
     if (arguments.lead) {
         if (auto ask = changePerson(context, *arguments.lead, project.leadId, u"Lead"_s, u"lead"_s,
                                     input.leadId, card))
             co_return std::move(*ask);
     }
-    if (const auto summary = nonBlank(arguments.summary); summary && project.summary != summary) {
-        input.summary = *summary;
-        card.add(u"summary"_s, u"Summary"_s, truncateWithEllipsis(*summary, 120));
-    }
-    const DayReading start = readDay(context, arguments.startDate);
-    if (start.question) {
-        ToolPlan ask = *start.question;
-        co_return ask;
-    }
-    changeDay(start.day, project.startDate, u"Start"_s, u"start date"_s, input.startDate, card);
-    const DayReading target = readDay(context, arguments.targetDate);
-    if (target.question) {
-        ToolPlan ask = *target.question;
-        co_return ask;
-    }
-    changeDay(target.day, project.targetDate, u"Target"_s, u"target date"_s, input.targetDate, card);
-    if (arguments.archived && *arguments.archived != project.archivedAt.has_value()) {
-        input.archived = *arguments.archived;
-        card.add(*arguments.archived ? u"archived"_s : u"restored"_s,
-                 *arguments.archived ? u"Archive"_s : u"Restore"_s, project.name);
-    }
-    if (card.changed.isEmpty()) {
-        ToolPlan ask = question(nothingToChange(project.name));
-        co_return ask;
-    }
+    changeText(arguments.summary, project.summary, u"Summary"_s, u"summary"_s, input.summary, card);
+    if (auto ask = changeDay(context, arguments.startDate, project.startDate, u"Start"_s, u"start date"_s,
+                             input.startDate, card))
+        co_return std::move(*ask);
+    if (auto ask = changeDay(context, arguments.targetDate, project.targetDate, u"Target"_s, u"target date"_s,
+                             input.targetDate, card))
+        co_return std::move(*ask);
+    changeFlag(arguments.archived, project.archivedAt.has_value(), {u"archived"_s, u"Archive"_s},
+               {u"restored"_s, u"Restore"_s}, project.name, input.archived, card);
+    if (auto ask = unlessChanged(card, project.name))
+        co_return std::move(*ask);
     auto api = context.api;
     const QString projectId = project.id;
     ToolPlan::Execute execute = [api, projectId, input, changed = card.changed]() {
@@ -168,25 +116,16 @@ QCoro::Task<ToolPlan> UpdateProjectTool::plan(const Arguments& arguments,
 QCoro::Task<ToolPlan> CreateMilestoneTool::plan(const Arguments& arguments,
                                                 const AssistantToolContext& context) {
     const auto match = co_await context.resolveProject(arguments.project);
-    if (!match.isFound()) {
-        ToolPlan ask = ToolPlan::clarify(*match.clarification());
-        co_return ask;
-    }
+    if (auto ask = unlessFound(match))
+        co_return std::move(*ask);
     const Project project = match.record();
     QList<ConfirmLine> lines{{u"Project"_s, project.name, std::nullopt},
                              {u"Milestone"_s, arguments.name, std::nullopt}};
     MilestoneInput input;
     input.name = arguments.name.trimmed();
     input.descriptionMd = nonBlank(arguments.descriptionMd);
-    const DayReading target = readDay(context, arguments.targetDate);
-    if (target.question) {
-        ToolPlan ask = *target.question;
-        co_return ask;
-    }
-    if (target.day) {
-        input.targetDate = target.day;
-        lines.append({u"Target"_s, target.day->isoString(), std::nullopt});
-    }
+    if (auto ask = pickDay(context, arguments.targetDate, u"Target"_s, input.targetDate, lines))
+        co_return std::move(*ask);
     auto api = context.api;
     ToolPlan::Execute execute = [api, project, input]() { return createMilestone(api, project, input); };
     ToolPlan plan = ToolPlan::confirm(lines, execute);
@@ -196,41 +135,26 @@ QCoro::Task<ToolPlan> CreateMilestoneTool::plan(const Arguments& arguments,
 QCoro::Task<ToolPlan> UpdateMilestoneTool::plan(const Arguments& arguments,
                                                 const AssistantToolContext& context) {
     const auto match = co_await context.resolveProject(arguments.project);
-    if (!match.isFound()) {
-        ToolPlan ask = ToolPlan::clarify(*match.clarification());
-        co_return ask;
-    }
+    if (auto ask = unlessFound(match))
+        co_return std::move(*ask);
     const Project project = match.record();
     const QString projectId = project.id;
     const ProjectDetail detail = co_await context.api->fetchProject(projectId);
     const auto found = context.resolveMilestone(arguments.milestone, detail);
-    if (!found.isFound()) {
-        ToolPlan ask = ToolPlan::clarify(*found.clarification());
-        co_return ask;
-    }
+    if (auto ask = unlessFound(found))
+        co_return std::move(*ask);
     const ProjectMilestone milestone = found.record();
     ChangeCard card{
         {{u"Project"_s, project.name, std::nullopt}, {u"Milestone"_s, milestone.name, std::nullopt}}, {}};
     UpdateMilestoneInput input;
-    if (const auto name = nonBlank(arguments.name); name && *name != milestone.name) {
-        input.name = name;
-        card.add(u"name"_s, u"Name"_s, arrow(milestone.name, *name));
-    }
-    const DayReading target = readDay(context, arguments.targetDate);
-    if (target.question) {
-        ToolPlan ask = *target.question;
-        co_return ask;
-    }
-    changeDay(target.day, milestone.targetDate, u"Target"_s, u"target date"_s, input.targetDate, card);
-    if (arguments.completed && *arguments.completed != milestone.completedAt.has_value()) {
-        input.completed = *arguments.completed;
-        card.add(*arguments.completed ? u"completed"_s : u"reopened"_s,
-                 *arguments.completed ? u"Complete"_s : u"Reopen"_s, milestone.name);
-    }
-    if (card.changed.isEmpty()) {
-        ToolPlan ask = question(nothingToChange(milestone.name));
-        co_return ask;
-    }
+    changeName(arguments.name, milestone.name, input.name, card);
+    if (auto ask = changeDay(context, arguments.targetDate, milestone.targetDate, u"Target"_s,
+                             u"target date"_s, input.targetDate, card))
+        co_return std::move(*ask);
+    changeFlag(arguments.completed, milestone.completedAt.has_value(), {u"completed"_s, u"Complete"_s},
+               {u"reopened"_s, u"Reopen"_s}, milestone.name, input.completed, card);
+    if (auto ask = unlessChanged(card, milestone.name))
+        co_return std::move(*ask);
     auto api = context.api;
     const QString milestoneId = milestone.id;
     ToolPlan::Execute execute = [api, project, milestoneId, input, changed = card.changed]() {

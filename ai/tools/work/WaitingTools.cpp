@@ -195,10 +195,8 @@ QCoro::Task<ToolPlan> ResolveWaitingItemTool::plan(const Arguments& arguments,
             co_return question;
         }
         const auto member = context.resolveMember(to);
-        if (!member.isFound()) {
-            ToolPlan question = ToolPlan::clarify(*member.clarification());
-            co_return question;
-        }
+        if (auto question = unlessFound(member))
+            co_return std::move(*question);
         resolution = WaitingResolution::reassign(member.record().id);
         lines.append(ConfirmLine{u"Hand to"_s,
                                  context.meta.userName(member.record().id).value_or(member.record().label),
@@ -243,10 +241,8 @@ QCoro::Task<ToolPlan> CaptureInquiryTool::plan(const Arguments& arguments,
         lines.append({u"Email"_s, *email, std::nullopt});
     if (arguments.owner) {
         const auto member = context.resolveMember(*arguments.owner);
-        if (!member.isFound()) {
-            ToolPlan ask = ToolPlan::clarify(*member.clarification());
-            co_return ask;
-        }
+        if (auto ask = unlessFound(member))
+            co_return std::move(*ask);
         input.ownerId = member.record().id;
         lines.append({u"Owner"_s, context.meta.userName(member.record().id).value_or(member.record().label),
                       std::nullopt});

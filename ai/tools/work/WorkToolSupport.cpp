@@ -216,12 +216,121 @@ std::optional<ToolPlan> changePerson(const AssistantToolContext& context, const 
     return std::nullopt;
 }
 
-void changeDay(const std::optional<CalendarDay>& day, const std::optional<CalendarDay>& current,
-               const QString& title, const QString& word, Patch<CalendarDay>& field, ChangeCard& card) {
+std::optional<ToolPlan> changeDay(const AssistantToolContext& context, const std::optional<QString>& phrase,
+                                  const std::optional<CalendarDay>& current, const QString& title,
+                                  const QString& word, Patch<CalendarDay>& field, ChangeCard& card) {
+    const DayReading reading = readDay(context, phrase);
+    if (reading.question)
+        return reading.question;
+    const std::optional<CalendarDay>& day = reading.day;
     if (!day || current == day)
-        return;
+        return std::nullopt;
     field = *day;
     card.add(word, title, arrow(current ? current->isoString() : dash(), day->isoString()));
+    return std::nullopt;
+}
+
+void changeName(const std::optional<QString>& name, const QString& current, std::optional<QString>& field,
+                ChangeCard& card) {
+    const auto chosen = nonBlank(name);
+    if (!chosen || *chosen == current)
+        return;
+    field = chosen;
+    card.add(u"name"_s, u"Name"_s, arrow(current, *chosen));
+}
+
+void changeText(const std::optional<QString>& text, const std::optional<QString>& current,
+                const QString& title, const QString& word, Patch<QString>& field, ChangeCard& card) {
+    const auto chosen = nonBlank(text);
+    if (!chosen || current == chosen)
+        return;
+    field = *chosen;
+    card.add(word, title, truncateWithEllipsis(*chosen, 120));
+}
+
+void changeFlag(std::optional<bool> wanted, bool current, const FlagWords& on, const FlagWords& off,
+                const QString& name, std::optional<bool>& field, ChangeCard& card) {
+    if (!wanted || *wanted == current)
+        return;
+    field = *wanted;
+    const FlagWords& words = *wanted ? on : off;
+    card.add(words.word, words.title, name);
+}
+
+std::optional<ToolPlan> unlessChanged(const ChangeCard& card, const QString& name) {
+    if (!card.changed.isEmpty())
+        return std::nullopt;
+    return question(nothingToChange(name));
+}
+
+namespace {
+
+template <class Status, class Argument>
+std::optional<Status> changedStatus(const std::optional<Argument>& status, const Status& current,
+                                    ChangeCard& card) {
+    if (!status)
+        return std::nullopt;
+    const QString word = wireWord(*status);
+    if (word == current.wireValue())
+        return std::nullopt;
+    card.add(u"status"_s, u"Status"_s, arrow(current.wireValue(), word));
+    return Status::fromWire(word);
+}
+
+} // namespace
+
+std::optional<ProjectStatus> changeStatus(const std::optional<ProjectStatusArgument>& status,
+                                          const ProjectStatus& current, ChangeCard& card) {
+    return changedStatus(status, current, card);
+}
+
+std::optional<InitiativeStatus> changeStatus(const std::optional<InitiativeStatusArgument>& status,
+                                             const InitiativeStatus& current, ChangeCard& card) {
+    return changedStatus(status, current, card);
+}
+
+std::optional<ToolPlan> pickPerson(const AssistantToolContext& context, const QString& spoken,
+                                   const QString& title, std::optional<QString>& field,
+                                   QList<ConfirmLine>& lines) {
+    const auto member = context.resolveMember(spoken);
+    if (!member.isFound())
+        return ToolPlan::clarify(*member.clarification());
+    field = member.record().id;
+    lines.append(
+        {title, context.meta.userName(member.record().id).value_or(member.record().label), std::nullopt});
+    return std::nullopt;
+}
+
+std::optional<ToolPlan> pickDay(const AssistantToolContext& context, const std::optional<QString>& phrase,
+                                const QString& title, std::optional<CalendarDay>& field,
+                                QList<ConfirmLine>& lines) {
+    const DayReading reading = readDay(context, phrase);
+    if (reading.question)
+        return reading.question;
+    if (reading.day) {
+        field = reading.day;
+        lines.append({title, reading.day->isoString(), std::nullopt});
+    }
+    return std::nullopt;
+}
+
+void pickText(const std::optional<QString>& text, const QString& title, std::optional<QString>& field,
+              QList<ConfirmLine>& lines) {
+    const auto chosen = nonBlank(text);
+    if (!chosen)
+        return;
+    field = chosen;
+    lines.append({title, truncateWithEllipsis(*chosen, 120), std::nullopt});
+}
+
+SuggestionChip projectChip(const Project& project) {
+    return SuggestionChip::open(project.name, u"/projects/"_s + project.id);
+}
+
+ToolResult updateEditResult(const EditStatusUpdateInput& edit, const QString& key, const QString& name,
+                            SuggestionChip chip) {
+    const bool removal = std::holds_alternative<EditStatusUpdateInput::Archived>(edit.change);
+    return recordResult(removal ? u"removed"_s : u"edited"_s, key, name, std::move(chip));
 }
 
 QString wireWord(IssuePriorityArgument priority) {

@@ -4,6 +4,7 @@
 
 #include "ai/dispatch/AssistantToolContext.h"
 #include "ai/tools/arguments/ArgumentEnums.h"
+#include "ai/tools/MatchQuestion.h"
 
 #include <functional>
 #include <optional>
@@ -118,9 +119,52 @@ struct ChangeCard {
 std::optional<ToolPlan> changePerson(const AssistantToolContext& context, const QString& spoken,
                                      const std::optional<QString>& current, const QString& title,
                                      const QString& word, Patch<QString>& field, ChangeCard& card);
-// A new day for a date field, noted ("old → new") when it differs from `current`.
-void changeDay(const std::optional<CalendarDay>& day, const std::optional<CalendarDay>& current,
-               const QString& title, const QString& word, Patch<CalendarDay>& field, ChangeCard& card);
+// A day phrase read for a date field, noted ("old → new") when its day differs from `current`;
+// the question when the phrase is not a day.
+std::optional<ToolPlan> changeDay(const AssistantToolContext& context, const std::optional<QString>& phrase,
+                                  const std::optional<CalendarDay>& current, const QString& title,
+                                  const QString& word, Patch<CalendarDay>& field, ChangeCard& card);
+// A new name, noted ("old → new") when it is not blank and differs from `current`.
+void changeName(const std::optional<QString>& name, const QString& current, std::optional<QString>& field,
+                ChangeCard& card);
+// A longer text (a summary, an objective), noted shortened when it is not blank and differs.
+void changeText(const std::optional<QString>& text, const std::optional<QString>& current,
+                const QString& title, const QString& word, Patch<QString>& field, ChangeCard& card);
+// A yes/no state (archived, completed) set when it differs from `current`, noted on `name`
+// with the word and title of setting it (`on`) or of clearing it (`off`).
+struct FlagWords {
+    QString word;
+    QString title;
+};
+void changeFlag(std::optional<bool> wanted, bool current, const FlagWords& on, const FlagWords& off,
+                const QString& name, std::optional<bool>& field, ChangeCard& card);
+// The question when the card changes nothing on `name`.
+std::optional<ToolPlan> unlessChanged(const ChangeCard& card, const QString& name);
+// A status from the model, noted ("old → new") and returned when it differs from `current`.
+std::optional<ProjectStatus> changeStatus(const std::optional<ProjectStatusArgument>& status,
+                                          const ProjectStatus& current, ChangeCard& card);
+std::optional<InitiativeStatus> changeStatus(const std::optional<InitiativeStatusArgument>& status,
+                                             const InitiativeStatus& current, ChangeCard& card);
+
+// The fields of a new record, each with its line on the confirmation card.
+// A person in a role (a project's lead, an initiative's owner); the question when the name
+// matches no member.
+std::optional<ToolPlan> pickPerson(const AssistantToolContext& context, const QString& spoken,
+                                   const QString& title, std::optional<QString>& field,
+                                   QList<ConfirmLine>& lines);
+// A day from a phrase (a blank one sets nothing); the question when it is not a day.
+std::optional<ToolPlan> pickDay(const AssistantToolContext& context, const std::optional<QString>& phrase,
+                                const QString& title, std::optional<CalendarDay>& field,
+                                QList<ConfirmLine>& lines);
+// A longer text, shown shortened; a blank one sets nothing.
+void pickText(const std::optional<QString>& text, const QString& title, std::optional<QString>& field,
+              QList<ConfirmLine>& lines);
+
+// The chip that opens a project.
+SuggestionChip projectChip(const Project& project);
+// The result of an edit of a status update: "removed" or "edited", on the named record.
+ToolResult updateEditResult(const EditStatusUpdateInput& edit, const QString& key, const QString& name,
+                            SuggestionChip chip);
 
 QString wireWord(IssuePriorityArgument priority);
 QString wireWord(HealthArgument health);
