@@ -263,9 +263,12 @@ void PageRows::contextMenuEvent(QContextMenuEvent* event) {
 
 void PageRows::updateGeometries() {
     QListView::updateGeometries();
-    // 40 points of empty space after the last row.
-    const int maximum = std::max(0, contentsSize().height() + trailingSpace - viewport()->height());
-    verticalScrollBar()->setRange(0, maximum);
+    // 40 points of empty space after the last row, once the rows scroll. Rows that fit need no
+    // scroll bar even when the space would not fit below them: the list has just hidden the
+    // bar for them, and asking for it back would hide and show it on every layout, for ever.
+    QScrollBar* bar = verticalScrollBar();
+    if (bar->maximum() > 0)
+        bar->setRange(0, std::max(0, contentsSize().height() + trailingSpace - viewport()->height()));
 }
 
 QModelIndex PageRows::pinnedHead(int* top) const {

@@ -280,3 +280,24 @@ TEST(PageRows, TheSelectionBarKeepsClearOfTheRowsContent) {
     EXPECT_GT(barColumns, 0) << "the selected row shows its bar";
     EXPECT_LT(differing, inset) << "the bar reaches into the content";
 }
+
+// Rows that fit but leave less than the trailing space below them need no scroll bar; the list
+// settles without one instead of hiding and showing it for ever.
+TEST(PageRows, RowsThatAlmostFitSettleWithoutAScrollBar) {
+    RowsFixture f({"a", "b", "c", "d", "e"});
+    const int content = f.rows.visualRect(f.model.index(4, 0)).bottom() + 1;
+    f.rows.resize(400, content + 20);
+    QTest::qWait(50);
+    struct Toggles : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::Show || event->type() == QEvent::Hide;
+            return false;
+        }
+    } toggles;
+    f.rows.verticalScrollBar()->installEventFilter(&toggles);
+    QTest::qWait(200);
+    EXPECT_EQ(toggles.count, 0);
+    EXPECT_FALSE(f.rows.verticalScrollBar()->isVisible());
+    EXPECT_EQ(f.rows.verticalScrollBar()->maximum(), 0);
+}
