@@ -1,0 +1,484 @@
+// The assistant panel over its real provider and a model server on the loopback interface:
+// what is typed goes out on the wire, what the server streams back shows in the panel.
+
+#include "ai/history/ChatHistoryStore.h"
+#include "ai/session/AssistantSession.h"
+#include "app/assistant/AssistantModel.h"
+#include "app/assistant/AssistantPanelView.h"
+#include "app/assistant/chat/ChatTranscriptView.h"
+#include "app/assistant/chat/ConfirmCardView.h"
+#include "app/assistant/ChatInputBar.h"
+#include "app/shell/MacRouter.h"
+#include "kit/app/Settings.h"
+#include "kit/platform/DefaultsSuite.h"
+#include "tests/ai/providers/ProviderTestSupport.h"
+#include "tests/ai/session/FakeModel.h"
+#include "tests/app/shell/ShellFixture.h"
+#include "tests/kit/stores/IssueStoresFixture.h"
+#include "tests/support/TestHttpServer.h"
+
+#include <gtest/gtest.h>
+#include <QJsonArray>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace orvane {
+
+namespace {
+
+using test::AnswerHold;
+using test::RecordedRequest;
+using test::ScriptedResponse;
+using test::TestHttpServer;
+
+constexpr int waitMs = 20'000;
+const QString modelName = QStringLiteral("qwen3:8b");
+
+// The two wire formats of model servers the settings can choose.
+enum class Wire { ollama, openAI };
+
+std::string wireName(const ::testing::TestParamInfo<Wire>& info) {
+    return info.param == Wire::ollama ? "Ollama" : "OpenAICompatible";
+}
+
+QByteArray ollamaLine(const QJsonObject& message, bool done = false) {
+    QJsonObject line{{"model", modelName}, {"done", done}};
+    if (!message.isEmpty())
+        line.insert("message", message);
+    if (done)
+        line.insert("done_reason", "stop");
+    return test::compact(line) + "\n";
+}
+
+QByteArray openAIEvent(const QJsonObject& delta, std::optional<QString> finish = std::nullopt) {
+    QJsonObject choice{{"index", 0}, {"delta", delta}};
+    if (finish)
+        choice.insert("finish_reason", *finish);
+    return "data: " + test::compact({{"id", "x"}, {"choices", QJsonArray{choice}}}) + "\n\n";
+}
+
+const QByteArray openAIDone = "data: [DONE]\n\n";
+
+// One chunk of streamed answer text.
+QByteArray textPiece(Wire wire, const QString& text) {
+    if (wire == Wire::ollama)
+        return ollamaLine({{"role", "assistant"}, {"content", text}});
+    return openAIEvent({{"content", text}});
+}
+
+// The pieces that finish a streamed reply.
+QList<QByteArray> endPieces(Wire wire, const QString& reason = "stop") {
+    if (wire == Wire::ollama)
+        return {ollamaLine({}, true)};
+    return {openAIEvent({}, reason), openAIDone};
+}
+
+// A streamed answer of several chunks.
+ScriptedResponse streamedText(Wire wire, const QStringList& chunks) {
+    QList<QByteArray> pieces;
+    for (const QString& chunk : chunks)
+        pieces.append(textPiece(wire, chunk));
+    pieces.append(endPieces(wire));
+    return test::streamOf(pieces, 5);
+}
+
+// A streamed reply that calls one tool.
+ScriptedResponse toolCall(Wire wire, const QString& name, const QJsonObject& arguments) {
+    if (wire == Wire::ollama) {
+        const QJsonArray calls{
+            QJsonObject{{"function", QJsonObject{{"name", name}, {"arguments", arguments}}}}};
+        return test::streamOf({ollamaLine({{"role", "assistant"}, {"content", ""}, {"tool_calls", calls}}),
+                               ollamaLine({}, true)});
+    }
+    const QJsonObject call{
+        {"index", 0},
+        {"id", "call_1"},
+        {"function",
+         QJsonObject{{"name", name}, {"arguments", QString::fromUtf8(test::compact(arguments))}}}};
+    return test::streamOf(
+        {openAIEvent({{"tool_calls", QJsonArray{call}}}), openAIEvent({}, "tool_calls"), openAIDone});
+}
+
+// The text of the last user message a chat request carried.
+QString lastUserText(const QJsonObject& body) {
+    const QJsonArray messages = body["messages"].toArray();
+    for (qsizetype i = messages.size() - 1; i >= 0; --i)
+        if (messages[i].toObject()["role"].toString() == "user")
+            return messages[i].toObject()["content"].toString();
+    return {};
+}
+
+// A model server with one installed model: the probe, the model's details and one-shot
+// questions answer by path; every streamed chat takes the next scripted reply.
+class LoopbackModelServer {
+public:
+    explicit LoopbackModelServer(Wire wire)
+        : wire(wire) {
+        server.setHandler([this](const RecordedRequest& request) { return answer(request); });
+    }
+
+    QString chatPath() const { return wire == Wire::ollama ? "/api/chat" : "/v1/chat/completions"; }
+    QString probePath() const { return wire == Wire::ollama ? "/api/tags" : "/v1/models"; }
+
+    QList<QJsonObject> chats() const {
+        QList<QJsonObject> out;
+        for (const RecordedRequest& request : server.requests()) {
+            const QJsonObject body = test::bodyOf(request);
+            if (request.path() == chatPath() && body["stream"].toBool())
+                out.append(body);
+        }
+        return out;
+    }
+    int probes() const {
+        return int(std::count_if(server.requests().begin(), server.requests().end(),
+                                 [this](const RecordedRequest& r) { return r.path() == probePath(); }));
+    }
+
+    const Wire wire;
+    TestHttpServer server;
+    QList<ScriptedResponse> replies;
+    std::shared_ptr<AnswerHold> probeHold; // holds the availability probe when set
+
+private:
+    ScriptedResponse answer(const RecordedRequest& request) {
+        const QString path = request.path();
+        if (path == probePath()) {
+            const QJsonObject entry = wire == Wire::ollama
+                                          ? QJsonObject{{"name", modelName}, {"size", 1}}
+                                          : QJsonObject{{"id", modelName}, {"object", "model"}};
+            ScriptedResponse list = ScriptedResponse::json(
+                200, test::compact({{wire == Wire::ollama ? "models" : "data", QJsonArray{entry}}}));
+            list.hold = probeHold;
+            return list;
+        }
+        if (path == "/api/version")
+            return ScriptedResponse::json(200, R"({"version":"0.9.2"})");
+        if (path == "/api/show")
+            return ScriptedResponse::json(200, R"({"capabilities":["completion","tools"]})");
+        if (path == chatPath()) {
+            if (test::bodyOf(request)["stream"].toBool()) {
+                if (!replies.isEmpty())
+                    return replies.takeFirst();
+                return streamedText(wire, {"Nothing ", "more."});
+            }
+            // The warm-up and one-shot questions: an empty answer.
+            const QJsonObject message{{"role", "assistant"}, {"content", ""}};
+            if (wire == Wire::ollama)
+                return ScriptedResponse::json(
+                    200, test::compact({{"model", modelName}, {"message", message}, {"done", true}}));
+            return ScriptedResponse::json(
+                200,
+                test::compact(
+                    {{"choices", QJsonArray{QJsonObject{{"message", message}, {"finish_reason", "stop"}}}}}));
+        }
+        return ScriptedResponse::json(404, R"({"error":"not found"})");
+    }
+};
+
+// A signed-in demo workspace whose assistant talks to the loopback model server through the
+// provider the settings choose, and the panel over it.
+class AssistantRoadTest : public ::testing::Test, public test::ShellFixture {
+protected:
+    virtual Wire wire() const { return Wire::ollama; }
+
+    void SetUp() override {
+        signIn({workspace("w1", "Alder")}, "w1", test::issueDirectory());
+        server = std::make_unique<LoopbackModelServer>(wire());
+        Settings* settings = app->settings();
+        if (wire() == Wire::ollama) {
+            settings->setAiProvider(AIProviderChoice::ollama);
+            settings->setOllamaHost(server->server.baseUrl());
+            settings->setOllamaModel(modelName);
+        } else {
+            settings->setAiProvider(AIProviderChoice::openAICompatible);
+            settings->setLocalServerHost(server->server.baseUrl());
+            settings->setLocalServerModel(modelName);
+        }
+        suite =
+            std::make_shared<DefaultsSuite>("orvane.test.road" + QUuid::createUuid().toString(QUuid::Id128));
+        makeAssistant();
+    }
+    void TearDown() override {
+        panel.reset();
+        if (assistant)
+            test::await(assistant->resetForSignOut());
+        test::settle();
+    }
+
+    // The real provider: no provider factory of the test's own.
+    void makeAssistant() {
+        AssistantModel::Options options;
+        options.suite = suite;
+        options.historyStore = std::make_shared<ChatHistoryStore>(dir.path() + "/history");
+        assistant = std::make_unique<AssistantModel>(options);
+    }
+
+    // Configures and waits until a question can be typed.
+    void configure() {
+        assistant->configure(app->services());
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return assistant->session() && assistant->history()->ready(); }, waitMs));
+    }
+    // Configures and waits until the server has been found and the chat started.
+    void wake() {
+        configure();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return assistant->availability() && assistant->availability()->isAvailable() &&
+                       assistant->session()->state() != AssistantSessionState::starting;
+            },
+            waitMs));
+    }
+
+    void makePanel() {
+        panel = std::make_unique<AssistantPanelView>(assistant.get(), app.get(), &router);
+        panel->resize(360, 640);
+        panel->show();
+    }
+
+    void type(const QString& question) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel->inputBar()->isEnabled(); }, waitMs));
+        QTest::keyClicks(panel->inputBar()->field(), question);
+        ASSERT_TRUE(panel->inputBar()->sendButton()->isEnabled());
+        panel->inputBar()->sendButton()->click();
+    }
+
+    QList<ChatRow> rows() const { return panel->rowsStack()->rows(); }
+    bool hasUserRow(const QString& text) const {
+        for (const ChatRow& row : rows())
+            if (const auto* user = std::get_if<ChatRow::User>(&row.kind); user && user->text == text)
+                return true;
+        return false;
+    }
+    // A finished answer row with exactly this text.
+    bool hasAnswer(const QString& text) const {
+        for (const ChatRow& row : rows())
+            if (const auto* answer = std::get_if<ChatRow::Assistant>(&row.kind))
+                if (answer->text == text && !answer->streaming)
+                    return true;
+        return false;
+    }
+    std::optional<ChatRow::Assistant> streamingAnswer() const {
+        for (const ChatRow& row : rows())
+            if (const auto* answer = std::get_if<ChatRow::Assistant>(&row.kind); answer && answer->streaming)
+                return *answer;
+        return std::nullopt;
+    }
+    QList<ChatRow::Notice> errorNotices() const {
+        QList<ChatRow::Notice> out;
+        for (const ChatRow& row : rows())
+            if (const auto* notice = std::get_if<ChatRow::Notice>(&row.kind);
+                notice && notice->tone == OrvaneTone::bad)
+                out.append(*notice);
+        return out;
+    }
+    bool atRest() const {
+        return assistant->session() && !assistant->session()->isResponding() &&
+               !assistant->session()->turnInFlight();
+    }
+    // Asks, and waits for the finished answer.
+    void ask(const QString& question, const QString& answer) {
+        type(question);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasAnswer(answer) && atRest(); }, waitMs))
+            << "no answer to " << question.toStdString();
+    }
+
+    QList<ConfirmCardView*> confirmCards() const {
+        QList<ConfirmCardView*> out;
+        for (ConfirmCardView* card : panel->findChildren<ConfirmCardView*>())
+            if (card->isVisible())
+                out.append(card);
+        return out;
+    }
+
+    std::unique_ptr<LoopbackModelServer> server;
+    std::shared_ptr<DefaultsSuite> suite;
+    std::unique_ptr<AssistantModel> assistant;
+    MacRouter router;
+    std::unique_ptr<AssistantPanelView> panel;
+};
+
+// The same road over each wire format.
+class AssistantRoadWireTest : public AssistantRoadTest, public ::testing::WithParamInterface<Wire> {
+protected:
+    Wire wire() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Servers, AssistantRoadWireTest, ::testing::Values(Wire::ollama, Wire::openAI),
+                         wireName);
+
+TEST_P(AssistantRoadWireTest, TypedQuestionIsAnsweredFromAStreamedReply) {
+    wake();
+    makePanel();
+    // The first chunk shows while the rest is held back.
+    auto rest = std::make_shared<AnswerHold>();
+    ScriptedResponse reply = streamedText(wire(), {"Two issues ", "are ", "open."});
+    reply.pieces[1].hold = rest;
+    server->replies.append(reply);
+
+    type("What is open?");
+    EXPECT_EQ(assistant->draft(), "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return streamingAnswer().has_value(); }, waitMs));
+    EXPECT_EQ(streamingAnswer()->text, "Two issues ");
+    EXPECT_FALSE(panel->thinkingLine()->isVisible());
+    rest->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasAnswer("Two issues are open.") && atRest(); }, waitMs));
+    EXPECT_FALSE(streamingAnswer());
+    EXPECT_TRUE(hasUserRow("What is open?"));
+    EXPECT_FALSE(panel->thinkingLine()->isVisible());
+
+    // What went out: the installed model, streamed, with the question as the last user message.
+    const QList<QJsonObject> chats = server->chats();
+    ASSERT_EQ(chats.size(), 1);
+    EXPECT_EQ(chats[0]["model"].toString(), modelName);
+    EXPECT_TRUE(lastUserText(chats[0]).contains("What is open?"));
+    EXPECT_EQ(server->server.requests().first().path(), server->probePath());
+}
+
+TEST_P(AssistantRoadWireTest, AppliedWriteSendsItsResultBackAndTheAnswerShows) {
+    wake();
+    makePanel();
+    server->replies.append(toolCall(wire(), "create_issue", {{"title", "Fix the gutter"}}));
+    server->replies.append(streamedText(wire(), {"Created ", "the issue."}));
+
+    type("Create an issue called Fix the gutter");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !confirmCards().isEmpty(); }, waitMs));
+    // Nothing is written, and nothing more asked of the model, before Apply.
+    EXPECT_EQ(server->chats().size(), 1);
+    confirmCards().first()->applyButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasAnswer("Created the issue.") && atRest(); }, waitMs));
+
+    const QList<QJsonObject> chats = server->chats();
+    ASSERT_EQ(chats.size(), 2);
+    const QJsonArray messages = chats[1]["messages"].toArray();
+    ASSERT_GE(messages.size(), 2);
+    const QJsonObject call = messages[messages.size() - 2].toObject();
+    EXPECT_EQ(call["role"].toString(), "assistant");
+    EXPECT_EQ(call["tool_calls"].toArray().first()["function"]["name"].toString(), "create_issue");
+    const QJsonObject result = messages.last().toObject();
+    EXPECT_EQ(result["role"].toString(), "tool");
+    if (wire() == Wire::ollama)
+        EXPECT_EQ(result["tool_name"].toString(), "create_issue");
+    else
+        EXPECT_EQ(result["tool_call_id"].toString(), call["tool_calls"].toArray().first()["id"].toString());
+    EXPECT_TRUE(result["content"].toString().contains("Fix the gutter"))
+        << result["content"].toString().toStdString();
+}
+
+TEST_F(AssistantRoadTest, ChatIsThereAfterARestart) {
+    wake();
+    makePanel();
+    server->replies.append(streamedText(wire(), {"Two issues ", "are open."}));
+    ask("What is open?", "Two issues are open.");
+
+    // Quitting: the model's own save, then everything torn down.
+    test::await(assistant->history()->saveBeforeQuit());
+    panel.reset();
+    assistant.reset();
+    test::settle();
+
+    makeAssistant();
+    wake();
+    makePanel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasAnswer("Two issues are open."); }, waitMs));
+    EXPECT_TRUE(hasUserRow("What is open?"));
+    EXPECT_EQ(server->chats().size(), 1); // restored from the history, not asked again
+
+    // The restored chat goes on.
+    server->replies.append(streamedText(wire(), {"One ", "is yours."}));
+    ask("Which are mine?", "One is yours.");
+    EXPECT_TRUE(hasAnswer("Two issues are open."));
+}
+
+TEST_F(AssistantRoadTest, QuestionTypedBeforeTheProbeAnswersIsAnswered) {
+    server->probeHold = std::make_shared<AnswerHold>();
+    configure();
+    makePanel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->probes() > 0; }, waitMs));
+    EXPECT_FALSE(assistant->availability());
+
+    server->replies.append(streamedText(wire(), {"Two issues ", "are open."}));
+    type("What is open?");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasUserRow("What is open?"); }, waitMs));
+    server->probeHold->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasAnswer("Two issues are open.") && atRest(); }, waitMs));
+    EXPECT_TRUE(assistant->availability() && assistant->availability()->isAvailable());
+    ASSERT_EQ(server->chats().size(), 1);
+    EXPECT_TRUE(lastUserText(server->chats()[0]).contains("What is open?"));
+}
+
+TEST_F(AssistantRoadTest, QuestionFromOutsideWaitsForTheProbe) {
+    server->probeHold = std::make_shared<AnswerHold>();
+    configure();
+    makePanel();
+    server->replies.append(streamedText(wire(), {"Two issues ", "are open."}));
+    auto submit = assistant->submitPendingQuestion("What is open?");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->probes() > 0; }, waitMs));
+    EXPECT_EQ(assistant->pendingQuestion(), "What is open?");
+    server->probeHold->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasAnswer("Two issues are open.") && atRest(); }, waitMs));
+    EXPECT_TRUE(hasUserRow("What is open?"));
+    EXPECT_FALSE(assistant->pendingQuestion());
+    EXPECT_EQ(assistant->draft(), "");
+    test::await(std::move(submit));
+}
+
+TEST_F(AssistantRoadTest, LateReplyShowsThinkingMeanwhileAndStillLands) {
+    wake();
+    makePanel();
+    auto late = std::make_shared<AnswerHold>();
+    ScriptedResponse reply = streamedText(wire(), {"Two issues ", "are open."});
+    reply.hold = late;
+    server->replies.append(reply);
+
+    type("What is open?");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->chats().size() == 1; }, waitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->thinkingLine()->isVisible(); }, waitMs));
+    EXPECT_TRUE(assistant->session()->isResponding());
+    EXPECT_FALSE(streamingAnswer());
+    late->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasAnswer("Two issues are open.") && atRest(); }, waitMs));
+    EXPECT_FALSE(panel->thinkingLine()->isVisible());
+}
+
+TEST_P(AssistantRoadWireTest, FailedReplyShowsAnErrorKeepsTheChatAndTheNextQuestionWorks) {
+    ScriptedResponse serverError = ScriptedResponse::json(
+        500, wire() == Wire::ollama ? R"({"error":"model runner crashed"})"
+                                    : R"({"error":{"message":"model runner crashed"}})");
+    ScriptedResponse cutOff = test::streamOf({textPiece(wire(), "Half an ")}, 5);
+    cutOff.dropAfterPieces = true;
+    const struct {
+        const char* name;
+        ScriptedResponse reply;
+    } cases[] = {{"HTTP 500", serverError}, {"closed mid-stream", cutOff}};
+
+    wake();
+    makePanel();
+    server->replies.append(streamedText(wire(), {"Two issues ", "are open."}));
+    ask("What is open?", "Two issues are open.");
+    int failures = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->replies.append(c.reply);
+        type("And the closed ones?");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return errorNotices().size() > failures && atRest(); }, waitMs));
+        ++failures;
+        EXPECT_FALSE(errorNotices().last().text.isEmpty());
+        EXPECT_FALSE(panel->thinkingLine()->isVisible());
+        EXPECT_FALSE(streamingAnswer());
+        // What was there before stays.
+        EXPECT_TRUE(hasUserRow("What is open?"));
+        EXPECT_TRUE(hasAnswer("Two issues are open."));
+        EXPECT_TRUE(hasUserRow("And the closed ones?"));
+    }
+
+    server->replies.append(streamedText(wire(), {"Three ", "are closed."}));
+    ask("Which are closed?", "Three are closed.");
+    EXPECT_TRUE(hasAnswer("Two issues are open."));
+}
+
+} // namespace
+
+} // namespace orvane
