@@ -2,6 +2,7 @@
 // what is typed goes out on the wire, what the server streams back shows in the panel.
 
 #include "ai/history/ChatHistoryStore.h"
+#include "ai/session/AssistantCopy.h"
 #include "ai/session/AssistantSession.h"
 #include "app/assistant/AssistantModel.h"
 #include "app/assistant/AssistantPanelView.h"
@@ -110,6 +111,16 @@ QString lastUserText(const QJsonObject& body) {
     return {};
 }
 
+// The finished answers a saved chat holds.
+QStringList savedAnswers(const SavedChat& chat) {
+    QStringList out;
+    if (const std::optional<AssistantSnapshot> snapshot = AssistantHistoryModel::snapshotOf(chat))
+        for (const AssistantItem& item : snapshot->items)
+            if (const auto* answer = std::get_if<AssistantItem::Assistant>(&item.kind))
+                out.append(answer->text);
+    return out;
+}
+
 // A model server with one installed model: the probe, the model's details and one-shot
 // questions answer by path; every streamed chat takes the next scripted reply.
 class LoopbackModelServer {
@@ -140,6 +151,9 @@ public:
     TestHttpServer server;
     QList<ScriptedResponse> replies;
     std::shared_ptr<AnswerHold> probeHold; // holds the availability probe when set
+    // Closes every streamed chat request unanswered (the network layer may send one again on a
+    // fresh connection, so one dropped answer is not enough).
+    bool dropChats = false;
 
 private:
     ScriptedResponse answer(const RecordedRequest& request) {
@@ -159,6 +173,11 @@ private:
             return ScriptedResponse::json(200, R"({"capabilities":["completion","tools"]})");
         if (path == chatPath()) {
             if (test::bodyOf(request)["stream"].toBool()) {
+                if (dropChats) {
+                    ScriptedResponse gone;
+                    gone.dropConnection = true;
+                    return gone;
+                }
                 if (!replies.isEmpty())
                     return replies.takeFirst();
                 return streamedText(wire, {"Nothing ", "more."});
@@ -368,28 +387,49 @@ TEST_P(AssistantRoadWireTest, AppliedWriteSendsItsResultBackAndTheAnswerShows) {
 }
 
 TEST_F(AssistantRoadTest, ChatIsThereAfterARestart) {
-    wake();
+    const struct {
+        const char* name;
+        bool quits; // the quit path's save; otherwise only the save made at rest
+    } cases[] = {{"saved on quit", true}, {"saved at rest", false}};
+    int asked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString question = QStringLiteral("Question %1?").arg(++asked);
+        const QString answer = QStringLiteral("Answer %1.").arg(asked);
+        wake();
+        makePanel();
+        server->replies.append(streamedText(wire(), {"Answer ", QStringLiteral("%1.").arg(asked)}));
+        ask(question, answer);
+        if (c.quits) {
+            test::await(assistant->history()->saveBeforeQuit());
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    const QList<SavedChat>& chats = assistant->history()->chats();
+                    return !chats.isEmpty() && savedAnswers(chats.first()).contains(answer);
+                },
+                waitMs));
+        }
+        panel.reset();
+        assistant.reset();
+        test::settle();
+
+        makeAssistant();
+        wake();
+        makePanel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasAnswer(answer); }, waitMs));
+        EXPECT_TRUE(hasUserRow(question));
+        EXPECT_EQ(server->chats().size(), asked); // restored from the history, not asked again
+        panel.reset();
+        test::await(assistant->history()->saveBeforeQuit());
+    }
+
+    // The restored chat goes on, with what came before.
     makePanel();
-    server->replies.append(streamedText(wire(), {"Two issues ", "are open."}));
-    ask("What is open?", "Two issues are open.");
-
-    // Quitting: the model's own save, then everything torn down.
-    test::await(assistant->history()->saveBeforeQuit());
-    panel.reset();
-    assistant.reset();
-    test::settle();
-
-    makeAssistant();
-    wake();
-    makePanel();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hasAnswer("Two issues are open."); }, waitMs));
-    EXPECT_TRUE(hasUserRow("What is open?"));
-    EXPECT_EQ(server->chats().size(), 1); // restored from the history, not asked again
-
-    // The restored chat goes on.
     server->replies.append(streamedText(wire(), {"One ", "is yours."}));
     ask("Which are mine?", "One is yours.");
-    EXPECT_TRUE(hasAnswer("Two issues are open."));
+    EXPECT_TRUE(hasAnswer("Answer 1."));
+    EXPECT_TRUE(hasAnswer("Answer 2."));
 }
 
 TEST_F(AssistantRoadTest, QuestionTypedBeforeTheProbeAnswersIsAnswered) {
@@ -443,16 +483,42 @@ TEST_F(AssistantRoadTest, LateReplyShowsThinkingMeanwhileAndStillLands) {
     EXPECT_FALSE(panel->thinkingLine()->isVisible());
 }
 
+TEST_F(AssistantRoadTest, QuestionTypedWhileAnAnswerIsHeldIsAnsweredNext) {
+    wake();
+    makePanel();
+    auto late = std::make_shared<AnswerHold>();
+    ScriptedResponse first = streamedText(wire(), {"Two issues ", "are open."});
+    first.hold = late;
+    server->replies.append(first);
+    server->replies.append(streamedText(wire(), {"Three ", "are closed."}));
+
+    type("What is open?");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->chats().size() == 1; }, waitMs));
+    type("And what is closed?");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasUserRow("And what is closed?"); }, waitMs));
+    late->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasAnswer("Three are closed.") && atRest(); }, waitMs));
+    EXPECT_TRUE(hasAnswer("Two issues are open."));
+    const QList<QJsonObject> chats = server->chats();
+    ASSERT_EQ(chats.size(), 2);
+    EXPECT_TRUE(lastUserText(chats[1]).contains("And what is closed?"));
+    EXPECT_TRUE(errorNotices().isEmpty());
+}
+
 TEST_P(AssistantRoadWireTest, FailedReplyShowsAnErrorKeepsTheChatAndTheNextQuestionWorks) {
     ScriptedResponse serverError = ScriptedResponse::json(
         500, wire() == Wire::ollama ? R"({"error":"model runner crashed"})"
                                     : R"({"error":{"message":"model runner crashed"}})");
     ScriptedResponse cutOff = test::streamOf({textPiece(wire(), "Half an ")}, 5);
     cutOff.dropAfterPieces = true;
+    const QString host = server->server.baseUrl().authority();
     const struct {
         const char* name;
-        ScriptedResponse reply;
-    } cases[] = {{"HTTP 500", serverError}, {"closed mid-stream", cutOff}};
+        std::optional<ScriptedResponse> reply; // none: every chat request is dropped unanswered
+        QString says;
+    } cases[] = {{"HTTP 500", serverError, AssistantCopy::generationNotice},
+                 {"closed mid-stream", cutOff, host},
+                 {"closed before answering", std::nullopt, host}};
 
     wake();
     makePanel();
@@ -461,11 +527,15 @@ TEST_P(AssistantRoadWireTest, FailedReplyShowsAnErrorKeepsTheChatAndTheNextQuest
     int failures = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        server->replies.append(c.reply);
+        if (c.reply)
+            server->replies.append(*c.reply);
+        server->dropChats = !c.reply;
         type("And the closed ones?");
         ASSERT_TRUE(QTest::qWaitFor([&] { return errorNotices().size() > failures && atRest(); }, waitMs));
+        server->dropChats = false;
         ++failures;
-        EXPECT_FALSE(errorNotices().last().text.isEmpty());
+        // A lost server is named; a server's own failure is said as such.
+        EXPECT_TRUE(errorNotices().last().text.contains(c.says)) << errorNotices().last().text.toStdString();
         EXPECT_FALSE(panel->thinkingLine()->isVisible());
         EXPECT_FALSE(streamingAnswer());
         // What was there before stays.
