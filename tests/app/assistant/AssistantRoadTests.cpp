@@ -230,7 +230,7 @@ protected:
     void makeAssistant() {
         AssistantModel::Options options;
         options.suite = suite;
-        options.historyStore = std::make_shared<ChatHistoryStore>(dir.path() + "/history");
+        options.historyStore = std::make_shared<ChatHistoryStore>(dir.path() + "/" + historyFolder);
         assistant = std::make_unique<AssistantModel>(options);
     }
 
@@ -314,6 +314,7 @@ protected:
 
     std::unique_ptr<LoopbackModelServer> server;
     std::shared_ptr<DefaultsSuite> suite;
+    QString historyFolder = "history";
     std::unique_ptr<AssistantModel> assistant;
     MacRouter router;
     std::unique_ptr<AssistantPanelView> panel;
@@ -433,20 +434,58 @@ TEST_F(AssistantRoadTest, ChatIsThereAfterARestart) {
 }
 
 TEST_F(AssistantRoadTest, QuestionTypedBeforeTheProbeAnswersIsAnswered) {
-    server->probeHold = std::make_shared<AnswerHold>();
-    configure();
-    makePanel();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server->probes() > 0; }, waitMs));
-    EXPECT_FALSE(assistant->availability());
+    const struct {
+        const char* name;
+        bool probeFirst; // the probe's answer comes while the reply is still held, else after it
+    } orders[] = {{"probe, then reply", true}, {"reply, then probe", false}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.name);
+        server->probeHold = std::make_shared<AnswerHold>();
+        const int before = server->probes();
+        configure();
+        makePanel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->probes() > before; }, waitMs));
+        EXPECT_FALSE(assistant->availability());
 
-    server->replies.append(streamedText(wire(), {"Two issues ", "are open."}));
-    type("What is open?");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hasUserRow("What is open?"); }, waitMs));
-    server->probeHold->release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hasAnswer("Two issues are open.") && atRest(); }, waitMs));
-    EXPECT_TRUE(assistant->availability() && assistant->availability()->isAvailable());
-    ASSERT_EQ(server->chats().size(), 1);
-    EXPECT_TRUE(lastUserText(server->chats()[0]).contains("What is open?"));
+        auto reply = std::make_shared<AnswerHold>();
+        ScriptedResponse answer = streamedText(wire(), {"Two issues ", "are open."});
+        answer.hold = reply;
+        server->replies.append(answer);
+        type("What is open?");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->chats().size() == 1; }, waitMs));
+        ASSERT_TRUE(hasUserRow("What is open?"));
+        if (order.probeFirst) {
+            server->probeHold->release();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return assistant->activeModel().has_value(); }, waitMs));
+            // Starting the chat once the server is found leaves the question waiting for its answer.
+            test::settle();
+            EXPECT_TRUE(assistant->session()->isResponding());
+            EXPECT_TRUE(panel->thinkingLine()->isVisible());
+            reply->release();
+        } else {
+            reply->release();
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return hasAnswer("Two issues are open.") && atRest(); }, waitMs));
+            server->probeHold->release();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return assistant->activeModel().has_value(); }, waitMs));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasAnswer("Two issues are open.") && atRest(); }, waitMs));
+        EXPECT_TRUE(assistant->availability() && assistant->availability()->isAvailable());
+        EXPECT_TRUE(lastUserText(server->chats()[0]).contains("What is open?"));
+
+        // The chat goes on.
+        server->replies.append(streamedText(wire(), {"Three ", "are closed."}));
+        ask("And what is closed?", "Three are closed.");
+        EXPECT_TRUE(errorNotices().isEmpty());
+
+        // The next order starts from a fresh chat on a fresh coordinator.
+        panel.reset();
+        test::await(assistant->resetForSignOut());
+        assistant.reset();
+        server->server.clear();
+        historyFolder = "history-next";
+        makeAssistant();
+    }
 }
 
 TEST_F(AssistantRoadTest, QuestionFromOutsideWaitsForTheProbe) {
