@@ -433,6 +433,34 @@ TEST_F(AssistantRoadTest, ChatIsThereAfterARestart) {
     EXPECT_TRUE(hasAnswer("Answer 2."));
 }
 
+TEST_F(AssistantRoadTest, QuittingWhileAnAnswerStreamsKeepsTheQuestion) {
+    wake();
+    makePanel();
+    auto rest = std::make_shared<AnswerHold>();
+    ScriptedResponse reply = streamedText(wire(), {"Two issues ", "are open."});
+    reply.pieces[1].hold = rest;
+    server->replies.append(reply);
+    type("What is open?");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return streamingAnswer().has_value(); }, waitMs));
+
+    test::await(assistant->history()->saveBeforeQuit());
+    panel.reset();
+    assistant.reset();
+    test::settle();
+    rest->release();
+
+    makeAssistant();
+    wake();
+    makePanel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasUserRow("What is open?"); }, waitMs));
+    // Nothing is left half streaming, and the chat takes the next question.
+    EXPECT_FALSE(streamingAnswer());
+    EXPECT_FALSE(panel->thinkingLine()->isVisible());
+    server->replies.append(streamedText(wire(), {"Three ", "are closed."}));
+    ask("And what is closed?", "Three are closed.");
+    EXPECT_TRUE(hasUserRow("What is open?"));
+}
+
 TEST_F(AssistantRoadTest, QuestionTypedBeforeTheProbeAnswersIsAnswered) {
     const struct {
         const char* name;
