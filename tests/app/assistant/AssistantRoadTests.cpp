@@ -154,6 +154,7 @@ public:
     // Closes every streamed chat request unanswered (the network layer may send one again on a
     // fresh connection, so one dropped answer is not enough).
     bool dropChats = false;
+    bool down = false; // the probe fails
 
 private:
     ScriptedResponse answer(const RecordedRequest& request) {
@@ -162,6 +163,8 @@ private:
             const QJsonObject entry = wire == Wire::ollama
                                           ? QJsonObject{{"name", modelName}, {"size", 1}}
                                           : QJsonObject{{"id", modelName}, {"object", "model"}};
+            if (down)
+                return ScriptedResponse::json(503, R"({"error":"starting"})");
             ScriptedResponse list = ScriptedResponse::json(
                 200, test::compact({{wire == Wire::ollama ? "models" : "data", QJsonArray{entry}}}));
             list.hold = probeHold;
@@ -530,6 +533,28 @@ TEST_F(AssistantRoadTest, QuestionFromOutsideWaitsForTheProbe) {
     EXPECT_FALSE(assistant->pendingQuestion());
     EXPECT_EQ(assistant->draft(), "");
     test::await(std::move(submit));
+}
+
+TEST_F(AssistantRoadTest, QuestionFromOutsideWhileTheServerIsDownWaitsInTheDraft) {
+    server->down = true;
+    configure();
+    makePanel();
+    test::await(assistant->submitPendingQuestion("What is open?"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return panel->body() == AssistantPanelView::Body::unavailable; }, waitMs));
+    EXPECT_EQ(assistant->draft(), "What is open?");
+    EXPECT_TRUE(server->chats().isEmpty());
+
+    // The server comes up: checking again brings the chat back with the question still typed.
+    server->down = false;
+    panel->bodyButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->body() == AssistantPanelView::Body::chat; }, waitMs));
+    EXPECT_EQ(panel->inputBar()->field()->toPlainText(), "What is open?");
+    server->replies.append(streamedText(wire(), {"Two issues ", "are open."}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->inputBar()->sendButton()->isEnabled(); }, waitMs));
+    panel->inputBar()->sendButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasAnswer("Two issues are open.") && atRest(); }, waitMs));
+    EXPECT_TRUE(hasUserRow("What is open?"));
 }
 
 TEST_F(AssistantRoadTest, LateReplyShowsThinkingMeanwhileAndStillLands) {
