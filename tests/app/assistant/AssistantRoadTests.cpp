@@ -217,6 +217,9 @@ protected:
             settings->setAiProvider(AIProviderChoice::openAICompatible);
             settings->setLocalServerHost(server->server.baseUrl());
             settings->setLocalServerModel(modelName);
+            // The context the server loads, as picked in the settings; the conservative budget
+            // of an unknown one leaves no room for a second write in the same chat.
+            settings->setLocalServerContextTokens(16384);
         }
         suite =
             std::make_shared<DefaultsSuite>("orvane.test.road" + QUuid::createUuid().toString(QUuid::Id128));
@@ -360,34 +363,59 @@ TEST_P(AssistantRoadWireTest, TypedQuestionIsAnsweredFromAStreamedReply) {
     EXPECT_EQ(server->server.requests().first().path(), server->probePath());
 }
 
-TEST_P(AssistantRoadWireTest, AppliedWriteSendsItsResultBackAndTheAnswerShows) {
+TEST_P(AssistantRoadWireTest, ConfirmedWriteSendsItsResultBackAndTheAnswerShows) {
+    const auto created = [&](const QString& title) {
+        return std::any_of(demo->issues.begin(), demo->issues.end(),
+                           [&](const IssueListItem& item) { return item.issue.title == title; });
+    };
+    const struct {
+        const char* name;
+        bool apply;
+        QString title;
+        QString resultSays; // in the tool result the server receives
+    } cases[] = {{"applied", true, "Fix the gutter", "Fix the gutter"},
+                 {"cancelled", false, "Paint the barn", "cancel"}};
+
     wake();
     makePanel();
-    server->replies.append(toolCall(wire(), "create_issue", {{"title", "Fix the gutter"}}));
-    server->replies.append(streamedText(wire(), {"Created ", "the issue."}));
+    int asked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString done = QStringLiteral("Done %1.").arg(++asked);
+        server->replies.append(toolCall(wire(), "create_issue", {{"title", c.title}}));
+        server->replies.append(streamedText(wire(), {"Done ", QStringLiteral("%1.").arg(asked)}));
+        const qsizetype before = server->chats().size();
 
-    type("Create an issue called Fix the gutter");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !confirmCards().isEmpty(); }, waitMs));
-    // Nothing is written, and nothing more asked of the model, before Apply.
-    EXPECT_EQ(server->chats().size(), 1);
-    confirmCards().first()->applyButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hasAnswer("Created the issue.") && atRest(); }, waitMs));
+        type("Create an issue called " + c.title);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !confirmCards().isEmpty(); }, waitMs));
+        // Nothing is written, and nothing more asked of the model, before the answer.
+        EXPECT_EQ(server->chats().size(), before + 1);
+        EXPECT_FALSE(created(c.title));
+        if (c.apply)
+            confirmCards().first()->applyButton()->click();
+        else
+            confirmCards().first()->cancelButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasAnswer(done) && atRest(); }, waitMs));
+        EXPECT_EQ(created(c.title), c.apply);
+        EXPECT_TRUE(confirmCards().isEmpty());
 
-    const QList<QJsonObject> chats = server->chats();
-    ASSERT_EQ(chats.size(), 2);
-    const QJsonArray messages = chats[1]["messages"].toArray();
-    ASSERT_GE(messages.size(), 2);
-    const QJsonObject call = messages[messages.size() - 2].toObject();
-    EXPECT_EQ(call["role"].toString(), "assistant");
-    EXPECT_EQ(call["tool_calls"].toArray().first()["function"]["name"].toString(), "create_issue");
-    const QJsonObject result = messages.last().toObject();
-    EXPECT_EQ(result["role"].toString(), "tool");
-    if (wire() == Wire::ollama)
-        EXPECT_EQ(result["tool_name"].toString(), "create_issue");
-    else
-        EXPECT_EQ(result["tool_call_id"].toString(), call["tool_calls"].toArray().first()["id"].toString());
-    EXPECT_TRUE(result["content"].toString().contains("Fix the gutter"))
-        << result["content"].toString().toStdString();
+        const QList<QJsonObject> chats = server->chats();
+        ASSERT_EQ(chats.size(), before + 2);
+        const QJsonArray messages = chats.last()["messages"].toArray();
+        ASSERT_GE(messages.size(), 2);
+        const QJsonObject call = messages[messages.size() - 2].toObject();
+        EXPECT_EQ(call["role"].toString(), "assistant");
+        EXPECT_EQ(call["tool_calls"].toArray().first()["function"]["name"].toString(), "create_issue");
+        const QJsonObject result = messages.last().toObject();
+        EXPECT_EQ(result["role"].toString(), "tool");
+        if (wire() == Wire::ollama)
+            EXPECT_EQ(result["tool_name"].toString(), "create_issue");
+        else
+            EXPECT_EQ(result["tool_call_id"].toString(),
+                      call["tool_calls"].toArray().first()["id"].toString());
+        EXPECT_TRUE(result["content"].toString().contains(c.resultSays, Qt::CaseInsensitive))
+            << result["content"].toString().toStdString();
+    }
 }
 
 TEST_F(AssistantRoadTest, ChatIsThereAfterARestart) {
