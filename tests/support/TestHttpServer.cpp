@@ -4,6 +4,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <utility>
+
 namespace orvane::test {
 
 QString RecordedRequest::path() const {
@@ -22,6 +24,20 @@ std::optional<QByteArray> RecordedRequest::header(const QByteArray& name) const 
             return value;
     }
     return std::nullopt;
+}
+
+void AnswerHold::release() {
+    m_released = true;
+    const QList<std::function<void()>> waiting = std::exchange(m_waiting, {});
+    for (const auto& write : waiting)
+        write();
+}
+
+void AnswerHold::whenReleased(std::function<void()> write) {
+    if (m_released)
+        write();
+    else
+        m_waiting.append(std::move(write));
 }
 
 ScriptedResponse ScriptedResponse::json(int status, const QByteArray& body,
@@ -146,10 +162,21 @@ void TestHttpServer::answer(QTcpSocket* socket, const RecordedRequest& request) 
         guarded->write(out);
         guarded->flush();
     };
+    std::function<void()> send = write;
+    if (response.hold) {
+        // The hold may outlive the server: a late release writes nothing.
+        QPointer<TestHttpServer> self(this);
+        send = [self, hold = response.hold, write] {
+            hold->whenReleased([self, write] {
+                if (self)
+                    write();
+            });
+        };
+    }
     if (response.delayMs > 0)
-        QTimer::singleShot(response.delayMs, this, write);
+        QTimer::singleShot(response.delayMs, this, send);
     else
-        write();
+        send();
 }
 
 void TestHttpServer::writePieces(QPointer<QTcpSocket> socket, ScriptedResponse response, qsizetype index) {
@@ -166,14 +193,21 @@ void TestHttpServer::writePieces(QPointer<QTcpSocket> socket, ScriptedResponse r
         return;
     }
     const auto piece = response.pieces[index];
-    QTimer::singleShot(piece.delayMs, this, [this, socket, response, index, piece] {
-        if (!socket)
+    QPointer<TestHttpServer> self(this);
+    auto write = [self, socket, response, index, piece] {
+        if (!self || !socket)
             return;
         if (!piece.bytes.isEmpty()) {
             socket->write(QByteArray::number(piece.bytes.size(), 16) + "\r\n" + piece.bytes + "\r\n");
             socket->flush();
         }
-        writePieces(socket, response, index + 1);
+        self->writePieces(socket, response, index + 1);
+    };
+    QTimer::singleShot(piece.delayMs, this, [piece, write] {
+        if (piece.hold)
+            piece.hold->whenReleased(write);
+        else
+            write();
     });
 }
 

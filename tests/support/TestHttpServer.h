@@ -4,6 +4,7 @@
 // answers from a script (status, headers, body, delay, dropped connection).
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <QByteArray>
 #include <QHash>
@@ -31,19 +32,34 @@ struct RecordedRequest {
     bool hasHeader(const QByteArray& name) const { return header(name).has_value(); }
 };
 
+// Keeps answers back until the test releases it; an answer already released goes at once.
+class AnswerHold {
+public:
+    void release();
+    bool released() const { return m_released; }
+    // Runs `write` now when released, else on release.
+    void whenReleased(std::function<void()> write);
+
+private:
+    bool m_released = false;
+    QList<std::function<void()>> m_waiting;
+};
+
 struct ScriptedResponse {
     int status = 200;
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
     int delayMs = 0;
-    bool dropConnection = false;   // close without answering
-    std::optional<QByteArray> raw; // bytes written as they are, instead of an answer
+    std::shared_ptr<AnswerHold> hold; // when set, nothing is written until it is released
+    bool dropConnection = false;      // close without answering
+    std::optional<QByteArray> raw;    // bytes written as they are, instead of an answer
 
     // A streamed body: when not empty, the body is sent with chunked encoding, one piece
     // after another, each after its own delay (counted from the piece before).
     struct Piece {
         int delayMs = 0;
         QByteArray bytes;
+        std::shared_ptr<AnswerHold> hold; // when set, the piece and the rest wait for it
     };
     QList<Piece> pieces;
     bool dropAfterPieces = false; // close the connection after the last piece, unfinished
