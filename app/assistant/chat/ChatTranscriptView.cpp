@@ -275,9 +275,17 @@ void ChatRowsStack::watchScrolling() {
         if (!m_placing)
             releaseAnchor();
         // Within a screen of the top: build the next older batch before the person gets there.
-        if (m_unbuilt > 0 && m_scrollArea && value < m_scrollArea->viewport()->height())
+        // One batch at a time: a fling near the top moves the bar many times before it runs.
+        if (m_unbuilt > 0 && !m_earlierQueued && m_scrollArea && value < m_scrollArea->viewport()->height()) {
+            m_earlierQueued = true;
             QMetaObject::invokeMethod(
-                this, [this] { buildEarlierRows(); }, Qt::QueuedConnection);
+                this,
+                [this] {
+                    m_earlierQueued = false;
+                    buildEarlierRows();
+                },
+                Qt::QueuedConnection);
+        }
     });
 }
 

@@ -118,6 +118,7 @@ private:
     QVBoxLayout* m_layout = nullptr;
     QHash<QString, Slot> m_slots;
     int m_unbuilt = 0;
+    bool m_earlierQueued = false;
     // The row kept in place while older rows are laid out above it, and where it was.
     QPointer<QWidget> m_anchor;
     int m_anchorOffset = 0;

@@ -197,10 +197,15 @@ TEST(ChatRowsStackTest, OlderRowsOfALongChatAreBuiltAsThePersonScrollsUp) {
 
     // Scrolled to the top of what is built: the next batch appears above, and the row that was
     // at the top of the view is still there.
-    QScrollBar* bar = view.verticalScrollBar();
-    bar->setValue(0);
     QWidget* firstBuilt = stack->rowView(QStringLiteral("m%1").arg(total - ChatRowsStack::rowBatch));
     ASSERT_NE(firstBuilt, nullptr);
+    // Several moves near the top before the stack runs again build one batch, not one each.
+    QScrollBar* bar = view.verticalScrollBar();
+    bar->setValue(2);
+    bar->setValue(1);
+    bar->setValue(0);
+    QCoreApplication::sendPostedEvents(stack, QEvent::MetaCall);
+    EXPECT_EQ(stack->unbuiltRows(), total - 2 * ChatRowsStack::rowBatch);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return stack->unbuiltRows() < total - ChatRowsStack::rowBatch; }, 2000));
     // Once laid out, the row is where it was, give or take its new gap.
