@@ -103,8 +103,10 @@ void NetworkLineStream::read() {
 void NetworkLineStream::finish() {
     if (m_finished || !m_reply)
         return;
+    // What came before the end; an aborted reply is closed and has nothing more to give.
+    if (m_reply->isOpen())
+        read();
     m_idle.stop();
-    read();
     const QNetworkReply::NetworkError error = m_reply->error();
     // The caller's stop wins over whatever the abort looks like, and an expired timer is a
     // time-out, not a cancellation.
