@@ -123,6 +123,7 @@ namespace {
 struct Counter : QObject {
     int runs = 0;
     int cancelled = 0;
+    int ended = 0;
     SectionLoad load() {
         return [this](CancellationToken token) -> QCoro::Task<void> {
             ++runs;
@@ -130,6 +131,7 @@ struct Counter : QObject {
             if (token.isCancelled()) {
                 ++cancelled;
             }
+            ++ended;
         };
     }
 };
@@ -167,7 +169,8 @@ TEST(SectionLoading, LoadsOnceWaitsForTheSectionRoot) {
     EXPECT_EQ(store.runs, 2); // back without a refresh: nothing
     once.setToken(4);
     EXPECT_EQ(store.runs, 3); // refresh at the root: at once
-    QTest::qWait(50);
+    // Every load ends before the test does; a slow build can take far longer than they sleep.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store.ended == store.runs; }, 30000));
 }
 
 TEST(SectionLoading, DiscardGuard) {
