@@ -186,8 +186,9 @@ AssistantPanelView::AssistantPanelView(AssistantModel* assistant, AppModel* app,
 }
 
 AssistantPanelView::~AssistantPanelView() {
-    if (m_popover)
-        delete m_popover.data();
+    // Every popover goes while the panel is still whole, one already closing too: their
+    // destroyed handlers read the panel.
+    qDeleteAll(findChildren<QFrame*>(QStringLiteral("AssistantHistoryPopover"), Qt::FindDirectChildrenOnly));
 }
 
 // --- derived values ---

@@ -408,7 +408,8 @@ void IssueDetailView::syncHeader() {
     const std::optional<QString> color = status ? status->color : std::nullopt;
     auto* label = new StatusLabel(type, name, color);
     if (m_statusLabel) {
-        m_headerRow->replaceWidget(m_statusLabel, label);
+        // The old widget's layout item comes back to us to delete.
+        delete m_headerRow->replaceWidget(m_statusLabel, label);
         m_statusLabel->hide();
         m_statusLabel->deleteLater();
     } else {

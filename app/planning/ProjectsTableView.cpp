@@ -432,7 +432,8 @@ void ProjectsTableView::syncPicker() {
     connect(picker, &PageViewPicker::selectionChanged, this,
             [this](const QVariant& value) { m_stores->projects()->setView(ProjectView(value.toInt())); });
     if (m_picker) {
-        m_controls->layout()->replaceWidget(m_picker, picker);
+        // The old widget's layout item comes back to us to delete.
+        delete m_controls->layout()->replaceWidget(m_picker, picker);
         m_picker->deleteLater();
     } else {
         m_controls->layout()->addWidget(picker);

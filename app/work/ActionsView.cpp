@@ -481,7 +481,8 @@ void ActionsView::rebuildViewPicker() {
     });
     auto* layout = static_cast<QHBoxLayout*>(m_controls->layout());
     if (m_viewPicker) {
-        layout->replaceWidget(m_viewPicker, picker);
+        // The old widget's layout item comes back to us to delete.
+        delete layout->replaceWidget(m_viewPicker, picker);
         delete m_viewPicker;
     } else {
         layout->insertWidget(0, picker);

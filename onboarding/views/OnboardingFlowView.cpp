@@ -220,7 +220,8 @@ void OnboardingFlowView::sync() {
     const bool isRoot = m_model->path().isEmpty();
     auto* next = new OnboardingStepView(m_model, step, isRoot, m_onClose, this);
     if (m_screen) {
-        m_layout->replaceWidget(m_screen, next);
+        // The old widget's layout item comes back to us to delete.
+        delete m_layout->replaceWidget(m_screen, next);
         m_screen->hide();
         m_screen->deleteLater();
     } else {
