@@ -21,6 +21,10 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace orvane {
 
 namespace {
@@ -91,10 +95,17 @@ AttachmentPreviewWindow::AttachmentPreviewWindow(std::unique_ptr<AttachmentPrevi
     m_stack->addWidget(m_imageArea);
 
     m_pdf = new QPdfDocument(this);
-    m_pdfView = new QPdfView(m_stack);
-    m_pdfView->setDocument(m_pdf);
-    m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
-    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // Qt's PDF view never frees its page renderer's thread and scroller gesture; the leak
+        // checker of sanitized builds is told so here rather than for all of Qt.
+        const __lsan::ScopedDisabler qtPdfKeepsItsRenderer;
+#endif
+        m_pdfView = new QPdfView(m_stack);
+        m_pdfView->setDocument(m_pdf);
+        m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
+        m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    }
     m_stack->addWidget(m_pdfView);
 
     m_text = new QPlainTextEdit(m_stack);
