@@ -404,7 +404,10 @@ struct FieldList<std::index_sequence<I...>, Specs...> : FieldSlot<I, Specs>... {
     }
 };
 
-template <class... Specs>
+// `Record` is the record's type as a template parameter of `Coding<R>::fields()`, which makes
+// the call dependent: the list is instantiated where a codec is, not in every file that
+// includes the record's header.
+template <class Record, class... Specs>
 auto fieldList(Specs... specs) {
     return FieldList<std::index_sequence_for<Specs...>, Specs...>{{std::move(specs)}...};
 }
@@ -491,13 +494,15 @@ std::optional<T> decodeLossyIfPresent(JsonRef object, QLatin1StringView key, con
 
 // Declares the field list of a record. Use inside namespace orvane, after the record.
 // The list is built on first use: as a static data member it was initialised (and its code
-// generated) in every file that includes the record's header.
+// generated) in every file that includes the record's header. `fields()` is a template so
+// that its body, and the field list's types, are instantiated only where a codec uses it.
 #define ORVANE_CODING(Type, ...)                                                                             \
     template <>                                                                                              \
     struct Coding<Type> {                                                                                    \
         static constexpr const char* name = #Type;                                                           \
+        template <class Self = Type>                                                                         \
         static const auto& fields() {                                                                        \
-            static const auto list = coding::fieldList(__VA_ARGS__);                                         \
+            static const auto list = coding::fieldList<Self>(__VA_ARGS__);                                   \
             return list;                                                                                     \
         }                                                                                                    \
     };

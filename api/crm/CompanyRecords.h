@@ -123,25 +123,8 @@ ORVANE_CODING(SignalSummary, tolerant("awaitingReplySince", &SignalSummary::awai
 template <>
 struct JsonCodec<SignalSummary> {
     static constexpr const char* name = "SignalSummary";
-    static SignalSummary decode(JsonRef value, const CodingPath& path) {
-        const JsonRef object = requireObject(value, path, name);
-        SignalSummary summary;
-        decodeFields(summary, object, path);
-        const auto sources = object.member(QLatin1StringView("sources"));
-        if (!sources)
-            throw DecodingError::keyNotFound(path, QStringLiteral("sources"));
-        const CodingPath at = path.key(QLatin1StringView("sources"));
-        if (sources->isNull())
-            throw DecodingError::valueNotFound(at, QStringLiteral("Array"));
-        summary.sources = coding::decodeWholeList<QString>(*sources, at);
-        return summary;
-    }
-    static QJsonValue encode(const SignalSummary& summary) {
-        QJsonObject object;
-        encodeFields(summary, object);
-        object.insert(QLatin1StringView("sources"), encodeValue(summary.sources));
-        return object;
-    }
+    static SignalSummary decode(JsonRef value, const CodingPath& path);
+    static QJsonValue encode(const SignalSummary& summary);
 };
 
 struct CompaniesEnvelope {

@@ -68,4 +68,24 @@ QJsonValue JsonCodec<ActivityInput>::encode(const ActivityInput& input) {
     return object;
 }
 
+QJsonValue JsonCodec<CrmActivity>::encode(const CrmActivity& activity) {
+    QJsonObject object;
+    encodeFields(activity, object);
+    return object;
+}
+
+QJsonValue JsonCodec<UpdateActivityBody>::encode(const UpdateActivityBody& body) {
+    QJsonObject object;
+    object.insert(QLatin1StringView("input"), encodeValue(body.input));
+    object.insert(QLatin1StringView("expectedVersion"), body.expectedVersion);
+    return object;
+}
+
+bool operator==(const CrmActivity& a, const CrmActivity& b) {
+    return std::tie(a.id, a.revision, a.title, a.bodyMd, a.kind, a.status, a.dueAt, a.ownerId, a.companyId,
+                    a.contactId, a.dealId, a.archivedAt, a.completedAt, a.createdAt, a.updatedAt) ==
+           std::tie(b.id, b.revision, b.title, b.bodyMd, b.kind, b.status, b.dueAt, b.ownerId, b.companyId,
+                    b.contactId, b.dealId, b.archivedAt, b.completedAt, b.createdAt, b.updatedAt);
+}
+
 } // namespace orvane

@@ -35,13 +35,7 @@ struct CrmActivity {
     // of the value: equality ignores it.
     QSet<QString> defaultedFields;
 
-    friend bool operator==(const CrmActivity& a, const CrmActivity& b) {
-        return std::tie(a.id, a.revision, a.title, a.bodyMd, a.kind, a.status, a.dueAt, a.ownerId,
-                        a.companyId, a.contactId, a.dealId, a.archivedAt, a.completedAt, a.createdAt,
-                        a.updatedAt) == std::tie(b.id, b.revision, b.title, b.bodyMd, b.kind, b.status,
-                                                 b.dueAt, b.ownerId, b.companyId, b.contactId, b.dealId,
-                                                 b.archivedAt, b.completedAt, b.createdAt, b.updatedAt);
-    }
+    friend bool operator==(const CrmActivity& a, const CrmActivity& b);
 };
 ORVANE_CODING(CrmActivity, field("id", &CrmActivity::id), field("revision", &CrmActivity::revision),
               field("title", &CrmActivity::title), tolerant("bodyMd", &CrmActivity::bodyMd, QString()),
@@ -57,11 +51,7 @@ template <>
 struct JsonCodec<CrmActivity> {
     static constexpr const char* name = "CrmActivity";
     static CrmActivity decode(JsonRef value, const CodingPath& path);
-    static QJsonValue encode(const CrmActivity& activity) {
-        QJsonObject object;
-        encodeFields(activity, object);
-        return object;
-    }
+    static QJsonValue encode(const CrmActivity& activity);
 };
 
 struct CrmActivityEnvelope {
@@ -110,12 +100,7 @@ struct UpdateActivityBody {
 
 template <>
 struct JsonCodec<UpdateActivityBody> {
-    static QJsonValue encode(const UpdateActivityBody& body) {
-        QJsonObject object;
-        object.insert(QLatin1StringView("input"), encodeValue(body.input));
-        object.insert(QLatin1StringView("expectedVersion"), body.expectedVersion);
-        return object;
-    }
+    static QJsonValue encode(const UpdateActivityBody& body);
 };
 
 } // namespace orvane

@@ -264,4 +264,19 @@ QJsonValue JsonCodec<RecordedInteractionsResult>::encode(const RecordedInteracti
     return object;
 }
 
+RecordedItemOutcome JsonCodec<RecordedItemOutcome>::decode(JsonRef value, const CodingPath& path) {
+    const JsonRef object = requireObject(value, path, name);
+    RecordedItemOutcome outcome;
+    decodeFields(outcome, object, path);
+    return outcome;
+}
+
+QJsonValue JsonCodec<RecordedItemOutcome>::encode(const RecordedItemOutcome& outcome) {
+    QJsonObject object;
+    encodeFields(outcome, object);
+    if (outcome.contacts.isEmpty())
+        object.remove(QLatin1StringView("contacts"));
+    return object;
+}
+
 } // namespace orvane

@@ -223,19 +223,8 @@ ORVANE_CODING(RecordedItemOutcome, field("index", &RecordedItemOutcome::index),
 template <>
 struct JsonCodec<RecordedItemOutcome> {
     static constexpr const char* name = "RecordedItemOutcome";
-    static RecordedItemOutcome decode(JsonRef value, const CodingPath& path) {
-        const JsonRef object = requireObject(value, path, name);
-        RecordedItemOutcome outcome;
-        decodeFields(outcome, object, path);
-        return outcome;
-    }
-    static QJsonValue encode(const RecordedItemOutcome& outcome) {
-        QJsonObject object;
-        encodeFields(outcome, object);
-        if (outcome.contacts.isEmpty())
-            object.remove(QLatin1StringView("contacts"));
-        return object;
-    }
+    static RecordedItemOutcome decode(JsonRef value, const CodingPath& path);
+    static QJsonValue encode(const RecordedItemOutcome& outcome);
 };
 
 struct RecordedContact {

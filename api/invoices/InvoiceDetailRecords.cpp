@@ -43,4 +43,27 @@ QJsonValue JsonCodec<InvoiceRevision::Totals>::encode(const InvoiceRevision::Tot
     return object;
 }
 
+CustomerInvoiceDetail JsonCodec<CustomerInvoiceDetail>::decode(JsonRef value, const CodingPath& path) {
+    const JsonRef object = requireObject(value, path, name);
+    CustomerInvoiceDetail detail;
+    decodeFields(detail, object, path);
+    for (qsizetype i = 0; i < detail.payments.size(); ++i)
+        detail.payments[i].position = i;
+    return detail;
+}
+
+QJsonValue JsonCodec<CustomerInvoiceDetail>::encode(const CustomerInvoiceDetail& detail) {
+    QJsonObject object;
+    encodeFields(detail, object);
+    return object;
+}
+
+InvoicePayment JsonCodec<InvoicePayment>::decode(JsonRef value, const CodingPath& path) {
+    return InvoicePayment{JsonCodec<QMap<QString, JSONValue>>::decode(value, path), 0};
+}
+
+QJsonValue JsonCodec<InvoicePayment>::encode(const InvoicePayment& payment) {
+    return encodeValue(payment.fields);
+}
+
 } // namespace orvane

@@ -80,10 +80,8 @@ private:
 template <>
 struct JsonCodec<InvoicePayment> {
     static constexpr const char* name = "InvoicePayment";
-    static InvoicePayment decode(JsonRef value, const CodingPath& path) {
-        return InvoicePayment{JsonCodec<QMap<QString, JSONValue>>::decode(value, path), 0};
-    }
-    static QJsonValue encode(const InvoicePayment& payment) { return encodeValue(payment.fields); }
+    static InvoicePayment decode(JsonRef value, const CodingPath& path);
+    static QJsonValue encode(const InvoicePayment& payment);
 };
 
 // One entry of an invoice's history.
@@ -184,19 +182,8 @@ ORVANE_CODING(CustomerInvoiceDetail, field("invoice", &CustomerInvoiceDetail::in
 template <>
 struct JsonCodec<CustomerInvoiceDetail> {
     static constexpr const char* name = "CustomerInvoiceDetail";
-    static CustomerInvoiceDetail decode(JsonRef value, const CodingPath& path) {
-        const JsonRef object = requireObject(value, path, name);
-        CustomerInvoiceDetail detail;
-        decodeFields(detail, object, path);
-        for (qsizetype i = 0; i < detail.payments.size(); ++i)
-            detail.payments[i].position = i;
-        return detail;
-    }
-    static QJsonValue encode(const CustomerInvoiceDetail& detail) {
-        QJsonObject object;
-        encodeFields(detail, object);
-        return object;
-    }
+    static CustomerInvoiceDetail decode(JsonRef value, const CodingPath& path);
+    static QJsonValue encode(const CustomerInvoiceDetail& detail);
 };
 
 } // namespace orvane

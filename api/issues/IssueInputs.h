@@ -104,15 +104,7 @@ struct EditCommentInput {
 
 template <>
 struct JsonCodec<EditCommentInput> {
-    static QJsonValue encode(const EditCommentInput& input) {
-        QJsonObject object;
-        if (const auto* body = std::get_if<EditCommentInput::Body>(&input.change))
-            object.insert(QLatin1StringView("bodyMd"), body->bodyMd);
-        else
-            object.insert(QLatin1StringView("archived"),
-                          std::get<EditCommentInput::Archived>(input.change).archived);
-        return object;
-    }
+    static QJsonValue encode(const EditCommentInput& input);
 };
 
 struct LinkRelationInput {

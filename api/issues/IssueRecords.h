@@ -74,18 +74,8 @@ struct IssueListItem {
 template <>
 struct JsonCodec<IssueListItem> {
     static constexpr const char* name = "IssueListItem";
-    static IssueListItem decode(JsonRef value, const CodingPath& path) {
-        IssueListItem item;
-        item.issue = decodeValue<Issue>(value, path);
-        if (const auto labels = value.member(QLatin1StringView("labels")); labels && !labels->isNull())
-            item.labels = decodeValue<QList<Label>>(*labels, path.key(QLatin1StringView("labels")));
-        return item;
-    }
-    static QJsonValue encode(const IssueListItem& item) {
-        QJsonObject object = encodeValue(item.issue).toObject();
-        object.insert(QLatin1StringView("labels"), encodeValue(item.labels));
-        return object;
-    }
+    static IssueListItem decode(JsonRef value, const CodingPath& path);
+    static QJsonValue encode(const IssueListItem& item);
 };
 
 struct IssuesEnvelope {

@@ -133,17 +133,7 @@ struct EditStatusUpdateInput {
 
 template <>
 struct JsonCodec<EditStatusUpdateInput> {
-    static QJsonValue encode(const EditStatusUpdateInput& input) {
-        QJsonObject object;
-        if (const auto* content = std::get_if<EditStatusUpdateInput::Content>(&input.change)) {
-            object.insert(QLatin1StringView("health"), encodeValue(content->health));
-            object.insert(QLatin1StringView("bodyMd"), content->bodyMd);
-        } else {
-            object.insert(QLatin1StringView("archived"),
-                          std::get<EditStatusUpdateInput::Archived>(input.change).archived);
-        }
-        return object;
-    }
+    static QJsonValue encode(const EditStatusUpdateInput& input);
 };
 
 struct CreateCycleInput {

@@ -48,4 +48,10 @@ ComposerDraft JsonCodec<ComposerDraft>::decode(JsonRef value, const CodingPath& 
     return draft;
 }
 
+QJsonValue JsonCodec<ComposerDraft>::encode(const ComposerDraft& draft) {
+    QJsonObject object;
+    encodeFields(draft, object);
+    return object;
+}
+
 } // namespace orvane

@@ -53,11 +53,7 @@ template <>
 struct JsonCodec<ComposerDraft> {
     static constexpr const char* name = "ComposerDraft";
     static ComposerDraft decode(JsonRef value, const CodingPath& path);
-    static QJsonValue encode(const ComposerDraft& draft) {
-        QJsonObject object;
-        encodeFields(draft, object);
-        return object;
-    }
+    static QJsonValue encode(const ComposerDraft& draft);
 };
 
 } // namespace orvane

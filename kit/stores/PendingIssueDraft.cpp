@@ -112,4 +112,10 @@ size_t qHash(const PendingIssueDraft& draft, size_t seed) {
     return hashOptional(draft.comment, seed);
 }
 
+QJsonValue JsonCodec<PendingIssueDraft>::encode(const PendingIssueDraft& draft) {
+    QJsonObject object;
+    encodeFields(draft, object);
+    return object;
+}
+
 } // namespace orvane

@@ -94,11 +94,7 @@ template <>
 struct JsonCodec<PendingIssueDraft> {
     static constexpr const char* name = "PendingIssueDraft";
     static PendingIssueDraft decode(JsonRef value, const CodingPath& path);
-    static QJsonValue encode(const PendingIssueDraft& draft) {
-        QJsonObject object;
-        encodeFields(draft, object);
-        return object;
-    }
+    static QJsonValue encode(const PendingIssueDraft& draft);
 };
 
 } // namespace orvane
