@@ -14,6 +14,7 @@
 #include "app/assistant/chat/ChatStyle.h"
 #include "app/assistant/chat/ChatTranscriptView.h"
 #include "app/assistant/chat/ScrollToBottomPill.h"
+#include "bench/BenchApplication.h"
 #include "design/views/MarkdownDocument.h"
 
 #include <benchmark/benchmark.h>
@@ -29,18 +30,6 @@ namespace orvane::bench {
 namespace {
 
 constexpr int messageCount = 500;
-
-// Qt's Markdown reader sets fonts, and the transcript is made of widgets: both need an
-// application object of the widget kind (the other benchmarks of this program share it).
-void ensureApplication() {
-    if (QCoreApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "orvane_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 QString answer(int i) {
     return QStringLiteral(

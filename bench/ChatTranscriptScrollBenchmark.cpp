@@ -9,6 +9,7 @@
 #include "app/assistant/chat/ChatStyle.h"
 #include "app/assistant/chat/ChatTranscriptView.h"
 #include "app/assistant/chat/ScrollToBottomPill.h"
+#include "bench/BenchApplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,16 +22,6 @@ namespace orvane::bench {
 namespace {
 
 constexpr int turns = 250;
-
-void ensureApplication() {
-    if (QApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "orvane_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 QList<ChatEntry> transcript() {
     QList<ChatEntry> entries;

@@ -1,5 +1,6 @@
 // The contacts page with 10,000 contacts: rebuilding its rows when the saved view changes, and
 // sorting the table by a column.
+#include "bench/BenchApplication.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,16 +13,6 @@ using namespace orvane;
 namespace {
 
 constexpr int contactCount = 10'000;
-
-void ensureApplication() {
-    if (QApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "orvane_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 QList<Company> benchCompanies() {
     QList<Company> companies;
@@ -59,7 +50,7 @@ QList<Contact> benchContacts() {
 
 // A new saved view: the store's contacts change and the page builds and shows its rows.
 void BM_ContactsViewChange(benchmark::State& state) {
-    ensureApplication();
+    bench::ensureApplication();
     const QList<Company> companies = benchCompanies();
     const QList<Contact> all = benchContacts();
     const QList<Contact> half = all.mid(0, contactCount / 2);
@@ -76,7 +67,7 @@ BENCHMARK(BM_ContactsViewChange)->Unit(benchmark::kMillisecond);
 
 // A click on a column header: the 10,000 rows re-sorted by that column.
 void BM_ContactsSort(benchmark::State& state) {
-    ensureApplication();
+    bench::ensureApplication();
     ContactsTableView page(nullptr, nullptr, nullptr);
     page.resize(1280, 800);
     page.applyRows(ContactsTableView::makeRows(benchContacts(), benchCompanies(), false));

@@ -1,6 +1,7 @@
 // The page of an issue with 2,000 activity events and 200 comments: building the page (header,
 // description, brief, activity and comment box) and drawing it once at 1280 by 800. The detail
 // comes from the disk cache of a demo workspace, as a page opened again shows it.
+#include "bench/BenchApplication.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -29,16 +30,6 @@ namespace {
 constexpr int eventCount = 2'000;
 constexpr int commentCount = 200;
 const QString issueId = QStringLiteral("bench-issue");
-
-void ensureApplication() {
-    if (QApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "orvane_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 template <class T>
 void run(QCoro::Task<T>&& task) {
@@ -114,7 +105,7 @@ struct Workspace {
 };
 
 Workspace& workspace() {
-    ensureApplication();
+    bench::ensureApplication();
     static Workspace* shared = new Workspace;
     return *shared;
 }

@@ -1,5 +1,6 @@
 // The issues page with 10,000 issues: building its rows for a changed filter, and drawing the
 // whole page offscreen at 1280 by 800.
+#include "bench/BenchApplication.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,17 +17,6 @@ using namespace orvane;
 namespace {
 
 constexpr int issueCount = 10'000;
-
-void ensureApplication() {
-    if (QApplication::instance()) {
-        return;
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "orvane_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 // A directory of a few teams, statuses, people and labels.
 WorkspaceLookup benchLookup() {
@@ -113,7 +103,7 @@ struct Page {
 };
 
 Page& page() {
-    ensureApplication();
+    bench::ensureApplication();
     static Page* shared = new Page;
     return *shared;
 }

@@ -1,6 +1,7 @@
 // The issues table with 50,000 rows: model reset, a re-sort, rows arriving in a sorted table and
 // one full scroll pass. The columns sort by keys made once with the rows, as the issues page's
 // do; the "Comparator" runs sort by title with the row comparator the page used before the keys.
+#include "bench/BenchApplication.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,18 +18,6 @@ using namespace orvane;
 namespace {
 
 constexpr int rowCount = 50'000;
-
-// Widgets need an application; the benchmark program's main makes none.
-void ensureApplication() {
-    if (QApplication::instance()) {
-        return;
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "orvane_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 // The text columns' sort keys, made with the rows as the issues page makes them.
 struct RowKeys {
@@ -112,7 +101,7 @@ struct IssueTable {
 };
 
 void BM_PageTableReset(benchmark::State& state) {
-    ensureApplication();
+    bench::ensureApplication();
     IssueTable fixture;
     for (auto _ : state) {
         fixture.fill();
@@ -122,7 +111,7 @@ void BM_PageTableReset(benchmark::State& state) {
 BENCHMARK(BM_PageTableReset)->Unit(benchmark::kMillisecond);
 
 void BM_PageTableSort(benchmark::State& state) {
-    ensureApplication();
+    bench::ensureApplication();
     IssueTable fixture;
     fixture.fill();
     bool ascending = true;
@@ -135,7 +124,7 @@ void BM_PageTableSort(benchmark::State& state) {
 BENCHMARK(BM_PageTableSort)->Unit(benchmark::kMillisecond);
 
 void BM_PageTableSortComparator(benchmark::State& state) {
-    ensureApplication();
+    bench::ensureApplication();
     IssueTable fixture(true);
     fixture.fill();
     bool ascending = true;
@@ -149,7 +138,7 @@ BENCHMARK(BM_PageTableSortComparator)->Unit(benchmark::kMillisecond);
 
 // New rows in a table sorted by title: the rows' keys made, the rows set and sorted.
 void resetSorted(benchmark::State& state, bool comparator) {
-    ensureApplication();
+    bench::ensureApplication();
     IssueTable fixture(comparator);
     fixture.table.setSort(PageSort{"Title", true});
     for (auto _ : state) {
@@ -170,7 +159,7 @@ BENCHMARK(BM_PageTableResetSortedComparator)->Unit(benchmark::kMillisecond);
 
 // Every page of the list painted once, top to bottom.
 void BM_PageTableScrollPass(benchmark::State& state) {
-    ensureApplication();
+    bench::ensureApplication();
     IssueTable fixture;
     fixture.fill();
     fixture.table.setSort(PageSort{"Priority", true});
