@@ -31,11 +31,15 @@ while getopts "t:R:j:h" option; do
 done
 
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
+# Line tables are all a report needs (-g1), and executables are not position independent:
+# a position-independent test program carries millions of relocations for the sanitizers'
+# per-check data, which the loader would apply at every start of every test, doubling
+# each test's time.
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
     -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$flags -no-pie" \
     -DCMAKE_SHARED_LINKER_FLAGS="$flags"
 cmake --build "$build" -j "$jobs" "${targets[@]}"
 

@@ -1,5 +1,7 @@
 #include "ai/chat/ChatEntry.h"
 
+#include "api/core/Overloaded.h"
+
 namespace orvane {
 
 namespace {
@@ -7,11 +9,6 @@ namespace {
 size_t hashOptional(const std::optional<QString>& text, size_t seed) {
     return text ? qHashMulti(seed, true, *text) : qHashMulti(seed, false);
 }
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
 
 } // namespace
 

@@ -1,17 +1,10 @@
 #include "ai/chat/ChatRow.h"
 
+#include "api/core/Overloaded.h"
+
 #include <QtGlobal>
 
 namespace orvane {
-
-namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-
-} // namespace
 
 ChatToolUnit::ChatToolUnit(QList<ChatToolStep> steps)
     : m_steps(std::move(steps)) {

@@ -110,24 +110,10 @@ const QList<SignupToolGroup>& signupToolGroups() {
 
 namespace {
 
-JsonRef requiredMember(JsonRef object, QLatin1StringView key, const CodingPath& path, const char* type) {
-    const auto found = object.member(key);
-    if (!found)
-        throw DecodingError::keyNotFound(path, QString(key));
-    if (found->isNull())
-        throw DecodingError::valueNotFound(path.key(key), QString::fromLatin1(type));
-    return *found;
-}
-
-template <class T>
-T required(JsonRef object, QLatin1StringView key, const CodingPath& path) {
-    return decodeValue<T>(requiredMember(object, key, path, coding::typeName<T>()), path.key(key));
-}
-
 // The answer lists are read whole: one unknown value fails the answers.
 template <class T>
 QList<T> requiredList(JsonRef object, QLatin1StringView key, const CodingPath& path) {
-    return coding::decodeWholeList<T>(requiredMember(object, key, path, "Array"), path.key(key));
+    return coding::decodeWholeList<T>(requireMember(object, key, path, "Array"), path.key(key));
 }
 
 std::optional<QString> optionalText(JsonRef object, QLatin1StringView key, const CodingPath& path) {
@@ -142,15 +128,15 @@ std::optional<QString> optionalText(JsonRef object, QLatin1StringView key, const
 SentenceAnswers JsonCodec<SentenceAnswers>::decode(JsonRef value, const CodingPath& path) {
     const JsonRef object = requireObject(value, path, name);
     SentenceAnswers answers;
-    answers.name = required<QString>(object, "name"_L1, path);
-    answers.role = required<SignupRole>(object, "role"_L1, path);
+    answers.name = decodeRequired<QString>(object, "name"_L1, path);
+    answers.role = decodeRequired<SignupRole>(object, "role"_L1, path);
     answers.roleOther = optionalText(object, "roleOther"_L1, path);
-    answers.workspaceName = required<QString>(object, "workspaceName"_L1, path);
-    answers.companySize = required<SignupCompanySize>(object, "companySize"_L1, path);
-    answers.industryChoice = required<SignupIndustry>(object, "industryChoice"_L1, path);
+    answers.workspaceName = decodeRequired<QString>(object, "workspaceName"_L1, path);
+    answers.companySize = decodeRequired<SignupCompanySize>(object, "companySize"_L1, path);
+    answers.industryChoice = decodeRequired<SignupIndustry>(object, "industryChoice"_L1, path);
     answers.industryOther = optionalText(object, "industryOther"_L1, path);
-    answers.clientType = required<SignupClientType>(object, "clientType"_L1, path);
-    answers.useCase = required<SignupGoal>(object, "useCase"_L1, path);
+    answers.clientType = decodeRequired<SignupClientType>(object, "clientType"_L1, path);
+    answers.useCase = decodeRequired<SignupGoal>(object, "useCase"_L1, path);
     answers.work = requiredList<SignupWork>(object, "work"_L1, path);
     answers.workOther = optionalText(object, "workOther"_L1, path);
     answers.people = requiredList<SignupPeople>(object, "people"_L1, path);

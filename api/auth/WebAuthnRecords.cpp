@@ -54,29 +54,15 @@ namespace {
 const QString publicKeyType = QStringLiteral("public-key");
 const QString platformAttachment = QStringLiteral("platform");
 
-JsonRef requiredMember(JsonRef object, QLatin1StringView key, const CodingPath& path, const char* type) {
-    const auto found = object.member(key);
-    if (!found)
-        throw DecodingError::keyNotFound(path, QString(key));
-    if (found->isNull())
-        throw DecodingError::valueNotFound(path.key(key), QString::fromLatin1(type));
-    return *found;
-}
-
-template <class T>
-T required(JsonRef object, QLatin1StringView key, const CodingPath& path) {
-    return decodeValue<T>(requiredMember(object, key, path, coding::typeName<T>()), path.key(key));
-}
-
 template <class Credential>
 void decodeCommon(Credential& credential, JsonRef object, const CodingPath& path) {
-    credential.id = required<QString>(object, "id"_L1, path);
-    credential.rawId = required<QString>(object, "rawId"_L1, path);
-    credential.type = required<QString>(object, "type"_L1, path);
-    credential.response = required<typename Credential::Response>(object, "response"_L1, path);
+    credential.id = decodeRequired<QString>(object, "id"_L1, path);
+    credential.rawId = decodeRequired<QString>(object, "rawId"_L1, path);
+    credential.type = decodeRequired<QString>(object, "type"_L1, path);
+    credential.response = decodeRequired<typename Credential::Response>(object, "response"_L1, path);
     credential.clientExtensionResults =
-        required<QMap<QString, JSONValue>>(object, "clientExtensionResults"_L1, path);
-    credential.authenticatorAttachment = required<QString>(object, "authenticatorAttachment"_L1, path);
+        decodeRequired<QMap<QString, JSONValue>>(object, "clientExtensionResults"_L1, path);
+    credential.authenticatorAttachment = decodeRequired<QString>(object, "authenticatorAttachment"_L1, path);
 }
 
 template <class Credential>
@@ -148,10 +134,10 @@ WebAuthnRegistrationResponse::Response
 JsonCodec<WebAuthnRegistrationResponse::Response>::decode(JsonRef value, const CodingPath& path) {
     const JsonRef object = requireObject(value, path, name);
     WebAuthnRegistrationResponse::Response response;
-    response.clientDataJSON = required<QString>(object, "clientDataJSON"_L1, path);
-    response.attestationObject = required<QString>(object, "attestationObject"_L1, path);
+    response.clientDataJSON = decodeRequired<QString>(object, "clientDataJSON"_L1, path);
+    response.attestationObject = decodeRequired<QString>(object, "attestationObject"_L1, path);
     response.transports = coding::decodeWholeList<QString>(
-        requiredMember(object, "transports"_L1, path, "Array"), path.key("transports"_L1));
+        requireMember(object, "transports"_L1, path, "Array"), path.key("transports"_L1));
     return response;
 }
 
@@ -168,9 +154,9 @@ WebAuthnAssertionResponse::Response
 JsonCodec<WebAuthnAssertionResponse::Response>::decode(JsonRef value, const CodingPath& path) {
     const JsonRef object = requireObject(value, path, name);
     WebAuthnAssertionResponse::Response response;
-    response.clientDataJSON = required<QString>(object, "clientDataJSON"_L1, path);
-    response.authenticatorData = required<QString>(object, "authenticatorData"_L1, path);
-    response.signature = required<QString>(object, "signature"_L1, path);
+    response.clientDataJSON = decodeRequired<QString>(object, "clientDataJSON"_L1, path);
+    response.authenticatorData = decodeRequired<QString>(object, "authenticatorData"_L1, path);
+    response.signature = decodeRequired<QString>(object, "signature"_L1, path);
     if (const auto handle = object.member("userHandle"_L1); handle && !handle->isNull())
         response.userHandle = decodeValue<QString>(*handle, path.key("userHandle"_L1));
     return response;

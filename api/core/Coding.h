@@ -462,6 +462,15 @@ void encodeFields(const R& record, QJsonObject& object) {
 // Checks that the value is a JSON object, or fails with a type mismatch at `path`.
 JsonRef requireObject(JsonRef value, const CodingPath& path, const char* typeName = "Dictionary");
 
+// The member at `key`: fails with key-not-found when it is absent, and with value-not-found
+// (expecting `typeName`) when it is null.
+JsonRef requireMember(JsonRef object, QLatin1StringView key, const CodingPath& path, const char* typeName);
+
+template <class T>
+T decodeRequired(JsonRef object, QLatin1StringView key, const CodingPath& path) {
+    return decodeValue<T>(requireMember(object, key, path, coding::typeName<T>()), path.key(key));
+}
+
 template <CodedRecord T>
 struct JsonCodec<T> {
     static T decode(JsonRef value, const CodingPath& path) {

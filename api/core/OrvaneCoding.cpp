@@ -155,6 +155,15 @@ JsonRef requireObject(JsonRef value, const CodingPath& path, const char* typeNam
     return value;
 }
 
+JsonRef requireMember(JsonRef object, QLatin1StringView key, const CodingPath& path, const char* typeName) {
+    const auto found = object.member(key);
+    if (!found)
+        throw DecodingError::keyNotFound(path, QString(key));
+    if (found->isNull())
+        throw DecodingError::valueNotFound(path.key(key), QString::fromLatin1(typeName));
+    return *found;
+}
+
 QByteArray serializeForDecoding(const QJsonValue& value) {
     return OrvaneCoding::serialize(value);
 }

@@ -7,12 +7,7 @@ namespace orvane {
 namespace coding {
 
 QList<QString> decodeRequiredTextList(JsonRef object, QLatin1StringView key, const CodingPath& path) {
-    const auto found = object.member(key);
-    if (!found)
-        throw DecodingError::keyNotFound(path, QString(key));
-    if (found->isNull())
-        throw DecodingError::valueNotFound(path.key(key), QStringLiteral("Array"));
-    return decodeWholeList<QString>(*found, path.key(key));
+    return decodeWholeList<QString>(requireMember(object, key, path, "Array"), path.key(key));
 }
 
 } // namespace coding

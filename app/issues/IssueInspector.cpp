@@ -48,10 +48,6 @@ namespace {
 // Menu titles longer than this are cut with "…"; the column is narrow.
 constexpr int menuTextWidth = 180;
 
-QString literalText(QString text) {
-    return text.replace(u'&', u"&&"_s);
-}
-
 // A borderless pop-up control: an optional picture, then the title; it keeps its own size.
 QToolButton* menuButton(QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -69,7 +65,7 @@ QToolButton* menuButton(QWidget* parent) {
 
 void setTitle(QToolButton* button, const QString& text, const QIcon& icon, const QColor& color) {
     const QString fitted = button->fontMetrics().elidedText(text, Qt::ElideRight, menuTextWidth);
-    button->setText(literalText(fitted));
+    button->setText(IssueMenus::literalText(fitted));
     button->setToolTip(fitted == text ? QString() : text);
     button->setAccessibleName(text);
     button->setIcon(icon);
@@ -92,7 +88,7 @@ QIcon painted(const std::function<void(QPainter&, const QRectF&)>& draw, int siz
 }
 
 QAction* addChoice(QMenu* menu, const QString& text, bool current) {
-    QAction* action = menu->addAction(literalText(text));
+    QAction* action = menu->addAction(IssueMenus::literalText(text));
     if (current) {
         action->setIcon(OrvaneSymbols::icon(u"checkmark"_s, OrvaneColor::textBody()));
         action->setProperty(IssueMenus::symbolProperty, u"checkmark"_s);

@@ -35,15 +35,9 @@ const WorkspaceLookup& lookupOf(const std::shared_ptr<WorkspaceStores>& stores) 
     return WorkspaceLookup::empty();
 }
 
-// Menu and button texts treat "&" as a mnemonic marker; names are shown as they are.
-QString literalText(const QString& text) {
-    QString escaped = text;
-    return escaped.replace(u'&', u"&&"_s);
-}
-
 QAction* addEntry(QMenu* menu, const QString& text, const std::optional<QString>& symbol,
                   const QColor& color) {
-    QAction* action = menu->addAction(literalText(text));
+    QAction* action = menu->addAction(IssueMenus::literalText(text));
     if (symbol) {
         action->setIcon(OrvaneSymbols::icon(*symbol, color));
         action->setProperty(IssueMenus::symbolProperty, *symbol);
@@ -133,6 +127,10 @@ QHBoxLayout* glyphRow(QWidget* owner) {
 }
 
 } // namespace
+
+QString IssueMenus::literalText(QString text) {
+    return text.replace(u'&', u"&&"_s);
+}
 
 int IssueMenus::statusGlyphSize() {
     // 15 at a 13-pixel body text, as the design draws it, and in step with the body text.
@@ -256,7 +254,7 @@ StatusMenu::StatusMenu(AppModel* app, std::shared_ptr<WorkspaceStores> stores, F
                                    IssueMenus::statusGlyphSize(), this));
 
     m_button = new QToolButton(this);
-    m_button->setText(literalText(m_fields.name));
+    m_button->setText(IssueMenus::literalText(m_fields.name));
     m_button->setFont(OrvaneFont::body());
     m_button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_button->setAutoRaise(true);

@@ -49,6 +49,10 @@ void addAssigneeEntries(QMenu* menu, AppModel* app, const std::shared_ptr<Worksp
 void addContextActions(QMenu* menu, AppModel* app, MacRouter* router,
                        const std::shared_ptr<WorkspaceStores>& stores, const QString& issueId);
 
+// The text as a menu or button shows it: "&" is a mnemonic marker there, and names are shown
+// as they are.
+QString literalText(QString text);
+
 // The glyph size of status controls: 15 points at the standard body size, growing with it.
 int statusGlyphSize();
 

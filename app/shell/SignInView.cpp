@@ -31,14 +31,6 @@ namespace orvane {
 
 namespace {
 
-QLabel* textLabel(const QString& text, const QFont& font, std::function<QColor()> color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    colorWithToken(label, std::move(color));
-    return label;
-}
-
 constexpr int noticeWidth = 360;
 
 QPushButton* plainButton(QWidget* parent) {
@@ -71,11 +63,11 @@ SignInView::SignInView(AppModel* app, QWidget* parent)
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(6);
-    titles->addWidget(textLabel(QStringLiteral("Orvane"), OrvaneFont::title(QFont::DemiBold),
-                                OrvaneColor::textPrimary, this),
+    titles->addWidget(plainTextLabel(QStringLiteral("Orvane"), OrvaneFont::title(QFont::DemiBold),
+                                     OrvaneColor::textPrimary, this),
                       0, Qt::AlignHCenter);
-    titles->addWidget(textLabel(QStringLiteral("Sign in to continue."), OrvaneFont::callout(),
-                                OrvaneColor::textSecondary, this),
+    titles->addWidget(plainTextLabel(QStringLiteral("Sign in to continue."), OrvaneFont::callout(),
+                                     OrvaneColor::textSecondary, this),
                       0, Qt::AlignHCenter);
     outer->addLayout(titles);
 
@@ -123,12 +115,12 @@ SignInView::SignInView(AppModel* app, QWidget* parent)
     column->addWidget(m_create, 0, Qt::AlignHCenter);
     outer->addWidget(actions, 0, Qt::AlignHCenter);
 
-    m_notice = textLabel(QString(), OrvaneFont::subheadline(), OrvaneColor::bad, this);
+    m_notice = plainTextLabel(QString(), OrvaneFont::subheadline(), OrvaneColor::bad, this);
     m_notice->setObjectName(QStringLiteral("SignInNotice"));
     m_notice->setAlignment(Qt::AlignHCenter);
     m_notice->setWordWrap(true);
     outer->addWidget(m_notice, 0, Qt::AlignHCenter);
-    m_keychainNotice = textLabel(QString(), OrvaneFont::subheadline(), OrvaneColor::warn, this);
+    m_keychainNotice = plainTextLabel(QString(), OrvaneFont::subheadline(), OrvaneColor::warn, this);
     m_keychainNotice->setObjectName(QStringLiteral("KeychainNotice"));
     m_keychainNotice->setWordWrap(true);
     outer->addWidget(m_keychainNotice, 0, Qt::AlignHCenter);
@@ -349,7 +341,7 @@ void SignInView::showCustomServerPrompt() {
     auto* field = new QLineEdit(m_customURL, dialog);
     field->setObjectName(QStringLiteral("CustomServerField"));
     field->setPlaceholderText(QStringLiteral("https://orvane.example.com"));
-    auto* refusal = textLabel(QString(), OrvaneFont::subheadline(), OrvaneColor::bad, dialog);
+    auto* refusal = plainTextLabel(QString(), OrvaneFont::subheadline(), OrvaneColor::bad, dialog);
     refusal->setObjectName(QStringLiteral("CustomServerRefusal"));
     refusal->setWordWrap(true);
     refusal->hide();

@@ -30,12 +30,9 @@ namespace orvane {
 
 namespace {
 
-QLabel* textLabel(const QString& text, const QFont& font, std::function<QColor()> color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
+QLabel* wrappedLabel(const QString& text, const QFont& font, std::function<QColor()> color, QWidget* parent) {
+    QLabel* label = plainTextLabel(text, font, std::move(color), parent);
     label->setWordWrap(true);
-    colorWithToken(label, std::move(color));
     return label;
 }
 
@@ -153,19 +150,21 @@ QWidget* ActionDetailView::makeItemView(const WaitingItem& item) {
     headerRow->addWidget(new TagView(item.typeLabel, std::nullopt, std::nullopt, header));
     if (item.channelLabel)
         headerRow->addWidget(new TagView(*item.channelLabel, std::nullopt, std::nullopt, header));
-    QLabel* since = textLabel(tr("Since %1").arg(RelativeDate::absolute(item.since)),
-                              OrvaneFont::subheadline(), OrvaneColor::textTertiary, header);
+    QLabel* since = wrappedLabel(tr("Since %1").arg(RelativeDate::absolute(item.since)),
+                                 OrvaneFont::subheadline(), OrvaneColor::textTertiary, header);
     since->setWordWrap(false);
     headerRow->addWidget(since);
     headerRow->addStretch(1);
     column->addWidget(header);
-    QLabel* title = textLabel(item.title, OrvaneFont::title(QFont::DemiBold), OrvaneColor::textPrimary, body);
+    QLabel* title =
+        wrappedLabel(item.title, OrvaneFont::title(QFont::DemiBold), OrvaneColor::textPrimary, body);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(title);
     if (!item.detail.isEmpty())
-        column->addWidget(textLabel(item.detail, OrvaneFont::body(), OrvaneColor::textBody, body));
+        column->addWidget(wrappedLabel(item.detail, OrvaneFont::body(), OrvaneColor::textBody, body));
     if (item.excerpt)
-        column->addWidget(textLabel(*item.excerpt, OrvaneFont::callout(), OrvaneColor::textSecondary, body));
+        column->addWidget(
+            wrappedLabel(*item.excerpt, OrvaneFont::callout(), OrvaneColor::textSecondary, body));
 
     // Facts, each only when its source is there.
     QList<std::tuple<QString, QString, bool>> facts;
@@ -198,15 +197,15 @@ QWidget* ActionDetailView::makeItemView(const WaitingItem& item) {
             auto* rowLayout = new QHBoxLayout(row);
             rowLayout->setContentsMargins(0, 0, 0, 0);
             rowLayout->setSpacing(12);
-            QLabel* keyLabel = textLabel(key, OrvaneFont::subheadline(), OrvaneColor::textSecondary, row);
+            QLabel* keyLabel = wrappedLabel(key, OrvaneFont::subheadline(), OrvaneColor::textSecondary, row);
             keyLabel->setFixedWidth(100);
             keyLabel->setWordWrap(false);
             rowLayout->addWidget(keyLabel, 0, Qt::AlignTop);
-            rowLayout->addWidget(
-                textLabel(value,
-                          mono ? OrvaneFont::monospaced(OrvaneFont::Style::callout) : OrvaneFont::callout(),
-                          OrvaneColor::textPrimary, row),
-                1);
+            rowLayout->addWidget(wrappedLabel(value,
+                                              mono ? OrvaneFont::monospaced(OrvaneFont::Style::callout)
+                                                   : OrvaneFont::callout(),
+                                              OrvaneColor::textPrimary, row),
+                                 1);
             factLayout->addWidget(row);
         }
         column->addWidget(factBox);
@@ -413,8 +412,8 @@ void ActionDetailView::openSheet(bool reschedule) {
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(12);
-    QLabel* title = textLabel(reschedule ? tr("Reschedule follow-up") : tr("Snooze until"),
-                              OrvaneFont::headline(), OrvaneColor::textPrimary, sheet);
+    QLabel* title = wrappedLabel(reschedule ? tr("Reschedule follow-up") : tr("Snooze until"),
+                                 OrvaneFont::headline(), OrvaneColor::textPrimary, sheet);
     sheet->setWindowTitle(title->text());
     layout->addWidget(title);
     m_sheetDate = new QDateTimeEdit(reschedule ? m_rescheduleDate : m_snoozeDate, sheet);

@@ -30,14 +30,6 @@ namespace orvane {
 
 namespace {
 
-QLabel* textLabel(const QString& text, const QFont& font, std::function<QColor()> color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    colorWithToken(label, std::move(color));
-    return label;
-}
-
 // The card's panel: the panel surface inside a hairline, rounded.
 class Panel : public QWidget {
 public:
@@ -108,11 +100,12 @@ CommentCard::CommentCard(IssueComment comment, std::optional<User> author, bool 
     head->setSpacing(8);
     m_avatar = new AvatarView(std::nullopt, std::nullopt, 16, AvatarView::Style::note, panel);
     head->addWidget(m_avatar);
-    m_authorLabel = textLabel(QString(), OrvaneFont::body(QFont::Medium), OrvaneColor::textPrimary, panel);
+    m_authorLabel =
+        plainTextLabel(QString(), OrvaneFont::body(QFont::Medium), OrvaneColor::textPrimary, panel);
     head->addWidget(m_authorLabel);
-    m_time = textLabel(QString(), OrvaneFont::subheadline(), OrvaneColor::textTertiary, panel);
+    m_time = plainTextLabel(QString(), OrvaneFont::subheadline(), OrvaneColor::textTertiary, panel);
     head->addWidget(m_time);
-    m_edited = textLabel(tr("edited"), OrvaneFont::subheadline(), OrvaneColor::textTertiary, panel);
+    m_edited = plainTextLabel(tr("edited"), OrvaneFont::subheadline(), OrvaneColor::textTertiary, panel);
     head->addWidget(m_edited);
     head->addStretch(1);
     m_menuButton = new QToolButton(panel);
@@ -289,7 +282,7 @@ TombstoneRow::TombstoneRow(DeletedIssueComment tombstone, QString authorName, Is
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    m_text = textLabel(
+    m_text = plainTextLabel(
         sentence(authorName, m_tombstone.createdAt, m_tombstone.archivedAt, QDateTime::currentDateTimeUtc()),
         OrvaneFont::subheadline(), OrvaneColor::textTertiary, this);
     m_text->setWordWrap(true);
@@ -380,8 +373,8 @@ ActivityFeedView::ActivityFeedView(IssueDetailStore* store, std::shared_ptr<Work
     });
     m_layout->addWidget(m_older, 0, Qt::AlignLeft);
 
-    m_empty = textLabel(tr("Nothing in this part of the thread yet."), OrvaneFont::callout(),
-                        OrvaneColor::textTertiary, this);
+    m_empty = plainTextLabel(tr("Nothing in this part of the thread yet."), OrvaneFont::callout(),
+                             OrvaneColor::textTertiary, this);
     m_layout->addWidget(m_empty);
 
     m_list = new QVBoxLayout;
@@ -574,12 +567,13 @@ void ActivityFeedView::appendEntry(const ActivityEvent& event) {
     icon->setPixmap(OrvaneSymbols::pixmap(QStringLiteral("clock.arrow.circlepath"), 13,
                                           OrvaneColor::textTertiary(), devicePixelRatioF()));
     row->addWidget(icon, 0, Qt::AlignTop);
-    QLabel* summary = textLabel(event.summary, OrvaneFont::callout(), OrvaneColor::textSecondary, change);
+    QLabel* summary =
+        plainTextLabel(event.summary, OrvaneFont::callout(), OrvaneColor::textSecondary, change);
     summary->setWordWrap(true);
     row->addWidget(summary, 1);
-    QLabel* time =
-        textLabel(RelativeDate::shortText(event.createdAt, moment),
-                  OrvaneFont::monospaced(OrvaneFont::Style::subheadline), OrvaneColor::textTertiary, change);
+    QLabel* time = plainTextLabel(RelativeDate::shortText(event.createdAt, moment),
+                                  OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
+                                  OrvaneColor::textTertiary, change);
     time->setToolTip(RelativeDate::absolute(event.createdAt));
     row->addWidget(time, 0, Qt::AlignTop);
     change->setAccessibleName(event.summary + QStringLiteral(", ") + time->text());

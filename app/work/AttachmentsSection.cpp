@@ -43,14 +43,6 @@ QColor statusColor(bool failed) {
     return failed ? OrvaneColor::color(OrvaneColor::Token::bad) : OrvaneColor::textTertiary();
 }
 
-QLabel* textLabel(const QString& text, const QFont& font, std::function<QColor()> color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    colorWithToken(label, std::move(color));
-    return label;
-}
-
 QToolButton* symbolButton(const QString& symbol, const QString& tip, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
@@ -150,7 +142,7 @@ AttachmentsSection::AttachmentsSection(AttachmentsHolder* store, bool inColumn,
     auto* statusLayout = new QHBoxLayout(m_statusRow);
     statusLayout->setContentsMargins(0, 0, 0, 0);
     statusLayout->setSpacing(8);
-    m_status = textLabel(
+    m_status = plainTextLabel(
         QString(), OrvaneFont::callout(), [this] { return statusColor(m_statusFailed); }, m_statusRow);
     m_status->setWordWrap(true);
     statusLayout->addWidget(m_status, 1);
@@ -173,7 +165,7 @@ AttachmentsSection::AttachmentsSection(AttachmentsHolder* store, bool inColumn,
     m_addFile = new QPushButton(tr("Add file…"), this);
     connect(m_addFile, &QPushButton::clicked, this, &AttachmentsSection::chooseAndUpload);
 
-    m_note = textLabel(
+    m_note = plainTextLabel(
         tr("Files live in Plyven. Links are attached here; connect Plyven on the web to store files."),
         OrvaneFont::subheadline(), OrvaneColor::textTertiary, this);
     m_note->setWordWrap(true);
@@ -247,7 +239,7 @@ void AttachmentsSection::rebuild() {
             tr("Attachments"), items.isEmpty() ? std::nullopt : std::optional<int>(int(items.size())),
             std::nullopt, std::nullopt, this);
     } else {
-        m_header = textLabel(tr("Attachments"), OrvaneFont::headline(), OrvaneColor::textPrimary, this);
+        m_header = plainTextLabel(tr("Attachments"), OrvaneFont::headline(), OrvaneColor::textPrimary, this);
     }
     m_headerSlot->addWidget(m_header);
 
@@ -303,13 +295,14 @@ QWidget* AttachmentsSection::makeRow(const AttachmentItem& item) {
         names->addWidget(name);
         row->onDoubleClick = [this, file] { preview(file); };
     } else {
-        auto* name = textLabel(item.title, OrvaneFont::callout(), OrvaneColor::textPrimary, row);
+        auto* name = plainTextLabel(item.title, OrvaneFont::callout(), OrvaneColor::textPrimary, row);
         name->setToolTip(item.title);
         names->addWidget(name);
     }
     if (isFile && item.byteSize) {
-        names->addWidget(textLabel(QLocale().formattedDataSize(*item.byteSize, 1, QLocale::DataSizeSIFormat),
-                                   OrvaneFont::subheadline(), OrvaneColor::textTertiary, row));
+        names->addWidget(
+            plainTextLabel(QLocale().formattedDataSize(*item.byteSize, 1, QLocale::DataSizeSIFormat),
+                           OrvaneFont::subheadline(), OrvaneColor::textTertiary, row));
     }
     layout->addLayout(names, 1);
 

@@ -46,6 +46,15 @@ void colorWithToken(QWidget* widget, std::function<QColor()> color) {
     styleWithTokens(widget, [color] { return QStringLiteral("color: %1;").arg(styleColor(color())); });
 }
 
+QLabel* plainTextLabel(const QString& text, const QFont& font, std::function<QColor()> color,
+                       QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    colorWithToken(label, std::move(color));
+    return label;
+}
+
 PageRule::PageRule(bool vertical, QWidget* parent)
     : QWidget(parent)
     , vertical_(vertical) {

@@ -3,6 +3,8 @@
 #include <optional>
 #include <QWidget>
 
+class QLabel;
+
 #include "design/views/StateViews.h"
 
 namespace orvane {
@@ -82,5 +84,8 @@ void fillWithToken(QWidget* widget, std::function<QColor()> color);
 void styleWithTokens(QWidget* widget, std::function<QString()> sheet);
 // The same for the common case: text in one token colour.
 void colorWithToken(QWidget* widget, std::function<QColor()> color);
+// A plain-text label in `font`, in a token colour that follows the appearance.
+QLabel* plainTextLabel(const QString& text, const QFont& font, std::function<QColor()> color,
+                       QWidget* parent);
 
 } // namespace orvane

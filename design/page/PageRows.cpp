@@ -13,16 +13,16 @@ namespace orvane {
 
 namespace {
 
-PageRows::Kind kindOf(const QModelIndex& index) {
-    const QVariant kind = index.data(PageRows::KindRole);
-    return kind.isValid() ? PageRows::Kind(kind.toInt()) : PageRows::Kind::row;
-}
-
 bool sameId(const QVariant& a, const QVariant& b) {
     return a.isValid() && b.isValid() && a == b;
 }
 
 } // namespace
+
+PageRows::Kind PageRows::kindOf(const QModelIndex& index) {
+    const QVariant kind = index.data(KindRole);
+    return kind.isValid() ? Kind(kind.toInt()) : Kind::row;
+}
 
 PageRows::PageRows(QWidget* parent)
     : QListView(parent)
@@ -319,7 +319,7 @@ PageRowsDelegate::PageRowsDelegate(PageRows* rows)
     , rows_(rows) {}
 
 QSize PageRowsDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    if (kindOf(index) != PageRows::Kind::row) {
+    if (PageRows::kindOf(index) != PageRows::Kind::row) {
         return QStyledItemDelegate::sizeHint(option, index);
     }
     const QVariant minHeight = index.data(PageRows::MinHeightRole);
@@ -329,7 +329,7 @@ QSize PageRowsDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
 
 void PageRowsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
-    if (kindOf(index) != PageRows::Kind::row) {
+    if (PageRows::kindOf(index) != PageRows::Kind::row) {
         paintOther(painter, option.rect, index);
         return;
     }

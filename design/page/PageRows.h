@@ -24,6 +24,8 @@ public:
         MinHeightRole,               // int: the row's minimum height (40 when absent)
     };
     enum class Kind { row, sectionHead, other };
+    // The kind that an index's KindRole names.
+    static Kind kindOf(const QModelIndex& index);
 
     explicit PageRows(QWidget* parent = nullptr);
     ~PageRows() override;

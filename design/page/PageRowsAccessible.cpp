@@ -6,15 +6,6 @@
 
 namespace orvane {
 
-namespace {
-
-PageRows::Kind kindOf(const QModelIndex& index) {
-    const QVariant kind = index.data(PageRows::KindRole);
-    return kind.isValid() ? PageRows::Kind(kind.toInt()) : PageRows::Kind::row;
-}
-
-} // namespace
-
 PageRowsAccessible::PageRowsAccessible(PageRows* rows)
     : QAccessibleWidget(rows, QAccessible::List) {}
 
@@ -96,7 +87,7 @@ bool PageRowAccessible::isValid() const {
 }
 
 bool PageRowAccessible::isRow() const {
-    return isValid() && kindOf(index_) == PageRows::Kind::row;
+    return isValid() && PageRows::kindOf(index_) == PageRows::Kind::row;
 }
 
 QWindow* PageRowAccessible::window() const {
@@ -135,7 +126,7 @@ QAccessible::Role PageRowAccessible::role() const {
     if (!isValid()) {
         return QAccessible::NoRole;
     }
-    switch (kindOf(index_)) {
+    switch (PageRows::kindOf(index_)) {
     case PageRows::Kind::row:
         return QAccessible::Button;
     case PageRows::Kind::sectionHead:

@@ -21,11 +21,11 @@ namespace orvane {
 
 namespace {
 bool g_reducedMotion = false;
+} // namespace
 
 QString colorRule(const QColor& color) {
     return QStringLiteral("color: %1;").arg(styleColor(color));
 }
-} // namespace
 
 namespace OnboardingMotion {
 

@@ -21,6 +21,9 @@ class QVariantAnimation;
 
 namespace orvane {
 
+// A style sheet rule that sets the text colour.
+QString colorRule(const QColor& color);
+
 namespace OnboardingMotion {
 // Whether the onboarding screens animate; the host sets it from the application's setting.
 bool reduced();

@@ -17,10 +17,6 @@ namespace orvane {
 
 namespace {
 
-QString colorRule(const QColor& color) {
-    return QStringLiteral("color: %1;").arg(styleColor(color));
-}
-
 QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);

@@ -43,16 +43,6 @@ QString defaultName(const QDateTime& start, const QDateTime& end) {
 
 namespace {
 
-QString trimSpaces(const QString& text) {
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && (text[from] == u' ' || text[from] == u'\t'))
-        ++from;
-    while (to > from && (text[to - 1] == u' ' || text[to - 1] == u'\t'))
-        --to;
-    return text.mid(from, to - from);
-}
-
 // A day for one end of a cycle: the week's first or last day, or a date phrase.
 std::optional<CalendarDay> cycleDay(const AssistantToolContext& context, const QString& phrase, bool first,
                                     const QDateTime& now) {
@@ -152,7 +142,7 @@ QCoro::Task<ToolPlan> CreateCycleTool::plan(const Arguments& arguments, const As
 
     QStringList references;
     for (const QString& reference : arguments.issues.value_or(QList<QString>())) {
-        const QString trimmed = trimSpaces(reference);
+        const QString trimmed = worktools::trimSpacesAndTabs(reference);
         if (!trimmed.isEmpty())
             references.append(trimmed);
     }

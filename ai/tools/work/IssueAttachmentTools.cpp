@@ -46,16 +46,6 @@ QCoro::Task<ToolResult> removeAttachment(std::shared_ptr<AssistantAPI> api, QStr
     co_return result;
 }
 
-QString trimSpaces(const QString& text) {
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && (text[from] == u' ' || text[from] == u'\t'))
-        ++from;
-    while (to > from && (text[to - 1] == u' ' || text[to - 1] == u'\t'))
-        --to;
-    return text.mid(from, to - from);
-}
-
 } // namespace
 
 QCoro::Task<ToolPlan> EditIssueCommentTool::plan(const Arguments& arguments,
@@ -107,7 +97,7 @@ QCoro::Task<ToolPlan> AttachLinkTool::plan(const Arguments& arguments, const Ass
         ToolPlan ask = question(issueNotFound(arguments.issue));
         co_return ask;
     }
-    const QUrl url(trimSpaces(arguments.url), QUrl::StrictMode);
+    const QUrl url(worktools::trimSpacesAndTabs(arguments.url), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != u"http"_s && scheme != u"https"_s) || url.host().isEmpty() ||
         !url.userName().isEmpty() || !url.password().isEmpty()) {

@@ -1,5 +1,7 @@
 #include "app/assistant/chat/ChatRowView.h"
 
+#include "api/core/Overloaded.h"
+
 #include "ai/session/AssistantItem.h"
 #include "ai/session/AssistantSession.h"
 #include "app/assistant/chat/ChatMessageViews.h"
@@ -16,11 +18,6 @@
 namespace orvane {
 
 namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
 
 // One retrieved record: its title over its detail, the whole width pressable when it has a path.
 class ResultRowButton : public QAbstractButton {
