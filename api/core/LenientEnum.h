@@ -61,7 +61,10 @@ public:
     bool isKnown() const { return m_case != static_cast<int>(Derived::unknown); }
 
     QString wireValue() const {
-        return isKnown() ? QString(Derived::wireValues[static_cast<size_t>(m_case)]) : m_unknownText;
+        // The bound is known to hold for a known case; saying so keeps g++'s bounds analysis quiet.
+        const auto index = static_cast<size_t>(m_case);
+        return isKnown() && index < Derived::wireValues.size() ? QString(Derived::wireValues[index])
+                                                               : m_unknownText;
     }
     QString displayTitle() const { return lenientDisplayTitle(wireValue()); }
 

@@ -8,6 +8,10 @@
 
 namespace orvane {
 
+WorkspaceStore* WorkspaceStores::workspace() const {
+    return m_workspace;
+}
+
 WorkspaceStores::WorkspaceStores(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
                                  SessionStore* session, Settings* settings, QObject* parent)
     : QObject(parent)

@@ -54,7 +54,7 @@ public:
     ComposerDraftStore* composer() const { return m_composer; }
     PreferencesStore* preferences() const { return m_preferences; }
     const ServiceAPI& api() const { return m_api; }
-    WorkspaceStore* workspace() const { return m_workspace; }
+    WorkspaceStore* workspace() const;
 
     // The four stores seen first after sign-in: cached data, then fresh. Never throws.
     QCoro::Task<void> restoreAndRefresh();
