@@ -347,6 +347,9 @@ protected:
         issues->releaseAll();
         // Released calls notice on their next tick; let them go on before their stores go.
         EXPECT_TRUE(settle([this] { return !issues->anyInFlight(); }));
+        // Cache writes still on the cache's thread (a refresh's last step) end before the test:
+        // the cache works in order, so a removal asked for now finishes after them.
+        bounded::await(cache->remove(CacheKey::named(QStringLiteral("teardown"), scope())));
     }
 
     WorkspaceScope scope() const { return *workspace->workspaceScope(); }
