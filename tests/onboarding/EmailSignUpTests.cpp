@@ -8,7 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::answeredDraft;
 using test::RecordedRequest;
@@ -224,4 +224,4 @@ TEST_F(EmailSignUpTest, WithAHandlerTheSessionStoreIsLeftAlone) {
     EXPECT_FALSE(session->state().isSignedIn());
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

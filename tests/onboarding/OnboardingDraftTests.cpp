@@ -8,7 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::answeredDraft;
 using test::kStart;
@@ -242,4 +242,4 @@ TEST(TeamKey, DerivesFromWorkspaceNames) {
     }
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

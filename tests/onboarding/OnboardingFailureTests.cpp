@@ -4,7 +4,7 @@
 
 #include "api/core/APIError.h"
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::answeredDraft;
 
@@ -210,4 +210,4 @@ TEST_F(OnboardingFailureTest, FieldKeysMapToTheirSteps) {
     EXPECT_EQ(OnboardingModel::stepForField("answers"), std::nullopt);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -8,7 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::answeredDraft;
 using test::kStart;
@@ -213,4 +213,4 @@ TEST_F(OnboardingModelTest, PasskeyIsOfferedOnlyWithinTenMinutesOfTheSignIn) {
     clock = kStart;
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

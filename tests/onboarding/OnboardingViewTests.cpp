@@ -4,20 +4,21 @@
 
 #include "tests/onboarding/OnboardingFixture.h"
 
+#include "design/theme/OrvaneAppearance.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 
 #include "onboarding/views/OnboardingFlowView.h"
 #include "onboarding/views/PasskeyOfferPresenter.h"
 #include "onboarding/views/StepViews.h"
-
 #include <QAbstractButton>
+#include <QDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QThread>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::answeredDraft;
 
@@ -448,14 +449,6 @@ TEST_F(OnboardingViewTest, ThePasskeyOfferOpensOverTheWindowAndEndsOnce) {
     EXPECT_EQ(ends, 2);
 }
 
-} // namespace orvane
-
-#include "design/theme/OrvaneAppearance.h"
-
-#include <QDir>
-
-namespace orvane {
-
 // Writes each step in light and dark at the main window's smallest size, for a person to look
 // at, when ORVANE_ONBOARDING_SNAPSHOTS names a folder.
 TEST_F(OnboardingViewTest, SnapshotsForReview) {
@@ -543,4 +536,4 @@ TEST_F(OnboardingViewTest, SnapshotsForReview) {
     OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -7,7 +7,7 @@
 #include <QJsonObject>
 #include <QUrlQuery>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::answeredDraft;
 using test::RecordedRequest;
@@ -244,4 +244,4 @@ TEST_F(SignInDoorTest, PasskeyFailures) {
     EXPECT_EQ(local.error(), std::nullopt);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

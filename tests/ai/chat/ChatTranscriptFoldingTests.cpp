@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
 using Status = ChatToolStep::Status;
@@ -173,4 +173,4 @@ TEST(ChatTranscriptFoldingTest, GapsBetweenRows) {
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 using Outcome = ToolDispatchResult::Outcome;
@@ -281,4 +281,4 @@ TEST(AssistantToolContextDates, SpokenPhrasesBecomeDaysFromToday) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

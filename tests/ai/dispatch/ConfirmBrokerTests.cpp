@@ -12,7 +12,7 @@
 #include <ctime>
 #endif
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 // Timers the test fires by hand: the hold cap passes when the test says so.
@@ -181,4 +181,4 @@ TEST(AssistantTurn, CallKeysIgnoreOrderCaseSpacesAndEmptyValues) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

@@ -1,8 +1,9 @@
 #include "ai/dispatch/OrvaneAssistantAPI.h"
 
+#include "ai/dispatch/DiagnosticsAssistantAPI.h"
 #include "tests/api/account/ClientFixture.h"
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 const QByteArray stamps = R"("createdAt":"2025-03-01T00:00:00Z","updatedAt":"2025-03-02T00:00:00Z")";
@@ -136,14 +137,6 @@ TEST(UnavailableAssistantAPI, EveryOperationRefusesNamingItsTool) {
     EXPECT_TRUE(api.deviceRecordingKinds().isEmpty());
 }
 
-} // namespace
-} // namespace orvane::test
-
-#include "ai/dispatch/DiagnosticsAssistantAPI.h"
-
-namespace orvane::test {
-namespace {
-
 TEST(DiagnosticsAssistantAPI, ReadsTheCannedWorkspaceAndRefusesWrites) {
     DiagnosticsAssistantAPI api;
     EXPECT_EQ(await(api.listIssues(IssueListQuery())).size(), 3);
@@ -158,4 +151,4 @@ TEST(DiagnosticsAssistantAPI, ReadsTheCannedWorkspaceAndRefusesWrites) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

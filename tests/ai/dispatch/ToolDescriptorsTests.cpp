@@ -3,7 +3,7 @@
 
 #include "tests/ai/dispatch/DispatchFixture.h"
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 QCoro::Task<QString> answer(QString, QString arguments) {
@@ -61,4 +61,4 @@ TEST_F(ToolDescriptorsTest, CapabilitiesComeFromTheFactsAndTheDispatcher) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

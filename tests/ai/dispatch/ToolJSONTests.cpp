@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
 TEST(ToolJSON, KeysKeepTheirFirstPlaceAndValuesRenderCompact) {
@@ -184,4 +184,4 @@ TEST(IdentifierIndex, NormalisesHandlesAndForgetsOnReset) {
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

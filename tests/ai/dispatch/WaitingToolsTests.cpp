@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 using Outcome = ToolDispatchResult::Outcome;
@@ -97,4 +97,4 @@ TEST_F(WaitingToolsTest, AnItemKeyMustBeListedOrHaveTheServicesForm) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

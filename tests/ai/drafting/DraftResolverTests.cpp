@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -182,4 +182,4 @@ TEST(DraftResolverTest, ResolveBuildsThePendingDraft) {
     EXPECT_FALSE(none.assignee);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

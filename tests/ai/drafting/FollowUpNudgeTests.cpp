@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 TEST(FollowUpNudgeTest, RepliesThatStopShortAreSentBack) {
     const QString write = "please create an issue for the login page";
@@ -55,4 +55,4 @@ TEST(FollowUpNudgeTest, OnlyTheWordsAfterTheLastMarkerMakeAWriteRequest) {
     EXPECT_FALSE(FollowUpNudge::isWriteRequest("please"));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -8,7 +8,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::ScriptedResponse;
 
@@ -178,4 +178,4 @@ TEST_F(IssueDraftExtractorTest, OpenAICompatibleServersGetTheSameSchema) {
               8);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -6,7 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -153,4 +153,4 @@ TEST(IssueDraftTest, GuidedFormConvertsAndKeepsItsOrder) {
               5);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

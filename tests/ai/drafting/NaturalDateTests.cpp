@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -110,4 +110,4 @@ TEST(NaturalDateTest, DueWindowsEndOnSunday) {
     EXPECT_FALSE(NaturalDate::dueWithinFromRaw("Next_week"));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -14,7 +14,7 @@
 #include "ai/history/ChatHistoryStore.h"
 #include "tests/support/Await.h"
 
-using namespace orvane;
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -222,3 +222,5 @@ TEST_F(ChatHistoryStoreTest, AsyncFormsRunInCallOrder) {
     EXPECT_FALSE(test::await(store.remove(std::nullopt, scopeA)));
     EXPECT_TRUE(test::await(store.load(scopeA)).chats.isEmpty());
 }
+
+} // namespace orvane::ORVANE_TEST_FILE

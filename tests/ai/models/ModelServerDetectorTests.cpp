@@ -5,7 +5,7 @@
 #include "tests/support/Await.h"
 #include "tests/support/TestHttpServer.h"
 
-using namespace orvane;
+namespace orvane::ORVANE_TEST_FILE {
 using namespace orvane::ModelServerDetector;
 using test::await;
 using test::ScriptedResponse;
@@ -181,3 +181,5 @@ TEST(ModelServerDetector, ASilentTypedInServerIsKeptAndTheFoundOneOffered) {
     EXPECT_TRUE(isUsualAddress(QUrl("http://localhost:11434")));
     EXPECT_FALSE(isUsualAddress(QUrl("http://localhost:11434/")));
 }
+
+} // namespace orvane::ORVANE_TEST_FILE

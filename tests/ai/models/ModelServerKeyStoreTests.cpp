@@ -6,7 +6,7 @@
 #include "kit/session/Keychain.h"
 #include "tests/support/Await.h"
 
-using namespace orvane;
+namespace orvane::ORVANE_TEST_FILE {
 using test::await;
 
 namespace {
@@ -69,3 +69,5 @@ TEST(ModelServerKeyStore, SavesTrimmedRemovesOnEmptyAndToleratesFailures) {
     EXPECT_FALSE(await(ModelServerKeyStore::saveKey(keychain, "k", server)));
     await(ModelServerKeyStore::removeKey(keychain, server)); // ignored
 }
+
+} // namespace orvane::ORVANE_TEST_FILE

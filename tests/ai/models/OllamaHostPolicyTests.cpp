@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using namespace OllamaHostPolicy;
 using K = Verdict::Kind;
@@ -48,4 +48,4 @@ TEST(OllamaHostPolicy, PlainHTTPAndPrivacy) {
               "Dictation and the assistant run on this computer. Audio and conversations never leave it.");
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -10,7 +10,7 @@
 #include "tests/support/Await.h"
 #include "tests/support/TestHttpServer.h"
 
-using namespace orvane;
+namespace orvane::ORVANE_TEST_FILE {
 using Phase = OllamaPullProgress::Phase;
 using test::ScriptedResponse;
 using test::TestHttpServer;
@@ -209,3 +209,5 @@ TEST(OllamaModelDownloads, PublishesOnlyWhenTheBarMoves) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !downloads.isRunning("m"); }, 5000));
     EXPECT_EQ(published, 21);
 }
+
+} // namespace orvane::ORVANE_TEST_FILE

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using namespace LocalModelCatalog;
 constexpr quint64 GiB = 1ULL << 30;
@@ -127,4 +127,4 @@ TEST(AssistantProviderFactory, BuildsTheChosenBackEndFromTheSettings) {
               LanguageModelProviderID::appleIntelligence);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <QTest>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::ScriptedResponse;
 using test::TestHttpServer;
@@ -147,4 +147,4 @@ TEST(ModelServerTransport, DroppingTheStreamAbandonsTheRequest) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.closedByClient() == 1; }, 2000));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

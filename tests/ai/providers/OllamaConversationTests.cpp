@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <QJsonArray>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::EventLog;
 using test::ScriptedResponse;
@@ -326,4 +326,4 @@ TEST(OllamaBudget, ReserveAndRollingFigures) {
     EXPECT_EQ(cap(2048, 896), 512);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -6,7 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace ollama_wire {
 using namespace OllamaWire;
@@ -98,4 +98,4 @@ TEST(OllamaWire, WritesRequestsWithoutAbsentKeys) {
 
 } // namespace ollama_wire
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::EventLog;
 using K = AssistantEvent::Kind;
@@ -264,4 +264,4 @@ TEST(OnDeviceConversation, MeasuresTheContextAndSizesRollingAnswers) {
     EXPECT_EQ(test::await(conversation->contextUsage("")).limit, 8192);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <QJsonObject>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace openai_wire {
 using namespace OpenAIWire;
@@ -139,4 +139,4 @@ TEST(ThinkFilter, ReleasesOnlyVisibleTextAcrossFragments) {
     EXPECT_EQ(ThinkFilter::extractJSONObject("} then {"), "} then {");
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

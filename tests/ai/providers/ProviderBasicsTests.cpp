@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using Reason = ModelAvailability::UnavailableReason;
 using E = AssistantEvent::ErrorKind;
@@ -188,4 +188,4 @@ TEST(LocalServerConfiguration, JsonLeavesOutAbsentKeyAndContext) {
               "mlx_lm.server --model mlx-community/Qwen3-4B-Instruct-2507-4bit --port 8080");
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

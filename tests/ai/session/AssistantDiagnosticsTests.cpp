@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <QJsonArray>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
 using namespace std::chrono_literals;
@@ -299,4 +299,4 @@ TEST_F(ChatLoopTest, StartAndSendFailuresPassThrough) {
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
 using namespace std::chrono_literals;
@@ -146,4 +146,4 @@ TEST_F(AssistantSelfTestTest, FailedRepliesAreReportedAndTheRunGoesOn) {
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
 using namespace std::chrono_literals;
@@ -626,4 +626,4 @@ TEST_F(SessionTest, MessageThatCannotBeFittedGetsANoticeInsteadOfATurn) {
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

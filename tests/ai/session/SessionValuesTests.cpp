@@ -12,7 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
 template <class T>
@@ -344,4 +344,4 @@ TEST(ChatModelProfileTest, LimitsBySize) {
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
 template <class T>
@@ -182,9 +182,9 @@ TEST(ArgumentRecords, SchemaPropertiesFollowDeclarationOrder) {
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
 // The coding keys and the schema's properties are written separately; they must agree.
@@ -209,4 +209,4 @@ TEST(ArgumentRecords, CodingKeysMatchSchemaProperties) {
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

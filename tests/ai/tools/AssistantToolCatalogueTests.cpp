@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <QJsonDocument>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
 using G = ToolGroup;
@@ -202,9 +202,9 @@ TEST(RuntimeTool, EntryWithoutOnDeviceForm) {
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
 TEST(OnDeviceTool, CallFlushesTextThenAnnouncesThenInvokes) {
@@ -249,4 +249,4 @@ TEST(OnDeviceTool, CallFlushesTextThenAnnouncesThenInvokes) {
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

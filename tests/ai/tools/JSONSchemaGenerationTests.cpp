@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
 using JSONSchemaGeneration::Unsupported;
@@ -158,4 +158,4 @@ TEST(GenerationSchema, BuildRefusesEmptyChoicesAndRepeatedProperties) {
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
 using G = ToolGroup;
@@ -54,4 +54,4 @@ TEST(ToolGroup, DescriptionsAndKeywords) {
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

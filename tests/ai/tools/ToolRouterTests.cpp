@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
 using Source = ToolRouter::Decision::Source;
@@ -232,4 +232,4 @@ TEST(ToolGroupChoice, SchemaTextAndDecoding) {
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

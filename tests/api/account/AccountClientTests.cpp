@@ -1,6 +1,6 @@
 #include "tests/api/account/ClientFixture.h"
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -91,4 +91,4 @@ TEST_F(AccountCallsTest, ServerFailureReachesTheCallerAndLosesTheSession) {
     ASSERT_EQ(events.size(), 1); // the account calls are in the api scope
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

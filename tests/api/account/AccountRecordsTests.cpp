@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::decodeJSON;
 using test::encodeJSON;
@@ -169,4 +169,4 @@ TEST(AccountPreferencesCoding, UpdateSendsOnlyChanges) {
     EXPECT_EQ(encodeJSON(timezone), R"({"firstDayOfWeek":1,"notificationTimezone":"Europe/Oslo"})");
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

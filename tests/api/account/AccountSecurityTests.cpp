@@ -2,7 +2,7 @@
 
 #include "tests/api/account/ClientFixture.h"
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -141,4 +141,4 @@ TEST_F(AccountSecurityCallsTest, ServerRefusalsReachTheCaller) {
     EXPECT_EQ(failed.status(), 500);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

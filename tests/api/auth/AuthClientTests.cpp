@@ -2,7 +2,7 @@
 
 #include <QElapsedTimer>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -220,4 +220,4 @@ TEST_F(AuthCallsTest, SignOutGivesUpOnASilentServerAfterFiveSeconds) {
     EXPECT_LT(clock.elapsed(), 7500);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

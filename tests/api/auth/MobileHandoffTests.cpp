@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -119,4 +119,4 @@ TEST(HandoffCallback, StateMustMatchAndErrorsWin) {
         EXPECT_EQ(HandoffCallback::parse(c.url, c.expected), c.result) << c.url.toString().toStdString();
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

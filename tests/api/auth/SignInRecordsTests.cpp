@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::decodeJSON;
 using test::encodeJSON;
@@ -151,4 +151,4 @@ TEST(ProviderRecordsCoding, ExchangeKeysAndProvider) {
     EXPECT_THROW(decodeJSON<ProviderSignInStart>(R"({"url":"a b"})"), DecodingError);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

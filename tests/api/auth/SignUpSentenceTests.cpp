@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::decodeJSON;
 using test::encodeJSON;
@@ -189,4 +189,4 @@ TEST(SignUpSentence, CopyTexts) {
     EXPECT_THROW(decodeJSON<SentenceBlank>(R"("company")"), DecodingError);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::decodeJSON;
 using test::encodeJSON;
@@ -68,4 +68,4 @@ TEST(PasskeyOptions, ReadOutOfTheServiceOptions) {
     EXPECT_FALSE(PasskeyAssertionOptions::fromJSON(parse(R"({"rpId":"o.example"})")));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -139,4 +139,4 @@ TEST(AuthEvent, Equality) {
     EXPECT_NE(AuthEvent::workspaceRejected("a"), AuthEvent::sessionLost("a"));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -199,4 +199,4 @@ TEST(RequestLog, LinesAndLevels) {
     EXPECT_EQ(quick.level(), RequestLogEntry::Level::debug);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -76,4 +76,4 @@ TEST(WebAddresses, ControlCharactersAndLineBreaksAreFound) {
     EXPECT_TRUE(WebAddresses::containsControlOrNewline(QStringLiteral("a\u0085b")));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -6,7 +6,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::ScriptedResponse;
@@ -251,4 +251,4 @@ TEST_F(CrmClientTest, ActivityChangesSendTheWholeInputAndTheExpectedVersion) {
         R"({"bodyMd":"","companyId":null,"contactId":null,"dealId":null,"dueAt":"2026-02-01T10:00:00.000Z","kind":"follow_up","mentionIds":[],"ownerId":"u1","status":"open","title":"T"})");
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -10,7 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -201,4 +201,4 @@ TEST(CrmRecords, ActivityRemembersWhichFieldsItDefaulted) {
     EXPECT_EQ(copy, full);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -6,7 +6,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -194,4 +194,4 @@ TEST_F(InboxClientTest, MarkReadAcceptsAnyBodyAndServerErrorsPassThrough) {
     EXPECT_EQ(error.message(), "No such item.");
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -8,7 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -256,4 +256,4 @@ TEST(InteractionRecords, ResultReadsLeniently) {
     EXPECT_THROW(decode<ForgetInteractionSourceResult>(R"({"removed":1})"), DecodingError);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -9,7 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::ScriptedResponse;
@@ -253,4 +253,4 @@ TEST(InvoiceRecords, DetailListsAndPaymentIdentities) {
     EXPECT_THROW(decode<CustomerInvoiceDetail>(R"({"payments":[]})"), DecodingError);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

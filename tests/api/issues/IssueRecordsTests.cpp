@@ -11,7 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -347,4 +347,4 @@ TEST(ContentDisposition, SuggestedNamesAreMadeSafe) {
         EXPECT_EQ(safeFileName(name), expected) << name.value_or("<none>").toStdString();
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -6,7 +6,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -376,4 +376,4 @@ TEST_F(IssuesEndpointTest, SearchSendsOnlyPresentItemsThenThePage) {
               APIError::Kind::decoding);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -6,7 +6,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -223,4 +223,4 @@ TEST_F(PlanningEndpointTest, MissingSingleMemberFailsAsDecoding) {
     EXPECT_EQ(awaitError<APIError>(api().fetchProject("")).urlError()->code, URLError::badURL);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

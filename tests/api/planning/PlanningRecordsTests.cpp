@@ -8,7 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -183,4 +183,4 @@ TEST(PlanningInputs, EncodeAbsentNullAndValueExactly) {
               (CreateInitiativeInput{.name = "G", .companyIds = QList<QString>{"b", "a"}}));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

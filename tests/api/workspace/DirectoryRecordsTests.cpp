@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::decodeJSON;
 using test::encodeJSON;
@@ -175,4 +175,4 @@ TEST(WorkspaceMetaCoding, DeploymentIsRequiredListsAreLossy) {
     EXPECT_TRUE((DeploymentInfo{"cloud", std::nullopt, std::nullopt, QString("plyven")}.usesPlyven()));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -1,6 +1,6 @@
 #include "tests/api/account/ClientFixture.h"
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -60,4 +60,4 @@ TEST_F(WorkspaceCallsTest, AnswersDecodeAsTheirRecords) {
     EXPECT_EQ(error.kind(), APIError::Kind::decoding);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

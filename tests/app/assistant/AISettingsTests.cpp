@@ -22,7 +22,7 @@
 #include "tests/support/Await.h"
 #include "tests/support/TestHttpServer.h"
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::ScriptedResponse;
 using test::TestHttpServer;
@@ -253,4 +253,4 @@ TEST_F(AISettingsTest, AnAddressIsCheckedConfirmedWhenRemoteAndItsKeyKept) {
     EXPECT_EQ(settings->aiProvider(), AIProviderChoice::openAICompatible); // the choice of provider stays
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

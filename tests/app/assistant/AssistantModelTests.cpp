@@ -20,7 +20,7 @@
 #include <QTest>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
 using test::settle;
@@ -421,4 +421,4 @@ TEST(AssistantModelSettingsTest, AiEnabledStartsOnUnlessABoolSaysOff) {
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

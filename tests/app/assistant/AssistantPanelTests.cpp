@@ -25,7 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -464,9 +464,9 @@ TEST(AssistantHistoryDate, MonthDayAndShortTimeWithoutYear) {
 
 } // namespace
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
 // Pictures of a worked chat for review by eye: an answer in Markdown, a finished lookup, a
@@ -519,4 +519,4 @@ TEST_F(PanelTest, SnapshotsForReview) {
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -25,7 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -671,4 +671,4 @@ TEST_P(AssistantRoadWireTest, FailedReplyShowsAnErrorKeepsTheChatAndTheNextQuest
 
 } // namespace
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -150,4 +150,4 @@ TEST_F(InputBarHost, FieldGrowsToFiveLinesThenScrolls) {
 
 } // namespace
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

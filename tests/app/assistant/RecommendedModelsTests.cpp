@@ -15,7 +15,7 @@
 #include "kit/session/SessionStorage.h"
 #include "tests/support/TestHttpServer.h"
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::ScriptedResponse;
 using test::TestHttpServer;
@@ -119,4 +119,4 @@ TEST_F(RecommendedModelsTest, AnOllamaServerOnThisComputerOffersDownloadsForWhat
         3000));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 // Client writes held at their gates and recorded.
@@ -496,4 +496,4 @@ TEST(OptionalDayPickerTest, CheckingSetsTheShownDayAndAPickedDayComesBack) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

@@ -17,7 +17,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 TEST(ListEmptyTexts, BuildTheTitleAndMessageOfEachListKind) {
@@ -349,4 +349,4 @@ TEST(CompanyInteractionSummary, NamesTheModeAndCountsInteractions) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

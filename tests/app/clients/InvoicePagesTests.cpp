@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTest>
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 // The PDF answer is scripted per test.
@@ -143,4 +143,4 @@ TEST_F(InvoicePagesTest, ThePaperStaysLightInTheDarkAppearance) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

@@ -25,7 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -223,4 +223,4 @@ TEST_F(ComposerViewTest, EveryChipRowShowsAtTheDefaultAndTheMinimumSize) {
     view->close();
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -174,4 +174,4 @@ TEST_F(DictationModelTest, ALateFinishOfACancelledDictationNeverReachesTheNextOn
 
 } // namespace
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -125,4 +125,4 @@ TEST_F(DictationWidgetsTest, TheRefusalScreenNamesTheSystemSettingsAndOkCloses) 
 
 } // namespace
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

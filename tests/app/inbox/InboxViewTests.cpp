@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using Entry = InboxView::ListEntry;
@@ -363,4 +363,4 @@ TEST_F(InboxViewTest, RowsReadAsButtonsNamedByWhatTheyShow) {
     EXPECT_EQ(topTriage(), QStringLiteral("issue-ab-15"));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -338,4 +338,4 @@ TEST_F(NotificationDetailTest, OpenPushesItemPagesAndNavigatesElsewhere) {
     EXPECT_EQ(nowhereView->openButton(), nullptr);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 
@@ -271,4 +271,4 @@ TEST_F(TriagePaneTest, APaneOpenedFirstLoadsTheInboxAndSaysWhenTheCaptureIsGone)
     EXPECT_TRUE(backend->issueUpdates.isEmpty());
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -23,7 +23,7 @@
 #include <QToolButton>
 #include <tuple>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -427,4 +427,4 @@ TEST_F(IssuePageTest, RelationsListLinkAndRemove) {
     EXPECT_EQ(section.rowTexts().size(), 3);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

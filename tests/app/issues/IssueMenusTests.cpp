@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <tuple>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -367,4 +367,4 @@ TEST_F(IssueMenusTest, CopyIdentifierReplacesTheClipboardAndArchiveRemovesTheRow
     EXPECT_EQ(badToasts(), 0);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -18,7 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -358,9 +358,9 @@ TEST_F(IssuesTableViewTest, NarrowPagesStackOrWrapTheFilterControls) {
     }
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 TEST_F(IssuesTableViewTest, PriorityAndStatusCellsAndTheRowMenuEditTheIssue) {
     listed = {issueItem("i1", "s-todo", "low")};
@@ -406,9 +406,9 @@ TEST_F(IssuesTableViewTest, PriorityAndStatusCellsAndTheRowMenuEditTheIssue) {
     EXPECT_EQ(router.path()[0], ContentSelection::of(ContentSelection::Kind::issue, id));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 TEST_F(IssuesTableViewTest, ANewRefreshTokenReloadsOnlyOnceNoIssueCoversThePage) {
     listed = {issueItem("i1", "s-todo", "none")};
@@ -451,4 +451,4 @@ TEST_F(IssuesTableViewTest, RowsReadTheirIdentifierAndTitleAndDescribeTheOtherCe
               "Priority: High, Status: " + row.statusName + ", Assignee: Unassigned");
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 QDateTime at(int year, int month, int day, int hour = 12) {
@@ -130,4 +130,4 @@ TEST(NoteGridLayout, FitsColumnsOfAtLeast260AndAtMost360) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

@@ -18,7 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 QStringList labelTexts(QWidget* root) {
@@ -263,4 +263,4 @@ TEST_F(NotesPagesTest, ANoteIsReadEditedAndSavedWithOnlyItsChangedLinks) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

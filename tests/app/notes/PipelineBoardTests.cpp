@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 Deal valued(const QString& id, std::optional<QString> amount, std::optional<QString> currency) {
@@ -148,4 +148,4 @@ TEST_F(PipelineBoardTest, NewDealOpensTheDealFormSheetByDefault) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

@@ -25,7 +25,7 @@
 #include <gtest/gtest.h>
 #include <QTest>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -117,4 +117,4 @@ TEST_F(DetailColumnAssemblyTest, ThePaletteSearchesTheCurrentWorkspace) {
     EXPECT_TRUE(palette->results().first().title.contains("tile"));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -27,7 +27,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -667,4 +667,4 @@ TEST_F(FocusViewStoresTest, ANarrowColumnKeepsEveryCardAndRowInside) {
     }
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

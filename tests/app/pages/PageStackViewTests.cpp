@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -272,4 +272,4 @@ TEST_F(PageStackViewTest, TheTrailingColumnFollowsTheTopPageAndThePanels) {
     EXPECT_EQ(panel.content(), TrailingPanelView::Content::inspector);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

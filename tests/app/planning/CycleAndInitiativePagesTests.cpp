@@ -27,7 +27,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -291,4 +291,4 @@ TEST_F(PlanningPagesTest, ACycleClosesFromItsPage) {
         << items().join(", ").toStdString();
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

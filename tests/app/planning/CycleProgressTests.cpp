@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -197,4 +197,4 @@ TEST(CycleBreakdownTest, GroupsByKindInTheirOrder) {
     EXPECT_EQ(none.rowTexts(), QStringList{"No labels to show."});
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

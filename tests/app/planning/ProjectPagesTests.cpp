@@ -25,7 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -300,4 +300,4 @@ TEST(StatusUpdateSheetTest, AFailureStaysInTheSheetAndAnUnofferedHealthIsKept) {
     EXPECT_EQ(sent.first().wireValue(), "stalled");
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

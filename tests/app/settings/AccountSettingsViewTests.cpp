@@ -24,7 +24,7 @@
 #include <QTimer>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::FakeAccountAPI;
@@ -321,4 +321,4 @@ TEST_F(AccountSettingsViewTest, FinishingADeletionSignsOutAndKeepsTheWindow) {
     EXPECT_EQ(window.currentScreen(), MainWindowView::Screen::signIn);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -97,4 +97,4 @@ TEST_F(AdvancedSettingsViewTest, WebPagesOpenUnderTheCurrentServer) {
     EXPECT_EQ(view.findChild<QLabel*>("clientHeader")->text(), app->services()->clientInfo().clientHeader());
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -26,7 +26,7 @@
 #include <QToolButton>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 
@@ -308,4 +308,4 @@ TEST_F(CalendarMailSectionTest, ForgettingAsksFirstAndKeepsTheLastResultUntilItE
     EXPECT_FALSE(row->forgetButton()->isVisible());
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -18,7 +18,7 @@
 #include <QTest>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::FakeAccountAPI;
@@ -173,4 +173,4 @@ TEST_F(DeleteAccountSheetTest, DemoModeNeverDeletes) {
     EXPECT_FALSE(sheet->security().has_value());
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

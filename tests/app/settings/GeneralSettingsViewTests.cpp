@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -137,9 +137,9 @@ TEST_F(GeneralSettingsViewTest, TheDemoWorkspaceKeepsTheServerFixed) {
     EXPECT_TRUE(switched.isEmpty());
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -181,4 +181,4 @@ TEST_F(GeneralSettingsViewTest, UpdateControlsShowOnlyForABuildThatUpdatesItself
     EXPECT_TRUE(QTest::qWaitFor([&] { return !withUpdates.checkNowButton()->isEnabled(); }, 1000));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

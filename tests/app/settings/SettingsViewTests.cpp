@@ -14,7 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -145,4 +145,4 @@ TEST_F(SettingsViewTest, EveryPageSitsInTheSameColumnAndButtonsKeepTheirWidth) {
     }
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

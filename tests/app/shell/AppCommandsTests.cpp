@@ -26,7 +26,7 @@
 #include <QTest>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 
@@ -324,4 +324,4 @@ TEST(AppCommands, TheFocusedRouterIsTheActiveMainWindowsAlsoBehindItsSheet) {
     EXPECT_EQ(commands.focusedRouter(), window.router());
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

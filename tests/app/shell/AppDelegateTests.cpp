@@ -20,7 +20,7 @@
 #include <QTimer>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 
@@ -258,4 +258,4 @@ TEST(AppUpdater, LinuxBuildsHaveNoController) {
     EXPECT_TRUE(updater.automaticallyChecks());
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 TEST(AppModel, OnlyABuildNamingStagingStartsOnStagingAndAChosenServerWins) {
     struct Case {
@@ -45,4 +45,4 @@ TEST(AppModel, OnlyABuildNamingStagingStartsOnStagingAndAChosenServerWins) {
     }
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

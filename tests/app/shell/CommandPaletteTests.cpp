@@ -15,7 +15,7 @@
 #include <QTest>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -210,9 +210,9 @@ TEST_F(CommandPaletteTest, ActivatingResultsAndCommands) {
     EXPECT_TRUE(router.path().isEmpty());
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 TEST_F(CommandPaletteTest, EveryRowFitsTheListAndEveryCommandHasItsSymbol) {
     auto palette = open();
@@ -233,4 +233,4 @@ TEST_F(CommandPaletteTest, EveryRowFitsTheListAndEveryCommandHasItsSymbol) {
         EXPECT_FALSE(OrvaneSymbols::resourcePath(command.symbol).isEmpty()) << command.symbol.toStdString();
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -49,4 +49,4 @@ TEST_F(GatedViewTest, SignOutEndsTheSession) {
     EXPECT_FALSE(view.gate());
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -22,7 +22,7 @@
 #include <QTest>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using Request = PendingIntent::Request;
@@ -343,4 +343,4 @@ TEST(ObservationWatch, AHandlerThatCancelsOrReleasingTheWatchEndsTheChain) {
     EXPECT_EQ(calls, 0);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

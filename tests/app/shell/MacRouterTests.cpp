@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <QSignalSpy>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -128,4 +128,4 @@ TEST(MacRouter, PageKeysComposerAndInspector) {
     EXPECT_EQ(router.triageIssueId(), std::nullopt);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -9,7 +9,7 @@
 #include "onboarding/views/PasskeyOfferPresenter.h"
 #include "onboarding/views/StepViews.h"
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -73,4 +73,4 @@ TEST_F(PasskeyOfferWindowTest, AFlowThatFinishesWithoutAnOfferIsDropped) {
     EXPECT_EQ(SignedInOnboarding::of(app.get())->model(), nullptr);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -24,7 +24,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 
@@ -221,4 +221,4 @@ TEST_F(ShellTest, SnapshotsAreWrittenForVisibleWindows) {
     EXPECT_TRUE(outline.readAll().startsWith("orvane::MainWindowView 1480x900"));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

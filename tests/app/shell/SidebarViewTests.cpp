@@ -15,7 +15,7 @@
 #include <QMenu>
 #include <QTest>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -272,4 +272,4 @@ TEST_F(SidebarViewTest, AChangeOfAppearanceRecoloursTheSidebarTexts) {
     EXPECT_TRUE(sheet(&view, "TeamName").contains(styleColor(OrvaneColor::textSecondary())));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

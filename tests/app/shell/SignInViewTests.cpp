@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -154,9 +154,9 @@ TEST_F(SignInViewTest, AWebSignInInProgressDisablesTheDoorsAndOffersCancel) {
     EXPECT_EQ(view.notice(), std::nullopt);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 TEST_F(SignInViewTest, CreatingAWorkspaceOpensTheSignUpFlowOverTheView) {
     services()->session()->setState(SessionState::signedOut());
@@ -241,4 +241,4 @@ TEST_F(SignInViewTest, ASignUpInTheFlowHandsItsModelToTheSignedInApplication) {
     EXPECT_EQ(handOvers, 1);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 using Entry = ActionsView::ListEntry;
@@ -180,4 +180,4 @@ TEST(ActionsViewText, RowsAndAmounts) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

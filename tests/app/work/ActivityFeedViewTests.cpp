@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 class ActivityFeedViewTest : public WorkViewsFixture {
@@ -180,4 +180,4 @@ TEST(TombstoneSentence, ReadsAsOneSentence) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 class AttachmentPreviewWindowTest : public WorkViewsFixture {
@@ -134,4 +134,4 @@ TEST_F(AttachmentPreviewWindowTest, ClosingDeletesTheCopies) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

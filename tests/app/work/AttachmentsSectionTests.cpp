@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 class AttachmentsSectionTest : public WorkViewsFixture {
@@ -127,4 +127,4 @@ TEST_F(AttachmentsSectionTest, DroppedPagesAreAttachedUnderTheirHosts) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

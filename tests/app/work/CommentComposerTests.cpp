@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 class CommentComposerTest : public WorkViewsFixture {
@@ -110,4 +110,4 @@ TEST_F(CommentComposerTest, AMemberWithoutAUuidIsNotMentioned) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 class FollowUpBackend : public WorkViewsBackend {
@@ -149,4 +149,4 @@ TEST(FollowUpDueTest, TheDefaultIsTomorrowAtEightLocalTime) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

@@ -7,7 +7,7 @@
 #include "design/views/PullDownButton.h"
 #include "design/views/TokenLabel.h"
 
-using namespace orvane;
+namespace orvane::ORVANE_TEST_FILE {
 
 TEST(MacMoneyField, NeverStoresAnAmountItDoesNotShow) {
     MacMoneyField field("Value", "USD", std::nullopt);
@@ -151,3 +151,5 @@ TEST(MacMoneyField, ShowsItsTitleBeforeTheAmount) {
     EXPECT_EQ(title->buddy(), field.edit());
     EXPECT_LT(title->geometry().right(), field.edit()->geometry().left());
 }
+
+} // namespace orvane::ORVANE_TEST_FILE

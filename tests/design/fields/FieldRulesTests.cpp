@@ -2,7 +2,7 @@
 
 #include "design/fields/FieldRules.h"
 
-using namespace orvane;
+namespace orvane::ORVANE_TEST_FILE {
 using namespace orvane::FieldRules;
 
 TEST(FieldRules, AmountIsCanonicalOrRefused) {
@@ -66,3 +66,5 @@ TEST(FieldRules, SocialLinksBecomeHandles) {
     EXPECT_FALSE(normalizeSocial("https://facebook.com/ann", SocialNetwork::x));
     EXPECT_FALSE(normalizeSocial("@ann.lee", SocialNetwork::x));
 }
+
+} // namespace orvane::ORVANE_TEST_FILE

@@ -8,11 +8,12 @@
 #include "design/theme/OrvaneAppearance.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
+#include "design/views/TokenLabel.h"
 
 #include <limits>
 #include <QFile>
 
-using namespace orvane;
+namespace orvane::ORVANE_TEST_FILE {
 
 TEST(PageTableLogic, ColumnWidthsShareTheRestOrShrinkByMinimums) {
     const QList<PageColumnWidth> columns = {PageColumnWidth::flex(180, 2), PageColumnWidth::flex(120, 1.4),
@@ -219,8 +220,6 @@ TEST(OrvaneSymbols, BundledPicturesDrawInTheWantedColour) {
     EXPECT_TRUE(drawn);
 }
 
-#include "design/views/TokenLabel.h"
-
 TEST(OrvaneAppearance, TokenLabelsFollowTheSwitch) {
     TokenLabel label("Title", OrvaneFont::body(), [] { return OrvaneColor::textPrimary(); });
     OrvaneAppearance::instance().setTheme(OrvaneTheme::dark);
@@ -256,3 +255,5 @@ TEST(OrvaneSymbols, CommandLockAndFilterSymbolsDrawPicturesOfTheirOwn) {
     EXPECT_NE(OrvaneSymbols::resourcePath("line.3.horizontal.decrease"),
               OrvaneSymbols::resourcePath("slider.horizontal.3"));
 }
+
+} // namespace orvane::ORVANE_TEST_FILE

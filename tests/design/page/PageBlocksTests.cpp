@@ -14,7 +14,7 @@
 
 #include "tests/support/Await.h"
 
-using namespace orvane;
+namespace orvane::ORVANE_TEST_FILE {
 
 TEST(LoadStateView, ChoosesByDataFirst) {
     using S = LoadStateView::Shown;
@@ -237,3 +237,5 @@ TEST(TokenColours, PaletteRolesAndStyleSheetsFollowTheAppearance) {
     EXPECT_EQ(muted.palette().color(QPalette::Highlight), QColor(Qt::magenta));
     EXPECT_EQ(styled.styleSheet(), QStringLiteral("color: %1;").arg(styleColor(OrvaneColor::textTertiary())));
 }
+
+} // namespace orvane::ORVANE_TEST_FILE

@@ -5,9 +5,10 @@
 #include <QStandardItemModel>
 #include <QTest>
 
+#include "design/page/PageRow.h"
 #include "design/page/PageRows.h"
 
-using namespace orvane;
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -116,8 +117,6 @@ TEST(PageRows, MarksNotifyOnlyOnRealChange) {
     context.setHighlight(QVariant());
     EXPECT_EQ(changes, 2);
 }
-
-#include "design/page/PageRow.h"
 
 TEST(PageRow, OnItsOwnOnlyItsActionRuns) {
     int runs = 0;
@@ -301,3 +300,5 @@ TEST(PageRows, RowsThatAlmostFitSettleWithoutAScrollBar) {
     EXPECT_FALSE(f.rows.verticalScrollBar()->isVisible());
     EXPECT_EQ(f.rows.verticalScrollBar()->maximum(), 0);
 }
+
+} // namespace orvane::ORVANE_TEST_FILE

@@ -10,7 +10,7 @@
 
 #include "design/page/PageTable.h"
 
-using namespace orvane;
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -276,3 +276,5 @@ TEST(PageTable, RowsReadTheirCellsToAssistiveTechnologies) {
     EXPECT_EQ(list->childCount(), 1);
     EXPECT_NE(list->child(0)->role(), QAccessible::Button); // the empty view
 }
+
+} // namespace orvane::ORVANE_TEST_FILE

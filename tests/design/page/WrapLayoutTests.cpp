@@ -5,7 +5,7 @@
 
 #include "design/page/WrapLayout.h"
 
-using namespace orvane;
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -59,3 +59,5 @@ TEST(WrapLayout, ItemsWrapOntoNewLinesSpacingApart) {
     boxes[1]->hide();
     EXPECT_EQ(layout->lines(250), (QList<int>{0, -1, 0, 1}));
 }
+
+} // namespace orvane::ORVANE_TEST_FILE

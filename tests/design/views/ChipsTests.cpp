@@ -5,7 +5,7 @@
 #include "design/views/Chips.h"
 #include "tests/support/DrawnText.h"
 
-using namespace orvane;
+namespace orvane::ORVANE_TEST_FILE {
 
 TEST(LabelChipView, ANameIsDrawnWholeInTheChipMeasuredForItAndCutInLess) {
     for (const QString& name : {QString("Site"), QString("Materials"), QString("Client decision"),
@@ -25,3 +25,5 @@ TEST(LabelChipView, ANameIsDrawnWholeInTheChipMeasuredForItAndCutInLess) {
         EXPECT_TRUE(cut.first().endsWith(u'…')) << cut.first().toStdString();
     }
 }
+
+} // namespace orvane::ORVANE_TEST_FILE

@@ -6,7 +6,7 @@
 
 #include "design/views/MarkdownDocument.h"
 
-using namespace orvane;
+namespace orvane::ORVANE_TEST_FILE {
 using Kind = MarkdownDocument::Kind;
 
 namespace {
@@ -142,3 +142,5 @@ TEST(MarkdownDocumentCache, ManyThreadsAtOnceAgreeOnEachDocument) {
         thread.join();
     EXPECT_EQ(mismatches, 0);
 }
+
+} // namespace orvane::ORVANE_TEST_FILE

@@ -11,7 +11,7 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/views/MarkdownTextView.h"
 
-using namespace orvane;
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -159,3 +159,5 @@ TEST(MarkdownTextView, AChangeOfAppearanceRepaintsTheTextInItsNewColours) {
     EXPECT_EQ(shown(plain), OrvaneColor::textPrimary());
     EXPECT_EQ(body.palette().color(QPalette::Text), OrvaneColor::textBody());
 }
+
+} // namespace orvane::ORVANE_TEST_FILE

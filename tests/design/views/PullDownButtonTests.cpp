@@ -5,7 +5,7 @@
 
 #include "design/views/PullDownButton.h"
 
-using namespace orvane;
+namespace orvane::ORVANE_TEST_FILE {
 
 TEST(PullDownButton, SymbolTextAndChevronEachKeepTheirRoom) {
     PullDownButton button("All priorities");
@@ -27,3 +27,5 @@ TEST(PullDownButton, SymbolTextAndChevronEachKeepTheirRoom) {
     button.setText("No priority and more");
     EXPECT_GT(button.sizeHint().width(), before);
 }
+
+} // namespace orvane::ORVANE_TEST_FILE

@@ -21,7 +21,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 
@@ -233,4 +233,4 @@ TEST_F(AppServicesTest, LinkedAppleUserOnlyWhileSignedInOutsideDemo) {
     EXPECT_EQ(services->linkedAppleUserID(), "apple-1");
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -268,4 +268,4 @@ TEST(OrvaneRoute, JsonDecodingRules) {
     EXPECT_EQ(section.path(), "inbox.section");
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 const QDateTime visited = QDateTime::fromString("2025-03-07T09:05:03.250Z", Qt::ISODateWithMs);
@@ -119,4 +119,4 @@ TEST(ComposerDraft, EqualityTakesEveryField) {
     EXPECT_EQ(qHash(b), qHash(c));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -247,4 +247,4 @@ TEST(Settings, MapOperationsAlwaysNotify) {
     EXPECT_EQ(spy.at(0).at(0).toString(), "selectedWorkspace");
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -21,7 +21,7 @@
 #include <QTest>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::RecordedRequest;
@@ -221,4 +221,4 @@ TEST_F(SignInRoadTest, TheDirectoryIsAskedForOnceWhenTheWindowComesBackOrTheList
     EXPECT_EQ(count("/api/workspaces"), 1);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using WebHandoff::WebPage;
 
@@ -95,4 +95,4 @@ TEST(LinkMatchesServer, Cases) {
         EXPECT_EQ(linkMatchesServer(QUrl(QString::fromUtf8(link)), environment), expected) << link;
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using ComposerChoices::Chip;
 
@@ -206,4 +206,4 @@ TEST(ComposerChoicesTest, EveryChipHasABundledPicture) {
     }
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -299,4 +299,4 @@ TEST_F(ComposerModelTest, ExtractionFillsTheDraftOrKeepsTheWordsInTheDescription
     EXPECT_EQ(model->voiceNotes().first().kind, VoiceNote::Kind(VoiceNote::ProjectUnmatched{"Apollo"}));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -9,7 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -306,4 +306,4 @@ TEST(CrmDraftsTest, DealUpdates) {
     EXPECT_FALSE(input.scopeMd);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

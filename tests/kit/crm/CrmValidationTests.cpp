@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using Kind = CrmValidation::MultiValueKind;
 using Network = CrmValidation::SocialNetwork;
@@ -151,4 +151,4 @@ TEST(CrmOptionsTest, ListsAndLabels) {
               "Rather warm");
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

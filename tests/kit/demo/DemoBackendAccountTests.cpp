@@ -1,6 +1,6 @@
 #include "tests/kit/demo/DemoBackendFixture.h"
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -120,4 +120,4 @@ TEST_F(DemoSessionAndAccount, SessionsAndDevicesAreAcceptedAndIgnored) {
                   notInDemo);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -179,4 +179,4 @@ TEST_F(DemoBackendCore, CancellingTheLatencyWaitEndsItCancelled) {
               APIError::Kind::cancelled);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -1,6 +1,6 @@
 #include "tests/kit/demo/DemoBackendFixture.h"
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -212,4 +212,4 @@ TEST_F(DemoInvoices, PdfsAreRefusedEvenForKnownInvoices) {
                       "PDFs are not available in the demo workspace.");
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -1,6 +1,6 @@
 #include "tests/kit/demo/DemoBackendFixture.h"
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -273,4 +273,4 @@ TEST_F(DemoRecordedInteractions, SourceSummaryCountsKeysContactsAndClients) {
     EXPECT_EQ(sources[0].recordedBy, (QList<QString>{"Orvane for Mac", "Orvane for iPhone"}));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -1,6 +1,6 @@
 #include "tests/kit/demo/DemoBackendFixture.h"
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -190,4 +190,4 @@ TEST_F(DemoFollowUps, UpdatesCheckTheRevisionAndTrackCompletion) {
                   "Follow-up not found.");
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

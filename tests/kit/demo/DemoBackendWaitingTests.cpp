@@ -1,6 +1,6 @@
 #include "tests/kit/demo/DemoBackendFixture.h"
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -172,4 +172,4 @@ TEST_F(DemoWaiting, ReassignChangesTheFollowUpsOwnerOnly) {
     EXPECT_EQ(seeded.item, seeded.before);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -1,6 +1,6 @@
 #include "tests/kit/demo/DemoRecordsFixture.h"
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 using DemoClients = DemoRecordsTest;
@@ -383,4 +383,4 @@ TEST_F(DemoClients, NotesListByUpdateTimeAndMatchBodies) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

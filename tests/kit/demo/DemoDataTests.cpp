@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QTimeZone>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 TEST(DemoData, RelativeDatesAreWholeSecondsFromOneAnchor) {
     const QDateTime anchor = DemoData::anchor();
@@ -227,4 +227,4 @@ TEST(DemoData, SeededFilesAndTheirRecordsAgree) {
     EXPECT_EQ(records[2].byteSize, 979);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

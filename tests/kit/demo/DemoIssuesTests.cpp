@@ -3,7 +3,7 @@
 #include <chrono>
 #include <QElapsedTimer>
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 using DemoIssues = DemoRecordsTest;
@@ -554,4 +554,4 @@ TEST_F(DemoIssues, FilesSeededOnFirstUseAnswerEveryFileOperationFromTheSeed) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

@@ -1,6 +1,6 @@
 #include "tests/kit/demo/DemoRecordsFixture.h"
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 using DemoPlanning = DemoRecordsTest;
@@ -452,4 +452,4 @@ TEST_F(DemoPlanning, PlanningResumeContexts) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

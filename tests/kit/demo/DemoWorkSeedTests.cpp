@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 using namespace DemoData;
@@ -126,4 +126,4 @@ TEST(DemoWorkSeed, CommentsRelationsStepsAndNotifications) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 
@@ -65,4 +65,4 @@ TEST(AddressSuggestions, GroupsAndSearchesOncePerName) {
     EXPECT_TRUE(none.searches.isEmpty());
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

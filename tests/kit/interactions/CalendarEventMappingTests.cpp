@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -126,4 +126,4 @@ TEST(CalendarEventMapping, PiecesAndOwnAddressRanking) {
               (QList<QString>{"a@x.io", "b@x.io", "c@x.io"}));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

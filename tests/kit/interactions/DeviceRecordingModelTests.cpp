@@ -18,7 +18,7 @@
 #include <QTest>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 
@@ -152,4 +152,4 @@ TEST_F(DeviceRecordingModelTest, WithoutAMailSourceMailIsNotRecorded) {
     EXPECT_EQ(model.state(RecordedInteractionSource::appleMail), DeviceRecordingModel::SourceState{});
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

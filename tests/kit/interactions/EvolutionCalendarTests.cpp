@@ -11,7 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 
@@ -129,4 +129,4 @@ TEST(RealCalendarSession, ReadsMeetings) {
     EXPECT_EQ(await(source->ownAddresses()), QList<QString>{"me@example.org"});
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -10,7 +10,7 @@
 #include <QJsonArray>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -266,4 +266,4 @@ TEST_F(InteractionScannerTest, ForgetClearsTheDateOnlyWhenTheServiceForgot) {
     EXPECT_EQ(scanner->lastScanDate(calendar), std::nullopt);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -144,4 +144,4 @@ TEST(LocalMailStore, MailDates) {
     EXPECT_EQ(parseMailDate("Mon, 31 Feb 2026 10:00:00 +0000"), std::nullopt);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using Parts = RecordedAddress::Parts;
 
@@ -163,4 +163,4 @@ TEST(InteractionScanAggregate, KeepsAThousandAndListsFiveHundred) {
     EXPECT_FALSE(aggregate.participants.contains("p1000@x.io"));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <QLocale>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -97,4 +97,4 @@ TEST_F(RecordingTextsTest, PrivacyFooterNamesEverythingThatIsSent) {
     EXPECT_TRUE(footer.contains("never a subject, a message or a meeting’s details"));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -5,7 +5,7 @@
 #include <memory>
 #include <QTest>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -57,4 +57,4 @@ TEST(AfterFirstPaint, ReachedEndsAtOnceOrWithTheRelease) {
     test::await(std::move(waiting));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

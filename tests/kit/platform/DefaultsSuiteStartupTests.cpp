@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -56,4 +56,4 @@ TEST(DefaultsSuite, StartupWritesWaitForTheFirstPaint) {
     QFile::remove(path);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <thread>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 TEST(SingleInstance, SecondProcessHandsItsArgumentsToTheFirst) {
     QTemporaryDir dir;
@@ -116,4 +116,4 @@ TEST(HandoffSignIn, ANewAttemptCancelsTheRunningOne) {
     EXPECT_EQ(test::await(std::move(second)), QUrl("orvane://auth/callback"));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -6,7 +6,7 @@
 #include <qcoro/qcorosignal.h>
 #include <QSignalSpy>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 
@@ -196,6 +196,6 @@ TEST(CapabilitiesStoreTests, previewStubsNeverPersistForTheRealServer) {
     EXPECT_EQ(store->capabilities(), record(false, true, false, false));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE
 
 #include "CapabilitiesStoreTests.moc"

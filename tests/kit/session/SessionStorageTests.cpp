@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 
@@ -173,4 +173,4 @@ TEST(RealKeyring, SaveRestoreClear) {
     await(agent.deleteItem(environment));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QUrlQuery>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 
@@ -468,6 +468,6 @@ TEST_F(SessionStoreTest, AnAdoptionOvertakenWhileTheKeyringSavesInstallsNothing)
     }
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE
 
 #include "SessionStoreTests.moc"

@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -253,4 +253,4 @@ TEST(DeviceTraitsTests, namesWithFallbacks) {
     EXPECT_EQ(DeviceTraits::current().biometricName, "a passkey"); // Linux has none
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <QUrlQuery>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -169,4 +169,4 @@ TEST(SignInStubsTests, passkeyOptionsParseAndTheDeviceStubsAnswer) {
     EXPECT_EQ(await(preview.apple->credentialState("any")), AppleCredentialState::authorized);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -81,4 +81,4 @@ TEST(AudioFileInputTest, ReadsOnlyPcmWaveFiles) {
 
 } // namespace
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -92,4 +92,4 @@ TEST(SpeechSelfTestTest, TheShippedSamplePasses) {
 
 } // namespace
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -315,4 +315,4 @@ TEST_F(SpeechServiceTest, ALateFinishOfACancelledCaptureLeavesTheNewOneAlone) {
 
 } // namespace
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

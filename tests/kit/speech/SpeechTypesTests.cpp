@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -107,4 +107,4 @@ TEST(TimeoutTest, GivesTheValueTheFailureOrExpiredWhicheverComesFirst) {
 
 } // namespace
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -57,4 +57,4 @@ TEST(TranscriptCascadeTest, SplitsWordsIntoOlderMiddleAndLatestTiers) {
 
 } // namespace
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::instant;
 using test::waitingItem;
@@ -147,4 +147,4 @@ TEST(ActionArrangerTest, KindsKeepTheirRawValuesAndTexts) {
               "Past due, or waiting longer than a day");
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

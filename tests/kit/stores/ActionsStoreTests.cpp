@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QSignalSpy>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -365,4 +365,4 @@ TEST_F(ActionsStoreTest, OverTheDemoBackEndACompletedFollowUpLeavesTheList) {
     }
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -74,4 +74,4 @@ TEST(AttachmentItems, NamesAndEquality) {
     EXPECT_NE(a, b);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -11,7 +11,7 @@
 
 #include <sys/stat.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using State = AttachmentPreviewStore::FileState;
@@ -275,4 +275,4 @@ TEST(AttachmentPreviewNames, SafePathComponent) {
     EXPECT_LE(hugeCut.toUtf8().size(), 240);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -76,4 +76,4 @@ TEST_F(BoundedStoreCacheTest, ZeroOrNegativeCapacityHandsOutButKeepsNothing) {
     }
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -3,7 +3,7 @@
 
 #include <QSignalSpy>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -714,4 +714,4 @@ TEST_F(ClientsStoreDemoTest, LoadsTheDemoWorkspaceAndMovesADeal) {
     EXPECT_EQ(demoStore.deals().first(), moved);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

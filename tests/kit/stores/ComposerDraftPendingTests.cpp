@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <QSignalSpy>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -65,4 +65,4 @@ TEST(ComposerDraftPending, SeedKeepsWhatTheComposerHoldsAndSavesIt) {
     EXPECT_EQ(second.descriptionMd, "Leaks at the back");
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

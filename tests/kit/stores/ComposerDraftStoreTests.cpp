@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <QSignalSpy>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -130,4 +130,4 @@ TEST_F(ComposerDraftStoreTest, CreateInputFromTheDraft) {
     EXPECT_FALSE(store->createInput(std::nullopt).teamKey);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

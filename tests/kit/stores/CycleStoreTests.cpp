@@ -2,7 +2,7 @@
 
 #include "tests/kit/stores/PlanningStoresFixture.h"
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -177,4 +177,4 @@ TEST(CycleStoreViews, RawValuesAndTitles) {
     EXPECT_EQ(title(CycleView::all), "All cycles");
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -4,7 +4,7 @@
 
 #include <QSignalSpy>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::waitUntil;
@@ -367,4 +367,4 @@ TEST_F(InboxStoreTest, TheBadgeCountsCapturesAndUnreadNotifications) {
     EXPECT_EQ(store->badgeCount(), 8);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -2,7 +2,7 @@
 
 #include "tests/kit/stores/PlanningStoresFixture.h"
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -118,4 +118,4 @@ TEST_F(InitiativeStoreTest, APostedUpdateReloadsTheDetail) {
                             [](const InitiativeUpdate& u) { return u.bodyMd == "Tiles are late."; }));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <QSignalSpy>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 
@@ -422,4 +422,4 @@ TEST_F(InvoiceStoreTest, DetailKeepsTheEarlierAnswerWhenAFetchFails) {
     EXPECT_THROW(await(store->pdf("d1")), APIError);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

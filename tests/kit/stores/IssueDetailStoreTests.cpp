@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <QSignalSpy>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::kNow;
 using test::makeIssue;
@@ -418,4 +418,4 @@ TEST_F(IssueDetailStoreTest, CommentRelationAndAttachmentChangesPatchTheDetail) 
     EXPECT_TRUE(store->detail()->attachments.isEmpty());
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::kNow;
 using test::makeItem;
@@ -148,4 +148,4 @@ TEST(IssueGroupingTest, ToggleGroupPersistsInTheSettingsAndNotifiesOnChange) {
     EXPECT_EQ(spy.count(), 1);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <QSignalSpy>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::kNow;
 using test::makeIssue;
@@ -389,4 +389,4 @@ TEST_F(IssueStoreTest, KeepsTheTwentyMostRecentlyOpenedDetailStores) {
     EXPECT_EQ(store->detailStore("i0"), first);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <QTimeZone>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -59,4 +59,4 @@ TEST(LoadStateTest, TransitionsChangeOnlyTheirFieldsAndFailuresKeepContent) {
     EXPECT_EQ(qHash(state), qHash(LoadState::idle()));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

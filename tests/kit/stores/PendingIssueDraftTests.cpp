@@ -6,7 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
@@ -82,4 +82,4 @@ TEST(PendingIssueDraftTest, RequiredKeysAndEquality) {
     EXPECT_NE(qHash(a), qHash(b));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

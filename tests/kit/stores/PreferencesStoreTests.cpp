@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QSignalSpy>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -175,4 +175,4 @@ TEST_F(PreferencesStoreTest, WithoutASignedInUserNothingIsCached) {
     EXPECT_TRUE(QDir(cache->environmentFolder()).isEmpty());
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -2,7 +2,7 @@
 
 #include "tests/kit/stores/PlanningStoresFixture.h"
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -244,4 +244,4 @@ TEST_F(ProjectDetailStoreTest, ProgressCountsByStatusType) {
     EXPECT_EQ(store->progress(), (ProjectProgress{3, 8, 5, 1}));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

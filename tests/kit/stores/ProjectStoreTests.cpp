@@ -2,7 +2,7 @@
 
 #include "tests/kit/stores/PlanningStoresFixture.h"
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -100,4 +100,4 @@ TEST_F(ProjectStoreTest, TheOfferedViewsFollowInvoicingAndTheTeamScope) {
     EXPECT_EQ(projectViewFromRaw("closedOut"), ProjectView::closedOut);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <QSignalSpy>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 
@@ -245,4 +245,4 @@ TEST_F(RecordAttachmentsStoreTest, WorkspaceStoresKeepOneStorePerRecordKey) {
     EXPECT_EQ(project->record(), AttachmentTarget::project("x"));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -2,7 +2,7 @@
 
 #include "tests/kit/stores/PlanningStoresFixture.h"
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::waitUntil;
@@ -76,4 +76,4 @@ TEST_F(SearchStoreTest, RoutesAndRecentVisitsOfTheCurrentWorkspace) {
     EXPECT_TRUE(store->recents().isEmpty());
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -2,7 +2,7 @@
 
 #include "tests/kit/stores/PlanningStoresFixture.h"
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::waitUntil;
@@ -137,4 +137,4 @@ TEST_F(WorkStoreTest, TheHeaderCountsOpenThreads) {
     EXPECT_TRUE(store->headerLine().endsWith(" · 1 thread open")) << store->headerLine().toStdString();
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

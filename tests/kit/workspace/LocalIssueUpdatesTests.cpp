@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using namespace test;
 
@@ -167,4 +167,4 @@ TEST(LocalIssueUpdates, ListItemsAndDetails) {
     EXPECT_EQ(replacing(detail, IssueDetailParts{}), detail);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 const QString uuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
@@ -79,4 +79,4 @@ TEST(MemberMention, MemberId) {
     EXPECT_EQ(MemberMention::memberId(uuid), std::nullopt);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

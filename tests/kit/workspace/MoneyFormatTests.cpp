@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 TEST(MoneyFormat, UsesTheRecordsCurrencyAndTheLocalesWriting) {
     struct Case {
@@ -54,4 +54,4 @@ TEST(MoneyFormat, WholeAmountsCanDropTheirDecimalsAndOnlyRealCurrenciesAreKnown)
     EXPECT_FALSE(MoneyFormat::isKnownCurrency(""));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <QUrlQuery>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::awaitError;
@@ -167,4 +167,4 @@ TEST_F(PageWalkerTest, AFailureOrCancellationEndsTheWalkWithoutIssues) {
     EXPECT_EQ(server.requests().size(), 1);
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

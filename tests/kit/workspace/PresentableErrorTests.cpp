@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 ServerFailure failure(qint64 status) {
@@ -71,4 +71,4 @@ TEST(PresentableError, ConvertingTwiceChangesNothing) {
               PresentableError("T", "M", std::nullopt, false, std::nullopt));
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using namespace test;
 
@@ -82,4 +82,4 @@ TEST(RelativeDate, DayCountsAndCountdown) {
         EXPECT_EQ(RelativeDate::dueCountdown(due, reference, utc), expected) << due.isoString().toStdString();
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using namespace test;
 
@@ -89,4 +89,4 @@ TEST(Estimates, Labels) {
     EXPECT_EQ(Estimates::label(1, hourly), "1 hour");
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <QLocale>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using namespace test;
 
@@ -145,4 +145,4 @@ TEST_F(WorkspaceLookupTest, LabelsNamedIgnoresCaseAndKeepsLabelOrder) {
     EXPECT_TRUE(lookup.labelsNamed({"nothing"}).isEmpty());
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QUuid>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 
 using test::await;
 using test::directory;
@@ -210,4 +210,4 @@ TEST_F(WorkspaceStoreTest, DerivedValuesWithoutADirectory) {
     EXPECT_EQ(store->load(), LoadState::idle());
 }
 
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -1,6 +1,6 @@
 #include "tests/ai/tools/crm/CrmToolsFixture.h"
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 class CompanyToolsTest : public CrmToolsTest {};
@@ -50,4 +50,4 @@ TEST_F(CompanyToolsTest, ADomainAddedWhileTheCardWaitedIsKept) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

@@ -1,6 +1,6 @@
 #include "tests/ai/tools/crm/CrmToolsFixture.h"
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 class ContactToolsTest : public CrmToolsTest {};
@@ -109,4 +109,4 @@ TEST_F(ContactToolsTest, AnAddressAddedWhileTheCardWaitedIsKept) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

@@ -2,7 +2,7 @@
 
 #include "tests/ai/tools/crm/CrmToolsFixture.h"
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 class DealToolsTest : public CrmToolsTest {
@@ -193,4 +193,4 @@ TEST_F(DealToolsTest, UpdatingADealChangesOnlyWhatDiffersAndKeepsItsCurrency) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

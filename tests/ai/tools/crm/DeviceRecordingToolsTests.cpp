@@ -3,7 +3,7 @@
 
 #include "tests/ai/tools/crm/CrmToolsFixture.h"
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 class DeviceRecordingToolsTest : public CrmToolsTest {
@@ -153,4 +153,4 @@ TEST(OrvaneAssistantAPIRecordingTest, TheServiceAPIRecordsThroughTheScopesScanne
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

@@ -1,6 +1,6 @@
 #include "tests/ai/tools/crm/CrmToolsFixture.h"
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 CustomerInvoice invoice(const QString& id, const QString& title, std::optional<QString> number,
@@ -244,4 +244,4 @@ TEST_F(StuckWorkTest, OwedInvoicesOfCompletedProjectsFollowTheInvoicingAccess) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

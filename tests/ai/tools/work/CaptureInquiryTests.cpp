@@ -1,6 +1,6 @@
 #include "tests/ai/tools/work/WorkToolFixture.h"
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 class CaptureInquiryTest : public WorkToolTest {};
@@ -52,4 +52,4 @@ TEST_F(CaptureInquiryTest, CardLinesAndTheInquirySent) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

@@ -3,7 +3,7 @@
 
 #include "tests/ai/tools/work/WorkToolFixture.h"
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 // The catalogue's entries of the work tools decode the model's arguments and reach the
@@ -42,4 +42,4 @@ TEST_F(CatalogueEntriesTest, ReadAndWriteToolsRunThroughTheirEntries) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

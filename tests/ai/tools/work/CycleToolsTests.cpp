@@ -2,7 +2,7 @@
 
 #include "tests/ai/tools/work/WorkToolFixture.h"
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 QString instant(int year, int month, int day) {
@@ -191,4 +191,4 @@ TEST_F(CycleToolsTest, AssignAndCloseCycles) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

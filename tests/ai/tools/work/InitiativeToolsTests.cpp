@@ -1,6 +1,6 @@
 #include "tests/ai/tools/work/WorkToolFixture.h"
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 class InitiativeToolsTest : public WorkToolTest {
@@ -135,4 +135,4 @@ TEST_F(InitiativeToolsTest, EditInitiativeUpdateIsPlannedButHasNoServiceOperatio
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

@@ -1,6 +1,6 @@
 #include "tests/ai/tools/work/WorkToolFixture.h"
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 class IssueLinkToolsTest : public WorkToolTest {
@@ -162,4 +162,4 @@ TEST_F(IssueLinkToolsTest, LinkAndUnlinkFromTheFirstIssuesSide) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

@@ -1,6 +1,6 @@
 #include "tests/ai/tools/work/WorkToolFixture.h"
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 class IssueToolsTest : public WorkToolTest {
@@ -191,4 +191,4 @@ TEST_F(IssueToolsTest, AddIssueComment) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

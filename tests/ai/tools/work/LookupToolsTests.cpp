@@ -1,6 +1,6 @@
 #include "tests/ai/tools/work/WorkToolFixture.h"
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 class LookupToolsTest : public WorkToolTest {};
@@ -110,4 +110,4 @@ TEST_F(LookupToolsTest, ProjectsNewestFirstFilteredAndCut) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

@@ -1,6 +1,6 @@
 #include "tests/ai/tools/work/WorkToolFixture.h"
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 class ProjectToolsTest : public WorkToolTest {
@@ -221,4 +221,4 @@ TEST_F(ProjectToolsTest, StatusUpdates) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

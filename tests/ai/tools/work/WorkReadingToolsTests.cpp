@@ -1,6 +1,6 @@
 #include "tests/ai/tools/work/WorkToolFixture.h"
 
-namespace orvane::test {
+namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 class WorkReadingToolsTest : public WorkToolTest {
@@ -261,4 +261,4 @@ TEST_F(WorkReadingToolsTest, ResumeContextOfEachKind) {
 }
 
 } // namespace
-} // namespace orvane::test
+} // namespace orvane::test::ORVANE_TEST_FILE

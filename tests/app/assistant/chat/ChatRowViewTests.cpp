@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
 ChatToolStep step(const QString& id, const QString& label, ChatToolStep::Status status) {
@@ -258,4 +258,4 @@ TEST(ChatMessageViewsTest, ClarifyRowShowsQuestionAndChipsUnderItsHeader) {
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -11,7 +11,7 @@
 #include <QLayout>
 #include <QTest>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
 using Status = ChatToolStep::Status;
@@ -257,4 +257,4 @@ TEST_F(ChatToolRowTest, ConfirmCardTitleDetailsAndWidth) {
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-namespace orvane {
+namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
 class ChatTranscriptViewTest : public ::testing::Test {
@@ -239,4 +239,4 @@ TEST(ScrollToBottomPillTest, NamedRoundButtonCallsItsAction) {
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::ORVANE_TEST_FILE
