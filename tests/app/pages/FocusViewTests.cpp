@@ -267,7 +267,10 @@ TEST_F(FocusViewStoresTest, AtStartUpWhatWaitsForTheFirstPictureAllComesAfterIt)
     backend->gate.hold("listIssues");
     showPage();
     QCoro::Task<void> others = stores->restoreAndRefresh();
-    ASSERT_TRUE(waitUntil([&] { return backend->gate.waiting("listIssues") >= 1; }));
+    // The Focus page's list and the Inbox column's triage list are both held. Either store may
+    // reach the back end first: a cache read that has already finished when it is awaited
+    // goes on at once, without a turn of the event loop.
+    ASSERT_TRUE(waitUntil([&] { return backend->gate.waiting("listIssues") == 2; }));
     EXPECT_EQ(page->loadFrame()->shown(), LoadStateView::Shown::loading);
     const auto madeSection = [&] {
         const auto labels = page->findChildren<QLabel*>();
@@ -275,7 +278,6 @@ TEST_F(FocusViewStoresTest, AtStartUpWhatWaitsForTheFirstPictureAllComesAfterIt)
                            [](QLabel* label) { return label->text() == "Needs attention"; });
     };
     EXPECT_FALSE(madeSection());
-    // The Focus page's list and the Inbox column's triage list are both held.
     backend->gate.releaseAll();
     ASSERT_TRUE(waitUntil([&] { return loaded(); }));
     // The data came: the sections are made at once, with placeholder cards.
