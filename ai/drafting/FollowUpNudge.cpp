@@ -1,6 +1,7 @@
 #include "ai/drafting/FollowUpNudge.h"
 
 #include "ai/drafting/IssueDraft.h"
+#include "design/helpers/PageHelpers.h"
 
 #include <algorithm>
 #include <QList>
@@ -98,17 +99,6 @@ QString lowered(const QString& text) {
     QString out = text.toLower();
     out.replace(QChar(0x2019), u'\'');
     return out;
-}
-
-QString trimSpacesAndTabs(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (start < end && blank(text.at(start)))
-        ++start;
-    while (end > start && blank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
 }
 
 struct Sentence {

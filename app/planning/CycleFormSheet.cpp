@@ -2,6 +2,7 @@
 
 #include "app/planning/ProjectSheets.h"
 #include "app/shell/AppModel.h"
+#include "design/helpers/PageHelpers.h"
 #include "design/page/FormSheetChrome.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -111,7 +112,7 @@ bool CycleFormSheet::canSave() const {
         return false;
     if (!m_existing)
         return m_team && m_team->currentIndex() >= 0;
-    return !trimBlanks(m_name->text()).isEmpty();
+    return !trimSpacesAndTabs(m_name->text()).isEmpty();
 }
 
 void CycleFormSheet::refresh() {
@@ -140,7 +141,7 @@ std::optional<CreateCycleInput> CycleFormSheet::createInput() const {
         return std::nullopt;
     CreateCycleInput input;
     input.teamKey = team->key;
-    const QString name = trimBlanks(m_name->text());
+    const QString name = trimSpacesAndTabs(m_name->text());
     if (!name.isEmpty())
         input.name = name;
     input.startsAt = m_starts->dateTime().toUTC();
@@ -153,7 +154,7 @@ std::optional<CreateCycleInput> CycleFormSheet::createInput() const {
 
 UpdateCycleInput CycleFormSheet::updateInput() const {
     UpdateCycleInput input;
-    input.name = trimBlanks(m_name->text());
+    input.name = trimSpacesAndTabs(m_name->text());
     input.startsAt = m_starts->dateTime().toUTC();
     input.endsAt = m_ends->dateTime().toUTC();
     // Only a status the person chose, and only when it differs from the cycle's.

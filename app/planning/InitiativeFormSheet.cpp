@@ -7,6 +7,7 @@
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
 #include "design/fields/CrmFields.h"
+#include "design/helpers/PageHelpers.h"
 #include "design/page/FormSheetChrome.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -115,7 +116,7 @@ InitiativeFormSheet::InitiativeFormSheet(AppModel* app, MacRouter* router,
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_chrome);
-    auto refresh = [this] { m_chrome->setCanSave(!trimBlanks(m_name->text()).isEmpty()); };
+    auto refresh = [this] { m_chrome->setCanSave(!trimSpacesAndTabs(m_name->text()).isEmpty()); };
     connect(m_name, &QLineEdit::textChanged, this, refresh);
     refresh();
 
@@ -234,7 +235,7 @@ void InitiativeFormSheet::syncCompanies() {
 
 CreateInitiativeInput InitiativeFormSheet::createInput() const {
     CreateInitiativeInput input;
-    input.name = trimBlanks(m_name->text());
+    input.name = trimSpacesAndTabs(m_name->text());
     const QString objective = m_objective->toPlainText().trimmed();
     if (!objective.isEmpty())
         input.objectiveMd = objective;
@@ -253,7 +254,7 @@ CreateInitiativeInput InitiativeFormSheet::createInput() const {
 
 UpdateInitiativeInput InitiativeFormSheet::updateInput() const {
     UpdateInitiativeInput input;
-    input.name = trimBlanks(m_name->text());
+    input.name = trimSpacesAndTabs(m_name->text());
     const QString objective = m_objective->toPlainText().trimmed();
     input.objectiveMd = objective.isEmpty() ? Patch<QString>::null() : Patch<QString>(objective);
     // A value the client does not know shows no choice and goes back as it came.
@@ -280,7 +281,7 @@ UpdateInitiativeInput InitiativeFormSheet::updateInput() const {
 }
 
 void InitiativeFormSheet::save() {
-    if (m_saving || trimBlanks(m_name->text()).isEmpty())
+    if (m_saving || trimSpacesAndTabs(m_name->text()).isEmpty())
         return;
     m_saving = true;
     m_chrome->setSaving(true);

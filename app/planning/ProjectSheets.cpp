@@ -2,6 +2,7 @@
 #include "app/clients/ClientFormSheets.h"
 
 #include "app/planning/PlanningWidgets.h"
+#include "design/helpers/PageHelpers.h"
 #include "design/page/FormSheetChrome.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -18,16 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace orvane {
-
-QString trimBlanks(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
-        ++start;
-    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-        --end;
-    return text.mid(start, end - start);
-}
 
 namespace {
 
@@ -80,13 +71,13 @@ ProjectEditSheet::ProjectEditSheet(std::shared_ptr<ProjectDetailStore> store, QW
 }
 
 void ProjectEditSheet::refresh() {
-    m_chrome->setCanSave(!trimBlanks(m_name->text()).isEmpty());
+    m_chrome->setCanSave(!trimSpacesAndTabs(m_name->text()).isEmpty());
 }
 
 UpdateProjectInput ProjectEditSheet::input() const {
     UpdateProjectInput input;
-    input.name = trimBlanks(m_name->text());
-    const QString summary = trimBlanks(m_summary->text());
+    input.name = trimSpacesAndTabs(m_name->text());
+    const QString summary = trimSpacesAndTabs(m_summary->text());
     input.summary = summary.isEmpty() ? Patch<QString>::null() : Patch<QString>(summary);
     const QString description = m_description->toPlainText().trimmed();
     input.descriptionMd = description.isEmpty() ? Patch<QString>::null() : Patch<QString>(description);
@@ -94,7 +85,7 @@ UpdateProjectInput ProjectEditSheet::input() const {
 }
 
 void ProjectEditSheet::save() {
-    if (m_saving || trimBlanks(m_name->text()).isEmpty())
+    if (m_saving || trimSpacesAndTabs(m_name->text()).isEmpty())
         return;
     m_saving = true;
     m_chrome->setSaving(true);
@@ -160,12 +151,12 @@ MilestoneSheet::MilestoneSheet(std::shared_ptr<ProjectDetailStore> store,
 }
 
 void MilestoneSheet::refresh() {
-    m_chrome->setCanSave(!trimBlanks(m_name->text()).isEmpty());
+    m_chrome->setCanSave(!trimSpacesAndTabs(m_name->text()).isEmpty());
 }
 
 MilestoneInput MilestoneSheet::createInput() const {
     MilestoneInput input;
-    input.name = trimBlanks(m_name->text());
+    input.name = trimSpacesAndTabs(m_name->text());
     const QString description = m_description->toPlainText();
     if (!description.isEmpty())
         input.descriptionMd = description;
@@ -175,7 +166,7 @@ MilestoneInput MilestoneSheet::createInput() const {
 
 UpdateMilestoneInput MilestoneSheet::updateInput() const {
     UpdateMilestoneInput input;
-    input.name = trimBlanks(m_name->text());
+    input.name = trimSpacesAndTabs(m_name->text());
     const QString description = m_description->toPlainText();
     input.descriptionMd = description.isEmpty() ? Patch<QString>::null() : Patch<QString>(description);
     const auto day = m_target->day();
@@ -184,7 +175,7 @@ UpdateMilestoneInput MilestoneSheet::updateInput() const {
 }
 
 void MilestoneSheet::save() {
-    if (m_saving || trimBlanks(m_name->text()).isEmpty())
+    if (m_saving || trimSpacesAndTabs(m_name->text()).isEmpty())
         return;
     m_saving = true;
     m_chrome->setSaving(true);

@@ -86,7 +86,4 @@ private:
     FormSheetChrome* m_chrome = nullptr;
 };
 
-// Trimmed of spaces and tabs at both ends; line breaks stay.
-QString trimBlanks(const QString& text);
-
 } // namespace orvane

@@ -4,6 +4,7 @@
 #include "ai/tools/ToolDefinitions.h"
 #include "ai/tools/work/CycleWeeks.h"
 #include "ai/tools/work/WorkToolSupport.h"
+#include "design/helpers/PageHelpers.h"
 
 #include <algorithm>
 #include <QLocale>
@@ -142,7 +143,7 @@ QCoro::Task<ToolPlan> CreateCycleTool::plan(const Arguments& arguments, const As
 
     QStringList references;
     for (const QString& reference : arguments.issues.value_or(QList<QString>())) {
-        const QString trimmed = worktools::trimSpacesAndTabs(reference);
+        const QString trimmed = trimSpacesAndTabs(reference);
         if (!trimmed.isEmpty())
             references.append(trimmed);
     }

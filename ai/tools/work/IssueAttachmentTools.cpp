@@ -4,6 +4,7 @@
 #include "ai/dispatch/NameMatching.h"
 #include "ai/tools/ToolDefinitions.h"
 #include "ai/tools/work/WorkToolSupport.h"
+#include "design/helpers/PageHelpers.h"
 
 #include <QUrl>
 
@@ -97,7 +98,7 @@ QCoro::Task<ToolPlan> AttachLinkTool::plan(const Arguments& arguments, const Ass
         ToolPlan ask = question(issueNotFound(arguments.issue));
         co_return ask;
     }
-    const QUrl url(worktools::trimSpacesAndTabs(arguments.url), QUrl::StrictMode);
+    const QUrl url(trimSpacesAndTabs(arguments.url), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != u"http"_s && scheme != u"https"_s) || url.host().isEmpty() ||
         !url.userName().isEmpty() || !url.password().isEmpty()) {

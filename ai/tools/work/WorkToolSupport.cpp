@@ -33,16 +33,6 @@ QString arrow(const QString& from, const QString& to) {
     return from + u" \u2192 "_s + to;
 }
 
-QString trimSpacesAndTabs(const QString& text) {
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && (text[from] == u' ' || text[from] == u'\t'))
-        ++from;
-    while (to > from && (text[to - 1] == u' ' || text[to - 1] == u'\t'))
-        --to;
-    return text.mid(from, to - from);
-}
-
 QString dash() {
     return u"\u2014"_s;
 }

@@ -22,8 +22,6 @@ QString quoted(const QString& text);
 QString arrow(const QString& from, const QString& to);
 // "—": a value that is not set.
 QString dash();
-// The text without the spaces and tabs at either end (line breaks stay).
-QString trimSpacesAndTabs(const QString& text);
 
 // The text trimmed of white space and line breaks; nothing when absent or blank.
 std::optional<QString> nonBlank(const std::optional<QString>& text);

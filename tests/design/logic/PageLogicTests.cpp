@@ -161,6 +161,13 @@ TEST(PageHelpers, MetaLineDropsEmptyParts) {
     EXPECT_EQ(metaLineText({"", ""}), "");
 }
 
+TEST(PageHelpers, TrimmingTakesSpacesAndTabsButKeepsLineBreaks) {
+    EXPECT_EQ(trimSpacesAndTabs(" \tLaunch plan\t "), "Launch plan");
+    EXPECT_EQ(trimSpacesAndTabs("\n Launch \n"), "\n Launch \n");
+    EXPECT_EQ(trimSpacesAndTabs(" \t "), "");
+    EXPECT_EQ(trimSpacesAndTabs(""), "");
+}
+
 TEST(PageHelpers, TeamIconAndColor) {
     EXPECT_EQ(teamIconAndColor("TULVE", std::nullopt, std::nullopt),
               (TeamIconAndColor{"box", "shippingbox", "yellow"}));
