@@ -31,6 +31,9 @@ while getopts "t:R:j:h" option; do
 done
 
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
+# At -O1 with the sanitizers' checks, g++ 12 takes the contents of std::optional values that are
+# still empty for uninitialised reads (some 40 false warnings); the normal -O2 build has none.
+cxxflags="$flags -Wno-maybe-uninitialized"
 # Line tables are all a report needs (-g1), and executables are not position independent:
 # a position-independent test program carries millions of relocations for the sanitizers'
 # per-check data, which the loader would apply at every start of every test, doubling
@@ -38,7 +41,7 @@ flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-    -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_CXX_FLAGS="$cxxflags" \
     -DCMAKE_EXE_LINKER_FLAGS="$flags -no-pie" \
     -DCMAKE_SHARED_LINKER_FLAGS="$flags"
 cmake --build "$build" -j "$jobs" "${targets[@]}"
