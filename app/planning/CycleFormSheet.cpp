@@ -1,6 +1,5 @@
 #include "app/planning/CycleFormSheet.h"
 
-#include "app/planning/ProjectSheets.h"
 #include "app/shell/AppModel.h"
 #include "design/helpers/PageHelpers.h"
 #include "design/page/FormSheetChrome.h"
@@ -38,8 +37,8 @@ CycleFormSheet::CycleFormSheet(AppModel* app, std::shared_ptr<WorkspaceStores> s
     const WorkspaceLookup& lookup = workspace ? workspace->lookup() : WorkspaceLookup::empty();
 
     auto* form = new QWidget;
+    // The style's margins, as the other form sheets have: the labels keep off the sheet's edge.
     auto* column = new QVBoxLayout(form);
-    column->setContentsMargins(0, 0, 0, 0);
     auto* first = new QFormLayout;
     if (!m_existing) {
         m_team = new QComboBox(form);

@@ -3,7 +3,6 @@
 
 #include "app/planning/PlanningText.h"
 #include "app/planning/PlanningWidgets.h"
-#include "app/planning/ProjectSheets.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
 #include "design/fields/CrmFields.h"
@@ -47,8 +46,8 @@ InitiativeFormSheet::InitiativeFormSheet(AppModel* app, MacRouter* router,
         m_stores->workspace() ? m_stores->workspace()->lookup() : WorkspaceLookup::empty();
 
     auto* form = new QWidget;
+    // The style's margins, as the other form sheets have: the labels keep off the sheet's edge.
     auto* column = new QVBoxLayout(form);
-    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     auto* first = new QFormLayout;
     m_name = new QLineEdit(form);
