@@ -62,7 +62,7 @@ protected:
     // A fresh installation, signed out, talking to the loopback server.
     void begin() {
         services.reset();
-        session = workspaces = meta = issues = work = Answer{};
+        session = workspaces = meta = issues = work = triage = Answer{};
         dir = std::make_unique<QTemporaryDir>();
         settings = std::make_shared<Settings>(
             std::make_shared<DefaultsSuite>("orvane.test.road" + QUuid::createUuid().toString(QUuid::Id128)));
@@ -104,6 +104,10 @@ protected:
                                             "ws1", {{"ws1", "One", "one", WorkspaceRole::owner}}}));
         if (path == "/api/meta")
             return scripted(meta, OrvaneCoding::encode(test::directory("ws1")));
+        // The Inbox's triage list asks the same path. It has an answer of its own, so a failure
+        // scripted for the issue list reaches the issue list whichever of them asks first.
+        if (path == "/api/issues" && request.query().contains("statusTypes=triage"))
+            return scripted(triage, OrvaneCoding::encode(IssuesEnvelope{}));
         if (path == "/api/issues" && request.query().contains("assigneeId=u1"))
             return scripted(work, OrvaneCoding::encode(IssuesEnvelope{{issueItem("mine")}}));
         if (path == "/api/issues")
@@ -143,7 +147,7 @@ protected:
     test::TestHttpServer server;
     std::shared_ptr<Settings> settings;
     std::unique_ptr<AppServices> services;
-    Answer session, workspaces, meta, issues, work;
+    Answer session, workspaces, meta, issues, work, triage;
 };
 
 } // namespace
