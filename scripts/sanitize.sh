@@ -34,12 +34,14 @@ flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
 # At -O1 with the sanitizers' checks, g++ 12 takes the contents of std::optional values that are
 # still empty for uninitialised reads (some 40 false warnings); the normal -O2 build has none.
 cxxflags="$flags -Wno-maybe-uninitialized"
+# A compile or link job takes up to 3 GB under the sanitizers, so fewer run at once.
 # Line tables are all a report needs (-g1), and executables are not position independent:
 # a position-independent test program carries millions of relocations for the sanitizers'
 # per-check data, which the loader would apply at every start of every test, doubling
 # each test's time.
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DORVANE_JOB_MEMORY_MB=3072 \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
     -DCMAKE_CXX_FLAGS="$cxxflags" \
     -DCMAKE_EXE_LINKER_FLAGS="$flags -no-pie" \
@@ -50,4 +52,9 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$jobs" "${filter[@]}"
+# A test takes up to about 600 MB under the sanitizers: run only as many at once as memory holds.
+memory_mb="$(awk '/MemTotal/ { print int($2 / 1024) }' /proc/meminfo)"
+test_jobs=$(((memory_mb - 2048) / 1024))
+((test_jobs > jobs)) && test_jobs=$jobs
+((test_jobs < 1)) && test_jobs=1
+ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$test_jobs" "${filter[@]}"
