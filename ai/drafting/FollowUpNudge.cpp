@@ -1,7 +1,7 @@
 #include "ai/drafting/FollowUpNudge.h"
 
 #include "ai/drafting/IssueDraft.h"
-#include "design/helpers/PageHelpers.h"
+#include "api/core/TextTrim.h"
 
 #include <algorithm>
 #include <QList>

@@ -1,25 +1,12 @@
 #include "api/account/AccountSecurity.h"
 
 #include "api/account/AccountRecords.h"
+#include "api/core/TextTrim.h"
 
 namespace orvane::AccountSecurity {
 
-namespace {
-
-bool isHorizontalSpace(QChar c) {
-    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
-}
-
-} // namespace
-
 QString trimHorizontal(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isHorizontalSpace(text.at(start)))
-        ++start;
-    while (end > start && isHorizontalSpace(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
+    return trimmedWhere(text, isHorizontalSpace);
 }
 
 std::optional<QString> webOrigin(const QUrl& url) {

@@ -1,6 +1,7 @@
 #include "api/core/OrvaneClient.h"
 
 #include "api/core/RandomBytes.h"
+#include "api/core/TextTrim.h"
 
 #include <charconv>
 #include <cmath>
@@ -15,13 +16,7 @@ QString trimmedSpaces(const QString& text) {
     const auto isBlank = [](QChar c) {
         return c.isSpace() && c != QLatin1Char('\n') && c != QLatin1Char('\r');
     };
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isBlank(text.at(start)))
-        ++start;
-    while (end > start && isBlank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
+    return trimmedWhere(text, isBlank);
 }
 
 } // namespace

@@ -1,25 +1,13 @@
 #include "api/issues/AttachmentContent.h"
 
+#include "api/core/TextTrim.h"
+
 #include <QStringDecoder>
 #include <QStringList>
 
 namespace orvane {
 
 namespace {
-
-bool isHorizontalBlank(QChar c) {
-    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
-}
-
-QString trimmedHorizontal(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isHorizontalBlank(text.at(start)))
-        ++start;
-    while (end > start && isHorizontalBlank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9')
@@ -69,7 +57,7 @@ std::optional<QString> fileNameFromContentDisposition(const std::optional<QStrin
     std::optional<QString> result;
     const QStringList parts = header->split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const QString& raw : parts) {
-        const QString part = trimmedHorizontal(raw);
+        const QString part = trimmedWhere(raw, isHorizontalSpace);
         if (startsWithName(part, QLatin1StringView("filename*="))) {
             const QString value = part.mid(10);
             const qsizetype quotes = value.indexOf(QLatin1StringView("''"));

@@ -1,7 +1,7 @@
 #include "app/planning/CycleFormSheet.h"
 
+#include "api/core/TextTrim.h"
 #include "app/shell/AppModel.h"
-#include "design/helpers/PageHelpers.h"
 #include "design/page/FormSheetChrome.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"

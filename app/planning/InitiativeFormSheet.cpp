@@ -1,12 +1,12 @@
 #include "app/planning/InitiativeFormSheet.h"
 #include "app/clients/ClientFormSheets.h"
 
+#include "api/core/TextTrim.h"
 #include "app/planning/PlanningText.h"
 #include "app/planning/PlanningWidgets.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
 #include "design/fields/CrmFields.h"
-#include "design/helpers/PageHelpers.h"
 #include "design/page/FormSheetChrome.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"

@@ -1,8 +1,8 @@
 #include "app/planning/ProjectSheets.h"
 #include "app/clients/ClientFormSheets.h"
 
+#include "api/core/TextTrim.h"
 #include "app/planning/PlanningWidgets.h"
-#include "design/helpers/PageHelpers.h"
 #include "design/page/FormSheetChrome.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"

@@ -108,17 +108,6 @@ QString metaLineText(const QStringList& parts) {
     return kept.join(u" · "_s);
 }
 
-QString trimSpacesAndTabs(const QString& text) {
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && blank(text.at(start)))
-        ++start;
-    while (end > start && blank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
-
 TeamIconAndColor teamIconAndColor(const QString& key, const std::optional<QString>& icon,
                                   const std::optional<QString>& color) {
     static const QHash<QString, QString> symbols = {

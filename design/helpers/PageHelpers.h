@@ -26,9 +26,6 @@ std::pair<QString, std::optional<OrvaneTone>> dueLabel(const std::optional<Calen
 // The non-empty parts joined with " · ".
 QString metaLineText(const QStringList& parts);
 
-// The text without the spaces and tabs at either end; line breaks stay.
-QString trimSpacesAndTabs(const QString& text);
-
 struct TeamIconAndColor {
     QString icon;   // the icon name in force
     QString symbol; // the symbol to draw

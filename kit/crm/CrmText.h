@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/core/TextTrim.h"
+
 #include <optional>
 #include <QString>
 
@@ -27,14 +29,7 @@ inline std::optional<QString> optionalText(const std::optional<QString>& text) {
 
 // Only spaces and tabs removed at both ends.
 inline QString trimmedHorizontally(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    const auto horizontal = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (begin < end && horizontal(text[begin]))
-        ++begin;
-    while (end > begin && horizontal(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
+    return trimSpacesAndTabs(text);
 }
 
 } // namespace CrmText

@@ -1,5 +1,7 @@
 #include "kit/speech/SpeechTypes.h"
 
+#include "api/core/TextTrim.h"
+
 #include <array>
 
 namespace orvane {
@@ -19,13 +21,7 @@ bool isSpaceNotBreak(QChar c) {
 }
 
 QString trimSpaces(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isSpaceNotBreak(text.at(start)))
-        ++start;
-    while (end > start && isSpaceNotBreak(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
+    return trimmedWhere(text, isSpaceNotBreak);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "onboarding/model/OnboardingText.h"
 
+#include "api/core/TextTrim.h"
+
 #include <QTextBoundaryFinder>
 
 namespace orvane {
@@ -15,13 +17,7 @@ bool isTrimmed(QChar c) {
 } // namespace
 
 QString trimmedText(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isTrimmed(text.at(begin)))
-        ++begin;
-    while (end > begin && isTrimmed(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
+    return trimmedWhere(text, isTrimmed);
 }
 
 std::optional<QString> trimmedOrNil(const QString& text) {

@@ -4,7 +4,7 @@
 #include "ai/tools/ToolDefinitions.h"
 #include "ai/tools/work/CycleWeeks.h"
 #include "ai/tools/work/WorkToolSupport.h"
-#include "design/helpers/PageHelpers.h"
+#include "api/core/TextTrim.h"
 
 #include <algorithm>
 #include <QLocale>

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "api/core/TextTrim.h"
 #include "design/helpers/DecimalAmount.h"
 #include "design/helpers/PageHelpers.h"
 #include "design/page/PageTableLogic.h"
