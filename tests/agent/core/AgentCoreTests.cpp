@@ -9,7 +9,9 @@
 #include "tests/support/Await.h"
 
 #include <cmath>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
 #include <QNetworkCookieJar>
 
 namespace orvane::test::ORVANE_TEST_FILE {

@@ -215,8 +215,7 @@ TEST(MCPResponseDecoding, TheLogsErrorCodePeekReadsOnlyPlainSmallBodies) {
     EXPECT_EQ(OrvaneMCPClient::rpcErrorCode(error), -32601);
     EXPECT_EQ(OrvaneMCPClient::rpcErrorCode("data: " + error + "\n\n"), std::nullopt);
     EXPECT_EQ(OrvaneMCPClient::rpcErrorCode(""), std::nullopt);
-    QByteArray padded = error;
-    padded.insert(1, QByteArray(65536 - error.size(), ' '));
+    const QByteArray padded = QByteArray(65536 - error.size(), ' ') + error;
     ASSERT_EQ(padded.size(), 65536);
     EXPECT_EQ(OrvaneMCPClient::rpcErrorCode(padded), std::nullopt);
     EXPECT_EQ(OrvaneMCPClient::rpcErrorCode(padded.mid(1)), -32601);

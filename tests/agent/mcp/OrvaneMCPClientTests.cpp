@@ -6,6 +6,8 @@
 #include "tests/support/Await.h"
 #include "tests/support/TestHttpServer.h"
 
+#include <QTest>
+
 namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
