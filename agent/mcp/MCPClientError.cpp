@@ -105,7 +105,7 @@ QString MCPClientError::message() const {
     case Kind::tool:
         return m_tool ? m_tool->message : QString();
     case Kind::credentialsUnavailable:
-        return QStringLiteral("The sign-in in the Keychain could not be read: ") + m_text;
+        return QStringLiteral("The sign-in in the keyring could not be read: ") + m_text;
     case Kind::cancelled:
         return QStringLiteral("Cancelled.");
     }

@@ -30,7 +30,7 @@ TEST(MCPClientError, MessagesAndTransience) {
         {MCPClientError::decoding("The response was not JSON"),
          "Could not read Orvane's answer: The response was not JSON", false},
         {MCPClientError::credentialsUnavailable("locked"),
-         "The sign-in in the Keychain could not be read: locked", true},
+         "The sign-in in the keyring could not be read: locked", true},
         {MCPClientError::tool({"t", "Inbox is temporarily unavailable", {}, {}}),
          "Inbox is temporarily unavailable", true},
         {MCPClientError::tool({"t", "No", {}, {}}), "No", false},

@@ -155,6 +155,8 @@ TEST(OrvaneMCPClient, A401RefreshesOnceAndResendsWithTheFreshToken) {
     EXPECT_TRUE(f.server.requests()[1].body.startsWith(R"({"id":2,)"));
     ASSERT_EQ(f.log.size(), 2);
     EXPECT_EQ(f.log[0].status, 401);
+    for (const MCPRequestLogEntry& entry : f.log)
+        EXPECT_FALSE(entry.description().contains("token")) << entry.description().toStdString();
 
     // A second refusal ends the call; there is never a third request.
     f.server.clear();
