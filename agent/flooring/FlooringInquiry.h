@@ -135,14 +135,6 @@ struct WireCases<FlooringInquiry::SubfloorCondition> {
                                        QLatin1StringView("unknown")};
 };
 
-#define ORVANE_FLOORING_CODEC(Type)                                                                          \
-    template <>                                                                                              \
-    struct JsonCodec<Type> {                                                                                 \
-        static constexpr const char* name = #Type;                                                           \
-        static Type decode(JsonRef value, const CodingPath& path);                                           \
-        static QJsonValue encode(const Type& value);                                                         \
-    };
-
 ORVANE_FLOORING_CODEC(FlooringInquiry)
 ORVANE_FLOORING_CODEC(FlooringInquiry::Contract)
 ORVANE_FLOORING_CODEC(FlooringInquiry::Location)

@@ -7,6 +7,15 @@
 #include <QLatin1StringView>
 #include <QString>
 
+// Declares a hand-written codec of a contract record; the body lives in the record's .cpp.
+#define ORVANE_FLOORING_CODEC(Type)                                                                          \
+    template <>                                                                                              \
+    struct JsonCodec<Type> {                                                                                 \
+        static constexpr const char* name = #Type;                                                           \
+        static Type decode(JsonRef value, const CodingPath& path);                                           \
+        static QJsonValue encode(const Type& value);                                                         \
+    };
+
 namespace orvane {
 
 // The closed enumerations of the agent's contracts: an unknown wire text is a decoding
@@ -106,5 +115,22 @@ QJsonArray encodeList(const QList<T>& list) {
 }
 
 } // namespace strictjson
+
+namespace lenientjson {
+
+// A key that is missing or null keeps the target's default; a present value of the wrong
+// type fails the whole read. Lists are read whole: one bad element fails them.
+template <class T>
+void read(JsonRef object, QLatin1StringView key, const CodingPath& path, T& target) {
+    const std::optional<JsonRef> found = object.member(key);
+    if (!found || found->isNull())
+        return;
+    if constexpr (coding::IsList<T>::value)
+        target = coding::decodeWholeList<typename T::value_type>(*found, path.key(key));
+    else
+        target = decodeValue<T>(*found, path.key(key));
+}
+
+} // namespace lenientjson
 
 } // namespace orvane

@@ -89,21 +89,4 @@ ORVANE_FLOORING_CODEC(FlooringPlaybook::Pricing)
 ORVANE_FLOORING_CODEC(FlooringPlaybook::Reasons)
 ORVANE_FLOORING_CODEC(FlooringPlaybook)
 
-namespace lenientjson {
-
-// A key that is missing or null keeps the target's default; a present value of the wrong
-// type fails the whole read. Lists are read whole: one bad element fails them.
-template <class T>
-void read(JsonRef object, QLatin1StringView key, const CodingPath& path, T& target) {
-    const std::optional<JsonRef> found = object.member(key);
-    if (!found || found->isNull())
-        return;
-    if constexpr (coding::IsList<T>::value)
-        target = coding::decodeWholeList<typename T::value_type>(*found, path.key(key));
-    else
-        target = decodeValue<T>(*found, path.key(key));
-}
-
-} // namespace lenientjson
-
 } // namespace orvane
