@@ -45,8 +45,6 @@ QDateTime decodeFlooringDate(JsonRef object, QLatin1StringView key, const Coding
                                        QStringLiteral("Not an ISO 8601 date-time with an offset: ") + text);
 }
 
-using namespace strictjson;
-
 FlooringInquiry::Contract JsonCodec<FlooringInquiry::Contract>::decode(JsonRef value,
                                                                        const CodingPath& path) {
     const JsonRef o = requireObject(value, path, name);
@@ -76,12 +74,13 @@ FlooringInquiry::Project JsonCodec<FlooringInquiry::Project>::decode(JsonRef val
     p.service = decodeRequired<QString>(o, "service"_L1, path);
     p.material = decodeRequired<FlooringInquiry::Material>(o, "material"_L1, path);
     p.areaSqFt = decodeRequired<qint64>(o, "areaSqFt"_L1, path);
-    p.existingFloor = optionalMember<FlooringInquiry::ExistingFloor>(o, "existingFloor"_L1, path);
-    p.removalRequired = optionalMember<bool>(o, "removalRequired"_L1, path);
-    p.subfloorCondition = optionalMember<FlooringInquiry::SubfloorCondition>(o, "subfloorCondition"_L1, path);
-    p.rooms = optionalMember<qint64>(o, "rooms"_L1, path);
-    p.targetStart = optionalMember<QString>(o, "targetStart"_L1, path);
-    p.budgetMaxCents = optionalMember<qint64>(o, "budgetMaxCents"_L1, path);
+    p.existingFloor = strictjson::optionalMember<FlooringInquiry::ExistingFloor>(o, "existingFloor"_L1, path);
+    p.removalRequired = strictjson::optionalMember<bool>(o, "removalRequired"_L1, path);
+    p.subfloorCondition =
+        strictjson::optionalMember<FlooringInquiry::SubfloorCondition>(o, "subfloorCondition"_L1, path);
+    p.rooms = strictjson::optionalMember<qint64>(o, "rooms"_L1, path);
+    p.targetStart = strictjson::optionalMember<QString>(o, "targetStart"_L1, path);
+    p.budgetMaxCents = strictjson::optionalMember<qint64>(o, "budgetMaxCents"_L1, path);
     return p;
 }
 
@@ -90,12 +89,12 @@ QJsonValue JsonCodec<FlooringInquiry::Project>::encode(const FlooringInquiry::Pr
                   {"service"_L1, v.service},
                   {"material"_L1, wireText(v.material)},
                   {"areaSqFt"_L1, v.areaSqFt}};
-    putOptional(o, "existingFloor"_L1, v.existingFloor);
-    putOptional(o, "removalRequired"_L1, v.removalRequired);
-    putOptional(o, "subfloorCondition"_L1, v.subfloorCondition);
-    putOptional(o, "rooms"_L1, v.rooms);
-    putOptional(o, "targetStart"_L1, v.targetStart);
-    putOptional(o, "budgetMaxCents"_L1, v.budgetMaxCents);
+    strictjson::putOptional(o, "existingFloor"_L1, v.existingFloor);
+    strictjson::putOptional(o, "removalRequired"_L1, v.removalRequired);
+    strictjson::putOptional(o, "subfloorCondition"_L1, v.subfloorCondition);
+    strictjson::putOptional(o, "rooms"_L1, v.rooms);
+    strictjson::putOptional(o, "targetStart"_L1, v.targetStart);
+    strictjson::putOptional(o, "budgetMaxCents"_L1, v.budgetMaxCents);
     return o;
 }
 
@@ -121,7 +120,7 @@ FlooringInquiry::SiteAddress JsonCodec<FlooringInquiry::SiteAddress>::decode(Jso
     const JsonRef o = requireObject(value, path, name);
     FlooringInquiry::SiteAddress a;
     a.line1 = decodeRequired<QString>(o, "line1"_L1, path);
-    a.line2 = optionalMember<QString>(o, "line2"_L1, path);
+    a.line2 = strictjson::optionalMember<QString>(o, "line2"_L1, path);
     a.city = decodeRequired<QString>(o, "city"_L1, path);
     a.region = decodeRequired<QString>(o, "region"_L1, path);
     a.postalCode = decodeRequired<QString>(o, "postalCode"_L1, path);
@@ -135,21 +134,22 @@ QJsonValue JsonCodec<FlooringInquiry::SiteAddress>::encode(const FlooringInquiry
                   {"region"_L1, v.region},
                   {"postalCode"_L1, v.postalCode},
                   {"country"_L1, v.country}};
-    putOptional(o, "line2"_L1, v.line2);
+    strictjson::putOptional(o, "line2"_L1, v.line2);
     return o;
 }
 
 FlooringInquiry::Contact JsonCodec<FlooringInquiry::Contact>::decode(JsonRef value, const CodingPath& path) {
     const JsonRef o = requireObject(value, path, name);
-    return {optionalMember<QString>(o, "name"_L1, path), optionalMember<QString>(o, "email"_L1, path),
-            optionalMember<QString>(o, "phone"_L1, path)};
+    return {strictjson::optionalMember<QString>(o, "name"_L1, path),
+            strictjson::optionalMember<QString>(o, "email"_L1, path),
+            strictjson::optionalMember<QString>(o, "phone"_L1, path)};
 }
 
 QJsonValue JsonCodec<FlooringInquiry::Contact>::encode(const FlooringInquiry::Contact& v) {
     QJsonObject o;
-    putOptional(o, "name"_L1, v.name);
-    putOptional(o, "email"_L1, v.email);
-    putOptional(o, "phone"_L1, v.phone);
+    strictjson::putOptional(o, "name"_L1, v.name);
+    strictjson::putOptional(o, "email"_L1, v.email);
+    strictjson::putOptional(o, "phone"_L1, v.phone);
     return o;
 }
 
@@ -162,9 +162,10 @@ FlooringInquiry JsonCodec<FlooringInquiry>::decode(JsonRef value, const CodingPa
     i.contract = decodeRequired<FlooringInquiry::Contract>(o, "contract"_L1, path);
     i.intent = decodeRequired<FlooringInquiry::Intent>(o, "intent"_L1, path);
     i.project = decodeRequired<FlooringInquiry::Project>(o, "project"_L1, path);
-    i.preferredWindows = optionalList<FlooringInquiry::PreferredWindow>(o, "preferredWindows"_L1, path);
-    i.siteAddress = optionalMember<FlooringInquiry::SiteAddress>(o, "siteAddress"_L1, path);
-    i.contact = optionalMember<FlooringInquiry::Contact>(o, "contact"_L1, path);
+    i.preferredWindows =
+        strictjson::optionalList<FlooringInquiry::PreferredWindow>(o, "preferredWindows"_L1, path);
+    i.siteAddress = strictjson::optionalMember<FlooringInquiry::SiteAddress>(o, "siteAddress"_L1, path);
+    i.contact = strictjson::optionalMember<FlooringInquiry::Contact>(o, "contact"_L1, path);
     i.authorizationId = decodeRequired<QString>(o, "authorizationId"_L1, path);
     return i;
 }
@@ -178,9 +179,9 @@ QJsonValue JsonCodec<FlooringInquiry>::encode(const FlooringInquiry& v) {
                   {"project"_L1, encodeValue(v.project)},
                   {"authorizationId"_L1, v.authorizationId}};
     if (v.preferredWindows)
-        o.insert("preferredWindows"_L1, encodeList(*v.preferredWindows));
-    putOptional(o, "siteAddress"_L1, v.siteAddress);
-    putOptional(o, "contact"_L1, v.contact);
+        o.insert("preferredWindows"_L1, strictjson::encodeList(*v.preferredWindows));
+    strictjson::putOptional(o, "siteAddress"_L1, v.siteAddress);
+    strictjson::putOptional(o, "contact"_L1, v.contact);
     return o;
 }
 

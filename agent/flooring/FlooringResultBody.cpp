@@ -149,8 +149,6 @@ QJsonArray constantList(const std::array<QLatin1StringView, N>& items) {
 
 } // namespace
 
-using namespace strictjson;
-
 FlooringEstimate JsonCodec<FlooringEstimate>::decode(JsonRef value, const CodingPath& path) {
     const JsonRef o = requireObject(value, path, name);
     requireConstant(o, "currency"_L1, path, FlooringEstimate::currency);
@@ -160,9 +158,9 @@ FlooringEstimate JsonCodec<FlooringEstimate>::decode(JsonRef value, const Coding
     e.lowCents = decodeRequired<qint64>(o, "lowCents"_L1, path);
     e.highCents = decodeRequired<qint64>(o, "highCents"_L1, path);
     e.basisAreaSqFt = decodeRequired<qint64>(o, "basisAreaSqFt"_L1, path);
-    e.includes = requiredList<QString>(o, "includes"_L1, path);
-    e.exclusions = requiredList<QString>(o, "exclusions"_L1, path);
-    e.assumptions = requiredList<QString>(o, "assumptions"_L1, path);
+    e.includes = strictjson::requiredList<QString>(o, "includes"_L1, path);
+    e.exclusions = strictjson::requiredList<QString>(o, "exclusions"_L1, path);
+    e.assumptions = strictjson::requiredList<QString>(o, "assumptions"_L1, path);
     e.validUntil = decodeFlooringDate(o, "validUntil"_L1, path);
     return e;
 }
@@ -173,9 +171,9 @@ QJsonValue JsonCodec<FlooringEstimate>::encode(const FlooringEstimate& v) {
                        {"highCents"_L1, v.highCents},
                        {"binding"_L1, FlooringEstimate::binding},
                        {"basisAreaSqFt"_L1, v.basisAreaSqFt},
-                       {"includes"_L1, encodeList(v.includes)},
-                       {"exclusions"_L1, encodeList(v.exclusions)},
-                       {"assumptions"_L1, encodeList(v.assumptions)},
+                       {"includes"_L1, strictjson::encodeList(v.includes)},
+                       {"exclusions"_L1, strictjson::encodeList(v.exclusions)},
+                       {"assumptions"_L1, strictjson::encodeList(v.assumptions)},
                        {"validUntil"_L1, formatBusinessDate(v.validUntil)},
                        {"nextAction"_L1, QString(FlooringEstimate::nextAction)}};
 }
@@ -214,14 +212,14 @@ FlooringAppointments JsonCodec<FlooringAppointments>::decode(JsonRef value, cons
     requireConstant(o, "bookingRequiredFields"_L1, path, FlooringAppointments::bookingRequiredFields);
     FlooringAppointments a;
     a.reason = decodeRequired<FlooringAppointments::Reason>(o, "reason"_L1, path);
-    a.slots = requiredList<FlooringSlot>(o, "slots"_L1, path);
+    a.slots = strictjson::requiredList<FlooringSlot>(o, "slots"_L1, path);
     return a;
 }
 
 QJsonValue JsonCodec<FlooringAppointments>::encode(const FlooringAppointments& v) {
     return QJsonObject{
         {"reason"_L1, wireText(v.reason)},
-        {"slots"_L1, encodeList(v.slots)},
+        {"slots"_L1, strictjson::encodeList(v.slots)},
         {"bookingState"_L1, QString(FlooringAppointments::bookingState)},
         {"nextAction"_L1, QString(FlooringAppointments::nextAction)},
         {"bookingRequiredFields"_L1, constantList(FlooringAppointments::bookingRequiredFields)}};
@@ -232,13 +230,13 @@ FlooringMissingInformation JsonCodec<FlooringMissingInformation>::decode(JsonRef
     const JsonRef o = requireObject(value, path, name);
     requireConstant(o, "nextAction"_L1, path, FlooringMissingInformation::nextAction);
     FlooringMissingInformation m;
-    m.fields = requiredList<FlooringMissingInformation::Field>(o, "fields"_L1, path);
+    m.fields = strictjson::requiredList<FlooringMissingInformation::Field>(o, "fields"_L1, path);
     m.reason = decodeRequired<QString>(o, "reason"_L1, path);
     return m;
 }
 
 QJsonValue JsonCodec<FlooringMissingInformation>::encode(const FlooringMissingInformation& v) {
-    return QJsonObject{{"fields"_L1, encodeList(v.fields)},
+    return QJsonObject{{"fields"_L1, strictjson::encodeList(v.fields)},
                        {"reason"_L1, v.reason},
                        {"nextAction"_L1, QString(FlooringMissingInformation::nextAction)}};
 }

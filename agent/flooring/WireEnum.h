@@ -1,5 +1,6 @@
 #pragma once
 
+#include "agent/mcp/MCPCoding.h"
 #include "api/core/Coding.h"
 
 #include <array>
@@ -78,13 +79,7 @@ struct JsonCodec<E> {
 namespace strictjson {
 
 // A member that may be missing or null (both read as none); a present value must decode.
-template <class T>
-std::optional<T> optionalMember(JsonRef object, QLatin1StringView key, const CodingPath& path) {
-    const std::optional<JsonRef> found = object.member(key);
-    if (!found || found->isNull())
-        return std::nullopt;
-    return decodeValue<T>(*found, path.key(key));
-}
+using mcpcoding::optionalMember;
 
 // A required list whose elements must all decode.
 template <class T>

@@ -49,21 +49,18 @@ bool InboxConversation::isOpen() const {
     return state == State::open && !archived.value_or(false);
 }
 
-using namespace strictjson;
-using lenientjson::read;
-
 InboxMessage JsonCodec<InboxMessage>::decode(JsonRef value, const CodingPath& path) {
     const JsonRef o = requireObject(value, path, name);
     InboxMessage m;
     m.id = decodeRequired<QString>(o, "id"_L1, path);
-    read(o, "clientMessageId"_L1, path, m.clientMessageId);
-    m.sequence = optionalMember<qint64>(o, "sequence"_L1, path);
+    lenientjson::read(o, "clientMessageId"_L1, path, m.clientMessageId);
+    m.sequence = strictjson::optionalMember<qint64>(o, "sequence"_L1, path);
     m.senderRole = decodeRequired<InboxMessage::SenderRole>(o, "senderRole"_L1, path);
     m.state = decodeRequired<InboxMessage::State>(o, "state"_L1, path);
-    read(o, "message"_L1, path, m.message);
+    lenientjson::read(o, "message"_L1, path, m.message);
     m.structuredResponse = decodeLossyIfPresent<FlooringResultBody>(o, "structuredResponse"_L1, path);
     m.createdAt = decodeRequired<QDateTime>(o, "createdAt"_L1, path);
-    m.publishedAt = optionalMember<QDateTime>(o, "publishedAt"_L1, path);
+    m.publishedAt = strictjson::optionalMember<QDateTime>(o, "publishedAt"_L1, path);
     return m;
 }
 
@@ -74,9 +71,9 @@ QJsonValue JsonCodec<InboxMessage>::encode(const InboxMessage& v) {
                   {"state"_L1, v.state.wireValue()},
                   {"message"_L1, v.message},
                   {"createdAt"_L1, encodeValue(v.createdAt)}};
-    putOptional(o, "sequence"_L1, v.sequence);
-    putOptional(o, "structuredResponse"_L1, v.structuredResponse);
-    putOptional(o, "publishedAt"_L1, v.publishedAt);
+    strictjson::putOptional(o, "sequence"_L1, v.sequence);
+    strictjson::putOptional(o, "structuredResponse"_L1, v.structuredResponse);
+    strictjson::putOptional(o, "publishedAt"_L1, v.publishedAt);
     return o;
 }
 
@@ -85,19 +82,19 @@ InboxConversation JsonCodec<InboxConversation>::decode(JsonRef value, const Codi
     InboxConversation c;
     c.id = decodeRequired<QString>(o, "id"_L1, path);
     c.profileId = decodeRequired<QString>(o, "profileId"_L1, path);
-    read(o, "profileName"_L1, path, c.profileName);
+    lenientjson::read(o, "profileName"_L1, path, c.profileName);
     c.requestId = decodeRequired<QString>(o, "requestId"_L1, path);
     c.state = decodeRequired<InboxConversation::State>(o, "state"_L1, path);
     c.sequence = decodeRequired<qint64>(o, "sequence"_L1, path);
-    read(o, "contractHash"_L1, path, c.contractHash);
-    read(o, "requiresHumanApproval"_L1, path, c.requiresHumanApproval);
-    c.messages = requiredList<InboxMessage>(o, "messages"_L1, path);
+    lenientjson::read(o, "contractHash"_L1, path, c.contractHash);
+    lenientjson::read(o, "requiresHumanApproval"_L1, path, c.requiresHumanApproval);
+    c.messages = strictjson::requiredList<InboxMessage>(o, "messages"_L1, path);
     c.submission = decodeRequired<StoredDiscoverySubmission>(o, "submission"_L1, path);
-    read(o, "replayCursor"_L1, path, c.replayCursor);
-    c.source = optionalMember<QString>(o, "source"_L1, path);
-    c.fieldLabels = optionalMember<QMap<QString, QString>>(o, "fieldLabels"_L1, path);
-    c.requestedOutcomeLabel = optionalMember<QString>(o, "requestedOutcomeLabel"_L1, path);
-    c.archived = optionalMember<bool>(o, "archived"_L1, path);
+    lenientjson::read(o, "replayCursor"_L1, path, c.replayCursor);
+    c.source = strictjson::optionalMember<QString>(o, "source"_L1, path);
+    c.fieldLabels = strictjson::optionalMember<QMap<QString, QString>>(o, "fieldLabels"_L1, path);
+    c.requestedOutcomeLabel = strictjson::optionalMember<QString>(o, "requestedOutcomeLabel"_L1, path);
+    c.archived = strictjson::optionalMember<bool>(o, "archived"_L1, path);
     return c;
 }
 
@@ -110,13 +107,13 @@ QJsonValue JsonCodec<InboxConversation>::encode(const InboxConversation& v) {
                   {"sequence"_L1, v.sequence},
                   {"contractHash"_L1, v.contractHash},
                   {"requiresHumanApproval"_L1, v.requiresHumanApproval},
-                  {"messages"_L1, encodeList(v.messages)},
+                  {"messages"_L1, strictjson::encodeList(v.messages)},
                   {"submission"_L1, encodeValue(v.submission)},
                   {"replayCursor"_L1, v.replayCursor}};
-    putOptional(o, "source"_L1, v.source);
-    putOptional(o, "fieldLabels"_L1, v.fieldLabels);
-    putOptional(o, "requestedOutcomeLabel"_L1, v.requestedOutcomeLabel);
-    putOptional(o, "archived"_L1, v.archived);
+    strictjson::putOptional(o, "source"_L1, v.source);
+    strictjson::putOptional(o, "fieldLabels"_L1, v.fieldLabels);
+    strictjson::putOptional(o, "requestedOutcomeLabel"_L1, v.requestedOutcomeLabel);
+    strictjson::putOptional(o, "archived"_L1, v.archived);
     return o;
 }
 
@@ -137,14 +134,14 @@ InboxConversationPage JsonCodec<InboxConversationPage>::decode(JsonRef value, co
         ++i;
     }
     page.limit = rows.size();
-    read(o, "limit"_L1, path, page.limit);
-    read(o, "offset"_L1, path, page.offset);
-    read(o, "hasMore"_L1, path, page.hasMore);
+    lenientjson::read(o, "limit"_L1, path, page.limit);
+    lenientjson::read(o, "offset"_L1, path, page.offset);
+    lenientjson::read(o, "hasMore"_L1, path, page.hasMore);
     return page;
 }
 
 QJsonValue JsonCodec<InboxConversationPage>::encode(const InboxConversationPage& v) {
-    return QJsonObject{{"conversations"_L1, encodeList(v.conversations)},
+    return QJsonObject{{"conversations"_L1, strictjson::encodeList(v.conversations)},
                        {"limit"_L1, v.limit},
                        {"offset"_L1, v.offset},
                        {"hasMore"_L1, v.hasMore}};

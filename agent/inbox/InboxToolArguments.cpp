@@ -12,8 +12,6 @@ const QList<QString>& InboxToolName::required() {
     return names;
 }
 
-using namespace strictjson;
-
 ReadInquiryConversationArguments JsonCodec<ReadInquiryConversationArguments>::decode(JsonRef value,
                                                                                      const CodingPath& path) {
     const JsonRef o = requireObject(value, path, name);
@@ -27,31 +25,34 @@ QJsonValue JsonCodec<ReadInquiryConversationArguments>::encode(const ReadInquiry
 ListInquiryConversationsArguments
 JsonCodec<ListInquiryConversationsArguments>::decode(JsonRef value, const CodingPath& path) {
     const JsonRef o = requireObject(value, path, name);
-    return {optionalMember<QString>(o, "profileId"_L1, path), optionalMember<qint64>(o, "limit"_L1, path),
-            optionalMember<qint64>(o, "offset"_L1, path)};
+    return {strictjson::optionalMember<QString>(o, "profileId"_L1, path),
+            strictjson::optionalMember<qint64>(o, "limit"_L1, path),
+            strictjson::optionalMember<qint64>(o, "offset"_L1, path)};
 }
 
 QJsonValue JsonCodec<ListInquiryConversationsArguments>::encode(const ListInquiryConversationsArguments& v) {
     QJsonObject o;
-    putOptional(o, "profileId"_L1, v.profileId);
-    putOptional(o, "limit"_L1, v.limit);
-    putOptional(o, "offset"_L1, v.offset);
+    strictjson::putOptional(o, "profileId"_L1, v.profileId);
+    strictjson::putOptional(o, "limit"_L1, v.limit);
+    strictjson::putOptional(o, "offset"_L1, v.offset);
     return o;
 }
 
 ListDiscoveryRequestsArguments JsonCodec<ListDiscoveryRequestsArguments>::decode(JsonRef value,
                                                                                  const CodingPath& path) {
     const JsonRef o = requireObject(value, path, name);
-    return {optionalMember<QString>(o, "profileId"_L1, path), optionalMember<QString>(o, "slug"_L1, path),
-            optionalMember<qint64>(o, "limit"_L1, path), optionalMember<qint64>(o, "offset"_L1, path)};
+    return {strictjson::optionalMember<QString>(o, "profileId"_L1, path),
+            strictjson::optionalMember<QString>(o, "slug"_L1, path),
+            strictjson::optionalMember<qint64>(o, "limit"_L1, path),
+            strictjson::optionalMember<qint64>(o, "offset"_L1, path)};
 }
 
 QJsonValue JsonCodec<ListDiscoveryRequestsArguments>::encode(const ListDiscoveryRequestsArguments& v) {
     QJsonObject o;
-    putOptional(o, "profileId"_L1, v.profileId);
-    putOptional(o, "slug"_L1, v.slug);
-    putOptional(o, "limit"_L1, v.limit);
-    putOptional(o, "offset"_L1, v.offset);
+    strictjson::putOptional(o, "profileId"_L1, v.profileId);
+    strictjson::putOptional(o, "slug"_L1, v.slug);
+    strictjson::putOptional(o, "limit"_L1, v.limit);
+    strictjson::putOptional(o, "offset"_L1, v.offset);
     return o;
 }
 
@@ -78,7 +79,7 @@ ReplyDiscoveryRequestArguments JsonCodec<ReplyDiscoveryRequestArguments>::decode
     a.inquiryId = decodeRequired<QString>(o, "inquiryId"_L1, path);
     a.responseId = decodeRequired<QString>(o, "responseId"_L1, path);
     a.message = decodeRequired<QString>(o, "message"_L1, path);
-    a.structuredResponse = optionalMember<FlooringResultBody>(o, "structuredResponse"_L1, path);
+    a.structuredResponse = strictjson::optionalMember<FlooringResultBody>(o, "structuredResponse"_L1, path);
     a.requestId = decodeRequired<QString>(o, "requestId"_L1, path);
     return a;
 }
@@ -88,7 +89,7 @@ QJsonValue JsonCodec<ReplyDiscoveryRequestArguments>::encode(const ReplyDiscover
                   {"responseId"_L1, v.responseId},
                   {"message"_L1, v.message},
                   {"requestId"_L1, v.requestId}};
-    putOptional(o, "structuredResponse"_L1, v.structuredResponse);
+    strictjson::putOptional(o, "structuredResponse"_L1, v.structuredResponse);
     return o;
 }
 

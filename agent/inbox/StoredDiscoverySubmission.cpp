@@ -6,19 +6,17 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace orvane {
 
-using namespace strictjson;
-using lenientjson::read;
-
 StoredDiscoverySubmission::Buyer JsonCodec<StoredDiscoverySubmission::Buyer>::decode(JsonRef value,
                                                                                      const CodingPath& path) {
     const JsonRef o = requireObject(value, path, name);
-    return {optionalMember<QString>(o, "name"_L1, path), optionalMember<QString>(o, "email"_L1, path)};
+    return {strictjson::optionalMember<QString>(o, "name"_L1, path),
+            strictjson::optionalMember<QString>(o, "email"_L1, path)};
 }
 
 QJsonValue JsonCodec<StoredDiscoverySubmission::Buyer>::encode(const StoredDiscoverySubmission::Buyer& v) {
     QJsonObject o;
-    putOptional(o, "name"_L1, v.name);
-    putOptional(o, "email"_L1, v.email);
+    strictjson::putOptional(o, "name"_L1, v.name);
+    strictjson::putOptional(o, "email"_L1, v.email);
     return o;
 }
 
@@ -26,12 +24,13 @@ StoredDiscoverySubmission::Consent
 JsonCodec<StoredDiscoverySubmission::Consent>::decode(JsonRef value, const CodingPath& path) {
     const JsonRef o = requireObject(value, path, name);
     return {decodeRequired<bool>(o, "approved"_L1, path),
-            requiredList<QString>(o, "approvedFields"_L1, path)};
+            strictjson::requiredList<QString>(o, "approvedFields"_L1, path)};
 }
 
 QJsonValue
 JsonCodec<StoredDiscoverySubmission::Consent>::encode(const StoredDiscoverySubmission::Consent& v) {
-    return QJsonObject{{"approved"_L1, v.approved}, {"approvedFields"_L1, encodeList(v.approvedFields)}};
+    return QJsonObject{{"approved"_L1, v.approved},
+                       {"approvedFields"_L1, strictjson::encodeList(v.approvedFields)}};
 }
 
 StoredDiscoverySubmission JsonCodec<StoredDiscoverySubmission>::decode(JsonRef value,
@@ -39,11 +38,11 @@ StoredDiscoverySubmission JsonCodec<StoredDiscoverySubmission>::decode(JsonRef v
     const JsonRef o = requireObject(value, path, name);
     StoredDiscoverySubmission s;
     s.requestId = decodeRequired<QString>(o, "requestId"_L1, path);
-    read(o, "contractHash"_L1, path, s.contractHash);
-    read(o, "requestedOutcome"_L1, path, s.requestedOutcome);
-    read(o, "buyer"_L1, path, s.buyer);
-    read(o, "answers"_L1, path, s.answers);
-    read(o, "consent"_L1, path, s.consent);
+    lenientjson::read(o, "contractHash"_L1, path, s.contractHash);
+    lenientjson::read(o, "requestedOutcome"_L1, path, s.requestedOutcome);
+    lenientjson::read(o, "buyer"_L1, path, s.buyer);
+    lenientjson::read(o, "answers"_L1, path, s.answers);
+    lenientjson::read(o, "consent"_L1, path, s.consent);
     const std::optional<JsonRef> request = o.member("capabilityRequest"_L1);
     s.hasCapabilityRequest = request && !request->isNull();
     if (s.hasCapabilityRequest) {
@@ -63,7 +62,7 @@ QJsonValue JsonCodec<StoredDiscoverySubmission>::encode(const StoredDiscoverySub
                   {"buyer"_L1, encodeValue(v.buyer)},
                   {"answers"_L1, encodeValue(v.answers)},
                   {"consent"_L1, encodeValue(v.consent)}};
-    putOptional(o, "capabilityRequest"_L1, v.capabilityRequest);
+    strictjson::putOptional(o, "capabilityRequest"_L1, v.capabilityRequest);
     return o;
 }
 

@@ -23,9 +23,6 @@ FlooringPlaybook::pricingFor(FlooringInquiry::Material material) const {
     return std::nullopt;
 }
 
-using namespace strictjson;
-using lenientjson::read;
-
 FlooringAvailability::WeekdayWindow
 JsonCodec<FlooringAvailability::WeekdayWindow>::decode(JsonRef value, const CodingPath& path) {
     const JsonRef o = requireObject(value, path, name);
@@ -42,19 +39,19 @@ JsonCodec<FlooringAvailability::WeekdayWindow>::encode(const FlooringAvailabilit
 FlooringAvailability JsonCodec<FlooringAvailability>::decode(JsonRef value, const CodingPath& path) {
     const JsonRef o = requireObject(value, path, name);
     FlooringAvailability a;
-    read(o, "weekdayWindows"_L1, path, a.weekdayWindows);
-    read(o, "slotMinutes"_L1, path, a.slotMinutes);
-    read(o, "strideMinutes"_L1, path, a.strideMinutes);
-    read(o, "leadTimeDays"_L1, path, a.leadTimeDays);
-    read(o, "horizonDays"_L1, path, a.horizonDays);
-    read(o, "maxSlotsToOffer"_L1, path, a.maxSlotsToOffer);
-    read(o, "offerExpiryMinutes"_L1, path, a.offerExpiryMinutes);
-    read(o, "feeCents"_L1, path, a.feeCents);
+    lenientjson::read(o, "weekdayWindows"_L1, path, a.weekdayWindows);
+    lenientjson::read(o, "slotMinutes"_L1, path, a.slotMinutes);
+    lenientjson::read(o, "strideMinutes"_L1, path, a.strideMinutes);
+    lenientjson::read(o, "leadTimeDays"_L1, path, a.leadTimeDays);
+    lenientjson::read(o, "horizonDays"_L1, path, a.horizonDays);
+    lenientjson::read(o, "maxSlotsToOffer"_L1, path, a.maxSlotsToOffer);
+    lenientjson::read(o, "offerExpiryMinutes"_L1, path, a.offerExpiryMinutes);
+    lenientjson::read(o, "feeCents"_L1, path, a.feeCents);
     return a;
 }
 
 QJsonValue JsonCodec<FlooringAvailability>::encode(const FlooringAvailability& v) {
-    return QJsonObject{{"weekdayWindows"_L1, encodeList(v.weekdayWindows)},
+    return QJsonObject{{"weekdayWindows"_L1, strictjson::encodeList(v.weekdayWindows)},
                        {"slotMinutes"_L1, v.slotMinutes},
                        {"strideMinutes"_L1, v.strideMinutes},
                        {"leadTimeDays"_L1, v.leadTimeDays},
@@ -86,9 +83,9 @@ FlooringPlaybook::Reasons JsonCodec<FlooringPlaybook::Reasons>::decode(JsonRef v
                                                                        const CodingPath& path) {
     const JsonRef o = requireObject(value, path, name);
     FlooringPlaybook::Reasons r;
-    read(o, "outsideServiceArea"_L1, path, r.outsideServiceArea);
-    read(o, "materialUndecided"_L1, path, r.materialUndecided);
-    read(o, "noAvailability"_L1, path, r.noAvailability);
+    lenientjson::read(o, "outsideServiceArea"_L1, path, r.outsideServiceArea);
+    lenientjson::read(o, "materialUndecided"_L1, path, r.materialUndecided);
+    lenientjson::read(o, "noAvailability"_L1, path, r.noAvailability);
     return r;
 }
 
@@ -101,30 +98,30 @@ QJsonValue JsonCodec<FlooringPlaybook::Reasons>::encode(const FlooringPlaybook::
 FlooringPlaybook JsonCodec<FlooringPlaybook>::decode(JsonRef value, const CodingPath& path) {
     const JsonRef o = requireObject(value, path, name);
     FlooringPlaybook f;
-    read(o, "enabled"_L1, path, f.enabled);
-    read(o, "servicePostalCodes"_L1, path, f.servicePostalCodes);
-    read(o, "pricing"_L1, path, f.pricing);
-    read(o, "removalSurchargeCentsPerSqFt"_L1, path, f.removalSurchargeCentsPerSqFt);
-    read(o, "includes"_L1, path, f.includes);
-    read(o, "exclusions"_L1, path, f.exclusions);
-    read(o, "assumptions"_L1, path, f.assumptions);
-    read(o, "estimateValidityDays"_L1, path, f.estimateValidityDays);
-    read(o, "estimateWhenSubfloorUnknown"_L1, path, f.estimateWhenSubfloorUnknown);
-    read(o, "maxEstimateAreaSqFt"_L1, path, f.maxEstimateAreaSqFt);
-    read(o, "availability"_L1, path, f.availability);
-    read(o, "letModelPhraseAssumptions"_L1, path, f.letModelPhraseAssumptions);
-    read(o, "reasons"_L1, path, f.reasons);
+    lenientjson::read(o, "enabled"_L1, path, f.enabled);
+    lenientjson::read(o, "servicePostalCodes"_L1, path, f.servicePostalCodes);
+    lenientjson::read(o, "pricing"_L1, path, f.pricing);
+    lenientjson::read(o, "removalSurchargeCentsPerSqFt"_L1, path, f.removalSurchargeCentsPerSqFt);
+    lenientjson::read(o, "includes"_L1, path, f.includes);
+    lenientjson::read(o, "exclusions"_L1, path, f.exclusions);
+    lenientjson::read(o, "assumptions"_L1, path, f.assumptions);
+    lenientjson::read(o, "estimateValidityDays"_L1, path, f.estimateValidityDays);
+    lenientjson::read(o, "estimateWhenSubfloorUnknown"_L1, path, f.estimateWhenSubfloorUnknown);
+    lenientjson::read(o, "maxEstimateAreaSqFt"_L1, path, f.maxEstimateAreaSqFt);
+    lenientjson::read(o, "availability"_L1, path, f.availability);
+    lenientjson::read(o, "letModelPhraseAssumptions"_L1, path, f.letModelPhraseAssumptions);
+    lenientjson::read(o, "reasons"_L1, path, f.reasons);
     return f;
 }
 
 QJsonValue JsonCodec<FlooringPlaybook>::encode(const FlooringPlaybook& v) {
     return QJsonObject{{"enabled"_L1, v.enabled},
-                       {"servicePostalCodes"_L1, encodeList(v.servicePostalCodes)},
-                       {"pricing"_L1, encodeList(v.pricing)},
+                       {"servicePostalCodes"_L1, strictjson::encodeList(v.servicePostalCodes)},
+                       {"pricing"_L1, strictjson::encodeList(v.pricing)},
                        {"removalSurchargeCentsPerSqFt"_L1, v.removalSurchargeCentsPerSqFt},
-                       {"includes"_L1, encodeList(v.includes)},
-                       {"exclusions"_L1, encodeList(v.exclusions)},
-                       {"assumptions"_L1, encodeList(v.assumptions)},
+                       {"includes"_L1, strictjson::encodeList(v.includes)},
+                       {"exclusions"_L1, strictjson::encodeList(v.exclusions)},
+                       {"assumptions"_L1, strictjson::encodeList(v.assumptions)},
                        {"estimateValidityDays"_L1, v.estimateValidityDays},
                        {"estimateWhenSubfloorUnknown"_L1, v.estimateWhenSubfloorUnknown},
                        {"maxEstimateAreaSqFt"_L1, v.maxEstimateAreaSqFt},

@@ -37,16 +37,13 @@ const ResponderPlaybook& ResponderPlaybook::sampleFlooringContractor() {
     return playbook;
 }
 
-using namespace strictjson;
-using lenientjson::read;
-
 ResponderPlaybook::Guardrails JsonCodec<ResponderPlaybook::Guardrails>::decode(JsonRef value,
                                                                                const CodingPath& path) {
     const JsonRef o = requireObject(value, path, name);
     ResponderPlaybook::Guardrails g;
-    read(o, "maxRepliesPerConversationPerHour"_L1, path, g.maxRepliesPerConversationPerHour);
-    read(o, "maxConsecutiveFailures"_L1, path, g.maxConsecutiveFailures);
-    read(o, "reconciliationIntervalMinutes"_L1, path, g.reconciliationIntervalMinutes);
+    lenientjson::read(o, "maxRepliesPerConversationPerHour"_L1, path, g.maxRepliesPerConversationPerHour);
+    lenientjson::read(o, "maxConsecutiveFailures"_L1, path, g.maxConsecutiveFailures);
+    lenientjson::read(o, "reconciliationIntervalMinutes"_L1, path, g.reconciliationIntervalMinutes);
     return g;
 }
 
@@ -60,7 +57,7 @@ ResponderPlaybook::Generic JsonCodec<ResponderPlaybook::Generic>::decode(JsonRef
                                                                          const CodingPath& path) {
     const JsonRef o = requireObject(value, path, name);
     ResponderPlaybook::Generic g;
-    read(o, "maxMessageChars"_L1, path, g.maxMessageChars);
+    lenientjson::read(o, "maxMessageChars"_L1, path, g.maxMessageChars);
     return g;
 }
 
@@ -72,15 +69,15 @@ ResponderPlaybook::Autonomy JsonCodec<ResponderPlaybook::Autonomy>::decode(JsonR
                                                                            const CodingPath& path) {
     const JsonRef o = requireObject(value, path, name);
     ResponderPlaybook::Autonomy a;
-    read(o, "captureLeads"_L1, path, a.captureLeads);
-    read(o, "followUps"_L1, path, a.followUps);
-    read(o, "quoteDrafts"_L1, path, a.quoteDrafts);
-    read(o, "memory"_L1, path, a.memory);
-    a.followUpTeamKey = optionalMember<QString>(o, "followUpTeamKey"_L1, path);
-    read(o, "followUpWithinHours"_L1, path, a.followUpWithinHours);
-    read(o, "maxWritesPerHour"_L1, path, a.maxWritesPerHour);
-    read(o, "maxWritesPerDay"_L1, path, a.maxWritesPerDay);
-    read(o, "maxFollowUpsPerConversation"_L1, path, a.maxFollowUpsPerConversation);
+    lenientjson::read(o, "captureLeads"_L1, path, a.captureLeads);
+    lenientjson::read(o, "followUps"_L1, path, a.followUps);
+    lenientjson::read(o, "quoteDrafts"_L1, path, a.quoteDrafts);
+    lenientjson::read(o, "memory"_L1, path, a.memory);
+    a.followUpTeamKey = strictjson::optionalMember<QString>(o, "followUpTeamKey"_L1, path);
+    lenientjson::read(o, "followUpWithinHours"_L1, path, a.followUpWithinHours);
+    lenientjson::read(o, "maxWritesPerHour"_L1, path, a.maxWritesPerHour);
+    lenientjson::read(o, "maxWritesPerDay"_L1, path, a.maxWritesPerDay);
+    lenientjson::read(o, "maxFollowUpsPerConversation"_L1, path, a.maxFollowUpsPerConversation);
     return a;
 }
 
@@ -93,25 +90,25 @@ QJsonValue JsonCodec<ResponderPlaybook::Autonomy>::encode(const ResponderPlayboo
                   {"maxWritesPerHour"_L1, v.maxWritesPerHour},
                   {"maxWritesPerDay"_L1, v.maxWritesPerDay},
                   {"maxFollowUpsPerConversation"_L1, v.maxFollowUpsPerConversation}};
-    putOptional(o, "followUpTeamKey"_L1, v.followUpTeamKey);
+    strictjson::putOptional(o, "followUpTeamKey"_L1, v.followUpTeamKey);
     return o;
 }
 
 ResponderPlaybook JsonCodec<ResponderPlaybook>::decode(JsonRef value, const CodingPath& path) {
     const JsonRef o = requireObject(value, path, name);
     ResponderPlaybook p;
-    read(o, "businessName"_L1, path, p.businessName);
-    read(o, "instructions"_L1, path, p.instructions);
+    lenientjson::read(o, "businessName"_L1, path, p.businessName);
+    lenientjson::read(o, "instructions"_L1, path, p.instructions);
     // An unusable tone is the friendly one, never a failed read.
     if (const auto tone = o.member("tone"_L1); tone && tone->isString())
         p.tone = fromWireText<ResponderPlaybook::Tone>(tone->toString())
                      .value_or(ResponderPlaybook::Tone::friendly);
-    read(o, "forbiddenPromises"_L1, path, p.forbiddenPromises);
-    read(o, "allowedURLs"_L1, path, p.allowedURLs);
-    read(o, "guardrails"_L1, path, p.guardrails);
-    read(o, "flooring"_L1, path, p.flooring);
-    read(o, "generic"_L1, path, p.generic);
-    read(o, "autonomy"_L1, path, p.autonomy);
+    lenientjson::read(o, "forbiddenPromises"_L1, path, p.forbiddenPromises);
+    lenientjson::read(o, "allowedURLs"_L1, path, p.allowedURLs);
+    lenientjson::read(o, "guardrails"_L1, path, p.guardrails);
+    lenientjson::read(o, "flooring"_L1, path, p.flooring);
+    lenientjson::read(o, "generic"_L1, path, p.generic);
+    lenientjson::read(o, "autonomy"_L1, path, p.autonomy);
     return p;
 }
 
@@ -119,8 +116,8 @@ QJsonValue JsonCodec<ResponderPlaybook>::encode(const ResponderPlaybook& v) {
     return QJsonObject{{"businessName"_L1, v.businessName},
                        {"instructions"_L1, v.instructions},
                        {"tone"_L1, wireText(v.tone)},
-                       {"forbiddenPromises"_L1, encodeList(v.forbiddenPromises)},
-                       {"allowedURLs"_L1, encodeList(v.allowedURLs)},
+                       {"forbiddenPromises"_L1, strictjson::encodeList(v.forbiddenPromises)},
+                       {"allowedURLs"_L1, strictjson::encodeList(v.allowedURLs)},
                        {"guardrails"_L1, encodeValue(v.guardrails)},
                        {"flooring"_L1, encodeValue(v.flooring)},
                        {"generic"_L1, encodeValue(v.generic)},
