@@ -106,11 +106,23 @@ FlooringSlotPlanner::slots(const FlooringAvailability& availability,
         }
         std::stable_sort(openings.begin(), openings.end(),
                          [](const auto& a, const auto& b) { return a.startMinutes < b.startMinutes; });
+        // Most days keep one offset from UTC all day; then a wall time converts with a
+        // subtraction, and only the two days a year the clocks change take the careful path.
+        const QDateTime naiveMidnight(day, QTime(0, 0), QTimeZone::utc());
+        const int offsetBefore = calendar.timeZone.offsetFromUtc(naiveMidnight.addSecs(-14 * 3600));
+        const int offsetAfter = calendar.timeZone.offsetFromUtc(naiveMidnight.addSecs(38 * 3600));
+        const bool steady = offsetBefore == offsetAfter;
         for (const auto& opening : openings) {
             const qint64 start = std::clamp<qint64>(opening.startMinutes, -24 * 60, 2 * 24 * 60);
             const qint64 end = std::clamp<qint64>(opening.endMinutes, -24 * 60, 2 * 24 * 60);
             for (qint64 m = start; end >= m + limits.slotFit; m += limits.step) {
-                const std::optional<QDateTime> slotStart = localInstant(day, m, calendar.timeZone);
+                std::optional<QDateTime> slotStart;
+                if (m < 0 || m >= 24 * 60)
+                    continue;
+                if (steady)
+                    slotStart = naiveMidnight.addSecs(m * 60 - offsetBefore);
+                else
+                    slotStart = localInstant(day, m, calendar.timeZone);
                 if (!slotStart || *slotStart < earliest)
                     continue;
                 const QDateTime slotEnd = slotStart->addSecs(limits.slotLength * 60);
@@ -121,7 +133,10 @@ FlooringSlotPlanner::slots(const FlooringAvailability& availability,
                     if (!inside)
                         continue;
                 }
-                const QString id = slotId(*slotStart, calendar);
+                const QString id = steady
+                                       ? QString::asprintf("onsite-%04d%02d%02d-%02d%02d", day.year(),
+                                                           day.month(), day.day(), int(m / 60), int(m % 60))
+                                       : slotId(*slotStart, calendar);
                 if (taken.contains(id))
                     continue;
                 taken.insert(id);
