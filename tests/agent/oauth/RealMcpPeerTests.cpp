@@ -67,6 +67,7 @@ TEST(RealMcpPeerSignIn, DiscoversRegistersAndConnectsThroughTheBrowser) {
     EXPECT_EQ(initialized.protocolVersion, "2025-11-25");
     ASSERT_TRUE(initialized.serverInfo.has_value());
     EXPECT_EQ(initialized.serverInfo->name, QString("orvane-peer"));
+    EXPECT_TRUE(initialized.supportsEvents());
 
     // Three tools a page: the listing follows the cursor through both pages.
     const QList<MCPToolInfo> tools = await(agent.mcp->listTools());
@@ -81,6 +82,13 @@ TEST(RealMcpPeerSignIn, DiscoversRegistersAndConnectsThroughTheBrowser) {
         "read_inquiry_conversation", JSONValue::makeObject({{"conversationId", "c-1"}})));
     ASSERT_TRUE(read.structuredContent.has_value());
     EXPECT_EQ(read.structuredContent->value("id"), JSONValue("c-1"));
+    // The tool's own refusal comes back as a result marked as an error, with the tool's text.
+    const MCPCallToolResult refused = await(agent.mcp->invokeTool(
+        "read_inquiry_conversation", JSONValue::makeObject({{"conversationId", "zz"}})));
+    EXPECT_EQ(refused.isError, true);
+    const std::optional<MCPToolFailure> failure = checkToolResult("read_inquiry_conversation", refused);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->message, "No conversation zz.");
 }
 
 TEST(RealMcpPeerSignIn, ARefusedConsentEndsInDenied) {

@@ -262,7 +262,7 @@ const EVENT_NAMES = ['agent_inbox.message_received', 'agent_inbox.conversation_c
 const refreshBefore = () => new Date(Date.now() + 10 * 60 * 1000).toISOString();
 
 function buildServer() {
-  const mcp = new Server({ name: 'orvane-peer', version: '1.0.0' }, { capabilities: { tools: { listChanged: false }, experimental: { events: {} } } });
+  const mcp = new Server({ name: 'orvane-peer', version: '1.0.0' }, { capabilities: { tools: { listChanged: false }, events: {} } });
   mcp.setRequestHandler(ListToolsRequestSchema, async (request) => {
     const start = request.params?.cursor ? Number(request.params.cursor) : 0;
     const tools = TOOLS.slice(start, start + TOOLS_PAGE_SIZE);
