@@ -1,5 +1,7 @@
 #include "agent/oauth/MCPOAuthRecords.h"
 
+#include "agent/mcp/MCPCoding.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
@@ -15,43 +17,6 @@ QList<QString> oauthConcat(std::initializer_list<const QList<QString>*> lists) {
     for (const auto* list : lists)
         out += *list;
     return out;
-}
-
-template <class T>
-std::optional<T> oauthMember(JsonRef object, QLatin1StringView key, const CodingPath& path) {
-    const std::optional<JsonRef> found = object.member(key);
-    if (!found || found->isNull())
-        return std::nullopt;
-    return decodeValue<T>(*found, path.key(key));
-}
-
-// A list of texts read whole: one element of another type fails it.
-std::optional<QList<QString>> oauthOptionalTexts(JsonRef object, QLatin1StringView key,
-                                                 const CodingPath& path) {
-    const std::optional<JsonRef> found = object.member(key);
-    if (!found || found->isNull())
-        return std::nullopt;
-    return coding::decodeWholeList<QString>(*found, path.key(key));
-}
-
-QList<QString> oauthRequiredTexts(JsonRef object, QLatin1StringView key, const CodingPath& path) {
-    return coding::decodeWholeList<QString>(requireMember(object, key, path, "Array"), path.key(key));
-}
-
-QJsonArray oauthTexts(const QList<QString>& list) {
-    return QJsonArray::fromStringList(list);
-}
-
-template <class T>
-void oauthInsert(QJsonObject& object, QLatin1StringView key, const std::optional<T>& value) {
-    if (value)
-        object.insert(key, encodeValue<T>(*value));
-}
-
-void oauthInsertTexts(QJsonObject& object, QLatin1StringView key,
-                      const std::optional<QList<QString>>& value) {
-    if (value)
-        object.insert(key, oauthTexts(*value));
 }
 
 } // namespace
@@ -193,36 +158,36 @@ bool MCPOAuthTokens::scopeUpgradeAvailable(const QList<QString>& supported) cons
 MCPProtectedResourceMetadata JsonCodec<MCPProtectedResourceMetadata>::decode(JsonRef value,
                                                                              const CodingPath& path) {
     const JsonRef object = requireObject(value, path, "MCPProtectedResourceMetadata");
-    return {oauthMember<QString>(object, "resource"_L1, path),
-            oauthOptionalTexts(object, "authorization_servers"_L1, path),
-            oauthOptionalTexts(object, "scopes_supported"_L1, path)};
+    return {mcpcoding::optionalMember<QString>(object, "resource"_L1, path),
+            mcpcoding::optionalWholeList<QString>(object, "authorization_servers"_L1, path),
+            mcpcoding::optionalWholeList<QString>(object, "scopes_supported"_L1, path)};
 }
 
 QJsonValue JsonCodec<MCPProtectedResourceMetadata>::encode(const MCPProtectedResourceMetadata& value) {
     QJsonObject object;
-    oauthInsert(object, "resource"_L1, value.resource);
-    oauthInsertTexts(object, "authorization_servers"_L1, value.authorization_servers);
-    oauthInsertTexts(object, "scopes_supported"_L1, value.scopes_supported);
+    mcpcoding::insertOptional(object, "resource"_L1, value.resource);
+    mcpcoding::insertOptional(object, "authorization_servers"_L1, value.authorization_servers);
+    mcpcoding::insertOptional(object, "scopes_supported"_L1, value.scopes_supported);
     return object;
 }
 
 MCPAuthorizationServerMetadata JsonCodec<MCPAuthorizationServerMetadata>::decode(JsonRef value,
                                                                                  const CodingPath& path) {
     const JsonRef object = requireObject(value, path, "MCPAuthorizationServerMetadata");
-    return {oauthMember<QString>(object, "issuer"_L1, path),
-            oauthMember<QString>(object, "authorization_endpoint"_L1, path),
-            oauthMember<QString>(object, "token_endpoint"_L1, path),
-            oauthMember<QString>(object, "registration_endpoint"_L1, path),
-            oauthOptionalTexts(object, "scopes_supported"_L1, path)};
+    return {mcpcoding::optionalMember<QString>(object, "issuer"_L1, path),
+            mcpcoding::optionalMember<QString>(object, "authorization_endpoint"_L1, path),
+            mcpcoding::optionalMember<QString>(object, "token_endpoint"_L1, path),
+            mcpcoding::optionalMember<QString>(object, "registration_endpoint"_L1, path),
+            mcpcoding::optionalWholeList<QString>(object, "scopes_supported"_L1, path)};
 }
 
 QJsonValue JsonCodec<MCPAuthorizationServerMetadata>::encode(const MCPAuthorizationServerMetadata& value) {
     QJsonObject object;
-    oauthInsert(object, "issuer"_L1, value.issuer);
-    oauthInsert(object, "authorization_endpoint"_L1, value.authorization_endpoint);
-    oauthInsert(object, "token_endpoint"_L1, value.token_endpoint);
-    oauthInsert(object, "registration_endpoint"_L1, value.registration_endpoint);
-    oauthInsertTexts(object, "scopes_supported"_L1, value.scopes_supported);
+    mcpcoding::insertOptional(object, "issuer"_L1, value.issuer);
+    mcpcoding::insertOptional(object, "authorization_endpoint"_L1, value.authorization_endpoint);
+    mcpcoding::insertOptional(object, "token_endpoint"_L1, value.token_endpoint);
+    mcpcoding::insertOptional(object, "registration_endpoint"_L1, value.registration_endpoint);
+    mcpcoding::insertOptional(object, "scopes_supported"_L1, value.scopes_supported);
     return object;
 }
 
@@ -231,8 +196,8 @@ MCPOAuthEndpoints JsonCodec<MCPOAuthEndpoints>::decode(JsonRef value, const Codi
     return {decodeRequired<QUrl>(object, "authorization"_L1, path),
             decodeRequired<QUrl>(object, "token"_L1, path),
             decodeRequired<QUrl>(object, "registration"_L1, path),
-            oauthMember<QString>(object, "resource"_L1, path),
-            oauthRequiredTexts(object, "scopesSupported"_L1, path)};
+            mcpcoding::optionalMember<QString>(object, "resource"_L1, path),
+            mcpcoding::requiredWholeList<QString>(object, "scopesSupported"_L1, path)};
 }
 
 QJsonValue JsonCodec<MCPOAuthEndpoints>::encode(const MCPOAuthEndpoints& value) {
@@ -240,8 +205,8 @@ QJsonValue JsonCodec<MCPOAuthEndpoints>::encode(const MCPOAuthEndpoints& value) 
     object.insert("authorization"_L1, encodeValue(value.authorization));
     object.insert("token"_L1, encodeValue(value.token));
     object.insert("registration"_L1, encodeValue(value.registration));
-    oauthInsert(object, "resource"_L1, value.resource);
-    object.insert("scopesSupported"_L1, oauthTexts(value.scopesSupported));
+    mcpcoding::insertOptional(object, "resource"_L1, value.resource);
+    object.insert("scopesSupported"_L1, QJsonArray::fromStringList(value.scopesSupported));
     return object;
 }
 
@@ -249,7 +214,7 @@ MCPClientRegistration JsonCodec<MCPClientRegistration>::decode(JsonRef value, co
     const JsonRef object = requireObject(value, path, "MCPClientRegistration");
     return {decodeRequired<QString>(object, "clientId"_L1, path),
             decodeRequired<QString>(object, "clientName"_L1, path),
-            oauthRequiredTexts(object, "redirectURIs"_L1, path),
+            mcpcoding::requiredWholeList<QString>(object, "redirectURIs"_L1, path),
             decodeRequired<QString>(object, "scope"_L1, path),
             decodeRequired<QDateTime>(object, "registeredAt"_L1, path)};
 }
@@ -258,7 +223,7 @@ QJsonValue JsonCodec<MCPClientRegistration>::encode(const MCPClientRegistration&
     QJsonObject object;
     object.insert("clientId"_L1, value.clientId);
     object.insert("clientName"_L1, value.clientName);
-    object.insert("redirectURIs"_L1, oauthTexts(value.redirectURIs));
+    object.insert("redirectURIs"_L1, QJsonArray::fromStringList(value.redirectURIs));
     object.insert("scope"_L1, value.scope);
     object.insert("registeredAt"_L1, encodeValue(value.registeredAt));
     return object;
@@ -267,44 +232,44 @@ QJsonValue JsonCodec<MCPClientRegistration>::encode(const MCPClientRegistration&
 MCPOAuthTokens JsonCodec<MCPOAuthTokens>::decode(JsonRef value, const CodingPath& path) {
     const JsonRef object = requireObject(value, path, "MCPOAuthTokens");
     return {decodeRequired<QString>(object, "accessToken"_L1, path),
-            oauthMember<QString>(object, "refreshToken"_L1, path),
+            mcpcoding::optionalMember<QString>(object, "refreshToken"_L1, path),
             decodeRequired<QDateTime>(object, "expiresAt"_L1, path),
-            oauthRequiredTexts(object, "scopes"_L1, path),
+            mcpcoding::requiredWholeList<QString>(object, "scopes"_L1, path),
             decodeRequired<QDateTime>(object, "issuedAt"_L1, path),
-            oauthOptionalTexts(object, "requestedScopes"_L1, path)};
+            mcpcoding::optionalWholeList<QString>(object, "requestedScopes"_L1, path)};
 }
 
 QJsonValue JsonCodec<MCPOAuthTokens>::encode(const MCPOAuthTokens& value) {
     QJsonObject object;
     object.insert("accessToken"_L1, value.accessToken);
-    oauthInsert(object, "refreshToken"_L1, value.refreshToken);
+    mcpcoding::insertOptional(object, "refreshToken"_L1, value.refreshToken);
     object.insert("expiresAt"_L1, encodeValue(value.expiresAt));
-    object.insert("scopes"_L1, oauthTexts(value.scopes));
+    object.insert("scopes"_L1, QJsonArray::fromStringList(value.scopes));
     object.insert("issuedAt"_L1, encodeValue(value.issuedAt));
-    oauthInsertTexts(object, "requestedScopes"_L1, value.requestedScopes);
+    mcpcoding::insertOptional(object, "requestedScopes"_L1, value.requestedScopes);
     return object;
 }
 
 MCPAgentCredentials JsonCodec<MCPAgentCredentials>::decode(JsonRef value, const CodingPath& path) {
     const JsonRef object = requireObject(value, path, "MCPAgentCredentials");
     return {decodeRequired<QString>(object, "environmentId"_L1, path),
-            oauthMember<MCPOAuthEndpoints>(object, "endpoints"_L1, path),
-            oauthMember<MCPClientRegistration>(object, "registration"_L1, path),
-            oauthMember<MCPOAuthTokens>(object, "tokens"_L1, path),
-            oauthMember<QDateTime>(object, "connectedAt"_L1, path),
-            oauthMember<bool>(object, "registrationSuspect"_L1, path),
-            oauthMember<AgentWorkspace>(object, "workspace"_L1, path)};
+            mcpcoding::optionalMember<MCPOAuthEndpoints>(object, "endpoints"_L1, path),
+            mcpcoding::optionalMember<MCPClientRegistration>(object, "registration"_L1, path),
+            mcpcoding::optionalMember<MCPOAuthTokens>(object, "tokens"_L1, path),
+            mcpcoding::optionalMember<QDateTime>(object, "connectedAt"_L1, path),
+            mcpcoding::optionalMember<bool>(object, "registrationSuspect"_L1, path),
+            mcpcoding::optionalMember<AgentWorkspace>(object, "workspace"_L1, path)};
 }
 
 QJsonValue JsonCodec<MCPAgentCredentials>::encode(const MCPAgentCredentials& value) {
     QJsonObject object;
     object.insert("environmentId"_L1, value.environmentId);
-    oauthInsert(object, "endpoints"_L1, value.endpoints);
-    oauthInsert(object, "registration"_L1, value.registration);
-    oauthInsert(object, "tokens"_L1, value.tokens);
-    oauthInsert(object, "connectedAt"_L1, value.connectedAt);
-    oauthInsert(object, "registrationSuspect"_L1, value.registrationSuspect);
-    oauthInsert(object, "workspace"_L1, value.workspace);
+    mcpcoding::insertOptional(object, "endpoints"_L1, value.endpoints);
+    mcpcoding::insertOptional(object, "registration"_L1, value.registration);
+    mcpcoding::insertOptional(object, "tokens"_L1, value.tokens);
+    mcpcoding::insertOptional(object, "connectedAt"_L1, value.connectedAt);
+    mcpcoding::insertOptional(object, "registrationSuspect"_L1, value.registrationSuspect);
+    mcpcoding::insertOptional(object, "workspace"_L1, value.workspace);
     return object;
 }
 

@@ -253,6 +253,42 @@ TEST(MCPOAuthClientTokens, QuickRefreshCheckAnswersWithinItsLimit) {
         QTest::qWaitFor([&] { return slow.storage->item("peer")->tokens->accessToken == "late"; }, 3000));
 }
 
+// A keyring whose items cannot be read but can be written.
+class UnreadableStorage : public InMemoryAgentCredentialStorage {
+public:
+    QCoro::Task<std::optional<MCPAgentCredentials>> load(QString) override {
+        throw MCPOAuthError::storage("locked");
+        co_return std::nullopt;
+    }
+};
+
+TEST(MCPOAuthClientCredentials, ManagementOperationsWriteOnlyWhatChanges) {
+    OAuthRig rig;
+    auto& client = rig.make();
+    await(client.recordWorkspace("ws", QString("Floors"))); // not connected: nothing to record
+    EXPECT_EQ(rig.storage->writes(), 0);
+
+    rig.connect(OAuthRig::tokens("a", 3600));
+    auto& connected = rig.make();
+    const int before = rig.storage->writes();
+    await(connected.recordWorkspace("ws", QString("Floors")));
+    await(connected.recordWorkspace("ws", QString("Floors")));
+    EXPECT_EQ(rig.storage->writes(), before + 1);
+    EXPECT_EQ(rig.storage->item("peer")->workspace, (AgentWorkspace{"ws", QString("Floors")}));
+
+    await(connected.forgetTokens());
+    auto stored = *rig.storage->item("peer");
+    EXPECT_FALSE(stored.tokens || stored.connectedAt || stored.workspace);
+    EXPECT_TRUE(stored.endpoints && stored.registration);
+
+    auto unreadable = std::make_shared<UnreadableStorage>();
+    MCPOAuthClient locked(rig.environment(), unreadable, rig.listener, rig.browser, &rig.network,
+                          std::nullopt, rig.clock);
+    await(locked.resetRegistration());
+    EXPECT_EQ(unreadable->item("peer"), (MCPAgentCredentials{"peer", std::nullopt, std::nullopt, std::nullopt,
+                                                             std::nullopt, std::nullopt, std::nullopt}));
+}
+
 TEST(MCPOAuthClientAuthorization, ConsentURLKeepsForeignItemsAndEndsWithItsOwn) {
     MCPOAuthEndpoints endpoints = MCPOAuthEndpoints::fallback(QUrl("https://a.example"));
     endpoints.authorization = QUrl("https://a.example/authorize?tenant=t%201&state=old");
