@@ -440,11 +440,13 @@ void ComposerView::startVoiceDraft() {
 QCoro::Task<void> ComposerView::runExtraction(QString transcript) {
     std::shared_ptr<ComposerModel> model = m_model;
     std::shared_ptr<LanguageModelProvider> provider = m_assistant.provider ? m_assistant.provider() : nullptr;
-    co_await model->extract(transcript, [provider]() -> std::shared_ptr<DraftExtractor> {
+    // Named before the await: a lambda that captures by value inside it is destroyed twice by g++ 12.
+    auto makeExtractor = [provider]() -> std::shared_ptr<DraftExtractor> {
         if (!provider)
             return nullptr;
         return std::make_shared<IssueDraftExtractor>(provider);
-    });
+    };
+    co_await model->extract(transcript, makeExtractor);
 }
 
 } // namespace orvane
