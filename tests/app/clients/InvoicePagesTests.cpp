@@ -1,5 +1,6 @@
 #include "app/invoices/InvoiceDetailView.h"
 #include "app/invoices/InvoicesTableView.h"
+#include "design/helpers/PageHelpers.h"
 #include "kit/demo/DemoData.h"
 #include "kit/stores/InvoiceStore.h"
 #include "tests/app/work/WorkViewsFixture.h"

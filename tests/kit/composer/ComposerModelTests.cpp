@@ -280,7 +280,9 @@ TEST_F(ComposerModelTest, AChangeWhileACreateRunsKeepsOnlyWhatChanged) {
     ComposerDraft expected = model->freshDraft(model->draft().teamId);
     expected.descriptionMd = "Squeaks. Also the latch sticks.";
     EXPECT_EQ(model->draft(), expected);
-    EXPECT_EQ(draftStore().draft(), expected);
+    ComposerDraft saved = draftStore().draft();
+    saved.updatedAt = expected.updatedAt; // the store stamps its own time
+    EXPECT_EQ(saved, expected);
     EXPECT_FALSE(model->canCreate()) << "the created title is not offered again";
 }
 

@@ -176,7 +176,7 @@ TEST_F(StuckWorkTest, AcceptedQuotesWithoutAProjectAreStuckAfterADay) {
     projects = {project("p1", "Deck", ProjectStatus::active, QString("deal-with-project"))};
     auto quote = [this](const QString& id, std::optional<qint64> acceptedSecondsAgo,
                         std::optional<QString> dealId, std::optional<QString> projectId = {}) {
-        CustomerInvoice q = invoice(id, id, std::nullopt, "10", "10");
+        CustomerInvoice q = invoice(id, id, std::nullopt, "1000", "1000");
         q.kind = InvoiceKind(InvoiceKind::quote);
         q.status = InvoiceStatus(InvoiceStatus::accepted);
         if (acceptedSecondsAgo)
@@ -207,7 +207,7 @@ TEST_F(StuckWorkTest, OwedInvoicesOfCompletedProjectsFollowTheInvoicingAccess) {
                 project("live", "Live", ProjectStatus::active)};
     auto owed = [](const QString& id, const QString& due, const QString& projectId,
                    InvoiceStatus::Case status = InvoiceStatus::sent) {
-        CustomerInvoice i = invoice(id, id, std::nullopt, "10", due);
+        CustomerInvoice i = invoice(id, id, std::nullopt, "1000", due);
         i.projectId = projectId;
         i.status = InvoiceStatus(status);
         return i;
@@ -215,10 +215,10 @@ TEST_F(StuckWorkTest, OwedInvoicesOfCompletedProjectsFollowTheInvoicingAccess) {
     api->invoices = {owed("zero", "0", "done"),
                      owed("zeroes", "0.00", "done"),
                      owed("garbled", "abc", "done"),
-                     owed("cent", "0.01", "done"),
-                     owed("void", "5", "done", InvoiceStatus::voided),
-                     owed("draft", "5", "done", InvoiceStatus::draft),
-                     owed("active", "5", "live")};
+                     owed("cent", "1", "done"),
+                     owed("void", "500", "done", InvoiceStatus::voided),
+                     owed("draft", "500", "done", InvoiceStatus::draft),
+                     owed("active", "500", "live")};
     struct Case {
         std::optional<InvoicingAccess> access;
         bool listed;
