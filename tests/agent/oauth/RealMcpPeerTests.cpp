@@ -4,6 +4,7 @@
 #include "tests/agent/oauth/OAuthFixture.h"
 #include "tests/agent/oauth/RealMcpPeerFixture.h"
 
+#include "agent/inbox/AgentInboxTransport.h"
 #include "agent/mcp/OrvaneMCPClient.h"
 #include "agent/oauth/MCPOAuthClient.h"
 
@@ -81,7 +82,7 @@ TEST(RealMcpPeerSignIn, DiscoversRegistersAndConnectsThroughTheBrowser) {
     const MCPCallToolResult read = await(agent.mcp->invokeTool(
         "read_inquiry_conversation", JSONValue::makeObject({{"conversationId", "c-1"}})));
     ASSERT_TRUE(read.structuredContent.has_value());
-    EXPECT_EQ(read.structuredContent->value("id"), JSONValue("c-1"));
+    EXPECT_TRUE(read.structuredContent->value("conversation").has_value());
     // The tool's own refusal comes back as a result marked as an error, with the tool's text.
     const MCPCallToolResult refused = await(agent.mcp->invokeTool(
         "read_inquiry_conversation", JSONValue::makeObject({{"conversationId", "zz"}})));
@@ -193,6 +194,63 @@ TEST(RealMcpPeerTokens, ARevokedGrantEndsInReconnect) {
     EXPECT_EQ(ended, MCPClientError::reconsentRequired());
     EXPECT_EQ(ended.message(), MCPClientError::reconsentRequired().message());
     EXPECT_GE(peer.control("/peer/state").value("unauthorized").toInt(), 1);
+}
+
+// The inbox transport over the real peer, whose inbox tools answer as the service does.
+TEST(RealMcpPeerInbox, ReadsWritesListsAndRepliesThroughTheInboxTools) {
+    test::RealMcpPeer peer;
+    REQUIRE_PEER(peer);
+    PeerAgent agent(peer);
+    agent.connect();
+    MCPAgentInboxTransport inbox(agent.mcp);
+
+    const AgentHandshake handshake = await(inbox.handshake());
+    EXPECT_TRUE(handshake.supportsEvents);
+    EXPECT_EQ(handshake.workspaceId, QString("ws-peer"));
+    EXPECT_TRUE(handshake.missingRequiredTools().isEmpty());
+
+    // Structured under "conversation", and as text alone.
+    const InboxConversation read = await(inbox.readConversation("c-1"));
+    EXPECT_EQ(read.submission.buyer.name, QString("Dana"));
+    EXPECT_TRUE(read.lastVisibleIsFromBuyer());
+    EXPECT_EQ(await(inbox.readConversation("c-text")).id, "c-text");
+
+    // A listing answered at the top level of the structured content.
+    const InboxConversationPage page = await(inbox.listConversations({std::nullopt, 2, std::nullopt}));
+    EXPECT_EQ(page.conversations.size(), 2);
+    EXPECT_TRUE(page.hasMore);
+
+    // A write, then a write on a stale sequence, refused with the tool's code.
+    const InboxConversation written = await(inbox.sendMessage({"c-1", "agent-1", "Hello Dana", 1}));
+    ASSERT_TRUE(written.message("agent-1"));
+    EXPECT_EQ(written.sequence, 2);
+    const auto stale = test::awaitError<MCPClientError>(inbox.sendMessage({"c-1", "agent-2", "Again", 1}));
+    ASSERT_EQ(stale.kind(), MCPClientError::Kind::tool);
+    EXPECT_EQ(stale.toolFailure()->message, "The conversation moved on to sequence 2.");
+    EXPECT_EQ(stale.toolFailure()->code, QString("INBOX_STALE_SEQUENCE"));
+
+    // The discovery queue from a fenced block; a reply held for review.
+    const DiscoveryQueuePage queue = await(inbox.listDiscoveryRequests({}));
+    ASSERT_EQ(queue.requests.size(), 1);
+    EXPECT_EQ(queue.requests[0].status, "pending");
+    const MCPWriteReceipt receipt = await(inbox.replyDiscovery(
+        ReplyDiscoveryRequestArguments("q-1", "resp-1", "We can measure on Tuesday.", std::nullopt)));
+    EXPECT_TRUE(receipt.awaitingApproval());
+    EXPECT_EQ(await(inbox.closeConversation({"c-1", "agent-3", 2})).state, InboxConversation::State::closed);
+}
+
+TEST(RealMcpPeerInbox, AServerWithoutEventsAndWritingToolsIsSummarisedAsSuch) {
+    test::RealMcpPeer peer;
+    REQUIRE_PEER(peer);
+    peer.control("/peer/bare", QJsonObject{{"bare", true}});
+    PeerAgent agent(peer);
+    agent.connect();
+    MCPAgentInboxTransport inbox(agent.mcp);
+    const AgentHandshake handshake = await(inbox.handshake());
+    EXPECT_FALSE(handshake.supportsEvents);
+    EXPECT_FALSE(handshake.workspaceId);
+    EXPECT_EQ(handshake.missingRequiredTools(),
+              (QList<QString>{"send_inquiry_message", "reply_discovery_request"}));
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

@@ -13,6 +13,8 @@
 //   POST /peer/mode    {"answers": "json" | "sse"}   how MCP answers are written
 //   POST /peer/events  {"events": [ ... ]}            events to hand out on the next polls
 //   POST /peer/deny    {"error": "...", "description": "..."}  the next consent is refused
+//   POST /peer/bare    {"bare": true}                  a server without events and with only the
+//                                                      reading inbox tools
 //   GET  /peer/state                                  counters of what the peer saw
 
 import http from 'node:http';
@@ -46,6 +48,7 @@ const state = {
   subscriptions: new Map(),
   nextSubscription: 1,
   conversations: new Map(),
+  bare: false,
 };
 
 const app = express();
@@ -135,6 +138,10 @@ app.post('/peer/deny', express.json(), (req, res) => {
   state.deny = { error: req.body.error ?? 'access_denied', description: req.body.description };
   res.json({ ok: true });
 });
+app.post('/peer/bare', express.json(), (req, res) => {
+  state.bare = req.body.bare === true;
+  res.json({ bare: state.bare });
+});
 app.get('/peer/state', (req, res) => res.json(state.counters));
 
 // ---- MCP: metadata documents, bearer check, methods -------------------------------------------
@@ -191,7 +198,7 @@ function conversation(id) {
       id, profileId: 'profile-1', profileName: 'Floors', requestId: `request-${id}`, state: 'open', sequence: 1,
       contractHash: 'hash-1', requiresHumanApproval: false,
       messages: [{ id: `${id}-m1`, clientMessageId: '', sequence: 1, senderRole: 'buyer', state: 'visible', message: 'How much for 40 m² of oak?', createdAt: '2026-01-05T10:00:00.000Z' }],
-      submission: { id: `submission-${id}`, answers: {} },
+      submission: { requestId: `request-${id}`, buyer: { name: 'Dana' }, answers: {}, consent: { approved: true, approvedFields: ['email'] } },
       replayCursor: '',
     });
   }
@@ -202,9 +209,27 @@ function result(value) {
   return { content: [{ type: 'text', text: JSON.stringify(value) }], structuredContent: value };
 }
 
-function refusal(text) {
-  return { content: [{ type: 'text', text }], isError: true };
+// A conversation answer as the service gives it: structured under "conversation", the whole
+// conversation as the text; "c-text" answers with the text alone.
+function conversationResult(value) {
+  const text = [{ type: 'text', text: JSON.stringify(value) }];
+  return value.id === 'c-text' ? { content: text } : { content: text, structuredContent: { conversation: value } };
 }
+
+function refusal(text, code) {
+  const content = [{ type: 'text', text }];
+  if (code)
+    content.push({ type: 'text', text: JSON.stringify({ code, retryable: false }) });
+  return { content, isError: true };
+}
+
+const DISCOVERY_PAGE = {
+  requests: [{
+    requestId: 'q-1', profileId: 'profile-1', status: 'pending', createdAt: '2026-01-05T10:00:00Z',
+    submission: { requestId: 'q-1', answers: { area: 40 } },
+  }],
+  hasMore: false, offset: 0, limit: 20,
+};
 
 async function callTool(name, args) {
   switch (name) {
@@ -218,25 +243,28 @@ async function callTool(name, args) {
   case 'read_inquiry_conversation':
     if (!String(args.conversationId ?? '').startsWith('c-'))
       return refusal(`No conversation ${args.conversationId}.`);
-    return result(conversation(args.conversationId));
+    return conversationResult(conversation(args.conversationId));
   case 'send_inquiry_message': {
     const current = conversation(args.conversationId);
     if (args.expectedSequence !== current.sequence)
-      return refusal(`The conversation moved on to sequence ${current.sequence}.`);
+      return refusal(`Error: The conversation moved on to sequence ${current.sequence}.`, 'INBOX_STALE_SEQUENCE');
     current.sequence += 1;
     current.messages.push({ id: `${current.id}-m${current.sequence}`, clientMessageId: args.clientMessageId, sequence: current.sequence, senderRole: 'business', state: 'visible', message: args.message, createdAt: new Date().toISOString() });
-    return result(current);
+    return conversationResult(current);
   }
   case 'close_inquiry_conversation': {
     const current = conversation(args.conversationId);
     current.state = 'closed';
     current.sequence += 1;
-    return result(current);
+    return conversationResult(current);
   }
   case 'list_discovery_requests':
-    return result({ requests: [], limit: args.limit ?? 50, offset: args.offset ?? 0, hasMore: false });
-  case 'reply_discovery_request':
-    return result({ inquiryId: args.inquiryId, responseId: args.responseId, accepted: true });
+    // The listing comes as text with a fenced JSON block; there is no structured answer.
+    return { content: [{ type: 'text', text: `One request waits.\n\`\`\`json\n${JSON.stringify(DISCOVERY_PAGE)}\n\`\`\`` }] };
+  case 'reply_discovery_request': {
+    const receipt = { operation: 'reply_discovery_request', headline: 'Reply drafted for review', summary: `Reply ${args.responseId} waits for a person's approval.`, warnings: [], replayed: false };
+    return result(receipt);
+  }
   default:
     return refusal(`Unknown tool ${name}.`);
   }
@@ -262,12 +290,14 @@ const EVENT_NAMES = ['agent_inbox.message_received', 'agent_inbox.conversation_c
 const refreshBefore = () => new Date(Date.now() + 10 * 60 * 1000).toISOString();
 
 function buildServer() {
-  const mcp = new Server({ name: 'orvane-peer', version: '1.0.0' }, { capabilities: { tools: { listChanged: false }, events: {} } });
+  const capabilities = state.bare ? { tools: { listChanged: false } } : { tools: { listChanged: false }, events: {} };
+  const mcp = new Server({ name: 'orvane-peer', version: '1.0.0' }, { capabilities });
+  const offered = state.bare ? TOOLS.filter((t) => t.name.startsWith('read_') || t.name.startsWith('list_')) : TOOLS;
   mcp.setRequestHandler(ListToolsRequestSchema, async (request) => {
     const start = request.params?.cursor ? Number(request.params.cursor) : 0;
-    const tools = TOOLS.slice(start, start + TOOLS_PAGE_SIZE);
+    const tools = offered.slice(start, start + TOOLS_PAGE_SIZE);
     const next = start + TOOLS_PAGE_SIZE;
-    return next < TOOLS.length ? { tools, nextCursor: String(next) } : { tools };
+    return next < offered.length ? { tools, nextCursor: String(next) } : { tools };
   });
   mcp.setRequestHandler(CallToolRequestSchema, async (request) => callTool(request.params.name, request.params.arguments ?? {}));
   mcp.setRequestHandler(EventsListRequest, async () => ({
