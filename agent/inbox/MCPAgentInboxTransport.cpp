@@ -10,7 +10,7 @@ namespace {
 
 // A refused call fails with the tool's own failure; nothing else of the answer is read.
 void throwIfRefused(QLatin1StringView tool, const MCPCallToolResult& result) {
-    if (auto failure = checkToolResult(QString(tool), result))
+    if (auto failure = result.failure(QString(tool)))
         throw MCPClientError::tool(std::move(*failure));
 }
 
@@ -19,7 +19,7 @@ InboxConversation conversationFrom(const MCPCallToolResult& result) {
     try {
         return result.decodeStructured<InboxConversation>(u"conversation"_s);
     } catch (const MCPClientError&) {
-        return result.decodeText<InboxConversation>();
+        return result.decodeFirstText<InboxConversation>();
     }
 }
 
@@ -33,7 +33,7 @@ InboxConversationPage pageFrom(const MCPCallToolResult& result) {
     try {
         return result.decodeStructured<InboxConversationPage>(u"conversation"_s);
     } catch (const MCPClientError&) {
-        return result.decodeText<InboxConversationPage>();
+        return result.decodeFirstText<InboxConversationPage>();
     }
 }
 
@@ -43,7 +43,7 @@ MCPWriteReceipt receiptFrom(const MCPCallToolResult& result) {
     } catch (const MCPClientError&) {
         MCPWriteReceipt receipt;
         receipt.operation = QString(InboxToolName::replyDiscoveryRequest);
-        receipt.summary = firstTextContent(result);
+        receipt.summary = result.firstText();
         return receipt;
     }
 }
@@ -148,7 +148,7 @@ MCPAgentInboxTransport::listDiscoveryRequests(ListDiscoveryRequestsArguments arg
     const MCPCallToolResult result =
         co_await client->callTool(QString(InboxToolName::listDiscoveryRequests), arguments, cancel);
     throwIfRefused(InboxToolName::listDiscoveryRequests, result);
-    co_return result.decodeJSONBlock<DiscoveryQueuePage>();
+    co_return result.jsonBlock<DiscoveryQueuePage>();
 }
 
 QCoro::Task<MCPWriteReceipt> MCPAgentInboxTransport::replyDiscovery(ReplyDiscoveryRequestArguments arguments,

@@ -16,19 +16,19 @@ bool MCPInitializeResult::supportsEvents() const {
     return capabilities && capabilities->value(QStringLiteral("events")).has_value();
 }
 
-std::optional<QString> firstTextContent(const MCPCallToolResult& result) {
-    for (const MCPContent& block : result.content) {
+std::optional<QString> MCPCallToolResult::firstText() const {
+    for (const MCPContent& block : content) {
         if (block.type == QLatin1StringView("text"))
             return block.text;
     }
     return std::nullopt;
 }
 
-std::optional<MCPToolFailure> checkToolResult(const QString& tool, const MCPCallToolResult& result) {
-    if (result.isError != true)
+std::optional<MCPToolFailure> MCPCallToolResult::failure(const QString& tool) const {
+    if (isError != true)
         return std::nullopt;
     QStringList texts;
-    for (const MCPContent& block : result.content) {
+    for (const MCPContent& block : content) {
         if (block.text)
             texts.append(*block.text);
     }
@@ -70,7 +70,7 @@ JSONValue MCPCallToolResult::structuredValue(const std::optional<QString>& key) 
 }
 
 QByteArray MCPCallToolResult::textPayload() const {
-    const auto text = firstTextContent(*this);
+    const auto text = firstText();
     if (!text)
         throw MCPClientError::decoding(QStringLiteral("The tool returned no text"));
     return text->toUtf8();

@@ -63,6 +63,11 @@ struct MCPCallToolResult {
     std::optional<JSONValue> structuredContent;
     std::optional<bool> isError;
 
+    // The text of the first block of type "text"; none when that block has no text.
+    std::optional<QString> firstText() const;
+    // The failure of a refused call ("isError": true) of `tool`, or none.
+    std::optional<MCPToolFailure> failure(const QString& tool) const;
+
     // The structured content, or its member `key`, read as T.
     template <class T>
     T decodeStructured(const std::optional<QString>& key = std::nullopt) const {
@@ -70,12 +75,12 @@ struct MCPCallToolResult {
     }
     // The first "text" block's text read as the JSON of T, as it stands.
     template <class T>
-    T decodeText() const {
+    T decodeFirstText() const {
         return decodePayload<T>(textPayload());
     }
     // The first complete ```json … ``` block of any block with text, read as T.
     template <class T>
-    T decodeJSONBlock() const {
+    T jsonBlock() const {
         return decodePayload<T>(jsonBlockPayload());
     }
 
@@ -111,11 +116,6 @@ struct MCPToolsList {
     std::optional<QString> nextCursor;
     friend bool operator==(const MCPToolsList&, const MCPToolsList&) = default;
 };
-
-// The text of the first block of type "text"; none when that block has no text.
-std::optional<QString> firstTextContent(const MCPCallToolResult& result);
-// The failure of a refused call ("isError": true), or none.
-std::optional<MCPToolFailure> checkToolResult(const QString& tool, const MCPCallToolResult& result);
 
 ORVANE_CODING(MCPInitializeResult::ServerInfo, field("name", &MCPInitializeResult::ServerInfo::name),
               field("version", &MCPInitializeResult::ServerInfo::version))

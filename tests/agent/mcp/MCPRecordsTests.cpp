@@ -109,24 +109,24 @@ MCPCallToolResult callResult(const QByteArray& json) {
     return OrvaneCoding::decode<MCPCallToolResult>(json);
 }
 
-TEST(MCPProtocolResults, CheckToolResultBuildsTheFailureFromTheTexts) {
-    EXPECT_FALSE(checkToolResult("t", callResult(R"({"content":[{"type":"text","text":"Error: no"}]})")));
-    const auto empty = checkToolResult("t", callResult(R"({"content":[],"isError":true})"));
+TEST(MCPProtocolResults, FailureIsBuiltFromTheTexts) {
+    EXPECT_FALSE(callResult(R"({"content":[{"type":"text","text":"Error: no"}]})").failure("t"));
+    const auto empty = callResult(R"({"content":[],"isError":true})").failure("t");
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->message, "The tool refused the call.");
     EXPECT_FALSE(empty->code);
 
-    const auto coded = checkToolResult(
-        "reply", callResult(R"({"isError":true,"content":[{"type":"text","text":"Error: Draft changed"},
-            {"type":"text","text":"{\"code\":7}"},{"type":"text","text":"{\"code\":\"DISCOVERY_DRAFT_MISMATCH\",\"at\":1}"}]})"));
+    const auto coded = callResult(R"({"isError":true,"content":[{"type":"text","text":"Error: Draft changed"},
+            {"type":"text","text":"{\"code\":7}"},{"type":"text","text":"{\"code\":\"DISCOVERY_DRAFT_MISMATCH\",\"at\":1}"}]})")
+                           .failure("reply");
     ASSERT_TRUE(coded);
     EXPECT_EQ(coded->message, "Draft changed");
     EXPECT_EQ(coded->code, QString("DISCOVERY_DRAFT_MISMATCH"));
     EXPECT_EQ(coded->details,
               OrvaneCoding::decode<JSONValue>(R"({"code":"DISCOVERY_DRAFT_MISMATCH","at":1})"));
 
-    const auto lone = checkToolResult(
-        "t", callResult(R"({"isError":true,"content":[{"type":"text","text":"{\"code\":\"X\"}"}]})"));
+    const auto lone =
+        callResult(R"({"isError":true,"content":[{"type":"text","text":"{\"code\":\"X\"}"}]})").failure("t");
     EXPECT_EQ(lone->message, R"({"code":"X"})");
     EXPECT_FALSE(lone->code);
 }
@@ -161,17 +161,17 @@ TEST(MCPProtocolResults, CallResultShapesAndTypedReading) {
         {"type":"resource","text":"open ```json only"},
         {"type":"text","text":"Here:\n```json\n{\"id\":\"w2\"}\n```\nthanks"},
         {"type":"text","text":"```json\n{\"id\":\"later\"}\n```"}]})");
-    EXPECT_EQ(firstTextContent(fenced), std::nullopt);
+    EXPECT_EQ(fenced.firstText(), std::nullopt);
     try {
-        fenced.decodeText<AgentWorkspace>();
+        fenced.decodeFirstText<AgentWorkspace>();
         ADD_FAILURE();
     } catch (const MCPClientError& error) {
         EXPECT_EQ(error, MCPClientError::decoding("The tool returned no text"));
     }
-    EXPECT_EQ(fenced.decodeJSONBlock<AgentWorkspace>().id, "w2");
+    EXPECT_EQ(fenced.jsonBlock<AgentWorkspace>().id, "w2");
     const auto badFence = callResult(R"({"content":[{"type":"text","text":"```json\n{oops}\n```"},
         {"type":"text","text":"```json\n{\"id\":\"fine\"}\n```"}]})");
-    EXPECT_THROW(badFence.decodeJSONBlock<AgentWorkspace>(), MCPClientError);
+    EXPECT_THROW(badFence.jsonBlock<AgentWorkspace>(), MCPClientError);
 }
 
 TEST(MCPEventRecords, LenientAndStrictFields) {

@@ -117,7 +117,7 @@ TEST(OrvaneMCPClient, EveryCallsBodyIsExact) {
     f.handshake();
     f.server.enqueue(ok(R"({"content":[{"type":"text","text":"done"}]})"));
     const MCPCallToolResult result = await(f.client->callTool("list_members", Arguments{"a/b", 3}));
-    EXPECT_EQ(firstTextContent(result), QString("done"));
+    EXPECT_EQ(result.firstText(), QString("done"));
 
     MCPSubscribeRequest subscribe{
         AgentInboxEventName::messageReceived, {"p1", {}}, MCPEventDelivery::poll(), {}, {}};

@@ -87,7 +87,7 @@ TEST(RealMcpPeerSignIn, DiscoversRegistersAndConnectsThroughTheBrowser) {
     const MCPCallToolResult refused = await(agent.mcp->invokeTool(
         "read_inquiry_conversation", JSONValue::makeObject({{"conversationId", "zz"}})));
     EXPECT_EQ(refused.isError, true);
-    const std::optional<MCPToolFailure> failure = checkToolResult("read_inquiry_conversation", refused);
+    const std::optional<MCPToolFailure> failure = refused.failure("read_inquiry_conversation");
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->message, "No conversation zz.");
 }
