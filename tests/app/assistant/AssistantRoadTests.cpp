@@ -27,6 +27,7 @@
 #include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QJsonArray>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -363,6 +364,9 @@ class QuestionEntryRoadTest : public ::testing::TestWithParam<QuestionEntry> {
 protected:
     void SetUp() override {
         PendingIntent::shared().setRequest(std::nullopt);
+        // A chat history of this test's own: the demo workspace is the same in every test.
+        dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
         const QuestionEntry entry = GetParam();
         server = std::make_unique<LoopbackModelServer>(entry.wire);
         if (entry.probeLate)
@@ -395,6 +399,7 @@ protected:
         app.reset();
         PendingIntent::shared().setRequest(std::nullopt);
         test::settle();
+        qputenv("XDG_DATA_HOME", dataHome);
     }
 
     void start() {
@@ -439,6 +444,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    QByteArray dataHome;
     std::unique_ptr<LoopbackModelServer> server;
     std::unique_ptr<AppModel> app;
     std::unique_ptr<MainWindowView> window;
