@@ -112,7 +112,7 @@ TEST(AssistantToolCatalogue, GroupsFollowTableOrderAndAllSixGiveEverything) {
         namesOf(AssistantToolCatalogue::tools(ToolGroupSet{G::lookups, G::planning}, Caps::baseline()));
     ASSERT_EQ(planningAndLookups.size(), 22);
     EXPECT_EQ(planningAndLookups[3], QStringLiteral("get_project_state"));
-    EXPECT_EQ(planningAndLookups[18], QStringLiteral("list_members"));
+    EXPECT_EQ(planningAndLookups[17], QStringLiteral("list_members"));
 
     const auto everything = AssistantToolCatalogue::tools(ToolGroupSet::assistant(), Caps::unrestricted());
     ASSERT_EQ(everything.size(), 49);
