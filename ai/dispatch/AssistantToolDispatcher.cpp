@@ -411,17 +411,34 @@ QCoro::Task<ToolDispatchResult> AssistantToolDispatcher::dispatch(QString callId
         // A proposal of the same tool in a later turn replaces the card still open from an
         // earlier one: that card is settled as cancelled, so it says so and never applies.
         const auto held = m_heldWrites.constFind(name);
-        if (held != m_heldWrites.cend() && held->callId != callId && held->turn.lock() != m_turn)
-            m_broker->decide(held->callId, ToolJSON::statusOnly(u"cancelled_by_user"_s));
+        if (held != m_heldWrites.cend() && held->callId != callId && held->turn.lock() != m_turn) {
+            const QString replaced = held->callId;
+            m_broker->decide(replaced, ToolJSON::statusOnly(u"cancelled_by_user"_s));
+            report([&] { m_sink->withdrawn ? m_sink->withdrawn(replaced) : void(); });
+        }
         m_heldWrites.insert(name, HeldWrite{callId, m_turn});
         QString decision;
+        bool expired = false;
         try {
             decision = co_await m_broker->hold(callId);
         } catch (...) {
             if (auto current = m_heldWrites.constFind(name);
                 current != m_heldWrites.cend() && current->callId == callId)
                 m_heldWrites.erase(current);
-            throw;
+            if (!isHoldTimeout(std::current_exception())) {
+                report([&] { m_sink->withdrawn ? m_sink->withdrawn(callId) : void(); });
+                throw;
+            }
+            expired = true;
+        }
+        if (expired) {
+            // Past the hold nothing can be written any more; the model reads why, and the
+            // turn goes on.
+            const ToolCallFailure failure(holdExpiredMessage());
+            report([&] { m_sink->failed ? m_sink->failed(callId, failure.message) : void(); });
+            m_turn->record(callId, name, call.key, call.subject, failure.json);
+            ToolDispatchResult answered{failure.json, ToolDispatchResult::Outcome::failed};
+            co_return answered;
         }
         if (auto current = m_heldWrites.constFind(name);
             current != m_heldWrites.cend() && current->callId == callId)
@@ -461,6 +478,12 @@ QCoro::Task<ToolDispatchResult> AssistantToolDispatcher::dispatch(QString callId
     m_turn->record(callId, name, call.key, call.subject, ToolDispatchResult::invalidArguments().json);
     ToolDispatchResult invalid = ToolDispatchResult::invalidArguments();
     co_return invalid;
+}
+
+const QString& AssistantToolDispatcher::holdExpiredMessage() {
+    static const QString message =
+        u"No decision within 10 minutes, so nothing was saved. Ask before proposing it again."_s;
+    return message;
 }
 
 QString AssistantToolDispatcher::appendAssumed(const QString& text, const QStringList& assumptions) {

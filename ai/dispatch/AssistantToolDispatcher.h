@@ -67,7 +67,12 @@ public:
         std::function<void(const QString& callId, const ToolCardLabel& label)> labelled;
         std::function<void(const QString& callId, const std::optional<QString>& into)> folded;
         std::function<void(const QString& callId, const ToolPresentation& presentation)> presented;
+        // A held write that stopped waiting without the person's decision (replaced by a
+        // later proposal, or its turn stopped): its card is no longer live.
+        std::function<void(const QString& callId)> withdrawn;
     };
+    // What the model reads, and the card says, when a held write waited past its hold.
+    static const QString& holdExpiredMessage();
 
     static std::shared_ptr<AssistantToolDispatcher>
     create(std::shared_ptr<AssistantAPI> api, WorkspaceProvider workspace, const QList<BridgedTool>& tools,

@@ -69,9 +69,16 @@ QCoro::Task<QList<T>> collectPages(Fetch fetch) {
 
 } // namespace
 
-OrvaneAssistantAPI::OrvaneAssistantAPI(ServiceAPI service, std::optional<QString> teamKey)
+OrvaneAssistantAPI::OrvaneAssistantAPI(ServiceAPI service, TeamScope teamScope)
     : m_service(std::move(service))
-    , m_teamKey(std::move(teamKey)) {}
+    , m_teamScope(std::move(teamScope)) {}
+
+OrvaneAssistantAPI::OrvaneAssistantAPI(ServiceAPI service, std::optional<QString> teamKey)
+    : OrvaneAssistantAPI(std::move(service), TeamScope([teamKey] { return teamKey; })) {}
+
+std::optional<QString> OrvaneAssistantAPI::teamKey() const {
+    return m_teamScope ? m_teamScope() : std::nullopt;
+}
 
 QCoro::Task<QList<IssueListItem>> OrvaneAssistantAPI::listIssues(IssueListQuery query) {
     co_return co_await m_service.issues().listIssues(std::move(query));
@@ -122,7 +129,7 @@ QCoro::Task<SearchResultsPage> OrvaneAssistantAPI::search(QString query, QList<S
 QCoro::Task<QList<Project>> OrvaneAssistantAPI::listProjects(std::optional<QString> teamKey,
                                                              CancellationToken cancel) {
     return collectPages<Project>(
-        [service = m_service, team = teamKey ? teamKey : m_teamKey, cancel](OffsetPage page) {
+        [service = m_service, team = teamKey ? teamKey : this->teamKey(), cancel](OffsetPage page) {
             return service.planning().listProjects(std::nullopt, team, false, std::nullopt, false, false,
                                                    page, cancel);
         });
@@ -176,7 +183,7 @@ QCoro::Task<InitiativeUpdate> OrvaneAssistantAPI::postInitiativeUpdate(QString i
 QCoro::Task<QList<Cycle>> OrvaneAssistantAPI::listCycles(std::optional<QString> teamKey,
                                                          CancellationToken cancel) {
     return collectPages<Cycle>(
-        [service = m_service, team = teamKey ? teamKey : m_teamKey, cancel](OffsetPage page) {
+        [service = m_service, team = teamKey ? teamKey : this->teamKey(), cancel](OffsetPage page) {
             return service.planning().listCycles(std::nullopt, team, page, cancel);
         });
 }

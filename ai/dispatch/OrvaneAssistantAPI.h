@@ -12,8 +12,15 @@ namespace orvane {
 // and converted before anything is sent.
 class OrvaneAssistantAPI : public AssistantAPI {
 public:
-    // `teamKey`: the one team the person narrowed the workspace to; none for all teams.
+    // The one team the person narrowed the workspace to now; none for all teams.
+    using TeamScope = std::function<std::optional<QString>()>;
+    // `teamScope` is read at each listing, so the listings follow the sidebar's scope.
+    OrvaneAssistantAPI(ServiceAPI service, TeamScope teamScope);
+    // A scope fixed for the object's life.
     OrvaneAssistantAPI(ServiceAPI service, std::optional<QString> teamKey);
+
+    // The team project and cycle listings default to now; none for all teams.
+    std::optional<QString> teamKey() const;
 
     static constexpr qint64 pageSize = 100;
     static constexpr int maxPages = 10;
@@ -96,7 +103,7 @@ public:
 
 private:
     ServiceAPI m_service;
-    std::optional<QString> m_teamKey;
+    TeamScope m_teamScope;
     DeviceRecording m_recording;
 };
 

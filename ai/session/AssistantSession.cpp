@@ -79,9 +79,16 @@ AssistantSession::~AssistantSession() {
 }
 
 std::optional<QString> AssistantSession::pendingCallId() const {
-    if (!m_pendingCard)
+    if (m_pendingCards.isEmpty())
         return std::nullopt;
-    return m_pendingCard->callId;
+    return m_pendingCards.last().callId;
+}
+
+QStringList AssistantSession::pendingCallIds() const {
+    QStringList ids;
+    for (const PendingToolCard& pending : m_pendingCards)
+        ids.append(pending.callId);
+    return ids;
 }
 
 std::optional<QString> AssistantSession::conversationLengthNotice() const {
@@ -328,7 +335,7 @@ QCoro::Task<void> AssistantSession::flushPendingWork() {
 
 QCoro::Task<void> AssistantSession::teardownConversation() {
     ++m_generation;
-    m_pendingCard.reset();
+    m_pendingCards.clear();
     m_deferredPatches.clear();
     m_foldedCallIds.clear();
     m_needsRecap = false;
@@ -733,7 +740,7 @@ void AssistantSession::armDeadline() {
 }
 
 QCoro::Task<void> AssistantSession::handleDeadline(qint64 serial) {
-    if (serial != m_turnSerial || !m_turnInFlight || m_pendingCard)
+    if (serial != m_turnSerial || !m_turnInFlight || !m_pendingCards.isEmpty())
         co_return;
     co_await stopTurn();
     changeTranscript([](AssistantTranscript& t) {
@@ -917,7 +924,9 @@ void AssistantSession::installSink() {
     sink.proposed = [self](const PendingToolCard& pending) {
         if (!self)
             return;
-        self->m_pendingCard = pending;
+        self->m_pendingCards.removeIf(
+            [&](const PendingToolCard& held) { return held.callId == pending.callId; });
+        self->m_pendingCards.append(pending);
         const QList<ConfirmLine> summary = pending.summary;
         self->patchCard(pending.callId, [summary](ToolCard& card) {
             card.isWrite = true;
@@ -936,6 +945,8 @@ void AssistantSession::installSink() {
     sink.failed = [self](const QString& callId, const QString& message) {
         if (!self)
             return;
+        // A write that waited past its hold fails here: it can no longer be applied.
+        self->m_pendingCards.removeIf([&](const PendingToolCard& held) { return held.callId == callId; });
         self->patchCard(callId, [message](ToolCard& card) {
             card.state = ToolCardState::failed;
             card.error = message;
@@ -955,6 +966,10 @@ void AssistantSession::installSink() {
         if (into)
             self->patchCard(*into, [](ToolCard& card) { card.repeats += 1; });
     };
+    sink.withdrawn = [self](const QString& callId) {
+        if (self)
+            self->withdrawPending(callId);
+    };
     sink.presented = [self](const QString& callId, const ToolPresentation& presentation) {
         if (!self || self->m_contextPolicy != AssistantContextPolicy::rolling)
             return;
@@ -971,20 +986,43 @@ void AssistantSession::patchCard(const QString& callId, std::function<void(ToolC
     changeTranscript([&](AssistantTranscript& t) { t.updateCard(callId, edit); });
 }
 
-void AssistantSession::applyPendingCard() {
-    enqueue([this] { return applyPending(); });
+void AssistantSession::applyPendingCard(const QString& callId) {
+    enqueue([this, callId] { return applyPending(callId); });
 }
 
-void AssistantSession::cancelPendingCard() {
-    enqueue([this] { return releasePendingCard(QStringLiteral("cancelled_by_user")); });
+void AssistantSession::cancelPendingCard(const QString& callId) {
+    enqueue([this, callId] { return resolvePending(callId, QStringLiteral("cancelled_by_user")); });
 }
 
-QCoro::Task<void> AssistantSession::applyPending() {
-    if (!m_pendingCard)
+std::optional<PendingToolCard> AssistantSession::takePending(const QString& callId) {
+    const auto found = std::find_if(m_pendingCards.begin(), m_pendingCards.end(),
+                                    [&](const PendingToolCard& held) { return held.callId == callId; });
+    if (found == m_pendingCards.end())
+        return std::nullopt;
+    PendingToolCard pending = *found;
+    m_pendingCards.erase(found);
+    // Only a call the broker still holds may write: one past its hold, stopped or replaced
+    // has already been answered, and the model was told nothing was saved.
+    if (!m_broker->pendingCallIds().contains(callId)) {
+        withdrawPending(callId);
+        return std::nullopt;
+    }
+    return pending;
+}
+
+void AssistantSession::withdrawPending(const QString& callId) {
+    m_pendingCards.removeIf([&](const PendingToolCard& held) { return held.callId == callId; });
+    const std::optional<ToolCard> card = m_transcript.card(callId);
+    if (card && card->state == ToolCardState::proposed)
+        patchCard(callId, [](ToolCard& edited) { edited.state = ToolCardState::cancelled; });
+}
+
+QCoro::Task<void> AssistantSession::applyPending(QString callId) {
+    const std::optional<PendingToolCard> taken = takePending(callId);
+    if (!taken)
         co_return;
     setApplyingWrite(true);
-    const PendingToolCard pending = *m_pendingCard;
-    m_pendingCard.reset();
+    const PendingToolCard pending = *taken;
     patchCard(pending.callId, [](ToolCard& card) { card.state = ToolCardState::running; });
     std::optional<ToolResult> result;
     std::exception_ptr failure;
@@ -1033,7 +1071,7 @@ QCoro::Task<void> AssistantSession::applyPending() {
         recordCompletedActions();
     } else {
         QString message;
-        QString json = ToolJSON::statusOnly(QStringLiteral("failed"));
+        QString json;
         try {
             std::rethrow_exception(failure);
         } catch (const ToolCallFailure& toolFailure) {
@@ -1042,6 +1080,9 @@ QCoro::Task<void> AssistantSession::applyPending() {
         } catch (...) {
             message = AssistantToolDispatcher::errorMessage(std::current_exception());
         }
+        // The model learns why nothing was saved, as the person does on the card.
+        if (json.isEmpty())
+            json = ToolCallFailure(message).json;
         patchCard(pending.callId, [message](ToolCard& card) {
             card.state = ToolCardState::failed;
             card.error = message;
@@ -1055,25 +1096,33 @@ QCoro::Task<void> AssistantSession::applyPending() {
         onSnapshotChange(snapshot());
 }
 
-QCoro::Task<void> AssistantSession::releasePendingCard(QString status) {
-    if (!m_pendingCard)
+QCoro::Task<void> AssistantSession::resolvePending(QString callId, QString status) {
+    const std::optional<PendingToolCard> pending = takePending(callId);
+    if (!pending)
         co_return;
-    const QString callId = m_pendingCard->callId;
-    m_pendingCard.reset();
     patchCard(callId, [](ToolCard& card) { card.state = ToolCardState::cancelled; });
     m_broker->decide(callId, ToolJSON::statusOnly(status));
     if (m_turnInFlight)
         armDeadline();
 }
 
-std::optional<PendingIssueDraft> AssistantSession::moveToComposer() {
-    if (!m_pendingCard || !m_pendingCard->composerDraft)
+QCoro::Task<void> AssistantSession::releasePendingCard(QString status) {
+    const QStringList ids = pendingCallIds();
+    for (const QString& callId : ids)
+        co_await resolvePending(callId, status);
+}
+
+std::optional<PendingIssueDraft> AssistantSession::moveToComposer(const QString& callId) {
+    const auto found = std::find_if(m_pendingCards.cbegin(), m_pendingCards.cend(),
+                                    [&](const PendingToolCard& held) { return held.callId == callId; });
+    if (found == m_pendingCards.cend() || !found->composerDraft)
         return std::nullopt;
-    const PendingToolCard pending = *m_pendingCard;
-    m_pendingCard.reset();
+    const std::optional<PendingToolCard> taken = takePending(callId);
+    if (!taken)
+        return std::nullopt;
+    const PendingToolCard pending = *taken;
     patchCard(pending.callId, [](ToolCard& card) { card.state = ToolCardState::cancelled; });
     auto broker = m_broker;
-    const QString callId = pending.callId;
     post([broker, callId] {
         broker->decide(callId, ToolJSON::statusOnly(QStringLiteral("moved_to_composer")));
     });

@@ -107,8 +107,11 @@ public:
     const QString& privacyLine() const { return m_privacyLine; }
     LanguageModelProviderID providerID() const { return m_providerID; }
     AssistantContextPolicy contextPolicy() const { return m_contextPolicy; }
-    bool hasPendingCard() const { return m_pendingCard.has_value(); }
+    bool hasPendingCard() const { return !m_pendingCards.isEmpty(); }
+    // The newest write that waits for the person; none when nothing waits.
     std::optional<QString> pendingCallId() const;
+    // Every write that waits for the person, oldest first.
+    QStringList pendingCallIds() const;
     // The "getting long" hint of a rolling chat.
     std::optional<QString> conversationLengthNotice() const;
 
@@ -125,11 +128,13 @@ public:
     void enqueue(std::function<QCoro::Task<void>()> work);
     QCoro::Task<void> stopTurn();
 
-    // Write cards.
-    void applyPendingCard();
-    void cancelPendingCard();
+    // Write cards. Each decision names the card's call: with several writes waiting, it
+    // decides that one only, and nothing when that call no longer waits.
+    void applyPendingCard(const QString& callId);
+    void cancelPendingCard(const QString& callId);
+    // Settles every waiting write with {"status": status} (a new message, a stop).
     QCoro::Task<void> releasePendingCard(QString status);
-    std::optional<PendingIssueDraft> moveToComposer();
+    std::optional<PendingIssueDraft> moveToComposer(const QString& callId);
 
     // Saving and restoring.
     AssistantSnapshot snapshot() const;
@@ -225,7 +230,14 @@ private:
     QCoro::Task<void> handleDeadline(qint64 serial);
     QCoro::Task<void> openDefaultHandle();
     QCoro::Task<void> teardownConversation();
-    QCoro::Task<void> applyPending();
+    QCoro::Task<void> applyPending(QString callId);
+    QCoro::Task<void> resolvePending(QString callId, QString status);
+    // Takes the call's waiting write out of the pending list; none when it no longer waits
+    // (decided, replaced, stopped or past its hold).
+    std::optional<PendingToolCard> takePending(const QString& callId);
+    // A waiting write whose hold ended without the person (replaced, stopped): its card
+    // stops being live and reads cancelled.
+    void withdrawPending(const QString& callId);
     QCoro::Task<Prepared> prepareRollingTurn(QString text, ToolGroupSet set);
     QCoro::Task<void> replayClarifiedCall(QString answer, AssistantTurn::Replay replay, ReplayPick pick);
     QCoro::Task<void> dispatchReplay(QString callId, QString name, QString arguments,
@@ -291,7 +303,7 @@ private:
     QHash<qint64, CancellationSource> m_requestStops;
     qint64 m_requestCount = 0;
     qint64 m_requestsStopped = 0; // how many times the requests were stopped
-    std::optional<PendingToolCard> m_pendingCard;
+    QList<PendingToolCard> m_pendingCards; // oldest first
     QHash<QString, QList<std::function<void(ToolCard&)>>> m_deferredPatches;
     QSet<QString> m_foldedCallIds;
     int m_idleTimer = 0;

@@ -29,7 +29,7 @@ AssistantToolSource AssistantToolSource::make(Kind kind, QList<BridgedTool> tool
 AssistantToolSource AssistantToolSource::native(std::shared_ptr<AssistantAPI> api) {
     AssistantToolSource source;
     source.kind = Kind::native();
-    source.tools = AssistantToolCatalogue::all();
+    source.tools = AssistantToolCatalogue::usable();
     source.groups = assistantToolGroups();
     source.core = AssistantToolCatalogue::core();
     source.maxGroups = 2;

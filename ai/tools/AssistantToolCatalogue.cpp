@@ -33,7 +33,23 @@ const QStringList& core() {
     return names;
 }
 
+bool hasOperation(const QString& name) {
+    return name != QLatin1StringView("capture_inquiry") &&
+           name != QLatin1StringView("edit_initiative_update");
+}
+
+QList<BridgedTool> usable() {
+    QList<BridgedTool> out;
+    for (const BridgedTool& tool : all()) {
+        if (hasOperation(tool.name))
+            out.append(tool);
+    }
+    return out;
+}
+
 bool isOffered(const BridgedTool& tool, const AssistantToolCapabilities& capabilities) {
+    if (!hasOperation(tool.name))
+        return false;
     if (tool.group == ToolGroup::invoices)
         return capabilities.offersInvoices();
     if (tool.name == QLatin1StringView("list_companies") ||

@@ -45,6 +45,11 @@ namespace AssistantToolCatalogue {
 const QList<BridgedTool>& all();
 // search_work, list_my_work, get_issue: offered with every set of groups.
 const QStringList& core();
+// False for an entry whose service operation this app does not have yet: applying it could
+// only fail, so it is never offered ("capture_inquiry", "edit_initiative_update").
+bool hasOperation(const QString& name);
+// The entries the assistant may call: every entry with an operation, in catalogue order.
+QList<BridgedTool> usable();
 // The core entries first, then the offered entries of the groups in catalogue order.
 QList<BridgedTool> tools(const ToolGroupSet& groups, const AssistantToolCapabilities& capabilities);
 bool isOffered(const BridgedTool& tool, const AssistantToolCapabilities& capabilities);

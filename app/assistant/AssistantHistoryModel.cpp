@@ -1,5 +1,7 @@
 #include "app/assistant/AssistantHistoryModel.h"
 
+#include <QDir>
+
 #include "ai/session/AssistantSession.h"
 
 #include <QUuid>
@@ -75,10 +77,26 @@ void AssistantHistoryModel::setError(std::optional<QString> error) {
     Q_EMIT errorChanged();
 }
 
+QString AssistantHistoryModel::recoveredTextKeptAt(const QString& keptAt) {
+    return recoveredText + QStringLiteral(" The old file was kept at ") + QDir::toNativeSeparators(keptAt) +
+           QLatin1Char('.');
+}
+
 void AssistantHistoryModel::noteRecovery() {
-    if (m_recoveryNotice || !m_store->recovery())
+    if (m_recoveryNoted)
         return;
-    m_recoveryNotice = recoveredText;
+    const std::optional<ChatHistoryStore::Recovery> recovery = m_store->recovery();
+    if (!recovery)
+        return;
+    m_recoveryNoted = true;
+    m_recoveryNotice = recoveredTextKeptAt(recovery->keptAt);
+    Q_EMIT recoveryNoticeChanged();
+}
+
+void AssistantHistoryModel::dismissRecoveryNotice() {
+    if (!m_recoveryNotice)
+        return;
+    m_recoveryNotice.reset();
     Q_EMIT recoveryNoticeChanged();
 }
 

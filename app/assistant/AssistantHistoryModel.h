@@ -36,6 +36,8 @@ public:
         QStringLiteral("That chat couldn’t be deleted. Try again.");
     static inline const QString recoveredText =
         QStringLiteral("Chat history couldn’t be read, so it was set aside and a new one started.");
+    // The notice with where the old file now lies.
+    static QString recoveredTextKeptAt(const QString& keptAt);
 
     explicit AssistantHistoryModel(std::shared_ptr<ChatHistoryStore> store, QObject* parent = nullptr);
     ~AssistantHistoryModel() override;
@@ -46,8 +48,10 @@ public:
     bool ready() const { return m_ready; }
     const std::optional<QString>& error() const { return m_error; }
     // Set once the history file could not be read and was moved aside for a fresh one; the
-    // panel says so. Stays for the life of the application.
+    // panel says so, with where the old file was kept, until the person dismisses it. Said
+    // once for the life of the application.
     const std::optional<QString>& recoveryNotice() const { return m_recoveryNotice; }
+    void dismissRecoveryNotice();
     // Chats whose save failed and that wait for the next chance to be written.
     qsizetype unsavedCount() const { return m_unsaved.size(); }
 
@@ -116,6 +120,7 @@ private:
     bool m_ready = false;
     std::optional<QString> m_error;
     std::optional<QString> m_recoveryNotice;
+    bool m_recoveryNoted = false;
     std::shared_ptr<ChatHistoryStore> m_store;
     QPointer<AssistantSession> m_session;
     std::optional<QString> m_scope;

@@ -168,10 +168,15 @@ std::shared_ptr<LanguageModelProvider> AssistantModel::makeProvider(const Settin
 
 AssistantSession* AssistantModel::makeNativeSession(AppServices* services,
                                                     std::shared_ptr<LanguageModelProvider> provider) {
-    std::optional<QString> teamKey;
-    if (services->workspace() && services->workspace()->teamScope())
-        teamKey = services->workspace()->teamScope()->key;
-    auto api = std::make_shared<OrvaneAssistantAPI>(services->api(), teamKey);
+    // The listings follow the sidebar's team scope as it is at each call, not as it was when
+    // the chat began: switching to all teams lists every team's projects and cycles.
+    QPointer<AppServices> scopeOwner(services);
+    auto api = std::make_shared<OrvaneAssistantAPI>(
+        services->api(), OrvaneAssistantAPI::TeamScope([scopeOwner]() -> std::optional<QString> {
+            if (!scopeOwner || !scopeOwner->workspace() || !scopeOwner->workspace()->teamScope())
+                return std::nullopt;
+            return scopeOwner->workspace()->teamScope()->key;
+        }));
     if (m_recording) {
         // The settings' recorder: its scanner and the readers it records from.
         DeviceRecordingModel* recorder = recording();

@@ -178,6 +178,8 @@ AssistantPanelView::AssistantPanelView(AssistantModel* assistant, AppModel* app,
         if (AssistantHistoryModel* history = model->history()) {
             connect(history, &AssistantHistoryModel::readyChanged, this, &AssistantPanelView::render);
             connect(history, &AssistantHistoryModel::errorChanged, this, &AssistantPanelView::render);
+            connect(history, &AssistantHistoryModel::recoveryNoticeChanged, this,
+                    &AssistantPanelView::render);
         }
     }
     connect(&OrvaneAppearance::instance(), &OrvaneAppearance::changed, this, [this] { update(); });
@@ -302,10 +304,14 @@ void AssistantPanelView::openLink(const QString& path) {
     m_router->push(*item);
 }
 
-void AssistantPanelView::openInComposer() {
+QLabel* AssistantPanelView::recoveryNoticeText() const {
+    return m_recoveryText;
+}
+
+void AssistantPanelView::openInComposer(const QString& callId) {
     if (!m_session)
         return;
-    const std::optional<PendingIssueDraft> draft = m_session->moveToComposer();
+    const std::optional<PendingIssueDraft> draft = m_session->moveToComposer(callId);
     if (!draft || !m_app || !m_app->services())
         return;
     const std::shared_ptr<WorkspaceStores>& stores = m_app->services()->stores();
@@ -448,6 +454,15 @@ QWidget* AssistantPanelView::buildChatPane() {
             m_assistant->setChatMode(AgentChatMode::native());
     });
     notices->addWidget(m_nativeNotice);
+    m_recoveryNotice = noticeRow(&m_recoveryText, &m_recoveryOK, m_notices);
+    m_recoveryNotice->setObjectName(QStringLiteral("AssistantRecoveryNotice"));
+    m_recoveryText->setColorSource([] { return OrvaneColor::warn(); });
+    m_recoveryText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    connect(m_recoveryOK, &QPushButton::clicked, this, [this] {
+        if (m_assistant && m_assistant->history())
+            m_assistant->history()->dismissRecoveryNotice();
+    });
+    notices->addWidget(m_recoveryNotice);
     layout->addWidget(m_notices);
 
     m_contextHint = new TokenLabel(
@@ -496,9 +511,9 @@ QWidget* AssistantPanelView::buildChatPane() {
                     if (self)
                         self->handleChip(chip);
                 },
-                [self] {
+                [self](const QString& callId) {
                     if (self)
-                        self->openInComposer();
+                        self->openInComposer(callId);
                 });
         },
         [](QWidget* view, const ChatRow& row) {
@@ -635,12 +650,15 @@ void AssistantPanelView::renderNotices() {
     const bool native = !mode.isAgent() && mode.notice.has_value();
     m_nativeNotice->setVisible(native);
     m_nativeText->setText(mode.notice.value_or(QString()));
-    m_notices->setVisible(agent || remote || native);
+    AssistantHistoryModel* history = m_assistant->history();
+    const std::optional<QString> recovery = history ? history->recoveryNotice() : std::nullopt;
+    m_recoveryNotice->setVisible(recovery.has_value());
+    m_recoveryText->setText(recovery.value_or(QString()));
+    m_notices->setVisible(agent || remote || native || recovery);
 
     const std::optional<QString> hint = m_session ? m_session->conversationLengthNotice() : std::nullopt;
     m_contextHint->setVisible(hint.has_value());
     m_contextHint->setText(hint.value_or(QString()));
-    AssistantHistoryModel* history = m_assistant->history();
     const std::optional<QString> error = history ? history->error() : std::nullopt;
     m_historyError->setVisible(error.has_value());
     m_historyError->setText(error.value_or(QString()));

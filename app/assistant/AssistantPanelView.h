@@ -53,7 +53,7 @@ public:
     // --- actions ---
     void handleChip(const ChatChip& chip);
     void openLink(const QString& path);
-    void openInComposer();
+    void openInComposer(const QString& callId);
 
     // --- state, for the window and tests ---
     Body body() const { return m_body; }
@@ -78,6 +78,9 @@ public:
     QWidget* noticesBlock() const { return m_notices; }
     QWidget* contextHintLabel() const { return m_contextHint; }
     QWidget* historyErrorLabel() const { return m_historyError; }
+    QWidget* recoveryNotice() const { return m_recoveryNotice; }
+    QLabel* recoveryNoticeText() const;
+    QPushButton* recoveryNoticeButton() const { return m_recoveryOK; }
     QWidget* suggestionsRow() const { return m_chips; }
 
 protected:
@@ -140,6 +143,9 @@ private:
     QPushButton* m_nativeOK = nullptr;
     TokenLabel* m_contextHint = nullptr;
     TokenLabel* m_historyError = nullptr;
+    QWidget* m_recoveryNotice = nullptr;
+    TokenLabel* m_recoveryText = nullptr;
+    QPushButton* m_recoveryOK = nullptr;
     ChatTranscriptView* m_transcript = nullptr;
     QVBoxLayout* m_contentLayout = nullptr;
     QWidget* m_emptyTexts = nullptr;

@@ -2,10 +2,24 @@
 
 #include <QLabel>
 
+#include "kit/app/Settings.h"
+#include "kit/platform/DefaultsSuite.h"
+
+#include "app/assistant/AssistantModel.h"
+#include "app/shell/AppModel.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 
 namespace orvane {
+
+bool aiEnabledIn(const AppModel* app) {
+    if (app && app->assistant())
+        return app->assistant()->enabled();
+    if (!app || !app->settings())
+        return true;
+    const DefaultsSuite& defaults = app->settings()->defaults();
+    return !defaults.contains(AssistantModel::enabledKey) || defaults.boolean(AssistantModel::enabledKey);
+}
 
 QLabel* settingsNote(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);

@@ -18,6 +18,7 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "kit/app/Settings.h"
+#include "kit/platform/DefaultsSuite.h"
 
 namespace orvane {
 
@@ -202,14 +203,33 @@ void ModelServerSection::showEvent(QShowEvent* event) {
 bool ModelServerSection::event(QEvent* event) {
     // Coming back to the application while nothing was found looks again: a server started
     // meanwhile is picked up.
-    if (event->type() == QEvent::WindowActivate && m_notFound && !m_looking)
+    if (event->type() == QEvent::WindowActivate && m_notFound && !m_looking && aiEnabledIn(m_app))
         lookForServers();
     return QGroupBox::event(event);
 }
 
 void ModelServerSection::scheduleCheck() {
-    if (m_shownOnce)
+    // With AI off no model server is contacted, even by a section left hidden on the page.
+    if (m_shownOnce && aiEnabledIn(m_app))
         checkConfiguredServer();
+}
+
+bool ModelServerSection::serverChosen() const {
+    if (!m_app || !m_app->settings())
+        return false;
+    const DefaultsSuite& defaults = m_app->settings()->defaults();
+    return defaults.contains(QStringLiteral("aiProvider")) ||
+           defaults.contains(usesLocalServer() ? QStringLiteral("localServerHost")
+                                               : QStringLiteral("ollamaHost"));
+}
+
+ModelServerDetector::Resolution
+ModelServerSection::keepingAChosenServer(ModelServerDetector::Resolution resolution) const {
+    // A server the person chose (a preset at its usual address too) is never replaced by one
+    // found elsewhere; that one is offered.
+    if (resolution.kind == ModelServerDetector::Resolution::Kind::adopt && serverChosen())
+        resolution.kind = ModelServerDetector::Resolution::Kind::offer;
+    return resolution;
 }
 
 QCoro::Task<void> ModelServerSection::checkConfiguredServer() {
@@ -219,10 +239,11 @@ QCoro::Task<void> ModelServerSection::checkConfiguredServer() {
     if (!m_notFound && !m_models)
         m_looking = true;
     render();
-    const ModelServerDetector::Resolution resolution =
+    const ModelServerDetector::Resolution found =
         co_await ModelServerDetector::resolveConfigured(configured, transport, usualServers);
     if (!self || generation != m_generation)
         co_return;
+    const ModelServerDetector::Resolution resolution = keepingAChosenServer(found);
     m_looking = false;
     m_offered.reset();
     using Kind = ModelServerDetector::Resolution::Kind;
@@ -257,10 +278,11 @@ QCoro::Task<void> ModelServerSection::lookForServers() {
     m_looking = true;
     render();
     const ModelServerDetector::Candidate configured{kind(), serverHost()};
-    const ModelServerDetector::Resolution resolution =
+    const ModelServerDetector::Resolution found =
         co_await ModelServerDetector::resolveConfigured(configured, transport, usualServers);
     if (!self || generation != m_generation)
         co_return;
+    const ModelServerDetector::Resolution resolution = keepingAChosenServer(found);
     m_looking = false;
     m_offered.reset();
     using Kind = ModelServerDetector::Resolution::Kind;

@@ -54,6 +54,9 @@ protected:
 
 private:
     bool usesLocalServer() const;
+    // Any server choice stored: the provider, or the address of the kind in use.
+    bool serverChosen() const;
+    ModelServerDetector::Resolution keepingAChosenServer(ModelServerDetector::Resolution resolution) const;
     ModelServerKind kind() const;
     QUrl serverHost() const;
     void render();

@@ -165,7 +165,7 @@ void RecommendedModelsSection::showEvent(QShowEvent* event) {
 QCoro::Task<void> RecommendedModelsSection::listServerModels() {
     QPointer<RecommendedModelsSection> self(this);
     const int generation = ++m_generation;
-    if (kind() == ModelServerKind::localServer) {
+    if (kind() == ModelServerKind::localServer || !aiEnabledIn(m_app)) {
         m_serverModels.reset();
         render();
         co_return;

@@ -31,7 +31,20 @@ bool trimmedOfSpacesIsEmpty(const QString& text) {
     return true;
 }
 
+const QString remoteText =
+    QStringLiteral("This server is not on this computer. Conversations go to it over the network.");
+
+// A server elsewhere over plain http: the chat crosses the network as it is.
+bool sendsInTheClear(const QUrl& host) {
+    return host.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 &&
+           OllamaHostPolicy::hostVerdict(host).kind == OllamaHostPolicy::Verdict::Kind::remote;
+}
+
 } // namespace
+
+const QString ServerAddressSection::plainHttpWarning =
+    QStringLiteral("The address uses plain http, so the chat is sent unencrypted: anyone on the network "
+                   "between can read it. Use HTTPS if the server offers it.");
 
 ServerAddressSection::ServerAddressSection(AppModel* app, QWidget* parent)
     : QGroupBox(parent)
@@ -99,10 +112,7 @@ ServerAddressSection::ServerAddressSection(AppModel* app, QWidget* parent)
     m_problemLabel->setObjectName(QStringLiteral("problem"));
     setLabelColor(m_problemLabel, OrvaneColor::bad());
     content->addWidget(m_problemLabel);
-    m_remoteNotice =
-        settingsNote(QStringLiteral("This server is not on this computer. Conversations go to it over "
-                                    "the network."),
-                     m_content);
+    m_remoteNotice = settingsNote(remoteText, m_content);
     m_remoteNotice->setObjectName(QStringLiteral("remoteNotice"));
     setLabelColor(m_remoteNotice, OrvaneColor::warn());
     content->addWidget(m_remoteNotice);
@@ -200,10 +210,12 @@ void ServerAddressSection::connectToAddress() {
         const QString host = verdict.url.host(QUrl::FullyDecoded);
         const QString title = QStringLiteral("Send conversations to ") +
                               (host.isEmpty() ? QStringLiteral("this server") : host) + QLatin1Char('?');
-        const QString message = QStringLiteral(
+        QString message = QStringLiteral(
             "That server is not on this computer. Everything the assistant reads — issue titles, names, tool "
             "results "
             "and what you type — would be sent to it. Pick this only for a server you run and trust.");
+        if (sendsInTheClear(verdict.url))
+            message += QLatin1Char(' ') + plainHttpWarning;
         if (confirmRemote && confirmRemote(title, message))
             useServer(verdict.url, true);
         return;
@@ -305,8 +317,10 @@ void ServerAddressSection::render() {
     m_problemLabel->setText(m_problem.value_or(QString()));
     m_problemLabel->setVisible(m_problem.has_value());
     const QUrl host = serverHost();
-    m_remoteNotice->setVisible(OllamaHostPolicy::hostVerdict(host).kind !=
-                               OllamaHostPolicy::Verdict::Kind::loopback);
+    const bool remote = OllamaHostPolicy::hostVerdict(host).kind != OllamaHostPolicy::Verdict::Kind::loopback;
+    m_remoteNotice->setVisible(remote);
+    m_remoteNotice->setText(sendsInTheClear(host) ? remoteText + QLatin1Char(' ') + plainHttpWarning
+                                                  : remoteText);
     m_usualPorts->setVisible(!ModelServerDetector::isUsualAddress(host));
     m_key->setPlaceholderText(m_hasKey ? QStringLiteral("Saved")
                                        : QStringLiteral("Only if the server asks for one"));

@@ -44,6 +44,8 @@ public:
 
     static inline const QString ollamaConfirmedKey = QStringLiteral("ollamaRemoteHostConfirmed");
     static inline const QString localServerConfirmedKey = QStringLiteral("localServerRemoteHostConfirmed");
+    // Added to the remote-server notice and question when the address is plain http.
+    static const QString plainHttpWarning;
 
 Q_SIGNALS:
     void stateChanged();

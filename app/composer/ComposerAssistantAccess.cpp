@@ -1,46 +1,35 @@
 #include "app/composer/ComposerAssistantAccess.h"
 
-#include "ai/providers/AssistantAvailability.h"
-#include "ai/providers/AssistantProviderFactory.h"
+#include "app/assistant/AssistantModel.h"
 #include "app/shell/AppModel.h"
 
 #include <QPointer>
 
 namespace orvane {
 
-namespace {
-
-struct Readiness {
-    std::shared_ptr<LanguageModelProvider> provider;
-    bool ready = false;
-    QList<std::pair<QPointer<QObject>, std::function<void()>>> watchers;
-};
-
-QCoro::Task<void> check(std::shared_ptr<Readiness> state) {
-    const ModelAvailability availability = co_await AssistantAvailability::check(state->provider);
-    state->ready = availability.isAvailable();
-    for (const auto& [receiver, changed] : std::as_const(state->watchers)) {
-        if (receiver)
-            changed();
-    }
-}
-
-} // namespace
-
 ComposerAssistant composerAssistant(AppModel* app) {
     ComposerAssistant assistant;
-    if (!app || !app->settings())
+    if (!app || !app->assistant())
         return assistant;
-    auto state = std::make_shared<Readiness>();
-    state->provider = AssistantProviderFactory::makeProvider(*app->settings());
-    if (!state->provider)
-        return assistant;
-    assistant.isModelReady = [state] { return state->ready; };
-    assistant.provider = [state] { return state->provider; };
-    assistant.watch = [state](QObject* receiver, std::function<void()> changed) {
-        state->watchers.append({QPointer<QObject>(receiver), std::move(changed)});
+    // The application's assistant, never a provider of the composer's own: with "Use AI" off it
+    // has no model ready, so the voice draft is not offered and nothing reaches a model server.
+    QPointer<AssistantModel> model(app->assistant());
+    assistant.isModelReady = [model] { return model && model->isReady(); };
+    assistant.provider = [model]() -> std::shared_ptr<LanguageModelProvider> {
+        if (!model || !model->isReady())
+            return nullptr;
+        return model->provider();
     };
-    check(state);
+    assistant.remoteHost = [model]() -> std::optional<QString> {
+        return model ? model->remoteServerHost() : std::nullopt;
+    };
+    assistant.watch = [model](QObject* receiver, std::function<void()> changed) {
+        if (!model)
+            return;
+        for (auto signal : {&AssistantModel::enabledChanged, &AssistantModel::availabilityChanged,
+                            &AssistantModel::providerChanged})
+            QObject::connect(model, signal, receiver, changed);
+    };
     return assistant;
 }
 

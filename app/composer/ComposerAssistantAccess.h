@@ -6,8 +6,8 @@ namespace orvane {
 
 class AppModel;
 
-// The composer's view of the assistant's model until the assistant panel owns one: the model
-// that the AI settings choose, ready once it has answered available.
+// The composer's view of the application's assistant: its model, ready while AI is on and the
+// model has answered available.
 ComposerAssistant composerAssistant(AppModel* app);
 
 } // namespace orvane

@@ -223,7 +223,7 @@ void ComposerView::buildForm() {
     m_voiceDraft = new QPushButton(OrvaneSymbols::icon(u"waveform.badge.mic"_s, OrvaneColor::textPrimary()),
                                    u"Describe the issue"_s);
     m_voiceDraft->setObjectName(u"VoiceDraftButton"_s);
-    m_voiceDraft->setToolTip(u"Say the whole issue; Orvane fills the form on this computer"_s);
+    m_voiceDraft->setToolTip(voiceDraftHelp(std::nullopt));
     connect(m_voiceDraft, &QPushButton::clicked, this, &ComposerView::startVoiceDraft);
     voice->addWidget(m_voiceDraft);
     m_understanding = new LoadingRow(u"Understanding\u2026"_s);
@@ -350,6 +350,8 @@ void ComposerView::render() {
         m_createMore->setChecked(m_model->createMore());
 
     m_voiceDraft->setVisible(m_assistant.isModelReady && m_assistant.isModelReady());
+    m_voiceDraft->setToolTip(
+        voiceDraftHelp(m_assistant.remoteHost ? m_assistant.remoteHost() : std::nullopt));
     m_voiceDraft->setEnabled(!m_model->extracting());
     m_understanding->setVisible(m_model->extracting());
     m_notesHolder->setVisible(!m_model->voiceNotes().isEmpty());
@@ -447,6 +449,13 @@ void ComposerView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+QString ComposerView::voiceDraftHelp(const std::optional<QString>& remoteHost) {
+    if (remoteHost)
+        return u"Say the whole issue; the words go to the model server at "_s + *remoteHost +
+               u", which fills the form"_s;
+    return u"Say the whole issue; Orvane fills the form on this computer"_s;
 }
 
 void ComposerView::startVoiceDraft() {

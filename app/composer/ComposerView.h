@@ -39,6 +39,8 @@ struct ComposerAssistant {
     };
     // Tells the window when readiness may have changed; the window passes its own refresh.
     std::function<void(QObject* receiver, std::function<void()> changed)> watch;
+    // The model server's host when it is not on this computer.
+    std::function<std::optional<QString>()> remoteHost;
 };
 
 // The new-issue composer: title, Markdown description, dictation and the whole issue spoken in
@@ -55,6 +57,8 @@ public:
     const std::shared_ptr<ComposerModel>& model() const { return m_model; }
     // The keyboard hint of the footer.
     static QString createHint();
+    // The voice draft's help: where the spoken words are understood.
+    static QString voiceDraftHelp(const std::optional<QString>& remoteHost);
 
     QLineEdit* titleField() const { return m_title; }
     QPlainTextEdit* descriptionField() const { return m_description; }

@@ -1,5 +1,7 @@
 #include "app/dictation/DictationModel.h"
 
+#include "app/assistant/AssistantModel.h"
+
 #include "app/shell/AppModel.h"
 #include "kit/app/Settings.h"
 #include "kit/speech/PocketSphinxBackend.h"
@@ -38,6 +40,12 @@ DictationModel* DictationModel::of(AppModel* app) {
         return existing;
     auto* model = new DictationModel(nullptr, DictationMicrophone(), app);
     model->setSettings(app->settings());
+    QPointer<AppModel> owner(app);
+    model->commandServerHost = [owner]() -> std::optional<QString> {
+        if (!owner || !owner->assistant())
+            return std::nullopt;
+        return owner->assistant()->remoteServerHost();
+    };
     return model;
 }
 

@@ -75,6 +75,9 @@ public:
 
     // Opens a dictation unless one is open.
     void start(DictationTarget target, DictationHost host, Mode mode, ResultHandler onResult);
+    // Where a spoken request (command mode) goes to be understood when that is not this
+    // computer: the model server's host, else none.
+    std::function<std::optional<QString>()> commandServerHost;
     // The explainer's "Allow microphone".
     void allowMicrophone();
     // The panel's "Try again": abandons a failed capture and starts a new one.

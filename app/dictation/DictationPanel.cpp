@@ -110,8 +110,14 @@ QString DictationPanel::explainerTitle(DictationModel::Mode mode) {
     return mode == DictationModel::Mode::command ? tr("Talk to Orvane") : tr("Dictate instead of typing");
 }
 
-QString DictationPanel::explainerMessage(DictationModel::Mode mode) {
+QString DictationPanel::explainerMessage(DictationModel::Mode mode,
+                                         const std::optional<QString>& remoteHost) {
     // There is no system prompt for the microphone on Linux; the default input is used.
+    if (mode == DictationModel::Mode::command && remoteHost)
+        return tr("Orvane turns your voice into text on this computer, then sends the words to the model "
+                  "server at %1 to understand them. Audio never leaves your computer, and nothing changes "
+                  "without your approval. Orvane will use your system’s default microphone next.")
+            .arg(*remoteHost);
     if (mode == DictationModel::Mode::command)
         return tr("Orvane listens and answers on this device with local models. Audio never leaves your "
                   "computer, and nothing changes without your approval. Orvane will use your system’s "
@@ -255,7 +261,8 @@ void DictationPanel::render() {
     switch (stage) {
     case DictationModel::Stage::explainer:
         m_explainerTitle->setText(explainerTitle(mode));
-        m_explainerMessage->setText(explainerMessage(mode));
+        m_explainerMessage->setText(
+            explainerMessage(mode, m_model->commandServerHost ? m_model->commandServerHost() : std::nullopt));
         m_screens->setCurrentWidget(m_explainer);
         break;
     case DictationModel::Stage::denied:

@@ -30,7 +30,9 @@ public:
     static QString elapsedText(double seconds);
     static QString stopTitle(DictationModel::Stage stage, DictationModel::Mode mode);
     static QString explainerTitle(DictationModel::Mode mode);
-    static QString explainerMessage(DictationModel::Mode mode);
+    // `remoteHost`: the model server a spoken request is sent to, when not this computer.
+    static QString explainerMessage(DictationModel::Mode mode,
+                                    const std::optional<QString>& remoteHost = std::nullopt);
 
     QPushButton* primaryButton() const;
     QPushButton* cancelButton() const;

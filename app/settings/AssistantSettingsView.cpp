@@ -46,16 +46,17 @@ AssistantSettingsView::AssistantSettingsView(AppModel* app, QWidget* parent)
     setObjectName(QStringLiteral("AssistantSettingsView"));
     checkAvailability = [this]() -> QCoro::Task<ModelAvailability> {
         QPointer<AppModel> app = m_app;
-        if (!app || !app->settings())
+        // With AI off no model server is asked anything.
+        if (!app || !app->settings() || !aiEnabledIn(app))
             co_return ModelAvailability::unavailable(ModelAvailability::UnavailableReason::unknown({}));
         // The assistant's own check, so the page shows what the assistant will use.
-        if (QPointer<AssistantModel> assistant = app->assistant(); assistant && assistant->enabled()) {
+        if (QPointer<AssistantModel> assistant = app->assistant()) {
             co_await assistant->refreshAvailability();
             if (assistant && assistant->availability()) {
                 const ModelAvailability availability = *assistant->availability();
                 co_return availability;
             }
-            if (!app || !app->settings())
+            if (!app || !app->settings() || !aiEnabledIn(app))
                 co_return ModelAvailability::unavailable(ModelAvailability::UnavailableReason::unknown({}));
         }
         auto provider = AssistantProviderFactory::makeProvider(*app->settings());
@@ -155,13 +156,7 @@ void AssistantSettingsView::reconfigureAssistant() {
 }
 
 bool AssistantSettingsView::aiEnabled() const {
-    if (m_app && m_app->assistant())
-        return m_app->assistant()->enabled();
-    if (!m_app || !m_app->settings())
-        return true;
-    const DefaultsSuite& defaults = m_app->settings()->defaults();
-    // Nothing stored means on.
-    return !defaults.contains(enabledKey) || defaults.boolean(enabledKey);
+    return aiEnabledIn(m_app);
 }
 
 void AssistantSettingsView::setAiEnabled(bool enabled) {
@@ -171,6 +166,9 @@ void AssistantSettingsView::setAiEnabled(bool enabled) {
         m_app->assistant()->setEnabled(enabled); // stores the switch and reconfigures
     else
         m_app->settings()->defaults().set(enabledKey, enabled);
+    // Turned on, the page learns whether the model answers; it was not asked while off.
+    if (enabled && m_shownOnce && !m_availability)
+        refreshAvailability();
     render();
 }
 
@@ -198,7 +196,7 @@ void AssistantSettingsView::showEvent(QShowEvent* event) {
 QCoro::Task<void> AssistantSettingsView::refreshAvailability() {
     QPointer<AssistantSettingsView> self(this);
     const int generation = ++m_generation;
-    if (!checkAvailability)
+    if (!checkAvailability || !aiEnabled())
         co_return;
     const ModelAvailability availability = co_await checkAvailability();
     if (!self || generation != m_generation)

@@ -1,6 +1,8 @@
 #include "design/views/MarkdownDocument.h"
 
 #include <QFont>
+#include <QHash>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -29,17 +31,103 @@ bool isOrderedStyle(QTextListFormat::Style style) {
     }
 }
 
+// The numbers of the ordered list items in the source, in order. Qt's reader keeps each item's
+// place in its list but drops the number a list starts at, so "3." after a paragraph would
+// read as 1 again. This scan follows the reader's rules closely enough for the common cases:
+// fenced code is skipped, a quote's markers are stripped, and a number other than 1 does not
+// interrupt a paragraph. Where its count disagrees with the reader's, it is not used.
+QList<int> orderedItemNumbers(const QString& markdown) {
+    static const QRegularExpression item(QStringLiteral("^( *)(\\d{1,9})[.)]( |\\t|$)"));
+    static const QRegularExpression quote(QStringLiteral("^ {0,3}> ?"));
+    QList<int> numbers;
+    QString fence;
+    bool previousBlank = true;
+    bool inList = false;
+    for (QString line : markdown.split(QLatin1Char('\n'))) {
+        line.replace(QLatin1Char('\t'), QStringLiteral("    "));
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        while (true) {
+            const QRegularExpressionMatch marker = quote.match(line);
+            if (!marker.hasMatch())
+                break;
+            line.remove(0, marker.capturedLength());
+        }
+        const QString trimmed = line.trimmed();
+        if (!fence.isEmpty()) {
+            if (trimmed.startsWith(fence))
+                fence.clear();
+            continue;
+        }
+        if (trimmed.startsWith(QLatin1String("```")) || trimmed.startsWith(QLatin1String("~~~"))) {
+            fence = trimmed.left(3);
+            previousBlank = false;
+            continue;
+        }
+        if (trimmed.isEmpty()) {
+            previousBlank = true;
+            continue;
+        }
+        const QRegularExpressionMatch match = item.match(line);
+        int indent = 0;
+        while (indent < line.size() && line.at(indent) == QLatin1Char(' '))
+            ++indent;
+        if (match.hasMatch() && (inList || indent < 4)) {
+            const int number = match.captured(2).toInt();
+            if (previousBlank || inList || number == 1) {
+                numbers.append(number);
+                inList = true;
+                previousBlank = false;
+                continue;
+            }
+        }
+        // After a blank line, text back at the margin ends the list.
+        if (previousBlank && indent < 2 && !trimmed.startsWith(QLatin1Char('-')) &&
+            !trimmed.startsWith(QLatin1Char('*')) && !trimmed.startsWith(QLatin1Char('+')))
+            inList = false;
+        previousBlank = false;
+    }
+    return numbers;
+}
+
+// The number each ordered list of the parsed document starts at, when the source says so.
+QHash<const QTextList*, int> listStarts(const QTextDocument& parsed, const QString& markdown) {
+    struct Item {
+        const QTextList* list;
+        int index;
+    };
+    QList<Item> items;
+    for (QTextBlock block = parsed.begin(); block != parsed.end(); block = block.next()) {
+        const QTextList* list = block.textList();
+        if (list && isOrderedStyle(list->format().style()))
+            items.append({list, list->itemNumber(block)});
+    }
+    QHash<const QTextList*, int> starts;
+    if (items.isEmpty())
+        return starts;
+    const QList<int> numbers = orderedItemNumbers(markdown);
+    if (numbers.size() != items.size())
+        return starts;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items[i].index == 0)
+            starts.insert(items[i].list, numbers[i]);
+    }
+    return starts;
+}
+
 // Where a block sits among the lists around it. Qt flattens nested lists into blocks that each
 // name their own list and its depth, so the chain of enclosing items is rebuilt as blocks pass.
 struct ListChain {
     std::vector<ListLevel> levels; // outermost first
+    QHash<const QTextList*, int> starts;
 
     void enterItem(const QTextBlock& block) {
         const QTextList* list = block.textList();
         const int indent = list->format().indent();
         while (!levels.empty() && levels.back().indent >= indent)
             levels.pop_back();
-        levels.push_back({indent, list->itemNumber(block) + 1, isOrderedStyle(list->format().style())});
+        levels.push_back({indent, starts.value(list, 1) + list->itemNumber(block),
+                          isOrderedStyle(list->format().style())});
     }
     // A further paragraph of a list item carries the item's depth as its own indent.
     void continueAt(int indent) {
@@ -79,6 +167,7 @@ MarkdownDocument::MarkdownDocument(const QString& markdown) {
     bool open = false;
     bool previousWasCode = false;
     ListChain lists;
+    lists.starts = listStarts(parsed, markdown);
 
     const auto close = [&] {
         if (!open)

@@ -93,11 +93,12 @@ QCoro::Task<ToolPlan> EditIssueCommentTool::plan(const Arguments& arguments,
 }
 
 QCoro::Task<ToolPlan> AttachLinkTool::plan(const Arguments& arguments, const AssistantToolContext& context) {
-    const auto issueId = co_await context.lookUpIssue(arguments.issue);
-    if (!issueId) {
+    const auto match = co_await context.resolveIssue(arguments.issue);
+    if (!match.isFound()) {
         ToolPlan ask = question(issueNotFound(arguments.issue));
         co_return ask;
     }
+    const Issue& issue = match.record().issue;
     const QUrl url(trimSpacesAndTabs(arguments.url), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != u"http"_s && scheme != u"https"_s) || url.host().isEmpty() ||
@@ -106,11 +107,11 @@ QCoro::Task<ToolPlan> AttachLinkTool::plan(const Arguments& arguments, const Ass
         co_return ask;
     }
     const QString title = nonBlank(arguments.title).value_or(url.host(QUrl::FullyEncoded));
-    const QString reference = arguments.issue.toUpper();
-    const QList<ConfirmLine> lines{{u"Issue"_s, reference, std::nullopt},
+    const QString reference = issue.identifier;
+    const QList<ConfirmLine> lines{{u"Issue"_s, issueLine(issue), std::nullopt},
                                    {u"Link"_s, title, truncateWithEllipsis(arguments.url, 80)}};
     auto api = context.api;
-    const QString id = *issueId;
+    const QString id = issue.id;
     const AddAttachmentLinkInput input{title, url.toString(QUrl::FullyEncoded)};
     ToolPlan::Execute execute = [api, id, reference, input]() {
         return attachLink(api, id, reference, input);

@@ -185,8 +185,7 @@ QCoro::Task<ToolPlan> UpdateIssueTool::plan(const Arguments& arguments, const As
     }
     const IssueDetail detail = match.record();
     const Issue& issue = detail.issue;
-    QList<ConfirmLine> lines{
-        {u"Issue"_s, issue.identifier + u" \u2014 "_s + truncateWithEllipsis(issue.title, 50), std::nullopt}};
+    QList<ConfirmLine> lines{{u"Issue"_s, issueLine(issue), std::nullopt}};
     UpdateIssueInput input;
     QStringList changed;
 
@@ -302,16 +301,19 @@ QCoro::Task<ToolPlan> UpdateIssueTool::plan(const Arguments& arguments, const As
 
 QCoro::Task<ToolPlan> AddIssueCommentTool::plan(const Arguments& arguments,
                                                 const AssistantToolContext& context) {
-    const auto issueId = co_await context.lookUpIssue(arguments.issue);
-    if (!issueId) {
-        ToolPlan ask = ToolPlan::clarify(ToolResult::issueNotFound(arguments.issue));
+    const auto match = co_await context.resolveIssue(arguments.issue);
+    if (!match.isFound()) {
+        ToolPlan ask = ToolPlan::clarify(*match.clarification());
         co_return ask;
     }
-    const QString reference = arguments.issue.toUpper();
-    const QList<ConfirmLine> lines{{u"Issue"_s, reference, std::nullopt},
+    // The card and the answer name the issue the reference resolved to, not the words the
+    // model passed.
+    const Issue& issue = match.record().issue;
+    const QString reference = issue.identifier;
+    const QList<ConfirmLine> lines{{u"Issue"_s, issueLine(issue), std::nullopt},
                                    {u"Comment"_s, truncateWithEllipsis(arguments.bodyMd, 200), std::nullopt}};
     auto api = context.api;
-    const QString id = *issueId;
+    const QString id = issue.id;
     const QString body = arguments.bodyMd;
     ToolPlan::Execute execute = [api, id, reference, body]() { return addComment(api, id, reference, body); };
     ToolPlan plan = ToolPlan::confirm(lines, execute);

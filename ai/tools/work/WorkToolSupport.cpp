@@ -58,6 +58,10 @@ QString nothingToChange(const QString& name) {
     return u"Nothing to change on "_s + name + u" \u2014 it already matches."_s;
 }
 
+QString issueLine(const Issue& issue) {
+    return issue.identifier + u" \u2014 "_s + truncateWithEllipsis(issue.title, 50);
+}
+
 JSONValue textArray(const QStringList& texts) {
     QList<JSONValue> values;
     for (const QString& text : texts)

@@ -32,6 +32,8 @@ ToolPlan question(const QString& text);
 QString unreadableDate(const QString& phrase);
 // "Nothing to change on … — it already matches."
 QString nothingToChange(const QString& name);
+// A card's "Issue" line for the issue a reference resolved to: "ENG-5 — Login page".
+QString issueLine(const Issue& issue);
 
 // A JSON array of texts.
 JSONValue textArray(const QStringList& texts);

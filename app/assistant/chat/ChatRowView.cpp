@@ -54,7 +54,7 @@ protected:
 } // namespace
 
 ChatRowView::ChatRowView(ChatRow row, AssistantSession* session, ChipHandler onChip,
-                         std::function<void()> onComposer, QWidget* parent)
+                         std::function<void(const QString& callId)> onComposer, QWidget* parent)
     : QWidget(parent)
     , m_row(std::move(row))
     , m_session(session)

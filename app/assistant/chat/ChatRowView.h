@@ -25,8 +25,8 @@ public:
     using ChipHandler = std::function<void(const ChatChip&)>;
 
     // `session` may be null (previews, tests): no retrieved results, inert confirm buttons.
-    ChatRowView(ChatRow row, AssistantSession* session, ChipHandler onChip, std::function<void()> onComposer,
-                QWidget* parent = nullptr);
+    ChatRowView(ChatRow row, AssistantSession* session, ChipHandler onChip,
+                std::function<void(const QString& callId)> onComposer, QWidget* parent = nullptr);
 
     const ChatRow& row() const { return m_row; }
     // The same row in a newer state; a row of another kind is rebuilt.
@@ -56,7 +56,7 @@ private:
     ChatRow m_row;
     QPointer<AssistantSession> m_session;
     ChipHandler m_onChip;
-    std::function<void()> m_onComposer;
+    std::function<void(const QString& callId)> m_onComposer;
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_content = nullptr;
     struct Results {

@@ -45,7 +45,7 @@ QPushButton* glassButton(const QString& text, bool prominent, QWidget* parent) {
 } // namespace
 
 ConfirmCardView::ConfirmCardView(ChatToolStep step, AssistantSession* session,
-                                 std::function<void()> onComposer, QWidget* parent)
+                                 std::function<void(const QString& callId)> onComposer, QWidget* parent)
     : QWidget(parent)
     , m_step(std::move(step))
     , m_session(session)
@@ -65,18 +65,20 @@ ConfirmCardView::ConfirmCardView(ChatToolStep step, AssistantSession* session,
     row->addStretch(1);
     m_apply = glassButton(tr("Apply"), true, actions);
     row->addWidget(m_apply);
-    // The card never disables its buttons: the session ignores a decision with nothing pending.
+    // The card never disables its buttons: the session ignores a decision for a call that no
+    // longer waits. Each decision names this card's call, never whichever write waits last.
     connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (m_session)
-            m_session->cancelPendingCard();
+        if (const auto call = callId(); call && m_session)
+            m_session->cancelPendingCard(*call);
     });
     connect(m_composer, &QPushButton::clicked, this, [this] {
+        // Without a session (a preview) the host is told with no call; it has nothing to move.
         if (m_onComposer)
-            m_onComposer();
+            m_onComposer(callId().value_or(QString()));
     });
     connect(m_apply, &QPushButton::clicked, this, [this] {
-        if (m_session)
-            m_session->applyPendingCard();
+        if (const auto call = callId(); call && m_session)
+            m_session->applyPendingCard(*call);
     });
 
     m_card = new ChatConfirmCard(m_step, actions, this);
@@ -90,6 +92,19 @@ void ConfirmCardView::setStep(ChatToolStep step) {
     m_step = std::move(step);
     m_card->setStep(m_step);
     rebuild();
+}
+
+std::optional<QString> ConfirmCardView::callId() const {
+    if (!m_session)
+        return std::nullopt;
+    for (const AssistantItem& item : m_session->items()) {
+        if (item.id != m_step.id)
+            continue;
+        if (const ToolCard* card = item.toolCardPointer())
+            return card->callId;
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 ConfirmCardView::Warning ConfirmCardView::warning(const ChatToolStep& step) {

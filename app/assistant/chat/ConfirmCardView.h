@@ -22,8 +22,9 @@ public:
     enum class Warning { none, goesToBuyer, changesExistingWork };
 
     // `session` may be null (previews): the buttons then do nothing.
-    ConfirmCardView(ChatToolStep step, AssistantSession* session, std::function<void()> onComposer,
-                    QWidget* parent = nullptr);
+    // `onComposer` is given the card's call.
+    ConfirmCardView(ChatToolStep step, AssistantSession* session,
+                    std::function<void(const QString& callId)> onComposer, QWidget* parent = nullptr);
 
     const ChatToolStep& step() const { return m_step; }
     void setStep(ChatToolStep step);
@@ -36,13 +37,15 @@ public:
     QPushButton* composerButton() const { return m_composer; }
     QPushButton* applyButton() const { return m_apply; }
     ChatConfirmCard* card() const { return m_card; }
+    // The tool call of the card's transcript item; none without a session or that item.
+    std::optional<QString> callId() const;
 
 private:
     void rebuild();
 
     ChatToolStep m_step;
     QPointer<AssistantSession> m_session;
-    std::function<void()> m_onComposer;
+    std::function<void(const QString& callId)> m_onComposer;
     Warning m_warning = Warning::none;
     QWidget* m_warningLine = nullptr;
     ChatConfirmCard* m_card = nullptr;

@@ -63,6 +63,7 @@ TEST_F(AssistantToolDispatcherTest, AReplacedProposalIsSettledAsCancelledAndDeci
     auto second = propose("w2", "create_project", R"({"name":"Atlas 2"})", replacement);
     ASSERT_TRUE(QTest::qWaitFor([&] { return old.has_value(); }, 5000));
     EXPECT_EQ(*old, (ToolDispatchResult{R"({"status":"cancelled_by_user"})", Outcome::cancelled}));
+    EXPECT_TRUE(log.lines.contains("withdrawn w1"));
     EXPECT_FALSE(replacement);
     // Applying the old card later touches nothing; the new card waits for its own decision.
     broker->decide("w1", R"({"status":"created"})");
@@ -72,6 +73,31 @@ TEST_F(AssistantToolDispatcherTest, AReplacedProposalIsSettledAsCancelledAndDeci
     broker->decide("w2", R"({"status":"created"})");
     ASSERT_TRUE(QTest::qWaitFor([&] { return replacement.has_value(); }, 5000));
     EXPECT_EQ(replacement->outcome, Outcome::applied);
+}
+
+TEST_F(AssistantToolDispatcherTest, AWritePastItsHoldIsAnsweredAsNotSavedAndAStoppedOneIsWithdrawn) {
+    std::optional<ToolDispatchResult> expired;
+    auto first = propose("w1", "create_project", R"({"name":"Atlas"})", expired);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.cards.size() == 1; }, 5000));
+    broker->resolve("w1", std::make_exception_ptr(ProviderError::toolHoldTimedOut()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return expired.has_value(); }, 5000));
+    const ToolCallFailure notSaved(AssistantToolDispatcher::holdExpiredMessage());
+    EXPECT_EQ(*expired, (ToolDispatchResult{notSaved.json, Outcome::failed}));
+    EXPECT_EQ(log.lines.last(), "failed w1 " + AssistantToolDispatcher::holdExpiredMessage());
+    EXPECT_TRUE(api->created.isEmpty());
+
+    bool stopped = false;
+    auto stop = [](std::shared_ptr<AssistantToolDispatcher> dispatcher, bool& stopped) -> QCoro::Task<void> {
+        try {
+            co_await dispatcher->dispatch("w2", "create_project", R"({"name":"Zeus"})");
+        } catch (const APIError& error) {
+            stopped = error.isCancelled();
+        }
+    }(dispatcher, stopped);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.cards.size() == 2; }, 5000));
+    broker->cancelAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stopped; }, 5000));
+    EXPECT_EQ(log.lines.last(), "withdrawn w2");
 }
 
 TEST_F(AssistantToolDispatcherTest, AmbiguousNamesAskOnceAndStoreTheReplay) {

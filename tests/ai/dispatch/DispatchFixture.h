@@ -144,6 +144,7 @@ struct SinkLog {
         s.presented = [this](const QString& id, const ToolPresentation&) {
             lines.append(QStringLiteral("presented ") + id);
         };
+        s.withdrawn = [this](const QString& id) { lines.append(QStringLiteral("withdrawn ") + id); };
         return s;
     }
 };

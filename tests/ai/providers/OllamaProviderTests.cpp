@@ -1,5 +1,7 @@
 #include "ai/providers/OllamaProvider.h"
 
+#include "ai/providers/OpenAICompatibleProvider.h"
+
 #include "tests/ai/providers/ProviderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +204,36 @@ TEST_F(OllamaProviderTest, ToolLoadingFollowsTheCatalogue) {
     EXPECT_EQ(make("QWEN3:8B")->toolLoading(), ToolLoading::grouped);
     EXPECT_EQ(make("mistral:7b")->toolLoading(), ToolLoading::everything);
     EXPECT_EQ(make("m")->serverContextTokens(), 16384);
+}
+
+TEST_F(OllamaProviderTest, ListingRequestsCarryTheJSONHeadersOfTheirServer) {
+    server.setHandler([](const test::RecordedRequest& request) {
+        if (request.path() == "/api/tags")
+            return ScriptedResponse::json(200, tags({"m"}));
+        if (request.path() == "/api/version")
+            return ScriptedResponse::json(200, R"({"version":"0.9.0"})");
+        return ScriptedResponse::json(200, R"({"data":[{"id":"m"}]})");
+    });
+    test::await(make("m")->checkAvailability());
+    LocalServerConfiguration local;
+    local.host = server.baseUrl();
+    test::await(OpenAICompatibleProvider::listModels(local, std::make_shared<NetworkOllamaTransport>()));
+
+    const struct {
+        const char* path;
+        QByteArray accept;
+    } expected[] = {{"/api/tags", "application/x-ndjson, application/json"},
+                    {"/api/version", "application/x-ndjson, application/json"},
+                    {"/v1/models", "text/event-stream, application/json"}};
+    ASSERT_EQ(server.requests().size(), 3);
+    for (qsizetype i = 0; i < 3; ++i) {
+        const test::RecordedRequest& request = server.requests()[i];
+        SCOPED_TRACE(expected[i].path);
+        EXPECT_EQ(request.method, "GET");
+        EXPECT_EQ(request.path(), expected[i].path);
+        EXPECT_EQ(request.header("Content-Type"), QByteArray("application/json"));
+        EXPECT_EQ(request.header("Accept"), expected[i].accept);
+    }
 }
 
 TEST_F(OllamaProviderTest, KeyTravelsToLoopbackAsBearer) {

@@ -25,6 +25,8 @@ protected:
     std::unique_ptr<AssistantSession> session;
     QStringList lookups;
     QStringList saves;
+    // When set, the note's write fails with this error.
+    std::optional<QString> saveFailure;
     QStringList picks;
     QList<AssistantSnapshot> snapshots;
 
@@ -45,6 +47,8 @@ protected:
         save.plan = [this](QString arguments) -> QCoro::Task<ToolPlan> {
             co_return ToolPlan::confirm({{"Title", noteSummary, std::nullopt}},
                                         [this, arguments]() -> QCoro::Task<ToolResult> {
+                                            if (saveFailure)
+                                                throw std::runtime_error(saveFailure->toStdString());
                                             saves.append(arguments);
                                             co_return ToolResult{R"({"id":"N-1"})", {}, std::nullopt};
                                         });
@@ -184,7 +188,7 @@ TEST_F(SessionTest, WriteWaitsForConfirmationThenApplies) {
     advance(60s);
     EXPECT_EQ(noticeCount(), 0);
 
-    session->applyPendingCard();
+    session->applyPendingCard("c1");
     settle();
     EXPECT_EQ(saves.size(), 1);
     card = session->transcript().card("c1");
@@ -195,7 +199,7 @@ TEST_F(SessionTest, WriteWaitsForConfirmationThenApplies) {
     EXPECT_TRUE(conversation()->toolResults.value("c1").contains("N-1"));
     EXPECT_EQ(session->checkpoint().completedActions, QStringList{"save_note — N-1"});
     // Applying again finds nothing.
-    session->applyPendingCard();
+    session->applyPendingCard("c1");
     settle();
     EXPECT_EQ(saves.size(), 1);
 }
@@ -212,6 +216,73 @@ TEST_F(SessionTest, NewMessageCancelsTheWaitingWrite) {
     EXPECT_TRUE(conversation()->toolResults.value("c1").contains("cancelled_by_user"));
     EXPECT_TRUE(saves.isEmpty());
     EXPECT_EQ(session->items().last().kind, user("never mind"));
+}
+
+TEST_F(SessionTest, TwoHeldWritesAreEachDecidedByTheirOwnCard) {
+    send("save two notes");
+    conversation()->callTool("c1", "save_note", R"({"title":"first"})");
+    conversation()->callTool("c2", "save_note", R"({"title":"second"})");
+    settle();
+    EXPECT_EQ(session->pendingCallIds(), (QStringList{"c1", "c2"}));
+
+    // Apply on the first card writes the first note, and only it.
+    session->applyPendingCard("c1");
+    settle();
+    EXPECT_EQ(saves, QStringList{R"({"title":"first"})"});
+    EXPECT_EQ(session->transcript().card("c1")->state, ToolCardState::applied);
+    EXPECT_EQ(session->transcript().card("c2")->state, ToolCardState::proposed);
+    EXPECT_EQ(session->pendingCallIds(), QStringList{"c2"});
+
+    // Cancel on the second card settles it; a late Apply of either does nothing.
+    session->cancelPendingCard("c2");
+    session->applyPendingCard("c2");
+    session->applyPendingCard("c1");
+    settle();
+    EXPECT_EQ(saves.size(), 1);
+    EXPECT_EQ(session->transcript().card("c2")->state, ToolCardState::cancelled);
+    EXPECT_EQ(conversation()->toolResults.value("c2"), R"({"status":"cancelled_by_user"})");
+    EXPECT_FALSE(session->hasPendingCard());
+}
+
+TEST_F(SessionTest, AHeldWriteThatEndsWithoutTheDecisionCannotWrite) {
+    // Past the hold: the model reads why, and the card no longer applies.
+    send("save a note");
+    conversation()->callTool("c1", "save_note", "{}");
+    settle();
+    session->broker()->resolve("c1", std::make_exception_ptr(ProviderError::toolHoldTimedOut()));
+    settle();
+    session->applyPendingCard("c1");
+    settle();
+    EXPECT_TRUE(saves.isEmpty());
+    EXPECT_FALSE(session->hasPendingCard());
+    const auto expired = session->transcript().card("c1");
+    EXPECT_EQ(expired->state, ToolCardState::failed);
+    EXPECT_EQ(expired->error, AssistantToolDispatcher::holdExpiredMessage());
+    EXPECT_EQ(conversation()->toolResults.value("c1"),
+              ToolCallFailure(AssistantToolDispatcher::holdExpiredMessage()).json);
+    EXPECT_FALSE(conversation()->toolFailures.contains("c1"));
+
+    // Stopped: the card reads cancelled, and a queued Apply finds nothing to write.
+    conversation()->callTool("c2", "save_note", R"({"title":"again"})");
+    settle();
+    ASSERT_EQ(session->pendingCallIds(), QStringList{"c2"});
+    session->reset();
+    session->applyPendingCard("c2");
+    settle();
+    EXPECT_TRUE(saves.isEmpty());
+    EXPECT_EQ(session->transcript().card("c2")->state, ToolCardState::cancelled);
+    EXPECT_FALSE(session->hasPendingCard());
+}
+
+TEST_F(SessionTest, AFailedWriteTellsTheModelWhy) {
+    saveFailure = "The disk is full.";
+    send("save a note");
+    conversation()->callTool("c1", "save_note", "{}");
+    settle();
+    session->applyPendingCard("c1");
+    settle();
+    EXPECT_EQ(session->transcript().card("c1")->error, "The disk is full.");
+    EXPECT_EQ(conversation()->toolResults.value("c1"), R"({"status":"failed","error":"The disk is full."})");
 }
 
 TEST_F(SessionTest, ClarificationAnswerReplaysTheHeldCall) {

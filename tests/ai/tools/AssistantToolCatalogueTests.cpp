@@ -1,3 +1,4 @@
+#include "ai/session/AssistantToolSource.h"
 #include "ai/tools/AssistantToolCatalogue.h"
 #include "ai/tools/ToolDefinitions.h"
 #include "tests/support/Await.h"
@@ -109,13 +110,26 @@ TEST(AssistantToolCatalogue, SelectionOrderAndCapabilityFilter) {
 TEST(AssistantToolCatalogue, GroupsFollowTableOrderAndAllSixGiveEverything) {
     const auto planningAndLookups =
         namesOf(AssistantToolCatalogue::tools(ToolGroupSet{G::lookups, G::planning}, Caps::baseline()));
-    ASSERT_EQ(planningAndLookups.size(), 23);
+    ASSERT_EQ(planningAndLookups.size(), 22);
     EXPECT_EQ(planningAndLookups[3], QStringLiteral("get_project_state"));
-    EXPECT_EQ(planningAndLookups[18], QStringLiteral("list_members"));
+    EXPECT_EQ(planningAndLookups[17], QStringLiteral("list_members"));
 
     const auto everything = AssistantToolCatalogue::tools(ToolGroupSet::assistant(), Caps::unrestricted());
-    ASSERT_EQ(everything.size(), 51);
-    EXPECT_EQ(namesOf(everything), namesOf(AssistantToolCatalogue::all()));
+    ASSERT_EQ(everything.size(), 49);
+    EXPECT_EQ(namesOf(everything), namesOf(AssistantToolCatalogue::usable()));
+}
+
+TEST(AssistantToolCatalogue, ToolsWithoutAnOperationAreNeitherOfferedNorCallable) {
+    const QStringList missing = {"capture_inquiry", "edit_initiative_update"};
+    const QStringList offered =
+        namesOf(AssistantToolCatalogue::tools(ToolGroupSet::assistant(), Caps::unrestricted()));
+    const QSet<QString> callable = AssistantToolSource::native(nullptr).toolNames();
+    for (const QString& name : missing) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(offered.contains(name));
+        EXPECT_FALSE(callable.contains(name));
+    }
+    EXPECT_EQ(callable.size(), 49);
 }
 
 TEST(AssistantToolCatalogue, ValidateDecodesTheArgumentRecord) {

@@ -11,8 +11,10 @@
 #include <QUuid>
 
 #include "ai/models/ModelServerDetector.h"
+#include "app/assistant/AssistantModel.h"
 #include "app/assistant/ModelServerSection.h"
 #include "app/assistant/ServerAddressSection.h"
+#include "app/composer/ComposerAssistantAccess.h"
 #include "app/settings/AssistantSettingsView.h"
 #include "app/shell/AppModel.h"
 #include "kit/app/Settings.h"
@@ -108,13 +110,16 @@ TEST_F(AISettingsTest, ASilentTypedInServerIsNeverReplacedButTheFoundOneIsOffere
     ASSERT_TRUE(QTest::qWaitFor([&] { return section.models() == QStringList{"qwen3-8b"}; }, 8000));
 }
 
-TEST_F(AISettingsTest, WithNoAddressTypedInAFoundServerIsTakenAtOnce) {
+TEST_F(AISettingsTest, WithNoServerChosenAFoundServerIsTakenAtOnce) {
     TestHttpServer lmStudio;
     serveOpenAIModels(lmStudio, R"({"id":"m"})");
     TestHttpServer silentUsual;
     serveNothing(silentUsual);
     settings->setAiProvider(AIProviderChoice::ollama);
     settings->setOllamaHost(silentUsual.baseUrl());
+    // Nothing stored: the address stands for the default one nobody chose.
+    settings->defaults().remove("aiProvider");
+    settings->defaults().remove("ollamaHost");
 
     ModelServerSection section(app.get());
     // The configured address is one of the usual ones here.
@@ -130,6 +135,59 @@ TEST_F(AISettingsTest, WithNoAddressTypedInAFoundServerIsTakenAtOnce) {
     EXPECT_FALSE(section.offered());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !section.looking() && section.models().has_value(); }, 8000));
     EXPECT_FALSE(needsModel);
+}
+
+TEST_F(AISettingsTest, AChosenPresetAtItsUsualAddressIsNeverReplacedButTheFoundOneIsOffered) {
+    TestHttpServer silentPreset;
+    serveNothing(silentPreset);
+    TestHttpServer ollama;
+    ollama.setHandler([](const test::RecordedRequest& request) {
+        if (request.path() == "/api/tags")
+            return ScriptedResponse::json(200,
+                                          R"({"models":[{"name":"qwen3:8b","model":"qwen3:8b","size":1}]})");
+        return ScriptedResponse::json(404, "{}");
+    });
+    // LM Studio (or llama.cpp, or Jan) chosen at what counts as its usual address.
+    settings->setAiProvider(AIProviderChoice::openAICompatible);
+    settings->setLocalServerHost(silentPreset.baseUrl());
+
+    ModelServerSection section(app.get());
+    section.usualServers = QList<ModelServerDetector::Candidate>{
+        {ModelServerKind::localServer, silentPreset.baseUrl()}, {ModelServerKind::ollama, ollama.baseUrl()}};
+    section.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section.offered().has_value(); }, 8000));
+    EXPECT_EQ(section.offered()->host, ollama.baseUrl());
+    EXPECT_EQ(settings->aiProvider(), AIProviderChoice::openAICompatible);
+    EXPECT_EQ(settings->localServerHost(), silentPreset.baseUrl());
+    EXPECT_EQ(settings->ollamaHost(), Settings::defaultOllamaHost());
+}
+
+TEST_F(AISettingsTest, WithAIOffNothingAsksAModelServer) {
+    TestHttpServer server;
+    server.setHandler([](const test::RecordedRequest&) {
+        return ScriptedResponse::json(200, R"({"models":[{"name":"m","model":"m","size":1}]})");
+    });
+    settings->setOllamaHost(server.baseUrl());
+    app->assistant()->setEnabled(false);
+    app->assistant()->configure(app->services());
+
+    // Settings › AI, the server section left on the page, and the composer's voice draft.
+    AssistantSettingsView page(app.get());
+    page.resize(700, 900);
+    page.show();
+    ModelServerSection section(app.get());
+    section.show();
+    settings->setOllamaHost(QUrl(server.baseUrl().toString() + "/"));
+    const ComposerAssistant composer = composerAssistant(app.get());
+    QTest::qWait(300);
+    EXPECT_FALSE(composer.isModelReady());
+    EXPECT_EQ(composer.provider(), nullptr);
+    EXPECT_FALSE(page.availability().has_value());
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    // Turned on, the page asks the chosen server.
+    page.findChild<QCheckBox*>("aiEnabled")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().isEmpty(); }, 8000));
 }
 
 TEST_F(AISettingsTest, NothingAnywhereShowsHelpAndAsksForAModel) {
@@ -197,6 +255,26 @@ TEST_F(AISettingsTest, ThePageFollowsTheSwitchAndTheChoiceOfModel) {
     EXPECT_GE(checks, 2);                                        // a new choice is checked again
 }
 
+TEST_F(AISettingsTest, ARemoteServerOverPlainHttpIsSaidToGetTheChatUnencrypted) {
+    const struct {
+        const char* host;
+        bool shown;
+        bool unencrypted;
+    } cases[] = {{"http://10.0.0.2:11434", true, true},
+                 {"https://models.example.com", true, false},
+                 {"http://localhost:11434", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        settings->setOllamaHost(QUrl(c.host));
+        ServerAddressSection section(app.get());
+        section.show();
+        section.setExpanded(true);
+        auto* notice = section.findChild<QLabel*>("remoteNotice");
+        EXPECT_EQ(notice->isVisibleTo(&section), c.shown);
+        EXPECT_EQ(notice->text().contains(ServerAddressSection::plainHttpWarning), c.unencrypted);
+    }
+}
+
 TEST_F(AISettingsTest, AnAddressIsCheckedConfirmedWhenRemoteAndItsKeyKept) {
     ServerAddressSection section(app.get());
     section.show();
@@ -217,10 +295,22 @@ TEST_F(AISettingsTest, AnAddressIsCheckedConfirmedWhenRemoteAndItsKeyKept) {
         asked.append(title);
         return false;
     };
+    QStringList messages;
+    section.confirmRemote = [&](const QString& title, const QString& message) {
+        asked.append(title);
+        messages.append(message);
+        return false;
+    };
     address->setText("http://10.0.0.2:11434");
     connectButton->click();
     EXPECT_EQ(asked, QStringList{"Send conversations to 10.0.0.2?"});
     EXPECT_EQ(settings->ollamaHost(), Settings::defaultOllamaHost());
+    // Plain http to another computer: the question says the chat goes unencrypted; https not.
+    address->setText("https://models.example.com");
+    connectButton->click();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].endsWith(ServerAddressSection::plainHttpWarning));
+    EXPECT_FALSE(messages[1].contains("unencrypted"));
 
     // A server on this computer on an unusual port is probed at once and taken for its kind.
     TestHttpServer server;

@@ -10,6 +10,7 @@
 #include "kit/cache/DiskCache.h"
 #include "kit/platform/DefaultsSuite.h"
 #include "kit/session/SessionStorage.h"
+#include "kit/workspace/WorkspaceStore.h"
 #include "tests/ai/session/FakeModel.h"
 #include "tests/kit/speech/FakeSpeech.h"
 #include "tests/support/Await.h"
@@ -186,14 +187,26 @@ TEST_F(AssistantHistoryModelTest, ADamagedHistoryFileIsSetAsideAndANewOneStarted
 
     bindAndWait();
     EXPECT_EQ(history.error(), std::nullopt);
-    EXPECT_EQ(history.recoveryNotice(), AssistantHistoryModel::recoveredText);
     EXPECT_TRUE(history.chats().isEmpty());
+    // The notice says where the old file was kept.
+    const QStringList kept = QDir(folder).entryList({"chats.sqlite3.damaged-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    const QString keptAt = QDir(folder).filePath(kept.first());
+    ASSERT_TRUE(history.recoveryNotice());
+    EXPECT_EQ(*history.recoveryNotice(), AssistantHistoryModel::recoveredTextKeptAt(keptAt));
+    EXPECT_TRUE(history.recoveryNotice()->contains(QDir::toNativeSeparators(keptAt)));
 
     // The window goes on working: the next chat is saved in the fresh file.
     session->onSnapshotChange(chatOf("Still here?", "Yes."));
     ASSERT_TRUE(QTest::qWaitFor([&] { return history.chats().size() == 1; }, 5000));
     EXPECT_EQ(stored().first().title, "Still here?");
-    EXPECT_EQ(QDir(folder).entryList({"chats.sqlite3.damaged-*"}, QDir::Files).size(), 1);
+
+    // Said once: dismissed, it does not come back with the next binding.
+    history.dismissRecoveryNotice();
+    EXPECT_EQ(history.recoveryNotice(), std::nullopt);
+    history.saveNow();
+    bindAndWait();
+    EXPECT_EQ(history.recoveryNotice(), std::nullopt);
 }
 
 // ---- the coordinator ---------------------------------------------------------------------
@@ -285,6 +298,25 @@ TEST_F(AssistantModelTest, ConfigureRebuildsOnlyWhenItsKeyChanges) {
     EXPECT_EQ(assistant->availability(), std::nullopt);
     EXPECT_EQ(assistant->provider(), provider);
     EXPECT_FALSE(suite->object(AssistantModel::enabledKey).toBool());
+}
+
+TEST_F(AssistantModelTest, TheToolsFollowTheSidebarsTeamScopeWithinOneChat) {
+    Team team;
+    team.id = "t1";
+    team.key = "ENG";
+    services()->workspace()->setTeamScope(team);
+    assistant->configure(services());
+    AssistantSession* session = assistant->session();
+    ASSERT_NE(session, nullptr);
+    const auto api = std::dynamic_pointer_cast<OrvaneAssistantAPI>(session->toolSource().api);
+    ASSERT_TRUE(api);
+    EXPECT_EQ(api->teamKey(), "ENG");
+
+    // "All teams": the same chat now lists every team's projects and cycles.
+    services()->workspace()->setTeamScope(std::nullopt);
+    assistant->configure(services());
+    EXPECT_EQ(assistant->session(), session);
+    EXPECT_EQ(api->teamKey(), std::nullopt);
 }
 
 // The chat road with the model's answers arriving in different orders: the availability

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -291,6 +292,46 @@ TEST_F(PanelTest, AProposedWriteShowsItsConfirmCard) {
     // A write waiting for its answer keeps the chat where it is.
     confirm->cancelButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !assistant->session()->hasPendingCard(); }, 3000));
+}
+
+TEST_F(PanelTest, EachConfirmCardDecidesItsOwnWrite) {
+    wake();
+    makePanel();
+    assistant->session()->send("Create two issues");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !model->conversations.isEmpty() && !model->last()->sent.isEmpty(); }, 3000));
+    model->last()->callTool("call-1", "create_issue", R"({"title":"Fix the gutter"})");
+    model->last()->callTool("call-2", "create_issue", R"({"title":"Paint the fence"})");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visible<ConfirmCardView>().size() == 2; }, 3000));
+    ConfirmCardView* first = visible<ConfirmCardView>().first();
+    EXPECT_EQ(first->callId(), "call-1");
+    first->cancelButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return assistant->session()->transcript().card("call-1")->state == ToolCardState::cancelled; },
+        3000));
+    EXPECT_EQ(assistant->session()->transcript().card("call-2")->state, ToolCardState::proposed);
+    EXPECT_EQ(assistant->session()->pendingCallIds(), QStringList{"call-2"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visible<ConfirmCardView>().size() == 1; }, 3000));
+    EXPECT_EQ(visible<ConfirmCardView>().first()->callId(), "call-2");
+}
+
+TEST_F(PanelTest, ADamagedHistoryIsSaidOnceWithWhereTheOldFileWasKept) {
+    QDir().mkpath(dir.path() + "/history");
+    QFile damaged(dir.path() + "/history/chats.sqlite3");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(8192, 'x'));
+    damaged.close();
+    wake();
+    makePanel();
+    const QStringList kept =
+        QDir(dir.path() + "/history").entryList({"chats.sqlite3.damaged-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    ASSERT_TRUE(panel->recoveryNotice()->isVisible());
+    EXPECT_TRUE(panel->recoveryNoticeText()->text().contains(
+        QDir::toNativeSeparators(dir.path() + "/history/" + kept.first())));
+    panel->recoveryNoticeButton()->click();
+    EXPECT_FALSE(panel->recoveryNotice()->isVisible());
+    EXPECT_FALSE(panel->noticesBlock()->isVisible());
 }
 
 TEST_F(PanelTest, ChipsSendFillAndOpenTheirPlace) {

@@ -58,9 +58,9 @@ protected:
     void TearDown() override { issues->releaseAll(); }
 
     // The composer as the main window opens it, shown.
-    ComposerView* open() {
+    ComposerView* open(ComposerAssistant assistant = {}) {
         router.openComposer();
-        view = new ComposerView(app.get(), &router, stores, router.composerSeedTitle(), ComposerAssistant{});
+        view = new ComposerView(app.get(), &router, stores, router.composerSeedTitle(), std::move(assistant));
         view->setAttribute(Qt::WA_DeleteOnClose);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
@@ -85,6 +85,25 @@ protected:
 };
 
 } // namespace
+
+TEST_F(ComposerViewTest, TheVoiceDraftSaysWhereTheWordsAreUnderstood) {
+    std::optional<QString> remote;
+    std::function<void()> refresh;
+    ComposerAssistant assistant;
+    assistant.isModelReady = [] { return true; };
+    assistant.remoteHost = [&] { return remote; };
+    assistant.watch = [&](QObject*, std::function<void()> changed) { refresh = std::move(changed); };
+    open(assistant);
+    ASSERT_TRUE(view->voiceDraftButton()->isVisible());
+    EXPECT_EQ(view->voiceDraftButton()->toolTip(),
+              "Say the whole issue; Orvane fills the form on this computer");
+    remote = "models.example.com";
+    ASSERT_TRUE(refresh);
+    refresh();
+    EXPECT_EQ(view->voiceDraftButton()->toolTip(),
+              "Say the whole issue; the words go to the model server at models.example.com, which fills "
+              "the form");
+}
 
 TEST_F(ComposerViewTest, CtrlReturnCreatesTheIssueListsItAndCloses) {
     open();

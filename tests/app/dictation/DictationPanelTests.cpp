@@ -26,6 +26,18 @@ TEST(DictationPanelTest, ElapsedTimeAndButtonTitles) {
     EXPECT_FALSE(DictationPanel::explainerMessage(Mode::dictate).contains("your phone"));
 }
 
+TEST(DictationPanelTest, ASpokenRequestSaysWhereItIsUnderstood) {
+    // On this computer by default; a model server elsewhere is named, and "local" is not claimed.
+    EXPECT_TRUE(DictationPanel::explainerMessage(Mode::command).contains("on this device"));
+    const QString remote = DictationPanel::explainerMessage(Mode::command, QStringLiteral("10.0.0.5"));
+    EXPECT_TRUE(remote.contains("model server at 10.0.0.5"));
+    EXPECT_FALSE(remote.contains("on this device"));
+    EXPECT_FALSE(remote.contains("local model"));
+    // Dictation alone never leaves the computer, wherever the model server is.
+    EXPECT_EQ(DictationPanel::explainerMessage(Mode::dictate, QStringLiteral("10.0.0.5")),
+              DictationPanel::explainerMessage(Mode::dictate));
+}
+
 class DictationWidgetsTest : public ::testing::Test {
 public:
     std::shared_ptr<test::ManualSpeechClock> clock = std::make_shared<test::ManualSpeechClock>();

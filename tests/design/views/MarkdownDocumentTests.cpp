@@ -65,6 +65,27 @@ TEST(MarkdownDocument, SplitsIntoBlocksByKind) {
         EXPECT_EQ(shapes(markdown), expected) << markdown.toStdString();
 }
 
+TEST(MarkdownDocument, OrderedListsStartAtTheirWrittenNumber) {
+    const QList<std::pair<QString, QList<int>>> cases = {
+        // A list continued after a paragraph goes on counting from its written number.
+        {"1. a\n2. b\n\nSo far so good.\n\n3. c\n4. d\n", {1, 2, 0, 3, 4}},
+        {"3. c\n4. d\n", {3, 4}},
+        // Markdown takes a list's first number only: the rest count on from it.
+        {"5. a\n5. b\n", {5, 6}},
+        {"1. a\n\nText.\n\n1. b\n", {1, 0, 1}},
+        // A number in a fenced block or inside a paragraph starts no list.
+        {"```\n7. code\n```\n\n2. x\n", {0, 2}},
+        {"Released in\n2024. Then:\n\n1. a\n", {0, 1}},
+        {"> 4. quoted\n> 5. more\n", {0, 0}},
+    };
+    for (const auto& [markdown, expected] : cases) {
+        QList<int> numbers;
+        for (const Shape& shape : shapes(markdown))
+            numbers.append(shape.kind == Kind::numbered ? shape.number : 0);
+        EXPECT_EQ(numbers, expected) << markdown.toStdString();
+    }
+}
+
 TEST(MarkdownDocument, KeepsOnlyOpenableLinksAndMarksTheirBlock) {
     const MarkdownDocument document("[a](https://x.org) [b](HTTP://x.org) [c](mailto:a@b.c)\n\n"
                                     "[d](ftp://x.org) and [e](orvane://go) and [f](relative/path)\n\nplain");

@@ -94,11 +94,11 @@ TEST_F(IssueLinkToolsTest, AttachOnlyPlainWebLinks) {
     const QString refused = "That isn\u2019t an http or https link I can attach.";
     check<AttachLinkTool>({
         {R"({"issue":"eng-1","title":" Spec ","url":"  https://example.com/spec?a=1 "})",
-         {"Issue: ENG-1", "Link: Spec [  https://example.com/spec?a=1 ]"},
+         {"Issue: ENG-1 \u2014 One", "Link: Spec [  https://example.com/spec?a=1 ]"},
          R"(addAttachmentLink i1 {"title":"Spec","url":"https://example.com/spec?a=1"})",
          R"j({"status":"attached","id":"ENG-1","title":"Spec (saved)"})j"},
         {R"({"issue":"ENG-1","title":"","url":"HTTP://Example.com"})",
-         {"Issue: ENG-1", "Link: example.com [HTTP://Example.com]"},
+         {"Issue: ENG-1 \u2014 One", "Link: example.com [HTTP://Example.com]"},
          R"(addAttachmentLink i1 {"title":"example.com","url":"http://example.com"})",
          R"j({"status":"attached","id":"ENG-1","title":"example.com (saved)"})j"},
         {R"({"issue":"ENG-1","title":"x","url":"ftp://example.com/f"})", {refused}, "", ""},

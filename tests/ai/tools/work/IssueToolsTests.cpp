@@ -181,7 +181,9 @@ TEST_F(IssueToolsTest, AddIssueComment) {
     known(makeIssue("i5", "ENG-5", "Login"));
     const QString long201 = QString(201, QChar('c'));
     const ToolPlan p = plan<AddIssueCommentTool>(R"({"issue":"eng-5","bodyMd":")" + long201 + R"(  "})");
-    EXPECT_EQ(cardLines(p), (QStringList{"Issue: ENG-5", "Comment: " + QString(199, QChar('c')) + "\u2026"}));
+    // The card names the issue the reference resolved to.
+    EXPECT_EQ(cardLines(p),
+              (QStringList{"Issue: ENG-5 \u2014 Login", "Comment: " + QString(199, QChar('c')) + "\u2026"}));
     const ToolResult result = apply(p);
     EXPECT_EQ(lastRequest(), "addComment i5 " + long201);
     EXPECT_EQ(result.json, R"({"status":"commented","id":"ENG-5"})");

@@ -165,7 +165,7 @@ TEST(ConfirmCardViewTest, WarningAndButtonsFollowTheStep) {
 
     int composed = 0;
     ConfirmCardView issue(withLabels({"Title"}, QStringLiteral("create_issue")), nullptr,
-                          [&] { ++composed; });
+                          [&](const QString&) { ++composed; });
     issue.show();
     EXPECT_TRUE(issue.composerButton()->isVisible());
     EXPECT_TRUE(issue.cancelButton()->isEnabled() && issue.applyButton()->isEnabled());
