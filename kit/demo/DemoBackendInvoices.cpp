@@ -1,6 +1,5 @@
 #include "kit/demo/DemoBackend.h"
 
-#include "design/helpers/DecimalAmount.h"
 #include "design/helpers/PageHelpers.h"
 #include "kit/demo/DemoData.h"
 #include "kit/workspace/RelativeDate.h"
@@ -33,11 +32,7 @@ void addSaturating(qint64& sum, qint64 amount) {
 
 // An invoice amount, carried in the currency's minor units, as money.
 QString money(const std::optional<QString>& minorUnits, const QString& currency) {
-    auto amount = minorUnits ? DecimalAmount::parse(*minorUnits) : std::nullopt;
-    if (!amount)
-        return QStringLiteral("\u2014");
-    amount->scale += currencyFractionDigits(currency.isEmpty() ? u"USD" : QStringView(currency));
-    return moneyDisplayText(amount->plainText(), currency.isEmpty() ? std::nullopt : std::optional(currency));
+    return minorUnitsDisplayText(minorUnits, currency.isEmpty() ? std::nullopt : std::optional(currency));
 }
 
 QString dayText(const std::optional<CalendarDay>& day) {
