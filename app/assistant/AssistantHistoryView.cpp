@@ -1,4 +1,5 @@
 #include "app/assistant/AssistantHistoryView.h"
+#include "kit/workspace/RelativeDate.h"
 
 #include "ai/session/AssistantSession.h"
 #include "app/assistant/AssistantHistoryModel.h"
@@ -169,13 +170,7 @@ AssistantHistoryView::AssistantHistoryView(AssistantHistoryModel* history, std::
 }
 
 QString AssistantHistoryView::dateText(const QDateTime& updatedAt) {
-    const QLocale locale = QLocale::system();
-    const QDateTime local = updatedAt.toLocalTime();
-    // The locale's short time without seconds (some locales' short form carries them).
-    QString time = locale.timeFormat(QLocale::ShortFormat);
-    time.remove(QRegularExpression(QStringLiteral("[.:]?s+")));
-    return locale.toString(local.date(), QStringLiteral("MMM d")) + QStringLiteral(", ") +
-           locale.toString(local.time(), time.trimmed());
+    return RelativeDate::dayAndTime(updatedAt, QLocale::system());
 }
 
 QList<ChatHistoryRowButton*> AssistantHistoryView::rowButtons() const {

@@ -6,7 +6,10 @@
 #include "api/crm/CompanyRecords.h"
 #include "api/crm/ContactRecords.h"
 #include "api/crm/DealRecords.h"
+#include "api/crm/DealStage.h"
+#include "api/crm/NoteRecords.h"
 #include "app/shell/MacRouter.h"
+#include "design/tokens/OrvaneEnums.h"
 
 #include <functional>
 #include <memory>
@@ -168,7 +171,8 @@ private:
     PageViewPicker* m_tabBar = nullptr;
 };
 
-// The page of one deal: its stage (which the person can move), value, links and follow-ups.
+// The page of one deal: its stage (which the person can move), value, people, projects and
+// notes, and the hand-off to the web page where quotes and invoices are made.
 class DealDetailView : public ClientRecordPage {
     Q_OBJECT
 public:
@@ -176,10 +180,18 @@ public:
                    QWidget* parent = nullptr);
 
     std::optional<Deal> deal() const;
+    // The projects of the fetched detail, in the service's order; none before it arrives.
+    QList<Project> projects() const;
+    // The deal's notes that are not archived, in the store's order.
+    QList<Note> notes() const;
+    // The pill's text and tone for the deal's stage, or for none.
+    static std::pair<QString, OrvaneTone> stagePill(const std::optional<DealStage>& stage);
     // Moves the deal to another stage; a failure is shown as a toast.
     void moveToStage(const QString& stageId);
     void startFollowUp();
     void startEditing();
+    // Opens the web page for a new invoice on the current server.
+    void openQuotesOnWeb();
 
 protected:
     bool hasRecord() const override { return deal().has_value(); }
@@ -191,6 +203,10 @@ protected:
 
 private:
     static QCoro::Task<void> runMove(QPointer<DealDetailView> self, QString stageId);
+    QWidget* buildHeader(const Deal& shown);
+    QWidget* buildFacts(const Deal& shown);
+    QWidget* buildProjects();
+    QWidget* buildNotes(const QList<Note>& list);
 };
 
 // The root page of the Deals section: the store's deals as a list of rows.

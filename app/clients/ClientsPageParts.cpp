@@ -49,6 +49,16 @@ bool openExternalLink(AppModel* app, const QUrl& url, const QStringList& allowed
     return true;
 }
 
+bool openServerPage(AppModel* app, const WebHandoff::WebPage& page) {
+    if (!app || !app->services())
+        return false;
+    const ServerEnvironment& environment = app->services()->environment();
+    const QUrl url = WebHandoff::url(page, environment);
+    if (!url.isValid() || !linkMatchesServer(url, environment))
+        return false;
+    return openExternalLink(app, url, {u"http"_s, u"https"_s});
+}
+
 std::optional<QUrl> mailtoURL(const QString& address) {
     if (address.isEmpty())
         return std::nullopt;

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "api/core/Cancellation.h"
+#include "kit/app/WebHandoff.h"
 #include "kit/stores/ClientViews.h"
 
 class QPainter;
@@ -34,6 +35,9 @@ const QStringList& externalLinkSchemes();
 // Opens `url` in the person's default application when its scheme is one of `allowedSchemes`;
 // otherwise does nothing. Returns whether it was handed on.
 bool openExternalLink(AppModel* app, const QUrl& url, const QStringList& allowedSchemes);
+// Opens a page of the service's web application in the browser, only when its address is on
+// the current server. Returns whether it was handed on.
+bool openServerPage(AppModel* app, const WebHandoff::WebPage& page);
 
 // "mailto:" before the address, when that forms a link.
 std::optional<QUrl> mailtoURL(const QString& address);

@@ -340,12 +340,7 @@ QString InvoiceDetailView::proposedFileName(const CustomerInvoice& invoice) {
 }
 
 void InvoiceDetailView::editOnWeb() {
-    if (!m_app || !m_app->services())
-        return;
-    const ServerEnvironment& environment = m_app->services()->environment();
-    const QUrl url = WebHandoff::url(WebHandoff::WebPage::invoiceEditor(m_id), environment);
-    if (url.isValid() && linkMatchesServer(url, environment))
-        ClientsPage::openExternalLink(m_app, url, {u"http"_s, u"https"_s});
+    ClientsPage::openServerPage(m_app, WebHandoff::WebPage::invoiceEditor(m_id));
 }
 
 QCoro::Task<void> InvoiceDetailView::downloadPDF() {

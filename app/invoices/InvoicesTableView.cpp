@@ -299,22 +299,23 @@ std::optional<QList<StatItem>> InvoicesTableView::statItems() const {
     const auto totals = m_invoices->totals().constFind(m_invoices->kind().wireValue());
     if (totals == m_invoices->totals().cend())
         return std::nullopt;
-    // The service sums each kind whatever the invoices' currencies: the figures name a currency
-    // only when every listed invoice is in the same one, and are plain numbers otherwise.
+    // The service sums each kind whatever the invoices' currencies: its figures are money only
+    // when every invoice they cover is in one currency. That is known once the whole list is
+    // here; before that, or when currencies mix, the figures would add unlike amounts.
+    if (m_invoices->nextCursor())
+        return std::nullopt;
     std::optional<QString> currency;
     for (const CustomerInvoice& invoice : m_invoices->invoices()) {
-        if (!currency) {
-            currency = invoice.currency;
-        } else if (*currency != invoice.currency) {
-            currency = QString();
-            break;
-        }
+        if (!(invoice.kind == m_invoices->kind()))
+            continue;
+        if (currency && *currency != invoice.currency)
+            return std::nullopt;
+        currency = invoice.currency;
     }
+    if (!currency || currency->isEmpty())
+        return std::nullopt;
     const auto figure = [&currency](const std::optional<QString>& amount) {
-        if (currency && !currency->isEmpty())
-            return invoiceMoney(amount, *currency);
-        const auto parsed = amount ? DecimalAmount::parse(*amount) : std::nullopt;
-        return parsed ? parsed->rounded(2).plainText() : u"\u2014"_s;
+        return invoiceMoney(amount, *currency);
     };
     return QList<StatItem>{{u"Outstanding"_s, figure(totals->outstanding), std::nullopt},
                            {u"Overdue"_s, figure(totals->overdue), std::nullopt},
@@ -369,12 +370,7 @@ void InvoicesTableView::syncEmptyState() {
 }
 
 void InvoicesTableView::openWeb(const WebHandoff::WebPage& page) {
-    if (!m_app || !m_app->services())
-        return;
-    const ServerEnvironment& environment = m_app->services()->environment();
-    const QUrl url = WebHandoff::url(page, environment);
-    if (url.isValid() && linkMatchesServer(url, environment))
-        ClientsPage::openExternalLink(m_app, url, {u"http"_s, u"https"_s});
+    ClientsPage::openServerPage(m_app, page);
 }
 
 } // namespace orvane

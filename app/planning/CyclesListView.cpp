@@ -20,6 +20,7 @@
 #include "design/views/TagView.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/CycleStore.h"
+#include "kit/workspace/RelativeDate.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <QAbstractListModel>
@@ -75,13 +76,12 @@ OrvaneTone statusTone(const CycleStatus& status) {
     }
 }
 
-QString shortDateTime(const QDateTime& instant) {
-    const QLocale locale;
-    return locale.toString(instant.toLocalTime().date(), u"MMM d"_s) + u", "_s +
-           locale.toString(instant.toLocalTime().time(), QLocale::ShortFormat);
-}
-
 } // namespace
+
+QString CyclesListView::dateLine(const Cycle& cycle, const QLocale& locale) {
+    return u"Starts "_s + RelativeDate::dayAndTime(cycle.startsAt, locale) + u" · Ends "_s +
+           RelativeDate::dayAndTime(cycle.endsAt, locale);
+}
 
 // One cycle per row, with its progress worked out when the row is drawn.
 struct CycleListRow {
@@ -199,9 +199,7 @@ public:
         painter->setPen(OrvaneColor::textTertiary());
         const QRect line(details.left(), main.bottom() + 2, details.width(), 18);
         painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                          painter->fontMetrics().elidedText(u"Starts "_s + shortDateTime(row.cycle.startsAt) +
-                                                                u" · Ends "_s +
-                                                                shortDateTime(row.cycle.endsAt),
+                          painter->fontMetrics().elidedText(CyclesListView::dateLine(row.cycle),
                                                             Qt::ElideRight, line.width()));
         painter->restore();
     }

@@ -2,6 +2,7 @@
 
 // Qt first: moc cannot parse <concepts>, which the coding headers pull in, before a Qt header.
 #include <QDialog>
+#include <QLocale>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -44,6 +45,8 @@ public:
     void newCycle();
     // A row came on screen: its issues load unless the store has them or a load runs.
     void rowShown(const QString& cycleId);
+    // The row's "Starts … · Ends …" line, to the minute.
+    static QString dateLine(const Cycle& cycle, const QLocale& locale = QLocale());
 
 private:
     void sync();

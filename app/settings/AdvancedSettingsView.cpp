@@ -52,10 +52,19 @@ QString AdvancedSettingsView::speechStatusText(SpeechAvailability availability) 
     return {};
 }
 
+QString AdvancedSettingsView::speechStatusText(SpeechAvailability availability,
+                                               MicrophoneAccess::Status microphone) {
+    // The microphone button's own words, so the two never disagree.
+    if (availability != SpeechAvailability::unsupported && microphone == MicrophoneAccess::Status::denied)
+        return QStringLiteral("Microphone access is off");
+    return speechStatusText(availability);
+}
+
 AdvancedSettingsView::AdvancedSettingsView(AppModel* app, MacRouter*, QWidget* parent)
     : QWidget(parent)
     , m_app(app) {
     speechAvailability = askDictation;
+    microphoneStatus = MicrophoneAccess::status;
     setObjectName(QStringLiteral("AdvancedSettingsView"));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0); // the settings window gives every page its margins
@@ -135,7 +144,8 @@ QCoro::Task<void> AdvancedSettingsView::readSpeechStatus() {
     }
     if (!self)
         co_return;
-    m_speechStatus = speechStatusText(availability);
+    m_speechStatus = speechStatusText(
+        availability, microphoneStatus ? microphoneStatus() : MicrophoneAccess::Status::undetermined);
     render();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/speech/MicrophoneAccess.h"
 #include "kit/speech/SpeechTypes.h"
 
 #include <QPointer>
@@ -25,12 +26,16 @@ public:
     // What the dictation engine says about itself.
     using SpeechAvailability = ::orvane::SpeechAvailability;
     static QString speechStatusText(SpeechAvailability availability);
+    // Dictation needs a microphone as well as a recogniser: without one it is not ready.
+    static QString speechStatusText(SpeechAvailability availability, MicrophoneAccess::Status microphone);
 
     explicit AdvancedSettingsView(AppModel* app, MacRouter* router = nullptr, QWidget* parent = nullptr);
     ~AdvancedSettingsView() override;
 
     // Asks the dictation engine; by default the offline recogniser that dictation uses.
     std::function<QCoro::Task<SpeechAvailability>()> speechAvailability;
+    // Whether the system offers a microphone; by default the system's audio inputs.
+    std::function<MicrophoneAccess::Status()> microphoneStatus;
 
     bool purged() const { return m_purged; }
     const std::optional<QString>& speechStatus() const { return m_speechStatus; }

@@ -431,6 +431,11 @@ void ActionDetailView::openSheet(bool reschedule) {
     buttons->addWidget(save);
     layout->addLayout(buttons);
     m_sheet = sheet;
+    // Escape and the window's close button finish the dialog without the Cancel button.
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        if (m_sheet == sheet)
+            cancelSheet();
+    });
     sheet->open();
 }
 

@@ -1,5 +1,7 @@
 #include "kit/demo/DemoData.h"
 
+#include "api/core/ClientInfo.h"
+
 #include <cmath>
 #include <QTimeZone>
 
@@ -322,10 +324,14 @@ const JSONValue& preferenceCapabilities() {
 const AccountSessionsResponse& sessions() {
     static const AccountSessionsResponse value = [] {
         AccountSessionsResponse response;
-        response.currentSessionId = QStringLiteral("sess-iphone");
+        // The current session is this computer, as the application describes itself.
+        response.currentSessionId = QStringLiteral("sess-this-computer");
         response.sessions = {
-            makeSession(QStringLiteral("sess-iphone"), date(-2), dateHours(-1), date(5),
-                        QStringLiteral("Orvane/0.1.0 (iPhone; iOS 26.0)"), true),
+            makeSession(QStringLiteral("sess-this-computer"), date(-2), dateHours(0), date(5),
+                        ClientInfo::current().userAgent(), true),
+            makeSession(QStringLiteral("sess-iphone"), date(-12), dateHours(-20), date(5),
+                        QStringLiteral("Orvane/%1 (iPhone; iOS 26.0)").arg(ClientInfo::current().version),
+                        false),
             makeSession(QStringLiteral("sess-chrome"), date(-30), date(-1), date(6),
                         QStringLiteral("Chrome on macOS"), false),
         };

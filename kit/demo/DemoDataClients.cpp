@@ -241,6 +241,15 @@ const QList<Company>& companies() {
         };
         list[0].domains = {QStringLiteral("quillhavencafe.example")};
         list[1].descriptionMd = QStringLiteral("Repeat client — third job with us.");
+        // A company's recent interactions are its people's, so its activity agrees with its strength.
+        for (Company& company : list) {
+            qint64 count = 0;
+            for (const Contact& contact : contacts()) {
+                if (contact.companyId == company.id)
+                    count += contact.recentInteractionCount.value_or(0);
+            }
+            company.recentInteractionCount = count;
+        }
         return list;
     }();
     return value;

@@ -68,15 +68,25 @@ IssueListItem issueFrom(const Seed& seed) {
     issue.assigneeId = seed.assignee;
     issue.creatorId = currentUserID;
     issue.projectId = seed.project;
-    issue.initiativeId = fallInitiativeID;
-    // The test is on the identifier, not on the status type.
+    // The issue's initiative is its project's: both projects are the initiative's jobs.
+    if (!seed.project.isEmpty())
+        issue.initiativeId = fallInitiativeID;
+    // Open work sits in the active cycle; finished work in the cycle it was finished in, so
+    // each cycle's progress counts it. The test is on the identifier, not on the status type.
     if (seed.status != StatusID::done && seed.status != StatusID::canceled)
         issue.cycleId = QStringLiteral("cycle-7");
     if (type &&
         (type->kind() == WorkflowStatusType::started || type->kind() == WorkflowStatusType::completed))
         issue.startedAt = date(1 - seed.createdDaysAgo);
-    if (type && type->kind() == WorkflowStatusType::completed)
+    if (type && type->kind() == WorkflowStatusType::completed) {
         issue.completedAt = hoursAgo(seed.updatedHoursAgo);
+        if (seed.status == StatusID::done) {
+            for (const Cycle& cycle : cycles()) {
+                if (cycle.startsAt <= *issue.completedAt && *issue.completedAt <= cycle.endsAt)
+                    issue.cycleId = cycle.id;
+            }
+        }
+    }
     if (type && type->kind() == WorkflowStatusType::canceled)
         issue.canceledAt = hoursAgo(seed.updatedHoursAgo);
     if (seed.due)
@@ -203,7 +213,7 @@ QList<Seed> seeds() {
          kitchen,
          {site},
          noDescription,
-         96,
+         360, // done in the previous cycle
          19},
         {9,
          QStringLiteral("Final walkthrough"),
@@ -314,6 +324,7 @@ const QList<Project>& projects() {
         kitchen.priority = IssuePriority::high;
         kitchen.leadId = currentUserID;
         kitchen.dealId = kitchenDealID;
+        kitchen.initiativeId = fallInitiativeID;
         kitchen.companyId = quillhavenCompanyID;
         kitchen.contactId = odileContactID;
         kitchen.startDate = day(-20);
@@ -336,6 +347,7 @@ const QList<Project>& projects() {
         repaint.priority = IssuePriority::medium;
         repaint.leadId = teammateID;
         repaint.dealId = repaintDealID;
+        repaint.initiativeId = fallInitiativeID;
         repaint.companyId = pennickCompanyID;
         repaint.contactId = corwinContactID;
         repaint.startDate = day(-6);

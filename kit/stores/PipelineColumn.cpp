@@ -44,13 +44,10 @@ std::optional<DecimalAmount> amountOf(const Deal& deal) {
     return amount;
 }
 
+// A deal without a currency is shown, and was made, in US dollars: it is summed with them.
 std::optional<QString> currencyOf(const Deal& deal) {
-    if (!deal.valueCurrency)
-        return std::nullopt;
-    QString code = deal.valueCurrency->trimmed().toUpper();
-    if (code.isEmpty())
-        return std::nullopt;
-    return code;
+    const QString code = deal.valueCurrency.value_or(QString()).trimmed().toUpper();
+    return code.isEmpty() ? QStringLiteral("USD") : code;
 }
 
 } // namespace

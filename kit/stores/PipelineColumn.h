@@ -10,8 +10,8 @@
 
 namespace orvane {
 
-// The summed value of a column's deals in one currency. Deals that name no currency are
-// summed under an absent currency.
+// The summed value of a column's deals in one currency. Deals that name no currency count in
+// US dollars, the currency they are shown in and new deals start with.
 struct CurrencyTotal {
     std::optional<QString> currency; // upper-cased code
     DecimalAmount amount;

@@ -1,5 +1,7 @@
 #include "kit/workspace/RelativeDate.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <limits>
 
@@ -64,6 +66,15 @@ qint64 daysSince(const QDateTime& date, const QDateTime& now) {
 
 QString absolute(const QDateTime& date, const QLocale& locale, const QTimeZone& zone) {
     return locale.toString(date.toTimeZone(zone), QStringLiteral("dddd, MMMM d"));
+}
+
+QString dayAndTime(const QDateTime& date, const QLocale& locale, const QTimeZone& zone) {
+    static const QRegularExpression seconds(QStringLiteral("[.:]?s+"));
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    time.remove(seconds);
+    const QDateTime local = date.toTimeZone(zone);
+    return locale.toString(local.date(), QStringLiteral("MMM d")) + QStringLiteral(", ") +
+           locale.toString(local.time(), time.trimmed());
 }
 
 QString dueDay(const CalendarDay& day, const QLocale& locale, const QTimeZone& zone) {

@@ -27,6 +27,11 @@ qint64 daysSince(const QDateTime& date, const QDateTime& now);
 QString absolute(const QDateTime& date, const QLocale& locale = QLocale(),
                  const QTimeZone& zone = QTimeZone::systemTimeZone());
 
+// Month, day and the locale's short time without seconds ("Mar 3, 9:30 AM", "Mar 3, 09:30"):
+// some locales' short time carries seconds, which a schedule does not need.
+QString dayAndTime(const QDateTime& date, const QLocale& locale = QLocale(),
+                   const QTimeZone& zone = QTimeZone::systemTimeZone());
+
 // Month and day of a due day ("Mar 20"), no year and no weekday.
 QString dueDay(const CalendarDay& day, const QLocale& locale = QLocale(),
                const QTimeZone& zone = QTimeZone::systemTimeZone());

@@ -3,6 +3,7 @@
 #include "app/clients/CompaniesTableView.h"
 #include "app/clients/ContactsTableView.h"
 #include "app/clients/ListEmptyTexts.h"
+#include "app/work/FollowUpFormSheet.h"
 #include "design/page/PageRow.h"
 #include "design/page/PageTable.h"
 #include "kit/demo/DemoData.h"
@@ -13,6 +14,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -171,22 +173,6 @@ TEST_F(ClientsPagesTest, ARecordPageShowsTheListedRecordAtOnceAndAnUnknownOneEnd
         2000));
 }
 
-TEST_F(ClientsPagesTest, ADealPageMovesItsDealToAnotherStage) {
-    await(stores->clients()->refresh());
-    const Deal deal = stores->clients()->deals().first();
-    QString target;
-    for (const DealStage& stage : stores->clients()->stages()) {
-        if (stage.id != deal.stageId && !stage.archivedAt)
-            target = stage.id;
-    }
-    ASSERT_FALSE(target.isEmpty());
-    DealDetailView page(deal.id, stores, app.get(), router.get());
-    ASSERT_EQ(page.shown(), ClientRecordPage::Shown::content);
-    page.moveToStage(target);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.deal() && page.deal()->stageId == target; }, 5000));
-    EXPECT_TRUE(toastTitles().isEmpty());
-}
-
 // Every label text under a widget, for what a tab shows.
 QStringList shownTexts(const QWidget* widget) {
     QStringList texts;
@@ -195,6 +181,144 @@ QStringList shownTexts(const QWidget* widget) {
             texts.append(label->text());
     }
     return texts;
+}
+
+// The visible row of `widget` that shows `text`.
+PageRow* rowShowing(QWidget* widget, const QString& text) {
+    for (PageRow* row : widget->findChildren<PageRow*>()) {
+        if (row->isVisibleTo(widget) && shownTexts(row).contains(text))
+            return row;
+    }
+    return nullptr;
+}
+
+// The text shown beside `key` in a details panel, or none.
+std::optional<QString> rowValue(const QWidget* widget, const QString& key) {
+    const QStringList texts = shownTexts(widget);
+    const qsizetype at = texts.indexOf(key);
+    return at >= 0 && at + 1 < texts.size() ? std::optional(texts.at(at + 1)) : std::nullopt;
+}
+
+TEST_F(ClientsPagesTest, ADealPageShowsItsPeopleOwnerInitiativeProjectsAndNotes) {
+    await(stores->clients()->refresh());
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    // The won deal: an initiative, a closing day and a project started from it.
+    DealDetailView won("deal-kitchen", stores, app.get(), router.get());
+    won.resize(1000, 1400);
+    won.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowValue(&won, "Initiative").has_value(); }, 5000))
+        << shownTexts(&won).join(" | ").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return won.projects().size() == 1; }, 5000));
+    const Deal kitchen = *won.deal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTexts(&won).contains("Kitchen remodel"); }, 2000));
+    const std::optional<QString> none;
+    const QList<std::pair<QString, std::optional<QString>>> rows{
+        {"Company", "Quillhaven Street Cafe"},
+        {"People", "Odile Brask"},
+        {"Owner", stores->workspace()->lookup().userName(DemoData::currentUserID)},
+        {"Initiative", "Fall bookings"},
+        {"Closed", RelativeDate::shortText(*kitchen.closedAt, now)},
+    };
+    for (const auto& [key, value] : rows)
+        EXPECT_EQ(rowValue(&won, key), value) << key.toStdString();
+    EXPECT_TRUE(shownTexts(&won).contains(won.projects().first().status.title()));
+    EXPECT_FALSE(won.findChild<QWidget*>("DealNotes")) << "no notes, no notes section";
+    PageRow* project = rowShowing(&won, "Kitchen remodel");
+    ASSERT_TRUE(project);
+    QTest::mouseClick(project, Qt::LeftButton, {}, project->rect().center());
+    ASSERT_EQ(router->path().size(), 1);
+    EXPECT_EQ(router->path().last(),
+              ContentSelection::of(ContentSelection::Kind::project, "project-kitchen"));
+
+    // An open deal: no initiative row, no closing day, no project yet, and its note.
+    DealDetailView open("deal-reception", stores, app.get(), router.get());
+    open.resize(1000, 1400);
+    open.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open.isLoaded(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTexts(&open).contains("Quote assumptions"); }, 2000));
+    EXPECT_FALSE(rowValue(&open, "Initiative"));
+    EXPECT_EQ(rowValue(&open, "Closed"), "\u2014");
+    EXPECT_TRUE(shownTexts(&open).contains("No projects started from this deal yet."));
+    PageRow* note = rowShowing(&open, "Quote assumptions");
+    ASSERT_TRUE(note);
+    QTest::mouseClick(note, Qt::LeftButton, {}, note->rect().center());
+    EXPECT_EQ(router->path().last(), ContentSelection::of(ContentSelection::Kind::note, "note-brackenfold"));
+
+    // Quotes and invoices are made on the web: the new-invoice page of this server.
+    for (QPushButton* button : open.findChildren<QPushButton*>()) {
+        if (button->isVisibleTo(&open) && button->text() == "Quotes and invoices on the web")
+            button->click();
+    }
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().host(), server.baseURL.host());
+    EXPECT_EQ(opened.first().path(), "/invoices/new");
+
+    DealDetailView missing("no-such-deal", stores, app.get(), router.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return missing.isLoaded(); }, 5000));
+    EXPECT_EQ(missing.shown(), ClientRecordPage::Shown::notFound);
+    EXPECT_TRUE(shownTexts(&missing).contains("Deal not found"));
+}
+
+TEST(DealStagePill, FollowsTheStageKind) {
+    const auto stage = [](const char* kind) {
+        DealStage stage;
+        stage.name = "Stage";
+        stage.kind = DealStageKind::fromWire(QString::fromLatin1(kind));
+        return std::optional(stage);
+    };
+    EXPECT_EQ(DealDetailView::stagePill(std::nullopt), std::pair(QString("No stage"), OrvaneTone::info));
+    EXPECT_EQ(DealDetailView::stagePill(stage("won")), std::pair(QString("Stage"), OrvaneTone::ok));
+    EXPECT_EQ(DealDetailView::stagePill(stage("lost")), std::pair(QString("Stage"), OrvaneTone::bad));
+    EXPECT_EQ(DealDetailView::stagePill(stage("open")), std::pair(QString("Stage"), OrvaneTone::info));
+    EXPECT_EQ(DealDetailView::stagePill(stage("paused")), std::pair(QString("Stage"), OrvaneTone::info));
+}
+
+TEST_F(ClientsPagesTest, TheFollowUpLaunchOptionOpensTheSheetOnceTheDealHasLoaded) {
+    await(stores->clients()->refresh());
+    LaunchOptions options;
+    options.sheet = "follow-up";
+    AppModel launched(options,
+                      AppModel::Parts{settings, std::make_shared<DiskCache>(server.id, appDir.path()),
+                                      std::make_shared<InMemorySessionStorage>()});
+    DealDetailView page("deal-deck", stores, &launched, router.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.sheet() != nullptr; }, 5000));
+    EXPECT_TRUE(page.isLoaded()) << "once the load has ended";
+    auto* sheet = qobject_cast<FollowUpFormSheet*>(page.sheet());
+    ASSERT_TRUE(sheet);
+    sheet->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page.sheet(); }, 2000));
+
+    // Without the option nothing opens.
+    DealDetailView plain("deal-deck", stores, app.get(), router.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plain.isLoaded(); }, 5000));
+    spinEventLoop(std::chrono::milliseconds(50));
+    EXPECT_FALSE(plain.sheet());
+}
+
+TEST_F(ClientsPagesTest, ADealPageMovesItsDealToAnyStageFromItsMenu) {
+    await(stores->clients()->refresh());
+    const Deal deal = stores->clients()->deals().first();
+    // An archived stage is still offered: every stage is listed, in the store's order.
+    QList<DealStage> stages = stores->clients()->stages();
+    ASSERT_GE(stages.size(), 2);
+    stages.last().archivedAt = QDateTime::currentDateTimeUtc();
+    stores->clients()->setStages(stages);
+    const QString target = stages.last().id;
+    ASSERT_NE(target, deal.stageId);
+    DealDetailView page(deal.id, stores, app.get(), router.get());
+    ASSERT_EQ(page.shown(), ClientRecordPage::Shown::content);
+    auto* move = page.findChild<QPushButton*>("MoveTo");
+    ASSERT_TRUE(move && move->menu());
+    QStringList offered;
+    for (QAction* action : move->menu()->actions())
+        offered.append(action->text());
+    QStringList names;
+    for (const DealStage& stage : stages)
+        names.append(stage.name);
+    EXPECT_EQ(offered, names);
+    move->menu()->actions().last()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.deal() && page.deal()->stageId == target; }, 5000));
+    EXPECT_TRUE(toastTitles().isEmpty());
 }
 
 // A company with ten recorded activities: with an actor, without one, and one who left.

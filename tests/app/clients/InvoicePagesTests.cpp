@@ -150,7 +150,7 @@ TEST_F(InvoicePagesTest, OfflineOffersRetryAndOnlyANotFoundSaysGone) {
     EXPECT_FALSE(stores->invoices()->detailFailure("invoice-elsewhere"));
 }
 
-TEST_F(InvoicePagesTest, TheFiguresNameACurrencyOnlyWhenEveryInvoiceIsInIt) {
+TEST_F(InvoicePagesTest, TheFiguresShowOnlyWhenEveryInvoiceIsInOneCurrency) {
     InvoicesTableView table(app.get(), router.get(), stores);
     const auto figures = [](const QString& outstanding, const QString& overdue, const QString& paid) {
         return QList<StatItem>{{"Outstanding", outstanding, std::nullopt},
@@ -162,9 +162,17 @@ TEST_F(InvoicePagesTest, TheFiguresNameACurrencyOnlyWhenEveryInvoiceIsInIt) {
     EXPECT_EQ(table.statStrip()->items(), *table.statItems());
     EXPECT_FALSE(table.statStrip()->isHidden());
 
+    // Mixed currencies: the service's sums add unlike amounts, so there is no strip.
     pdf->invoices.first().currency = "EUR";
     await(stores->invoices()->refresh());
-    EXPECT_EQ(table.statItems(), figures("1200.00", "0.00", "50.00"));
+    EXPECT_FALSE(table.statItems());
+    EXPECT_TRUE(table.statStrip()->isHidden());
+    // A quote in another currency does not count against the invoices' figures.
+    for (CustomerInvoice& invoice : pdf->invoices)
+        invoice.currency = invoice.kind == InvoiceKind::quote ? "EUR" : "GBP";
+    await(stores->invoices()->refresh());
+    EXPECT_EQ(table.statItems(),
+              figures(invoiceMoney("1200", "GBP"), invoiceMoney("0", "GBP"), invoiceMoney("50", "GBP")));
 
     // No totals for quotes: no strip.
     stores->invoices()->setKind(InvoiceKind::quote);
@@ -200,6 +208,31 @@ TEST_F(InvoicePagesTest, ThePdfIsWrittenWhereChosenAndANonPdfAnswerIsRefused) {
     EXPECT_EQ(proposed.size(), 1); // no file was asked for
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(toastTitles(), QStringList{"Download failed"});
+}
+
+// The demo's own back end, as the demo runs it.
+class DemoInvoicePagesTest : public WorkViewsFixture {
+protected:
+    void SetUp() override {
+        WorkViewsFixture::SetUp();
+        signIn();
+        await(stores->invoices()->refresh());
+    }
+};
+
+TEST_F(DemoInvoicePagesTest, DownloadingAPdfInTheDemoSavesTheInvoice) {
+    InvoiceDetailView page("invoice-deposit", stores, app.get(), router.get());
+    ASSERT_EQ(page.shown(), InvoiceDetailView::Shown::content);
+    QTemporaryDir out;
+    const QString path = out.filePath("INV-0001.pdf");
+    page.chooseFile = [&](const QString&) -> std::optional<QString> { return path; };
+    await(page.downloadPDF());
+    EXPECT_TRUE(toastTitles().isEmpty()) << toastTitles().join(", ").toStdString();
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_TRUE(bytes.contains("INV-0001"));
 }
 
 TEST_F(InvoicePagesTest, ThePaperStaysLightInTheDarkAppearance) {

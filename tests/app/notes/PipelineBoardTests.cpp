@@ -39,6 +39,7 @@ TEST(StageColumnTotals, AmountsInDifferentCurrenciesAreNeverAdded) {
         {{valued("a", "100", "USD"), valued("b", "50", "EUR"), valued("c", "1", "USD")}, "$101 + €50"},
         {{valued("a", std::nullopt, "EUR"), valued("b", "ten", "EUR")}, "€0"},
         {{valued("a", "300", std::nullopt)}, "$300"},
+        {{valued("a", "100", std::nullopt), valued("b", "50", "USD")}, "$150"},
     };
     for (const Case& c : cases) {
         PipelineColumn column;

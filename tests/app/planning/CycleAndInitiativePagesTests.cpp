@@ -295,8 +295,33 @@ TEST_F(PlanningPagesTest, TheCyclesListShowsEachCyclesProgress) {
     EXPECT_EQ(list->countText(), "3 cycles");
     ASSERT_TRUE(waitUntil([&] { return stores->cycles()->issuesByCycle().size() == 3; }))
         << "each row on screen loads its issues";
+    // The demo's finished work counts where it was finished: the closed cycle is done, the
+    // active one under way, the upcoming one not started.
+    QMap<QString, qint64> percents;
+    for (const Cycle& cycle : list->visibleCycles()) {
+        const CycleProgress progress =
+            CycleProgress::make(cycle, stores->cycles()->issuesByCycle().value(cycle.id),
+                                QDateTime::currentDateTimeUtc(), workspace->lookup());
+        percents.insert(cycle.status.wireValue(), progress.percent(progress.completed));
+    }
+    EXPECT_EQ(percents.value("completed"), 100);
+    EXPECT_GT(percents.value("active"), 0);
+    EXPECT_LT(percents.value("active"), 100);
+    EXPECT_EQ(percents.value("upcoming", -1), 0);
     stores->cycles()->setView(CycleView::upcoming);
     EXPECT_EQ(list->countText(), "1 cycle");
+}
+
+TEST(CyclesListText, TheDateLineGoesToTheMinuteWhateverTheLocale) {
+    Cycle cycle;
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    cycle.startsAt = QDateTime(QDate(2030, 3, 3), QTime(9, 30, 15), zone);
+    cycle.endsAt = QDateTime(QDate(2030, 3, 17), QTime(18, 5, 59), zone);
+    // The C locale's short time carries seconds; the line does not.
+    EXPECT_EQ(CyclesListView::dateLine(cycle, QLocale::c()), "Starts Mar 3, 09:30 \u00B7 Ends Mar 17, 18:05");
+    const QString us = CyclesListView::dateLine(cycle, QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_TRUE(us.startsWith("Starts Mar 3, 9:30")) << us.toStdString();
+    EXPECT_FALSE(us.contains(":15") || us.contains(":59")) << us.toStdString();
 }
 
 TEST_F(PlanningPagesTest, ACycleClosesFromItsPage) {

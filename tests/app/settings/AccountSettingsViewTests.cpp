@@ -267,6 +267,15 @@ TEST_F(AccountSettingsViewTest, DemoModeShowsTheDemoAccountWithoutTheService) {
     EXPECT_TRUE(fake->calls.isEmpty());
     EXPECT_EQ(view->profile(), DemoData::account());
     EXPECT_EQ(view->sessions(), DemoData::sessions());
+    // "This computer" names this computer, with the version the About page shows.
+    QStringList tagged;
+    for (QWidget* row : view->findChildren<QWidget*>("sessionRow")) {
+        if (row->findChild<QWidget*>("currentSessionTag"))
+            tagged.append(row->findChild<QLabel*>("sessionDevice")->text());
+    }
+    EXPECT_EQ(tagged, QStringList{app->services()->clientInfo().userAgent()});
+    EXPECT_TRUE(tagged.value(0).contains(app->services()->clientInfo().version));
+    EXPECT_FALSE(tagged.value(0).contains("iPhone"));
     EXPECT_EQ(one<QPushButton>(view.get(), "signOutButton")->text(), "Leave the demo");
     EXPECT_FALSE(one<QPushButton>(view.get(), "deleteAccountButton")->isEnabled());
     one<QLineEdit>(view.get(), "nameField")->setText(QStringLiteral("Someone else"));

@@ -58,6 +58,7 @@ TEST_F(AdvancedSettingsViewTest, ClearingTheCacheHappensOncePerShowing) {
 TEST_F(AdvancedSettingsViewTest, DictationStatusReadsCheckingUntilTheAnswer) {
     auto app = makeApp(ServerEnvironment::production());
     AdvancedSettingsView view(app.get());
+    view.microphoneStatus = [] { return MicrophoneAccess::Status::granted; };
     auto answer = std::make_shared<std::optional<AdvancedSettingsView::SpeechAvailability>>();
     view.speechAvailability = [answer]() -> QCoro::Task<AdvancedSettingsView::SpeechAvailability> {
         while (!*answer) {
@@ -78,9 +79,36 @@ TEST_F(AdvancedSettingsViewTest, DictationStatusReadsCheckingUntilTheAnswer) {
 
     // By default the offline recogniser answers; the setup installs it with its English model.
     AdvancedSettingsView plain(app.get());
+    plain.microphoneStatus = [] { return MicrophoneAccess::Status::granted; };
     plain.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return plain.speechStatus().has_value(); }, 5000));
     EXPECT_EQ(plain.speechStatus(), QStringLiteral("Ready"));
+}
+
+TEST_F(AdvancedSettingsViewTest, DictationIsNotReadyWithoutAMicrophone) {
+    using Availability = AdvancedSettingsView::SpeechAvailability;
+    using Microphone = MicrophoneAccess::Status;
+    const struct {
+        Availability availability;
+        Microphone microphone;
+        QString text;
+    } cases[] = {
+        {Availability::ready, Microphone::granted, "Ready"},
+        {Availability::ready, Microphone::denied, "Microphone access is off"},
+        {Availability::needsDownload, Microphone::denied, "Microphone access is off"},
+        {Availability::unsupported, Microphone::denied,
+         "On-device dictation isn\u2019t available on this device."},
+    };
+    auto app = makeApp(ServerEnvironment::production());
+    for (const auto& c : cases) {
+        AdvancedSettingsView view(app.get());
+        view.speechAvailability = [c]() -> QCoro::Task<Availability> { co_return c.availability; };
+        view.microphoneStatus = [c] { return c.microphone; };
+        view.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.speechStatus().has_value(); }, 2000));
+        EXPECT_EQ(view.speechStatus(), c.text);
+        EXPECT_EQ(view.findChild<QLabel*>("speechStatus")->text(), c.text);
+    }
 }
 
 TEST_F(AdvancedSettingsViewTest, WebPagesOpenUnderTheCurrentServer) {

@@ -65,6 +65,11 @@ TEST(LaunchOptions, ReadsTheKeysFromTheCommandLine) {
               std::numeric_limits<int>::max());
     EXPECT_EQ(read({"--OrvaneSnapshotDir", "/tmp/x"}).snapshotDir, "/tmp/x");
     EXPECT_FALSE(read({"--OrvaneSelfTestOutput", "/tmp/o"}).selfTest);
+    // The offline sign-in and sign-up preview.
+    EXPECT_TRUE(read({"--OrvaneOnboardingPreview", "yes"}).onboardingPreview);
+    EXPECT_TRUE(read({"--OrvaneOnboardingPreview=1"}).onboardingPreview);
+    EXPECT_FALSE(read({"--OrvaneOnboardingPreview", "no"}).onboardingPreview);
+    EXPECT_FALSE(read({}).onboardingPreview);
 
     const std::vector<std::pair<QString, std::optional<QSizeF>>> sizes = {
         {"1200x800", QSizeF(1200, 800)}, {"1200xx800", QSizeF(1200, 800)}, {"1200X800", std::nullopt},

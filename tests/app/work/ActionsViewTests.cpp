@@ -133,6 +133,28 @@ TEST_F(ActionsViewTest, ResolvingFromThePaneClosesItAndTheItemGoes) {
     EXPECT_FALSE(page->order().contains("action:" + key));
 }
 
+TEST_F(ActionsViewTest, TheDateSheetsOpenAgainAfterEscapeOrTheCloseButton) {
+    const QString key = firstItemKey();
+    router->push(ContentSelection::of(ContentSelection::Kind::action, key));
+    pane = std::make_unique<ActionDetailView>(key, stores, app.get(), router.get());
+    pane->show();
+    const std::function<void(QDialog*)> dismissals[] = {
+        [](QDialog* sheet) { QTest::keyClick(sheet, Qt::Key_Escape); },
+        [](QDialog* sheet) { sheet->close(); },
+    };
+    for (const bool reschedule : {false, true}) {
+        for (const auto& dismiss : dismissals) {
+            reschedule ? pane->openReschedule() : pane->openSnooze();
+            ASSERT_TRUE(pane->sheet());
+            dismiss(pane->sheet());
+            EXPECT_FALSE(pane->sheet());
+        }
+        reschedule ? pane->openReschedule() : pane->openSnooze();
+        ASSERT_TRUE(pane->sheet()) << "reschedule " << reschedule;
+        pane->cancelSheet();
+    }
+}
+
 TEST_F(ActionsViewTest, AFailedActionKeepsThePaneOpen) {
     const QString key = firstItemKey();
     router->push(ContentSelection::of(ContentSelection::Kind::action, key));

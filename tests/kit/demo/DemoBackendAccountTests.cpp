@@ -98,8 +98,13 @@ TEST_F(DemoSessionAndAccount, ProfileUpdatesFollowTheirPatches) {
 
 TEST_F(DemoSessionAndAccount, SessionsAndDevicesAreAcceptedAndIgnored) {
     const AccountSessionsResponse before = await(backend->listSessions({}));
-    EXPECT_EQ(before.currentSessionId, QString("sess-iphone"));
-    ASSERT_EQ(before.sessions.size(), 2);
+    EXPECT_EQ(before.currentSessionId, QString("sess-this-computer"));
+    ASSERT_EQ(before.sessions.size(), 3);
+    // The current session is this computer as the client describes itself, version included.
+    EXPECT_TRUE(before.sessions[0].current);
+    EXPECT_EQ(before.sessions[0].userAgent, ClientInfo::current().userAgent());
+    for (const AccountSession& session : before.sessions.mid(1))
+        EXPECT_FALSE(session.current);
     await(backend->revokeSession("sess-chrome", {}));
     await(backend->revokeOtherSessions({}));
     await(backend->registerPushDevice(PushDeviceInput("token", PushDeviceInput::Environment::sandbox), {}));

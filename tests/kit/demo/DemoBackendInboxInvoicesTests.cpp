@@ -206,10 +206,23 @@ TEST_F(DemoInvoices, DetailHasTheEventsOfItsDates) {
                   "Invoice not found.");
 }
 
-TEST_F(DemoInvoices, PdfsAreRefusedEvenForKnownInvoices) {
-    for (const QString id : {"invoice-deposit", "nothing"})
-        expectFailure(awaitError<APIError>(backend->downloadInvoicePDF(id, {})), 501,
-                      "PDFs are not available in the demo workspace.");
+TEST_F(DemoInvoices, ThePdfIsTheInvoiceThePageDraws) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QByteArray deposit = await(backend->downloadInvoicePDF("invoice-deposit", {}));
+    EXPECT_TRUE(deposit.startsWith("%PDF-"));
+    EXPECT_TRUE(deposit.endsWith("%%EOF\n"));
+    // Amounts travel in cents: 920000 is $9,200.00. Dashes are written in the font's own hyphen.
+    for (const QByteArray text :
+         {"(Invoice INV-0001)", "(Kitchen remodel - deposit)", "(Total $9,200.00)", "(Bill to: "})
+        EXPECT_TRUE(deposit.contains(text)) << text.toStdString();
+    EXPECT_TRUE(std::none_of(deposit.cbegin(), deposit.cend(), [](char c) {
+        return static_cast<unsigned char>(c) > 0x7E;
+    })) << "text stays in the font's ASCII";
+    EXPECT_TRUE(await(backend->downloadInvoicePDF("quote-reception", {})).contains("(Expires "));
+
+    expectFailure(awaitError<APIError>(backend->downloadInvoicePDF("nothing", {})), 404,
+                  "Invoice not found.");
+    QLocale::setDefault(QLocale::system());
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

@@ -122,6 +122,19 @@ TEST(DemoData, WaitingDealOfAnUnknownStageOrCurrency) {
     EXPECT_FALSE(DemoData::waitingDeal(deal).value.has_value());
 }
 
+TEST(DemoData, ACompanysRecentInteractionsAreItsPeoples) {
+    // A very strong connection never sits beside "No interactions in the last 90 days".
+    for (const Company& company : DemoData::companies()) {
+        qint64 people = 0;
+        for (const Contact& contact : DemoData::contacts()) {
+            if (contact.companyId == company.id)
+                people += contact.recentInteractionCount.value_or(0);
+        }
+        EXPECT_GT(people, 0) << company.id.toStdString();
+        EXPECT_EQ(company.recentInteractionCount, people) << company.id.toStdString();
+    }
+}
+
 TEST(DemoData, InvoicesCarryMinorUnitsAndTheirDocuments) {
     const QList<CustomerInvoice>& invoices = DemoData::invoices();
     ASSERT_EQ(invoices.size(), 3);

@@ -66,7 +66,9 @@ TEST_F(DemoIssues, ListFilters) {
     EXPECT_EQ(count([](IssueListQuery& q) { q.priority = IssuePriority::urgent; }), 1);
     EXPECT_EQ(count([](IssueListQuery& q) { q.assigneeId = DemoData::teammateID; }), 6);
     EXPECT_EQ(count([](IssueListQuery& q) { q.projectId = DemoData::repaintProjectID; }), 4);
-    EXPECT_EQ(count([](IssueListQuery& q) { q.cycleId = QStringLiteral("cycle-7"); }), 10);
+    // Open work and what was finished during the cycle (AB-7, AB-11); AB-8 was finished before.
+    EXPECT_EQ(count([](IssueListQuery& q) { q.cycleId = QStringLiteral("cycle-7"); }), 12);
+    EXPECT_EQ(count([](IssueListQuery& q) { q.cycleId = QStringLiteral("cycle-6"); }), 1);
 
     backend->issues[2].issue.archivedAt = now();
     backend->issues[3].issue.statusId = QStringLiteral("status-gone");

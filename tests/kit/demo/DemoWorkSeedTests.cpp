@@ -36,7 +36,10 @@ TEST(DemoWorkSeed, SeedRecordFollowsItsRowRules) {
     EXPECT_EQ(permit.teamId, teamID);
     EXPECT_EQ(permit.creatorId, currentUserID);
     EXPECT_EQ(permit.initiativeId, fallInitiativeID);
-    EXPECT_FALSE(permit.cycleId.has_value());
+    // Finished work sits in the cycle it was finished in: this one, and the last one.
+    EXPECT_EQ(permit.cycleId, QStringLiteral("cycle-7"));
+    EXPECT_EQ(seeded(8).cycleId, QStringLiteral("cycle-6"));
+    EXPECT_EQ(seeded(11).cycleId, QStringLiteral("cycle-7"));
     EXPECT_EQ(permit.startedAt, date(-19));
     EXPECT_EQ(permit.completedAt, dateHours(-72));
     EXPECT_EQ(permit.updatedAt, dateHours(-72));
@@ -78,8 +81,24 @@ TEST(DemoWorkSeed, TriageIssueStandsApart) {
     EXPECT_EQ(triage.projectId, kitchenProjectID);
     EXPECT_EQ(triage.createdAt, dateHours(-2));
     EXPECT_EQ(labelNames(triageIssue()), QStringList{QStringLiteral("Client decision")});
-    for (const Project& project : projects())
-        EXPECT_FALSE(project.initiativeId.has_value());
+}
+
+TEST(DemoWorkSeed, AnIssuesInitiativeIsTheOneItsProjectAndTheInitiativeList) {
+    DemoBackend backend;
+    for (const IssueListItem& row : backend.issues) {
+        const Issue& issue = row.issue;
+        if (!issue.initiativeId)
+            continue;
+        ASSERT_TRUE(issue.projectId) << issue.identifier.toStdString();
+        const auto project = std::find_if(projects().cbegin(), projects().cend(),
+                                          [&](const Project& p) { return p.id == *issue.projectId; });
+        ASSERT_NE(project, projects().cend());
+        EXPECT_EQ(project->initiativeId, issue.initiativeId) << issue.identifier.toStdString();
+        const InitiativeDetail detail = test::await(backend.fetchInitiative(*issue.initiativeId, {}));
+        EXPECT_TRUE(std::any_of(detail.projects.cbegin(), detail.projects.cend(), [&](const Project& p) {
+            return p.id == *issue.projectId;
+        })) << issue.identifier.toStdString();
+    }
 }
 
 TEST(DemoWorkSeed, PlanningRecords) {

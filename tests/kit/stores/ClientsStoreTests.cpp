@@ -208,9 +208,9 @@ TEST_F(ClientsStorePipelineTest, TotalsAreExactDecimalSumsPerCurrency) {
          {deal("10", "USD"), deal("2.5", "EUR"), deal("1", "USD")},
          {{usd, {11, 0}}, {eur, {25, 1}}},
          std::nullopt},
-        {"amounts without a currency sum apart",
-         {deal("1", nullptr), deal("2", "EUR")},
-         {{std::nullopt, {1, 0}}, {eur, {2, 0}}},
+        {"amounts without a currency count as the dollars they are shown in",
+         {deal("1", nullptr), deal("2", "EUR"), deal("4", "USD"), deal("8", " ")},
+         {{usd, {13, 0}}, {eur, {2, 0}}},
          std::nullopt},
     };
     for (const Case& c : cases) {
