@@ -394,6 +394,28 @@ QCoro::Task<void> IssueDetailStore::loadFollowState() {
 
 // ---- changes -------------------------------------------------------------------------------
 
+QSet<IssueField> IssueDetailStore::fieldsChangedBy(const UpdateIssueInput& input) {
+    QSet<IssueField> fields;
+    const auto mark = [&fields](bool changed, IssueField field) {
+        if (changed)
+            fields.insert(field);
+    };
+    mark(input.title.has_value(), IssueField::title);
+    mark(!input.descriptionMd.isAbsent(), IssueField::description);
+    mark(input.statusId.has_value(), IssueField::status);
+    mark(input.priority.has_value(), IssueField::priority);
+    mark(!input.estimate.isAbsent(), IssueField::estimate);
+    mark(!input.assigneeId.isAbsent(), IssueField::assignee);
+    mark(!input.projectId.isAbsent(), IssueField::project);
+    mark(!input.initiativeId.isAbsent(), IssueField::initiative);
+    mark(!input.projectMilestoneId.isAbsent(), IssueField::milestone);
+    mark(!input.cycleId.isAbsent(), IssueField::cycle);
+    mark(!input.dueDate.isAbsent(), IssueField::dueDate);
+    mark(input.labels.has_value(), IssueField::labels);
+    mark(input.archived.has_value(), IssueField::archived);
+    return fields;
+}
+
 QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueField> fields) {
     QPointer<IssueDetailStore> self(this);
     // This write's turn: it is sent once every earlier write has ended, so the service applies
