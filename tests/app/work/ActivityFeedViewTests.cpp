@@ -184,12 +184,12 @@ TEST_F(ActivityFeedViewTest, APostedCommentAndAFieldChangeShowAtOnce) {
     backend->gate.hold("updateIssue:" + issueId);
     backend->failures.insert("updateIssue:" + issueId, serverRefusal("No."));
     UpdateIssueInput refused;
-    refused.assigneeId = Patch<QString>(DemoData::currentUserID);
+    refused.assigneeId = Patch<QString>(DemoData::teammateID);
     QSet<IssueField> fields{IssueField::assignee};
     auto failing = store->update(refused, fields);
     const QString assigned = feed->entries().first().eventId;
     EXPECT_EQ(feed->changeText(assigned),
-              me + " set assignee to " + workspace->lookup().userName(DemoData::currentUserID));
+              me + " set assignee to " + workspace->lookup().userName(DemoData::teammateID));
     backend->gate.releaseAll();
     EXPECT_THROW(await(std::move(failing)), APIError);
     EXPECT_EQ(feed->entries().first().eventId, line);
