@@ -5,7 +5,10 @@
 #include "api/core/ServiceEnums.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <QJsonDocument>
+#include <vector>
 
 #include <cstdio>
 #include <map>
@@ -135,14 +138,25 @@ void BM_CodecDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_CodecDecode)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration so the ratio can be printed at the end.
+// Keeps each benchmark's times per iteration so the ratio can be printed at the end; with
+// repetitions, each repetition is one sample and the ratio is of the medians.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> times;
+    std::map<std::string, std::vector<double>> times;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const auto& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+        }
         ConsoleReporter::ReportRuns(runs);
+    }
+    double median(const std::string& name) const {
+        const auto found = times.find(name);
+        if (found == times.end() || found->second.empty())
+            return 0;
+        std::vector<double> sorted = found->second;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
     }
 };
 
@@ -152,12 +166,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto bare = reporter.times.find("BM_BareParse");
-    const auto codec = reporter.times.find("BM_CodecDecode");
-    if (bare != reporter.times.end() && codec != reporter.times.end() && bare->second > 0) {
+    const double bare = reporter.median("BM_BareParse");
+    const double codec = reporter.median("BM_CodecDecode");
+    if (bare > 0 && codec > 0) {
         std::printf(
-            "\n10,000-row page: bare parse %.2f ms, codec decode %.2f ms, ratio %.2fx (target <= 2x)\n",
-            bare->second, codec->second, codec->second / bare->second);
+            "\n10,000-row page: bare parse %.2f ms, codec decode %.2f ms, ratio %.2fx (target <= 2x)\n", bare,
+            codec, codec / bare);
     }
     benchmark::Shutdown();
     return 0;

@@ -1,10 +1,17 @@
-// The page of an issue with 2,000 activity events and 200 comments: building the page (header,
-// description, brief, activity and comment box) and drawing it once at 1280 by 800. The detail
-// comes from the disk cache of a demo workspace, as a page opened again shows it.
+// The page of an issue with 2,000 activity events and 200 comments. The detail comes from the
+// disk cache of a demo workspace, as a page opened again shows it.
+// - BM_IssuePageOpen: building the page (header, description, brief, activity and comment box)
+//   and drawing it once at 1280 by 800.
+// - BM_IssuePageThreadReady: the page shown, as a person has it, with the event loop running
+//   until the whole thread is built. A probe timer fires every millisecond; the longest gap
+//   between two probes, less the millisecond, is the longest time the window did not answer.
+//   Reports the time to the whole thread (ready_ms), the longest stall (stall_ms), and the
+//   time a field change takes to reach the thread (change_ms) and its longest stall.
 #include "bench/BenchApplication.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QTemporaryDir>
@@ -13,6 +20,7 @@
 
 #include "app/issues/IssueDetailView.h"
 #include "app/shell/AppModel.h"
+#include "app/work/ActivityFeedView.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
 #include "kit/app/WorkspaceStores.h"
@@ -125,5 +133,96 @@ void BM_IssuePageOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IssuePageOpen)->Unit(benchmark::kMillisecond);
+
+// Longest gap between probe timer shots while the loop runs until `done`, in milliseconds,
+// less the probe's own period.
+struct StallProbe {
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+
+    StallProbe() {
+        timer.setInterval(1);
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, [this] { shot(); });
+        clock.start();
+        timer.start();
+    }
+    void shot() {
+        const qint64 at = clock.nsecsElapsed();
+        longest = std::max(longest, at - last);
+        last = at;
+    }
+    double stallMs() {
+        shot();
+        return std::max(0.0, double(longest) / 1e6 - 1.0);
+    }
+};
+
+template <class Done>
+void spinUntil(Done done, int limitMs = 120'000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+}
+
+void BM_IssuePageThreadReady(benchmark::State& state) {
+    Workspace& w = workspace();
+    auto store = w.stores->issues()->detailStore(issueId);
+    if (!store->detail()) {
+        state.SkipWithError("the detail did not load");
+        return;
+    }
+    double readyMs = 0, stallMs = 0, changeMs = 0, changeStallMs = 0;
+    for (auto _ : state) {
+        auto page = std::make_unique<IssueDetailView>(w.app.get(), nullptr, w.stores, issueId);
+        page->resize(1280, 800);
+        QElapsedTimer clock;
+        clock.start();
+        StallProbe probe;
+        page->show();
+        ActivityFeedView* feed = page->findChild<ActivityFeedView*>();
+        spinUntil([&] { return feed && !feed->isBuilding(); });
+        readyMs += double(clock.nsecsElapsed()) / 1e6;
+        if (!feed || feed->entries().size() != eventCount) {
+            state.SkipWithError("the thread was not built");
+            return;
+        }
+        stallMs = std::max(stallMs, probe.stallMs());
+
+        // A field change: the thread shows its line before the call returns.
+        state.PauseTiming();
+        const Issue before = *store->issue();
+        state.ResumeTiming();
+        StallProbe changeProbe;
+        UpdateIssueInput input;
+        input.priority =
+            before.priority == IssuePriority::urgent ? IssuePriority::low : IssuePriority::urgent;
+        QElapsedTimer changeClock;
+        changeClock.start();
+        auto update = [](std::shared_ptr<IssueDetailStore> target,
+                         UpdateIssueInput change) -> QCoro::Task<void> {
+            QSet<IssueField> fields;
+            fields.insert(IssueField::priority);
+            try {
+                co_await target->update(std::move(change), std::move(fields));
+            } catch (...) {
+                // The demo service does not hold this issue: the change is taken back.
+            }
+        }(store, input);
+        changeMs += double(changeClock.nsecsElapsed()) / 1e6;
+        spinUntil([&] { return store->saving().isEmpty() && !feed->isBuilding(); });
+        changeStallMs = std::max(changeStallMs, changeProbe.stallMs());
+        page.reset();
+    }
+    const double n = double(state.iterations());
+    state.counters["ready_ms"] = readyMs / n;
+    state.counters["stall_ms"] = stallMs;
+    state.counters["change_ms"] = changeMs / n;
+    state.counters["change_stall_ms"] = changeStallMs;
+}
+BENCHMARK(BM_IssuePageThreadReady)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

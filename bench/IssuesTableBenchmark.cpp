@@ -1,5 +1,7 @@
 // The issues page with 10,000 issues: building its rows for a changed filter, and drawing the
-// whole page offscreen at 1280 by 800.
+// whole page offscreen at 1280 by 800. BM_IssuesTableFilterChange flips between two lists whose
+// every issue differs (each title changes), so no row can be kept: the worst case;
+// BM_IssuesTableNarrowingFilter is typing in a filter, one list narrowed and widened.
 #include "bench/BenchApplication.h"
 #include <benchmark/benchmark.h>
 
@@ -123,6 +125,29 @@ void BM_IssuesTableFilterChange(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * issueCount);
 }
 BENCHMARK(BM_IssuesTableFilterChange)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("sortedByTitle")
+    ->Unit(benchmark::kMillisecond);
+
+// Typing in a filter narrows and widens one list: all 10,000 issues, then the third of them that
+// match, and back. Rows of issues shown before are taken as they were.
+void BM_IssuesTableNarrowingFilter(benchmark::State& state) {
+    Page& p = page();
+    p.view.table()->setSort(state.range(0) ? std::optional<PageSort>(PageSort{QStringLiteral("Title"), true})
+                                           : std::nullopt);
+    QList<IssueListItem> narrowed;
+    for (qsizetype i = 0; i < p.first.size(); i += 3)
+        narrowed.append(p.first[i]);
+    p.view.applySource(p.first, p.lookup);
+    bool flip = false;
+    for (auto _ : state) {
+        p.view.applySource(flip ? p.first : narrowed, p.lookup);
+        flip = !flip;
+        benchmark::DoNotOptimize(p.view.rows().size());
+    }
+}
+BENCHMARK(BM_IssuesTableNarrowingFilter)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("sortedByTitle")

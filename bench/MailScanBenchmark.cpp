@@ -1,7 +1,8 @@
 // Scanning a 50,000-message mbox file for interactions: one year of mail in the inbox of a
-// home folder, read through the mail reader as a recording would. Reports the process's peak
-// resident memory during the scan (the high-water mark is reset just before it), which stays
-// far below the file's size because the file is streamed, never loaded.
+// home folder, read through the mail reader as a recording would. Reports how far the scan grows
+// the process's resident memory: the highest resident size seen while it runs (sampled every
+// millisecond on a thread of its own) less the size just before it. The growth stays far below
+// the file's size because the file is streamed, never loaded.
 
 #include "kit/interactions/LocalMailStore.h"
 
@@ -10,9 +11,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace orvane::bench {
 
@@ -33,9 +38,30 @@ long residentKiB(const char* field) {
     return -1;
 }
 
-void resetPeakResident() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+// The highest resident size while it lives, sampled every millisecond.
+class ResidentSampler {
+public:
+    ResidentSampler()
+        : m_thread([this] {
+            while (!m_stop.load()) {
+                m_highest.store(std::max(m_highest.load(), residentKiB("VmRSS:")));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }) {}
+    ~ResidentSampler() { stop(); }
+    long stop() {
+        m_stop.store(true);
+        if (m_thread.joinable())
+            m_thread.join();
+        m_highest.store(std::max(m_highest.load(), residentKiB("VmRSS:")));
+        return m_highest.load();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<long> m_highest{0};
+    std::thread m_thread;
+};
 
 struct MailHome {
     QTemporaryDir dir;
@@ -74,27 +100,27 @@ static void BM_MailScan50kMbox(benchmark::State& state) {
     LocalMailStore::Places places;
     places.home = mail.dir.path();
     places.email = u"me@example.org"_s;
-    long peak = 0;
+    long highest = 0;
     long before = 0;
     qint64 items = 0;
     for (auto _ : state) {
         LocalMailStore store(places, QTimeZone::utc());
         const MailReader reader(store, QTimeZone::utc());
-        resetPeakResident();
         before = residentKiB("VmRSS:");
+        ResidentSampler sampler;
         const auto result = reader.read({mail.now.addDays(-365), mail.now.addSecs(1)}, {}, {});
-        peak = residentKiB("VmHWM:");
+        highest = sampler.stop();
         items = result.items.size();
         benchmark::DoNotOptimize(result);
     }
+    const double growth = double(std::max(0L, highest - before)) / 1024.0;
     state.counters["items"] = double(items);
     state.counters["file_MiB"] = double(mail.bytes) / (1024.0 * 1024.0);
-    state.counters["peak_rss_MiB"] = double(peak) / 1024.0;
-    state.counters["growth_MiB"] = double(peak - before) / 1024.0;
-    std::printf("50,000-message mbox: %.1f MiB file, %lld items, resident memory %.1f MiB before the scan, "
-                "peak %.1f MiB during it\n",
-                double(mail.bytes) / (1024.0 * 1024.0), static_cast<long long>(items),
-                double(before) / 1024.0, double(peak) / 1024.0);
+    state.counters["growth_MiB"] = growth;
+    std::printf("50,000-message mbox: %.1f MiB file, %lld items, the scan grew resident memory by %.1f MiB "
+                "(from %.1f MiB)\n",
+                double(mail.bytes) / (1024.0 * 1024.0), static_cast<long long>(items), growth,
+                double(before) / 1024.0);
 }
 BENCHMARK(BM_MailScan50kMbox)->Unit(benchmark::kMillisecond)->Iterations(1);
 

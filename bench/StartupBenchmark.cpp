@@ -1,16 +1,23 @@
 // Start-up of the application in demo mode (which signs in to the demo workspace and opens the
-// Focus page) against a bare Qt window started the same way. Each run is a fresh process with
-// private settings, cache and runtime folders. Two measures:
+// Focus page) against a bare Qt window that draws one label, started the same way. Each run is a
+// fresh process with private settings, cache and runtime folders. Two measures:
 // - to the first paint: from starting the process to its end, which it asks for right after
 //   the first paint of the Focus page (the bare window: of itself);
 // - to the picture: from starting the process to its main.png being written.
+// The paired benchmarks alternate the two programs within each iteration, so both see the same
+// machine load, and report the ratio. The programs are the ones beside this benchmark in its own
+// build tree (bench/orvane_bare_window and app/orvane), wherever that tree was moved or copied.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <vector>
 
 namespace {
 
@@ -86,17 +93,61 @@ void runToFirstPaint(benchmark::State& state, const QString& program, bool app) 
     }
 }
 
+// The folder of this benchmark's own executable, in its build tree.
+QString benchFolder() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? QString() : QString::fromStdString(self.parent_path().string());
+}
+QString appPath() {
+    return QDir(benchFolder()).filePath(QStringLiteral("../app/orvane"));
+}
+QString barePath() {
+    return QDir(benchFolder()).filePath(QStringLiteral("orvane_bare_window"));
+}
+
 void BM_StartupDemoMainWindow(benchmark::State& state) {
-    runToPicture(state, QStringLiteral(ORVANE_APP_PATH), true);
+    runToPicture(state, appPath(), true);
 }
 void BM_StartupBareQtWindow(benchmark::State& state) {
-    runToPicture(state, QStringLiteral(ORVANE_BARE_WINDOW_PATH), false);
+    runToPicture(state, barePath(), false);
 }
 void BM_StartupDemoFocusFirstPaint(benchmark::State& state) {
-    runToFirstPaint(state, QStringLiteral(ORVANE_APP_PATH), true);
+    runToFirstPaint(state, appPath(), true);
 }
 void BM_StartupBareQtWindowFirstPaint(benchmark::State& state) {
-    runToFirstPaint(state, QStringLiteral(ORVANE_BARE_WINDOW_PATH), false);
+    runToFirstPaint(state, barePath(), false);
+}
+
+// One iteration: the label window and the application, one after the other, each to its first
+// paint; the iteration's time is the application's, and the counters give both and their ratio.
+void BM_StartupPairedFirstPaint(benchmark::State& state) {
+    double app = 0;
+    double bare = 0;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const bool appFirst = ratios.size() % 2 == 1; // alternate which one goes first
+        double appSeconds = 0;
+        double bareSeconds = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            Home home;
+            if ((turn == 0) == appFirst)
+                appSeconds = startToExit(appPath(), {"--demo", "--OrvaneExitAfterFirstPaint", "1"}, home);
+            else
+                bareSeconds = startToExit(barePath(), {"--exit-after-first-paint"}, home);
+        }
+        app += appSeconds;
+        bare += bareSeconds;
+        ratios.push_back(appSeconds / std::max(1e-9, bareSeconds));
+        state.SetIterationTime(appSeconds);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double n = double(state.iterations());
+    state.counters["app_ms"] = app / n * 1e3;
+    state.counters["label_ms"] = bare / n * 1e3;
+    state.counters["ratio_median"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    state.counters["ratio_min"] = ratios.empty() ? 0 : ratios.front();
+    state.counters["ratio_max"] = ratios.empty() ? 0 : ratios.back();
 }
 
 } // namespace
@@ -105,3 +156,4 @@ BENCHMARK(BM_StartupBareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond
 BENCHMARK(BM_StartupDemoMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartupBareQtWindowFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartupDemoFocusFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartupPairedFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

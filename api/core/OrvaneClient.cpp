@@ -5,7 +5,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <qcoro/qcorofuture.h>
 #include <QElapsedTimer>
+#include <QPromise>
+#include <QThreadPool>
 
 namespace orvane {
 
@@ -20,6 +23,17 @@ QString trimmedSpaces(const QString& text) {
 }
 
 } // namespace
+
+QCoro::Task<void> OrvaneClient::runOnWorker(std::function<void()> work) {
+    auto promise = std::make_shared<QPromise<void>>();
+    const QFuture<void> done = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
+        work();
+        promise->finish();
+    });
+    co_await done;
+}
 
 std::shared_ptr<OrvaneClient> OrvaneClient::create(ServerEnvironment environment, ClientInfo clientInfo,
                                                    std::shared_ptr<TokenProvider> tokenProvider,

@@ -88,12 +88,43 @@ public:
     QCoro::Task<APIResponse> send(Endpoint endpoint, CancellationToken cancel = {});
     QCoro::Task<void> sendDiscardingBody(Endpoint endpoint, CancellationToken cancel = {});
 
+    // Answers at least this long are decoded on a worker thread: a long list would otherwise
+    // hold up the window for as long as its decoding takes.
+    static constexpr qsizetype workerDecodeBytes = 256 * 1024;
+
     template <class T>
     QCoro::Task<T> sendAndDecode(Endpoint endpoint, CancellationToken cancel = {}) {
         auto self = shared_from_this();
         const APIResponse response = co_await send(std::move(endpoint), std::move(cancel));
-        co_return decodeResponse<T>(response.body);
+        if (response.body.size() < workerDecodeBytes)
+            co_return decodeResponse<T>(response.body);
+        T decoded = co_await decodeOnWorker<T>(response.body);
+        co_return decoded;
     }
+
+    // Decodes on the application's thread pool; the coroutine goes on on its own thread.
+    template <class T>
+    static QCoro::Task<T> decodeOnWorker(QByteArray body) {
+        struct Outcome {
+            std::optional<T> value;
+            std::exception_ptr failure;
+        };
+        auto outcome = std::make_shared<Outcome>();
+        std::function<void()> work = [outcome, body = std::move(body)] {
+            try {
+                outcome->value.emplace(decodeResponse<T>(body));
+            } catch (...) {
+                outcome->failure = std::current_exception();
+            }
+        };
+        co_await runOnWorker(std::move(work));
+        if (outcome->failure)
+            std::rethrow_exception(outcome->failure);
+        T value = std::move(*outcome->value);
+        co_return value;
+    }
+    // Runs `work` on the application's thread pool and resumes the caller on its own thread.
+    static QCoro::Task<void> runOnWorker(std::function<void()> work);
 
     template <class T>
     static T decodeResponse(const QByteArray& body) {

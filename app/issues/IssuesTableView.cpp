@@ -542,7 +542,7 @@ void IssuesTableView::applySource(const QList<IssueListItem>& items, const Works
     }
     m_sourceItems = items;
     m_sourceLookup = lookup;
-    m_rows = IssueTableRow::rows(items, lookup);
+    m_rows = m_rowCache.rows(items, lookup);
     ++m_rowBuilds;
     m_table->setRows(int(m_rows.size()), [this](int i) { return QVariant(m_rows[i].id); });
     m_head->setCount(QString::number(items.size()) + u" matching"_s);

@@ -100,6 +100,7 @@ private:
     QPointer<WorkspaceStore> m_workspace;
 
     QList<IssueTableRow> m_rows;
+    IssueTableRowCache m_rowCache;
     // What the rows were last built from; a change of either rebuilds them.
     std::optional<QList<IssueListItem>> m_sourceItems;
     std::optional<WorkspaceLookup> m_sourceLookup;

@@ -3,6 +3,7 @@
 #include "app/shell/AppModel.h"
 #include "design/page/PageChrome.h"
 #include "design/page/PageViewPicker.h"
+#include "design/theme/OrvaneAppearance.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -16,13 +17,21 @@
 #include "kit/workspace/RelativeDate.h"
 #include "kit/workspace/WorkspaceStore.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,19 +56,9 @@ protected:
 
 // The comment an event is about: the one its entity names, else, for a feed whose events
 // name the issue itself, the one its "commentId" detail names.
-QString commentIdOf(const ActivityEvent& event, const IssueDetail& detail) {
-    const auto named = [&detail](const QString& id) {
-        for (const IssueComment& comment : detail.comments) {
-            if (comment.id == id)
-                return true;
-        }
-        for (const DeletedIssueComment& comment : detail.deletedComments) {
-            if (comment.id == id)
-                return true;
-        }
-        return false;
-    };
-    if (named(event.entityId))
+QString commentIdOf(const ActivityEvent& event, const QHash<QString, const IssueComment*>& comments,
+                    const QHash<QString, const DeletedIssueComment*>& deleted) {
+    if (comments.contains(event.entityId) || deleted.contains(event.entityId))
         return event.entityId;
     const auto detailId = event.metadata.constFind(QStringLiteral("commentId"));
     if (detailId != event.metadata.constEnd()) {
@@ -190,8 +189,12 @@ QString CommentCard::authorText() const {
 }
 
 bool CommentCard::showsEdited() const {
-    return m_comment.createdAt.isValid() && m_comment.updatedAt.isValid() &&
-           m_comment.createdAt.msecsTo(m_comment.updatedAt) > 1000;
+    return edited(m_comment);
+}
+
+bool CommentCard::edited(const IssueComment& comment) {
+    return comment.createdAt.isValid() && comment.updatedAt.isValid() &&
+           comment.createdAt.msecsTo(comment.updatedAt) > 1000;
 }
 
 QString CommentCard::rendered(const QString& bodyMd) {
@@ -215,12 +218,16 @@ void CommentCard::startEditing() {
     m_body->hide();
     m_editorBox->show();
     m_editor->setFocus();
+    Q_EMIT editingChanged(true);
 }
 
 void CommentCard::cancelEditing() {
+    const bool was = m_editing;
     m_editing = false;
     m_editorBox->hide();
     m_body->show();
+    if (was)
+        Q_EMIT editingChanged(false);
 }
 
 void CommentCard::save() {
@@ -328,6 +335,121 @@ void TombstoneRow::restore() {
 
 // ---- ActivityFeedView
 
+namespace {
+
+constexpr int entrySpacing = 12;
+constexpr int cardPadding = 12;
+constexpr int cardSpacing = 8;
+constexpr int partSpacing = 8;
+constexpr int avatarSize = 16;
+constexpr int changeIconSize = 13;
+// One measuring step of a long thread: short enough that the window keeps answering.
+constexpr qint64 measureStepNanoseconds = 4'000'000;
+
+} // namespace
+
+struct ActivityFeedView::Row {
+    QString eventId;
+    EntryKind kind = EntryKind::change;
+    QString summary; // a change
+    QDateTime createdAt;
+    std::optional<IssueComment> comment; // a card
+    std::optional<User> author;
+    bool canManage = false;
+    std::optional<DeletedIssueComment> tombstone; // a removed comment
+    QString authorName;
+
+    int height = 0;
+    int measuredWidth = -1; // the width the height is for; -1 when the content changed since
+    // The comment's text laid out at measuredWidth; made again when the colours change.
+    mutable std::shared_ptr<QTextDocument> body;
+    QPointer<QWidget> widget;
+
+    bool sameContent(const Row& other) const {
+        return kind == other.kind && summary == other.summary && createdAt == other.createdAt &&
+               comment == other.comment && author == other.author && canManage == other.canManage &&
+               tombstone == other.tombstone && authorName == other.authorName;
+    }
+};
+
+// Fonts and sizes every row uses, read once per appearance.
+struct ActivityFeedView::Metrics {
+    QFont callout = OrvaneFont::callout();
+    QFont time = OrvaneFont::monospaced(OrvaneFont::Style::subheadline);
+    QFont author = OrvaneFont::body(QFont::Medium);
+    QFont subheadline = OrvaneFont::subheadline();
+    QFontMetrics calloutMetrics{callout};
+    QFontMetrics timeMetrics{time};
+    QFontMetrics authorMetrics{author};
+    QFontMetrics subheadlineMetrics{subheadline};
+    QSize menuButton;
+    int bodyLine = QFontMetrics(OrvaneFont::body()).height();
+    QPixmap menuGlyph;
+    int header = 0;        // a card's header row without the menu
+    int managedHeader = 0; // and with it
+    QPixmap changeIcon;
+};
+
+// The painted list itself: the feed does the work, this widget gives it a place on the page.
+class ActivityThreadView : public QWidget {
+public:
+    explicit ActivityThreadView(ActivityFeedView* feed)
+        : QWidget(feed)
+        , m_feed(feed) {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        setMouseTracking(true);
+        setAccessibleName(ActivityFeedView::tr("Activity"));
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int) const override { return total(); }
+    QSize sizeHint() const override { return {width(), total()}; }
+    QSize minimumSizeHint() const override { return {0, total()}; }
+    int total() const {
+        return m_feed->m_tops.empty() ? 0 : std::max(0, m_feed->m_tops.back() - entrySpacing);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        m_feed->paintRows(painter, event->rect());
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        m_feed->setThreadWidth(width());
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton)
+            m_feed->press(event->position().toPoint());
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton)
+            m_feed->release(event->position().toPoint());
+    }
+    void mouseMoveEvent(QMouseEvent* event) override { m_feed->hover(event->position().toPoint()); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A card whose own layout changed (its editor opened or closed) is measured again.
+        if (event->type() == QEvent::LayoutRequest) {
+            for (int i = 0; i < int(m_feed->m_rows.size()); ++i) {
+                if (m_feed->m_rows[i].widget == watched) {
+                    const auto anchor = m_feed->captureAnchor();
+                    m_feed->invalidate(i);
+                    m_feed->measure(m_feed->m_rows[i]);
+                    m_feed->relayout();
+                    m_feed->restoreAnchor(anchor);
+                    break;
+                }
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    ActivityFeedView* m_feed;
+};
+
 ActivityFeedView::ActivityFeedView(IssueDetailStore* store, std::shared_ptr<WorkspaceStores> stores,
                                    AppModel* app, QWidget* parent)
     : QWidget(parent)
@@ -377,22 +499,44 @@ ActivityFeedView::ActivityFeedView(IssueDetailStore* store, std::shared_ptr<Work
                              OrvaneColor::textTertiary, this);
     m_layout->addWidget(m_empty);
 
-    m_list = new QVBoxLayout;
-    m_list->setContentsMargins(0, 0, 0, 0);
-    m_list->setSpacing(12);
-    m_layout->addLayout(m_list);
+    m_thread = new ActivityThreadView(this);
+    m_layout->addWidget(m_thread);
+
+    m_measureTimer = new QTimer(this);
+    m_measureTimer->setSingleShot(true);
+    m_measureTimer->setInterval(0);
+    connect(m_measureTimer, &QTimer::timeout, this, &ActivityFeedView::measureSlice);
+
+    // New colours: the texts are laid out again in them; sizes do not change.
+    connect(&OrvaneAppearance::instance(), &OrvaneAppearance::changed, this, [this] {
+        m_metrics.reset();
+        for (Row& row : m_rows)
+            row.body.reset();
+        m_thread->update();
+    });
 
     if (m_store) {
-        connect(m_store, &IssueDetailStore::detailChanged, this, &ActivityFeedView::rebuild);
-        connect(m_store, &IssueDetailStore::activityFilterChanged, this, &ActivityFeedView::rebuild);
-        connect(m_store, &IssueDetailStore::isLoadingOlderActivityChanged, this, &ActivityFeedView::rebuild);
+        connect(m_store, &IssueDetailStore::detailChanged, this, [this] {
+            rebuildHeader();
+            updateOlder();
+            applyThread();
+        });
+        connect(m_store, &IssueDetailStore::activityFilterChanged, this, [this] {
+            m_filter->setSelection(int(m_store->activityFilter()));
+            applyThread();
+        });
+        connect(m_store, &IssueDetailStore::isLoadingOlderActivityChanged, this,
+                &ActivityFeedView::updateOlder);
     }
+    // Names and rights of authors may change; entries whose text stays keep their place.
     if (m_stores && m_stores->workspace())
-        connect(m_stores->workspace(), &WorkspaceStore::metaChanged, this, &ActivityFeedView::rebuild);
+        connect(m_stores->workspace(), &WorkspaceStore::metaChanged, this, &ActivityFeedView::applyThread);
     if (m_stores && m_stores->workspace() && m_stores->workspace()->session())
         connect(m_stores->workspace()->session(), &SessionStore::stateChanged, this,
-                &ActivityFeedView::rebuild);
-    rebuild();
+                &ActivityFeedView::applyThread);
+    rebuildHeader();
+    updateOlder();
+    applyThread();
 }
 
 ActivityFeedView::~ActivityFeedView() = default;
@@ -409,19 +553,47 @@ QString ActivityFeedView::headerCount() const {
     return m_count ? QString::number(*m_count) : QString();
 }
 
-CommentCard* ActivityFeedView::card(const QString& commentId) const {
-    if (CommentCard* building = m_keptCards.value(commentId))
-        return building;
-    return isBuilding() ? nullptr : m_cards.value(commentId);
+bool ActivityFeedView::isBuilding() const {
+    return m_measured < int(m_rows.size());
+}
+
+QList<ActivityFeedView::Entry> ActivityFeedView::entries() const {
+    QList<Entry> out;
+    out.reserve(qsizetype(m_rows.size()));
+    for (const Row& row : m_rows)
+        out.append({row.kind, row.eventId, row.widget.data()});
+    return out;
+}
+
+int ActivityFeedView::indexOf(const QString& eventId) const {
+    return m_index.value(eventId, -1);
+}
+
+QRect ActivityFeedView::entryRect(const QString& eventId) const {
+    const int index = indexOf(eventId);
+    if (index < 0)
+        return {};
+    const QRect inThread(0, m_tops[index], m_thread->width(), m_rows[index].height);
+    return inThread.translated(m_thread->pos());
+}
+
+QString ActivityFeedView::changeText(const QString& eventId) const {
+    const int index = indexOf(eventId);
+    return index < 0 ? QString() : m_rows[index].summary;
+}
+
+CommentCard* ActivityFeedView::card(const QString& commentId) {
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        if (m_rows[i].kind == EntryKind::comment && m_rows[i].comment->id == commentId)
+            return materialize(i);
+    }
+    return nullptr;
 }
 
 TombstoneRow* ActivityFeedView::tombstoneRow(const QString& commentId) const {
-    for (const Entry& entry : m_entries) {
-        if (entry.kind == EntryKind::tombstone) {
-            auto* row = static_cast<TombstoneRow*>(entry.widget);
-            if (row->tombstone().id == commentId)
-                return row;
-        }
+    for (const Row& row : m_rows) {
+        if (row.kind == EntryKind::tombstone && row.tombstone->id == commentId)
+            return static_cast<TombstoneRow*>(row.widget.data());
     }
     return nullptr;
 }
@@ -437,148 +609,575 @@ void ActivityFeedView::rebuildHeader() {
     m_headerSlot->addWidget(m_header);
 }
 
-void ActivityFeedView::rebuild() {
-    rebuildHeader();
-    const std::optional<IssueDetail> detail = m_store ? m_store->detail() : std::nullopt;
-    if (m_store)
-        m_filter->setSelection(int(m_store->activityFilter()));
+void ActivityFeedView::updateOlder() {
+    const std::optional<IssueDetail>& detail = m_store ? m_store->detail() : std::nullopt;
     m_older->setVisible(detail && detail->activityHasMore);
     const bool loadingOlder = m_store && m_store->isLoadingOlderActivity();
     m_older->setText(loadingOlder ? tr("Loading…") : tr("Load older activity"));
     m_older->setEnabled(!loadingOlder);
-
-    const QList<ActivityEvent> visible = m_store ? m_store->visibleActivity() : QList<ActivityEvent>();
-    m_empty->setVisible(visible.isEmpty());
-
-    // A build still under way hands over what it made: its cards are kept like finished ones.
-    for (auto it = m_keptCards.cbegin(); it != m_keptCards.cend(); ++it)
-        m_cards.insert(it.key(), it.value());
-    m_keptCards.clear();
-    m_pending.clear();
-    ++m_buildGeneration;
-
-    // Cards are kept across rebuilds so an open editor keeps its draft.
-    for (const Entry& entry : std::as_const(m_entries)) {
-        m_list->removeWidget(entry.widget);
-        if (entry.kind != EntryKind::comment)
-            entry.widget->deleteLater();
-        else
-            entry.widget->hide(); // out of the list until a batch puts it back
-    }
-    m_entries.clear();
-
-    m_building = detail;
-    m_buildMoment = now();
-    m_pending = visible;
-    appendEntries(firstBatch);
 }
 
-void ActivityFeedView::appendEntries(int count) {
-    const int n = std::min<int>(count, int(m_pending.size()));
-    for (int i = 0; i < n; ++i)
-        appendEntry(m_pending.at(i));
-    m_pending.remove(0, n);
-    if (!m_pending.isEmpty()) {
-        const quint64 generation = m_buildGeneration;
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation] {
-                if (generation == m_buildGeneration)
-                    appendEntries(laterBatch);
-            },
-            Qt::QueuedConnection);
-        return;
-    }
-    finishBuild();
-}
-
-void ActivityFeedView::finishBuild() {
-    // Cards whose comment left the thread go.
-    for (CommentCard* stale : std::as_const(m_cards))
-        stale->deleteLater();
-    m_cards = m_keptCards;
-    m_keptCards.clear();
-    m_building.reset();
-}
-
-void ActivityFeedView::appendEntry(const ActivityEvent& event) {
-    const std::optional<IssueDetail>& detail = m_building;
+ActivityFeedView::Row ActivityFeedView::rowFor(const ActivityEvent& event,
+                                               const QHash<QString, const IssueComment*>& comments,
+                                               const QHash<QString, const DeletedIssueComment*>& deleted,
+                                               const std::optional<SessionUser>& me) const {
+    Row row;
+    row.eventId = event.id;
+    row.createdAt = event.createdAt;
     const WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
-    const QDateTime& moment = m_buildMoment;
-    const bool aboutComment = event.entityType == ActivityEntityType::comment;
     const IssueComment* comment = nullptr;
     const DeletedIssueComment* tombstone = nullptr;
-    if (aboutComment && detail) {
-        const QString commentId = commentIdOf(event, *detail);
-        for (const IssueComment& candidate : detail->comments) {
-            if (candidate.id == commentId) {
-                comment = &candidate;
-                break;
-            }
-        }
-        if (!comment) {
-            for (const DeletedIssueComment& candidate : detail->deletedComments) {
-                if (candidate.id == commentId) {
-                    tombstone = &candidate;
-                    break;
-                }
-            }
-        }
+    if (event.entityType == ActivityEntityType::comment) {
+        const QString commentId = commentIdOf(event, comments, deleted);
+        comment = comments.value(commentId);
+        if (!comment)
+            tombstone = deleted.value(commentId);
     }
-    if (comment && !comment->archivedAt && !m_keptCards.contains(comment->id)) {
-        const std::optional<SessionUser> me = viewer ? viewer() : std::nullopt;
-        const std::optional<User> author =
-            workspace ? workspace->lookup().user(comment->authorId) : std::nullopt;
-        const bool manage = CommentCard::canManage(me, comment->authorId);
-        CommentCard* card = m_cards.take(comment->id);
-        if (card)
-            card->setComment(*comment, author, manage);
-        else
-            card = new CommentCard(*comment, author, manage, m_store, m_app, this);
-        m_keptCards.insert(comment->id, card);
-        m_list->addWidget(card);
-        card->show();
-        m_entries.append({EntryKind::comment, event.id, card});
-        return;
+    if (comment && !comment->archivedAt) {
+        row.kind = EntryKind::comment;
+        row.comment = *comment;
+        row.author = workspace ? workspace->lookup().user(comment->authorId) : std::nullopt;
+        row.canManage = CommentCard::canManage(me, comment->authorId);
+        return row;
     }
     if (tombstone || (comment && comment->archivedAt)) {
         // A removed comment the store still lists as a comment is shown as a tombstone too.
-        DeletedIssueComment gone;
+        row.kind = EntryKind::tombstone;
         if (tombstone) {
-            gone = *tombstone;
+            row.tombstone = *tombstone;
         } else {
-            gone = DeletedIssueComment{
+            row.tombstone = DeletedIssueComment{
                 comment->id,         comment->issueId,   comment->authorId, comment->parentCommentId,
                 comment->archivedAt, comment->createdAt, comment->updatedAt};
         }
         // "Unknown" for a writer the directory does not know, as on the cards.
-        const QString name = authorName(workspace ? workspace->lookup().user(gone.authorId) : std::nullopt);
-        auto* row = new TombstoneRow(gone, name, m_store, m_app, this);
-        m_list->addWidget(row);
-        m_entries.append({EntryKind::tombstone, event.id, row});
+        row.authorName =
+            authorName(workspace ? workspace->lookup().user(row.tombstone->authorId) : std::nullopt);
+        return row;
+    }
+    row.kind = EntryKind::change;
+    row.summary = event.summary;
+    return row;
+}
+
+void ActivityFeedView::applyThread() {
+    const std::optional<Anchor> anchor = captureAnchor();
+    const std::optional<IssueDetail>& detail = m_store ? m_store->detail() : std::nullopt;
+    const QList<ActivityEvent> visible = m_store ? m_store->visibleActivity() : QList<ActivityEvent>();
+    m_empty->setVisible(visible.isEmpty());
+
+    QHash<QString, const IssueComment*> comments;
+    QHash<QString, const DeletedIssueComment*> deleted;
+    QSet<QString> inDetail;
+    if (detail) {
+        comments.reserve(detail->comments.size());
+        // Inserted from the last, so the first comment of an id is the one kept.
+        for (auto it = detail->comments.crbegin(); it != detail->comments.crend(); ++it)
+            comments.insert(it->id, &*it);
+        for (const DeletedIssueComment& gone : detail->deletedComments) {
+            if (!deleted.contains(gone.id))
+                deleted.insert(gone.id, &gone);
+        }
+        inDetail.reserve(detail->activity.size());
+        for (const ActivityEvent& event : detail->activity)
+            inDetail.insert(event.id);
+    }
+
+    const std::optional<SessionUser> me = viewer ? viewer() : std::nullopt;
+    std::vector<Row> previous = std::exchange(m_rows, {});
+    const QHash<QString, int> previousIndex = std::exchange(m_index, {});
+    std::vector<bool> taken(previous.size(), false);
+    m_rows.reserve(size_t(visible.size()));
+    m_index.reserve(visible.size());
+    int firstChanged = int(visible.size());
+    for (const ActivityEvent& event : visible) {
+        Row next = rowFor(event, comments, deleted, me);
+        std::optional<Row> old;
+        if (const int at = previousIndex.value(event.id, -1); at >= 0 && !taken[size_t(at)]) {
+            old = std::move(previous[size_t(at)]);
+            taken[size_t(at)] = true;
+        } else if (auto parked = m_parked.find(event.id); parked != m_parked.end()) {
+            old = std::move(*parked);
+            m_parked.erase(parked);
+            if (old->widget)
+                old->widget->show();
+        }
+        if (old && old->sameContent(next)) {
+            m_rows.push_back(std::move(*old));
+        } else {
+            if (old) {
+                next.widget = old->widget;
+                next.height = old->height; // a good guess until it is measured
+            } else {
+                next.height = estimate(next);
+            }
+            m_rows.push_back(std::move(next));
+            attachWidget(m_rows.back());
+        }
+        if (m_rows.back().measuredWidth != m_width)
+            firstChanged = std::min(firstChanged, int(m_rows.size()) - 1);
+        m_index.insert(event.id, int(m_rows.size()) - 1);
+    }
+    // Entries the filter hides keep their heights for when it shows them again; entries whose
+    // event left the thread go.
+    for (size_t i = 0; i < previous.size(); ++i) {
+        if (taken[i])
+            continue;
+        Row& row = previous[i];
+        if (inDetail.contains(row.eventId)) {
+            if (row.widget)
+                row.widget->hide();
+            m_parked.insert(row.eventId, std::move(row));
+        } else {
+            dropWidget(row);
+        }
+    }
+    for (auto it = m_parked.begin(); it != m_parked.end();) {
+        if (inDetail.contains(it.key())) {
+            ++it;
+        } else {
+            dropWidget(*it);
+            it = m_parked.erase(it);
+        }
+    }
+    // Rows before the first changed one were measured and stayed in place.
+    m_measured = std::min({m_measured, firstChanged, int(m_rows.size())});
+    for (int i = m_measured; i < int(m_rows.size()) && m_rows[size_t(i)].measuredWidth == m_width;)
+        m_measured = ++i;
+    relayout();
+    measureVisible();
+    restoreAnchor(anchor);
+}
+
+void ActivityFeedView::attachWidget(Row& row) {
+    // A tombstone always has its row, for its button; a card keeps its widget only while it
+    // is a card, and takes the new comment.
+    if (row.kind == EntryKind::tombstone) {
+        auto* existing = qobject_cast<TombstoneRow*>(row.widget.data());
+        if (existing && existing->tombstone() == *row.tombstone)
+            return;
+        dropWidget(row);
+        auto* widget = new TombstoneRow(*row.tombstone, row.authorName, m_store, m_app, m_thread);
+        widget->installEventFilter(m_thread);
+        widget->show();
+        row.widget = widget;
+        row.measuredWidth = -1;
         return;
     }
-    auto* change = new QWidget(this);
-    change->setObjectName(QStringLiteral("change:") + event.id);
-    auto* row = new QHBoxLayout(change);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    auto* icon = new QLabel(change);
-    icon->setPixmap(OrvaneSymbols::pixmap(QStringLiteral("clock.arrow.circlepath"), 13,
-                                          OrvaneColor::textTertiary(), devicePixelRatioF()));
-    row->addWidget(icon, 0, Qt::AlignTop);
-    QLabel* summary =
-        plainTextLabel(event.summary, OrvaneFont::callout(), OrvaneColor::textSecondary, change);
-    summary->setWordWrap(true);
-    row->addWidget(summary, 1);
-    QLabel* time = plainTextLabel(RelativeDate::shortText(event.createdAt, moment),
-                                  OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
-                                  OrvaneColor::textTertiary, change);
-    time->setToolTip(RelativeDate::absolute(event.createdAt));
-    row->addWidget(time, 0, Qt::AlignTop);
-    change->setAccessibleName(event.summary + QStringLiteral(", ") + time->text());
-    m_list->addWidget(change);
-    m_entries.append({EntryKind::change, event.id, change});
+    if (row.kind == EntryKind::comment) {
+        if (auto* card = qobject_cast<CommentCard*>(row.widget.data())) {
+            card->setComment(*row.comment, row.author, row.canManage);
+            return;
+        }
+    }
+    dropWidget(row);
+}
+
+void ActivityFeedView::dropWidget(Row& row) {
+    if (QWidget* widget = row.widget.data()) {
+        widget->hide();
+        widget->removeEventFilter(m_thread);
+        widget->deleteLater();
+    }
+    row.widget = nullptr;
+    row.measuredWidth = -1;
+}
+
+CommentCard* ActivityFeedView::materialize(int index) {
+    Row& row = m_rows[size_t(index)];
+    if (auto* card = qobject_cast<CommentCard*>(row.widget.data()))
+        return card;
+    const std::optional<Anchor> anchor = captureAnchor();
+    auto* card = new CommentCard(*row.comment, row.author, row.canManage, m_store, m_app, m_thread);
+    const QString eventId = row.eventId;
+    // Once its editor closes, the card goes back to being painted.
+    connect(card, &CommentCard::editingChanged, this, [this, eventId](bool editing) {
+        const int at = indexOf(eventId);
+        if (editing || at < 0)
+            return;
+        const std::optional<Anchor> kept = captureAnchor();
+        dropWidget(m_rows[size_t(at)]);
+        invalidate(at);
+        measureVisible();
+        restoreAnchor(kept);
+    });
+    card->installEventFilter(m_thread);
+    row.widget = card;
+    invalidate(index);
+    measure(row);
+    relayout();
+    card->show();
+    restoreAnchor(anchor);
+    return card;
+}
+
+const ActivityFeedView::Metrics& ActivityFeedView::metrics() const {
+    if (!m_metrics) {
+        auto made = std::make_unique<Metrics>();
+        QToolButton probe;
+        probe.setAutoRaise(true);
+        probe.setIcon(OrvaneSymbols::icon(QStringLiteral("ellipsis"), OrvaneColor::textSecondary()));
+        probe.setPopupMode(QToolButton::InstantPopup);
+        probe.setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+        made->menuButton = probe.sizeHint();
+        made->header =
+            std::max({avatarSize, made->authorMetrics.height(), made->subheadlineMetrics.height()});
+        made->managedHeader = std::max(made->header, made->menuButton.height());
+        made->menuGlyph = OrvaneSymbols::pixmap(QStringLiteral("ellipsis"), 16, OrvaneColor::textSecondary(),
+                                                devicePixelRatioF());
+        made->changeIcon = OrvaneSymbols::pixmap(QStringLiteral("clock.arrow.circlepath"), changeIconSize,
+                                                 OrvaneColor::textTertiary(), devicePixelRatioF());
+        m_metrics = std::move(made);
+    }
+    return *m_metrics;
+}
+
+int ActivityFeedView::estimate(const Row& row) const {
+    const Metrics& m = metrics();
+    switch (row.kind) {
+    case EntryKind::change:
+        return m.calloutMetrics.height();
+    case EntryKind::comment:
+        return 2 * cardPadding + m.header + cardSpacing + 2 * m.bodyLine;
+    case EntryKind::tombstone:
+        return row.widget ? row.widget->sizeHint().height() : m.subheadlineMetrics.height();
+    }
+    return 0;
+}
+
+void ActivityFeedView::ensureBody(Row& row) const {
+    const int textWidth = std::max(1, m_width - 2 * cardPadding);
+    if (!row.body) {
+        row.body = std::make_shared<QTextDocument>();
+        row.body->setDocumentMargin(0);
+        MarkdownTextView::fill(row.body.get(), CommentCard::rendered(row.comment->bodyMd),
+                               OrvaneColor::color(OrvaneColor::Token::textBody));
+    }
+    if (row.body->textWidth() != textWidth)
+        row.body->setTextWidth(textWidth);
+}
+
+void ActivityFeedView::measure(Row& row) {
+    const Metrics& m = metrics();
+    const int width = std::max(1, m_width);
+    if (row.widget) {
+        row.height = row.widget->hasHeightForWidth() ? row.widget->heightForWidth(width)
+                                                     : row.widget->sizeHint().height();
+    } else if (row.kind == EntryKind::change) {
+        const QString time = RelativeDate::shortText(row.createdAt, now());
+        const int textWidth =
+            std::max(1, width - changeIconSize - 2 * partSpacing - m.timeMetrics.horizontalAdvance(time));
+        int text = m.calloutMetrics.height();
+        if (m.calloutMetrics.horizontalAdvance(row.summary) > textWidth)
+            text =
+                m.calloutMetrics.boundingRect(QRect(0, 0, textWidth, 1 << 20), Qt::TextWordWrap, row.summary)
+                    .height();
+        row.height = std::max({text, changeIconSize, m.timeMetrics.height()});
+    } else if (row.kind == EntryKind::comment) {
+        ensureBody(row);
+        const int body = int(std::ceil(row.body->size().height()));
+        row.height = 2 * cardPadding + (row.canManage ? m.managedHeader : m.header) + cardSpacing + body;
+    } else {
+        row.height = estimate(row);
+    }
+    row.measuredWidth = m_width;
+}
+
+void ActivityFeedView::invalidate(int index) {
+    m_rows[size_t(index)].measuredWidth = -1;
+    m_measured = std::min(m_measured, index);
+}
+
+void ActivityFeedView::setThreadWidth(int width) {
+    if (width <= 0 || width == m_width)
+        return;
+    const std::optional<Anchor> anchor = captureAnchor();
+    m_width = width;
+    m_measured = 0; // every height is kept as a guess until it is measured at the new width
+    measureVisible();
+    restoreAnchor(anchor);
+}
+
+void ActivityFeedView::relayout() {
+    const int before = m_tops.empty() ? 0 : m_tops.back();
+    m_tops.resize(m_rows.size() + 1);
+    int y = 0;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        m_tops[i] = y;
+        y += m_rows[i].height + entrySpacing;
+    }
+    m_tops[m_rows.size()] = y;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (QWidget* widget = m_rows[i].widget.data())
+            widget->setGeometry(0, m_tops[i], m_thread->width(), m_rows[i].height);
+    }
+    if (y != before)
+        m_thread->updateGeometry();
+    m_thread->update();
+}
+
+void ActivityFeedView::measureVisible() {
+    if (m_width <= 0)
+        return;
+    // The rows on screen (or, before the page shows, the first screenful) are measured now.
+    QRect shown = m_thread->visibleRegion().boundingRect();
+    if (shown.isEmpty())
+        shown = QRect(0, 0, m_width, 1200);
+    const int from = shown.top() - 200;
+    const int to = shown.bottom() + 600;
+    bool changed = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        // Measuring can move the rows below; a second pass catches rows that moved into view.
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            const int top = m_tops[i];
+            if (top > to)
+                break;
+            if (top + m_rows[i].height < from || m_rows[i].measuredWidth == m_width)
+                continue;
+            measure(m_rows[i]);
+            changed = true;
+        }
+        relayout();
+        if (!changed)
+            break;
+        changed = false;
+    }
+    while (m_measured < int(m_rows.size()) && m_rows[size_t(m_measured)].measuredWidth == m_width)
+        ++m_measured;
+    if (isBuilding())
+        m_measureTimer->start();
+}
+
+void ActivityFeedView::measureSlice() {
+    if (m_width <= 0 || !isBuilding())
+        return;
+    const std::optional<Anchor> anchor = captureAnchor();
+    QElapsedTimer clock;
+    clock.start();
+    while (m_measured < int(m_rows.size())) {
+        Row& row = m_rows[size_t(m_measured)];
+        if (row.measuredWidth != m_width)
+            measure(row);
+        ++m_measured;
+        if (clock.nsecsElapsed() > measureStepNanoseconds)
+            break;
+    }
+    relayout();
+    restoreAnchor(anchor);
+    if (isBuilding())
+        m_measureTimer->start();
+}
+
+int ActivityFeedView::indexAt(int y) const {
+    if (m_rows.empty())
+        return -1;
+    const auto it = std::upper_bound(m_tops.begin(), m_tops.end() - 1, y);
+    const int index = int(it - m_tops.begin()) - 1;
+    if (index < 0 || y >= m_tops[size_t(index)] + m_rows[size_t(index)].height)
+        return -1;
+    return index;
+}
+
+QAbstractScrollArea* ActivityFeedView::scrollArea() const {
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) {
+            if (area->viewport()->isAncestorOf(m_thread))
+                return area;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<ActivityFeedView::Anchor> ActivityFeedView::captureAnchor() const {
+    // Only a reader scrolled into the thread has a place in it to keep.
+    QAbstractScrollArea* area = scrollArea();
+    if (!area || !m_thread->isVisible() || m_rows.empty())
+        return std::nullopt;
+    const int visibleTop = m_thread->mapFrom(area->viewport(), QPoint(0, 0)).y();
+    if (visibleTop <= 0)
+        return std::nullopt;
+    const auto it = std::upper_bound(m_tops.begin(), m_tops.end() - 1, visibleTop);
+    const size_t index = size_t(std::max<qsizetype>(0, (it - m_tops.begin()) - 1));
+    if (index >= m_rows.size())
+        return std::nullopt;
+    return Anchor{m_rows[index].eventId, m_tops[index] - visibleTop};
+}
+
+void ActivityFeedView::restoreAnchor(const std::optional<Anchor>& anchor) {
+    if (!anchor)
+        return;
+    const int index = indexOf(anchor->eventId);
+    QAbstractScrollArea* area = scrollArea();
+    if (index < 0 || !area)
+        return;
+    const auto offset = [&] {
+        return m_tops[size_t(index)] - m_thread->mapFrom(area->viewport(), QPoint(0, 0)).y();
+    };
+    if (offset() == anchor->viewportY)
+        return;
+    // The page takes the thread's new height first, so the scroll range holds the new place.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QScrollBar* bar = area->verticalScrollBar();
+    bar->setValue(bar->value() + offset() - anchor->viewportY);
+}
+
+// ---- painting and pointing
+
+void ActivityFeedView::paintRows(QPainter& painter, const QRect& area) {
+    if (m_rows.empty())
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto first = std::upper_bound(m_tops.begin(), m_tops.end() - 1, area.top());
+    for (size_t i = size_t(std::max<qsizetype>(0, (first - m_tops.begin()) - 1)); i < m_rows.size(); ++i) {
+        const int top = m_tops[i];
+        if (top > area.bottom())
+            break;
+        Row& row = m_rows[i];
+        if (row.widget)
+            continue;
+        const QRect rect(0, top, m_thread->width(), row.height);
+        painter.save();
+        painter.setClipRect(rect);
+        if (row.kind == EntryKind::comment)
+            paintComment(painter, row, rect);
+        else
+            paintChange(painter, row, rect);
+        painter.restore();
+    }
+}
+
+void ActivityFeedView::paintChange(QPainter& painter, const Row& row, const QRect& rect) const {
+    const Metrics& m = metrics();
+    const QString time = RelativeDate::shortText(row.createdAt, now());
+    const int timeWidth = m.timeMetrics.horizontalAdvance(time);
+    // Icon, text and time stand on the text's first baseline.
+    const int baseline = rect.top() + m.calloutMetrics.ascent();
+    painter.drawPixmap(
+        QPoint(rect.left(), rect.top() + std::max(0, (m.calloutMetrics.height() - changeIconSize) / 2)),
+        m.changeIcon);
+    const QRect text(rect.left() + changeIconSize + partSpacing, rect.top(),
+                     std::max(1, rect.width() - changeIconSize - 2 * partSpacing - timeWidth), rect.height());
+    painter.setFont(m.callout);
+    painter.setPen(OrvaneColor::textSecondary());
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, row.summary);
+    painter.setFont(m.time);
+    painter.setPen(OrvaneColor::textTertiary());
+    painter.drawText(QPoint(rect.right() + 1 - timeWidth, baseline), time);
+}
+
+QRect ActivityFeedView::menuRect(const Row& row, const QRect& rect) const {
+    const Metrics& m = metrics();
+    const QRect inner = rect.adjusted(cardPadding, cardPadding, -cardPadding, -cardPadding);
+    const int header = row.canManage ? m.managedHeader : m.header;
+    return {inner.right() + 1 - m.menuButton.width(), inner.top() + (header - m.menuButton.height()) / 2,
+            m.menuButton.width(), m.menuButton.height()};
+}
+
+QRect ActivityFeedView::bodyRect(const Row& row, const QRect& rect) const {
+    const Metrics& m = metrics();
+    const QRect inner = rect.adjusted(cardPadding, cardPadding, -cardPadding, -cardPadding);
+    const int header = row.canManage ? m.managedHeader : m.header;
+    return {inner.left(), inner.top() + header + cardSpacing, inner.width(),
+            inner.height() - header - cardSpacing};
+}
+
+void ActivityFeedView::paintComment(QPainter& painter, Row& row, const QRect& rect) const {
+    const Metrics& m = metrics();
+    painter.setPen(QPen(OrvaneColor::hairline(), 1));
+    painter.setBrush(OrvaneColor::panelSurface());
+    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+
+    const QRect inner = rect.adjusted(cardPadding, cardPadding, -cardPadding, -cardPadding);
+    const int header = row.canManage ? m.managedHeader : m.header;
+    const int middle = inner.top() + header / 2;
+    int x = inner.left();
+    AvatarView::paint(painter, QRectF(x, middle - avatarSize / 2, avatarSize, avatarSize),
+                      row.author ? row.author->name : std::nullopt,
+                      row.author ? std::optional<QString>(row.author->email) : std::nullopt,
+                      AvatarView::Style::note);
+    x += avatarSize + partSpacing;
+    const int right = row.canManage ? menuRect(row, rect).left() - partSpacing : inner.right();
+    const auto drawPart = [&](const QString& text, const QFont& font, const QFontMetrics& metrics,
+                              const QColor& color) {
+        if (text.isEmpty() || x >= right)
+            return;
+        const QString shown = metrics.elidedText(text, Qt::ElideRight, right - x);
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(QPoint(x, middle - metrics.height() / 2 + metrics.ascent()), shown);
+        x += metrics.horizontalAdvance(shown) + partSpacing;
+    };
+    drawPart(authorName(row.author), m.author, m.authorMetrics, OrvaneColor::textPrimary());
+    drawPart(RelativeDate::shortText(row.comment->createdAt, QDateTime::currentDateTimeUtc()), m.subheadline,
+             m.subheadlineMetrics, OrvaneColor::textTertiary());
+    if (CommentCard::edited(*row.comment))
+        drawPart(tr("edited"), m.subheadline, m.subheadlineMetrics, OrvaneColor::textTertiary());
+    if (row.canManage) {
+        QRect glyph(0, 0, 16, 16);
+        glyph.moveCenter(menuRect(row, rect).center());
+        painter.drawPixmap(glyph, m.menuGlyph);
+    }
+
+    ensureBody(row);
+    const QRect body = bodyRect(row, rect);
+    painter.save();
+    painter.translate(body.topLeft());
+    MarkdownTextView::paintBlockMarks(painter, row.body.get(), body.width());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, OrvaneColor::color(OrvaneColor::Token::textBody));
+    context.clip = QRectF(0, 0, body.width(), body.height());
+    painter.setClipRect(context.clip, Qt::IntersectClip);
+    row.body->documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+QString ActivityFeedView::linkAt(const QPoint& point) const {
+    const int index = indexAt(point.y());
+    if (index < 0)
+        return {};
+    const Row& row = m_rows[size_t(index)];
+    if (row.kind != EntryKind::comment || row.widget || !row.body)
+        return {};
+    const QRect body = bodyRect(row, QRect(0, m_tops[size_t(index)], m_thread->width(), row.height));
+    if (!body.contains(point))
+        return {};
+    return row.body->documentLayout()->anchorAt(QPointF(point - body.topLeft()));
+}
+
+void ActivityFeedView::press(const QPoint& point) {
+    m_pressedLink = linkAt(point);
+    const int index = indexAt(point.y());
+    if (index < 0 || !m_pressedLink.isEmpty())
+        return;
+    const Row& row = m_rows[size_t(index)];
+    if (row.kind == EntryKind::comment && row.canManage && !row.widget &&
+        menuRect(row, QRect(0, m_tops[size_t(index)], m_thread->width(), row.height)).contains(point)) {
+        // The card takes over for its menu, and for the editor that "Edit" opens.
+        if (CommentCard* made = materialize(index))
+            made->menuButton()->showMenu();
+    }
+}
+
+void ActivityFeedView::release(const QPoint& point) {
+    const QString link = std::exchange(m_pressedLink, QString());
+    if (link.isEmpty() || linkAt(point) != link)
+        return;
+    const QUrl url(link);
+    if (openableScheme(url))
+        MarkdownTextView::defaultOpener()(url);
+}
+
+void ActivityFeedView::hover(const QPoint& point) {
+    const int index = indexAt(point.y());
+    bool pointing = !linkAt(point).isEmpty();
+    if (!pointing && index >= 0) {
+        const Row& row = m_rows[size_t(index)];
+        pointing =
+            row.kind == EntryKind::comment && row.canManage && !row.widget &&
+            menuRect(row, QRect(0, m_tops[size_t(index)], m_thread->width(), row.height)).contains(point);
+    }
+    m_thread->setCursor(pointing ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 } // namespace orvane

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <vector>
+
 #include "api/auth/SessionRecords.h"
 #include "api/issues/IssueDetailRecords.h"
 #include "api/workspace/DirectoryRecords.h"
@@ -13,7 +15,11 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class QAbstractScrollArea;
 class QLabel;
+class QPainter;
+class QTextDocument;
+class QTimer;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -50,6 +56,8 @@ public:
     void startEditing();
     void save();
     void cancelEditing();
+    // Whether a comment shows "edited": changed more than a second after it was written.
+    static bool edited(const IssueComment& comment);
     // Asks "Remove this comment?" first unless `confirmed`.
     void remove(bool confirmed = false);
 
@@ -57,6 +65,9 @@ public:
     static QString rendered(const QString& bodyMd);
     // Whether the signed-in person may edit and remove a comment by `authorId`.
     static bool canManage(const std::optional<SessionUser>& viewer, const std::optional<QString>& authorId);
+
+Q_SIGNALS:
+    void editingChanged(bool editing);
 
 private:
     static QCoro::Task<void> sendEdit(QPointer<CommentCard> self, QPointer<IssueDetailStore> store,
@@ -104,9 +115,13 @@ private:
     QPushButton* m_restore = nullptr;
 };
 
+class ActivityThreadView;
+
 // The thread of one issue: its changes and comments, newest first, with a filter, older pages,
 // and the comments' edit, remove and restore. Holds no data of its own: it renders the issue's
-// detail store.
+// detail store. The entries are painted, each with its height kept until its event changes;
+// a real card is made only for a comment being worked on (its menu or its editor) and for a
+// tombstone with its "Restore" button.
 class ActivityFeedView : public QWidget {
     Q_OBJECT
 public:
@@ -119,15 +134,21 @@ public:
     struct Entry {
         EntryKind kind;
         QString eventId;
-        QWidget* widget;
+        QWidget* widget; // the entry's real widget, when it has one
     };
-    QList<Entry> entries() const { return m_entries; }
-    CommentCard* card(const QString& commentId) const;
+    QList<Entry> entries() const;
+    // The card of a comment in the thread, made for it when it has none yet; none when the
+    // thread does not show the comment as a card.
+    CommentCard* card(const QString& commentId);
     TombstoneRow* tombstoneRow(const QString& commentId) const;
     QPushButton* olderButton() const { return m_older; }
     QLabel* emptyLabel() const { return m_empty; }
     PageViewPicker* filterPicker() const { return m_filter; }
     QString headerCount() const;
+    // Where an entry sits, in the feed's coordinates; empty when it is not shown.
+    QRect entryRect(const QString& eventId) const;
+    // The text a change entry shows.
+    QString changeText(const QString& eventId) const;
 
     // The signed-in person; the workspace's session by default, replaced in tests.
     std::function<std::optional<SessionUser>()> viewer;
@@ -136,19 +157,55 @@ public:
     // The display name of a comment's author: name, else e-mail, else "Unknown".
     static QString authorName(const std::optional<User>& author);
 
-    // Entries built at once when the thread changes; the rest follow in batches of this size,
-    // one per turn of the event loop, so a long thread never holds up the first paint.
-    static constexpr int firstBatch = 40;
-    static constexpr int laterBatch = 30;
-    // True while later batches of the thread are still to be built.
-    bool isBuilding() const { return !m_pending.isEmpty(); }
+    // True while some entries still wait to be measured; they are measured in short steps
+    // between other events, the ones on screen first, so a long thread never holds up the window.
+    bool isBuilding() const;
 
 private:
-    void rebuild();
+    friend class ActivityThreadView;
+    struct Row;
+    struct Metrics;
+    struct Anchor {
+        QString eventId;
+        int viewportY = 0;
+    };
+
     void rebuildHeader();
-    void appendEntries(int count);
-    void appendEntry(const ActivityEvent& event);
-    void finishBuild();
+    void updateOlder();
+    // Brings the entries in line with the store, by event id: an entry whose event, comment or
+    // author did not change keeps its measured height.
+    void applyThread();
+    Row rowFor(const ActivityEvent& event, const QHash<QString, const IssueComment*>& comments,
+               const QHash<QString, const DeletedIssueComment*>& deleted,
+               const std::optional<SessionUser>& me) const;
+    void attachWidget(Row& row);
+    void dropWidget(Row& row);
+    CommentCard* materialize(int index);
+    void setThreadWidth(int width);
+    // Measures the entries on screen now and the rest in later steps.
+    void measureVisible();
+    void measureSlice();
+    void measure(Row& row);
+    void ensureBody(Row& row) const;
+    int estimate(const Row& row) const;
+    void invalidate(int index);
+    void relayout();
+    int indexAt(int y) const;
+    int indexOf(const QString& eventId) const;
+    QAbstractScrollArea* scrollArea() const;
+    std::optional<Anchor> captureAnchor() const;
+    void restoreAnchor(const std::optional<Anchor>& anchor);
+    const Metrics& metrics() const;
+
+    void paintRows(QPainter& painter, const QRect& area);
+    void paintChange(QPainter& painter, const Row& row, const QRect& rect) const;
+    void paintComment(QPainter& painter, Row& row, const QRect& rect) const;
+    QRect menuRect(const Row& row, const QRect& rect) const;
+    QRect bodyRect(const Row& row, const QRect& rect) const;
+    QString linkAt(const QPoint& point) const;
+    void press(const QPoint& point);
+    void release(const QPoint& point);
+    void hover(const QPoint& point);
 
     QPointer<IssueDetailStore> m_store;
     std::shared_ptr<WorkspaceStores> m_stores;
@@ -160,17 +217,18 @@ private:
     PageViewPicker* m_filter = nullptr;
     QPushButton* m_older = nullptr;
     QLabel* m_empty = nullptr;
-    QVBoxLayout* m_list = nullptr;
-    QList<Entry> m_entries;
-    QHash<QString, CommentCard*> m_cards; // cards of the last finished build
-    // The build under way: what is left to show, the detail it came from, the cards made or
-    // kept so far, and its number, so that a batch of an earlier build does nothing.
-    QList<ActivityEvent> m_pending;
-    std::optional<IssueDetail> m_building;
-    QHash<QString, CommentCard*> m_keptCards;
-    QDateTime m_buildMoment;
-    quint64 m_buildGeneration = 0;
+    ActivityThreadView* m_thread = nullptr;
     std::optional<int> m_count;
+
+    std::vector<Row> m_rows;
+    QHash<QString, int> m_index;  // event id -> row
+    QHash<QString, Row> m_parked; // rows the filter hides now, kept with their heights
+    std::vector<int> m_tops;      // top of each row, and the end
+    int m_width = 0;              // the width the rows are measured at
+    int m_measured = 0;           // rows before this one are measured at m_width
+    QTimer* m_measureTimer = nullptr;
+    mutable std::unique_ptr<Metrics> m_metrics;
+    QString m_pressedLink;
 };
 
 } // namespace orvane

@@ -1,9 +1,11 @@
-// The yardstick of the start-up benchmark: a bare Qt window of the same size, pictured as soon
-// as it is on screen, or (with --exit-after-first-paint) ended right after its first paint.
+// The yardstick of the start-up benchmark: a bare Qt window of the same size that draws one line
+// of text (so it loads fonts, as any real window does), pictured as soon as it is on screen, or
+// (with --exit-after-first-paint) ended right after its first paint.
 #include <cstdio>
 #include <cstdlib>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -41,6 +43,9 @@ int main(int argc, char** argv) {
     const QString folder = argument.isEmpty() || exitAfterFirstPaint ? QDir::tempPath() : argument;
     QMainWindow window;
     window.resize(1480, 900);
+    auto* label = new QLabel(QStringLiteral("0 threads open"), &window);
+    label->setAlignment(Qt::AlignCenter);
+    window.setCentralWidget(label);
     if (exitAfterFirstPaint)
         window.installEventFilter(new FirstPaintExit(&window));
     window.show();

@@ -80,12 +80,17 @@ QFont codeFont() {
 } // namespace
 
 void MarkdownTextView::render() {
-    const MarkdownDocument parsed = MarkdownDocument::cached(markdown_);
-    QTextDocument* doc = document();
+    const bool inert = fill(document(), markdown_, textColor());
+    setAccessibleDescription(inert ? MarkdownDocument::inertLinkHint() : QString());
+    updateGeometry();
+    viewport()->update();
+}
+
+bool MarkdownTextView::fill(QTextDocument* doc, const QString& markdown, const QColor& bodyColor) {
+    const MarkdownDocument parsed = MarkdownDocument::cached(markdown);
     doc->clear();
     doc->setDefaultFont(OrvaneFont::body());
     QTextCursor cursor(doc);
-    const QColor bodyColor = textColor();
     bool inert = false;
 
     for (const MarkdownDocument::Block& block : parsed.blocks()) {
@@ -174,9 +179,7 @@ void MarkdownTextView::render() {
             cursor.insertText(text, chars);
         }
     }
-    setAccessibleDescription(inert ? MarkdownDocument::inertLinkHint() : QString());
-    updateGeometry();
-    viewport()->update();
+    return inert;
 }
 
 void MarkdownTextView::paintEvent(QPaintEvent* event) {
@@ -185,28 +188,32 @@ void MarkdownTextView::paintEvent(QPaintEvent* event) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
         const qreal fullWidth = document()->textWidth() > 0 ? document()->textWidth() : viewport()->width();
-        for (QTextBlock block = document()->begin(); block != document()->end(); block = block.next()) {
-            if (block.userState() != codeMark && block.userState() != quoteMark)
-                continue;
-            // The text's own rectangle: where the block's lines sit, without its margins.
-            const QTextLayout* lines = block.layout();
-            if (!lines)
-                continue;
-            const qreal top = lines->position().y() + lines->boundingRect().top();
-            const qreal bottom = top + lines->boundingRect().height();
-            if (block.userState() == codeMark) {
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(OrvaneColor::codeBackground());
-                painter.drawRoundedRect(
-                    QRectF(0, top - codePadding, fullWidth, bottom - top + 2 * codePadding), 6, 6);
-            } else {
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(OrvaneColor::borderStrong());
-                painter.drawRoundedRect(QRectF(0, top, quoteBarWidth, bottom - top), 1, 1);
-            }
-        }
+        paintBlockMarks(painter, document(), fullWidth);
     }
     QTextBrowser::paintEvent(event);
+}
+
+void MarkdownTextView::paintBlockMarks(QPainter& painter, const QTextDocument* document, qreal fullWidth) {
+    for (QTextBlock block = document->begin(); block != document->end(); block = block.next()) {
+        if (block.userState() != codeMark && block.userState() != quoteMark)
+            continue;
+        // The text's own rectangle: where the block's lines sit, without its margins.
+        const QTextLayout* lines = block.layout();
+        if (!lines)
+            continue;
+        const qreal top = lines->position().y() + lines->boundingRect().top();
+        const qreal bottom = top + lines->boundingRect().height();
+        if (block.userState() == codeMark) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(OrvaneColor::codeBackground());
+            painter.drawRoundedRect(QRectF(0, top - codePadding, fullWidth, bottom - top + 2 * codePadding),
+                                    6, 6);
+        } else {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(OrvaneColor::borderStrong());
+            painter.drawRoundedRect(QRectF(0, top, quoteBarWidth, bottom - top), 1, 1);
+        }
+    }
 }
 
 void MarkdownTextView::setTextColor(std::optional<OrvaneColor::Token> color) {

@@ -10,6 +10,8 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/views/MarkdownDocument.h"
 
+class QPainter;
+
 namespace orvane {
 
 // Read-only Markdown text that grows to its content's height, drawn block by block from the
@@ -32,6 +34,12 @@ public:
     // What a click on a link does: nothing unless its scheme is openable; then the handler
     // when given, else the default opener. True when the link was handled.
     bool activateLink(const QUrl& url);
+
+    // Fills `document` with the text as this view shows it, for lists that paint Markdown
+    // without a view; true when a link of the text was left inert.
+    static bool fill(QTextDocument* document, const QString& markdown, const QColor& textColor);
+    // The code fills and quote bars of a filled document, drawn before its text.
+    static void paintBlockMarks(QPainter& painter, const QTextDocument* document, qreal width);
 
     // The schemes opened without a handler: http, https and mailto, in any letter case.
     static bool isOpenableLink(const QUrl& url);

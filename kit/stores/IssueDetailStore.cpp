@@ -1,6 +1,7 @@
 #include "kit/stores/IssueDetailStore.h"
 
 #include "kit/cache/DiskCache.h"
+#include "kit/session/SessionStore.h"
 #include "kit/stores/IssueRollback.h"
 #include "kit/workspace/LocalIssueUpdates.h"
 #include "kit/workspace/WorkspaceStore.h"
@@ -142,6 +143,102 @@ void IssueDetailStore::patchDetail(const std::function<void(IssueDetail&)>& chan
     setDetail(std::move(next));
 }
 
+ActivityEvent IssueDetailStore::localEvent(const QString& summary) const {
+    ActivityEvent event;
+    event.id = QStringLiteral("local-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    event.entityType = ActivityEntityType::issue;
+    event.entityId = m_issueId;
+    event.eventType = QStringLiteral("issue.updated");
+    event.summary = summary;
+    event.createdAt = now();
+    const std::optional<Session> session = m_session ? m_session->state().session() : std::nullopt;
+    if (session && session->user)
+        event.actorId = session->user->id;
+    return event;
+}
+
+void IssueDetailStore::noteLocalEvent(const QString& id) {
+    m_localEvents.insert(id, ++m_localStep);
+}
+
+QList<ActivityEvent> IssueDetailStore::changeEvents(const UpdateIssueInput& input,
+                                                    const Issue& before) const {
+    WorkspaceLookup lookup;
+    if (m_workspace)
+        lookup = m_workspace->lookup();
+    // Who made the change: the directory's name for the signed-in person, else the session's.
+    const std::optional<Session> session = m_session ? m_session->state().session() : std::nullopt;
+    QString who = tr("Someone");
+    if (session && session->user) {
+        const std::optional<User> known = lookup.user(session->user->id);
+        if (known && known->name && !known->name->isEmpty())
+            who = *known->name;
+        else if (session->user->name && !session->user->name->isEmpty())
+            who = *session->user->name;
+        else if (!session->user->email.isEmpty())
+            who = session->user->email;
+    }
+    QList<ActivityEvent> events;
+    if (input.statusId && *input.statusId != before.statusId) {
+        const std::optional<WorkflowStatus> status = lookup.status(*input.statusId);
+        events.append(localEvent(tr("%1 set status to %2").arg(who, status ? status->name : tr("a status"))));
+    }
+    if (input.priority && *input.priority != before.priority)
+        events.append(localEvent(tr("%1 set priority to %2").arg(who, input.priority->title())));
+    if (input.assigneeId.isNull() && before.assigneeId) {
+        events.append(localEvent(tr("%1 removed the assignee").arg(who)));
+    } else if (input.assigneeId.hasValue() && input.assigneeId.value() != before.assigneeId) {
+        events.append(
+            localEvent(tr("%1 set assignee to %2").arg(who, lookup.userName(input.assigneeId.value()))));
+    }
+    return events;
+}
+
+IssueDetail IssueDetailStore::withThread(IssueDetail fresh, quint64 refreshStartedAt) const {
+    if (!m_detail)
+        return fresh;
+    const QList<ActivityEvent>& shown = m_detail->activity;
+    QSet<QString> held;
+    held.reserve(fresh.activity.size());
+    for (const ActivityEvent& event : std::as_const(fresh.activity))
+        held.insert(event.id);
+    // Local events made after the refresh was sent stay until a later answer holds their
+    // change; older ones give way to the service's own events.
+    QList<ActivityEvent> thread;
+    for (const ActivityEvent& event : shown) {
+        const auto local = m_localEvents.constFind(event.id);
+        if (local != m_localEvents.cend() && *local > refreshStartedAt)
+            thread.append(event);
+    }
+    thread.append(fresh.activity);
+    // The answer carries the first page; the older pages loaded before stay below it. They
+    // start after the answer's last event, where the answer's page ended.
+    if (fresh.activityHasMore && !fresh.activity.isEmpty()) {
+        const ActivityEvent& last = fresh.activity.constLast();
+        qsizetype from = -1;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (shown.at(i).id == last.id) {
+                from = i + 1;
+                break;
+            }
+        }
+        bool kept = false;
+        for (qsizetype i = std::max<qsizetype>(from, 0); i < shown.size(); ++i) {
+            const ActivityEvent& event = shown.at(i);
+            if (held.contains(event.id) || m_localEvents.contains(event.id))
+                continue;
+            if (from < 0 && event.createdAt > last.createdAt)
+                continue;
+            thread.append(event);
+            kept = true;
+        }
+        if (kept)
+            fresh.activityHasMore = m_detail->activityHasMore;
+    }
+    fresh.activity = std::move(thread);
+    return fresh;
+}
+
 void IssueDetailStore::applyIssue(const Issue& issue) {
     if (!m_detail)
         return;
@@ -210,10 +307,13 @@ QCoro::Task<void> IssueDetailStore::refresh() {
     // request counts as no brief.
     auto briefTask = answerOrNone([&] { return api.issues().fetchIssueResume(id); });
 
+    const quint64 startedAt = m_localStep;
     const Attempt<IssueDetail> outcome = co_await attempt([&] { return api.issues().fetchIssue(id); });
     if (!self)
         co_return;
-    const auto show = [this](const IssueDetail& detail) { setDetail(landed(detail)); };
+    const auto show = [this, startedAt](const IssueDetail& detail) {
+        setDetail(landed(withThread(detail, startedAt)));
+    };
     if (showOutcome<IssueDetail>(outcome, show)) {
         co_await writeCached(key, *outcome.answer);
         if (!self)
@@ -334,14 +434,22 @@ QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueFi
 
     const std::optional<IssueDetail> before = m_detail;
     std::optional<IssueDetail> optimistic;
+    QSet<QString> localChanges; // the thread's lines for this write, gone again if it fails
     if (m_detail) {
         WorkspaceLookup lookup;
         if (m_workspace)
             lookup = m_workspace->lookup();
         IssueDetail next = *m_detail;
+        const QList<ActivityEvent> changes = changeEvents(input, next.issue);
         next.issue = applying(next.issue, input, now(), lookup.statusType(input.statusId));
         if (input.labels)
             next.labels = lookup.labelsNamed(*input.labels);
+        // Newest first: the change goes on top of the thread.
+        for (const ActivityEvent& change : changes) {
+            noteLocalEvent(change.id);
+            localChanges.insert(change.id);
+            next.activity.prepend(change);
+        }
         optimistic = next;
         setDetail(std::move(next));
     }
@@ -383,6 +491,8 @@ QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueFi
                 next.issue = target;
                 next.labels = *targetLabels;
             }
+            next.activity.removeIf(
+                [&localChanges](const ActivityEvent& event) { return localChanges.contains(event.id); });
             setDetail(std::move(next));
         }
         countSaving(fields, -1);
@@ -422,8 +532,22 @@ QCoro::Task<IssueComment> IssueDetailStore::addComment(QString body, std::option
     input.bodyMd = std::move(body);
     input.parentCommentId = std::move(parentCommentId);
     IssueComment comment = co_await api.issues().addComment(id, input);
-    if (self)
-        patchDetail([&](IssueDetail& detail) { detail.comments.append(comment); });
+    if (self && m_detail) {
+        // The comment shows in the thread at once, as the service's own event will name it.
+        ActivityEvent posted = localEvent(QStringLiteral("commented"));
+        posted.entityType = ActivityEntityType::comment;
+        posted.entityId = comment.id;
+        posted.eventType = QStringLiteral("comment.added");
+        posted.actorId = comment.authorId;
+        posted.metadata.insert(QStringLiteral("commentId"), JSONValue(comment.id));
+        if (comment.createdAt.isValid())
+            posted.createdAt = comment.createdAt;
+        noteLocalEvent(posted.id);
+        patchDetail([&](IssueDetail& detail) {
+            detail.comments.append(comment);
+            detail.activity.prepend(posted);
+        });
+    }
     co_return comment;
 }
 

@@ -142,6 +142,17 @@ private:
     // Replaces one part of the detail, read afresh, when there is a detail.
     void patchDetail(const std::function<void(IssueDetail&)>& change);
 
+    // The thread shows a posted comment and a changed field at once, before the service's own
+    // event comes with the next refresh. Such events carry ids of their own, numbered so that a
+    // refresh started before one was made does not drop it.
+    ActivityEvent localEvent(const QString& summary) const;
+    void noteLocalEvent(const QString& id);
+    // The events an update adds to the thread: one per status, priority or assignee it changes.
+    QList<ActivityEvent> changeEvents(const UpdateIssueInput& input, const Issue& before) const;
+    // A refreshed detail's thread: its first page, the local events made since the refresh
+    // began on top, and the older pages already loaded below.
+    IssueDetail withThread(IssueDetail fresh, quint64 refreshStartedAt) const;
+
     void setDetail(std::optional<IssueDetail> value);
     void setBrief(std::optional<IssueResumeContext> value);
     void setBriefError(std::optional<PresentableError> value);
@@ -184,6 +195,9 @@ private:
     QHash<IssueField, int> m_savingCounts;
     QFuture<void> m_lastWrite; // ends when the newest write has ended; ended at first
     quint64 m_nextWriteTicket = 0;
+
+    QHash<QString, quint64> m_localEvents; // id -> when it was made, in local steps
+    quint64 m_localStep = 0;
 };
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <QStringList>
+#include <QtConcurrent/QtConcurrentMap>
 #include <vector>
 
 #include "kit/workspace/RowLabels.h"
@@ -70,10 +71,11 @@ IssueTableRow IssueTableRow::make(const IssueListItem& item, const WorkspaceLook
     return row;
 }
 
-QList<IssueTableRow> IssueTableRow::rows(const QList<IssueListItem>& items, const WorkspaceLookup& lookup,
-                                         const QTimeZone& zone) {
-    // The base order is worked out on small keys first, so that every row is built once, in
-    // its place, and never moved by the sort.
+namespace {
+
+// The table's base order as positions in `items`: workflow position, then priority; ties keep
+// the list's order. Worked out on small keys, so every row is built once, in its place.
+std::vector<qsizetype> baseOrder(const QList<IssueListItem>& items, const WorkspaceLookup& lookup) {
     struct Key {
         int statusPosition;
         int priorityRank;
@@ -94,10 +96,64 @@ QList<IssueTableRow> IssueTableRow::rows(const QList<IssueListItem>& items, cons
             return a.statusPosition < b.statusPosition;
         return a.priorityRank < b.priorityRank;
     });
+    std::vector<qsizetype> order;
+    order.reserve(keys.size());
+    for (const Key& key : keys)
+        order.push_back(key.index);
+    return order;
+}
+
+} // namespace
+
+QList<IssueTableRow> IssueTableRowCache::rows(const QList<IssueListItem>& items,
+                                              const WorkspaceLookup& lookup, const QTimeZone& zone) {
+    // Another directory or time zone can change every row.
+    if (!m_lookup || !(*m_lookup == lookup) || m_zone != zone) {
+        m_entries.clear();
+        m_lookup = lookup;
+        m_zone = zone;
+    }
+    const std::vector<qsizetype> order = baseOrder(items, lookup);
+    QList<IssueTableRow> result(qsizetype(order.size()));
+    std::vector<qsizetype> missing; // positions in `result` whose row is made anew
+    for (size_t at = 0; at < order.size(); ++at) {
+        const IssueListItem& item = items.at(order[at]);
+        const auto kept = m_entries.constFind(item.issue.id);
+        if (kept != m_entries.cend() && kept->item == item)
+            result[qsizetype(at)] = kept->row;
+        else
+            missing.push_back(qsizetype(at));
+    }
+    // Each row is written in its own place; nothing else touches the list meanwhile.
+    IssueTableRow* out = result.data();
+    const auto make = [&](qsizetype at) {
+        out[at] = IssueTableRow::make(items.at(order[size_t(at)]), lookup, zone);
+    };
+    if (qsizetype(missing.size()) >= parallelFrom) {
+        QtConcurrent::blockingMap(missing, make);
+    } else {
+        for (const qsizetype at : missing)
+            make(at);
+    }
+    m_madeLast = qsizetype(missing.size());
+    // The cache holds what was shown last and, within bounds, what was shown before it.
+    if (m_entries.size() + qsizetype(missing.size()) > 4 * std::max<qsizetype>(items.size(), 1'000)) {
+        m_entries.clear();
+        for (size_t at = 0; at < order.size(); ++at)
+            m_entries.insert(out[at].id, Entry{items.at(order[at]), out[at]});
+    } else {
+        for (const qsizetype at : missing)
+            m_entries.insert(out[at].id, Entry{items.at(order[size_t(at)]), out[at]});
+    }
+    return result;
+}
+
+QList<IssueTableRow> IssueTableRow::rows(const QList<IssueListItem>& items, const WorkspaceLookup& lookup,
+                                         const QTimeZone& zone) {
     QList<IssueTableRow> result;
     result.reserve(items.size());
-    for (const Key& key : keys)
-        result.append(make(items.at(key.index), lookup, zone));
+    for (const qsizetype index : baseOrder(items, lookup))
+        result.append(make(items.at(index), lookup, zone));
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QTimeZone>
@@ -55,6 +56,32 @@ struct IssueTableRow {
     static QDateTime distantFuture();
 
     friend bool operator==(const IssueTableRow&, const IssueTableRow&) = default;
+};
+
+// The rows of the issues table across changes of its list. A row is kept with the item it was
+// made from, by issue id, and made again only when its item or the directory changed, so a
+// filter that narrows or widens the list builds only the rows of issues it has not shown yet.
+// Many new rows are made on the application's thread pool, the caller waiting for them.
+class IssueTableRowCache {
+public:
+    // Rows that a list brings before they are made on several threads.
+    static constexpr qsizetype parallelFrom = 2'000;
+
+    // The same rows, in the same order, as IssueTableRow::rows.
+    QList<IssueTableRow> rows(const QList<IssueListItem>& items, const WorkspaceLookup& lookup,
+                              const QTimeZone& zone = QTimeZone::systemTimeZone());
+    // Rows made (not taken from the cache) by the last call.
+    qsizetype madeLast() const { return m_madeLast; }
+
+private:
+    struct Entry {
+        IssueListItem item;
+        IssueTableRow row;
+    };
+    QHash<QString, Entry> m_entries;
+    std::optional<WorkspaceLookup> m_lookup;
+    QTimeZone m_zone;
+    qsizetype m_madeLast = 0;
 };
 
 } // namespace orvane

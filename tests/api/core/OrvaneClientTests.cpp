@@ -171,6 +171,18 @@ TEST_F(ClientTest, AnswersThatAreNotUtf8OrHoldHugeNumbersAreDecodingFailures) {
     }
 }
 
+TEST_F(ClientTest, LongAnswersDecodeOnAWorkerAndFailTheSameWay) {
+    // Long enough to leave the caller's thread: the name and a padding field the record ignores.
+    const QByteArray padding(OrvaneClient::workerDecodeBytes, 'x');
+    server.enqueue(ScriptedResponse::json(200, R"({"name":"long","pad":")" + padding + R"("})"));
+    EXPECT_EQ(await(client->sendAndDecode<Item>(Endpoint::get("/x"))).name, "long");
+
+    server.enqueue(ScriptedResponse::json(200, R"({"name":3,"pad":")" + padding + R"("})"));
+    const APIError mismatch = awaitError<APIError>(client->sendAndDecode<Item>(Endpoint::get("/x")));
+    EXPECT_EQ(mismatch.kind(), APIError::Kind::decoding);
+    EXPECT_EQ(mismatch.decodingPath(), "name");
+}
+
 TEST_F(ClientTest, FailedAnswersBecomeServerFailuresAndAreLogged) {
     ScriptedResponse html;
     html.status = 500;

@@ -5,11 +5,35 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
 namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
+
+// Changes of the issue, older than every seeded event.
+void addChanges(WorkViewsBackend* backend, int count) {
+    for (int i = 0; i < count; ++i) {
+        ActivityEvent event;
+        event.id = QString("activity-long-%1").arg(i, 4, 10, QChar('0'));
+        event.entityType = ActivityEntityType::issue;
+        event.entityId = "issue-ab-1";
+        event.summary = i % 7 == 0
+                            ? "changed the estimate of this issue, then wrote at some length about why the "
+                              "first guess was off by a week and what the crew learned from it"
+                            : "changed the estimate";
+        event.createdAt = QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC).addSecs(-i);
+        backend->activity.append(event);
+    }
+}
+
+// Pages through the whole thread, as "Load older activity" does.
+void loadEveryPage(IssueDetailStore* store) {
+    while (store->detail() && store->detail()->activityHasMore)
+        await(store->loadOlderActivity());
+}
 
 class ActivityFeedViewTest : public WorkViewsFixture {
 protected:
@@ -96,39 +120,139 @@ TEST_F(ActivityFeedViewTest, UnknownAuthorsAreCalledUnknown) {
     EXPECT_TRUE(feed->tombstoneRow("comment-anonymous")->text().startsWith("Comment by Unknown, "));
 }
 
-TEST_F(ActivityFeedViewTest, ALongThreadIsBuiltInBatchesInItsOrderAndARebuildStartsOver) {
-    const int extra = 3 * ActivityFeedView::laterBatch;
-    for (int i = 0; i < extra; ++i) {
-        ActivityEvent event;
-        event.id = QString("activity-long-%1").arg(i, 4, 10, QChar('0'));
-        event.entityType = ActivityEntityType::issue;
-        event.entityId = issueId;
-        event.summary = "changed the estimate";
-        event.createdAt = QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC).addSecs(-i);
-        backend->activity.append(event);
-    }
+TEST_F(ActivityFeedViewTest, ALongThreadIsMeasuredInStepsAndAFilterKeepsWhatItMeasured) {
+    addChanges(backend.get(), 300);
     open();
-    const qsizetype total = store->visibleActivity().size();
-    ASSERT_GT(total, ActivityFeedView::firstBatch);
-    // The first batch is there at once; the rest follows without blocking the window.
-    EXPECT_EQ(feed->entries().size(), ActivityFeedView::firstBatch);
-    EXPECT_TRUE(feed->isBuilding());
-    EXPECT_TRUE(feed->card("comment-2")); // cards of the first batch answer at once
+    loadEveryPage(store.get());
+    // Every entry is there at once, in the store's order; the heights follow in steps.
+    const auto ids = [this] {
+        QList<QString> out;
+        for (const auto& entry : feed->entries())
+            out.append(entry.eventId);
+        return out;
+    };
+    const auto visibleIds = [this] {
+        QList<QString> out;
+        for (const ActivityEvent& event : store->visibleActivity())
+            out.append(event.id);
+        return out;
+    };
+    EXPECT_EQ(ids(), visibleIds());
+    EXPECT_GT(ids().size(), 300);
+    EXPECT_TRUE(feed->card("comment-2"));
 
-    // A change in the middle of the build starts it over from the new thread.
     store->setActivityFilter(ActivityFilter::changes);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !feed->isBuilding(); }, 5000));
-    const QList<ActivityEvent> visible = store->visibleActivity();
-    ASSERT_EQ(feed->entries().size(), visible.size());
-    for (qsizetype i = 0; i < visible.size(); ++i)
-        ASSERT_EQ(feed->entries().at(i).eventId, visible.at(i).id) << i;
+    EXPECT_EQ(ids(), visibleIds());
     EXPECT_FALSE(kinds().contains(ActivityFeedView::EntryKind::comment));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !feed->isBuilding(); }, 10000));
+    // Measured entries do not overlap and keep the order.
+    const QList<ActivityFeedView::Entry> shown = feed->entries();
+    for (qsizetype i = 1; i < shown.size(); ++i)
+        ASSERT_GT(feed->entryRect(shown[i].eventId).top(), feed->entryRect(shown[i - 1].eventId).bottom())
+            << i;
 
     store->setActivityFilter(ActivityFilter::all);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !feed->isBuilding(); }, 5000));
-    EXPECT_EQ(feed->entries().size(), total);
+    EXPECT_EQ(ids(), visibleIds());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !feed->isBuilding(); }, 10000));
     ASSERT_TRUE(feed->card("comment-2"));
     EXPECT_TRUE(feed->card("comment-2")->isVisibleTo(feed.get()));
+}
+
+TEST_F(ActivityFeedViewTest, APostedCommentAndAFieldChangeShowAtOnce) {
+    open();
+    const QString me = workspace->lookup().userName(DemoData::currentUserID);
+
+    const IssueComment posted = await(store->addComment("Sill is out, **new oak** goes in tomorrow."));
+    ASSERT_FALSE(feed->entries().isEmpty());
+    EXPECT_EQ(feed->entries().first().kind, ActivityFeedView::EntryKind::comment);
+    ASSERT_TRUE(feed->card(posted.id));
+    EXPECT_EQ(feed->card(posted.id)->renderedText(), posted.bodyMd);
+
+    // Held at the service: the line is there before the answer, and stays after it.
+    backend->gate.hold("updateIssue:" + issueId);
+    UpdateIssueInput input;
+    input.priority = IssuePriority::urgent;
+    auto saving = store->update(input, {IssueField::priority});
+    ASSERT_EQ(feed->entries().first().kind, ActivityFeedView::EntryKind::change);
+    const QString line = feed->entries().first().eventId;
+    EXPECT_EQ(feed->changeText(line), me + " set priority to Urgent");
+    backend->gate.releaseAll();
+    await(std::move(saving));
+    EXPECT_EQ(feed->entries().first().eventId, line);
+
+    // One that the service refuses goes again.
+    backend->gate.hold("updateIssue:" + issueId);
+    backend->failures.insert("updateIssue:" + issueId, serverRefusal("No."));
+    UpdateIssueInput refused;
+    refused.assigneeId = Patch<QString>(DemoData::teammateID);
+    QSet<IssueField> fields{IssueField::assignee};
+    auto failing = store->update(refused, fields);
+    const QString assigned = feed->entries().first().eventId;
+    EXPECT_EQ(feed->changeText(assigned),
+              me + " set assignee to " + workspace->lookup().userName(DemoData::teammateID));
+    backend->gate.releaseAll();
+    EXPECT_THROW(await(std::move(failing)), APIError);
+    EXPECT_EQ(feed->entries().first().eventId, line);
+}
+
+TEST_F(ActivityFeedViewTest, TheReadingPositionHoldsAcrossChanges) {
+    addChanges(backend.get(), 200);
+    signIn();
+    store = loadedIssue();
+    loadEveryPage(store.get());
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* feedInArea = new ActivityFeedView(store.get(), stores, app.get());
+    area.setWidget(feedInArea);
+    area.resize(640, 500);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !feedInArea->isBuilding(); }, 10000));
+    QScrollBar* bar = area.verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    QCoreApplication::processEvents();
+
+    // The entry at the top of the window, and where it stands.
+    QString reading;
+    for (const auto& entry : feedInArea->entries()) {
+        if (feedInArea->entryRect(entry.eventId).bottom() - bar->value() > 0) {
+            reading = entry.eventId;
+            break;
+        }
+    }
+    ASSERT_FALSE(reading.isEmpty());
+    const auto place = [&] { return feedInArea->entryRect(reading).top() - bar->value(); };
+    const int before = place();
+
+    const IssueComment posted =
+        await(store->addComment("A long one.\n\nWith a second paragraph,\n\nand a third."));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(place(), before);
+    EXPECT_EQ(feedInArea->entries().first().kind, ActivityFeedView::EntryKind::comment);
+    UpdateIssueInput input;
+    input.priority = IssuePriority::low; // the seeded issue's is high
+    await(store->update(input, {IssueField::priority}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(place(), before);
+    // Opening a card's editor above the reader grows it; what is read stays in place.
+    CommentCard* card = feedInArea->card(posted.id);
+    ASSERT_TRUE(card);
+    card->startEditing();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(place(), before);
+    card->cancelEditing();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(place(), before);
+
+    // A refresh brings the first page again; the older pages, and the place, stay.
+    const qsizetype held = store->detail()->activity.size();
+    await(store->refresh());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store->detail()->activity.size(), held);
+    for (const ActivityEvent& event : store->detail()->activity)
+        ASSERT_FALSE(event.id.startsWith("local-"))
+            << "the service's own events take the place of the local ones";
+    EXPECT_EQ(feedInArea->entries().size(), held);
+    EXPECT_EQ(place(), before);
 }
 
 TEST_F(ActivityFeedViewTest, AdminsManageEveryComment) {

@@ -196,13 +196,67 @@ TEST_F(IssueDetailStoreTest, OlderActivityAppendsNewEventsToTheDetailAsItIsNow) 
     await(store->addComment("second"));
     issues->activityGate.releaseAll();
     await(std::move(older));
-    EXPECT_EQ(eventIds(store->detail()->activity), (QList<QString>{"a1", "a2", "a3", "a4"}));
+    // The posted comment is on top of the thread at once.
+    const QList<ActivityEvent> thread = store->detail()->activity;
+    ASSERT_EQ(thread.size(), 5);
+    EXPECT_EQ(thread[0].entityType, ActivityEntityType::comment);
+    EXPECT_EQ(thread[0].entityId, "c2");
+    EXPECT_EQ(eventIds(thread.mid(1)), (QList<QString>{"a1", "a2", "a3", "a4"}));
     EXPECT_FALSE(store->detail()->activityHasMore);
     EXPECT_EQ(store->detail()->comments.size(), 2);
     EXPECT_FALSE(store->isLoadingOlderActivity());
 
     await(store->loadOlderActivity()); // nothing more to ask
     EXPECT_EQ(issues->activityCursors.size(), 1);
+}
+
+TEST_F(IssueDetailStoreTest, ARefreshKeepsTheOlderPagesAndTheLinesMadeSinceItBegan) {
+    loadDetail();
+    issues->onActivity = [](const std::optional<HistoryCursor>&) {
+        return ActivityPage{
+            {event("a4", ActivityEntityType::issue, 4), event("a5", ActivityEntityType::issue, 5)}, true};
+    };
+    await(store->loadOlderActivity());
+    ASSERT_EQ(eventIds(store->detail()->activity), (QList<QString>{"a1", "a2", "a3", "a4", "a5"}));
+
+    // The first page again, with a new event on top: the older pages stay below it.
+    IssueDetail fresh = makeDetail();
+    fresh.activity = {event("a0", ActivityEntityType::issue, 0), event("a1", ActivityEntityType::comment, 1),
+                      event("a2", ActivityEntityType::issue, 2)};
+    answerDetail(fresh);
+    await(store->refresh());
+    EXPECT_EQ(eventIds(store->detail()->activity), (QList<QString>{"a0", "a1", "a2", "a3", "a4", "a5"}));
+    EXPECT_TRUE(store->detail()->activityHasMore);
+
+    // A change made while a refresh is on its way keeps its line; the next refresh brings the
+    // service's own.
+    issues->onUpdate = [](const QString&, const UpdateIssueInput&) {
+        Issue saved = makeIssue("i1", "s-todo");
+        saved.priority = IssuePriority::urgent;
+        return saved;
+    };
+    issues->fetchGate.hold = true;
+    auto refreshing = store->refresh();
+    ASSERT_TRUE(settle([&] { return issues->fetchGate.parked() == 1; }));
+    UpdateIssueInput input;
+    input.priority = IssuePriority::urgent;
+    await(store->update(input, {IssueField::priority}));
+    const ActivityEvent line = store->detail()->activity.first();
+    EXPECT_TRUE(line.summary.endsWith(" set priority to Urgent")) << line.summary.toStdString();
+    issues->fetchGate.hold = false;
+    issues->fetchGate.releaseAll();
+    await(std::move(refreshing));
+    EXPECT_EQ(store->detail()->activity.first(), line);
+    await(store->refresh());
+    EXPECT_EQ(store->detail()->activity.first().id, "a0");
+
+    // An answer that holds the whole thread replaces it.
+    fresh.activity = {event("a0", ActivityEntityType::issue, 0)};
+    fresh.activityHasMore = false;
+    answerDetail(fresh);
+    await(store->refresh());
+    EXPECT_EQ(eventIds(store->detail()->activity), QList<QString>{"a0"});
+    EXPECT_FALSE(store->detail()->activityHasMore);
 }
 
 TEST_F(IssueDetailStoreTest, FollowStateFollowsTheService) {

@@ -95,6 +95,49 @@ TEST(IssueTableRowRows, BaseOrderIsWorkflowPositionThenPriorityWithTiesInListOrd
               QStringList({"i5", "i4", "i6", "i7", "i3", "i2", "i8", "i1"}));
 }
 
+TEST(IssueTableRowCache, GivesTheRowsOfAFreshBuildAndMakesOnlyWhatChanged) {
+    WorkspaceLookup lookup = tableLookup();
+    const QStringList statuses{"s-todo", "s-doing", "s-done", "s-backlog"};
+    const QStringList priorities{"none", "low", "medium", "high", "urgent"};
+    QList<IssueListItem> all;
+    // Over the size at which the rows are made on several threads.
+    for (int i = 0; i < IssueTableRowCache::parallelFrom + 500; ++i) {
+        IssueListItem item = withPriority(QString("i%1").arg(i), statuses[i % 4], priorities[(i * 7) % 5]);
+        item.issue.assigneeId = i % 3 ? std::optional<QString>("u-ada") : std::nullopt;
+        all.append(item);
+    }
+    QList<IssueListItem> narrowed;
+    for (int i = 0; i < all.size(); i += 3)
+        narrowed.append(all[i]);
+    QList<IssueListItem> edited = narrowed;
+    edited[5].issue.title = "Renamed";
+    edited[9].issue.statusId = "s-done";
+
+    IssueTableRowCache cache;
+    struct Step {
+        const char* what;
+        const QList<IssueListItem>* items;
+        qsizetype made;
+    };
+    const QList<Step> steps{{"first list", &all, all.size()},
+                            {"narrowed", &narrowed, 0},
+                            {"two issues changed", &edited, 2},
+                            {"widened again", &all, 2}};
+    for (const Step& step : steps) {
+        EXPECT_EQ(cache.rows(*step.items, lookup, QTimeZone::utc()),
+                  IssueTableRow::rows(*step.items, lookup, QTimeZone::utc()))
+            << step.what;
+        EXPECT_EQ(cache.madeLast(), step.made) << step.what;
+    }
+    // A renamed person is a new directory: every row is made again.
+    WorkspaceMeta meta = test::issueDirectory();
+    meta.users = {User{"u-ada", "ada@example.com", QStringLiteral("Ada L."), {}, {}}};
+    lookup = WorkspaceLookup(meta);
+    EXPECT_EQ(cache.rows(narrowed, lookup, QTimeZone::utc()),
+              IssueTableRow::rows(narrowed, lookup, QTimeZone::utc()));
+    EXPECT_EQ(cache.madeLast(), narrowed.size());
+}
+
 TEST(IssueTableRowPlainLess, ComparesByCodePointWithoutCollation) {
     struct Case {
         QString a;
