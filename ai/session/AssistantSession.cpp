@@ -751,9 +751,10 @@ QCoro::Task<std::shared_ptr<ConversationHandle>> AssistantSession::openHandle(To
     setState(AssistantSessionState::starting);
     const std::optional<AssistantWorkspaceContext> facts = workspace ? workspace() : std::nullopt;
 
-    const AssistantToolCapabilities capabilities = m_toolSource.usesWorkspaceSnapshot
-                                                       ? co_await resolveToolCapabilities(facts, m_dispatcher)
-                                                       : AssistantToolCapabilities::baseline();
+    // No co_await inside a conditional expression: g++ 12 destroys the frame's locals twice.
+    AssistantToolCapabilities capabilities = AssistantToolCapabilities::baseline();
+    if (m_toolSource.usesWorkspaceSnapshot)
+        capabilities = co_await resolveToolCapabilities(facts, m_dispatcher);
     QList<AssistantToolDescriptor> tools = bindAll(m_toolSource.toolsFor(set, capabilities), m_dispatcher);
     QString instructions = m_toolSource.instructions ? m_toolSource.instructions(set, facts) : QString();
 

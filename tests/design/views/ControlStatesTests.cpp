@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -16,6 +17,8 @@
 #include "design/theme/OrvaneAppearance.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/views/Chips.h"
+#include "design/views/IssueRowView.h"
+#include "tests/support/DrawnText.h"
 
 namespace orvane::ORVANE_TEST_FILE {
 
@@ -173,6 +176,31 @@ TEST(ExternalLink, WhenNoBrowserOpensAMessageOffersTheAddress) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), address.toString());
     dialog->close();
     ExternalLink::setOpener(nullptr);
+}
+
+// In a row narrower than title and labels together, the labels give way first and are
+// counted; the title shows whole while it fits the row at all.
+TEST(IssueRowView, LabelsGiveWayToTheTitleAndAreCounted) {
+    IssueRowModel model;
+    model.identifier = "AB-15";
+    model.title = "Odile asked about a second prep sink";
+    model.labels = {{"l1", "Client decision", "client", std::nullopt},
+                    {"l2", "Plumbing", "plumbing", std::nullopt}};
+    const auto drawn = [&](int width) {
+        test::DrawnText device(QSize(width, 40));
+        QPainter painter(&device);
+        IssueRowView::paint(painter, QRect(0, 0, width, 40), model, IssueRowLayout::wide);
+        painter.end();
+        return device.texts();
+    };
+    const QStringList wide = drawn(900);
+    EXPECT_TRUE(wide.contains(model.title));
+    EXPECT_TRUE(wide.contains("Client decision"));
+    EXPECT_TRUE(wide.contains("Plumbing"));
+    const QStringList narrow = drawn(420);
+    EXPECT_TRUE(narrow.contains(model.title)) << narrow.join('|').toStdString();
+    EXPECT_FALSE(narrow.contains("Plumbing"));
+    EXPECT_TRUE(narrow.contains("+2") || narrow.contains("+1")) << narrow.join('|').toStdString();
 }
 
 TEST(ChipFit, ChipsThatDoNotFitAreCountedAfterThoseThatDo) {
