@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/platform/BootClockTimer.h"
+
 #include <chrono>
 #include <coroutine>
 #include <exception>
@@ -24,13 +26,9 @@ class ConfirmBroker : public QObject {
 public:
     static constexpr std::chrono::milliseconds defaultHoldCap{600'000};
 
-    // Calls `fire` once after `after` has passed; destroying the timer cancels it.
-    using TimerFactory =
-        std::function<std::unique_ptr<QObject>(std::chrono::milliseconds after, std::function<void()> fire)>;
-    // A timer on the boot clock (Linux: CLOCK_BOOTTIME through a timerfd), which counts the
-    // time the computer sleeps; elsewhere Qt's timer.
-    static std::unique_ptr<QObject> bootClockTimer(std::chrono::milliseconds after,
-                                                   std::function<void()> fire);
+    // Calls `fire` once after `after` has passed; destroying the timer cancels it. The
+    // default runs on the boot clock, which counts the time the computer sleeps.
+    using TimerFactory = OneShotTimerFactory;
 
     // Every hold of a broker that refuses holds fails with this.
     class HoldRefused : public std::exception {
@@ -39,7 +37,7 @@ public:
     };
 
     explicit ConfirmBroker(std::chrono::milliseconds holdCap = defaultHoldCap, bool refusesHolds = false,
-                           TimerFactory timers = &ConfirmBroker::bootClockTimer, QObject* parent = nullptr);
+                           TimerFactory timers = &bootClockTimer, QObject* parent = nullptr);
     ~ConfirmBroker() override;
 
     QStringList pendingCallIds() const { return m_pending.keys(); }

@@ -117,14 +117,18 @@ QNetworkReply* sendRequest(QNetworkAccessManager* network, const QUrl& url, cons
                         : network->sendCustomRequest(networkRequest, request.method);
 }
 
+QNetworkAccessManager* makeEphemeralNetworkAccessManager(QObject* parent) {
+    auto* manager = new QNetworkAccessManager(parent);
+    manager->setCookieJar(new NoCookieJar(manager));
+    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    manager->setStrictTransportSecurityEnabled(false);
+    return manager;
+}
+
 QNetworkAccessManager* sharedNetworkAccessManager() {
     static QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-        manager->setCookieJar(new NoCookieJar(manager));
-        manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        manager->setStrictTransportSecurityEnabled(false);
-    }
+    if (!manager)
+        manager = makeEphemeralNetworkAccessManager(QCoreApplication::instance());
     return manager;
 }
 

@@ -15,6 +15,10 @@ namespace orvane {
 // owns the reply.
 QNetworkReply* sendRequest(QNetworkAccessManager* network, const QUrl& url, const HTTPRequest& request);
 
+// A new network manager that keeps nothing: no cookies (none sent, none accepted), no cache,
+// no redirects of its own (performTransfer follows them), nothing written to disk.
+QNetworkAccessManager* makeEphemeralNetworkAccessManager(QObject* parent);
+
 // The URL error of a reply's network failure.
 URLError::Code urlErrorCode(QNetworkReply::NetworkError error);
 // Failures of the connection itself, as opposed to an HTTP status Qt also reports as an error.

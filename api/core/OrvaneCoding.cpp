@@ -1,5 +1,7 @@
 #include "api/core/OrvaneCoding.h"
 
+#include "api/core/DateWriterScope.h"
+
 #include <cmath>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -203,9 +205,22 @@ QDateTime JsonCodec<QDateTime>::decode(JsonRef value, const CodingPath& path) {
     throw DecodingError::dataCorrupted(path, QStringLiteral("Not an ISO 8601 instant: ") + text);
 }
 
+namespace {
+thread_local coding::DateWriter currentDateWriter = nullptr;
+} // namespace
+
+coding::DateWriterScope::DateWriterScope(DateWriter writer)
+    : m_previous(std::exchange(currentDateWriter, writer)) {}
+
+coding::DateWriterScope::~DateWriterScope() {
+    currentDateWriter = m_previous;
+}
+
 QJsonValue JsonCodec<QDateTime>::encode(const QDateTime& value) {
     if (!value.isValid())
         throw EncodingError(QStringLiteral("An invalid date cannot be written as JSON."));
+    if (currentDateWriter)
+        return currentDateWriter(value);
     return OrvaneCoding::formatISO8601(value);
 }
 

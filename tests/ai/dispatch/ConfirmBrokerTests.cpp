@@ -5,12 +5,7 @@
 
 #include "tests/support/Await.h"
 
-#include <QElapsedTimer>
 #include <QTest>
-
-#ifdef Q_OS_LINUX
-#include <ctime>
-#endif
 
 namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
@@ -129,27 +124,6 @@ TEST(ConfirmBroker, ARefusingBrokerRefusesEvenWithAnEarlyDecision) {
     ConfirmBroker broker(ConfirmBroker::defaultHoldCap, true);
     broker.decide("a", "early");
     EXPECT_TRUE(failsWith<ConfirmBroker::HoldRefused>(broker.hold("a")));
-}
-
-TEST(ConfirmBroker, TheDefaultTimerRunsOnTheBootClock) {
-    // The boot clock counts the time the computer sleeps; the monotonic clock does not.
-    // Both advance alike while awake, so a short timer shows the default one fires and stops.
-    bool fired = false;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    auto timer = ConfirmBroker::bootClockTimer(std::chrono::milliseconds(30), [&] { fired = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fired; }, 5000));
-    EXPECT_GE(elapsed.elapsed(), 25);
-    bool cancelledFired = false;
-    auto cancelled =
-        ConfirmBroker::bootClockTimer(std::chrono::milliseconds(10), [&] { cancelledFired = true; });
-    cancelled.reset();
-    QTest::qWait(40);
-    EXPECT_FALSE(cancelledFired);
-#ifdef Q_OS_LINUX
-    timespec boot{};
-    EXPECT_EQ(clock_gettime(CLOCK_BOOTTIME, &boot), 0);
-#endif
 }
 
 TEST(AssistantTurn, AdmitsSixCallsAndTwoOfATool) {

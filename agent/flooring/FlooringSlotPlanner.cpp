@@ -1,0 +1,139 @@
+#include "agent/flooring/FlooringSlotPlanner.h"
+
+#include "agent/core/AgentClock.h"
+#include "agent/core/AgentLog.h"
+
+#include <QSet>
+
+namespace orvane {
+
+QString FlooringSlotPlanner::slotId(const QDateTime& start, const AgentCalendar& calendar) {
+    const QDateTime local = start.toTimeZone(calendar.timeZone);
+    return QString::asprintf("onsite-%04d%02d%02d-%02d%02d", local.date().year(), local.date().month(),
+                             local.date().day(), local.time().hour(), local.time().minute());
+}
+
+std::optional<QDateTime> FlooringSlotPlanner::localInstant(const QDate& day, qint64 minuteOfDay,
+                                                           const QTimeZone& zone) {
+    if (!day.isValid() || minuteOfDay < 0 || minuteOfDay >= 24 * 60)
+        return std::nullopt;
+    const QTime time(int(minuteOfDay / 60), int(minuteOfDay % 60));
+    // The wall time read as if it were UTC; each offset the zone has around it gives one
+    // candidate, and a candidate counts when it reads back as the same wall time.
+    const QDateTime naive(day, time, QTimeZone::utc());
+    const int before = zone.offsetFromUtc(naive.addSecs(-86400));
+    const int after = zone.offsetFromUtc(naive.addSecs(86400));
+    std::optional<QDateTime> best;
+    for (const int offset : {before, after}) {
+        const QDateTime candidate = naive.addSecs(-offset);
+        const QDateTime local = candidate.toTimeZone(zone);
+        if (local.date() == day && local.time() == time && (!best || candidate < *best))
+            best = candidate;
+    }
+    if (best)
+        return best;
+    // A wall time the zone skips: the first valid time after it is the change itself.
+    const QTimeZone::OffsetData change = zone.nextTransition(naive.addSecs(-after));
+    if (change.atUtc.isValid())
+        return change.atUtc.toUTC();
+    return std::nullopt;
+}
+
+namespace {
+
+// A hand-edited playbook is read without validation: keep every count within what a saved
+// one may hold, so no number overflows and no loop runs away.
+struct PlannerLimits {
+    qint64 expiryMinutes;
+    qint64 slotLength;
+    qint64 slotFit;
+    qint64 mostSlots;
+    qint64 step;
+    qint64 firstDay;
+    qint64 lastDay;
+    bool clamped = false;
+
+    explicit PlannerLimits(const FlooringAvailability& a) {
+        expiryMinutes = clampNoting(a.offerExpiryMinutes, 1, 7 * 24 * 60);
+        slotLength = clampNoting(a.slotMinutes, 1, 24 * 60);
+        // The fit test uses the configured length; held to a day so the sums below fit.
+        slotFit = clampNoting(a.slotMinutes, -24 * 60, 24 * 60);
+        mostSlots = std::clamp<qint64>(a.maxSlotsToOffer, 1, 10);
+        step = clampNoting(a.strideMinutes, 5, 24 * 60);
+        firstDay = clampNoting(a.leadTimeDays, 0, 366);
+        const qint64 horizon = clampNoting(a.horizonDays, 0, 366);
+        lastDay = std::max(firstDay + 1, horizon);
+    }
+
+private:
+    qint64 clampNoting(qint64 value, qint64 low, qint64 high) {
+        const qint64 held = std::clamp(value, low, high);
+        // The lower bounds of the planner's own rules are not a sign of a hand-edited file.
+        if (value > high)
+            clamped = true;
+        return held;
+    }
+};
+
+} // namespace
+
+QList<FlooringSlot>
+FlooringSlotPlanner::slots(const FlooringAvailability& availability,
+                           const std::optional<QList<FlooringInquiry::PreferredWindow>>& preferredWindows,
+                           const QDateTime& now, bool holdForApproval, const AgentCalendar& calendar) {
+    const PlannerLimits limits(availability);
+    if (limits.clamped)
+        qCInfo(AgentLog::responder,
+               "Flooring availability holds values beyond the accepted ranges; they were "
+               "limited for planning");
+    const QDateTime present = FlooringDate::wholeSeconds(now);
+    const QDateTime offerEnds = present.addSecs(limits.expiryMinutes * 60);
+    const QDateTime earliest = offerEnds.addSecs(startMargin);
+    const QDate today = present.toTimeZone(calendar.timeZone).date();
+
+    QList<FlooringSlot> out;
+    QSet<QString> taken;
+    for (qint64 offset = limits.firstDay; offset < limits.lastDay; ++offset) {
+        const QDate day = today.addDays(offset);
+        if (!day.isValid())
+            continue;
+        // Qt counts Monday as 1; the playbook counts Sunday as 1.
+        const qint64 weekday = day.dayOfWeek() % 7 + 1;
+        QList<FlooringAvailability::WeekdayWindow> openings;
+        for (const auto& window : availability.weekdayWindows) {
+            if (window.weekday == weekday)
+                openings.append(window);
+        }
+        std::stable_sort(openings.begin(), openings.end(),
+                         [](const auto& a, const auto& b) { return a.startMinutes < b.startMinutes; });
+        for (const auto& opening : openings) {
+            const qint64 start = std::clamp<qint64>(opening.startMinutes, -24 * 60, 2 * 24 * 60);
+            const qint64 end = std::clamp<qint64>(opening.endMinutes, -24 * 60, 2 * 24 * 60);
+            for (qint64 m = start; end >= m + limits.slotFit; m += limits.step) {
+                const std::optional<QDateTime> slotStart = localInstant(day, m, calendar.timeZone);
+                if (!slotStart || *slotStart < earliest)
+                    continue;
+                const QDateTime slotEnd = slotStart->addSecs(limits.slotLength * 60);
+                if (preferredWindows) {
+                    const bool inside =
+                        std::any_of(preferredWindows->begin(), preferredWindows->end(),
+                                    [&](const auto& window) { return window.contains(*slotStart, slotEnd); });
+                    if (!inside)
+                        continue;
+                }
+                const QString id = slotId(*slotStart, calendar);
+                if (taken.contains(id))
+                    continue;
+                taken.insert(id);
+                const QDateTime lastMinute = slotStart->addSecs(-60);
+                const QDateTime expiry = holdForApproval ? lastMinute : std::min(offerEnds, lastMinute);
+                out.append(FlooringSlot{id, *slotStart, slotEnd, availability.feeCents, expiry});
+                if (out.size() >= limits.mostSlots)
+                    return out;
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace orvane

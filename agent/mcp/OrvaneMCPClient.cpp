@@ -1,0 +1,414 @@
+#include "agent/mcp/OrvaneMCPClient.h"
+
+#include "agent/core/AgentNetwork.h"
+#include "api/core/APIError.h"
+#include "api/core/OrvaneCoding.h"
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QLocale>
+
+namespace orvane {
+
+namespace {
+
+const QString initializeMethod = QStringLiteral("initialize");
+
+// What a token source's failure amounts to: the client's own errors pass, the sign-in's
+// error becomes its client error, cancellations become `cancelled`, other transfer failures
+// `transport`; anything else passes unchanged.
+[[noreturn]] void rethrowAsClientError(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const MCPClientError&) {
+        throw;
+    } catch (const MCPClientErrorConvertible& convertible) {
+        throw convertible.clientError();
+    } catch (const URLError& error) {
+        if (error.code == URLError::cancelled)
+            throw MCPClientError::cancelled();
+        throw MCPClientError::transport(error.code);
+    } catch (const APIError& error) {
+        if (error.isCancelled())
+            throw MCPClientError::cancelled();
+        if (const auto urlError = error.urlError()) {
+            if (urlError->code == URLError::cancelled)
+                throw MCPClientError::cancelled();
+            throw MCPClientError::transport(urlError->code);
+        }
+        throw;
+    }
+}
+
+bool isLineBreak(char16_t c) {
+    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+bool isBlank(QChar c) {
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+QStringView trimBlanks(QStringView text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isBlank(text[start]))
+        ++start;
+    while (end > start && isBlank(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+// The error object of an answer, read as a whole JSON-RPC response with any result would read
+// it: none when the payload is not such a response or has no error.
+std::optional<JSONRPCErrorObject> peekErrorObject(const JsonDom& document) {
+    const JsonRef root(&document, 0);
+    if (!root.isObject())
+        return std::nullopt;
+    const auto error = root.member(QLatin1StringView("error"));
+    if (!error || error->isNull())
+        return std::nullopt;
+    try {
+        return decodeValue<JSONRPCErrorObject>(*error, CodingPath());
+    } catch (const DecodingError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::shared_ptr<OrvaneMCPClient> OrvaneMCPClient::create(ServerEnvironment environment, ClientInfo clientInfo,
+                                                         std::shared_ptr<MCPTokenSource> tokenSource,
+                                                         QNetworkAccessManager* urlSession) {
+    return std::shared_ptr<OrvaneMCPClient>(new OrvaneMCPClient(std::move(environment), std::move(clientInfo),
+                                                                std::move(tokenSource), urlSession));
+}
+
+OrvaneMCPClient::OrvaneMCPClient(ServerEnvironment environment, ClientInfo clientInfo,
+                                 std::shared_ptr<MCPTokenSource> tokenSource,
+                                 QNetworkAccessManager* urlSession)
+    : m_environment(std::move(environment))
+    , m_clientInfo(std::move(clientInfo))
+    , m_tokenSource(std::move(tokenSource))
+    , m_urlSession(urlSession)
+    , m_logSink(&MCPRequestLogEntry::log) {}
+
+QUrl OrvaneMCPClient::endpoint() const {
+    QUrl url = m_environment.baseURL;
+    QString path = url.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    url.setPath(path + QStringLiteral("mcp"));
+    return url;
+}
+
+void OrvaneMCPClient::setLogSink(LogSink sink) {
+    m_logSink = sink ? std::move(sink) : LogSink(&MCPRequestLogEntry::log);
+}
+
+// ---- operations -------------------------------------------------------------------------------
+
+QCoro::Task<MCPInitializeResult> OrvaneMCPClient::initialize(CancellationToken cancel) {
+    auto self = shared_from_this();
+    InitializeParams params;
+    params.protocolVersion = protocolVersion;
+    params.clientInfo.name = clientName;
+    params.clientInfo.version = m_clientInfo.version;
+    std::optional<QJsonValue> json = encodeParams(std::optional(params));
+    const QString method = initializeMethod;
+    MCPExchange answer =
+        co_await exchange(method, std::move(json), std::nullopt, requestTimeout, false, cancel);
+    MCPInitializeResult result = decodeResponse<MCPInitializeResult>(method, answer.body, answer.response);
+    m_initializeResult = result;
+    co_return result;
+}
+
+QCoro::Task<QList<MCPToolInfo>> OrvaneMCPClient::listTools(CancellationToken cancel) {
+    auto self = shared_from_this();
+    const QString method = QStringLiteral("tools/list");
+    QList<MCPToolInfo> tools;
+    std::optional<QString> cursor;
+    for (int page = 1;; ++page) {
+        std::optional<ToolsListParams> params;
+        if (cursor)
+            params = ToolsListParams{*cursor};
+        std::optional<QJsonValue> json = encodeParams(params);
+        MCPExchange answer =
+            co_await exchange(method, std::move(json), std::nullopt, requestTimeout, true, cancel);
+        MCPToolsList list = decodeResponse<MCPToolsList>(method, answer.body, answer.response);
+        tools.append(list.tools);
+        if (!list.nextCursor || list.nextCursor->isEmpty() || page == 10)
+            break;
+        cursor = list.nextCursor;
+    }
+    co_return tools;
+}
+
+QCoro::Task<MCPCallToolResult> OrvaneMCPClient::invokeTool(QString name, JSONValue arguments,
+                                                           CancellationToken cancel) {
+    return callTool(std::move(name), arguments, std::move(cancel));
+}
+
+QCoro::Task<MCPEventsList> OrvaneMCPClient::listEvents(CancellationToken cancel) {
+    return send<MCPEventsList>(QStringLiteral("events/list"), std::optional(EmptyParams()), std::nullopt,
+                               requestTimeout, true, std::move(cancel));
+}
+
+QCoro::Task<MCPSubscription> OrvaneMCPClient::subscribe(MCPSubscribeRequest request,
+                                                        CancellationToken cancel) {
+    return send<MCPSubscription>(QStringLiteral("events/subscribe"), std::optional(std::move(request)),
+                                 std::nullopt, requestTimeout, true, std::move(cancel));
+}
+
+QCoro::Task<MCPPollResult> OrvaneMCPClient::poll(std::optional<QStringList> subscriptionIds, qint64 waitMs,
+                                                 qint64 limit, std::optional<QStringList> ack,
+                                                 CancellationToken cancel) {
+    MCPPollRequest request(std::move(subscriptionIds), waitMs, limit, std::move(ack));
+    const double timeout = static_cast<double>(request.waitMs) / 1000.0 + 20.0;
+    return send<MCPPollResult>(QStringLiteral("events/poll"), std::optional(std::move(request)), std::nullopt,
+                               timeout, true, std::move(cancel));
+}
+
+QCoro::Task<void> OrvaneMCPClient::unsubscribe(MCPUnsubscribeRequest request, CancellationToken cancel) {
+    auto self = shared_from_this();
+    const QString method = QStringLiteral("events/unsubscribe");
+    std::optional<QJsonValue> json = encodeParams(std::optional(std::move(request)));
+    MCPExchange answer =
+        co_await exchange(method, std::move(json), std::nullopt, requestTimeout, true, cancel);
+    // Any non-null result will do; it is not kept.
+    decodeResponse<JSONValue>(method, answer.body, answer.response);
+}
+
+// ---- the calling pattern ----------------------------------------------------------------------
+
+QCoro::Task<QString> OrvaneMCPClient::tokenFromSource(bool refresh, QString refused,
+                                                      CancellationToken cancel) {
+    auto self = shared_from_this();
+    std::exception_ptr failure;
+    QString token;
+    try {
+        cancel.throwIfCancelled();
+        if (refresh)
+            token = co_await m_tokenSource->refreshAccessToken(refused, cancel);
+        else
+            token = co_await m_tokenSource->accessToken(cancel);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        rethrowAsClientError(failure);
+    co_return token;
+}
+
+QCoro::Task<MCPExchange> OrvaneMCPClient::exchange(QString method, std::optional<QJsonValue> params,
+                                                   std::optional<QString> tool, double timeout,
+                                                   bool handshake, CancellationToken cancel) {
+    auto self = shared_from_this();
+    if (handshake && !m_initializeResult)
+        co_await initialize(cancel);
+    const QString token = co_await tokenFromSource(false, QString(), cancel);
+    MCPExchange first = co_await post(method, params, tool, token, timeout, handshake, cancel);
+    if (first.response.status != 401)
+        co_return first;
+    const QString fresh = co_await tokenFromSource(true, token, cancel);
+    MCPExchange second = co_await post(method, params, tool, fresh, timeout, handshake, cancel);
+    if (second.response.status == 401)
+        throw MCPClientError::unauthorized();
+    co_return second;
+}
+
+QCoro::Task<MCPExchange> OrvaneMCPClient::post(QString method, std::optional<QJsonValue> params,
+                                               std::optional<QString> tool, QString token, double timeout,
+                                               bool includeProtocolVersion, CancellationToken cancel) {
+    auto self = shared_from_this();
+    const qint64 id = m_nextId++;
+    HTTPRequest request = agentRequest(endpoint(), QByteArrayLiteral("POST"));
+    request.timeout = timeout;
+    request.headers.set("Accept", "application/json, text/event-stream");
+    request.headers.set("Content-Type", "application/json");
+    request.headers.set("Authorization", "Bearer " + token.toUtf8());
+    request.headers.set("User-Agent", m_clientInfo.userAgent().toUtf8());
+    request.headers.set("X-Orvane-Client", m_clientInfo.clientHeader().toUtf8());
+    if (includeProtocolVersion)
+        request.headers.set("MCP-Protocol-Version", protocolVersion.toUtf8());
+    QJsonObject envelope;
+    envelope.insert(QLatin1StringView("jsonrpc"), QStringLiteral("2.0"));
+    envelope.insert(QLatin1StringView("id"), id);
+    envelope.insert(QLatin1StringView("method"), method);
+    if (params)
+        envelope.insert(QLatin1StringView("params"), *params);
+    request.body = OrvaneCoding::serialize(envelope); // a body that cannot be written is sent nowhere
+
+    QElapsedTimer clock;
+    clock.start();
+    HTTPOutcome outcome = co_await performTransfer(m_urlSession, std::move(request), cancel);
+    MCPRequestLogEntry entry;
+    entry.method = method;
+    entry.tool = tool;
+    entry.duration = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    switch (outcome.failure) {
+    case HTTPOutcome::Failure::none:
+        entry.status = outcome.response.status;
+        entry.rpcCode = rpcErrorCode(outcome.body);
+        m_logSink(entry);
+        break;
+    case HTTPOutcome::Failure::cancelled:
+        entry.failure = QStringLiteral("cancelled");
+        m_logSink(entry);
+        throw MCPClientError::cancelled();
+    case HTTPOutcome::Failure::transport:
+    case HTTPOutcome::Failure::responseTooLarge: {
+        const int code = outcome.failure == HTTPOutcome::Failure::transport
+                             ? outcome.error.code
+                             : int(URLError::dataLengthExceedsMaximum);
+        entry.failure = QStringLiteral("transport %1").arg(code);
+        m_logSink(entry);
+        throw MCPClientError::transport(code);
+    }
+    }
+    MCPExchange answer{std::move(outcome.body), std::move(outcome.response)};
+    co_return answer;
+}
+
+// ---- reading answers ----------------------------------------------------------------------------
+
+std::shared_ptr<const JsonDom> OrvaneMCPClient::checkedAnswer(const QString& method, const QByteArray& body,
+                                                              const HTTPResponse& response) {
+    const int status = response.status;
+    const std::optional<QByteArray> payload = jsonRPCPayload(body, response.header("Content-Type"));
+    std::shared_ptr<const JsonDom> document;
+    std::optional<DecodingError> parseFailure;
+    std::optional<JSONRPCErrorObject> error;
+    if (payload) {
+        try {
+            document = JsonDom::parse(*payload);
+        } catch (const DecodingError& failure) {
+            parseFailure = failure;
+        }
+        if (document)
+            error = peekErrorObject(*document);
+    }
+
+    if (status == 429) {
+        const auto retryAfter = parseRetryAfterHeader(response.header("Retry-After"));
+        throw MCPClientError::rateLimited(retryAfter, error ? std::optional(error->message) : std::nullopt);
+    }
+    if (error) {
+        switch (error->code) {
+        case JSONRPCErrorCode::invalidParams:
+            throw MCPClientError::invalidParams(error->message);
+        case JSONRPCErrorCode::methodNotFound:
+            throw MCPClientError::methodNotFound(method);
+        case JSONRPCErrorCode::rateLimited: {
+            std::optional<double> retryAfter = parseRetryAfterHeader(response.header("Retry-After"));
+            if (!retryAfter && error->data) {
+                if (const auto member = error->data->value(QStringLiteral("retryAfter")))
+                    retryAfter = member->numberValue();
+            }
+            throw MCPClientError::rateLimited(retryAfter, error->message);
+        }
+        case JSONRPCErrorCode::forbidden:
+        case JSONRPCErrorCode::accessDenied:
+            throw MCPClientError::forbidden(error->message);
+        default:
+            throw MCPClientError::rpc(error->code, error->message);
+        }
+    }
+    if (status >= 200 && status <= 299) {
+        if (!payload)
+            throw MCPClientError::decoding(QStringLiteral("The response was not JSON"));
+        if (parseFailure)
+            throw decodingFailure(method, *parseFailure);
+        return document;
+    }
+    const QString excerpt = QString::fromUtf8(body.left(300));
+    if (status == 403)
+        throw MCPClientError::forbidden(excerpt.isEmpty() ? QStringLiteral("Orvane refused this request.")
+                                                          : excerpt);
+    throw MCPClientError::http(status, excerpt);
+}
+
+MCPClientError OrvaneMCPClient::decodingFailure(const QString& method, const DecodingError& error) {
+    return MCPClientError::decoding(method + QStringLiteral(": ") +
+                                    QString::fromUtf8(error.what()).left(300));
+}
+
+std::optional<QByteArray> OrvaneMCPClient::jsonRPCPayload(const QByteArray& body,
+                                                          const std::optional<QString>& contentType) {
+    if (body.isEmpty())
+        return std::nullopt;
+    if (!contentType || !contentType->contains(QLatin1StringView("text/event-stream"), Qt::CaseInsensitive))
+        return body;
+    const QString text = QString::fromUtf8(body);
+    const QStringView view(text);
+    const qsizetype size = view.size();
+    QList<QStringView> data;
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype end = start;
+        while (end < size && !isLineBreak(view[end].unicode()))
+            ++end;
+        const QStringView line = view.mid(start, end - start);
+        if (line.startsWith(QLatin1StringView("data:"))) {
+            data.append(trimBlanks(line.mid(5)));
+        } else if (line.isEmpty() && !data.isEmpty()) {
+            // The end of an event: the one that carries the JSON-RPC response ends the walk;
+            // any other (a keep-alive, say) is dropped.
+            QString joined;
+            for (const QStringView piece : data)
+                joined += piece;
+            if (joined.contains(QLatin1StringView("\"jsonrpc\"")))
+                break;
+            data.clear();
+        }
+        if (end >= size)
+            break; // after the last line, which is empty when the text ends with a break
+        start = end + ((view[end] == u'\r' && end + 1 < size && view[end + 1] == u'\n') ? 2 : 1);
+    }
+    if (data.isEmpty())
+        return std::nullopt;
+    QByteArray payload;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (i > 0)
+            payload += '\n';
+        payload += data[i].toUtf8();
+    }
+    return payload;
+}
+
+std::optional<qint64> OrvaneMCPClient::rpcErrorCode(const QByteArray& body) {
+    if (body.isEmpty() || body.size() > 65535)
+        return std::nullopt;
+    std::shared_ptr<const JsonDom> document;
+    try {
+        document = JsonDom::parse(body);
+    } catch (const DecodingError&) {
+        return std::nullopt;
+    }
+    if (const auto error = peekErrorObject(*document))
+        return error->code;
+    return std::nullopt;
+}
+
+std::optional<double> parseRetryAfterHeader(const std::optional<QString>& value) {
+    if (!value)
+        return std::nullopt;
+    const QString text = trimBlanks(*value).toString();
+    if (text.isEmpty())
+        return std::nullopt;
+    bool isNumber = false;
+    const double seconds = text.toDouble(&isNumber);
+    if (isNumber)
+        return std::isnan(seconds) || seconds < 0 ? 0.0 : seconds;
+    // IMF-fixdate: "Sun, 06 Nov 1994 08:49:37 GMT".
+    if (!text.endsWith(QLatin1StringView(" GMT")))
+        return std::nullopt;
+    const QDateTime parsed =
+        QLocale::c().toDateTime(text.chopped(4), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss"));
+    if (!parsed.isValid())
+        return std::nullopt;
+    const QDateTime instant(parsed.date(), parsed.time(), QTimeZone::utc());
+    const double remaining = static_cast<double>(QDateTime::currentDateTimeUtc().msecsTo(instant)) / 1000.0;
+    return std::max(remaining, 0.0);
+}
+
+} // namespace orvane

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "agent/mcp/JSONRPC.h"
+#include "agent/mcp/MCPClientError.h"
+#include "agent/mcp/MCPEventRecords.h"
+#include "agent/mcp/MCPProtocolResults.h"
+#include "agent/mcp/MCPRequestLogEntry.h"
+#include "agent/mcp/MCPTokenSource.h"
+#include "api/core/Cancellation.h"
+#include "api/core/ClientInfo.h"
+#include "api/core/HTTPTransfer.h"
+#include "api/core/ServerEnvironment.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <QStringList>
+#include <QUrl>
+
+class QNetworkAccessManager;
+
+namespace orvane {
+
+// The raw answer of one exchange with the MCP endpoint.
+struct MCPExchange {
+    QByteArray body;
+    HTTPResponse response;
+};
+
+// The agent's door to the service's MCP endpoint: JSON-RPC 2.0 by HTTP POST. Lives on the main
+// thread and is shared: every operation keeps the client alive until it ends. Each operation
+// makes sure the handshake (initialize) is done, takes a token from the token source, posts
+// once, and after an HTTP 401 refreshes the token once and posts once more. Every failure
+// leaves as one MCPClientError (a token source's error of another kind passes unchanged).
+// Operations may run at the same time, each with its own request id.
+class OrvaneMCPClient : public std::enable_shared_from_this<OrvaneMCPClient> {
+public:
+    static inline const QString protocolVersion = QStringLiteral("2025-11-25");
+    static inline const QString clientName = QStringLiteral("orvane-linux-agent");
+    static constexpr double requestTimeout = 45.0; // seconds, every call but a poll
+
+    using LogSink = std::function<void(const MCPRequestLogEntry&)>;
+
+    // `urlSession` carries every request: the agent's agentURLSession() in the application.
+    static std::shared_ptr<OrvaneMCPClient> create(ServerEnvironment environment, ClientInfo clientInfo,
+                                                   std::shared_ptr<MCPTokenSource> tokenSource,
+                                                   QNetworkAccessManager* urlSession);
+
+    const ServerEnvironment& environment() const { return m_environment; }
+    const ClientInfo& clientInfo() const { return m_clientInfo; }
+    // The environment's base address with the path component "mcp" appended.
+    QUrl endpoint() const;
+    // The answer of the last successful initialize; none until the handshake is done.
+    const std::optional<MCPInitializeResult>& initializeResult() const { return m_initializeResult; }
+    // Replaces the request log's sink; none reinstalls MCPRequestLogEntry::log.
+    void setLogSink(LogSink sink = {});
+
+    // Every call performs the exchange and keeps its answer.
+    QCoro::Task<MCPInitializeResult> initialize(CancellationToken cancel = {});
+    // All pages joined in order; at most 10 pages are fetched.
+    QCoro::Task<QList<MCPToolInfo>> listTools(CancellationToken cancel = {});
+    // A tool call with any argument record that encodes to JSON.
+    template <class A>
+    QCoro::Task<MCPCallToolResult> callTool(QString name, const A& arguments, CancellationToken cancel = {}) {
+        CallToolParams<A> params{name, arguments};
+        return send<MCPCallToolResult>(QStringLiteral("tools/call"), std::optional(std::move(params)), name,
+                                       requestTimeout, true, std::move(cancel));
+    }
+    // A tool call whose arguments are free JSON.
+    QCoro::Task<MCPCallToolResult> invokeTool(QString name, JSONValue arguments,
+                                              CancellationToken cancel = {});
+    QCoro::Task<MCPEventsList> listEvents(CancellationToken cancel = {});
+    QCoro::Task<MCPSubscription> subscribe(MCPSubscribeRequest request, CancellationToken cancel = {});
+    // The wait is clamped into 0…25000 ms and the limit into 1…100; the request may take the
+    // wait plus 20 seconds.
+    QCoro::Task<MCPPollResult> poll(std::optional<QStringList> subscriptionIds, qint64 waitMs, qint64 limit,
+                                    std::optional<QStringList> ack, CancellationToken cancel = {});
+    QCoro::Task<void> unsubscribe(MCPUnsubscribeRequest request, CancellationToken cancel = {});
+
+    // The calling pattern of every operation, for any parameter and result record.
+    // `handshake`: run initialize first when it has not been done, and send the protocol
+    // version header.
+    template <class R, class P>
+    QCoro::Task<R> send(QString method, std::optional<P> params, std::optional<QString> tool, double timeout,
+                        bool handshake, CancellationToken cancel = {}) {
+        std::optional<QJsonValue> json = encodeParams(params);
+        return sendDecoded<R>(std::move(method), std::move(json), std::move(tool), timeout, handshake,
+                              std::move(cancel));
+    }
+
+    // The raw exchange of the calling pattern: handshake, token, POST, one refresh and repeat
+    // after a 401 (a second 401 throws unauthorized). The answer is not judged.
+    QCoro::Task<MCPExchange> exchange(QString method, std::optional<QJsonValue> params,
+                                      std::optional<QString> tool, double timeout, bool handshake,
+                                      CancellationToken cancel = {});
+    // One POST with one log entry. Takes the next request id first.
+    QCoro::Task<MCPExchange> post(QString method, std::optional<QJsonValue> params,
+                                  std::optional<QString> tool, QString token, double timeout,
+                                  bool includeProtocolVersion, CancellationToken cancel = {});
+
+    // ---- reading answers --------------------------------------------------------------------
+
+    // The typed result of an answer, or the MCPClientError it amounts to.
+    template <class R>
+    static R decodeResponse(const QString& method, const QByteArray& body, const HTTPResponse& response) {
+        const auto document = checkedAnswer(method, body, response);
+        try {
+            JSONRPCResponse<R> envelope =
+                JsonCodec<JSONRPCResponse<R>>::decode(JsonRef(document.get(), 0), CodingPath());
+            if (!envelope.result)
+                throw MCPClientError::decoding(QStringLiteral("The response had neither result nor error"));
+            return std::move(*envelope.result);
+        } catch (const DecodingError& error) {
+            throw decodingFailure(method, error);
+        }
+    }
+    // The bytes of the JSON-RPC response in a body: the body itself, or the data of the
+    // event in an event stream that carries it. None for an empty body or a stream without data.
+    static std::optional<QByteArray> jsonRPCPayload(const QByteArray& body,
+                                                    const std::optional<QString>& contentType);
+    // The JSON-RPC error code in a plain JSON body of at most 65,535 bytes.
+    static std::optional<qint64> rpcErrorCode(const QByteArray& body);
+
+private:
+    OrvaneMCPClient(ServerEnvironment environment, ClientInfo clientInfo,
+                    std::shared_ptr<MCPTokenSource> tokenSource, QNetworkAccessManager* urlSession);
+
+    template <class P>
+    std::optional<QJsonValue> encodeParams(const std::optional<P>& params) {
+        if (!params)
+            return std::nullopt;
+        try {
+            return encodeValue<P>(*params);
+        } catch (...) {
+            ++m_nextId; // a request that cannot be written still uses up its id
+            throw;
+        }
+    }
+
+    template <class R>
+    QCoro::Task<R> sendDecoded(QString method, std::optional<QJsonValue> params, std::optional<QString> tool,
+                               double timeout, bool handshake, CancellationToken cancel) {
+        auto self = shared_from_this();
+        MCPExchange answer = co_await exchange(method, std::move(params), std::move(tool), timeout, handshake,
+                                               std::move(cancel));
+        R result = decodeResponse<R>(method, answer.body, answer.response);
+        co_return result;
+    }
+
+    // Steps of decodeResponse that do not depend on the result type: the status, the
+    // JSON-RPC error object and the payload's parse. Gives the parsed payload of a 2xx answer.
+    static std::shared_ptr<const JsonDom> checkedAnswer(const QString& method, const QByteArray& body,
+                                                        const HTTPResponse& response);
+    static MCPClientError decodingFailure(const QString& method, const DecodingError& error);
+
+    QCoro::Task<QString> tokenFromSource(bool refresh, QString refused, CancellationToken cancel);
+
+    ServerEnvironment m_environment;
+    ClientInfo m_clientInfo;
+    std::shared_ptr<MCPTokenSource> m_tokenSource;
+    QNetworkAccessManager* m_urlSession;
+    qint64 m_nextId = 1;
+    std::optional<MCPInitializeResult> m_initializeResult;
+    LogSink m_logSink;
+};
+
+// A "Retry-After" value in seconds: a number (negative gives 0) or an HTTP date (past gives 0).
+std::optional<double> parseRetryAfterHeader(const std::optional<QString>& value);
+
+} // namespace orvane

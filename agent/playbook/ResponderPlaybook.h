@@ -1,0 +1,78 @@
+#pragma once
+
+#include "agent/playbook/FlooringPlaybook.h"
+
+namespace orvane {
+
+// The business's rules for the agent's replies, kept in "playbook.json".
+struct ResponderPlaybook {
+    static constexpr qsizetype maxInstructionsLength = 1500;
+
+    enum class Tone { friendly, professional, concise };
+
+    struct Guardrails {
+        qint64 maxRepliesPerConversationPerHour = 2;
+        qint64 maxConsecutiveFailures = 3;
+        qint64 reconciliationIntervalMinutes = 10;
+        friend bool operator==(const Guardrails&, const Guardrails&) = default;
+    };
+
+    struct Generic {
+        qint64 maxMessageChars = 1200;
+        friend bool operator==(const Generic&, const Generic&) = default;
+    };
+
+    struct Autonomy {
+        static constexpr qint64 writesPerHourCeiling = 30;
+        static constexpr qint64 writesPerDayCeiling = 150;
+        static constexpr qint64 followUpsPerConversationCeiling = 2;
+
+        bool captureLeads = true;
+        bool followUps = true;
+        bool quoteDrafts = true;
+        bool memory = true;
+        std::optional<QString> followUpTeamKey;
+        qint64 followUpWithinHours = 24;
+        qint64 maxWritesPerHour = writesPerHourCeiling;
+        qint64 maxWritesPerDay = writesPerDayCeiling;
+        qint64 maxFollowUpsPerConversation = followUpsPerConversationCeiling;
+
+        Autonomy validated() const;
+        friend bool operator==(const Autonomy&, const Autonomy&) = default;
+    };
+
+    QString businessName;
+    QString instructions;
+    Tone tone = Tone::friendly;
+    QList<QString> forbiddenPromises;
+    QList<QString> allowedURLs;
+    Guardrails guardrails;
+    FlooringPlaybook flooring;
+    Generic generic;
+    Autonomy autonomy;
+
+    // maxMessageChars held to 80…4000; every use of the reply length goes through it.
+    qint64 replyCharacterLimit() const;
+
+    static const ResponderPlaybook& empty();
+    static const ResponderPlaybook& sampleFlooringContractor();
+
+    // Tidied copy, or throws the first PlaybookValidationError.
+    ResponderPlaybook validated() const;
+
+    friend bool operator==(const ResponderPlaybook&, const ResponderPlaybook&) = default;
+};
+
+template <>
+struct WireCases<ResponderPlaybook::Tone> {
+    static constexpr const char* name = "Tone";
+    static constexpr std::array values{QLatin1StringView("friendly"), QLatin1StringView("professional"),
+                                       QLatin1StringView("concise")};
+};
+
+ORVANE_FLOORING_CODEC(ResponderPlaybook::Guardrails)
+ORVANE_FLOORING_CODEC(ResponderPlaybook::Generic)
+ORVANE_FLOORING_CODEC(ResponderPlaybook::Autonomy)
+ORVANE_FLOORING_CODEC(ResponderPlaybook)
+
+} // namespace orvane
