@@ -109,7 +109,7 @@ QString OrvaneAppearance::styleSheet(bool dark) {
     // Labels laid inside a primary button (a title beside a key cap) take the button's text
     // colour: under a style sheet a label's own palette does not reach the screen.
     sheet += u"QPushButton[prominent=\"true\"] QLabel { color: %1; }\n"_s.arg(c(T::background));
-    sheet += u"QPushButton[prominent=\"true\"]:disabled QLabel { color: %1; }\n"_s.arg(c(T::textTertiary));
+    sheet += u"QPushButton[prominent=\"true\"] QLabel:disabled { color: %1; }\n"_s.arg(c(T::textTertiary));
     sheet += u"QPushButton[plain=\"true\"] { background: transparent; border: none; padding: 0; }\n"_s;
     // A button that reads as a link: the link colour, underlined, no frame.
     sheet += u"QPushButton[link=\"true\"] { background: transparent; border: none; padding: 0; color: %1;"
