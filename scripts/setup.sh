@@ -32,6 +32,18 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# The agent's real test peers run on Node.js: Debian's own where the machine has none.
+if ! command -v node >/dev/null 2>&1; then
+    sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo="sudo"
+    fi
+    echo "Installing: nodejs npm"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends nodejs npm
+fi
+(cd "$root/tests/peers/mcp" && npm ci --no-audit --no-fund --loglevel=error)
+
 build="${ORVANE_BUILD_DIR:-$root/build}"
 cmake -S "$root" -B "$build" -G Ninja
 cmake --build "$build"

@@ -23,10 +23,12 @@ QDateTime FlooringDate::wholeSeconds(const QDateTime& instant) {
 
 QString FlooringDate::format(const QDateTime& instant, const QTimeZone& timeZone) {
     const QDateTime whole = wholeSeconds(instant);
-    const QDateTime local = whole.toTimeZone(timeZone);
+    const int offset = timeZone.offsetFromUtc(whole);
+    // The wall time is the instant moved by the zone's offset, read as UTC: one zone lookup
+    // instead of a conversion.
+    const QDateTime local = whole.addSecs(offset);
     const QDate date = local.date();
     const QTime time = local.time();
-    const int offset = timeZone.offsetFromUtc(whole);
     const int magnitude = offset < 0 ? -offset : offset;
     return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d%s%02d:%02d", date.year(), date.month(),
                              date.day(), time.hour(), time.minute(), time.second(), offset < 0 ? "-" : "+",

@@ -91,6 +91,11 @@ FlooringSlotPlanner::slots(const FlooringAvailability& availability,
     const QDateTime earliest = offerEnds.addSecs(startMargin);
     const QDate today = present.toTimeZone(calendar.timeZone).date();
 
+    // The clock changes within the days looked at; every other day keeps one offset all day.
+    const QTimeZone::OffsetDataList changes = calendar.timeZone.transitions(
+        QDateTime(today.addDays(limits.firstDay - 2), QTime(0, 0), QTimeZone::utc()),
+        QDateTime(today.addDays(limits.lastDay + 2), QTime(0, 0), QTimeZone::utc()));
+
     QList<FlooringSlot> out;
     QSet<QString> taken;
     for (qint64 offset = limits.firstDay; offset < limits.lastDay; ++offset) {
@@ -106,11 +111,27 @@ FlooringSlotPlanner::slots(const FlooringAvailability& availability,
         }
         std::stable_sort(openings.begin(), openings.end(),
                          [](const auto& a, const auto& b) { return a.startMinutes < b.startMinutes; });
+        // Most days keep one offset from UTC all day; then a wall time converts with a
+        // subtraction, and only the two days a year the clocks change take the careful path.
+        const QDateTime naiveMidnight(day, QTime(0, 0), QTimeZone::utc());
+        const QDateTime dayFrom = naiveMidnight.addSecs(-14 * 3600);
+        const QDateTime dayTo = naiveMidnight.addSecs(38 * 3600);
+        const bool steady =
+            std::none_of(changes.begin(), changes.end(), [&](const QTimeZone::OffsetData& change) {
+                return change.atUtc > dayFrom && change.atUtc <= dayTo;
+            });
+        const int offsetBefore = steady ? calendar.timeZone.offsetFromUtc(naiveMidnight) : 0;
         for (const auto& opening : openings) {
             const qint64 start = std::clamp<qint64>(opening.startMinutes, -24 * 60, 2 * 24 * 60);
             const qint64 end = std::clamp<qint64>(opening.endMinutes, -24 * 60, 2 * 24 * 60);
             for (qint64 m = start; end >= m + limits.slotFit; m += limits.step) {
-                const std::optional<QDateTime> slotStart = localInstant(day, m, calendar.timeZone);
+                std::optional<QDateTime> slotStart;
+                if (m < 0 || m >= 24 * 60)
+                    continue;
+                if (steady)
+                    slotStart = naiveMidnight.addSecs(m * 60 - offsetBefore);
+                else
+                    slotStart = localInstant(day, m, calendar.timeZone);
                 if (!slotStart || *slotStart < earliest)
                     continue;
                 const QDateTime slotEnd = slotStart->addSecs(limits.slotLength * 60);
@@ -121,7 +142,10 @@ FlooringSlotPlanner::slots(const FlooringAvailability& availability,
                     if (!inside)
                         continue;
                 }
-                const QString id = slotId(*slotStart, calendar);
+                const QString id = steady
+                                       ? QString::asprintf("onsite-%04d%02d%02d-%02d%02d", day.year(),
+                                                           day.month(), day.day(), int(m / 60), int(m % 60))
+                                       : slotId(*slotStart, calendar);
                 if (taken.contains(id))
                     continue;
                 taken.insert(id);

@@ -34,6 +34,26 @@ QList<T> requiredWholeList(JsonRef object, QLatin1StringView key, const CodingPa
     return coding::decodeWholeList<T>(requireMember(object, key, path, "Array"), path.key(key));
 }
 
+// A list read element by element: an element that does not decode goes to
+// `onFailure(element, error)` and is left out; only a value that is not a list fails.
+template <class T, class OnFailure>
+QList<T> decodeEach(JsonRef list, const CodingPath& path, OnFailure&& onFailure) {
+    if (!list.isArray())
+        coding::throwMismatch(path, "Array", list);
+    QList<T> out;
+    out.reserve(list.size());
+    qsizetype index = 0;
+    for (JsonRef element : list) {
+        try {
+            out.append(decodeValue<T>(element, path.index(index)));
+        } catch (const DecodingError& error) {
+            onFailure(element, error);
+        }
+        ++index;
+    }
+    return out;
+}
+
 template <class T>
 void insertOptional(QJsonObject& object, QLatin1StringView key, const std::optional<T>& value) {
     if (value)

@@ -75,30 +75,21 @@ MCPPollResult JsonCodec<MCPPollResult>::decode(JsonRef value, const CodingPath& 
     const JsonRef object = requireObject(value, path, name);
     MCPPollResult result;
     if (const auto events = object.member(QLatin1StringView("events")); events && !events->isNull()) {
-        const CodingPath eventsPath = path.key("events");
-        if (!events->isArray())
-            coding::throwMismatch(eventsPath, "Array", *events);
-        result.events.reserve(events->size());
-        qsizetype index = 0;
-        for (JsonRef element : *events) {
-            try {
-                result.events.append(decodeValue<AgentInboxEvent>(element, eventsPath.index(index)));
-            } catch (const DecodingError& error) {
-                // One unreadable event must not hold back the others. Its id, when it has
-                // one, is acknowledged with the next poll so that it is not sent again.
+        // One unreadable event must not hold back the others. Its id, when it has one, is
+        // acknowledged with the next poll so that it is not sent again.
+        result.events = decodeEach<AgentInboxEvent>(
+            *events, path.key("events"), [&result](JsonRef element, const DecodingError& error) {
                 std::optional<QString> id;
                 if (element.isObject()) {
-                    if (const auto member = element.member(QLatin1StringView("eventId"));
-                        member && member->isString())
+                    const auto member = element.member(QLatin1StringView("eventId"));
+                    if (member && member->isString())
                         id = member->toString();
                 }
                 if (id)
                     result.unreadableEventIds.append(*id);
                 qCWarning(AgentLog::mcp, "Skipped an unreadable inbox event %s: %s",
                           qUtf8Printable(id.value_or(QStringLiteral("without id"))), error.what());
-            }
-            ++index;
-        }
+            });
     }
     result.cursor = optionalMember<QString>(object, QLatin1StringView("cursor"), path);
     result.refreshBefore = optionalMember<QDateTime>(object, QLatin1StringView("refreshBefore"), path);

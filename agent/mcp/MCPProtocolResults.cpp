@@ -126,21 +126,11 @@ QJsonValue JsonCodec<MCPCallToolResult>::encode(const MCPCallToolResult& value) 
 MCPToolsList JsonCodec<MCPToolsList>::decode(JsonRef value, const CodingPath& path) {
     const JsonRef object = requireObject(value, path, name);
     MCPToolsList list;
-    const CodingPath toolsPath = path.key("tools");
     const JsonRef tools = requireMember(object, QLatin1StringView("tools"), path, "Array");
-    if (!tools.isArray())
-        coding::throwMismatch(toolsPath, "Array", tools);
-    list.tools.reserve(tools.size());
-    qsizetype index = 0;
-    for (JsonRef element : tools) {
-        try {
-            list.tools.append(decodeValue<MCPToolInfo>(element, toolsPath.index(index)));
-        } catch (const DecodingError& error) {
-            // One unusable tool must not hide the others.
-            qCWarning(AgentLog::mcp, "Skipped an unreadable tool: %s", error.what());
-        }
-        ++index;
-    }
+    // One unusable tool (a nameless one, say) must not hide the others.
+    list.tools = decodeEach<MCPToolInfo>(tools, path.key("tools"), [](JsonRef, const DecodingError& error) {
+        qCWarning(AgentLog::mcp, "Skipped an unreadable tool: %s", error.what());
+    });
     list.nextCursor = optionalMember<QString>(object, QLatin1StringView("nextCursor"), path);
     return list;
 }

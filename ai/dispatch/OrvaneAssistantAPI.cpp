@@ -57,7 +57,8 @@ QCoro::Task<QList<T>> collectPages(Fetch fetch) {
     QList<T> all;
     qint64 offset = 0;
     for (int page = 0; page < OrvaneAssistantAPI::maxPages; ++page) {
-        const QList<T> records = co_await fetch(OffsetPage{OrvaneAssistantAPI::pageSize, offset});
+        OffsetPage window{OrvaneAssistantAPI::pageSize, offset};
+        const QList<T> records = co_await fetch(window);
         all.append(records);
         if (records.size() < OrvaneAssistantAPI::pageSize)
             break;
@@ -114,8 +115,8 @@ QCoro::Task<GenericResumeContext> OrvaneAssistantAPI::fetchPlanningResume(Entity
 }
 QCoro::Task<SearchResultsPage> OrvaneAssistantAPI::search(QString query, QList<SearchEntityType> types,
                                                           qint64 offset, qint64 limit) {
-    co_return co_await m_service.search().search(std::move(query), std::move(types), std::nullopt,
-                                                 OffsetPage{limit, offset});
+    OffsetPage window{limit, offset};
+    co_return co_await m_service.search().search(std::move(query), std::move(types), std::nullopt, window);
 }
 
 QCoro::Task<QList<Project>> OrvaneAssistantAPI::listProjects(std::optional<QString> teamKey,
@@ -190,8 +191,9 @@ QCoro::Task<QList<DealStage>> OrvaneAssistantAPI::listDealStages() {
 }
 QCoro::Task<QList<Deal>> OrvaneAssistantAPI::listDeals(std::optional<QString> query,
                                                        std::optional<QString> stageId) {
+    OffsetPage window{pageSize, 0};
     co_return co_await m_service.clients().listDeals(std::move(query), std::move(stageId), std::nullopt,
-                                                     std::nullopt, false, OffsetPage{pageSize, 0});
+                                                     std::nullopt, false, window);
 }
 QCoro::Task<Deal> OrvaneAssistantAPI::moveDeal(QString dealId, MoveDealInput input) {
     co_return co_await m_service.clients().moveDeal(std::move(dealId), std::move(input));
@@ -205,8 +207,8 @@ QCoro::Task<Deal> OrvaneAssistantAPI::updateDeal(QString dealId, AssistantDealIn
     co_return co_await m_service.clients().updateDeal(std::move(dealId), std::move(converted));
 }
 QCoro::Task<QList<Contact>> OrvaneAssistantAPI::listContacts(std::optional<QString> query) {
-    co_return co_await m_service.clients().listContacts(std::move(query), std::nullopt, false,
-                                                        OffsetPage{pageSize, 0});
+    OffsetPage window{pageSize, 0};
+    co_return co_await m_service.clients().listContacts(std::move(query), std::nullopt, false, window);
 }
 QCoro::Task<Contact> OrvaneAssistantAPI::createContact(AssistantContactInput input) {
     CreateContactInput converted = contactCreation(input);
@@ -217,7 +219,8 @@ QCoro::Task<Contact> OrvaneAssistantAPI::updateContact(QString contactId, Assist
     co_return co_await m_service.clients().updateContact(std::move(contactId), std::move(converted));
 }
 QCoro::Task<QList<Company>> OrvaneAssistantAPI::listCompanies(std::optional<QString> query) {
-    co_return co_await m_service.clients().listCompanies(std::move(query), false, OffsetPage{pageSize, 0});
+    OffsetPage window{pageSize, 0};
+    co_return co_await m_service.clients().listCompanies(std::move(query), false, window);
 }
 QCoro::Task<Company> OrvaneAssistantAPI::createCompany(AssistantCompanyInput input) {
     CreateCompanyInput converted = companyCreation(input);

@@ -12,11 +12,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QCoro::Task<void> askModel(std::shared_ptr<LanguageModelProvider> provider, QString transcript,
-                           SpeechOutcome<IssueDraft> outcome) {
+                           SpeechOutcome<IssueDraft> outcome, CancellationToken cancel) {
     try {
+        const GenerationSettings settings{0.0, std::nullopt};
         IssueDraft draft = co_await provider->generate<IssueDraft>(IssueDraftExtractor::instructions(),
-                                                                   std::move(transcript),
-                                                                   GenerationSettings{0.0, std::nullopt});
+                                                                   std::move(transcript), settings, cancel);
         outcome.setValue(std::move(draft));
     } catch (...) {
         // Dropped when the limit or a cancel settled the outcome first.
@@ -70,11 +70,16 @@ QCoro::Task<ResolvedIssueDraft> IssueDraftExtractor::extract(QString transcript,
     const SpeechClock::Instant start = m_clock->now();
     SpeechOutcome<IssueDraft> outcome;
     m_inFlight = outcome;
-    auto model = askModel(m_provider, transcript, outcome);
+    // The limit and a cancel abort the model's request too, so the server does not go on
+    // generating a draft nobody waits for.
+    CancellationSource stop;
+    m_stop = stop;
+    auto model = askModel(m_provider, transcript, outcome, stop.token());
     int expiry = 0;
     if (!outcome.isSettled()) {
-        expiry = m_clock->schedule(start + m_timeout, [outcome]() mutable {
+        expiry = m_clock->schedule(start + m_timeout, [outcome, stop]() mutable {
             outcome.setError(std::make_exception_ptr(Timeout::Expired()));
+            stop.cancel();
         });
     }
 
@@ -88,6 +93,7 @@ QCoro::Task<ResolvedIssueDraft> IssueDraftExtractor::extract(QString transcript,
     if (expiry)
         m_clock->unschedule(expiry);
     m_inFlight.reset();
+    m_stop.reset();
     if (failure) {
         try {
             std::rethrow_exception(failure);
@@ -114,6 +120,9 @@ QCoro::Task<void> IssueDraftExtractor::prewarm() {
 }
 
 void IssueDraftExtractor::cancel() {
+    // The request first: settling the outcome resumes the extraction, which lets go of both.
+    if (m_stop)
+        m_stop->cancel();
     if (m_inFlight)
         m_inFlight->setError(std::make_exception_ptr(ProviderError::cancelled()));
 }

@@ -41,6 +41,7 @@ private:
     std::chrono::milliseconds m_timeout;
     std::shared_ptr<SpeechClock> m_clock;
     std::optional<SpeechOutcome<IssueDraft>> m_inFlight;
+    std::optional<CancellationSource> m_stop; // the running extraction's model request
 };
 
 } // namespace orvane

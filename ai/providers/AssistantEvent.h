@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ai/providers/ModelAvailability.h"
+
 #include <functional>
+#include <optional>
 #include <QString>
 
 namespace orvane {
@@ -16,16 +19,20 @@ struct AssistantEvent {
     QString name;
     QString argumentsJSON;
     ErrorKind errorKind = ErrorKind::generation;
+    // error unavailable: why, when the back end knows (a missing model says so itself).
+    std::optional<ModelAvailability::UnavailableReason> reason;
 
     static AssistantEvent makeText(QString snapshot) {
-        return {Kind::text, std::move(snapshot), {}, {}, {}, {}};
+        return {Kind::text, std::move(snapshot), {}, {}, {}, {}, {}};
     }
     static AssistantEvent makeToolCall(QString callId, QString name, QString argumentsJSON) {
-        return {Kind::toolCall, {}, std::move(callId), std::move(name), std::move(argumentsJSON), {}};
+        return {Kind::toolCall, {}, std::move(callId), std::move(name), std::move(argumentsJSON), {}, {}};
     }
-    static AssistantEvent makeDone(QString text) { return {Kind::done, std::move(text), {}, {}, {}, {}}; }
-    static AssistantEvent makeError(ErrorKind kind, QString message) {
-        return {Kind::error, std::move(message), {}, {}, {}, kind};
+    static AssistantEvent makeDone(QString text) { return {Kind::done, std::move(text), {}, {}, {}, {}, {}}; }
+    static AssistantEvent
+    makeError(ErrorKind kind, QString message,
+              std::optional<ModelAvailability::UnavailableReason> reason = std::nullopt) {
+        return {Kind::error, std::move(message), {}, {}, {}, kind, std::move(reason)};
     }
 
     bool isTerminal() const { return kind == Kind::done || kind == Kind::error; }

@@ -126,9 +126,11 @@ QCoro::Task<void> FoundationModelProvider::prewarmWithInstructions(QString instr
 }
 
 QCoro::Task<QString> FoundationModelProvider::respond(QString instructions, QString prompt,
-                                                      GenerationSettings settings) {
+                                                      GenerationSettings settings, CancellationToken cancel) {
     auto self = shared_from_this();
     try {
+        // The framework's requests cannot be stopped halfway; a stopped one is not begun.
+        cancel.throwIfCancelled();
         requireAvailable();
         auto session = takeSession(instructions);
         OnDeviceGenerationOptions options{false, settings.temperature, settings.maximumResponseTokens};
@@ -140,8 +142,11 @@ QCoro::Task<QString> FoundationModelProvider::respond(QString instructions, QStr
 
 QCoro::Task<QString> FoundationModelProvider::generateJSON(StructuredOutputSchema schema,
                                                            QString instructions, QString prompt,
-                                                           GenerationSettings settings) {
+                                                           GenerationSettings settings,
+                                                           CancellationToken cancel) {
     auto self = shared_from_this();
+    if (cancel.isCancelled())
+        throw ProviderError::cancelled();
     requireAvailable();
     auto session = takeSession(instructions);
     OnDeviceGenerationOptions options{false, settings.temperature.value_or(0.0),
@@ -164,8 +169,9 @@ QCoro::Task<std::shared_ptr<ConversationHandle>>
 FoundationModelProvider::startConversation(QString instructions, QList<AssistantToolDescriptor> tools,
                                            AssistantEventSink events) {
     auto self = shared_from_this();
-    co_return co_await startConversationWithOptions(std::move(instructions), std::move(tools),
-                                                    ConversationOptions{}, std::move(events));
+    ConversationOptions options;
+    co_return co_await startConversationWithOptions(std::move(instructions), std::move(tools), options,
+                                                    std::move(events));
 }
 
 QCoro::Task<std::shared_ptr<ConversationHandle>> FoundationModelProvider::startConversationWithOptions(

@@ -20,7 +20,8 @@ public:
     QCoro::Task<ModelAvailability> checkAvailability() override;
     QCoro::Task<void> prewarm() override;
     QCoro::Task<void> prewarmWithInstructions(QString instructions) override;
-    QCoro::Task<QString> respond(QString instructions, QString prompt, GenerationSettings settings) override;
+    QCoro::Task<QString> respond(QString instructions, QString prompt, GenerationSettings settings,
+                                 CancellationToken cancel = {}) override;
     QCoro::Task<std::shared_ptr<ConversationHandle>> startConversation(QString instructions,
                                                                        QList<AssistantToolDescriptor> tools,
                                                                        AssistantEventSink events) override;
@@ -28,7 +29,7 @@ public:
     startConversationWithOptions(QString instructions, QList<AssistantToolDescriptor> tools,
                                  ConversationOptions options, AssistantEventSink events) override;
     QCoro::Task<QString> generateJSON(StructuredOutputSchema schema, QString instructions, QString prompt,
-                                      GenerationSettings settings) override;
+                                      GenerationSettings settings, CancellationToken cancel = {}) override;
 
     static ModelAvailability availability(const OnDeviceAvailability& framework);
     // Any failure of the on-device model as a ProviderError.

@@ -4,6 +4,7 @@
 #include "ai/providers/ModelAvailability.h"
 #include "ai/providers/ProviderError.h"
 #include "ai/tools/ToolGroup.h"
+#include "api/core/Cancellation.h"
 #include "api/core/OrvaneCoding.h"
 
 #include <functional>
@@ -111,8 +112,10 @@ public:
     virtual QCoro::Task<void> prewarm() = 0;
     virtual QCoro::Task<void> prewarmWithInstructions(QString instructions);
 
-    virtual QCoro::Task<QString> respond(QString instructions, QString prompt,
-                                         GenerationSettings settings) = 0;
+    // One answer without tools. Cancelling `cancel` aborts the request; it then fails as
+    // `cancelled`.
+    virtual QCoro::Task<QString> respond(QString instructions, QString prompt, GenerationSettings settings,
+                                         CancellationToken cancel = {}) = 0;
     virtual QCoro::Task<std::shared_ptr<ConversationHandle>>
     startConversation(QString instructions, QList<AssistantToolDescriptor> tools,
                       AssistantEventSink events) = 0;
@@ -122,16 +125,18 @@ public:
 
     // The JSON text of a structured answer, before it is decoded into the record.
     virtual QCoro::Task<QString> generateJSON(StructuredOutputSchema schema, QString instructions,
-                                              QString prompt, GenerationSettings settings) = 0;
+                                              QString prompt, GenerationSettings settings,
+                                              CancellationToken cancel = {}) = 0;
 
     // A structured answer. Throws ProviderError; a reply that does not decode into T fails
     // as generation with "The model's JSON did not match the schema: " and the reason.
     template <StructuredOutput T>
-    QCoro::Task<T> generate(QString instructions, QString prompt, GenerationSettings settings) {
+    QCoro::Task<T> generate(QString instructions, QString prompt, GenerationSettings settings,
+                            CancellationToken cancel = {}) {
         auto self = shared_from_this();
         StructuredOutputSchema schema{QString::fromLatin1(T::structuredOutputName), T::jsonSchema()};
         const QString text = co_await self->generateJSON(std::move(schema), std::move(instructions),
-                                                         std::move(prompt), settings);
+                                                         std::move(prompt), settings, std::move(cancel));
         co_return decodeStructured<T>(text);
     }
 

@@ -31,6 +31,11 @@ ProviderError modelServerFailure(std::exception_ptr error, const ProviderError& 
         return unreachable;
     } catch (const DecodingError&) {
         return ProviderError::generation(unreadable);
+    } catch (const APIError& e) {
+        // A stopped request or tool call of the turn ("Cancelled.") is a stop, not a failure.
+        if (e.isCancelled())
+            return ProviderError::cancelled();
+        return ProviderError::generation(QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
         const QString description = QString::fromUtf8(e.what());
         if (description.contains(QStringLiteral("CancellationError")))

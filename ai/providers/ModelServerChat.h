@@ -23,8 +23,9 @@ HTTPRequest modelServerRequest(QUrl url, QByteArray method, double timeout, cons
                                const std::optional<QString>& apiKey, std::optional<QByteArray> body);
 
 // Any failure talking to a model server, apart from the back end's own unreadable stream
-// lines, as a ProviderError: a stop is a cancellation, a missing answer `unreachable`, an
-// undecodable reply a generation failure saying `unreadable`.
+// lines, as a ProviderError: a stop (the transport's or APIError's cancelled case) is a
+// cancellation, a missing answer `unreachable`, an undecodable reply a generation failure
+// saying `unreadable`.
 ProviderError modelServerFailure(std::exception_ptr error, const ProviderError& unreachable,
                                  const QString& unreadable);
 

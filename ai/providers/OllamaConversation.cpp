@@ -20,6 +20,7 @@ void OllamaRoundReader::feed(QByteArrayView line) {
             m_round.toolCalls.append(*message.tool_calls);
     }
     if (chunk->done) {
+        m_finished = true;
         m_round.doneReason = chunk->done_reason;
         m_round.promptTokens = chunk->prompt_eval_count;
         m_round.outputTokens = chunk->eval_count;
@@ -198,6 +199,9 @@ QCoro::Task<OllamaConversation::Round> OllamaConversation::round(CancellationTok
     OllamaRoundReader reader(m_separator, m_emitter);
     while (const auto line = co_await answer.lines->next())
         reader.feed(*line);
+    // A body that ends before its last chunk lost its connection: what came is not the answer.
+    if (!reader.finished())
+        throw ModelServerTransportError(URLError{URLError::networkConnectionLost});
     Round result = std::move(reader.round());
     co_return result;
 }

@@ -31,11 +31,14 @@ public:
     // a chunk that carries the server's error.
     void feed(QByteArrayView line);
     Round& round() { return m_round; }
+    // Whether the chunk with "done": true has come; a stream that ends without it was cut off.
+    bool finished() const { return m_finished; }
 
 private:
     QString& m_separator;
     TextEmitter& m_emitter;
     Round m_round;
+    bool m_finished = false;
 };
 
 // A chat with a model on an Ollama server. The conversation keeps the whole history and

@@ -203,7 +203,8 @@ QCoro::Task<void> OllamaProvider::prewarm() {
 QCoro::Task<OllamaWire::Message> OllamaProvider::chat(QList<OllamaWire::Message> messages,
                                                       std::optional<double> temperature,
                                                       std::optional<qint64> maximumTokens,
-                                                      std::optional<JSONValue> format) {
+                                                      std::optional<JSONValue> format,
+                                                      CancellationToken cancel) {
     auto self = shared_from_this();
     co_await resolveModel();
     const OllamaConfiguration configuration = m_configuration;
@@ -219,8 +220,8 @@ QCoro::Task<OllamaWire::Message> OllamaProvider::chat(QList<OllamaWire::Message>
     chat.think = configuration.think;
     try {
         const QByteArray body = OllamaWire::encode(chat);
-        const ModelServerData answer =
-            co_await m_transport->data(request(configuration, QStringLiteral("api/chat"), "POST", body));
+        const ModelServerData answer = co_await m_transport->data(
+            request(configuration, QStringLiteral("api/chat"), "POST", body), cancel);
         checkStatus(answer.status, answer.body, configuration);
         const OllamaWire::ChatChunk chunk = OllamaWire::decodeChunk(answer.body);
         if (chunk.error)
@@ -235,24 +236,26 @@ QCoro::Task<OllamaWire::Message> OllamaProvider::chat(QList<OllamaWire::Message>
 }
 
 QCoro::Task<QString> OllamaProvider::respond(QString instructions, QString prompt,
-                                             GenerationSettings settings) {
+                                             GenerationSettings settings, CancellationToken cancel) {
     auto self = shared_from_this();
     QList<OllamaWire::Message> messages{OllamaWire::Message::system(std::move(instructions)),
                                         OllamaWire::Message::user(std::move(prompt))};
     const OllamaWire::Message reply = co_await chat(std::move(messages), settings.temperature,
-                                                    settings.maximumResponseTokens, std::nullopt);
+                                                    settings.maximumResponseTokens, std::nullopt, cancel);
     QString content = reply.content;
     co_return content;
 }
 
 QCoro::Task<QString> OllamaProvider::generateJSON(StructuredOutputSchema schema, QString instructions,
-                                                  QString prompt, GenerationSettings settings) {
+                                                  QString prompt, GenerationSettings settings,
+                                                  CancellationToken cancel) {
     auto self = shared_from_this();
     QList<OllamaWire::Message> messages{OllamaWire::Message::system(std::move(instructions)),
                                         OllamaWire::Message::user(std::move(prompt))};
     std::optional<JSONValue> format = OllamaWire::schema(schema.jsonSchema);
-    const OllamaWire::Message reply = co_await chat(std::move(messages), settings.temperature.value_or(0.0),
-                                                    settings.maximumResponseTokens, std::move(format));
+    const OllamaWire::Message reply =
+        co_await chat(std::move(messages), settings.temperature.value_or(0.0), settings.maximumResponseTokens,
+                      std::move(format), cancel);
     QString content = reply.content;
     co_return content;
 }
@@ -261,8 +264,9 @@ QCoro::Task<std::shared_ptr<ConversationHandle>>
 OllamaProvider::startConversation(QString instructions, QList<AssistantToolDescriptor> tools,
                                   AssistantEventSink events) {
     auto self = shared_from_this();
-    co_return co_await startConversationWithOptions(std::move(instructions), std::move(tools),
-                                                    ConversationOptions{}, std::move(events));
+    ConversationOptions options;
+    co_return co_await startConversationWithOptions(std::move(instructions), std::move(tools), options,
+                                                    std::move(events));
 }
 
 QCoro::Task<std::shared_ptr<ConversationHandle>>

@@ -25,7 +25,8 @@ public:
     QCoro::Task<ModelAvailability> checkAvailability() override;
     QCoro::Task<std::optional<QString>> resolvedModelName() override;
     QCoro::Task<void> prewarm() override;
-    QCoro::Task<QString> respond(QString instructions, QString prompt, GenerationSettings settings) override;
+    QCoro::Task<QString> respond(QString instructions, QString prompt, GenerationSettings settings,
+                                 CancellationToken cancel = {}) override;
     QCoro::Task<std::shared_ptr<ConversationHandle>> startConversation(QString instructions,
                                                                        QList<AssistantToolDescriptor> tools,
                                                                        AssistantEventSink events) override;
@@ -33,13 +34,13 @@ public:
     startConversationWithOptions(QString instructions, QList<AssistantToolDescriptor> tools,
                                  ConversationOptions options, AssistantEventSink events) override;
     QCoro::Task<QString> generateJSON(StructuredOutputSchema schema, QString instructions, QString prompt,
-                                      GenerationSettings settings) override;
+                                      GenerationSettings settings, CancellationToken cancel = {}) override;
 
     // One non-streamed chat request; its reply message.
     QCoro::Task<OllamaWire::Message> chat(QList<OllamaWire::Message> messages,
                                           std::optional<double> temperature,
                                           std::optional<qint64> maximumTokens,
-                                          std::optional<JSONValue> format);
+                                          std::optional<JSONValue> format, CancellationToken cancel = {});
 
     const OllamaConfiguration& configuration() const { return m_configuration; }
 

@@ -175,7 +175,8 @@ QCoro::Task<void> OpenAICompatibleProvider::prewarm() {
 QCoro::Task<QString>
 OpenAICompatibleProvider::complete(QList<OpenAIWire::Message> messages, std::optional<double> temperature,
                                    std::optional<qint64> maximumTokens,
-                                   std::optional<OpenAIWire::ResponseFormat> responseFormat) {
+                                   std::optional<OpenAIWire::ResponseFormat> responseFormat,
+                                   CancellationToken cancel) {
     auto self = shared_from_this();
     const LocalServerConfiguration configuration = m_configuration;
     try {
@@ -188,7 +189,7 @@ OpenAICompatibleProvider::complete(QList<OpenAIWire::Message> messages, std::opt
         chat.response_format = std::move(responseFormat);
         const QByteArray body = OpenAIWire::encode(chat);
         const ModelServerData answer = co_await m_transport->data(
-            request(configuration, QStringLiteral("chat/completions"), "POST", body));
+            request(configuration, QStringLiteral("chat/completions"), "POST", body), cancel);
         checkHTTPStatus(answer.status, answer.body, configuration);
         const OpenAIWire::ChatResponse response = OpenAIWire::decodeChatResponse(answer.body);
         if (response.choices.isEmpty() || !response.choices.first().message.content)
@@ -201,18 +202,20 @@ OpenAICompatibleProvider::complete(QList<OpenAIWire::Message> messages, std::opt
 }
 
 QCoro::Task<QString> OpenAICompatibleProvider::respond(QString instructions, QString prompt,
-                                                       GenerationSettings settings) {
+                                                       GenerationSettings settings,
+                                                       CancellationToken cancel) {
     auto self = shared_from_this();
     QList<OpenAIWire::Message> messages{OpenAIWire::Message::system(std::move(instructions)),
                                         OpenAIWire::Message::user(std::move(prompt))};
     const QString reply = co_await complete(std::move(messages), settings.temperature,
-                                            settings.maximumResponseTokens, std::nullopt);
+                                            settings.maximumResponseTokens, std::nullopt, cancel);
     co_return ThinkFilter::strip(reply);
 }
 
 QCoro::Task<QString> OpenAICompatibleProvider::generateJSON(StructuredOutputSchema schema,
                                                             QString instructions, QString prompt,
-                                                            GenerationSettings settings) {
+                                                            GenerationSettings settings,
+                                                            CancellationToken cancel) {
     auto self = shared_from_this();
     const QString system =
         instructions +
@@ -224,7 +227,7 @@ QCoro::Task<QString> OpenAICompatibleProvider::generateJSON(StructuredOutputSche
     std::optional<OpenAIWire::ResponseFormat> format = OpenAIWire::ResponseFormat{
         QStringLiteral("json_schema"), {schema.name, OllamaWire::schema(schema.jsonSchema), true}};
     const QString reply = co_await complete(std::move(messages), settings.temperature.value_or(0.0),
-                                            settings.maximumResponseTokens, std::move(format));
+                                            settings.maximumResponseTokens, std::move(format), cancel);
     co_return ThinkFilter::extractJSONObject(reply);
 }
 
@@ -232,8 +235,9 @@ QCoro::Task<std::shared_ptr<ConversationHandle>>
 OpenAICompatibleProvider::startConversation(QString instructions, QList<AssistantToolDescriptor> tools,
                                             AssistantEventSink events) {
     auto self = shared_from_this();
-    co_return co_await startConversationWithOptions(std::move(instructions), std::move(tools),
-                                                    ConversationOptions{}, std::move(events));
+    ConversationOptions options;
+    co_return co_await startConversationWithOptions(std::move(instructions), std::move(tools), options,
+                                                    std::move(events));
 }
 
 QCoro::Task<std::shared_ptr<ConversationHandle>> OpenAICompatibleProvider::startConversationWithOptions(

@@ -23,7 +23,8 @@ public:
     QCoro::Task<ModelAvailability> checkAvailability() override;
     QCoro::Task<std::optional<QString>> resolvedModelName() override;
     QCoro::Task<void> prewarm() override;
-    QCoro::Task<QString> respond(QString instructions, QString prompt, GenerationSettings settings) override;
+    QCoro::Task<QString> respond(QString instructions, QString prompt, GenerationSettings settings,
+                                 CancellationToken cancel = {}) override;
     QCoro::Task<std::shared_ptr<ConversationHandle>> startConversation(QString instructions,
                                                                        QList<AssistantToolDescriptor> tools,
                                                                        AssistantEventSink events) override;
@@ -31,7 +32,7 @@ public:
     startConversationWithOptions(QString instructions, QList<AssistantToolDescriptor> tools,
                                  ConversationOptions options, AssistantEventSink events) override;
     QCoro::Task<QString> generateJSON(StructuredOutputSchema schema, QString instructions, QString prompt,
-                                      GenerationSettings settings) override;
+                                      GenerationSettings settings, CancellationToken cancel = {}) override;
 
     // The model name to send: the cached one, the configured one, or the server's first.
     QCoro::Task<QString> resolveModel();
@@ -40,7 +41,8 @@ public:
                                                std::shared_ptr<OllamaTransport> transport);
     QCoro::Task<QString> complete(QList<OpenAIWire::Message> messages, std::optional<double> temperature,
                                   std::optional<qint64> maximumTokens,
-                                  std::optional<OpenAIWire::ResponseFormat> responseFormat);
+                                  std::optional<OpenAIWire::ResponseFormat> responseFormat,
+                                  CancellationToken cancel = {});
 
     const LocalServerConfiguration& configuration() const { return m_configuration; }
 

@@ -43,6 +43,12 @@ QString ProviderError::summary() const {
     return {};
 }
 
+AssistantEvent ProviderError::event() const {
+    if (m_kind == Kind::unavailable)
+        return AssistantEvent::makeError(eventKind(), summary(), m_reason);
+    return AssistantEvent::makeError(eventKind(), summary());
+}
+
 AssistantEvent::ErrorKind ProviderError::eventKind() const {
     using E = AssistantEvent::ErrorKind;
     switch (m_kind) {

@@ -42,7 +42,7 @@ public:
     QString summary() const;
     AssistantEvent::ErrorKind eventKind() const;
     // The error event that ends a turn failing with this error.
-    AssistantEvent event() const { return AssistantEvent::makeError(eventKind(), summary()); }
+    AssistantEvent event() const;
 
     const char* what() const noexcept override { return m_what.constData(); }
 

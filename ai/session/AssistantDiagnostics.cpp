@@ -146,8 +146,9 @@ AssistantDiagnostics::checkLocalServer(LocalServerConfiguration config) {
 
 QCoro::Task<IssueDraft>
 AssistantDiagnostics::testExtraction(std::shared_ptr<LanguageModelProvider> provider) {
-    IssueDraft draft = co_await provider->generate<IssueDraft>(
-        AssistantPrompts::voiceCreateIssue(), extractionTranscript, GenerationSettings{0.0, std::nullopt});
+    const GenerationSettings settings{0.0, std::nullopt};
+    IssueDraft draft = co_await provider->generate<IssueDraft>(AssistantPrompts::voiceCreateIssue(),
+                                                               extractionTranscript, settings);
     co_return DraftGrounding::ground(std::move(draft), extractionTranscript).validate();
 }
 

@@ -76,9 +76,10 @@ QCoro::Task<Reply> ask(std::shared_ptr<LanguageModelProvider> provider, std::sha
     const SpeechClock::Instant start = clock->now();
     Reply reply;
     try {
+        const GenerationSettings settings{0.0, std::nullopt};
+        CancellationSource stop;
         reply.text = co_await Timeout::run<QString>(
-            clock, limit,
-            provider->respond(replyInstructions, replyPrompt, GenerationSettings{0.0, std::nullopt}));
+            clock, limit, provider->respond(replyInstructions, replyPrompt, settings, stop.token()), stop);
     } catch (...) {
         reply.failure = describe(std::current_exception());
     }

@@ -101,6 +101,34 @@ std::shared_ptr<ConversationHandle> AssistantSession::liveConversation(const Too
     return it == m_handles.cend() ? nullptr : it->handle;
 }
 
+// ---- one-shot requests ----------------------------------------------------------------------
+
+AssistantSession::RequestStop::RequestStop(AssistantSession& session)
+    : session(session)
+    , id(++session.m_requestCount) {
+    session.m_requestStops.insert(id, source);
+}
+
+AssistantSession::RequestStop::~RequestStop() {
+    session.m_requestStops.remove(id);
+}
+
+void AssistantSession::stopRequests() {
+    ++m_requestsStopped;
+    const QList<CancellationSource> stops = m_requestStops.values();
+    for (CancellationSource stop : stops)
+        stop.cancel();
+}
+
+std::shared_ptr<qint64>
+AssistantSession::turnStampOf(const std::shared_ptr<ConversationHandle>& conversation) const {
+    for (const LiveHandle& live : m_handles) {
+        if (live.handle == conversation)
+            return live.turn;
+    }
+    return std::make_shared<qint64>(0);
+}
+
 // ---- observed setters -----------------------------------------------------------------
 
 void AssistantSession::setSuggestions(QList<SuggestionChip> chips) {
@@ -253,6 +281,8 @@ void AssistantSession::send(const QString& text) {
 }
 
 void AssistantSession::reset() {
+    // A slow one-shot request ahead on the chain ends now rather than at its limit.
+    stopRequests();
     enqueue([this]() -> QCoro::Task<void> {
         co_await stopTurn();
         setState(AssistantSessionState::ready);
@@ -263,14 +293,21 @@ QCoro::Task<void> AssistantSession::stopTurn() {
     m_clock->unschedule(m_deadlineTimer);
     m_deadlineTimer = 0;
     m_broker->cancelAll();
+    // The stopped turn is over now: whatever it still reports (its late `cancelled` or `done`)
+    // must not end a turn sent after it.
+    m_currentTurn = 0;
     if (m_activeSet) {
         if (auto conversation = liveConversation(*m_activeSet))
             co_await conversation->cancelTurn();
     }
     m_turnInFlight = false;
+    m_transcript.turnBoundary = 0;
+    if (!m_transcript.items.isEmpty() && m_transcript.items.last().isStreamingAssistant())
+        changeTranscript([](AssistantTranscript& t) { t.finishStreaming(); });
 }
 
 QCoro::Task<void> AssistantSession::flushPendingWork() {
+    stopRequests();
     SpeechOutcome<void> done;
     enqueue([this, done]() mutable -> QCoro::Task<void> {
         co_await teardownConversation();
@@ -366,7 +403,13 @@ QCoro::Task<void> AssistantSession::runTurn(QString text, bool fresh) {
         }
     }
 
+    const qint64 stopsBefore = m_requestsStopped;
     ToolGroupSet set = co_await route(text);
+    if (m_requestsStopped != stopsBefore) {
+        // Stopped (reset, another chat) while the model picked the tools: nothing is sent.
+        setState(AssistantSessionState::ready);
+        co_return;
+    }
     if (!clarify.isEmpty())
         set = mergeClarifyGroups(clarify, set);
     if (m_activeSet && *m_activeSet != set && m_transcript.items.size() > 1)
@@ -416,18 +459,26 @@ QCoro::Task<void> AssistantSession::runTurn(QString text, bool fresh) {
         m_dispatcher->setTurn(std::make_shared<AssistantTurn>(isClarifyReply));
 
     setState(AssistantSessionState::responding);
+    // Each turn is tagged: the conversation's events carry the tag, and only the current turn's
+    // end may end a turn.
+    const qint64 turn = ++m_turnCount;
+    const std::shared_ptr<qint64> stamp = turnStampOf(conversation);
     bool sent = false;
     for (int attempt = 0; attempt < 2 && !sent; ++attempt) {
         failure = nullptr;
+        const qint64 before = *stamp;
+        *stamp = turn;
         try {
             co_await conversation->send(message);
             sent = true;
         } catch (const ProviderError& error) {
             failure = std::current_exception();
+            *stamp = before; // a turn still running there keeps its own events
             if (error.kind() != ProviderError::Kind::busy)
                 break;
         } catch (...) {
             failure = std::current_exception();
+            *stamp = before;
             break;
         }
         if (!sent && attempt == 0)
@@ -437,6 +488,7 @@ QCoro::Task<void> AssistantSession::runTurn(QString text, bool fresh) {
         showFailureNotice(failure);
         co_return;
     }
+    m_currentTurn = turn;
     m_turnInFlight = true;
     armDeadline();
     if (onSnapshotChange)
@@ -450,6 +502,16 @@ QString AssistantSession::unreachableText() const {
     return AssistantCopy::couldNotReachOnDevice;
 }
 
+QString
+AssistantSession::unavailableText(const std::optional<ModelAvailability::UnavailableReason>& reason) const {
+    if (!usesModelServer(m_providerID))
+        return AssistantCopy::unreachableNotice;
+    // A server's own reason (a missing model, no model loaded) says more than "unreachable".
+    if (reason && reason->kind != ModelAvailability::UnavailableReason::Kind::unknown)
+        return reason->message();
+    return unreachableText();
+}
+
 void AssistantSession::showFailureNotice(std::exception_ptr error) {
     setState(AssistantSessionState::ready);
     bool busy = false;
@@ -459,11 +521,8 @@ void AssistantSession::showFailureNotice(std::exception_ptr error) {
             std::rethrow_exception(error);
     } catch (const ProviderError& providerError) {
         busy = providerError.kind() == ProviderError::Kind::busy;
-        // A server's own reason (a missing model, no models loaded) says more than "unreachable".
-        if (providerError.kind() == ProviderError::Kind::unavailable &&
-            providerError.reason().kind != ModelAvailability::UnavailableReason::Kind::unknown &&
-            usesModelServer(m_providerID))
-            text = providerError.reason().message();
+        if (providerError.kind() == ProviderError::Kind::unavailable && usesModelServer(m_providerID))
+            text = unavailableText(providerError.reason());
         busy = busy || QString::fromUtf8(providerError.what()).contains(QLatin1String("busy"));
     } catch (const std::exception& other) {
         busy = QString::fromUtf8(other.what()).contains(QLatin1String("busy"));
@@ -480,9 +539,21 @@ QCoro::Task<ToolGroupSet> AssistantSession::route(QString text) {
                                             ToolRouter::Decision::Source::fallback, {}));
         co_return ToolGroupSet::assistant();
     }
-    const ToolRouter::Decision decision = co_await m_router.route(text, m_provider);
+    // The model's classification is bounded and stopped at its limit; `work` stands in then.
+    std::optional<ToolRouter::Decision> decision;
+    try {
+        const RequestStop stop(*this);
+        decision = co_await Timeout::run(m_clock, routerLimit, m_router.route(text, m_provider, stop.token()),
+                                         stop.source);
+    } catch (...) {
+        decision.reset();
+    }
+    if (!decision)
+        decision.emplace(ToolGroupSet::workOnly(), std::nullopt, ToolRouter::Decision::Source::fallback,
+                         m_router.scores(text));
     setLastRouting(decision);
-    co_return decision.groups;
+    const ToolGroupSet groups = decision->groups;
+    co_return groups;
 }
 
 QList<ToolGroup> AssistantSession::clarifyGroups() const {
@@ -521,8 +592,10 @@ ToolGroupSet AssistantSession::mergeClarifyGroups(const QList<ToolGroup>& clarif
     return ToolGroupSet(merged.mid(0, std::max(m_router.maximumGroups, 1)));
 }
 
-void AssistantSession::applyEvent(const AssistantEvent& event,
-                                  const std::optional<QSet<QString>>& toolNames) {
+void AssistantSession::applyEvent(const AssistantEvent& event, const std::optional<QSet<QString>>& toolNames,
+                                  std::optional<qint64> turn) {
+    if (turn && *turn != m_currentTurn)
+        return; // a stopped turn's late events
     armIdleTimer();
     switch (event.kind) {
     case AssistantEvent::Kind::text:
@@ -576,10 +649,16 @@ void AssistantSession::applyEvent(const AssistantEvent& event,
             break;
         }
         default: {
-            // An unreachable model server is named with its own sentence.
-            const QString unreachable =
-                usesModelServer(m_providerID) ? unreachableText() : AssistantCopy::unreachableNotice;
-            changeTranscript([&](AssistantTranscript& t) { t.apply(event, unreachable); });
+            // An unavailable model server is named with its own sentence: a missing model says so,
+            // an unreachable server gives its address.
+            const QString unavailable = unavailableText(event.reason);
+            changeTranscript([&](AssistantTranscript& t) {
+                // The connection was lost mid-answer: what had come is not an answer to keep.
+                if (event.errorKind == AssistantEvent::ErrorKind::unavailable && !t.items.isEmpty() &&
+                    t.items.last().isStreamingAssistant())
+                    t.items.removeLast();
+                t.apply(event, unavailable);
+            });
             m_turnInFlight = false;
             break;
         }
@@ -610,10 +689,12 @@ QCoro::Task<void> AssistantSession::answerFromResults(QString userText) {
     setState(AssistantSessionState::responding);
     std::optional<QString> answer;
     try {
-        GenerationSettings settings{0.0, 200};
+        const GenerationSettings settings{0.0, 200};
+        const RequestStop stop(*this);
         answer = co_await Timeout::run(
             m_clock, answerFromResultsLimit,
-            m_provider->respond(AssistantPrompts::answerInstructions(), prompt, settings));
+            m_provider->respond(AssistantPrompts::answerInstructions(), prompt, settings, stop.token()),
+            stop.source);
     } catch (...) {
         answer.reset();
     }
@@ -751,7 +832,12 @@ QCoro::Task<std::shared_ptr<ConversationHandle>> AssistantSession::openHandle(To
     setState(AssistantSessionState::starting);
     const std::optional<AssistantWorkspaceContext> facts = workspace ? workspace() : std::nullopt;
 
+<<<<<<< HEAD
     // No co_await inside a conditional expression: g++ 12 destroys the frame's locals twice.
+=======
+    // Awaited in a statement of its own: g++ 12 miscompiles a co_await inside a conditional
+    // expression (the capabilities were read after they were freed).
+>>>>>>> main
     AssistantToolCapabilities capabilities = AssistantToolCapabilities::baseline();
     if (m_toolSource.usesWorkspaceSnapshot)
         capabilities = co_await resolveToolCapabilities(facts, m_dispatcher);
@@ -791,12 +877,14 @@ QCoro::Task<std::shared_ptr<ConversationHandle>> AssistantSession::openHandle(To
         names.insert(tool.name);
 
     auto cancelled = std::make_shared<bool>(false);
+    auto stamp = std::make_shared<qint64>(0);
     QPointer<AssistantSession> self(this);
-    AssistantEventSink sink = [self, cancelled, generation, names](const AssistantEvent& event) {
-        post([self, cancelled, generation, names, event] {
+    AssistantEventSink sink = [self, cancelled, generation, names, stamp](const AssistantEvent& event) {
+        const qint64 turn = *stamp; // the turn sent last, when the event came out
+        post([self, cancelled, generation, names, event, turn] {
             if (*cancelled || !self || self->m_generation != generation)
                 return;
-            self->applyEvent(event, names);
+            self->applyEvent(event, names, turn);
         });
     };
     ConversationOptions options;
@@ -810,7 +898,7 @@ QCoro::Task<std::shared_ptr<ConversationHandle>> AssistantSession::openHandle(To
         co_await conversation->end();
         throw ProviderError::cancelled();
     }
-    m_handles.insert(set, LiveHandle{conversation, cancelled});
+    m_handles.insert(set, LiveHandle{conversation, cancelled, stamp});
     touchHandle(set);
     co_await trimHandles();
     co_return conversation;

@@ -45,6 +45,8 @@ public:
     static constexpr Duration busyRetryDelay{300};
     static constexpr Duration answerFromResultsLimit{25'000};
     static constexpr Duration summaryLimit{10'000};
+    // How long the model may take to pick the tool groups of a message before `work` is used.
+    static constexpr Duration routerLimit{5'000};
 
     struct RouterSettings {
         ToolRouter::Strategy strategy = ToolRouter::Strategy::hybrid;
@@ -71,6 +73,9 @@ public:
     struct LiveHandle {
         std::shared_ptr<ConversationHandle> handle;
         std::shared_ptr<bool> pumpCancelled; // the event pump of the conversation
+        // The turn the conversation's events belong to: set when a message is sent to it, and
+        // read by its sink as each event comes out.
+        std::shared_ptr<qint64> turn = std::make_shared<qint64>(0);
     };
     // A candidate chosen from the person's answer to a clarification.
     struct ReplayPick {
@@ -154,7 +159,10 @@ public:
     void armDeadline();
     QCoro::Task<int> toolResultBudget();
     void noteToolOutput(const QString& callId, const QString& observation);
-    void applyEvent(const AssistantEvent& event, const std::optional<QSet<QString>>& toolNames);
+    // `turn`: the turn the event came from; the events of any turn but the current one (a
+    // stopped turn's late end, say) are dropped. Absent for the session's own events.
+    void applyEvent(const AssistantEvent& event, const std::optional<QSet<QString>>& toolNames,
+                    std::optional<qint64> turn = std::nullopt);
     void patchCard(const QString& callId, std::function<void(ToolCard&)> edit);
 
     std::optional<ReplayPick> resolveReplayPick(const AssistantTurn::Replay& replay,
@@ -178,6 +186,23 @@ Q_SIGNALS:
     void lastRoutingChanged();
 
 private:
+    // The stop of one one-shot request of the chat (routing, answer from results, summary). Its
+    // time limit cancels it, and so do `reset` and `flushPendingWork`, which thus never wait
+    // behind a request the server is slow to answer.
+    struct RequestStop {
+        explicit RequestStop(AssistantSession& session);
+        ~RequestStop();
+        RequestStop(const RequestStop&) = delete;
+        RequestStop& operator=(const RequestStop&) = delete;
+        CancellationToken token() const { return source.token(); }
+        AssistantSession& session;
+        qint64 id;
+        CancellationSource source;
+    };
+    // Stops every one-shot request in flight.
+    void stopRequests();
+    std::shared_ptr<qint64> turnStampOf(const std::shared_ptr<ConversationHandle>& conversation) const;
+
     struct Prepared {
         std::shared_ptr<ConversationHandle> conversation;
         QString message;
@@ -193,6 +218,7 @@ private:
     QCoro::Task<void> waitWhileInFlight(Duration limit);
     void showFailureNotice(std::exception_ptr error);
     QString unreachableText() const;
+    QString unavailableText(const std::optional<ModelAvailability::UnavailableReason>& reason) const;
     QCoro::Task<void> handleOverflow(bool wasResponding, std::optional<QString> lastUserText);
     QCoro::Task<void> answerFromResults(QString userText);
     QCoro::Task<void> checkpointAfterTurn();
@@ -260,6 +286,11 @@ private:
     bool m_retriedAfterOverflow = false;
     bool m_turnInFlight = false;
     qint64 m_turnSerial = 0;
+    qint64 m_turnCount = 0;   // turns sent so far
+    qint64 m_currentTurn = 0; // the turn in flight; 0 once it has been stopped
+    QHash<qint64, CancellationSource> m_requestStops;
+    qint64 m_requestCount = 0;
+    qint64 m_requestsStopped = 0; // how many times the requests were stopped
     std::optional<PendingToolCard> m_pendingCard;
     QHash<QString, QList<std::function<void(ToolCard&)>>> m_deferredPatches;
     QSet<QString> m_foldedCallIds;

@@ -149,9 +149,11 @@ QCoro::Task<void> AssistantSession::compactMemory(qint64 limit) {
                                                  room);
     std::optional<QString> answer;
     try {
+        const GenerationSettings settings{0.0, 512};
+        const RequestStop stop(*this);
         answer = co_await Timeout::run(
-            m_clock, summaryLimit,
-            m_provider->respond(summaryInstructions, prompt, GenerationSettings{0.0, 512}));
+            m_clock, summaryLimit, m_provider->respond(summaryInstructions, prompt, settings, stop.token()),
+            stop.source);
     } catch (...) {
         answer.reset();
     }

@@ -178,19 +178,20 @@ QString ToolRouter::agentInstructions(const QList<ToolGroup>& groups) {
 }
 
 QCoro::Task<std::optional<QList<ToolGroup>>>
-ToolRouter::classify(QString message, std::shared_ptr<LanguageModelProvider> provider) const {
+ToolRouter::classify(QString message, std::shared_ptr<LanguageModelProvider> provider,
+                     CancellationToken cancel) const {
     const GenerationSettings settings{0.0, 40};
     QList<ToolGroup> answered;
     try {
         if (isStandardConfiguration()) {
-            const auto choice =
-                co_await provider->generate<ToolGroupChoice>(standardInstructions(), message, settings);
+            const auto choice = co_await provider->generate<ToolGroupChoice>(standardInstructions(), message,
+                                                                             settings, cancel);
             answered.append(toToolGroup(choice.first));
             if (choice.second)
                 answered.append(toToolGroup(*choice.second));
         } else {
             const auto choice = co_await provider->generate<AgentToolGroupChoice>(agentInstructions(groups),
-                                                                                  message, settings);
+                                                                                  message, settings, cancel);
             answered.append(toToolGroup(choice.first));
             if (choice.second)
                 answered.append(toToolGroup(*choice.second));
@@ -210,14 +211,15 @@ ToolRouter::classify(QString message, std::shared_ptr<LanguageModelProvider> pro
 }
 
 QCoro::Task<ToolRouter::Decision> ToolRouter::route(QString message,
-                                                    std::shared_ptr<LanguageModelProvider> provider) const {
+                                                    std::shared_ptr<LanguageModelProvider> provider,
+                                                    CancellationToken cancel) const {
     const ToolRouter self = *this; // the caller's router may change while the model answers
     const QMap<ToolGroup, int> scored = self.scores(message);
     const QList<ToolGroup> pick = self.keywordPick(scored);
     if (self.strategy != Strategy::model && !pick.isEmpty())
         co_return Decision(ToolGroupSet(pick), pick.first(), Decision::Source::keywords, scored);
     if (self.strategy != Strategy::keywords && provider) {
-        if (const auto answer = co_await self.classify(message, provider))
+        if (const auto answer = co_await self.classify(message, provider, cancel))
             co_return Decision(ToolGroupSet(*answer), answer->first(), Decision::Source::model, scored);
     }
     co_return Decision(ToolGroupSet::workOnly(), std::nullopt, Decision::Source::fallback, scored);

@@ -2,6 +2,7 @@
 
 #include "ai/tools/arguments/ArgumentForm.h"
 #include "ai/tools/ToolGroup.h"
+#include "api/core/Cancellation.h"
 
 #include <memory>
 #include <optional>
@@ -90,8 +91,10 @@ public:
     int maximumGroups = 2;
     QMap<ToolGroup, QStringList> vocabulary; // replaces a group's built-in keywords
 
-    // Never fails: any failure of the model ends in the fallback.
-    QCoro::Task<Decision> route(QString message, std::shared_ptr<LanguageModelProvider> provider) const;
+    // Never fails: any failure of the model ends in the fallback. Cancelling `cancel` aborts
+    // the model's classification, which then falls back.
+    QCoro::Task<Decision> route(QString message, std::shared_ptr<LanguageModelProvider> provider,
+                                CancellationToken cancel = {}) const;
 
     // Standard: every group is a standard one and there is no vocabulary.
     bool isStandardConfiguration() const;
@@ -105,8 +108,9 @@ public:
     static QString agentInstructions(const QList<ToolGroup>& groups);
 
 private:
-    QCoro::Task<std::optional<QList<ToolGroup>>>
-    classify(QString message, std::shared_ptr<LanguageModelProvider> provider) const;
+    QCoro::Task<std::optional<QList<ToolGroup>>> classify(QString message,
+                                                          std::shared_ptr<LanguageModelProvider> provider,
+                                                          CancellationToken cancel) const;
 };
 
 QString toWire(ToolRouter::Strategy strategy);

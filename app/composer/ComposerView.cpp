@@ -19,6 +19,7 @@
 #include "kit/app/WorkspaceStores.h"
 #include "kit/speech/TranscriptInsertion.h"
 #include "kit/stores/ComposerDraftStore.h"
+#include "kit/stores/IssueStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <QCheckBox>
@@ -380,13 +381,35 @@ QCoro::Task<void> ComposerView::runSubmit() {
         co_return;
     const Issue issue = *model->created();
     if (m_app && m_app->toasts())
-        m_app->toasts()->show(OrvaneTone::ok, u"Created "_s + issue.identifier, issue.title);
+        m_app->toasts()->show(OrvaneTone::ok, u"Created "_s + issue.identifier, createdToastBody(issue),
+                              ViewAction{u"Open"_s, [router = m_router, id = issue.id] {
+                                             if (router)
+                                                 router->push(
+                                                     ContentSelection::of(ContentSelection::Kind::issue, id));
+                                         }});
     if (model->createMore()) {
         model->setCreated(std::nullopt);
         m_title->setFocus(Qt::OtherFocusReason);
     } else {
         done(QDialog::Accepted);
     }
+}
+
+QString ComposerView::createdToastBody(const Issue& issue) const {
+    // Made from the Issues page, an issue the page's view leaves out would seem lost: say where it is.
+    const bool fromIssuesPage =
+        m_router && m_router->sidebar().kind == SidebarItem::Kind::issues && m_router->path().isEmpty();
+    IssueStore* issues = m_stores ? m_stores->issues() : nullptr;
+    if (!fromIssuesPage || !issues)
+        return issue.title;
+    for (const IssueListItem& item : issues->items()) {
+        if (item.issue.id == issue.id)
+            return issue.title;
+    }
+    const auto status =
+        m_stores->workspace() ? m_stores->workspace()->lookup().status(issue.statusId) : std::nullopt;
+    const QString place = status ? u"In "_s + status->name : u"It is"_s;
+    return issue.title + u"\n"_s + place + u", which this view does not show."_s;
 }
 
 void ComposerView::requestClose() {
@@ -440,11 +463,13 @@ void ComposerView::startVoiceDraft() {
 QCoro::Task<void> ComposerView::runExtraction(QString transcript) {
     std::shared_ptr<ComposerModel> model = m_model;
     std::shared_ptr<LanguageModelProvider> provider = m_assistant.provider ? m_assistant.provider() : nullptr;
-    co_await model->extract(transcript, [provider]() -> std::shared_ptr<DraftExtractor> {
+    // Named before the await: a lambda that captures by value inside it is destroyed twice by g++ 12.
+    auto makeExtractor = [provider]() -> std::shared_ptr<DraftExtractor> {
         if (!provider)
             return nullptr;
         return std::make_shared<IssueDraftExtractor>(provider);
-    });
+    };
+    co_await model->extract(transcript, makeExtractor);
 }
 
 } // namespace orvane

@@ -88,6 +88,9 @@ private:
     void syncFields();
     bool dictationOpen() const;
     QCoro::Task<void> runSubmit();
+    // The created toast's body: the title, and where the issue went when the Issues page it was
+    // made from does not list it.
+    QString createdToastBody(const Issue& issue) const;
     QCoro::Task<void> runExtraction(QString transcript);
 
     QPointer<AppModel> m_app;

@@ -155,6 +155,17 @@ void InvoiceDetailView::render() {
     if (const auto shown = invoice()) {
         m_shown = Shown::content;
         next = buildContent(*shown);
+    } else if (const auto failure = m_loaded && m_invoices ? m_invoices->detailFailure(m_id) : std::nullopt) {
+        // Only the service's "not found" means the invoice is gone; anything else can be retried.
+        m_shown = Shown::failed;
+        QPointer<InvoiceDetailView> self(this);
+        next = new ErrorStateView(failure->message(), failure->requestId(), [self] {
+            if (self) {
+                self->m_loaded = false;
+                self->render();
+                load(self);
+            }
+        });
     } else if (m_loaded) {
         m_shown = Shown::notFound;
         next = new EmptyStateView(u"doc.text"_s, u"Invoice not found"_s,

@@ -24,7 +24,7 @@ class WorkspaceStores;
 class InvoiceDetailView : public QWidget {
     Q_OBJECT
 public:
-    enum class Shown { loading, notFound, content };
+    enum class Shown { loading, failed, notFound, content };
 
     InvoiceDetailView(QString invoiceId, std::shared_ptr<WorkspaceStores> stores, AppModel* app,
                       MacRouter* router, QWidget* parent = nullptr);

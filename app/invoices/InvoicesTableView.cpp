@@ -49,7 +49,8 @@ std::optional<OrvaneTone> invoiceStatusTone(const InvoiceStatus& status) {
 }
 
 QString invoiceMoney(const std::optional<QString>& amount, const QString& currency) {
-    return moneyDisplayText(amount, currency.isEmpty() ? std::nullopt : std::optional<QString>(currency));
+    return minorUnitsDisplayText(amount,
+                                 currency.isEmpty() ? std::nullopt : std::optional<QString>(currency));
 }
 
 namespace {

@@ -53,8 +53,9 @@ OrvaneTone statusTone(const CycleStatus& status) {
 QCoro::Task<void> closeShown(QPointer<AppModel> app, QPointer<CycleStore> store, QString id) {
     std::exception_ptr failure;
     try {
+        CloseCycleInput input;
         if (store)
-            co_await store->closeCycle(id, CloseCycleInput{});
+            co_await store->closeCycle(id, input);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -99,7 +99,12 @@ InitiativeFormSheet::InitiativeFormSheet(AppModel* app, MacRouter* router,
         m_status->setCurrentIndex(m_status->findData(m_existing->status.wireValue()));
         m_health->setCurrentIndex(m_health->findData(m_existing->health.wireValue()));
         m_priority->setCurrentIndex(m_priority->findData(toWire(priorityRank(m_existing->priority))));
-        m_owner->setCurrentIndex(std::max(0, m_owner->findData(m_existing->ownerId.value_or(QString()))));
+        if (m_existing->ownerId && m_owner->findData(*m_existing->ownerId) < 0) {
+            // A departed owner, or a directory not loaded yet: the id stays and goes back as it came.
+            m_owner->addItem(u"Unavailable owner"_s, *m_existing->ownerId);
+        }
+        m_owner->setCurrentIndex(m_existing->ownerId ? std::max(0, m_owner->findData(*m_existing->ownerId))
+                                                     : 0);
         m_target->setDay(m_existing->targetDate);
     } else {
         m_status->setCurrentIndex(0);
@@ -159,6 +164,9 @@ void InitiativeFormSheet::syncParents() {
                               m_existing ? std::optional<QString>(m_existing->id) : std::nullopt);
     for (const Initiative& initiative : offered)
         m_parent->addItem(initiative.name, initiative.id);
+    // An archived parent, or a list not loaded yet: the id stays chosen and goes back as it came.
+    if (chosen.isValid() && m_parent->findData(chosen) < 0)
+        m_parent->addItem(u"Unavailable initiative"_s, chosen);
     const int index = chosen.isValid() ? m_parent->findData(chosen) : 0;
     m_parent->setCurrentIndex(std::max(0, index));
 }

@@ -290,6 +290,9 @@ void ProjectDetailView::editProject() {
 void ProjectDetailView::addNote() {
     NoteLinks links;
     links.project = m_projectId;
+    // The note belongs to the project's client too, so it shows on the company's Notes tab.
+    if (const auto project = m_store->project())
+        links.company = project->companyId;
     present(new NoteComposerSheet(m_stores, m_app, m_router, links, this));
 }
 

@@ -135,13 +135,6 @@ CommentComposer::CommentComposer(IssueDetailStore* store, QString issueId,
     m_row->addWidget(m_comment);
     stack->addLayout(m_row);
 
-    for (const QKeySequence& keys :
-         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
-        auto* shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, &CommentComposer::post);
-    }
-
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
         syncEnabled();
         syncHeight();
@@ -277,12 +270,18 @@ void CommentComposer::syncBorder() {
 }
 
 bool CommentComposer::eventFilter(QObject* watched, QEvent* event) {
-    // Ctrl+Return typed in the box posts even where the window-level shortcut does not reach.
-    if (watched == m_editor && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
+    // Ctrl+Return typed in the box posts: while the box has focus the keys are its own, ahead of
+    // the window's Issue › Mark Done, which takes them everywhere else.
+    if (watched == m_editor &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            key->modifiers().testFlag(Qt::ControlModifier)) {
-            post();
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            if (event->type() == QEvent::ShortcutOverride) {
+                key->accept(); // delivered to the box as a key press instead of a shortcut
+            } else {
+                post();
+            }
             return true;
         }
     }

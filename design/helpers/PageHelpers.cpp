@@ -74,6 +74,21 @@ QString moneyDisplayText(const std::optional<QString>& amount, const std::option
     return text;
 }
 
+std::optional<QString> majorUnitsText(QStringView minorUnits, QStringView currency) {
+    auto amount = DecimalAmount::parse(minorUnits);
+    if (!amount)
+        return std::nullopt;
+    amount->scale += currencyFractionDigits(currency.isEmpty() ? u"USD" : currency);
+    return amount->plainText();
+}
+
+QString minorUnitsDisplayText(const std::optional<QString>& minorUnits,
+                              const std::optional<QString>& currency) {
+    if (!minorUnits)
+        return u"—"_s;
+    return moneyDisplayText(majorUnitsText(*minorUnits, currency.value_or(QString())), currency);
+}
+
 std::pair<QString, std::optional<OrvaneTone>> dueLabel(const std::optional<CalendarDay>& due, QDate today) {
     if (!due) {
         return {u"Add due date"_s, std::nullopt};

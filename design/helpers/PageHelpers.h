@@ -15,6 +15,13 @@ namespace orvane {
 // not a number. No currency code means US dollars.
 QString moneyDisplayText(const std::optional<QString>& amount, const std::optional<QString>& currency);
 
+// Invoice amounts travel in the currency's minor units ("920000" is $9,200.00): the amount in
+// whole units as a plain "."-decimal text, none when the text is not a number.
+std::optional<QString> majorUnitsText(QStringView minorUnits, QStringView currency);
+// moneyDisplayText of such an amount.
+QString minorUnitsDisplayText(const std::optional<QString>& minorUnits,
+                              const std::optional<QString>& currency);
+
 // Decimals of a currency: 0 for JPY, KRW, VND, CLP, ISK and HUF, 2 for every other code.
 int currencyFractionDigits(QStringView currency);
 

@@ -23,6 +23,27 @@ bool sameContent(ComposerDraft a, ComposerDraft b) {
     return a == b;
 }
 
+// `fresh` with every field of `now` that differs from `submitted`.
+ComposerDraft changedSince(const ComposerDraft& submitted, const ComposerDraft& now, ComposerDraft fresh) {
+    const auto keep = [&](auto member) {
+        if (now.*member != submitted.*member)
+            fresh.*member = now.*member;
+    };
+    keep(&ComposerDraft::title);
+    keep(&ComposerDraft::descriptionMd);
+    keep(&ComposerDraft::statusId);
+    keep(&ComposerDraft::priority);
+    keep(&ComposerDraft::assigneeId);
+    keep(&ComposerDraft::projectId);
+    keep(&ComposerDraft::cycleId);
+    keep(&ComposerDraft::initiativeId);
+    keep(&ComposerDraft::projectMilestoneId);
+    keep(&ComposerDraft::labelNames);
+    keep(&ComposerDraft::dueDate);
+    keep(&ComposerDraft::estimate);
+    return fresh;
+}
+
 } // namespace
 
 ComposerModel::ComposerModel(std::shared_ptr<WorkspaceStores> stores, WorkspaceStore* workspace,
@@ -182,13 +203,15 @@ QCoro::Task<void> ComposerModel::create() {
         }
     }
     setCreated(*issue);
-    if (sameContent(m_draft, submitted)) {
+    // What changed while the create ran (a voice note applied, a dictation or a voice draft that
+    // finished) is the start of the next issue; everything the created issue took goes, so a
+    // second create never makes it again.
+    const ComposerDraft next = changedSince(submitted, m_draft, freshDraft(m_draft.teamId));
+    setDraft(next);
+    if (sameContent(next, freshDraft(next.teamId)))
         m_stores->composer()->clear();
-        setDraft(freshDraft(m_draft.teamId));
-    } else {
-        // Typed while the create ran: that is the next issue, not part of this one.
+    else
         saveDraft();
-    }
     setVoiceNotes({});
     setCreating(false);
 }

@@ -107,7 +107,8 @@ public:
     // The answer of an operation the demo cannot perform: 501 "Not available in the demo.".
     template <typename T>
     static QCoro::Task<T> notAvailable() {
-        co_await std::suspend_never{};
+        std::suspend_never ready;
+        co_await ready;
         throw failure(501, QStringLiteral("Not available in the demo."));
     }
 

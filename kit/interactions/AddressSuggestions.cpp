@@ -110,8 +110,9 @@ QCoro::Task<QList<AddressSuggestion>> suggestions(QList<QString> participants, C
     for (const NameGroup& group : groupByName(participants, maxGroups)) {
         cancel.throwIfCancelled();
         const std::optional<QString> query = searchQuery(group.name);
+        OffsetPage window{50, 0};
         const QList<Contact> contacts =
-            co_await clients.listContacts(query, std::nullopt, false, OffsetPage{50, 0}, cancel);
+            co_await clients.listContacts(query, std::nullopt, false, window, cancel);
         for (const QString& address : group.addresses) {
             const auto found = suggestion(group.name, address, contacts);
             if (found && std::none_of(result.cbegin(), result.cend(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/core/Cancellation.h"
 #include "kit/speech/SpeechClock.h"
 #include "kit/speech/SpeechOutcome.h"
 
@@ -7,6 +8,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace orvane {
 
@@ -39,16 +41,20 @@ QCoro::Task<void> settleWith(QCoro::Task<T> operation, SpeechOutcome<T> outcome)
 
 // The operation's value, or its failure, or Expired once `limit` has passed on `clock`,
 // whichever comes first. No wake-up stays behind. An operation still running at the limit is
-// left to end by itself; its late outcome is dropped.
+// left to end by itself and its late outcome is dropped; with `stop` (whose token the operation
+// took) it is stopped there as well, so a request it makes is aborted instead of keeping its
+// server busy.
 template <class T>
-QCoro::Task<T> run(std::shared_ptr<SpeechClock> clock, SpeechClock::Duration limit,
-                   QCoro::Task<T> operation) {
+QCoro::Task<T> run(std::shared_ptr<SpeechClock> clock, SpeechClock::Duration limit, QCoro::Task<T> operation,
+                   std::optional<CancellationSource> stop = std::nullopt) {
     SpeechOutcome<T> outcome;
     auto runner = detail::settleWith<T>(std::move(operation), outcome);
     int expiry = 0;
     if (!outcome.isSettled()) {
-        expiry = clock->schedule(clock->now() + limit, [outcome]() mutable {
+        expiry = clock->schedule(clock->now() + limit, [outcome, stop]() mutable {
             outcome.setError(std::make_exception_ptr(Expired()));
+            if (stop)
+                stop->cancel();
         });
     }
     struct Disarm {

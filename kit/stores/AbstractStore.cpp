@@ -1,9 +1,22 @@
 #include "kit/stores/AbstractStore.h"
 
+#include "api/core/APIError.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 namespace orvane {
+
+bool isNotFoundFailure(const std::exception_ptr& failure) {
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const APIError& error) {
+        return error.isNotFound();
+    } catch (...) {
+    }
+    return false;
+}
 
 AbstractStore::AbstractStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
                              SessionStore* session, QObject* parent)

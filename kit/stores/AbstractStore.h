@@ -83,6 +83,10 @@ QCoro::Task<std::optional<RequestValue<Request>>> answerOrNone(Request request) 
     co_return std::move(outcome.answer);
 }
 
+// Whether a failure is the service saying the record does not exist (404); anything else, such
+// as being offline, can be tried again.
+bool isNotFoundFailure(const std::exception_ptr& failure);
+
 // The value held under `key`; none when there is none.
 template <class K, class V>
 std::optional<V> heldValue(const QHash<K, V>& hash, const K& key) {

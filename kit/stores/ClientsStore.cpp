@@ -543,15 +543,7 @@ QCoro::Task<std::optional<D>> ClientsStore::fetchDetail(QString id, QCoro::Task<
     const std::optional<D> fetched = std::move(outcome.answer);
     if (!self)
         co_return fetched;
-    bool gone = false;
-    if (outcome.failure) {
-        try {
-            std::rethrow_exception(outcome.failure);
-        } catch (const APIError& error) {
-            gone = error.isNotFound();
-        } catch (...) {
-        }
-    }
+    const bool gone = isNotFoundFailure(outcome.failure);
     bool failureChanged = false;
     if (outcome.failure && !gone) {
         m_detailFailures.insert(id, PresentableError::from(outcome.failure));

@@ -208,15 +208,17 @@ QCoro::Task<void> InvoiceStore::loadMore() {
 QCoro::Task<std::optional<CustomerInvoiceDetail>> InvoiceStore::detail(QString id) {
     QPointer<InvoiceStore> self(this);
     auto api = m_api;
-    // A failure is dropped: the detail fetched earlier, if any, is what the caller gets.
-    const std::optional<CustomerInvoiceDetail> fetched =
-        co_await answerOrNone([&] { return api.invoices().getInvoice(id); });
+    // On a failure the detail fetched earlier, if any, is what the caller gets.
+    Attempt<CustomerInvoiceDetail> outcome = co_await attempt([&] { return api.invoices().getInvoice(id); });
     if (!self)
-        co_return fetched;
-    if (fetched) {
-        m_details.insert(id, *fetched);
-        Q_EMIT detailsChanged();
-    }
+        co_return outcome.answer;
+    if (outcome.failure && !isNotFoundFailure(outcome.failure))
+        m_detailFailures.insert(id, PresentableError::from(outcome.failure));
+    else
+        m_detailFailures.remove(id);
+    if (outcome.answer)
+        m_details.insert(id, *outcome.answer);
+    Q_EMIT detailsChanged();
     co_return heldValue(m_details, id);
 }
 

@@ -7,6 +7,7 @@
 #include "kit/cache/CacheKey.h"
 #include "kit/stores/AbstractStore.h"
 #include "kit/stores/NamedCases.h"
+#include "kit/workspace/PresentableError.h"
 
 #include <functional>
 #include <memory>
@@ -59,9 +60,15 @@ public:
     const QMap<QString, InvoiceTotals>& totals() const { return m_totals; }
     const std::optional<QString>& nextCursor() const { return m_nextCursor; }
     const QHash<QString, CustomerInvoiceDetail>& details() const { return m_details; }
+    // Why the last detail fetch of `id` failed, unless the service said it does not exist (or a
+    // later fetch succeeded): offline is not gone.
+    std::optional<PresentableError> detailFailure(const QString& id) const {
+        return heldValue(m_detailFailures, id);
+    }
     const LoadState& load() const { return m_load; }
 
-    // None of these throws: list failures land in load(), page and detail failures are dropped.
+    // None of these throws: list failures land in load(), detail failures in detailFailure(),
+    // page failures are dropped.
     // The cached list of the kind first (only while nothing is listed), then the first page.
     QCoro::Task<void> restoreAndRefresh();
     QCoro::Task<void> refresh();
@@ -101,6 +108,7 @@ private:
     QMap<QString, InvoiceTotals> m_totals;
     std::optional<QString> m_nextCursor;
     QHash<QString, CustomerInvoiceDetail> m_details;
+    QHash<QString, PresentableError> m_detailFailures;
     LoadState m_load;
     // Bumped by every refresh: an answer to an older query is dropped, not shown over a newer one.
     quint64 m_generation = 0;

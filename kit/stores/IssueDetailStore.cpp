@@ -213,9 +213,7 @@ QCoro::Task<void> IssueDetailStore::refresh() {
     const Attempt<IssueDetail> outcome = co_await attempt([&] { return api.issues().fetchIssue(id); });
     if (!self)
         co_return;
-    const auto show = [this](const IssueDetail& detail) {
-        setDetail(landed(detail));
-    };
+    const auto show = [this](const IssueDetail& detail) { setDetail(landed(detail)); };
     if (showOutcome<IssueDetail>(outcome, show)) {
         co_await writeCached(key, *outcome.answer);
         if (!self)
@@ -295,6 +293,28 @@ QCoro::Task<void> IssueDetailStore::loadFollowState() {
 }
 
 // ---- changes -------------------------------------------------------------------------------
+
+QSet<IssueField> IssueDetailStore::fieldsChangedBy(const UpdateIssueInput& input) {
+    QSet<IssueField> fields;
+    const auto mark = [&fields](bool changed, IssueField field) {
+        if (changed)
+            fields.insert(field);
+    };
+    mark(input.title.has_value(), IssueField::title);
+    mark(!input.descriptionMd.isAbsent(), IssueField::description);
+    mark(input.statusId.has_value(), IssueField::status);
+    mark(input.priority.has_value(), IssueField::priority);
+    mark(!input.estimate.isAbsent(), IssueField::estimate);
+    mark(!input.assigneeId.isAbsent(), IssueField::assignee);
+    mark(!input.projectId.isAbsent(), IssueField::project);
+    mark(!input.initiativeId.isAbsent(), IssueField::initiative);
+    mark(!input.projectMilestoneId.isAbsent(), IssueField::milestone);
+    mark(!input.cycleId.isAbsent(), IssueField::cycle);
+    mark(!input.dueDate.isAbsent(), IssueField::dueDate);
+    mark(input.labels.has_value(), IssueField::labels);
+    mark(input.archived.has_value(), IssueField::archived);
+    return fields;
+}
 
 QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueField> fields) {
     QPointer<IssueDetailStore> self(this);

@@ -103,6 +103,8 @@ public:
     // Changes. Each sends one request, throws the service's error unchanged, and on success
     // brings the detail in line with the answer.
     QCoro::Task<Issue> update(UpdateIssueInput input, QSet<IssueField> fields);
+    // The fields an input changes, to be shown as saving while it runs.
+    static QSet<IssueField> fieldsChangedBy(const UpdateIssueInput& input);
     QCoro::Task<void> setLabels(QList<QString> names);
     QCoro::Task<void> setArchived(bool archived);
     QCoro::Task<IssueComment> addComment(QString body, std::optional<QString> parentCommentId = std::nullopt);

@@ -363,22 +363,23 @@ QCoro::Task<Issue> IssueStore::updateIssue(QString id, UpdateIssueInput input) {
     std::optional<IssueListItem> original;
     std::optional<IssueListItem> optimistic;
     if (const auto index = indexOfIssue(m_items, id)) {
-        const WorkspaceLookup directory = lookup();
-        std::optional<QList<Label>> labels;
-        if (input.labels)
-            labels = directory.labelsNamed(*input.labels);
         original = m_items.at(*index);
-        optimistic = applying(*original, input, labels, now(), directory.statusType(input.statusId));
+        optimistic = applyingToRow(*original, input);
         QList<IssueListItem> next = m_items;
         next[*index] = *optimistic;
         publish(next);
     }
+    const quint64 ticket = m_nextWriteTicket++;
+    m_runningWrites[id].append(RunningWrite{ticket, input});
 
-    ServiceAPI api = m_api;
+    // Through the issue's own queue: one write at a time, in the order made, with its fields
+    // shown as saving on the issue's page; the page's detail takes the answer itself.
+    std::shared_ptr<IssueDetailStore> detail = detailStore(id);
+    QSet<IssueField> fields = IssueDetailStore::fieldsChangedBy(input);
     std::optional<Issue> saved;
     std::exception_ptr failure;
     try {
-        saved = co_await api.issues().updateIssue(id, input);
+        saved = co_await detail->update(input, std::move(fields));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -388,6 +389,11 @@ QCoro::Task<Issue> IssueStore::updateIssue(QString id, UpdateIssueInput input) {
         Issue answer = *saved;
         co_return answer;
     }
+    QList<RunningWrite>& running = m_runningWrites[id];
+    running.removeIf([ticket](const RunningWrite& write) { return write.ticket == ticket; });
+    const QList<RunningWrite> later = running;
+    if (running.isEmpty())
+        m_runningWrites.remove(id);
     if (failure) {
         // Only what this write put there goes back, in the row where it is now; rows, pages
         // and other writes that landed meanwhile stay.
@@ -408,17 +414,29 @@ QCoro::Task<Issue> IssueStore::updateIssue(QString id, UpdateIssueInput input) {
 
     if (const auto index = indexOfIssue(m_items, id)) {
         QList<IssueListItem> next = m_items;
-        if (saved->isArchived())
+        if (saved->isArchived()) {
             next.removeAt(*index);
-        else
-            next[*index] = replacingIssue(next.at(*index), *saved);
+        } else {
+            // The answer, with the choices still on their way on top: an earlier answer never
+            // shows over a later choice.
+            IssueListItem row = replacingIssue(next.at(*index), *saved);
+            for (const RunningWrite& write : later)
+                row = applyingToRow(row, write.input);
+            next[*index] = row;
+        }
         markIssueLanded(id);
         publish(next);
     }
-    if (const auto store = m_detailStores.existing(id)) // its place in the cache stays
-        store->applyIssue(*saved);
     Issue answer = *saved;
     co_return answer;
+}
+
+IssueListItem IssueStore::applyingToRow(const IssueListItem& item, const UpdateIssueInput& input) const {
+    const WorkspaceLookup directory = lookup();
+    std::optional<QList<Label>> labels;
+    if (input.labels)
+        labels = directory.labelsNamed(*input.labels);
+    return applying(item, input, labels, now(), directory.statusType(input.statusId));
 }
 
 void IssueStore::applyIssueUpdate(const Issue& issue) {

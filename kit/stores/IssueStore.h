@@ -134,6 +134,15 @@ private:
     quint64 m_fetchGeneration = 0;
     quint64 m_landingCount = 0;
     QHash<QString, Landing> m_landings;
+    // The writes of each issue still on their way, in the order made.
+    struct RunningWrite {
+        quint64 ticket = 0;
+        UpdateIssueInput input;
+    };
+    QHash<QString, QList<RunningWrite>> m_runningWrites;
+    quint64 m_nextWriteTicket = 0;
+    // A row with a write applied locally, as the list shows it before the answer.
+    IssueListItem applyingToRow(const IssueListItem& item, const UpdateIssueInput& input) const;
 };
 
 } // namespace orvane

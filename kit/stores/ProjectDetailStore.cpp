@@ -5,6 +5,8 @@
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <algorithm>
+#include <qcoro/qcorofuture.h>
+#include <QPromise>
 #include <QSet>
 
 namespace orvane {
@@ -123,16 +125,32 @@ QCoro::Task<void> ProjectDetailStore::loadOlderUpdates() {
 QCoro::Task<Project> ProjectDetailStore::update(UpdateProjectInput input) {
     QPointer<ProjectDetailStore> self(this);
     ServiceAPI api = m_api;
-    const quint64 ticket = ++m_updatesSent;
-    Project answer = co_await api.planning().updateProject(m_projectId, std::move(input));
-    // Answers may arrive out of order; one sent before the answer on show would show stale values.
-    if (self && ticket > m_updateShown) {
-        m_updateShown = ticket;
-        patchDetail([&](ProjectDetail& detail) { detail.project = answer; });
-        if (onProjectChanged)
-            onProjectChanged(answer);
+    const QString id = m_projectId;
+    // This write's turn: it is sent once every earlier write has ended, so the service applies
+    // quick successive choices in the order they were made, and the answer shown last is the
+    // newest state.
+    QPromise<void> turn;
+    turn.start();
+    const QFuture<void> previous = m_lastUpdate;
+    m_lastUpdate = turn.future();
+    co_await previous;
+    std::optional<Project> answer;
+    std::exception_ptr failure;
+    try {
+        answer = co_await api.planning().updateProject(id, std::move(input));
+    } catch (...) {
+        failure = std::current_exception();
     }
-    co_return answer;
+    turn.finish();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (self) {
+        patchDetail([&](ProjectDetail& detail) { detail.project = *answer; });
+        if (onProjectChanged)
+            onProjectChanged(*answer);
+    }
+    Project saved = *answer;
+    co_return saved;
 }
 
 QCoro::Task<Project> ProjectDetailStore::setArchived(bool archived) {
@@ -214,6 +232,8 @@ QCoro::Task<Note> ProjectDetailStore::createNote(QString title, QString bodyMd) 
     input.title = std::move(title);
     input.bodyMd = std::move(bodyMd);
     input.projectId = m_projectId;
+    if (const auto shown = project())
+        input.companyId = shown->companyId;
     Note created = co_await api.clients().createNote(std::move(input));
     if (self) {
         m_notes.prepend(created);

@@ -17,6 +17,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <QDateTime>
+#include <QFuture>
 
 namespace orvane {
 
@@ -101,9 +102,7 @@ private:
     // Counts the details loaded whole (cache or service); a page of older updates asked for
     // under an earlier one is dropped.
     quint64 m_detailGeneration = 0;
-    // Numbers the project updates sent and the latest one whose answer is shown.
-    quint64 m_updatesSent = 0;
-    quint64 m_updateShown = 0;
+    QFuture<void> m_lastUpdate; // ends when the newest project write has ended; ended at first
 };
 
 } // namespace orvane

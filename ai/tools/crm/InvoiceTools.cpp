@@ -6,6 +6,7 @@
 #include "ai/tools/crm/CrmText.h"
 #include "ai/tools/crm/DealTools.h"
 #include "ai/tools/ToolDefinitions.h"
+#include "design/helpers/PageHelpers.h"
 
 namespace orvane {
 
@@ -53,14 +54,19 @@ QCoro::Task<std::optional<QString>> findInvoice(QString spoken, const AssistantT
     co_return id;
 }
 
+// Invoice amounts travel in the currency's minor units; the model reads them as money.
+QString invoiceAmount(const QString& minorUnits, const QString& currency) {
+    return DealTools::formatAmount(majorUnitsText(minorUnits, currency).value_or(minorUnits), currency);
+}
+
 std::optional<QString> nextInstallment(const CustomerInvoiceDetail& detail, bool showMoney) {
     for (const InvoiceInstallment& installment : detail.installments) {
         if (installment.status == u"paid"_s)
             continue;
         QString text = installment.label;
         if (showMoney)
-            text += u" "_s + DealTools::formatAmount(installment.amount,
-                                                     installment.currency.value_or(detail.invoice.currency));
+            text += u" "_s +
+                    invoiceAmount(installment.amount, installment.currency.value_or(detail.invoice.currency));
         if (installment.dueOn)
             text += u" due "_s + installment.dueOn->isoString();
         return truncateWithEllipsis(text, 80);
@@ -75,7 +81,7 @@ QStringList paymentTexts(const CustomerInvoiceDetail& detail) {
         const auto amount = payment.amount();
         if (!amount)
             continue;
-        QString text = DealTools::formatAmount(*amount, payment.currency().value_or(detail.invoice.currency));
+        QString text = invoiceAmount(*amount, payment.currency().value_or(detail.invoice.currency));
         if (const auto at = payment.occurredAt())
             text += u" on "_s + dayText(*at);
         texts.append(text);
@@ -98,9 +104,9 @@ QCoro::Task<ToolJSON> InvoiceTools::row(CustomerInvoice invoice, const Assistant
     json.setString(u"status"_s, invoice.displayStatus.wireValue());
     if (showMoney) {
         // Each invoice in its own currency; a currency the formatter does not know shows the number.
-        json.setString(u"total"_s, DealTools::formatAmount(invoice.total, invoice.currency));
+        json.setString(u"total"_s, invoiceAmount(invoice.total, invoice.currency));
         if (invoice.amountDue != invoice.total)
-            json.setString(u"due"_s, DealTools::formatAmount(invoice.amountDue, invoice.currency));
+            json.setString(u"due"_s, invoiceAmount(invoice.amountDue, invoice.currency));
     }
     if (invoice.dueOn)
         json.setString(u"dueOn"_s, invoice.dueOn->isoString());
@@ -166,7 +172,7 @@ QCoro::Task<ToolResult> GetInvoiceTool::run(const Arguments& arguments, const As
         json.setString(u"expires"_s, invoice.expiresOn->isoString());
     if (showMoney) {
         if (invoice.amountPaid && *invoice.amountPaid != u"0"_s)
-            json.setString(u"paid"_s, DealTools::formatAmount(*invoice.amountPaid, invoice.currency));
+            json.setString(u"paid"_s, invoiceAmount(*invoice.amountPaid, invoice.currency));
         const QStringList payments = paymentTexts(detail);
         if (!payments.isEmpty())
             json.setStringList(u"payments"_s, payments);

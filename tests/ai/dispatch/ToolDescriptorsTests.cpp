@@ -16,9 +16,8 @@ QCoro::Task<QString> fitted(int allowance, QString full, QStringList* recorded) 
         int value = allowance;
         co_return value;
     };
-    QString text = co_await budgetedInvoke(
-        "c1", full, answer, 512, remaining,
-        [recorded](const QString&, const QString&, const QString& fit) { recorded->append(fit); });
+    auto record = [recorded](const QString&, const QString&, const QString& fit) { recorded->append(fit); };
+    QString text = co_await budgetedInvoke("c1", full, answer, 512, remaining, record);
     co_return text;
 }
 

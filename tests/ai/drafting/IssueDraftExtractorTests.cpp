@@ -138,6 +138,8 @@ TEST_F(IssueDraftExtractorTest, ALateDraftTimesOutAndASecondCallMeanwhileIsBusy)
     EXPECT_LT(clock.elapsed(), 2500);
     EXPECT_EQ(*first, ProviderError::generation("Understanding timed out"));
     EXPECT_FALSE(extractor->isExtracting());
+    // The limit aborts the request: the server is not left generating the late draft.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.closedByClient() == 1; }, 2000));
 
     // Cancelling ends a running extraction as cancelled; while idle it does nothing.
     extractor->cancel();
@@ -153,9 +155,11 @@ TEST_F(IssueDraftExtractorTest, ALateDraftTimesOutAndASecondCallMeanwhileIsBusy)
             out = error;
         }
     }(extractor, cancelled);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 2; }, 2000));
     extractor->cancel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cancelled.has_value(); }, 1000));
     EXPECT_EQ(*cancelled, ProviderError::cancelled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.closedByClient() == 2; }, 2000));
 }
 
 TEST_F(IssueDraftExtractorTest, OpenAICompatibleServersGetTheSameSchema) {

@@ -56,12 +56,15 @@ public:
         co_return m_answer;
     }
     QCoro::Task<void> prewarm() override { co_return; }
-    QCoro::Task<QString> respond(QString, QString, GenerationSettings) override { co_return QString(); }
+    QCoro::Task<QString> respond(QString, QString, GenerationSettings, CancellationToken) override {
+        co_return QString();
+    }
     QCoro::Task<std::shared_ptr<ConversationHandle>>
     startConversation(QString, QList<AssistantToolDescriptor>, AssistantEventSink) override {
         co_return std::shared_ptr<ConversationHandle>();
     }
-    QCoro::Task<QString> generateJSON(StructuredOutputSchema, QString, QString, GenerationSettings) override {
+    QCoro::Task<QString> generateJSON(StructuredOutputSchema, QString, QString, GenerationSettings,
+                                      CancellationToken) override {
         co_return QString();
     }
 

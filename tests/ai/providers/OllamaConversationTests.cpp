@@ -14,6 +14,7 @@ using test::streamOf;
 using test::TestHttpServer;
 using K = AssistantEvent::Kind;
 using E = AssistantEvent::ErrorKind;
+using Reason = ModelAvailability::UnavailableReason;
 
 namespace {
 
@@ -167,7 +168,8 @@ TEST_F(OllamaConversationTest, ErrorAnswersBecomeTheTurnsOneErrorEvent) {
     };
     const std::vector<Case> cases = {
         {ScriptedResponse::json(404, R"({"error":"model not found"})"),
-         AssistantEvent::makeError(E::unavailable, R"(unavailable: ollamaModelMissing(model: "qwen3:8b"))")},
+         AssistantEvent::makeError(E::unavailable, R"(unavailable: ollamaModelMissing(model: "qwen3:8b"))",
+                                   Reason::ollamaModelMissing("qwen3:8b"))},
         {ScriptedResponse::json(500, R"({"error":"out of memory"})"),
          AssistantEvent::makeError(E::generation, "out of memory")},
         {ScriptedResponse::json(500, ""), AssistantEvent::makeError(E::generation, "HTTP 500")},
@@ -206,6 +208,23 @@ TEST_F(OllamaConversationTest, ConnectionDroppedMidLineEndsWithOneErrorAndNoDone
                     AssistantEvent::makeError(E::generation, "Ollama sent a line that could not be read") ||
                 log.last().errorKind == E::unavailable)
         << log.last().describe().toStdString();
+}
+
+TEST_F(OllamaConversationTest, StreamThatEndsBeforeItsLastChunkIsALostConnection) {
+    // The body ends cleanly between two lines, without the chunk that says "done": true.
+    server.enqueue(streamOf({textLine("Half "), textLine("an answer")}, 5));
+    auto conversation = open();
+    run(conversation);
+    EXPECT_TRUE(log.ofKind(K::done).isEmpty());
+    EXPECT_EQ(log.terminalCount(), 1);
+    EXPECT_EQ(log.last().errorKind, E::unavailable);
+    EXPECT_EQ(log.last().reason, Reason::ollamaUnreachable(server.baseUrl().toString(QUrl::FullyEncoded)));
+
+    // The conversation goes on with the next message.
+    log.clear();
+    server.enqueue(streamOf({textLine("Whole."), doneLine()}));
+    run(conversation, "Again");
+    EXPECT_EQ(log.last(), AssistantEvent::makeDone("Whole."));
 }
 
 TEST_F(OllamaConversationTest, SplitUtf8SequenceAndBlankLinesReadAsTheSameText) {
@@ -275,7 +294,8 @@ TEST_F(OllamaConversationTest, NoServerIsUnreachableWithTheHost) {
     EXPECT_EQ(log.last(),
               AssistantEvent::makeError(
                   E::unavailable,
-                  QString(R"(unavailable: ollamaUnreachable(host: "http://127.0.0.1:%1"))").arg(port)));
+                  QString(R"(unavailable: ollamaUnreachable(host: "http://127.0.0.1:%1"))").arg(port),
+                  Reason::ollamaUnreachable(QString("http://127.0.0.1:%1").arg(port))));
 }
 
 TEST_F(OllamaConversationTest, EmptyAnswerGetsOneFollowUpUnderLegacyAndTwoUnderRolling) {

@@ -147,7 +147,8 @@ TEST_F(OpenAICompatibleTest, FaultsEndTheTurnWithOneClassifiedError) {
     };
     const std::vector<Case> cases = {
         {ScriptedResponse::json(400, R"({"error":{"message":"Model not loaded"}})"),
-         AssistantEvent::makeError(E::unavailable, R"(unavailable: serverModelMissing(model: "m"))")},
+         AssistantEvent::makeError(E::unavailable, R"(unavailable: serverModelMissing(model: "m"))",
+                                   Reason::serverModelMissing("m"))},
         {ScriptedResponse::json(400, R"({"error":"context length exceeded"})"),
          AssistantEvent::makeError(E::context, "context window exceeded")},
         {ScriptedResponse::json(503, ""), AssistantEvent::makeError(E::generation, "HTTP 503")},
@@ -182,7 +183,8 @@ TEST_F(OpenAICompatibleTest, ConnectionDroppedMidEventEndsWithOneError) {
     // A lost connection, or the cut event read as the body's last (see the transport's tests).
     const auto unreachable = AssistantEvent::makeError(
         E::unavailable,
-        QString(R"(unavailable: serverUnreachable(host: "%1"))").arg(server.baseUrl().toString()));
+        QString(R"(unavailable: serverUnreachable(host: "%1"))").arg(server.baseUrl().toString()),
+        Reason::serverUnreachable(server.baseUrl().toString()));
     const auto unreadable =
         AssistantEvent::makeError(E::generation, "The server sent an event that could not be read");
     EXPECT_TRUE(log.last() == unreachable || log.last() == unreadable) << log.last().describe().toStdString();

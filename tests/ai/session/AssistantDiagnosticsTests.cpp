@@ -163,7 +163,7 @@ public:
     GenerationSettings settings;
 
     QCoro::Task<QString> generateJSON(StructuredOutputSchema schema, QString instructions, QString prompt,
-                                      GenerationSettings given) override {
+                                      GenerationSettings given, CancellationToken) override {
         EXPECT_EQ(schema.name, "IssueDraft");
         asked.append({instructions, prompt});
         settings = given;

@@ -83,6 +83,16 @@ protected:
     }
 
     void SetUp() override { make(); }
+
+    // Runs `work` on the session and tells when it has finished.
+    static std::shared_ptr<bool> finishes(std::function<QCoro::Task<void>()> work) {
+        auto finished = std::make_shared<bool>(false);
+        [](std::function<QCoro::Task<void>()> work, std::shared_ptr<bool> finished) -> QCoro::Task<void> {
+            co_await work();
+            *finished = true;
+        }(std::move(work), finished);
+        return finished;
+    }
     void TearDown() override {
         if (session)
             test::await(session->flushPendingWork());
@@ -328,6 +338,128 @@ TEST_F(SessionTest, NextMessageDrainsThenStopsTheRunningTurn) {
     EXPECT_EQ(running->sent, (QStringList{"one", "two"}));
 }
 
+TEST_F(SessionTest, AStoppedTurnsLateEndLeavesTheNextTurnRunning) {
+    // A server back end reports a stop once its request has ended: after the next message went out.
+    const struct {
+        const char* name;
+        AssistantEvent late;
+    } cases[] = {{"cancelled", AssistantEvent::makeError(AssistantEvent::ErrorKind::cancelled, "cancelled")},
+                 {"done", AssistantEvent::makeDone("The old answer.")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        send("first");
+        auto running = conversation();
+        running->reportsStopLate = true;
+        running->text("Half of the old");
+        settle();
+        session->reset();
+        settle();
+        EXPECT_FALSE(session->items().last().isStreamingAssistant()); // the stop closed it
+
+        // The stopped turn reports its end just as the next message goes out; the report is
+        // applied after that message was sent.
+        running->emitEvent(c.late);
+        session->send("second");
+        settle();
+        ASSERT_EQ(running->sent.size(), 2 * (&c - cases) + 2);
+        EXPECT_TRUE(session->turnInFlight());
+        EXPECT_TRUE(session->isResponding());
+        EXPECT_EQ(session->items().last().kind, user("second"));
+        // The second turn's deadline is still armed.
+        advance(45s);
+        EXPECT_EQ(session->items().last().kind, notice(AssistantCopy::turnTimedOut));
+        EXPECT_FALSE(session->turnInFlight());
+        running->reportsStopLate = false;
+    }
+}
+
+TEST_F(SessionTest, SlowToolPickingFallsBackToWorkAndIsStoppedAtItsLimit) {
+    AssistantSession::Options options;
+    options.clock = clock;
+    options.router = AssistantSession::RouterSettings{
+        ToolRouter::Strategy::model, {ToolGroup::work, ToolGroup::planning}, 1, {}};
+    session = std::make_unique<AssistantSession>(model, source(), options);
+    model->heldAnswer = SpeechOutcome<QString>(); // the model never picks
+
+    send("hello there");
+    ASSERT_EQ(model->structuredRequests.size(), 1);
+    EXPECT_TRUE(model->conversations.isEmpty());
+    advance(AssistantSession::routerLimit - 1ms);
+    EXPECT_TRUE(model->conversations.isEmpty());
+    advance(1ms);
+    EXPECT_TRUE(model->structuredRequests[0].cancel.isCancelled());
+    ASSERT_EQ(model->conversations.size(), 1);
+    EXPECT_EQ(conversation()->sent, QStringList{"hello there"});
+    ASSERT_TRUE(session->lastRouting());
+    EXPECT_EQ(session->lastRouting()->source, ToolRouter::Decision::Source::fallback);
+    EXPECT_EQ(session->lastRouting()->groups, ToolGroupSet::workOnly());
+    conversation()->done("Hi.");
+    settle();
+}
+
+TEST_F(SessionTest, StoppingAndLeavingTheChatDoNotWaitForToolPicking) {
+    const struct {
+        const char* name;
+        std::function<QCoro::Task<void>(AssistantSession&)> leave;
+    } cases[] = {{"reset",
+                  [](AssistantSession& s) -> QCoro::Task<void> {
+                      s.reset();
+                      co_await s.waitForCurrentWork();
+                  }},
+                 {"another chat", [](AssistantSession& s) { return s.flushPendingWork(); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssistantSession::Options options;
+        options.clock = clock;
+        options.router = AssistantSession::RouterSettings{
+            ToolRouter::Strategy::model, {ToolGroup::work, ToolGroup::planning}, 1, {}};
+        session = std::make_unique<AssistantSession>(model, source(), options);
+        model->structuredRequests.clear();
+        model->heldAnswer = SpeechOutcome<QString>();
+        send("hello there");
+        ASSERT_EQ(model->structuredRequests.size(), 1);
+
+        AssistantSession* s = session.get();
+        auto left = finishes([s, leave = c.leave] { return leave(*s); });
+        settle(); // no time passes on the clock
+        EXPECT_TRUE(*left);
+        EXPECT_TRUE(model->structuredRequests[0].cancel.isCancelled());
+        EXPECT_TRUE(model->conversations.isEmpty()); // the stopped message was not sent
+        EXPECT_NE(session->state(), AssistantSessionState::responding);
+    }
+}
+
+TEST_F(SessionTest, AModelServerThatBecomesUnavailableMidTurnSaysWhy) {
+    using Reason = ModelAvailability::UnavailableReason;
+    const QUrl host("http://127.0.0.1:11434");
+    model = std::make_shared<test::ScriptedModel>(LanguageModelProviderID::ollama);
+    model->host = host;
+    make();
+    const QString unreachable = AssistantCopy::unreachableNoticeFor(LanguageModelProviderID::ollama, host);
+    const struct {
+        std::optional<Reason> reason;
+        QString says;
+    } cases[] = {{Reason::ollamaModelMissing("qwen3:8b"), Reason::ollamaModelMissing("qwen3:8b").message()},
+                 {Reason::serverHasNoModels("http://127.0.0.1:11434"),
+                  Reason::serverHasNoModels("http://127.0.0.1:11434").message()},
+                 {Reason::ollamaUnreachable("http://127.0.0.1:11434"),
+                  Reason::ollamaUnreachable("http://127.0.0.1:11434").message()},
+                 {std::nullopt, unreachable}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says.toStdString());
+        send("what is open");
+        conversation()->text("Two issues are");
+        settle();
+        conversation()->emitEvent(
+            AssistantEvent::makeError(AssistantEvent::ErrorKind::unavailable, "unavailable", c.reason));
+        settle();
+        EXPECT_EQ(session->items().last().kind, notice(c.says));
+        // The half answer before the loss is not kept as an answer.
+        EXPECT_EQ(session->items()[session->items().size() - 2].kind, user("what is open"));
+        EXPECT_EQ(session->state(), AssistantSessionState::ready);
+    }
+}
+
 TEST_F(SessionTest, FlushDuringATurnDropsLateEvents) {
     send("question");
     auto old = conversation();
@@ -366,8 +498,11 @@ TEST_F(SessionTest, SpentToolBudgetIsAnsweredFromTheResults) {
     ASSERT_EQ(model->requests.size(), 1);
     EXPECT_TRUE(model->requests[0].prompt.startsWith("User: what is it\nResults:\n- lookup"));
     EXPECT_EQ(model->requests[0].settings.maximumResponseTokens, 200);
-    // The model does not answer within 25 seconds: the found results stand in.
+    // The model does not answer within 25 seconds: the found results stand in, and the request
+    // is stopped rather than left generating.
+    EXPECT_FALSE(model->requests[0].cancel.isCancelled());
     advance(25s);
+    EXPECT_TRUE(model->requests[0].cancel.isCancelled());
     const AssistantItem::Kind last = session->items().last().kind;
     ASSERT_TRUE(std::holds_alternative<AssistantItem::Assistant>(last));
     EXPECT_TRUE(std::get<AssistantItem::Assistant>(last).text.startsWith("Here’s what I found: "));

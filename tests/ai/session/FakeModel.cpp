@@ -23,7 +23,7 @@ QCoro::Task<void> ScriptedConversation::send(QString text) {
 
 QCoro::Task<void> ScriptedConversation::cancelTurn() {
     ++cancelCount;
-    if (turnRunning)
+    if (turnRunning && !reportsStopLate)
         error(AssistantEvent::ErrorKind::cancelled, QStringLiteral("cancelled"));
     co_return;
 }
@@ -66,12 +66,33 @@ void ScriptedConversation::callTool(const QString& callId, const QString& name, 
     }(this, invoke, callId, arguments);
 }
 
-QCoro::Task<QString> ScriptedModel::respond(QString instructions, QString prompt,
-                                            GenerationSettings settings) {
-    requests.append({instructions, prompt, settings});
+namespace {
+// The held answer, or a cancellation once the request is stopped.
+QCoro::Task<QString> awaitHeld(SpeechOutcome<QString> held, CancellationToken cancel) {
+    SpeechOutcome<QString> mine;
+    auto context = std::make_unique<QObject>();
+    cancel.onCancelled(context.get(), [mine]() mutable {
+        mine.setError(std::make_exception_ptr(ProviderError::cancelled()));
+    });
+    [](SpeechOutcome<QString> held, SpeechOutcome<QString> mine) -> QCoro::Task<void> {
+        try {
+            QString value = co_await held;
+            mine.setValue(std::move(value));
+        } catch (...) {
+            mine.setError(std::current_exception());
+        }
+    }(held, mine);
+    QString answer = co_await mine;
+    co_return answer;
+}
+} // namespace
+
+QCoro::Task<QString> ScriptedModel::respond(QString instructions, QString prompt, GenerationSettings settings,
+                                            CancellationToken cancel) {
+    requests.append({instructions, prompt, settings, cancel});
     if (heldAnswer) {
         SpeechOutcome<QString> held = *heldAnswer;
-        co_return co_await held;
+        co_return co_await awaitHeld(held, cancel);
     }
     if (answers.empty())
         throw ProviderError::generation(QStringLiteral("no answer scripted"));
@@ -83,7 +104,8 @@ QCoro::Task<QString> ScriptedModel::respond(QString instructions, QString prompt
 QCoro::Task<std::shared_ptr<ConversationHandle>>
 ScriptedModel::startConversation(QString instructions, QList<AssistantToolDescriptor> tools,
                                  AssistantEventSink events) {
-    co_return co_await startConversationWithOptions(instructions, tools, ConversationOptions{}, events);
+    ConversationOptions options;
+    co_return co_await startConversationWithOptions(instructions, tools, options, events);
 }
 
 QCoro::Task<std::shared_ptr<ConversationHandle>>
@@ -105,8 +127,18 @@ ScriptedModel::startConversationWithOptions(QString instructions, QList<Assistan
     co_return conversation;
 }
 
-QCoro::Task<QString> ScriptedModel::generateJSON(StructuredOutputSchema, QString, QString,
-                                                 GenerationSettings) {
+QCoro::Task<QString> ScriptedModel::generateJSON(StructuredOutputSchema, QString instructions, QString prompt,
+                                                 GenerationSettings settings, CancellationToken cancel) {
+    structuredRequests.append({instructions, prompt, settings, cancel});
+    if (!structuredAnswers.empty()) {
+        const QString answer = structuredAnswers.front();
+        structuredAnswers.pop_front();
+        co_return answer;
+    }
+    if (heldAnswer) {
+        SpeechOutcome<QString> held = *heldAnswer;
+        co_return co_await awaitHeld(held, cancel);
+    }
     throw ProviderError::generation(QStringLiteral("no structured answers here"));
 }
 

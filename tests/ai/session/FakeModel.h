@@ -27,6 +27,8 @@ public:
     // Taken one per send; a null entry lets the send through.
     std::deque<std::exception_ptr> sendFailures;
     int cancelCount = 0;
+    // A stop is reported later, by the test (as a server back end does once its request ends).
+    bool reportsStopLate = false;
     bool ended = false;
     bool turnRunning = false;
     // The usage reported for a pending text; the estimate in a 4096 window when empty.
@@ -63,14 +65,16 @@ public:
         ++prewarmCount;
         co_return;
     }
-    QCoro::Task<QString> respond(QString instructions, QString prompt, GenerationSettings settings) override;
+    QCoro::Task<QString> respond(QString instructions, QString prompt, GenerationSettings settings,
+                                 CancellationToken cancel = {}) override;
     QCoro::Task<std::shared_ptr<ConversationHandle>> startConversation(QString instructions,
                                                                        QList<AssistantToolDescriptor> tools,
                                                                        AssistantEventSink events) override;
     QCoro::Task<std::shared_ptr<ConversationHandle>>
     startConversationWithOptions(QString instructions, QList<AssistantToolDescriptor> tools,
                                  ConversationOptions options, AssistantEventSink events) override;
-    QCoro::Task<QString> generateJSON(StructuredOutputSchema, QString, QString, GenerationSettings) override;
+    QCoro::Task<QString> generateJSON(StructuredOutputSchema, QString, QString, GenerationSettings,
+                                      CancellationToken cancel = {}) override;
 
     ToolLoading loading = ToolLoading::grouped;
     std::optional<QUrl> host;
@@ -84,11 +88,17 @@ public:
         QString instructions;
         QString prompt;
         GenerationSettings settings;
+        CancellationToken cancel;
     };
     QList<Request> requests;
-    // One-shot answers in order; a held answer waits until the test settles it.
+    // One-shot answers in order; a held answer waits until the test settles it (or the
+    // request is stopped: it then fails as cancelled).
     std::deque<QString> answers;
     std::optional<SpeechOutcome<QString>> heldAnswer;
+    // Structured answers (JSON text) in order; when none is left, a held structured request
+    // waits for `heldAnswer` like a one-shot one, else it fails.
+    std::deque<QString> structuredAnswers;
+    QList<Request> structuredRequests;
 
     std::shared_ptr<ScriptedConversation> last() const { return conversations.last(); }
 

@@ -24,13 +24,15 @@ public:
     LanguageModelProviderID id() const override { return LanguageModelProviderID::fake; }
     QCoro::Task<ModelAvailability> checkAvailability() override { co_return ModelAvailability{}; }
     QCoro::Task<void> prewarm() override { co_return; }
-    QCoro::Task<QString> respond(QString, QString, GenerationSettings) override { co_return QString(); }
+    QCoro::Task<QString> respond(QString, QString, GenerationSettings, CancellationToken) override {
+        co_return QString();
+    }
     QCoro::Task<std::shared_ptr<ConversationHandle>>
     startConversation(QString, QList<AssistantToolDescriptor>, AssistantEventSink) override {
         co_return std::shared_ptr<ConversationHandle>();
     }
     QCoro::Task<QString> generateJSON(StructuredOutputSchema schema, QString instructions, QString prompt,
-                                      GenerationSettings settings) override {
+                                      GenerationSettings settings, CancellationToken) override {
         ++calls;
         lastSchemaName = schema.name;
         lastInstructions = instructions;

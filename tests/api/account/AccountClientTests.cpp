@@ -20,44 +20,51 @@ TEST_F(AccountCallsTest, EachCallSendsItsRequest) {
     profile.title = Patch<QString>::null();
     const QByteArray account = R"({"account":{"userId":"u1","email":"a@b.c"}})";
     const QList<CallCase> cases{
-        {"getAccount", [](Client c) -> QCoro::Task<void> { co_await c->getAccount({}); }, "GET",
-         "/api/account", std::nullopt, true, true, ScriptedResponse::json(200, account)},
+        {"getAccount", [](Client c) -> QCoro::Task<void> { co_await c->getAccount(CancellationToken()); },
+         "GET", "/api/account", std::nullopt, true, true, ScriptedResponse::json(200, account)},
         {"updateProfile",
-         [profile](Client c) -> QCoro::Task<void> { co_await c->updateProfile(profile, {}); }, "PATCH",
-         "/api/account/profile", R"({"title":null})", true, true, ScriptedResponse::json(200, account)},
+         [profile](Client c) -> QCoro::Task<void> {
+             co_await c->updateProfile(profile, CancellationToken());
+         },
+         "PATCH", "/api/account/profile", R"({"title":null})", true, true,
+         ScriptedResponse::json(200, account)},
         {"updateProfile sends an empty change",
          [](Client c) -> QCoro::Task<void> {
              UpdateProfileInput nothing;
-             co_await c->updateProfile(nothing, {});
+             co_await c->updateProfile(nothing, CancellationToken());
          },
          "PATCH", "/api/account/profile", "{}", true, true, ScriptedResponse::json(200, account)},
-        {"listSessions", [](Client c) -> QCoro::Task<void> { co_await c->listSessions({}); }, "GET",
-         "/api/account/sessions", std::nullopt},
+        {"listSessions", [](Client c) -> QCoro::Task<void> { co_await c->listSessions(CancellationToken()); },
+         "GET", "/api/account/sessions", std::nullopt},
         {"revokeSession encodes one segment",
-         [](Client c) -> QCoro::Task<void> { co_await c->revokeSession("a/b c", {}); }, "DELETE",
-         "/api/account/sessions/a%2Fb%20c", "{}", true, true, ScriptedResponse::json(204, "")},
+         [](Client c) -> QCoro::Task<void> { co_await c->revokeSession("a/b c", CancellationToken()); },
+         "DELETE", "/api/account/sessions/a%2Fb%20c", "{}", true, true, ScriptedResponse::json(204, "")},
         {"revokeSession encodes UTF-8",
-         [](Client c) -> QCoro::Task<void> { co_await c->revokeSession(QStringLiteral("\u00e9"), {}); },
+         [](Client c) -> QCoro::Task<void> {
+             co_await c->revokeSession(QStringLiteral("\u00e9"), CancellationToken());
+         },
          "DELETE", "/api/account/sessions/%C3%A9", "{}"},
         {"revokeSession keeps unreserved characters",
-         [](Client c) -> QCoro::Task<void> { co_await c->revokeSession("abc-1.2_3~", {}); }, "DELETE",
-         "/api/account/sessions/abc-1.2_3~", "{}"},
-        {"revokeOtherSessions", [](Client c) -> QCoro::Task<void> { co_await c->revokeOtherSessions({}); },
-         "POST", "/api/account/sessions/revoke-others", "{}", true, true, ScriptedResponse::json(204, "")},
+         [](Client c) -> QCoro::Task<void> { co_await c->revokeSession("abc-1.2_3~", CancellationToken()); },
+         "DELETE", "/api/account/sessions/abc-1.2_3~", "{}"},
+        {"revokeOtherSessions",
+         [](Client c) -> QCoro::Task<void> { co_await c->revokeOtherSessions(CancellationToken()); }, "POST",
+         "/api/account/sessions/revoke-others", "{}", true, true, ScriptedResponse::json(204, "")},
         {"deleteAccount reads no body",
          [](Client c) -> QCoro::Task<void> {
              DeleteAccountInput input{std::nullopt, "a@b.c"};
-             co_await c->deleteAccount(input, {});
+             co_await c->deleteAccount(input, CancellationToken());
          },
          "POST", "/api/account/delete", R"({"confirmEmail":"a@b.c"})", true, true,
          ScriptedResponse::json(202, "not json")},
         {"registerPushDevice",
          [](Client c) -> QCoro::Task<void> {
              PushDeviceInput input("t1", PushDeviceInput::Environment::sandbox);
-             co_await c->registerPushDevice(input, {});
+             co_await c->registerPushDevice(input, CancellationToken());
          },
          "PUT", "/api/account/push-devices", R"({"environment":"sandbox","platform":"ios","token":"t1"})"},
-        {"unregisterPushDevice", [](Client c) -> QCoro::Task<void> { co_await c->unregisterPushDevice({}); },
+        {"unregisterPushDevice",
+         [](Client c) -> QCoro::Task<void> { co_await c->unregisterPushDevice(CancellationToken()); },
          "DELETE", "/api/account/push-devices/current", "{}", true, true, ScriptedResponse::json(204, "")},
     };
     expectRequests(cases);

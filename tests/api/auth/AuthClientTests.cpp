@@ -36,23 +36,25 @@ TEST_F(AuthCallsTest, SignInCallsGoUnderTheHandoffPrefix) {
     const QByteArray webAuthnAssertion =
         OrvaneCoding::encode(WebAuthnAssertionResponse("id", "c", "a", "s", {}));
     const QList<CallCase> cases{
-        {"fetchCapabilities", [](Client c) -> QCoro::Task<void> { co_await c->fetchCapabilities({}); }, "GET",
+        {"fetchCapabilities",
+         [](Client c) -> QCoro::Task<void> { co_await c->fetchCapabilities(CancellationToken()); }, "GET",
          "/mobile-connect/capabilities", std::nullopt, false, false},
         {"startSignUp",
          [](Client c) -> QCoro::Task<void> {
              SignUpRequest request{sampleAnswers(), "a@b.c", "pw", false};
-             co_await c->startSignUp(request, {});
+             co_await c->startSignUp(request, CancellationToken());
          },
          "POST", "/mobile-connect/sign-up",
          R"({"answers":)" + answersJSON() + R"(,"email":"a@b.c","password":"pw","setupTipsOptIn":false})",
          false, false, ScriptedResponse::json(200, R"({"proof":"p1"})")},
-        {"resendCode", [](Client c) -> QCoro::Task<void> { co_await c->resendCode("a@b.c", "p1", {}); },
+        {"resendCode",
+         [](Client c) -> QCoro::Task<void> { co_await c->resendCode("a@b.c", "p1", CancellationToken()); },
          "POST", "/mobile-connect/sign-up/resend", R"({"email":"a@b.c","proof":"p1"})", false, false,
          ScriptedResponse::json(204, "")},
         {"verifyCode",
          [](Client c) -> QCoro::Task<void> {
              VerifyOTPRequest request{"a@b.c", "123456", "p1"};
-             co_await c->verifyCode(request, {});
+             co_await c->verifyCode(request, CancellationToken());
          },
          "POST", "/mobile-connect/sign-up/verify",
          R"({"email":"a@b.c","otp":"123456","platform":"macos","proof":"p1"})", false, false,
@@ -60,21 +62,21 @@ TEST_F(AuthCallsTest, SignInCallsGoUnderTheHandoffPrefix) {
         {"finishSignUp",
          [](Client c) -> QCoro::Task<void> {
              SignUpFinishRequest request{"a@b.c", "p1"};
-             co_await c->finishSignUp(request, {});
+             co_await c->finishSignUp(request, CancellationToken());
          },
          "POST", "/mobile-connect/sign-up/finish", R"({"email":"a@b.c","platform":"macos","proof":"p1"})",
          false, false, ScriptedResponse::json(200, token)},
         {"signInWithApple",
          [](Client c) -> QCoro::Task<void> {
              AppleSignInRequest request{"idt", "n1"};
-             co_await c->signInWithApple(request, {});
+             co_await c->signInWithApple(request, CancellationToken());
          },
          "POST", "/mobile-connect/apple", R"({"identityToken":"idt","nonce":"n1","platform":"macos"})", false,
          false, ScriptedResponse::json(200, token)},
         {"completeAppleSignIn",
          [](Client c) -> QCoro::Task<void> {
              AppleCompleteRequest request{"k1", sampleAnswers(), true};
-             co_await c->completeAppleSignIn(request, {});
+             co_await c->completeAppleSignIn(request, CancellationToken());
          },
          "POST", "/mobile-connect/apple/complete",
          R"({"answers":)" + answersJSON() +
@@ -83,50 +85,51 @@ TEST_F(AuthCallsTest, SignInCallsGoUnderTheHandoffPrefix) {
         {"startProviderSignIn",
          [](Client c) -> QCoro::Task<void> {
              ProviderSignInRequest request{WebSignInProvider::microsoft, "ch", "st"};
-             co_await c->startProviderSignIn(request, {});
+             co_await c->startProviderSignIn(request, CancellationToken());
          },
          "POST", "/mobile-connect/social",
          R"({"codeChallenge":"ch","platform":"macos","provider":"microsoft","state":"st"})", false, false,
          ScriptedResponse::json(200, R"({"url":"https://id.example/start"})")},
-        {"exchangeCode", [](Client c) -> QCoro::Task<void> { co_await c->exchangeCode("k", "v", {}); },
+        {"exchangeCode",
+         [](Client c) -> QCoro::Task<void> { co_await c->exchangeCode("k", "v", CancellationToken()); },
          "POST", "/mobile-connect/exchange", R"({"code":"k","code_verifier":"v"})", false, false,
          ScriptedResponse::json(200, token)},
         {"completeProviderSignIn",
          [](Client c) -> QCoro::Task<void> {
              ProviderCompleteRequest request{"k1", sampleAnswers()};
-             co_await c->completeProviderSignIn(request, {});
+             co_await c->completeProviderSignIn(request, CancellationToken());
          },
          "POST", "/mobile-connect/social/complete",
          R"({"answers":)" + answersJSON() + R"(,"continuation":"k1","platform":"macos"})", false, false,
          ScriptedResponse::json(200, token)},
         {"passkeyRegistrationOptions",
-         [](Client c) -> QCoro::Task<void> { co_await c->passkeyRegistrationOptions({}); }, "POST",
-         "/mobile-connect/passkey/register/options", "{}", true, false,
+         [](Client c) -> QCoro::Task<void> { co_await c->passkeyRegistrationOptions(CancellationToken()); },
+         "POST", "/mobile-connect/passkey/register/options", "{}", true, false,
          ScriptedResponse::json(200, challenge)},
         {"verifyPasskeyRegistration reads no body",
          [](Client c) -> QCoro::Task<void> {
              PasskeyRegistrationVerifyRequest request{WebAuthnRegistrationResponse("id", "c", "a"), "c1"};
-             co_await c->verifyPasskeyRegistration(request, {});
+             co_await c->verifyPasskeyRegistration(request, CancellationToken());
          },
          "POST", "/mobile-connect/passkey/register/verify",
          R"({"challenge":"c1","response":)" +
              OrvaneCoding::encode(WebAuthnRegistrationResponse("id", "c", "a")) + "}",
          true, false, ScriptedResponse::json(200, "<html>ok</html>")},
         {"passkeyAuthenticationOptions",
-         [](Client c) -> QCoro::Task<void> { co_await c->passkeyAuthenticationOptions({}); }, "POST",
-         "/mobile-connect/passkey/authenticate/options", "{}", false, false,
+         [](Client c) -> QCoro::Task<void> { co_await c->passkeyAuthenticationOptions(CancellationToken()); },
+         "POST", "/mobile-connect/passkey/authenticate/options", "{}", false, false,
          ScriptedResponse::json(200, challenge)},
         {"verifyPasskeyAuthentication",
          [](Client c) -> QCoro::Task<void> {
              PasskeyAuthenticationVerifyRequest request{WebAuthnAssertionResponse("id", "c", "a", "s", {}),
                                                         "c1"};
-             co_await c->verifyPasskeyAuthentication(request, {});
+             co_await c->verifyPasskeyAuthentication(request, CancellationToken());
          },
          "POST", "/mobile-connect/passkey/authenticate/verify",
          R"({"challenge":"c1","platform":"macos","response":)" + webAuthnAssertion + "}", false, false,
          ScriptedResponse::json(200, token)},
         {"exchange (browser hand-off)",
-         [](Client c) -> QCoro::Task<void> { co_await c->exchange("k", "v", {}); }, "POST",
+         [](Client c) -> QCoro::Task<void> { co_await c->exchange("k", "v", CancellationToken()); }, "POST",
          "/mobile-connect/exchange", R"({"code":"k","code_verifier":"v"})", false, false,
          ScriptedResponse::json(200, token)},
     };
@@ -135,17 +138,18 @@ TEST_F(AuthCallsTest, SignInCallsGoUnderTheHandoffPrefix) {
 
 TEST_F(AuthCallsTest, SessionCallsUseTheApiAndSignOutScopes) {
     const QList<CallCase> cases{
-        {"getSession", [](Client c) -> QCoro::Task<void> { co_await c->getSession({}); }, "GET",
-         "/api/session", std::nullopt, true, true,
+        {"getSession", [](Client c) -> QCoro::Task<void> { co_await c->getSession(CancellationToken()); },
+         "GET", "/api/session", std::nullopt, true, true,
          ScriptedResponse::json(200, R"({"user":{"id":"u","email":"e","role":"owner"},"workspaceId":"w"})")},
-        {"listWorkspaces", [](Client c) -> QCoro::Task<void> { co_await c->listWorkspaces({}); }, "GET",
+        {"listWorkspaces",
+         [](Client c) -> QCoro::Task<void> { co_await c->listWorkspaces(CancellationToken()); }, "GET",
          "/api/workspaces", std::nullopt, true, true,
          ScriptedResponse::json(200, R"({"currentWorkspaceId":"w"})")},
         {"listAccountWorkspaces",
-         [](Client c) -> QCoro::Task<void> { co_await c->listAccountWorkspaces({}); }, "GET",
+         [](Client c) -> QCoro::Task<void> { co_await c->listAccountWorkspaces(CancellationToken()); }, "GET",
          "/api/account/workspaces", std::nullopt, true, true,
          ScriptedResponse::json(200, R"({"account":{"email":"e"}})")},
-        {"signOut", [](Client c) -> QCoro::Task<void> { co_await c->signOut({}); }, "POST",
+        {"signOut", [](Client c) -> QCoro::Task<void> { co_await c->signOut(CancellationToken()); }, "POST",
          "/api/auth/sign-out", "{}", true, false, ScriptedResponse::json(204, "")},
     };
     expectRequests(cases);

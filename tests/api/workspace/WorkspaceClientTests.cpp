@@ -19,22 +19,24 @@ const QByteArray preferences = R"({"preferences":{"showInitiatives":false}})";
 
 TEST_F(WorkspaceCallsTest, EachCallSendsItsRequest) {
     const QList<CallCase> cases{
-        {"getWorkspaceMeta", [](Client c) -> QCoro::Task<void> { co_await c->getWorkspaceMeta({}); }, "GET",
+        {"getWorkspaceMeta",
+         [](Client c) -> QCoro::Task<void> { co_await c->getWorkspaceMeta(CancellationToken()); }, "GET",
          "/api/meta", std::nullopt, true, true,
          ScriptedResponse::json(200, R"({"deployment":{"profile":"cloud"}})")},
-        {"listMembers", [](Client c) -> QCoro::Task<void> { co_await c->listMembers({}); }, "GET",
-         "/api/members", std::nullopt, true, true,
+        {"listMembers", [](Client c) -> QCoro::Task<void> { co_await c->listMembers(CancellationToken()); },
+         "GET", "/api/members", std::nullopt, true, true,
          ScriptedResponse::json(200,
                                 R"({"me":{"userId":"u","email":"e","role":"owner","workspaceId":"w"}})")},
-        {"getApps", [](Client c) -> QCoro::Task<void> { co_await c->getApps({}); }, "GET", "/api/apps",
-         std::nullopt},
-        {"getPreferences", [](Client c) -> QCoro::Task<void> { co_await c->getPreferences({}); }, "GET",
+        {"getApps", [](Client c) -> QCoro::Task<void> { co_await c->getApps(CancellationToken()); }, "GET",
+         "/api/apps", std::nullopt},
+        {"getPreferences",
+         [](Client c) -> QCoro::Task<void> { co_await c->getPreferences(CancellationToken()); }, "GET",
          "/api/account/preferences", std::nullopt, true, true, ScriptedResponse::json(200, preferences)},
         {"updatePreferences",
          [](Client c) -> QCoro::Task<void> {
              UpdateAccountPreferencesInput input;
              input.showInitiatives = false;
-             co_await c->updatePreferences(input, {});
+             co_await c->updatePreferences(input, CancellationToken());
          },
          "PATCH", "/api/account/preferences", R"({"showInitiatives":false})", true, true,
          ScriptedResponse::json(200, preferences)},

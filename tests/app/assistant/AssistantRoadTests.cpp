@@ -4,14 +4,22 @@
 #include "ai/history/ChatHistoryStore.h"
 #include "ai/session/AssistantCopy.h"
 #include "ai/session/AssistantSession.h"
+#include "ai/session/Recap.h"
 #include "app/assistant/AssistantModel.h"
 #include "app/assistant/AssistantPanelView.h"
+#include "app/assistant/chat/ChatMessageViews.h"
 #include "app/assistant/chat/ChatTranscriptView.h"
 #include "app/assistant/chat/ConfirmCardView.h"
 #include "app/assistant/ChatInputBar.h"
+#include "app/shell/AppIntents.h"
 #include "app/shell/MacRouter.h"
+#include "app/shell/MainWindowView.h"
+#include "app/shell/PendingIntent.h"
 #include "kit/app/Settings.h"
+#include "kit/cache/DiskCache.h"
+#include "kit/demo/DemoBackend.h"
 #include "kit/platform/DefaultsSuite.h"
+#include "kit/session/SessionStorage.h"
 #include "tests/ai/providers/ProviderTestSupport.h"
 #include "tests/ai/session/FakeModel.h"
 #include "tests/app/shell/ShellFixture.h"
@@ -334,6 +342,200 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Servers, AssistantRoadWireTest, ::testing::Values(Wire::ollama, Wire::openAI),
                          wireName);
+
+// Every way a question enters, on the application's own composition: its services, its one
+// assistant coordinator and its main window. The model answers with a tool call; the tool runs on
+// the workspace and its answer goes back to the model in the next request.
+struct QuestionEntry {
+    enum class Way { panelInput, suggestionChip, desktopActionAtLaunch, desktopActionWithLink };
+    const char* name;
+    Way way;
+    Wire wire;
+    bool probeLate = false;     // the server's probe answers only after the question came in
+    bool followUpFails = false; // the request that carries the tool's answer fails
+};
+
+std::string entryName(const ::testing::TestParamInfo<QuestionEntry>& info) {
+    return info.param.name;
+}
+
+class QuestionEntryRoadTest : public ::testing::TestWithParam<QuestionEntry> {
+protected:
+    void SetUp() override {
+        PendingIntent::shared().setRequest(std::nullopt);
+        const QuestionEntry entry = GetParam();
+        server = std::make_unique<LoopbackModelServer>(entry.wire);
+        if (entry.probeLate)
+            server->probeHold = std::make_shared<AnswerHold>();
+        auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
+            "orvane.test.entry" + QUuid::createUuid().toString(QUuid::Id128)));
+        if (entry.wire == Wire::ollama) {
+            settings->setAiProvider(AIProviderChoice::ollama);
+            settings->setOllamaHost(server->server.baseUrl());
+            settings->setOllamaModel(modelName);
+        } else {
+            settings->setAiProvider(AIProviderChoice::openAICompatible);
+            settings->setLocalServerHost(server->server.baseUrl());
+            settings->setLocalServerModel(modelName);
+            settings->setLocalServerContextTokens(16384);
+        }
+        LaunchOptions launch;
+        launch.demoMode = true;
+        app = std::make_unique<AppModel>(
+            launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
+                                    std::make_shared<InMemorySessionStorage>()});
+        app->makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
+        window = std::make_unique<MainWindowView>(app.get());
+    }
+    void TearDown() override {
+        panel.reset();
+        if (app && app->assistant())
+            test::await(app->assistant()->resetForSignOut());
+        window.reset();
+        app.reset();
+        PendingIntent::shared().setRequest(std::nullopt);
+        test::settle();
+    }
+
+    void start() {
+        test::await(app->start());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->services()->stores() != nullptr; }, waitMs));
+    }
+    // The chat is open and a question can be sent.
+    void waitForChat() {
+        AssistantModel* assistant = app->assistant();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return assistant->session() && assistant->history()->ready() && assistant->availability() &&
+                       assistant->availability()->isAvailable() &&
+                       assistant->session()->state() != AssistantSessionState::starting;
+            },
+            waitMs));
+    }
+    void showPanel() {
+        panel = std::make_unique<AssistantPanelView>(app->assistant(), app.get(), window->router());
+        panel->resize(360, 640);
+        panel->show();
+    }
+    bool answered(const QString& text) const {
+        const AssistantSession* session = app->assistant()->session();
+        if (!session || session->isResponding() || session->turnInFlight())
+            return false;
+        for (const AssistantItem& item : session->items())
+            if (const auto* answer = std::get_if<AssistantItem::Assistant>(&item.kind))
+                if (answer->text == text && !answer->streaming)
+                    return true;
+        return false;
+    }
+    bool noticeSays(const QString& text) const {
+        const AssistantSession* session = app->assistant()->session();
+        if (!session || session->isResponding())
+            return false;
+        for (const AssistantItem& item : session->items())
+            if (const auto* notice = std::get_if<AssistantItem::Notice>(&item.kind);
+                notice && notice->text == text)
+                return true;
+        return false;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<LoopbackModelServer> server;
+    std::unique_ptr<AppModel> app;
+    std::unique_ptr<MainWindowView> window;
+    std::unique_ptr<AssistantPanelView> panel;
+};
+
+TEST_P(QuestionEntryRoadTest, TheToolsAnswerReachesTheModel) {
+    using Way = QuestionEntry::Way;
+    const QuestionEntry entry = GetParam();
+    const QString question = "What is on my plate today?";
+    server->replies.append(toolCall(entry.wire, "list_my_work", {}));
+    if (entry.followUpFails)
+        server->replies.append(ScriptedResponse::json(
+            500, entry.wire == Wire::ollama ? R"({"error":"model runner crashed"})"
+                                            : R"({"error":{"message":"model runner crashed"}})"));
+    else
+        server->replies.append(streamedText(entry.wire, {"You have ", "work today."}));
+
+    QString asked = question;
+    switch (entry.way) {
+    case Way::panelInput:
+    case Way::suggestionChip:
+        start();
+        waitForChat();
+        showPanel();
+        if (entry.way == Way::panelInput) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return panel->inputBar()->isEnabled(); }, waitMs));
+            QTest::keyClicks(panel->inputBar()->field(), question);
+            panel->inputBar()->sendButton()->click();
+        } else {
+            auto* chips = qobject_cast<ChatChipsRow*>(panel->suggestionsRow());
+            ASSERT_TRUE(chips);
+            ASSERT_FALSE(chips->buttons().isEmpty());
+            const SuggestionChip first = StarterSuggestions::all().first();
+            ASSERT_TRUE(first.send);
+            asked = *first.send;
+            chips->buttons().first()->click();
+        }
+        break;
+    case Way::desktopActionAtLaunch:
+        // As main() does with its own arguments, before the window can take the request.
+        EXPECT_EQ(AppIntents::perform({"orvane", "--intent", "ask-orvane", "--question", question}),
+                  QStringList{"orvane"});
+        start();
+        break;
+    case Way::desktopActionWithLink: {
+        start();
+        waitForChat();
+        // As main() does with the arguments a second start hands over: the action, then the links.
+        const QStringList rest = AppIntents::perform(
+            {"orvane", "--intent", "ask-orvane", "--question", question, "orvane://open/issues"});
+        ASSERT_EQ(rest, (QStringList{"orvane", "orvane://open/issues"}));
+        app->services()->handleOpenURL(QUrl(rest[1]));
+        break;
+    }
+    }
+    if (entry.probeLate) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->probes() > 0; }, waitMs));
+        EXPECT_TRUE(server->chats().isEmpty());
+        server->probeHold->release();
+    }
+
+    if (entry.followUpFails)
+        ASSERT_TRUE(QTest::qWaitFor([&] { return noticeSays(AssistantCopy::generationNotice); }, waitMs));
+    else
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered("You have work today."); }, waitMs));
+    const QList<QJsonObject> chats = server->chats();
+    ASSERT_EQ(chats.size(), 2);
+    EXPECT_TRUE(lastUserText(chats[0]).contains(asked)) << lastUserText(chats[0]).toStdString();
+    const QJsonArray messages = chats[1]["messages"].toArray();
+    ASSERT_GE(messages.size(), 2);
+    const QJsonObject call = messages[messages.size() - 2].toObject();
+    EXPECT_EQ(call["tool_calls"].toArray().first()["function"]["name"].toString(), "list_my_work");
+    const QJsonObject result = messages.last().toObject();
+    EXPECT_EQ(result["role"].toString(), "tool");
+    const QString content = result["content"].toString();
+    EXPECT_FALSE(content.isEmpty());
+    EXPECT_FALSE(content.contains("failed") || content.contains("unknown_tool") ||
+                 content.contains("invalid_arguments"))
+        << content.toStdString();
+    EXPECT_TRUE(window->router()->assistantShown() || entry.way == Way::panelInput ||
+                entry.way == Way::suggestionChip);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, QuestionEntryRoadTest,
+    ::testing::Values(
+        QuestionEntry{"PanelInput", QuestionEntry::Way::panelInput, Wire::ollama},
+        QuestionEntry{"PanelInputFollowUpFails", QuestionEntry::Way::panelInput, Wire::openAI, false, true},
+        QuestionEntry{"SuggestionChip", QuestionEntry::Way::suggestionChip, Wire::openAI},
+        QuestionEntry{"DesktopActionAtLaunch", QuestionEntry::Way::desktopActionAtLaunch, Wire::ollama},
+        QuestionEntry{"DesktopActionAtLaunchProbeLate", QuestionEntry::Way::desktopActionAtLaunch,
+                      Wire::openAI, true},
+        QuestionEntry{"DesktopActionWithLink", QuestionEntry::Way::desktopActionWithLink, Wire::openAI},
+        QuestionEntry{"DesktopActionWithLinkFollowUpFails", QuestionEntry::Way::desktopActionWithLink,
+                      Wire::ollama, false, true}),
+    entryName);
 
 TEST_P(AssistantRoadWireTest, TypedQuestionIsAnsweredFromAStreamedReply) {
     wake();
@@ -662,6 +864,7 @@ TEST_P(AssistantRoadWireTest, FailedReplyShowsAnErrorKeepsTheChatAndTheNextQuest
         EXPECT_TRUE(hasUserRow("What is open?"));
         EXPECT_TRUE(hasAnswer("Two issues are open."));
         EXPECT_TRUE(hasUserRow("And the closed ones?"));
+        EXPECT_FALSE(hasAnswer("Half an")); // a cut-off answer is not kept as one
     }
 
     server->replies.append(streamedText(wire(), {"Three ", "are closed."}));

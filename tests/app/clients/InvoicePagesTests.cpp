@@ -1,14 +1,19 @@
 #include "app/invoices/InvoiceDetailView.h"
 #include "app/invoices/InvoicesTableView.h"
+#include "design/helpers/PageHelpers.h"
 #include "kit/demo/DemoData.h"
 #include "kit/stores/InvoiceStore.h"
 #include "tests/app/work/WorkViewsFixture.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 // The PDF answer is scripted per test.
 class InvoicePdfBackend : public WorkViewsBackend {
@@ -19,6 +24,16 @@ public:
         co_return answer;
     }
     QByteArray pdfAnswer;
+    QCoro::Task<CustomerInvoiceDetail> getInvoice(QString id, CancellationToken cancel) override {
+        if (failNext) {
+            APIError error = *failNext;
+            failNext.reset();
+            throw error;
+        }
+        CustomerInvoiceDetail detail = co_await DemoBackend::getInvoice(id, cancel);
+        co_return detail;
+    }
+    std::optional<APIError> failNext;
 
     // The service's figures for invoices, summed whatever the invoices' currencies.
     QCoro::Task<InvoiceListPage> listInvoices(InvoiceListQuery query, CancellationToken cancel) override {
@@ -76,6 +91,63 @@ TEST_F(InvoicePagesTest, RowsFollowTheGroupOfTheirDueDay) {
             }
         }
     }
+}
+
+// Invoice amounts travel in cents and deal values in whole units: the deposit on the $18,400
+// kitchen deal reads $9,200.00, and no demo invoice or quote asks more than its deal is worth.
+TEST_F(InvoicePagesTest, ADemoInvoiceReadsInTheSameUnitAsItsDeal) {
+    const auto dealValue = [](const QString& dealId) -> std::optional<double> {
+        for (const Deal& deal : DemoData::deals())
+            if (deal.id == dealId && deal.valueAmount)
+                return deal.valueAmount->toDouble();
+        return std::nullopt;
+    };
+    int compared = 0;
+    for (const CustomerInvoice& invoice : DemoData::invoices()) {
+        const auto value = invoice.dealId ? dealValue(*invoice.dealId) : std::nullopt;
+        if (!value)
+            continue;
+        ++compared;
+        const double total = majorUnitsText(invoice.total, invoice.currency).value_or(QString()).toDouble();
+        EXPECT_GT(total, 0.0) << invoice.id.toStdString();
+        EXPECT_LE(total, *value) << invoice.id.toStdString() << " asks more than its deal is worth";
+    }
+    EXPECT_GE(compared, 2);
+
+    const QString deposit = u"invoice-deposit"_s;
+    ASSERT_EQ(dealValue(u"deal-kitchen"_s), 18400.0);
+    QStringList depositTotals;
+    for (const InvoiceTableRow& row :
+         InvoicesTableView::makeRows(*stores->invoices(), stores->clients(), InvoiceStore::today(clock)))
+        if (row.id == deposit)
+            depositTotals.append(row.total);
+    EXPECT_EQ(depositTotals, QStringList{"$9,200.00"});
+    InvoiceDetailView page(deposit, stores, app.get(), router.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.shown() == InvoiceDetailView::Shown::content; }, 5000));
+    QStringList texts;
+    for (const QLabel* label : page.findChildren<QLabel*>())
+        texts.append(label->text());
+    EXPECT_TRUE(texts.contains("Total $9,200.00")) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains("Due $9,200.00"));
+    EXPECT_TRUE(texts.contains("1 × $9,200.00")) << "the line item too";
+}
+
+TEST_F(InvoicePagesTest, OfflineOffersRetryAndOnlyANotFoundSaysGone) {
+    // An invoice no list holds: the page depends on the detail fetch alone.
+    pdf->failNext = APIError::transport(URLError{URLError::notConnectedToInternet});
+    InvoiceDetailView page("invoice-elsewhere", stores, app.get(), router.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isLoaded(); }, 5000));
+    EXPECT_EQ(page.shown(), InvoiceDetailView::Shown::failed);
+    QPushButton* retry = nullptr;
+    for (QPushButton* button : page.findChildren<QPushButton*>()) {
+        if (button->text() == "Try again")
+            retry = button;
+    }
+    ASSERT_TRUE(retry);
+    // The retry reaches the service again, which says the invoice does not exist.
+    retry->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.shown() == InvoiceDetailView::Shown::notFound; }, 5000));
+    EXPECT_FALSE(stores->invoices()->detailFailure("invoice-elsewhere"));
 }
 
 TEST_F(InvoicePagesTest, TheFiguresNameACurrencyOnlyWhenEveryInvoiceIsInIt) {

@@ -108,6 +108,31 @@ TEST_F(ComposerViewTest, CtrlReturnCreatesTheIssueListsItAndCloses) {
     EXPECT_FALSE(stores->composer()->hasDraft());
 }
 
+// Made from the Issues page into a status its view leaves out, the issue would seem lost: the
+// toast says where it went, and its "Open" brings up the issue's page.
+TEST_F(ComposerViewTest, TheCreatedToastOpensTheIssueAndSaysWhereAnUnlistedOneWent) {
+    router.select(SidebarItem::of(SidebarItem::Kind::issues));
+    issues->onCreate = [](const CreateIssueInput& input) {
+        Issue issue = test::makeIssue("n1", "s-backlog");
+        issue.identifier = "ORVN-16";
+        issue.title = input.title;
+        return issue;
+    };
+    open();
+    type("Fix the gutter");
+    QSignalSpy finished(view.data(), &QDialog::finished);
+    QTest::keyClick(view->titleField(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, 5000));
+    ASSERT_EQ(toastTitles(), QStringList{"Created ORVN-16"});
+    const ToastModel toast = app->toasts()->toasts().first();
+    EXPECT_EQ(toast.body, "Fix the gutter\nIn Backlog, which this view does not show.");
+    ASSERT_TRUE(toast.action);
+    EXPECT_EQ(toast.action->label, "Open");
+    toast.action->run();
+    ASSERT_FALSE(router.path().isEmpty());
+    EXPECT_EQ(router.path().last(), ContentSelection::of(ContentSelection::Kind::issue, "n1"));
+}
+
 TEST_F(ComposerViewTest, CreateMoreStaysOpenAndFieldsAreReadOnlyWhileCreating) {
     open();
     view->createMoreToggle()->setChecked(true);

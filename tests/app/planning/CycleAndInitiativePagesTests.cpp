@@ -125,6 +125,30 @@ TEST_F(PlanningPagesTest, TheParentPickerNeverOffersADescendant) {
     EXPECT_EQ(middle.parentField()->currentData().toString(), fall.id) << "the current parent stays chosen";
 }
 
+// An archived parent or a departed owner is in no picker list: the sheet keeps the record's ids
+// and saves them unchanged, until the person picks something else.
+TEST_F(PlanningPagesTest, AnEditKeepsAParentAndOwnerThePickersDoNotList) {
+    await(stores->initiatives()->restoreAndRefresh());
+    Initiative edited = stores->initiatives()->initiatives().first();
+    edited.parentInitiativeId = "initiative-archived";
+    edited.ownerId = "user-departed";
+    InitiativeFormSheet sheet(nullptr, &router, stores, edited);
+    EXPECT_EQ(sheet.parentField()->currentText(), "Unavailable initiative");
+    EXPECT_EQ(sheet.ownerField()->currentText(), "Unavailable owner");
+    UpdateInitiativeInput kept = sheet.updateInput();
+    EXPECT_EQ(kept.parentInitiativeId, Patch<QString>(QString("initiative-archived")));
+    EXPECT_EQ(kept.ownerId, Patch<QString>(QString("user-departed")));
+
+    // The list arriving again keeps the choice.
+    await(stores->initiatives()->refresh());
+    EXPECT_EQ(sheet.updateInput().parentInitiativeId, Patch<QString>(QString("initiative-archived")));
+
+    sheet.parentField()->setCurrentIndex(0);
+    sheet.ownerField()->setCurrentIndex(0);
+    EXPECT_EQ(sheet.updateInput().parentInitiativeId, Patch<QString>::null());
+    EXPECT_EQ(sheet.updateInput().ownerId, Patch<QString>::null());
+}
+
 TEST_F(PlanningPagesTest, CompaniesAreNeitherOfferedNorSentUntilTheCurrentOnesAreKnown) {
     await(stores->initiatives()->restoreAndRefresh());
     await(stores->clients()->restoreAndRefresh());

@@ -275,6 +275,10 @@ TEST_F(ProjectPagesTest, AddNoteOpensTheNoteSheetLinkedToTheProject) {
     auto* sheet = qobject_cast<NoteComposerSheet*>(page->openSheet());
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->input().projectId, std::optional<QString>(DemoData::kitchenProjectID));
+    // The project's client too, so the note shows on the company's Notes tab.
+    const auto company = page->store()->project()->companyId;
+    ASSERT_TRUE(company);
+    EXPECT_EQ(sheet->input().companyId, company);
     sheet->reject();
 }
 

@@ -1,9 +1,11 @@
 #include "app/assistant/AssistantModel.h"
 #include "app/shell/AppCommands.h"
 #include "app/shell/AppModel.h"
+#include "app/shell/DefaultShellParts.h"
 #include "app/shell/MacRouter.h"
 #include "app/shell/MainWindowView.h"
 #include "app/shell/ToastCenter.h"
+#include "app/work/CommentComposer.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
 #include "kit/app/WorkspaceStores.h"
@@ -24,8 +26,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -372,6 +376,89 @@ TEST(AppCommands, TheFocusedRouterIsTheActiveMainWindowsAlsoBehindItsSheet) {
     sheet.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
     EXPECT_EQ(commands.focusedRouter(), window.router());
+}
+
+// Every key sequence of the main window has one owner: two would make Qt call the keys
+// ambiguous and run neither. Walked on the real window, with the menus and an issue page whose
+// comment box is open; in the box, Ctrl+Return posts the comment rather than marking the
+// issue done.
+TEST(AppCommands, EveryShortcutOfTheMainWindowHasOneOwner) {
+    QTemporaryDir dir;
+    LaunchOptions launch;
+    launch.demoMode = true;
+    auto settings = std::make_shared<Settings>(
+        std::make_shared<DefaultsSuite>("orvane.test.owners" + QUuid::createUuid().toString(QUuid::Id128)));
+    AppModel app(launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
+                                         std::make_shared<InMemorySessionStorage>()});
+    std::shared_ptr<DemoBackend> demo;
+    app.makeDemoBackend = [&demo] {
+        demo = DemoBackend::create();
+        return ServiceAPI(demo);
+    };
+    MainWindowView window(&app, defaultShellParts());
+    AppCommands commands(&app);
+    commands.focusedRouter = [&window] { return window.router(); };
+    commands.populate(window.menuBar());
+    window.resize(1400, 900);
+    window.show();
+    await(app.start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.services()->stores() != nullptr; }, 5000));
+    window.router()->select(SidebarItem::of(S::issues));
+    window.router()->push(ContentSelection::of(C::issue, "issue-ab-1"));
+    CommentComposer* composer = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            composer = window.findChild<CommentComposer*>();
+            return composer && composer->isVisible();
+        },
+        5000));
+    commands.refresh();
+
+    QHash<QString, QStringList> owners;
+    QSet<QObject*> seen;
+    const auto own = [&](QObject* owner, const QList<QKeySequence>& keys, const QString& name) {
+        if (seen.contains(owner))
+            return;
+        seen.insert(owner);
+        for (const QKeySequence& key : keys)
+            if (!key.isEmpty())
+                owners[key.toString()].append(name);
+    };
+    std::function<void(QWidget*)> walk = [&](QWidget* widget) {
+        for (QAction* action : widget->actions()) {
+            own(action, action->shortcuts(), action->text());
+            if (action->menu())
+                walk(action->menu());
+        }
+    };
+    walk(window.menuBar());
+    for (QWidget* widget : window.findChildren<QWidget*>())
+        walk(widget);
+    for (QAction* action : window.findChildren<QAction*>())
+        own(action, action->shortcuts(), action->text());
+    for (QShortcut* shortcut : window.findChildren<QShortcut*>()) {
+        auto* parent = qobject_cast<QWidget*>(shortcut->parent());
+        if (parent && parent->window() == &window)
+            own(shortcut, shortcut->keys(),
+                QStringLiteral("shortcut of ") + parent->metaObject()->className());
+    }
+    ASSERT_FALSE(owners.isEmpty());
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        EXPECT_EQ(it->size(), 1) << it.key().toStdString() << ": " << it->join(", ").toStdString();
+
+    composer->editor()->setFocus();
+    QTest::keyClicks(composer->editor(), "Ships Friday.");
+    QTest::keyClick(composer->editor(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto& comments = demo->comments;
+            return std::any_of(comments.cbegin(), comments.cend(),
+                               [](const IssueComment& c) { return c.bodyMd == "Ships Friday."; });
+        },
+        5000))
+        << "the comment is posted";
+    for (const ToastModel& toast : app.toasts()->toasts())
+        EXPECT_NE(toast.title, "AB-1 marked done");
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

@@ -255,6 +255,37 @@ TEST_F(ComposerModelTest, TextTypedWhileACreateRunsIsKept) {
     EXPECT_TRUE(model->created());
 }
 
+// A voice note applied while the create runs changes the description only: the created issue's
+// title and choices leave the draft, so a second create cannot make the issue again.
+TEST_F(ComposerModelTest, AChangeWhileACreateRunsKeepsOnlyWhatChanged) {
+    issues->createGate.hold = true;
+    auto model = make();
+    model->editDraft([](ComposerDraft& d) {
+        d.title = "Fix the hinge";
+        d.descriptionMd = "Squeaks.";
+        d.priority = IssuePriority::high;
+        d.labelNames = {"bug"};
+    });
+    bool done = false;
+    auto running = [](std::shared_ptr<ComposerModel> model, bool& done) -> QCoro::Task<void> {
+        co_await model->create();
+        done = true;
+    }(model, done);
+    ASSERT_TRUE(settle([&] { return issues->createGate.parked() == 1; }));
+    model->editDraft([](ComposerDraft& d) { d.descriptionMd = "Squeaks. Also the latch sticks."; });
+    issues->createGate.releaseAll();
+    ASSERT_TRUE(settle([&] { return done; }));
+
+    ASSERT_TRUE(model->created());
+    ComposerDraft expected = model->freshDraft(model->draft().teamId);
+    expected.descriptionMd = "Squeaks. Also the latch sticks.";
+    EXPECT_EQ(model->draft(), expected);
+    ComposerDraft saved = draftStore().draft();
+    saved.updatedAt = expected.updatedAt; // the store stamps its own time
+    EXPECT_EQ(saved, expected);
+    EXPECT_FALSE(model->canCreate()) << "the created title is not offered again";
+}
+
 TEST_F(ComposerModelTest, DiscardKeepsOnlyTheTeam) {
     auto model = make();
     model->editDraft([](ComposerDraft& d) {

@@ -313,6 +313,7 @@ TEST_F(IssueStoreTest, AFailedUpdateUndoesOnlyItsOwnChange) {
     EXPECT_EQ(store->items()[0].issue.title, "Renamed"); // the other write's change stays
     EXPECT_EQ(store->itemCount(), 52);                   // and so does the page
 
+    issues->updateGate.hold = false;
     issues->updateGate.releaseAll();
     await(std::move(renaming));
     EXPECT_EQ(store->items()[0].issue.revision, 7);
@@ -322,25 +323,58 @@ TEST_F(IssueStoreTest, AFailedUpdateUndoesOnlyItsOwnChange) {
 TEST_F(IssueStoreTest, AFailedUpdateLeavesTheServicesNewerVersionAlone) {
     loadFirstPage(makeItems(1, 3));
     issues->updateGate.hold = true;
-    issues->onUpdate = [](const QString&, const UpdateIssueInput& input) -> Issue {
-        if (input.statusId)
-            throw test::serverError(409);
-        Issue saved = makeIssue("i1", "s-doing", kNow);
-        saved.priority = IssuePriority::urgent;
-        return saved;
-    };
+    issues->onUpdate = [](const QString&, const UpdateIssueInput&) -> Issue { throw test::serverError(409); };
     UpdateIssueInput status;
     status.statusId = "s-doing";
-    UpdateIssueInput priority;
-    priority.priority = IssuePriority::urgent;
     auto failing = store->updateIssue("i1", status);
-    auto succeeding = store->updateIssue("i1", priority);
-    issues->updateGate.release(1);
-    await(std::move(succeeding)); // the service now says s-doing (someone else moved it)
+    // Someone else moved it meanwhile, and said so.
+    Issue elsewhere = makeIssue("i1", "s-done", kNow);
+    elsewhere.priority = IssuePriority::urgent;
+    store->applyIssueUpdate(elsewhere);
     issues->updateGate.releaseAll();
     awaitError<APIError>(std::move(failing));
-    EXPECT_EQ(store->items()[0].issue.statusId, "s-doing");
+    EXPECT_EQ(store->items()[0].issue.statusId, "s-done");
     EXPECT_EQ(store->items()[0].issue.priority, IssuePriority::urgent);
+}
+
+// Two quick choices from the table or the inspector end on the newer one, on screen and on the
+// service, however the service would order them: the issue's writes go one at a time, and its
+// page marks the field saving meanwhile.
+TEST_F(IssueStoreTest, QuickChoicesEndOnTheNewerOneWhicheverWayTheServiceAnswers) {
+    for (const bool newestFirst : {true, false}) {
+        SCOPED_TRACE(newestFirst ? "the service takes the newest waiting request first"
+                                 : "the service takes the oldest waiting request first");
+        loadFirstPage(makeItems(1, 3));
+        QString onService = "s-todo";
+        issues->updateGate.hold = true;
+        // The service applies a write when it takes the request, and answers with the result.
+        issues->onUpdate = [&onService](const QString& id, const UpdateIssueInput& input) {
+            onService = *input.statusId;
+            return makeIssue(id, onService, kNow);
+        };
+        UpdateIssueInput doing;
+        doing.statusId = "s-doing";
+        UpdateIssueInput done;
+        done.statusId = "s-done";
+        auto first = store->updateIssue("i2", doing);
+        auto second = store->updateIssue("i2", done);
+        EXPECT_EQ(store->items()[1].issue.statusId, "s-done");
+        EXPECT_TRUE(store->detailStore("i2")->saving().contains(IssueField::status));
+        EXPECT_EQ(issues->updateGate.parked(), 1) << "one write of an issue on its way at a time";
+
+        // The service now takes requests as they are parked: the newest waiting one first, or the
+        // oldest first.
+        issues->updateGate.release(newestFirst ? issues->updateGate.parked() - 1 : 0);
+        await(std::move(first));
+        EXPECT_EQ(store->items()[1].issue.statusId, "s-done")
+            << "an earlier answer never shows over a later choice";
+        issues->updateGate.hold = false;
+        issues->updateGate.releaseAll();
+        await(std::move(second));
+        EXPECT_EQ(onService, "s-done");
+        EXPECT_EQ(store->items()[1].issue.statusId, "s-done");
+        EXPECT_TRUE(store->detailStore("i2")->saving().isEmpty());
+    }
 }
 
 TEST_F(IssueStoreTest, SavedUpdatesReplaceRowsReachTheDetailAndArchivedOnesLeave) {

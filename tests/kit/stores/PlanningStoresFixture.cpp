@@ -158,8 +158,8 @@ QCoro::Task<ProjectDetail> HeldDemoBackend::fetchProject(QString projectId, Canc
 QCoro::Task<Project> HeldDemoBackend::updateProject(QString projectId, UpdateProjectInput input,
                                                     CancellationToken cancel) {
     projectWrites.append(input);
-    Project answer = co_await DemoBackend::updateProject(projectId, std::move(input), cancel);
     co_await enter(QStringLiteral("updateProject"));
+    Project answer = co_await DemoBackend::updateProject(projectId, std::move(input), cancel);
     co_return answer;
 }
 

@@ -138,7 +138,8 @@ public:
     std::optional<qsizetype> projectUpdatesShown;
 
     QCoro::Task<ProjectDetail> fetchProject(QString projectId, CancellationToken cancel) override;
-    // Applied at once; only the answer passes the gate "updateProject".
+    // Recorded at once, applied when the call passes the gate "updateProject": a held call is a
+    // request still on its way, so released calls reach the service in the order released.
     QList<UpdateProjectInput> projectWrites;
     QCoro::Task<Project> updateProject(QString projectId, UpdateProjectInput input,
                                        CancellationToken cancel) override;

@@ -194,32 +194,51 @@ TEST_F(ProjectDetailStoreTest, WritesPatchTheDetailInPlace) {
 
     const Note note = await(store->createNote("Site visit", "Measured twice."));
     EXPECT_EQ(store->notes().first(), note);
+    ASSERT_TRUE(store->project()->companyId);
+    EXPECT_EQ(note.companyId, store->project()->companyId) << "the project's client has the note too";
     EXPECT_EQ(told.size(), 1) << "only project writes report the project";
 }
 
-TEST_F(ProjectDetailStoreTest, AnAnswerOvertakenByALaterOneIsNotShown) {
+// Two quick choices end on the newer one, on screen and on the service, however the service
+// would order them: the second is sent only once the first has its answer.
+TEST_F(ProjectDetailStoreTest, QuickWritesReachTheServiceInOrderAndEndOnTheNewest) {
     await(store->refresh());
-    QList<Project> told;
-    store->onProjectChanged = [&](const Project& p) { told.append(p); };
-    backend->gate.hold("updateProject");
-    UpdateProjectInput high;
-    high.priority = IssuePriority::high;
-    UpdateProjectInput low;
-    low.priority = IssuePriority::low;
-    auto first = store->update(high);
-    auto second = store->update(low);
-    ASSERT_TRUE(waitUntil([&] { return backend->gate.waiting("updateProject") == 2; }));
-
-    // The later choice answers first; the earlier answer, arriving after it, changes nothing.
-    backend->gate.release("updateProject", 1);
-    await(std::move(second));
-    EXPECT_EQ(store->project()->priority, IssuePriority::low);
-    backend->gate.release("updateProject", 0);
-    const Project stale = await(std::move(first));
-    EXPECT_EQ(stale.priority, IssuePriority::high);
-    EXPECT_EQ(store->project()->priority, IssuePriority::low);
-    ASSERT_EQ(told.size(), 1);
-    EXPECT_EQ(told.first().priority, IssuePriority::low);
+    for (const bool newestFirst : {true, false}) {
+        SCOPED_TRACE(newestFirst ? "the service takes the newest waiting request first"
+                                 : "the service takes the oldest waiting request first");
+        QList<Project> told;
+        store->onProjectChanged = [&](const Project& p) { told.append(p); };
+        const qsizetype sentBefore = backend->projectWrites.size();
+        backend->gate.hold("updateProject");
+        UpdateProjectInput high;
+        high.priority = IssuePriority::high;
+        UpdateProjectInput low;
+        low.priority = IssuePriority::low;
+        int ended = 0;
+        const auto run = [](QCoro::Task<Project> task, int* count) -> QCoro::Task<void> {
+            co_await std::move(task);
+            ++*count;
+        };
+        auto first = run(store->update(newestFirst ? high : low), &ended);
+        auto second = run(store->update(newestFirst ? low : high), &ended);
+        EXPECT_EQ(backend->projectWrites.size(), sentBefore + 1) << "one write on the way at a time";
+        while (ended < 2) {
+            ASSERT_TRUE(waitUntil([&] { return backend->gate.waiting("updateProject") > 0 || ended == 2; }));
+            const int waiting = backend->gate.waiting("updateProject");
+            if (waiting == 0)
+                break;
+            backend->gate.release("updateProject", newestFirst ? waiting - 1 : 0);
+            backend->gate.hold("updateProject");
+        }
+        backend->gate.open("updateProject");
+        const IssuePriority newest = newestFirst ? IssuePriority::low : IssuePriority::high;
+        const ProjectDetail onService =
+            await(backend->DemoBackend::fetchProject(DemoData::kitchenProjectID, {}));
+        EXPECT_EQ(onService.project.priority, newest);
+        EXPECT_EQ(store->project()->priority, newest);
+        ASSERT_EQ(told.size(), 2);
+        EXPECT_EQ(told.last().priority, newest);
+    }
 }
 
 TEST_F(ProjectDetailStoreTest, ProgressCountsByStatusType) {

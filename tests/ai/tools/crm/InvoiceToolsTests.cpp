@@ -39,10 +39,11 @@ Project project(const QString& id, const QString& name, ProjectStatus::Case stat
 
 class InvoiceToolsTest : public CrmToolsTest {};
 
+// Invoice amounts travel in minor units: "120050" euros are €1,200.50, "900" yen are ¥900.
 TEST_F(InvoiceToolsTest, ListingShowsEachInvoiceInItsOwnCurrencyAndRemembersItsHandles) {
     projects = {project("p1", QString(41, QLatin1Char('p')))};
     CustomerInvoice euro =
-        invoice("i1", QString(51, QLatin1Char('t')), QString("INV-7"), "1200.50", "1200.5", "EUR");
+        invoice("i1", QString(51, QLatin1Char('t')), QString("INV-7"), "120050", "120050.0", "EUR");
     euro.projectId = "p1";
     euro.dueOn = CalendarDay::fromString(u"2026-12-31");
     euro.displayStatus = InvoiceStatus::fromWire("awaiting_signature");
@@ -50,7 +51,7 @@ TEST_F(InvoiceToolsTest, ListingShowsEachInvoiceInItsOwnCurrencyAndRemembersItsH
     quote.kind = InvoiceKind(InvoiceKind::quote);
     api->invoices = {euro, quote};
     for (int i = 3; i <= 7; ++i)
-        api->invoices.append(invoice(QString("i%1").arg(i), QString("T%1").arg(i), {}, "1", "1"));
+        api->invoices.append(invoice(QString("i%1").arg(i), QString("T%1").arg(i), {}, "100", "100"));
     const ToolResult result = run("list_invoices", R"({"kind":"invoice","status":" Overdue "})");
     EXPECT_EQ(result.json,
               QStringLiteral(R"({"invoices":[{"number":"INV-7","title":"%1…","kind":"invoice",)"
@@ -102,25 +103,25 @@ TEST_F(InvoiceToolsTest, MoneyIsLeftOutForAPersonWhoCannotSeeIt) {
 }
 
 TEST_F(InvoiceToolsTest, ReadingOneInvoiceFindsItByNumberOrTitleAndTellsItsPayments) {
-    CustomerInvoice roof = invoice("i1", "Roof repair", QString("INV-1"), "1000", "400", "GBP");
+    CustomerInvoice roof = invoice("i1", "Roof repair", QString("INV-1"), "100000", "40000", "GBP");
     roof.reference = "PO-9";
     roof.issuedOn = CalendarDay::fromString(u"2026-11-01");
-    roof.amountPaid = "600";
+    roof.amountPaid = "60000";
     CustomerInvoice startsLike = invoice("i2", "Roof repair extra", QString("INV-2"), "10", "10");
     CustomerInvoice exact = invoice("i3", "Roof", QString("INV-3"), "10", "10");
     api->invoices = {roof, startsLike, exact};
     CustomerInvoiceDetail detail;
     detail.invoice = roof;
     const QString paidAt = "2026-11-20T12:00:00Z";
-    detail.payments = {payment(QString("100"), paidAt), payment(std::nullopt, paidAt),
-                       payment(QString("200"), {}), payment(QString("300"), paidAt)};
+    detail.payments = {payment(QString("10000"), paidAt), payment(std::nullopt, paidAt),
+                       payment(QString("20000"), {}), payment(QString("30000"), paidAt)};
     InvoiceInstallment first;
     first.label = "Deposit";
-    first.amount = "600";
+    first.amount = "60000";
     first.status = "paid";
     InvoiceInstallment second;
     second.label = "Balance";
-    second.amount = "400";
+    second.amount = "40000";
     second.dueOn = CalendarDay::fromString(u"2027-01-15");
     detail.installments = {first, second};
     api->details = {detail};
@@ -151,14 +152,14 @@ TEST_F(InvoiceToolsTest, ReadingOneInvoiceFindsItByNumberOrTitleAndTellsItsPayme
 }
 
 TEST_F(InvoiceToolsTest, PaidAmountsOfZeroAndSettledScheduleAreLeftOut) {
-    CustomerInvoice paidNothing = invoice("i1", "A", QString("A-1"), "5", "5");
+    CustomerInvoice paidNothing = invoice("i1", "A", QString("A-1"), "500", "500");
     paidNothing.amountPaid = "0";
-    CustomerInvoice paidZeroes = invoice("i2", "B", QString("B-1"), "5", "5.00");
+    CustomerInvoice paidZeroes = invoice("i2", "B", QString("B-1"), "500", "500.00");
     paidZeroes.amountPaid = "0.00";
     api->invoices = {paidNothing, paidZeroes};
     InvoiceInstallment settled;
     settled.label = "All";
-    settled.amount = "5";
+    settled.amount = "500";
     settled.status = "paid";
     api->details = {CustomerInvoiceDetail{paidNothing, {settled}, {}, {}, {}, {}, {}},
                     CustomerInvoiceDetail{paidZeroes, {}, {}, {}, {}, {}, {}}};
@@ -175,7 +176,7 @@ TEST_F(StuckWorkTest, AcceptedQuotesWithoutAProjectAreStuckAfterADay) {
     projects = {project("p1", "Deck", ProjectStatus::active, QString("deal-with-project"))};
     auto quote = [this](const QString& id, std::optional<qint64> acceptedSecondsAgo,
                         std::optional<QString> dealId, std::optional<QString> projectId = {}) {
-        CustomerInvoice q = invoice(id, id, std::nullopt, "10", "10");
+        CustomerInvoice q = invoice(id, id, std::nullopt, "1000", "1000");
         q.kind = InvoiceKind(InvoiceKind::quote);
         q.status = InvoiceStatus(InvoiceStatus::accepted);
         if (acceptedSecondsAgo)
@@ -206,7 +207,7 @@ TEST_F(StuckWorkTest, OwedInvoicesOfCompletedProjectsFollowTheInvoicingAccess) {
                 project("live", "Live", ProjectStatus::active)};
     auto owed = [](const QString& id, const QString& due, const QString& projectId,
                    InvoiceStatus::Case status = InvoiceStatus::sent) {
-        CustomerInvoice i = invoice(id, id, std::nullopt, "10", due);
+        CustomerInvoice i = invoice(id, id, std::nullopt, "1000", due);
         i.projectId = projectId;
         i.status = InvoiceStatus(status);
         return i;
@@ -214,10 +215,10 @@ TEST_F(StuckWorkTest, OwedInvoicesOfCompletedProjectsFollowTheInvoicingAccess) {
     api->invoices = {owed("zero", "0", "done"),
                      owed("zeroes", "0.00", "done"),
                      owed("garbled", "abc", "done"),
-                     owed("cent", "0.01", "done"),
-                     owed("void", "5", "done", InvoiceStatus::voided),
-                     owed("draft", "5", "done", InvoiceStatus::draft),
-                     owed("active", "5", "live")};
+                     owed("cent", "1", "done"),
+                     owed("void", "500", "done", InvoiceStatus::voided),
+                     owed("draft", "500", "done", InvoiceStatus::draft),
+                     owed("active", "500", "live")};
     struct Case {
         std::optional<InvoicingAccess> access;
         bool listed;

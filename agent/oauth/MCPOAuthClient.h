@@ -1,0 +1,123 @@
+#pragma once
+
+// The agent's OAuth client of the service's MCP endpoint, one per server environment: it
+// discovers the endpoints, registers itself, signs in through the browser, keeps the
+// credentials in the keyring and hands the MCP client its bearer tokens.
+
+#include "agent/core/AgentClock.h"
+#include "agent/mcp/MCPTokenSource.h"
+#include "agent/oauth/AgentCredentialStorage.h"
+#include "agent/oauth/MCPOAuthRecords.h"
+#include "agent/oauth/NWLoopbackListener.h"
+#include "agent/oauth/OAuthHTTP.h"
+#include "api/core/ClientInfo.h"
+#include "api/core/ServerEnvironment.h"
+#include "api/core/SharedOutcome.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <QObject>
+#include <QUrl>
+
+class QNetworkAccessManager;
+
+namespace orvane {
+
+class MCPOAuthClient : public QObject, public MCPTokenSource {
+    Q_OBJECT
+public:
+    MCPOAuthClient(ServerEnvironment environment, std::shared_ptr<AgentCredentialStorage> storage,
+                   std::shared_ptr<LoopbackListening> listener, std::shared_ptr<AgentBrowserOpener> browser,
+                   QNetworkAccessManager* urlSession, std::optional<ClientInfo> clientInfo, AgentClock clock,
+                   QObject* parent = nullptr);
+    ~MCPOAuthClient() override;
+
+    const ServerEnvironment& environment() const { return m_environment; }
+    // The MCP endpoint: the base address with "mcp" appended.
+    QUrl mcpEndpoint() const;
+
+    // ---- credentials ----
+    // The stored record, or an empty one for this environment (not written).
+    QCoro::Task<MCPAgentCredentials> credentials();
+    // Drops tokens, connection time and workspace; keeps endpoints and registration.
+    QCoro::Task<void> forgetTokens();
+    // Keeps only the endpoints (when the record could be read).
+    QCoro::Task<void> resetRegistration();
+    QCoro::Task<void> recordWorkspace(QString id, std::optional<QString> name);
+    void cancelAuthorization();
+
+    // ---- tokens ----
+    QCoro::Task<QString> accessToken(CancellationToken cancel = {}) override;
+    QCoro::Task<QString> refreshAccessToken(QString refusedToken, CancellationToken cancel = {}) override;
+    // Whether a refresh succeeds within `limit`; the refresh goes on after a late answer.
+    QCoro::Task<bool> refreshWithin(std::chrono::milliseconds limit);
+    // One refresh at a time, shared by every caller that arrives while it runs.
+    QCoro::Task<MCPOAuthTokens> refreshTokens();
+    MCPOAuthTokens decodeTokens(const QByteArray& body, const std::optional<MCPOAuthTokens>& previous) const;
+
+    // ---- discovery and registration ----
+    QCoro::Task<MCPOAuthEndpoints> endpoints();
+    // The endpoints with the server's current list of scopes; never fails.
+    QCoro::Task<MCPOAuthEndpoints> refreshScopes(MCPOAuthEndpoints endpoints);
+    QCoro::Task<void> refreshStoredScopes();
+    QCoro::Task<std::optional<MCPProtectedResourceMetadata>> fetchProtectedResource(QUrl url);
+    // One registration at a time, shared by every caller that arrives while it runs.
+    QCoro::Task<MCPClientRegistration> ensureRegistration();
+    static QList<QUrl> authorizationServerMetadataURLs(const QUrl& issuer);
+
+    // ---- browser authorization ----
+    // Joins a sign-in that runs (and brings its page back to the front) or starts one;
+    // cancelling the starting caller's token cancels the sign-in for everyone.
+    QCoro::Task<MCPAgentCredentials> authorize(CancellationToken cancel = {});
+    static QUrl authorizationURL(const MCPOAuthEndpoints& endpoints, const QString& clientId,
+                                 const QString& redirectURI, const QString& challenge, const QString& state);
+    const std::optional<QUrl>& pendingAuthorizationURL() const { return m_pendingAuthorizationURL; }
+
+private:
+    template <class T>
+    struct Flight {
+        SharedOutcome<T> outcome;
+        CancellationSource cancel;
+    };
+    // Runs `work` to its end and settles `outcome` with what it gave.
+    template <class T>
+    static QCoro::Task<void> settle(SharedOutcome<T> outcome, QCoro::Task<T> work) {
+        std::exception_ptr failure;
+        std::optional<T> value;
+        try {
+            value = co_await std::move(work);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure)
+            outcome.setError(failure);
+        else
+            outcome.setValue(std::move(*value));
+    }
+
+    QCoro::Task<void> store(MCPAgentCredentials record);
+    QCoro::Task<void> saveRefreshed(MCPAgentCredentials record);
+    QCoro::Task<MCPOAuthTokens> performRefresh(CancellationToken cancel);
+    QCoro::Task<MCPClientRegistration> registerClient();
+    QCoro::Task<MCPAgentCredentials> runAuthorization(bool retryAllowed, CancellationToken cancel);
+    QCoro::Task<std::optional<MCPAuthorizationServerMetadata>> metadataAt(QUrl url);
+    bool loopbackEnvironment() const;
+
+    ServerEnvironment m_environment;
+    std::shared_ptr<AgentCredentialStorage> m_storage;
+    std::shared_ptr<LoopbackListening> m_listener;
+    std::shared_ptr<AgentBrowserOpener> m_browser;
+    OAuthHTTP m_http;
+    AgentClock m_clock;
+    std::optional<MCPAgentCredentials> m_cached;
+    // Refreshed tokens that the keyring refused: kept in `m_cached` and saved again before use.
+    bool m_saveOwed = false;
+    std::shared_ptr<Flight<MCPOAuthTokens>> m_refreshFlight;
+    std::shared_ptr<Flight<MCPAgentCredentials>> m_authorizeFlight;
+    std::optional<QUrl> m_pendingAuthorizationURL;
+    std::shared_ptr<Flight<MCPClientRegistration>> m_registrationFlight;
+};
+
+} // namespace orvane

@@ -1,0 +1,341 @@
+#include "agent/oauth/NWLoopbackListener.h"
+
+#include "agent/core/AgentLog.h"
+#include "agent/oauth/MCPOAuthError.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace orvane {
+
+using namespace Qt::Literals::StringLiterals;
+
+// ---- pages and answers -----------------------------------------------------------------------
+
+QByteArray loopbackPage(const QString& title, const QString& body) {
+    return QByteArrayLiteral("<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\"><meta "
+                             "name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>") +
+           title.toUtf8() +
+           QStringLiteral(" \u00b7 Orvane</title><style>body{font:16px -apple-system,system-ui,sans-serif;"
+                          "margin:15vh auto;max-width:28rem;padding:0 1.5rem;color:#1d1d1f}@media "
+                          "(prefers-color-scheme:dark){body{background:#1d1d1f;color:#f5f5f7}}h1{font-size:"
+                          "1.4rem}</style></head><body><h1>")
+               .toUtf8() +
+           title.toUtf8() + QByteArrayLiteral("</h1><p>") + body.toUtf8() +
+           QByteArrayLiteral("</p></body></html>");
+}
+
+const QByteArray& LoopbackPages::connected() {
+    static const QByteArray page = loopbackPage(
+        QStringLiteral("You\u2019re connected"),
+        QStringLiteral("Orvane for Linux can now answer your lead forms. Return to Orvane to choose which "
+                       "forms it watches."));
+    return page;
+}
+
+const QByteArray& LoopbackPages::notConnected() {
+    static const QByteArray page =
+        loopbackPage(QStringLiteral("Not connected"),
+                     QStringLiteral("Orvane for Linux was not connected. Return to Orvane to try again."));
+    return page;
+}
+
+const QByteArray& LoopbackPages::expired() {
+    static const QByteArray page = loopbackPage(QStringLiteral("This sign-in has expired"),
+                                                QStringLiteral("Return to Orvane and press Connect again."));
+    return page;
+}
+
+const QByteArray& LoopbackPages::notFound() {
+    static const QByteArray page =
+        loopbackPage(QStringLiteral("Not found"), QStringLiteral("Return to Orvane."));
+    return page;
+}
+
+QByteArray loopbackHTTPResponse(const QByteArray& status, const QByteArray& page) {
+    return QByteArrayLiteral("HTTP/1.1 ") + status +
+           QByteArrayLiteral("\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: ") +
+           QByteArray::number(page.size()) +
+           QByteArrayLiteral("\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n") + page;
+}
+
+std::optional<QString> loopbackRequestTarget(const QByteArray& request) {
+    QString text = QString::fromUtf8(request.left(NWLoopbackListener::maxRequestBytes));
+    while (text.startsWith("\r\n"_L1))
+        text.remove(0, 2);
+    const qsizetype end = text.indexOf("\r\n"_L1);
+    const QString line = end < 0 ? text : text.left(end);
+    const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+    if (words.size() < 2 || words.first() != "GET"_L1)
+        return std::nullopt;
+    return words.at(1);
+}
+
+namespace {
+
+struct LoopbackCallbackParts {
+    QString path;
+    QMap<QString, QString> query; // the first occurrence of each name
+};
+
+std::optional<LoopbackCallbackParts> loopbackCallbackParts(const QString& target) {
+    const QUrl url(QStringLiteral("http://127.0.0.1") + target, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    LoopbackCallbackParts parts{url.path(QUrl::FullyDecoded), {}};
+    const QString query = url.query(QUrl::FullyEncoded);
+    if (query.isEmpty())
+        return parts;
+    // The redirect's query is form-encoded (RFC 6749, appendix B): "+" is a space, as
+    // authorization servers write the spaces of an error_description.
+    auto decode = [](const QString& raw) {
+        QByteArray bytes = raw.toUtf8();
+        bytes.replace('+', ' ');
+        return QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
+    };
+    for (const QString& item : query.split(u'&')) {
+        const qsizetype equals = item.indexOf(u'=');
+        const QString name = decode(equals < 0 ? item : item.left(equals));
+        if (parts.query.contains(name))
+            continue;
+        parts.query.insert(name, decode(equals < 0 ? QString() : item.mid(equals + 1)));
+    }
+    return parts;
+}
+
+std::optional<QString> queryValue(const QMap<QString, QString>& query, const QString& name) {
+    const auto found = query.constFind(name);
+    if (found == query.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+} // namespace
+
+// ---- the listener ----------------------------------------------------------------------------
+
+NWLoopbackListener::NWLoopbackListener(AgentClock clock, QObject* parent)
+    : QObject(parent)
+    , m_clock(std::move(clock)) {}
+
+NWLoopbackListener::~NWLoopbackListener() {
+    stop();
+}
+
+qintptr NWLoopbackListener::socketDescriptor() const {
+    return m_server ? m_server->socketDescriptor() : -1;
+}
+
+std::unique_ptr<QTcpServer> NWLoopbackListener::bind(quint16 port, QString* failure) {
+    // Made by hand: QTcpServer would set SO_REUSEADDR on the socket.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        *failure = QString::fromLocal8Bit(std::strerror(errno));
+        return nullptr;
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
+        *failure = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        return nullptr;
+    }
+    auto server = std::make_unique<QTcpServer>();
+    if (!server->setSocketDescriptor(fd)) {
+        *failure = server->errorString();
+        ::close(fd);
+        return nullptr;
+    }
+    return server;
+}
+
+quint16 NWLoopbackListener::start(const QList<quint16>& ports) {
+    stop();
+    for (quint16 port : ports) {
+        QString failure;
+        std::unique_ptr<QTcpServer> server = bind(port, &failure);
+        if (!server) {
+            qCInfo(AgentLog::oauth()).noquote()
+                << QStringLiteral("Loopback port %1 unavailable: %2").arg(port).arg(failure);
+            continue;
+        }
+        connect(server.get(), &QTcpServer::newConnection, this, &NWLoopbackListener::accept);
+        m_server = std::move(server);
+        return port;
+    }
+    throw MCPOAuthError::loopbackUnavailable();
+}
+
+void NWLoopbackListener::stop() {
+    if (m_server) {
+        m_server->disconnect(this);
+        m_server->close();
+        m_server.reset();
+    }
+    const auto connections = std::exchange(m_connections, {});
+    for (auto it = connections.begin(); it != connections.end(); ++it) {
+        delete it->limit;
+        it.key()->disconnect(this);
+        it.key()->abort();
+        it.key()->deleteLater();
+    }
+    m_expected.reset();
+    m_pending.reset();
+    failWaiter(std::make_exception_ptr(MCPOAuthError::cancelled()));
+}
+
+void NWLoopbackListener::accept() {
+    while (m_server && m_server->hasPendingConnections()) {
+        QTcpSocket* socket = m_server->nextPendingConnection();
+        socket->setParent(nullptr);
+        auto* limit = new QTimer;
+        limit->setSingleShot(true);
+        // Whatever came within the limit is the request; nothing at all is an empty one.
+        connect(limit, &QTimer::timeout, this, [this, socket] { handle(socket); });
+        m_connections.insert(socket, Connection{{}, limit});
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QTcpSocket::readChannelFinished, this, [this, socket] { handle(socket, true); });
+        connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { handle(socket, true); });
+        limit->start(requestTimeLimit);
+        readFrom(socket);
+    }
+}
+
+void NWLoopbackListener::readFrom(QTcpSocket* socket) {
+    auto found = m_connections.find(socket);
+    if (found == m_connections.end())
+        return;
+    const QByteArray more = socket->read(maxRequestBytes - found->bytes.size());
+    found->bytes += more;
+    // The request line is all that is read: up to its line end, or the size limit.
+    if (found->bytes.contains('\n') || found->bytes.size() >= maxRequestBytes)
+        handle(socket);
+}
+
+void NWLoopbackListener::handle(QTcpSocket* socket, bool peerClosed) {
+    auto found = m_connections.find(socket);
+    if (found == m_connections.end())
+        return; // answered already
+    // What the socket still holds counts, up to the limit.
+    found->bytes += socket->read(maxRequestBytes - found->bytes.size());
+    const Connection connection = *found;
+    m_connections.erase(found);
+    delete connection.limit;
+    socket->disconnect(this);
+
+    const LoopbackAnswer reply = answer(connection.bytes);
+    socket->write(loopbackHTTPResponse(reply.status, reply.page));
+    // The browser closes first ("Connection: close"); a browser that does not is cut off.
+    auto* grace = new QTimer(socket);
+    grace->setSingleShot(true);
+    QObject::connect(grace, &QTimer::timeout, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QTcpSocket::readChannelFinished, socket,
+                     [socket] { socket->disconnectFromHost(); });
+    grace->start(closeGrace);
+    if (peerClosed)
+        socket->disconnectFromHost();
+    if (reply.callback)
+        deliver(*reply.callback);
+}
+
+LoopbackAnswer NWLoopbackListener::answer(const QByteArray& request) const {
+    const LoopbackAnswer notFound{QByteArrayLiteral("404 Not Found"), LoopbackPages::notFound(),
+                                  std::nullopt};
+    const std::optional<QString> target = loopbackRequestTarget(request);
+    if (!target)
+        return notFound;
+    const std::optional<LoopbackCallbackParts> parts = loopbackCallbackParts(*target);
+    if (!parts || !m_expected || parts->path != m_expected->path)
+        return notFound;
+    const std::optional<QString> state = queryValue(parts->query, u"state"_s);
+    if (!state || *state != m_expected->state) {
+        qCInfo(AgentLog::oauth()) << "Loopback callback with a different state ignored";
+        return {QByteArrayLiteral("400 Bad Request"), LoopbackPages::expired(), std::nullopt};
+    }
+    LoopbackCallback callback{queryValue(parts->query, u"code"_s), m_expected->state,
+                              queryValue(parts->query, u"error"_s),
+                              queryValue(parts->query, u"error_description"_s)};
+    const QByteArray& page = callback.error ? LoopbackPages::notConnected() : LoopbackPages::connected();
+    return {QByteArrayLiteral("200 OK"), page, std::move(callback)};
+}
+
+void NWLoopbackListener::deliver(const LoopbackCallback& callback) {
+    if (m_waiter) {
+        SharedOutcome<LoopbackCallback> waiter = *m_waiter;
+        m_waiter.reset();
+        waiter.setValue(callback);
+        return;
+    }
+    m_pending = callback;
+}
+
+void NWLoopbackListener::failWaiter(std::exception_ptr error) {
+    if (!m_waiter)
+        return;
+    SharedOutcome<LoopbackCallback> waiter = *m_waiter;
+    m_waiter.reset();
+    waiter.setError(std::move(error));
+}
+
+QCoro::Task<void> NWLoopbackListener::runTimer(QPointer<NWLoopbackListener> self, AgentClock clock,
+                                               std::chrono::milliseconds timeout, CancellationToken token,
+                                               SharedOutcome<LoopbackCallback> waiter) {
+    try {
+        co_await clock.sleep(timeout, token);
+    } catch (...) {
+        co_return; // the wait ended first
+    }
+    if (!self || !self->m_waiter || !self->m_waiter->sameAs(waiter))
+        co_return;
+    self->failWaiter(std::make_exception_ptr(MCPOAuthError::authorizationTimedOut()));
+}
+
+QCoro::Task<LoopbackCallback> NWLoopbackListener::waitForCallback(QString path, QString state,
+                                                                  std::chrono::milliseconds timeout,
+                                                                  CancellationToken cancel) {
+    m_expected = Expected{path, state};
+    if (m_pending && m_pending->state == state) {
+        LoopbackCallback callback = *m_pending;
+        m_pending.reset();
+        co_return callback;
+    }
+    // A wait left over from an earlier flow ends rather than hanging.
+    failWaiter(std::make_exception_ptr(MCPOAuthError::cancelled()));
+    SharedOutcome<LoopbackCallback> waiter;
+    m_waiter = waiter;
+    CancellationSource timerStop;
+    runTimer(QPointer<NWLoopbackListener>(this), m_clock, timeout, timerStop.token(), waiter);
+    const QMetaObject::Connection onCancel = cancel.onCancelled(this, [this, waiter] {
+        if (m_waiter && m_waiter->sameAs(waiter))
+            failWaiter(std::make_exception_ptr(MCPOAuthError::cancelled()));
+    });
+    std::exception_ptr failure;
+    std::optional<LoopbackCallback> callback;
+    try {
+        callback = co_await waiter;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    timerStop.cancel();
+    QObject::disconnect(onCancel);
+    if (failure)
+        std::rethrow_exception(failure);
+    LoopbackCallback result = *callback;
+    co_return result;
+}
+
+} // namespace orvane

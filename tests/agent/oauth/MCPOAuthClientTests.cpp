@@ -1,0 +1,421 @@
+#include "api/auth/MobileHandoff.h"
+#include "tests/agent/oauth/OAuthFixture.h"
+
+#include "api/core/OrvaneCoding.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane::ORVANE_TEST_FILE {
+
+using namespace std::chrono_literals;
+using test::await;
+using test::OAuthRig;
+using test::ScriptedResponse;
+
+// The service's discovery documents, as a well-behaved server writes them.
+ScriptedResponse discoveryAnswer(const OAuthRig& rig, const test::RecordedRequest& request,
+                                 const QString& issuer = {}, const QString& resource = {}) {
+    const QString base = rig.base();
+    if (request.path() == "/.well-known/oauth-protected-resource/mcp")
+        return ScriptedResponse::json(200, QString(R"({"resource":"%1","authorization_servers":["%2"]})")
+                                               .arg(resource.isEmpty() ? base + "/mcp" : resource, base)
+                                               .toUtf8());
+    if (request.path() == "/.well-known/oauth-authorization-server")
+        return ScriptedResponse::json(
+            200,
+            QString(
+                R"({"issuer":"%1","authorization_endpoint":"%2/oauth/authorize",)"
+                R"("registration_endpoint":"httpx://elsewhere/register","scopes_supported":["deals:read","openid"]})")
+                .arg(issuer.isEmpty() ? base : issuer, base)
+                .toUtf8());
+    return ScriptedResponse::json(404, "{}");
+}
+
+TEST(MCPOAuthClientDiscovery, StoresWhatTheDocumentsSayOnceAndFallsBackPerEndpoint) {
+    OAuthRig rig;
+    rig.server.setHandler(
+        [&](const test::RecordedRequest& request) { return discoveryAnswer(rig, request); });
+    auto& client = rig.make();
+    const MCPOAuthEndpoints endpoints = await(client.endpoints());
+    EXPECT_EQ(endpoints.authorization, QUrl(rig.base() + "/oauth/authorize"));
+    EXPECT_EQ(endpoints.token, QUrl(rig.base() + "/api/auth/mcp/token"));           // not in the metadata
+    EXPECT_EQ(endpoints.registration, QUrl(rig.base() + "/api/auth/mcp/register")); // not http(s)
+    EXPECT_EQ(endpoints.resource, rig.base() + "/mcp");
+    EXPECT_EQ(endpoints.scopesSupported, (QList<QString>{"deals:read", "openid"}));
+    EXPECT_EQ(rig.storage->item("peer")->endpoints, endpoints);
+
+    const auto sent = rig.server.requests().size();
+    EXPECT_EQ(await(client.endpoints()), endpoints);
+    EXPECT_EQ(rig.server.requests().size(), sent);
+}
+
+TEST(MCPOAuthClientDiscovery, RefusesMetadataOfAnotherIssuerOrResource) {
+    struct Case {
+        QString issuer;
+        QString resource;
+        QString named;
+    };
+    const QList<Case> cases{{"http://127.0.0.1:1", {}, "http://127.0.0.1:1"},
+                            {{}, "http://127.0.0.1:1/mcp", "http://127.0.0.1:1/mcp"}};
+    for (const Case& c : cases) {
+        OAuthRig rig;
+        rig.server.setHandler([&](const test::RecordedRequest& request) {
+            return discoveryAnswer(rig, request, c.issuer, c.resource);
+        });
+        const auto error = test::awaitError<MCPOAuthError>(rig.make().endpoints());
+        EXPECT_EQ(error.kind(), MCPOAuthError::Kind::discoveryFailed);
+        EXPECT_TRUE(error.message().startsWith("Could not read the server's sign-in settings: "));
+        EXPECT_TRUE(error.text().contains(c.named)) << error.text().toStdString();
+        EXPECT_FALSE(rig.storage->item("peer").has_value());
+    }
+}
+
+TEST(MCPOAuthClientDiscovery, CandidateMetadataAddresses) {
+    using C = MCPOAuthClient;
+    EXPECT_EQ(C::authorizationServerMetadataURLs(QUrl("https://a.example")),
+              (QList<QUrl>{QUrl("https://a.example/.well-known/oauth-authorization-server")}));
+    EXPECT_EQ(C::authorizationServerMetadataURLs(QUrl("https://a.example/")),
+              (QList<QUrl>{QUrl("https://a.example/.well-known/oauth-authorization-server")}));
+    EXPECT_EQ(C::authorizationServerMetadataURLs(QUrl("https://a.example/tenant/")),
+              (QList<QUrl>{QUrl("https://a.example/.well-known/oauth-authorization-server/tenant"),
+                           QUrl("https://a.example/tenant/.well-known/oauth-authorization-server")}));
+    EXPECT_TRUE(C::authorizationServerMetadataURLs(QUrl()).isEmpty());
+}
+
+TEST(MCPOAuthClientRegistration, OneRequestForSimultaneousCallersAndItsRefusals) {
+    OAuthRig rig;
+    rig.connect(OAuthRig::tokens("a", 3600));
+    auto stored = *rig.storage->item("peer");
+    stored.registration.reset();
+    await(rig.storage->save(stored, "peer"));
+    rig.server.enqueue(ScriptedResponse::json(201, R"({"client_id":"new-client","client_name":"echo"})"));
+    auto& client = rig.make();
+    auto first = client.ensureRegistration();
+    auto second = client.ensureRegistration();
+    EXPECT_EQ(await(std::move(first)).clientId, "new-client");
+    EXPECT_EQ(await(std::move(second)).clientId, "new-client");
+    ASSERT_EQ(rig.server.requests().size(), 1);
+    EXPECT_EQ(rig.server.lastRequest().body, OAuthHTTP::registrationBody());
+    EXPECT_EQ(rig.server.lastRequest().path(), "/oauth/register");
+    EXPECT_EQ(rig.storage->item("peer")->registration->clientName, "Orvane for Linux (local agent)");
+
+    struct Case {
+        ScriptedResponse answer;
+        MCPOAuthError expected;
+    };
+    const QList<Case> cases{
+        {ScriptedResponse::json(201, R"({"client_id":""})"),
+         MCPOAuthError::registrationFailed(201, "The answer had no client_id.")},
+        {ScriptedResponse::json(429, "{}", {{"Retry-After", "120"}}),
+         MCPOAuthError::registrationRateLimited(120.0)},
+        {ScriptedResponse::json(400, R"({"error":"invalid_redirect_uri","error_description":"No."})"),
+         MCPOAuthError::registrationFailed(400, "No.")},
+    };
+    for (const Case& c : cases) {
+        OAuthRig failing;
+        failing.connect(OAuthRig::tokens("a", 3600));
+        auto record = *failing.storage->item("peer");
+        record.registration->redirectURIs = {"http://127.0.0.1:9/old"}; // made with other ports
+        await(failing.storage->save(record, "peer"));
+        failing.server.enqueue(c.answer);
+        EXPECT_EQ(test::awaitError<MCPOAuthError>(failing.make().ensureRegistration()), c.expected);
+    }
+}
+
+TEST(MCPOAuthClientTokens, HandsOutValidTokensAndRefreshesOnceForEveryone) {
+    OAuthRig rig;
+    rig.connect(OAuthRig::tokens("old", 60.5));
+    auto& client = rig.make();
+    EXPECT_EQ(await(client.accessToken()), "old");
+    EXPECT_TRUE(rig.server.requests().isEmpty());
+
+    rig.hand->advance(1s); // 59.5 s left: inside the leeway
+    auto hold = std::make_shared<test::AnswerHold>();
+    ScriptedResponse answer = test::tokenAnswer("new", "r2");
+    answer.hold = hold;
+    rig.server.enqueue(answer);
+    std::vector<QCoro::Task<QString>> callers;
+    for (int i = 0; i < 10; ++i)
+        callers.push_back(client.accessToken());
+    test::spinEventLoop(50ms);
+    hold->release();
+    for (auto& caller : callers)
+        EXPECT_EQ(await(std::move(caller)), "new");
+    ASSERT_EQ(rig.server.requests().size(), 1);
+    EXPECT_EQ(test::formFields(rig.server.lastRequest()),
+              (QList<std::pair<QString, QString>>{
+                  {"grant_type", "refresh_token"}, {"client_id", "client-1"}, {"refresh_token", "r1"}}));
+    EXPECT_EQ(rig.storage->item("peer")->tokens->refreshToken, QString("r2"));
+
+    // A refused token that is no longer the stored one: the stored one, without a request.
+    EXPECT_EQ(await(client.refreshAccessToken("old")), "new");
+    EXPECT_EQ(rig.server.requests().size(), 1);
+    // The stored token itself refused: a refresh, however far its expiry.
+    rig.server.enqueue(test::tokenAnswer("newer", "r3"));
+    EXPECT_EQ(await(client.refreshAccessToken("new")), "newer");
+}
+
+TEST(MCPOAuthClientTokens, TokenAnswersKeepWhatTheyLeaveOut) {
+    OAuthRig rig;
+    auto& client = rig.make();
+    const MCPOAuthTokens previous = OAuthRig::tokens("a", 10);
+    const MCPOAuthTokens decoded = client.decodeTokens(R"({"access_token":"b"})", previous);
+    EXPECT_EQ(decoded.refreshToken, previous.refreshToken);
+    EXPECT_EQ(decoded.scopes, previous.scopes);
+    EXPECT_EQ(decoded.issuedAt,
+              QDateTime(QDate(2026, 3, 2), QTime(9, 0, 0), QTimeZone::utc())); // whole second
+    EXPECT_EQ(decoded.expiresAt, decoded.issuedAt.addSecs(3600));
+    EXPECT_EQ(client.decodeTokens(R"({"access_token":"b","scope":"a  b"})", std::nullopt).scopes,
+              (QList<QString>{"a", "b"}));
+    EXPECT_EQ(client.decodeTokens(R"({"access_token":"b"})", std::nullopt).scopes,
+              MCPOAuthConfiguration::allScopes());
+    for (const QByteArray& body : {QByteArray(R"({"access_token":""})"), QByteArray("<html>"),
+                                   QByteArray(R"({"access_token":"b","expires_in":"60"})")}) {
+        try {
+            client.decodeTokens(body, std::nullopt);
+            ADD_FAILURE() << body.toStdString();
+        } catch (const MCPOAuthError& error) {
+            EXPECT_EQ(error, MCPOAuthError::tokenExchangeFailed(200, "The token answer could not be read.",
+                                                                std::nullopt));
+        }
+    }
+}
+
+TEST(MCPOAuthClientTokens, RefusedRefreshesForgetWhatTheServerNoLongerKnows) {
+    struct Case {
+        QByteArray body;
+        MCPOAuthError expected;
+        bool keepsRegistration;
+    };
+    const QList<Case> cases{{R"({"error":"invalid_grant"})", MCPOAuthError::reconsentRequired(), true},
+                            {R"({"error":"invalid_client"})", MCPOAuthError::registrationReset(), false}};
+    for (const Case& c : cases) {
+        OAuthRig rig;
+        rig.connect(OAuthRig::tokens("a", 10));
+        rig.server.enqueue(ScriptedResponse::json(400, c.body));
+        auto& client = rig.make();
+        const auto error = test::awaitError<MCPOAuthError>(client.accessToken());
+        EXPECT_EQ(error, c.expected);
+        EXPECT_EQ(error.clientError(), MCPClientError::reconsentRequired());
+        const auto stored = *rig.storage->item("peer");
+        EXPECT_FALSE(stored.tokens.has_value());
+        EXPECT_TRUE(stored.endpoints.has_value());
+        EXPECT_EQ(stored.registration.has_value(), c.keepsRegistration);
+    }
+    OAuthRig busy;
+    busy.connect(OAuthRig::tokens("a", 10));
+    busy.server.enqueue(
+        ScriptedResponse::json(503, R"({"error":"temporarily_unavailable"})", {{"Retry-After", "7"}}));
+    EXPECT_EQ(test::awaitError<MCPOAuthError>(busy.make().accessToken()),
+              MCPOAuthError::tokenExchangeFailed(503, "temporarily_unavailable", 7.0));
+}
+
+TEST(MCPOAuthClientTokens, ARefreshTheKeyringRefusesIsReportedAndKeptForTheNextSave) {
+    OAuthRig rig;
+    rig.connect(OAuthRig::tokens("old", 10));
+    rig.server.enqueue(test::tokenAnswer("new", "rotated"));
+    auto& client = rig.make();
+    rig.storage->setFailWrites(true);
+
+    const auto error = test::awaitError<MCPOAuthError>(client.accessToken());
+    EXPECT_EQ(error, MCPOAuthError::storage("write refused"));
+    EXPECT_EQ(error.clientError(), MCPClientError::credentialsUnavailable("write refused"));
+    EXPECT_EQ(rig.storage->item("peer")->tokens->refreshToken, QString("r1"));
+    // Still unsaved: no token is handed out, and no second refresh spends the rotated one.
+    EXPECT_EQ(test::awaitError<MCPOAuthError>(client.accessToken()), MCPOAuthError::storage("write refused"));
+    EXPECT_EQ(rig.server.requests().size(), 1);
+
+    rig.storage->setFailWrites(false);
+    EXPECT_EQ(await(client.accessToken()), "new");
+    EXPECT_EQ(rig.storage->item("peer")->tokens->refreshToken, QString("rotated"));
+    EXPECT_EQ(rig.server.requests().size(), 1);
+}
+
+TEST(MCPOAuthClientTokens, QuickRefreshCheckAnswersWithinItsLimit) {
+    OAuthRig rig;
+    rig.connect(OAuthRig::tokens("a", 10, std::nullopt));
+    EXPECT_FALSE(await(rig.make().refreshWithin(5s)));
+    EXPECT_TRUE(rig.server.requests().isEmpty());
+
+    OAuthRig slow;
+    slow.connect(OAuthRig::tokens("a", 10));
+    auto hold = std::make_shared<test::AnswerHold>();
+    ScriptedResponse late = test::tokenAnswer("late", "r2");
+    late.hold = hold;
+    slow.server.enqueue(late);
+    auto& client = slow.make();
+    auto check = client.refreshWithin(5s);
+    test::spinEventLoop(50ms);
+    slow.hand->advance(5s);
+    EXPECT_FALSE(await(std::move(check)));
+    hold->release(); // the refresh goes on and keeps its tokens
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return slow.storage->item("peer")->tokens->accessToken == "late"; }, 3000));
+}
+
+// A keyring whose items cannot be read but can be written.
+class UnreadableStorage : public InMemoryAgentCredentialStorage {
+public:
+    QCoro::Task<std::optional<MCPAgentCredentials>> load(QString) override {
+        throw MCPOAuthError::storage("locked");
+        co_return std::nullopt;
+    }
+};
+
+TEST(MCPOAuthClientCredentials, ManagementOperationsWriteOnlyWhatChanges) {
+    OAuthRig rig;
+    auto& client = rig.make();
+    await(client.recordWorkspace("ws", QString("Floors"))); // not connected: nothing to record
+    EXPECT_EQ(rig.storage->writes(), 0);
+
+    rig.connect(OAuthRig::tokens("a", 3600));
+    auto& connected = rig.make();
+    const int before = rig.storage->writes();
+    await(connected.recordWorkspace("ws", QString("Floors")));
+    await(connected.recordWorkspace("ws", QString("Floors")));
+    EXPECT_EQ(rig.storage->writes(), before + 1);
+    EXPECT_EQ(rig.storage->item("peer")->workspace, (AgentWorkspace{"ws", QString("Floors")}));
+
+    await(connected.forgetTokens());
+    auto stored = *rig.storage->item("peer");
+    EXPECT_FALSE(stored.tokens || stored.connectedAt || stored.workspace);
+    EXPECT_TRUE(stored.endpoints && stored.registration);
+
+    auto unreadable = std::make_shared<UnreadableStorage>();
+    MCPOAuthClient locked(rig.environment(), unreadable, rig.listener, rig.browser, &rig.network,
+                          std::nullopt, rig.clock);
+    await(locked.resetRegistration());
+    EXPECT_EQ(unreadable->item("peer"), (MCPAgentCredentials{"peer", std::nullopt, std::nullopt, std::nullopt,
+                                                             std::nullopt, std::nullopt, std::nullopt}));
+}
+
+TEST(MCPOAuthClientAuthorization, ConsentURLKeepsForeignItemsAndEndsWithItsOwn) {
+    MCPOAuthEndpoints endpoints = MCPOAuthEndpoints::fallback(QUrl("https://a.example"));
+    endpoints.authorization = QUrl("https://a.example/authorize?tenant=t%201&state=old");
+    endpoints.resource = "https://a.example/mcp";
+    const QUrl url = MCPOAuthClient::authorizationURL(
+        endpoints, "client", "http://127.0.0.1:49312/orvane/agent/callback", "challenge", "S");
+    EXPECT_EQ(url.query(QUrl::FullyEncoded),
+              "tenant=t%201&client_id=client&redirect_uri=http%3A%2F%2F127.0.0.1%3A49312%2Forvane%2Fagent%"
+              "2Fcallback"
+              "&response_type=code&code_challenge=challenge&code_challenge_method=S256"
+              "&scope=openid%20offline_access%20deals%3Aread%20deals%3Awrite%20contacts%3Aread%20notes%3Aread"
+              "%20contacts%3Awrite%20notes%3Awrite&state=S&resource=https%3A%2F%2Fa.example%2Fmcp");
+    endpoints.resource = "";
+    EXPECT_FALSE(
+        MCPOAuthClient::authorizationURL(endpoints, "c", "r", "ch", "S").query().contains("resource"));
+}
+
+struct SignIn : OAuthRig {
+    SignIn() {
+        await(storage->save(MCPAgentCredentials{"peer", endpoints({"deals:read"}), registration(),
+                                                std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+                            "peer"));
+        // Stored endpoints are re-read for their scopes: the documents stay unchanged.
+        server.setHandler([this](const test::RecordedRequest& request) {
+            if (request.path() == "/oauth/token")
+                return test::tokenAnswer("access", "refresh");
+            return ScriptedResponse::json(404, "{}");
+        });
+    }
+    QUrlQuery consent(int index = 0) const { return QUrlQuery(browser->opened.at(index)); }
+    // Until the consent page is open and the listener waits for the redirect.
+    void awaitConsentPage() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listener->waiter.has_value(); }, 5000));
+    }
+};
+
+TEST(MCPOAuthClientAuthorization, ExchangesTheRedirectedCodeWithTheVerifier) {
+    SignIn rig;
+    auto& client = rig.make();
+    auto connecting = client.authorize();
+    rig.awaitConsentPage();
+    ASSERT_EQ(rig.browser->opened.size(), 1);
+    EXPECT_EQ(client.pendingAuthorizationURL(), rig.browser->opened.first());
+    // A second Connect brings the same page back and joins the same sign-in.
+    auto joining = client.authorize();
+    EXPECT_EQ(rig.browser->opened, (QList<QUrl>{rig.browser->opened.first(), rig.browser->opened.first()}));
+    rig.listener->redirect(QString("the-code"));
+    const MCPAgentCredentials connected = await(std::move(connecting));
+    EXPECT_EQ(await(std::move(joining)), connected);
+    EXPECT_EQ(rig.listener->starts, 1);
+    EXPECT_GE(rig.listener->stops, 1);
+    EXPECT_FALSE(client.pendingAuthorizationURL().has_value());
+
+    const auto consent = rig.consent();
+    EXPECT_EQ(consent.queryItemValue("redirect_uri", QUrl::FullyDecoded),
+              "http://127.0.0.1:49313/orvane/agent/callback");
+    EXPECT_EQ(consent.queryItemValue("scope", QUrl::FullyDecoded), "openid offline_access deals:read");
+    const auto& exchange = rig.server.lastRequest();
+    const auto fields = test::formFields(exchange);
+    ASSERT_EQ(fields.size(), 5);
+    EXPECT_EQ(fields.at(0), (std::pair<QString, QString>{"grant_type", "authorization_code"}));
+    EXPECT_EQ(fields.at(1), (std::pair<QString, QString>{"client_id", "client-1"}));
+    EXPECT_EQ(fields.at(2).second, consent.queryItemValue("redirect_uri", QUrl::FullyDecoded));
+    EXPECT_EQ(fields.at(3), (std::pair<QString, QString>{"code", "the-code"}));
+    EXPECT_EQ(MobileHandoff::codeChallenge(fields.at(4).second), consent.queryItemValue("code_challenge"));
+
+    EXPECT_EQ(connected.tokens->accessToken, "access");
+    EXPECT_EQ(connected.tokens->requestedScopes, (QList<QString>{"openid", "offline_access", "deals:read"}));
+    EXPECT_EQ(connected.connectedAt, test::fixtureStart());
+    EXPECT_EQ(rig.storage->item("peer"), connected);
+}
+
+TEST(MCPOAuthClientAuthorization, RedirectsWithoutACodeEndTheSignIn) {
+    struct Case {
+        std::optional<QString> code;
+        std::optional<QString> error;
+        std::optional<QString> description;
+        MCPOAuthError expected;
+    };
+    const QList<Case> cases{
+        {std::nullopt, QString("access_denied"), QString("Denied"),
+         MCPOAuthError::authorizationDenied("access_denied", QString("Denied"))},
+        {QString(""), std::nullopt, std::nullopt,
+         MCPOAuthError::authorizationDenied("invalid_request",
+                                            QString("The consent page returned no code."))},
+    };
+    for (const Case& c : cases) {
+        SignIn rig;
+        auto connecting = rig.make().authorize();
+        rig.awaitConsentPage();
+        rig.listener->redirect(c.code, c.error, c.description);
+        EXPECT_EQ(test::awaitError<MCPOAuthError>(std::move(connecting)), c.expected);
+        EXPECT_FALSE(rig.storage->item("peer")->tokens.has_value());
+    }
+}
+
+TEST(MCPOAuthClientAuthorization, TimeoutWithASuspectRegistrationClearsIt) {
+    SignIn rig;
+    auto record = *rig.storage->item("peer");
+    record.registrationSuspect = true;
+    await(rig.storage->save(record, "peer"));
+    auto connecting = rig.make().authorize();
+    rig.awaitConsentPage();
+    rig.listener->fail(MCPOAuthError::authorizationTimedOut());
+    EXPECT_EQ(test::awaitError<MCPOAuthError>(std::move(connecting)), MCPOAuthError::registrationReset());
+    const auto stored = *rig.storage->item("peer");
+    EXPECT_TRUE(stored.endpoints.has_value());
+    EXPECT_FALSE(stored.registration.has_value());
+}
+
+TEST(MCPOAuthClientAuthorization, CancellingTheStarterStopsTheListenerAndTheNextConnectStartsAfresh) {
+    SignIn rig;
+    auto& client = rig.make();
+    CancellationSource cancel;
+    auto connecting = client.authorize(cancel.token());
+    rig.awaitConsentPage();
+    const QString firstState = *rig.listener->expectedState;
+    cancel.cancel();
+    EXPECT_EQ(test::awaitError<MCPOAuthError>(std::move(connecting)), MCPOAuthError::cancelled());
+    EXPECT_GE(rig.listener->stops, 1);
+
+    auto again = client.authorize();
+    rig.awaitConsentPage();
+    EXPECT_NE(*rig.listener->expectedState, firstState);
+    EXPECT_EQ(rig.listener->starts, 2);
+    rig.listener->redirect(QString("code"));
+    EXPECT_EQ(await(std::move(again)).tokens->accessToken, "access");
+}
+
+} // namespace orvane::ORVANE_TEST_FILE

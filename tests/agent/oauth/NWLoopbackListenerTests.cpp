@@ -1,0 +1,225 @@
+#include "tests/agent/oauth/OAuthFixture.h"
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <sys/socket.h>
+
+namespace orvane::ORVANE_TEST_FILE {
+
+using namespace std::chrono_literals;
+using test::ManualSpeechClock;
+
+const QString kPath = "/orvane/agent/callback";
+
+// A port that was free a moment ago.
+quint16 freePort() {
+    QTcpServer probe;
+    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    return probe.serverPort();
+}
+
+struct WaitResult {
+    std::optional<LoopbackCallback> callback;
+    std::optional<MCPOAuthError> error;
+    bool done = false;
+};
+
+QCoro::Task<void> waitInto(NWLoopbackListener* listener, QString state, std::chrono::milliseconds timeout,
+                           std::shared_ptr<WaitResult> out, CancellationToken cancel = {}) {
+    try {
+        out->callback = co_await listener->waitForCallback(kPath, state, timeout, cancel);
+    } catch (const MCPOAuthError& error) {
+        out->error = error;
+    }
+    out->done = true;
+}
+
+// Sends `pieces` on one connection, each after a pause, and returns the whole answer.
+QByteArray exchange(quint16 port, const QList<QByteArray>& pieces) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    EXPECT_TRUE(socket.waitForConnected(2000));
+    for (const QByteArray& piece : pieces) {
+        socket.write(piece);
+        socket.flush();
+        test::spinEventLoop(80ms);
+    }
+    QByteArray answer;
+    (void)QTest::qWaitFor(
+        [&] {
+            answer += socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState || answer.contains("</html>");
+        },
+        5000);
+    return answer;
+}
+
+struct ListenerRig {
+    std::shared_ptr<ManualSpeechClock> hand = std::make_shared<ManualSpeechClock>();
+    NWLoopbackListener listener{AgentClock::driven(hand, test::fixtureStart())};
+    quint16 port = listener.start({freePort()});
+    std::shared_ptr<WaitResult> result = std::make_shared<WaitResult>();
+
+    void wait(const QString& state, CancellationToken cancel = {}) {
+        waitInto(&listener, state, 300s, result, cancel);
+    }
+};
+
+TEST(NWLoopbackListener, AnswersEachRequestByMethodPathAndState) {
+    ListenerRig rig;
+    rig.wait("S");
+    struct Case {
+        QByteArray request;
+        QByteArray status;
+        const QByteArray* page;
+        std::optional<LoopbackCallback> callback;
+    };
+    const auto notFound = &LoopbackPages::notFound();
+    const auto expired = &LoopbackPages::expired();
+    const QList<Case> cases{
+        {"GET /orvane/agent/callback?code=C&state=S HTTP/1.1\r\nHost: x\r\n\r\n", "200 OK",
+         &LoopbackPages::connected(), LoopbackCallback{QString("C"), "S", std::nullopt, std::nullopt}},
+        {"\r\n\r\nGET /orvane/agent/callback?error=access_denied&error_description=Denied&state=S "
+         "HTTP/1.1\r\n",
+         "200 OK", &LoopbackPages::notConnected(),
+         LoopbackCallback{std::nullopt, "S", QString("access_denied"), QString("Denied")}},
+        {"GET /orvane/agent/callback?error=&state=S HTTP/1.1\r\n", "200 OK", &LoopbackPages::notConnected(),
+         LoopbackCallback{std::nullopt, "S", QString(""), std::nullopt}},
+        {"GET /orvane/agent/callback?code=a%2Bb&st%61te=%53&state=T&error_description=No+thanks%21 "
+         "HTTP/1.1\r\n",
+         "200 OK", &LoopbackPages::connected(),
+         LoopbackCallback{QString("a+b"), "S", std::nullopt, QString("No thanks!")}},
+        {"GET /orvane/agent/callback?code=C&state=S HTTP/1.1\nHost: x\n\n", "200 OK",
+         &LoopbackPages::connected(), LoopbackCallback{QString("C"), "S", std::nullopt, std::nullopt}},
+        {"GET /orvane/agent/callback?code=C HTTP/1.1\r\n", "400 Bad Request", expired, std::nullopt},
+        {"GET /orvane/agent/callback?code=C&state=T&state=S HTTP/1.1\r\n", "400 Bad Request", expired,
+         std::nullopt},
+        {"GET /orvane/agent/callback?code=C&State=S HTTP/1.1\r\n", "400 Bad Request", expired, std::nullopt},
+        {"POST /orvane/agent/callback?code=C&state=S HTTP/1.1\r\n", "404 Not Found", notFound, std::nullopt},
+        {"get /orvane/agent/callback?code=C&state=S HTTP/1.1\r\n", "404 Not Found", notFound, std::nullopt},
+        {"GET /orvane/agent/callback/?code=C&state=S HTTP/1.1\r\n", "404 Not Found", notFound, std::nullopt},
+        {"GET /favicon.ico HTTP/1.1\r\n", "404 Not Found", notFound, std::nullopt},
+        {"GET\r\n", "404 Not Found", notFound, std::nullopt},
+        {"", "404 Not Found", notFound, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const LoopbackAnswer answer = rig.listener.answer(c.request);
+        EXPECT_EQ(answer.status, c.status) << c.request.toStdString();
+        EXPECT_EQ(answer.page, *c.page) << c.request.toStdString();
+        EXPECT_EQ(answer.callback, c.callback) << c.request.toStdString();
+    }
+    rig.listener.stop();
+    EXPECT_TRUE(rig.result->done);
+}
+
+TEST(NWLoopbackListener, AnswerBytesCountTheUtf8Page) {
+    const QByteArray page = LoopbackPages::connected();
+    EXPECT_TRUE(page.startsWith("<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\">"));
+    EXPECT_TRUE(
+        page.contains(QString::fromUtf8("<title>You\u2019re connected \u00b7 Orvane</title>").toUtf8()));
+    EXPECT_TRUE(page.contains("Orvane for Linux can now answer your lead forms."));
+    const QByteArray bytes = loopbackHTTPResponse("200 OK", page);
+    EXPECT_EQ(bytes, "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+                         QByteArray::number(page.size()) +
+                         "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + page);
+    EXPECT_EQ(page.size(), QString::fromUtf8(page).size() + 2 * 2 + 1 * 1); // ’ twice (3 bytes), · once (2)
+}
+
+TEST(NWLoopbackListener, ReadsARequestLineSplitAcrossSegments) {
+    ListenerRig rig;
+    rig.wait("S");
+    const QByteArray answer =
+        exchange(rig.port, {"GET /orvane/agent/", "callback?code=C&st", "ate=S HTTP/1.1\r\n\r\n"});
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK\r\n")) << answer.left(60).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.result->done; }, 2000));
+    ASSERT_TRUE(rig.result->callback.has_value());
+    EXPECT_EQ(rig.result->callback->code, QString("C"));
+}
+
+TEST(NWLoopbackListener, ARequestLineLongerThanTheLimitIsAnsweredNotAwaited) {
+    ListenerRig rig;
+    rig.wait("S");
+    const QByteArray answer = exchange(rig.port, {"GET /" + QByteArray(9000, 'a')});
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 404 Not Found\r\n"));
+    EXPECT_FALSE(rig.result->done);
+    rig.listener.stop();
+}
+
+TEST(NWLoopbackListener, EarlyRequestsAreNotKeptLateOnesArePending) {
+    ListenerRig rig;
+    // Before any wait: not found, and not remembered.
+    EXPECT_TRUE(exchange(rig.port, {"GET /orvane/agent/callback?code=early&state=S HTTP/1.1\r\n\r\n"})
+                    .startsWith("HTTP/1.1 404"));
+    rig.wait("S");
+    EXPECT_FALSE(rig.result->done);
+    exchange(rig.port, {"GET /orvane/agent/callback?code=first&state=S HTTP/1.1\r\n\r\n"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.result->done; }, 2000));
+    EXPECT_EQ(rig.result->callback->code, QString("first"));
+
+    // A second identical redirect after the wait returned waits for the next wait.
+    EXPECT_TRUE(exchange(rig.port, {"GET /orvane/agent/callback?code=again&state=S HTTP/1.1\r\n\r\n"})
+                    .startsWith("HTTP/1.1 200 OK"));
+    auto second = std::make_shared<WaitResult>();
+    waitInto(&rig.listener, "S", 300s, second);
+    ASSERT_TRUE(second->done);
+    EXPECT_EQ(second->callback->code, QString("again"));
+}
+
+TEST(NWLoopbackListener, TheWaitEndsOnTheAgentClockOnStopAndOnCancel) {
+    ListenerRig rig;
+    rig.wait("S");
+    rig.hand->advance(299s);
+    test::spinEventLoop(10ms);
+    EXPECT_FALSE(rig.result->done);
+    rig.hand->advance(1s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.result->done; }, 2000));
+    EXPECT_EQ(rig.result->error, MCPOAuthError::authorizationTimedOut());
+
+    auto stopped = std::make_shared<WaitResult>();
+    waitInto(&rig.listener, "S", 300s, stopped);
+    rig.listener.stop();
+    ASSERT_TRUE(stopped->done);
+    EXPECT_EQ(stopped->error, MCPOAuthError::cancelled());
+
+    rig.listener.start({freePort()});
+    CancellationSource cancel;
+    auto cancelled = std::make_shared<WaitResult>();
+    waitInto(&rig.listener, "S", 300s, cancelled, cancel.token());
+    cancel.cancel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cancelled->done; }, 2000));
+    EXPECT_EQ(cancelled->error, MCPOAuthError::cancelled());
+}
+
+TEST(NWLoopbackListener, BindsTheLoopbackAddressAloneWithoutReuse) {
+    ListenerRig rig;
+    const int fd = int(rig.listener.socketDescriptor());
+    ASSERT_GE(fd, 0);
+    int reuseAddress = -1, reusePort = -1;
+    socklen_t size = sizeof(int);
+    ASSERT_EQ(getsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuseAddress, &size), 0);
+    ASSERT_EQ(getsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &reusePort, &size), 0);
+    EXPECT_EQ(reuseAddress, 0);
+    EXPECT_EQ(reusePort, 0);
+    sockaddr_in bound{};
+    socklen_t length = sizeof bound;
+    ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length), 0);
+    EXPECT_EQ(ntohl(bound.sin_addr.s_addr), INADDR_LOOPBACK);
+    EXPECT_EQ(ntohs(bound.sin_port), rig.port);
+
+    // A taken port moves on to the next; none free is the loopbackUnavailable case.
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+    const quint16 next = freePort();
+    EXPECT_EQ(rig.listener.start({taken.serverPort(), next}), next);
+    try {
+        rig.listener.start({taken.serverPort()});
+        ADD_FAILURE() << "bound a taken port";
+    } catch (const MCPOAuthError& error) {
+        EXPECT_EQ(error, MCPOAuthError::loopbackUnavailable());
+    }
+}
+
+} // namespace orvane::ORVANE_TEST_FILE

@@ -1,0 +1,59 @@
+#pragma once
+
+// The real test peer: tests/peers/mcp/server.mjs on Node (the official MCP SDK's server and
+// oidc-provider), started per test on a free port, and a stand-in browser that follows the
+// consent redirects with cookies, as a person's browser does.
+
+#include "agent/oauth/AgentCredentialStorage.h"
+#include "api/core/ServerEnvironment.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QProcess>
+#include <QString>
+#include <QUrl>
+
+namespace orvane::test {
+
+class RealMcpPeer {
+public:
+    // Starts the peer; failure() says why it could not (no Node, no packages).
+    RealMcpPeer();
+    ~RealMcpPeer();
+
+    const QString& failure() const { return m_failure; }
+    const QUrl& base() const { return m_base; }
+    ServerEnvironment environment() const { return ServerEnvironment{QStringLiteral("real-peer"), m_base}; }
+
+    // A test control of the peer ("/peer/mode", "/peer/events", "/peer/deny", "/peer/state").
+    QJsonObject control(const QString& path, const std::optional<QJsonObject>& body = std::nullopt);
+    // An OAuth form POST to the peer (revocation), as another client of it would send.
+    int postForm(const QString& path, const QList<std::pair<QString, QString>>& fields);
+
+private:
+    QProcess m_process;
+    QUrl m_base;
+    QString m_failure;
+    QNetworkAccessManager m_network;
+};
+
+// Opens consent pages by fetching them and following every redirect, keeping cookies, up to
+// the agent's loopback listener.
+class StandInBrowser : public AgentBrowserOpener {
+public:
+    QList<QUrl> opened;
+    QList<QUrl> visited;
+    int lastStatus = 0;
+    QByteArray lastPage;
+    int finished = 0;
+
+    QCoro::Task<bool> open(QUrl url) override;
+
+private:
+    QCoro::Task<void> browse(QUrl url);
+    QNetworkAccessManager m_network;
+};
+
+} // namespace orvane::test

@@ -1,0 +1,198 @@
+// The agent's MCP client and sign-in against a real MCP server and authorization server
+// (tests/peers/mcp): these fail, never skip, when Node or the peer's packages are missing.
+
+#include "tests/agent/oauth/OAuthFixture.h"
+#include "tests/agent/oauth/RealMcpPeerFixture.h"
+
+#include "agent/mcp/OrvaneMCPClient.h"
+#include "agent/oauth/MCPOAuthClient.h"
+
+#include <gtest/gtest.h>
+#include <QJsonArray>
+
+namespace orvane::ORVANE_TEST_FILE {
+
+using namespace std::chrono_literals;
+using test::await;
+
+// The agent as the application builds it, over the real peer; only the browser is a stand-in.
+struct PeerAgent {
+    test::RealMcpPeer& peer;
+    std::shared_ptr<InMemoryAgentCredentialStorage> storage =
+        std::make_shared<InMemoryAgentCredentialStorage>();
+    std::shared_ptr<NWLoopbackListener> listener = std::make_shared<NWLoopbackListener>(AgentClock::live());
+    std::shared_ptr<test::StandInBrowser> browser = std::make_shared<test::StandInBrowser>();
+    QNetworkAccessManager network;
+    std::shared_ptr<MCPOAuthClient> oauth = std::make_shared<MCPOAuthClient>(
+        peer.environment(), storage, listener, browser, &network, ClientInfo::current(), AgentClock::live());
+    std::shared_ptr<OrvaneMCPClient> mcp =
+        OrvaneMCPClient::create(peer.environment(), ClientInfo::current(), oauth, &network);
+
+    explicit PeerAgent(test::RealMcpPeer& peer)
+        : peer(peer) {}
+
+    MCPAgentCredentials connect() {
+        MCPAgentCredentials connected = await(oauth->authorize());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return browser->finished > 0; }, 5000));
+        return connected;
+    }
+};
+
+#define REQUIRE_PEER(peer) ASSERT_TRUE((peer).failure().isEmpty()) << (peer).failure().toStdString()
+
+TEST(RealMcpPeerSignIn, DiscoversRegistersAndConnectsThroughTheBrowser) {
+    test::RealMcpPeer peer;
+    REQUIRE_PEER(peer);
+    PeerAgent agent(peer);
+    const MCPAgentCredentials connected = agent.connect();
+
+    ASSERT_TRUE(connected.endpoints && connected.registration && connected.tokens);
+    EXPECT_EQ(connected.endpoints->resource, peer.base().toString() + "/mcp");
+    EXPECT_EQ(connected.endpoints->token, peer.base().resolved(QUrl("/token")));
+    EXPECT_EQ(connected.endpoints->registration, peer.base().resolved(QUrl("/reg")));
+    EXPECT_FALSE(connected.registration->clientId.isEmpty());
+    EXPECT_TRUE(connected.tokens->refreshToken.has_value());
+    EXPECT_EQ(agent.storage->item("real-peer"), connected);
+    EXPECT_EQ(peer.control("/peer/state").value("registrations").toInt(), 1);
+
+    // The browser went through the consent pages and ended on the listener's page.
+    EXPECT_EQ(agent.browser->lastStatus, 200);
+    EXPECT_TRUE(agent.browser->lastPage.contains("connected"));
+    EXPECT_TRUE(agent.browser->visited.last().toString().startsWith("http://127.0.0.1:4931"));
+    const QUrlQuery consent(agent.browser->opened.first());
+    EXPECT_EQ(consent.queryItemValue("resource", QUrl::FullyDecoded), peer.base().toString() + "/mcp");
+    EXPECT_EQ(consent.queryItemValue("code_challenge_method"), "S256");
+
+    const MCPInitializeResult initialized = await(agent.mcp->initialize());
+    EXPECT_EQ(initialized.protocolVersion, "2025-11-25");
+    ASSERT_TRUE(initialized.serverInfo.has_value());
+    EXPECT_EQ(initialized.serverInfo->name, QString("orvane-peer"));
+    EXPECT_TRUE(initialized.supportsEvents());
+
+    // Three tools a page: the listing follows the cursor through both pages.
+    const QList<MCPToolInfo> tools = await(agent.mcp->listTools());
+    QStringList names;
+    for (const MCPToolInfo& tool : tools)
+        names.append(tool.name);
+    EXPECT_EQ(names, (QStringList{"list_inquiry_conversations", "read_inquiry_conversation",
+                                  "send_inquiry_message", "close_inquiry_conversation",
+                                  "list_discovery_requests", "reply_discovery_request"}));
+
+    const MCPCallToolResult read = await(agent.mcp->invokeTool(
+        "read_inquiry_conversation", JSONValue::makeObject({{"conversationId", "c-1"}})));
+    ASSERT_TRUE(read.structuredContent.has_value());
+    EXPECT_EQ(read.structuredContent->value("id"), JSONValue("c-1"));
+    // The tool's own refusal comes back as a result marked as an error, with the tool's text.
+    const MCPCallToolResult refused = await(agent.mcp->invokeTool(
+        "read_inquiry_conversation", JSONValue::makeObject({{"conversationId", "zz"}})));
+    EXPECT_EQ(refused.isError, true);
+    const std::optional<MCPToolFailure> failure = checkToolResult("read_inquiry_conversation", refused);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->message, "No conversation zz.");
+}
+
+TEST(RealMcpPeerSignIn, ARefusedConsentEndsInDenied) {
+    test::RealMcpPeer peer;
+    REQUIRE_PEER(peer);
+    peer.control("/peer/deny",
+                 QJsonObject{{"error", "access_denied"}, {"description", "The person said no."}});
+    PeerAgent agent(peer);
+    const auto error = test::awaitError<MCPOAuthError>(agent.oauth->authorize());
+    EXPECT_EQ(error, MCPOAuthError::authorizationDenied("access_denied", QString("The person said no.")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return agent.browser->finished > 0; }, 5000));
+    EXPECT_TRUE(agent.browser->lastPage.contains("Not connected"));
+}
+
+TEST(RealMcpPeerEvents, ListSubscribeAndPollAsJsonAndAsEventStream) {
+    test::RealMcpPeer peer;
+    REQUIRE_PEER(peer);
+    PeerAgent agent(peer);
+    agent.connect();
+    for (const QString& mode : {QString("json"), QString("sse")}) {
+        SCOPED_TRACE(mode.toStdString());
+        peer.control("/peer/mode", QJsonObject{{"answers", mode}});
+        const MCPEventsList events = await(agent.mcp->listEvents());
+        ASSERT_EQ(events.events.size(), 2);
+        EXPECT_EQ(events.events.first().name, "agent_inbox.message_received");
+        EXPECT_EQ(events.workspace, (AgentWorkspace{"ws-peer", QString("Peer Flooring")}));
+
+        const MCPSubscription subscription = await(agent.mcp->subscribe(
+            MCPSubscribeRequest{"agent_inbox.message_received", MCPEventArguments{"profile-1", std::nullopt},
+                                MCPEventDelivery::poll(), std::nullopt, std::nullopt}));
+        EXPECT_FALSE(subscription.id.isEmpty());
+
+        // A poll held open by the server, and a listing sent after it that is answered first.
+        auto held = agent.mcp->poll(QStringList{subscription.id}, 1500, 50, std::nullopt);
+        const QList<MCPToolInfo> tools = await(agent.mcp->listTools());
+        EXPECT_EQ(tools.size(), 6);
+        peer.control(
+            "/peer/events",
+            QJsonObject{{"events", QJsonArray{QJsonObject{{"eventId", "e-" + mode},
+                                                          {"name", "agent_inbox.message_received"},
+                                                          {"subscriptionId", subscription.id},
+                                                          {"data", QJsonObject{{"conversationId", "c-1"},
+                                                                               {"profileId", "profile-1"},
+                                                                               {"sequence", 2}}}}}}});
+        const MCPPollResult polled = await(std::move(held));
+        ASSERT_EQ(polled.events.size(), 1);
+        EXPECT_EQ(polled.events.first().eventId, "e-" + mode);
+        EXPECT_EQ(polled.events.first().data.sequence, 2);
+
+        const MCPPollResult acknowledged =
+            await(agent.mcp->poll(QStringList{subscription.id}, 0, 50, QStringList{"e-" + mode}));
+        EXPECT_EQ(acknowledged.acknowledged, 1);
+        EXPECT_TRUE(acknowledged.events.isEmpty());
+    }
+}
+
+TEST(RealMcpPeerTokens, RotationAndAReusedRefreshTokenEndInReconnect) {
+    test::RealMcpPeer peer;
+    REQUIRE_PEER(peer);
+    PeerAgent agent(peer);
+    const MCPAgentCredentials first = agent.connect();
+    await(agent.mcp->initialize());
+
+    // The server refused the current token: the refresh rotates both tokens.
+    const QString refreshed = await(agent.oauth->refreshAccessToken(first.tokens->accessToken));
+    const MCPAgentCredentials rotated = *agent.storage->item("real-peer");
+    EXPECT_NE(refreshed, first.tokens->accessToken);
+    EXPECT_EQ(rotated.tokens->accessToken, refreshed);
+    EXPECT_NE(rotated.tokens->refreshToken, first.tokens->refreshToken);
+    EXPECT_EQ(await(agent.mcp->listTools()).size(), 6);
+
+    // A copy of the agent that still holds the spent refresh token is refused, and the
+    // server takes that reuse as a stolen token: it ends the whole grant.
+    auto stale = std::make_shared<InMemoryAgentCredentialStorage>();
+    await(stale->save(first, "real-peer"));
+    PeerAgent copy(peer);
+    copy.storage = stale;
+    copy.oauth = std::make_shared<MCPOAuthClient>(peer.environment(), stale, copy.listener, copy.browser,
+                                                  &copy.network, ClientInfo::current(), AgentClock::live());
+    EXPECT_EQ(test::awaitError<MCPOAuthError>(copy.oauth->refreshTokens()),
+              MCPOAuthError::reconsentRequired());
+    EXPECT_FALSE(stale->item("real-peer")->tokens.has_value());
+
+    const auto ended = test::awaitError<MCPClientError>(agent.mcp->listTools());
+    EXPECT_EQ(ended, MCPClientError::reconsentRequired());
+    EXPECT_FALSE(agent.storage->item("real-peer")->tokens.has_value());
+    EXPECT_TRUE(agent.storage->item("real-peer")->registration.has_value());
+}
+
+TEST(RealMcpPeerTokens, ARevokedGrantEndsInReconnect) {
+    test::RealMcpPeer peer;
+    REQUIRE_PEER(peer);
+    PeerAgent agent(peer);
+    const MCPAgentCredentials connected = agent.connect();
+    await(agent.mcp->initialize());
+    EXPECT_EQ(peer.postForm("/token/revocation", {{"token", *connected.tokens->refreshToken},
+                                                  {"token_type_hint", "refresh_token"},
+                                                  {"client_id", connected.registration->clientId}}),
+              200);
+    const auto ended = test::awaitError<MCPClientError>(
+        agent.mcp->invokeTool("list_inquiry_conversations", JSONValue::makeObject({})));
+    EXPECT_EQ(ended, MCPClientError::reconsentRequired());
+    EXPECT_EQ(ended.message(), MCPClientError::reconsentRequired().message());
+    EXPECT_GE(peer.control("/peer/state").value("unauthorized").toInt(), 1);
+}
+
+} // namespace orvane::ORVANE_TEST_FILE

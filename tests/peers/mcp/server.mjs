@@ -1,0 +1,342 @@
+// A real MCP server with its own OAuth authorization server, for the agent's peer tests.
+//
+// MCP: the official TypeScript SDK's Streamable HTTP transport (stateless: the agent keeps no
+// session id), behind the SDK's bearer check, with the RFC 9728 protected-resource and RFC 8414
+// authorization-server documents served by the SDK's metadata router.
+// OAuth: oidc-provider with dynamic registration, PKCE (S256), resource indicators, refresh-token
+// rotation with reuse detection and revocation. The person's login and consent are answered at
+// once, so a test's stand-in browser only follows redirects and keeps cookies.
+// The events methods and the inbox tools are this peer's own handlers.
+//
+// Prints the line PEER {"base": "http://127.0.0.1:<port>"} once it listens.
+// Test controls (plain JSON, no auth; the peer listens on 127.0.0.1 only):
+//   POST /peer/mode    {"answers": "json" | "sse"}   how MCP answers are written
+//   POST /peer/events  {"events": [ ... ]}            events to hand out on the next polls
+//   POST /peer/deny    {"error": "...", "description": "..."}  the next consent is refused
+//   GET  /peer/state                                  counters of what the peer saw
+
+import http from 'node:http';
+import express from 'express';
+import Provider, { errors } from 'oidc-provider';
+import * as z from 'zod/v4';
+import { Server } from '@modelcontextprotocol/sdk/server/index.js';
+import { StreamableHTTPServerTransport } from '@modelcontextprotocol/sdk/server/streamableHttp.js';
+import { requireBearerAuth } from '@modelcontextprotocol/sdk/server/auth/middleware/bearerAuth.js';
+import { mcpAuthMetadataRouter, getOAuthProtectedResourceMetadataUrl } from '@modelcontextprotocol/sdk/server/auth/router.js';
+import { InvalidTokenError } from '@modelcontextprotocol/sdk/server/auth/errors.js';
+import { ListToolsRequestSchema, CallToolRequestSchema } from '@modelcontextprotocol/sdk/types.js';
+
+const RESOURCE_SCOPES = [
+  'issues:read', 'issues:write', 'projects:read', 'projects:write', 'initiatives:read',
+  'initiatives:write', 'cycles:read', 'cycles:write', 'search:read', 'companies:read',
+  'companies:write', 'contacts:read', 'contacts:write', 'deals:read', 'deals:write', 'notes:read',
+  'notes:write', 'memory:read', 'memory:write', 'invoices:read', 'invoices:write',
+];
+const TOOLS_PAGE_SIZE = 3;
+const WORKSPACE = { id: 'ws-peer', name: 'Peer Flooring' };
+
+const portArgument = process.argv.indexOf('--port');
+const requestedPort = portArgument > 0 ? Number(process.argv[portArgument + 1]) : 0;
+
+const state = {
+  answers: 'json',
+  queuedEvents: [],
+  deny: null,
+  counters: { registrations: 0, tokenRequests: 0, mcpRequests: 0, unauthorized: 0 },
+  subscriptions: new Map(),
+  nextSubscription: 1,
+  conversations: new Map(),
+};
+
+const app = express();
+const server = http.createServer(app);
+await new Promise((resolve) => server.listen(requestedPort, '127.0.0.1', resolve));
+const base = `http://127.0.0.1:${server.address().port}`;
+const mcpUrl = `${base}/mcp`;
+
+// ---- authorization server ----------------------------------------------------------------
+
+const provider = new Provider(base, {
+  clients: [],
+  scopes: ['openid', 'offline_access', ...RESOURCE_SCOPES],
+  claims: { openid: ['sub'] },
+  cookies: { keys: ['orvane-peer-cookie-key'] },
+  features: {
+    devInteractions: { enabled: false },
+    registration: { enabled: true },
+    revocation: { enabled: true },
+    resourceIndicators: {
+      enabled: true,
+      defaultResource: () => mcpUrl,
+      useGrantedResource: () => true,
+      getResourceServerInfo: (ctx, resourceIndicator) => {
+        if (resourceIndicator !== mcpUrl)
+          throw new errors.InvalidTarget();
+        return { scope: RESOURCE_SCOPES.join(' '), audience: mcpUrl, accessTokenFormat: 'opaque', accessTokenTTL: 3600 };
+      },
+    },
+  },
+  pkce: { methods: ['S256'], required: () => true },
+  // The agent asks for offline_access without prompt=consent; every client allowed the
+  // refresh grant gets a refresh token, rotated on every use.
+  issueRefreshToken: async (ctx, client) => client.grantTypeAllowed('refresh_token'),
+  rotateRefreshToken: true,
+  interactions: { url: (ctx, interaction) => `/interaction/${interaction.uid}` },
+  findAccount: async (ctx, id) => ({ accountId: id, claims: async () => ({ sub: id }) }),
+  ttl: {
+    AccessToken: 3600, AuthorizationCode: 600, IdToken: 3600, RefreshToken: 14 * 24 * 3600,
+    Interaction: 3600, Session: 14 * 24 * 3600, Grant: 14 * 24 * 3600,
+  },
+});
+provider.proxy = false;
+provider.on('registration_create.success', () => { state.counters.registrations += 1; });
+provider.on('grant.success', () => { state.counters.tokenRequests += 1; });
+provider.on('grant.error', () => { state.counters.tokenRequests += 1; });
+
+// The person signs in and consents at once (or refuses when a test asked for it).
+app.get('/interaction/:uid', async (req, res, next) => {
+  try {
+    const details = await provider.interactionDetails(req, res);
+    if (state.deny) {
+      const { error, description } = state.deny;
+      state.deny = null;
+      return await provider.interactionFinished(req, res, { error, error_description: description }, { mergeWithLastSubmission: false });
+    }
+    if (details.prompt.name === 'login')
+      return await provider.interactionFinished(req, res, { login: { accountId: 'person-1' } }, { mergeWithLastSubmission: false });
+    const grant = details.grantId
+      ? await provider.Grant.find(details.grantId)
+      : new provider.Grant({ accountId: details.session.accountId, clientId: details.params.client_id });
+    const missing = details.prompt.details;
+    if (missing.missingOIDCScope)
+      grant.addOIDCScope(missing.missingOIDCScope.join(' '));
+    if (missing.missingOIDCClaims)
+      grant.addOIDCClaims(missing.missingOIDCClaims);
+    for (const [indicator, scopes] of Object.entries(missing.missingResourceScopes ?? {}))
+      grant.addResourceScope(indicator, scopes.join(' '));
+    const grantId = await grant.save();
+    return await provider.interactionFinished(req, res, { consent: { grantId } }, { mergeWithLastSubmission: true });
+  } catch (error) {
+    next(error);
+  }
+});
+
+// ---- test controls --------------------------------------------------------------------------
+
+app.post('/peer/mode', express.json(), (req, res) => {
+  state.answers = req.body.answers === 'sse' ? 'sse' : 'json';
+  res.json({ answers: state.answers });
+});
+app.post('/peer/events', express.json(), (req, res) => {
+  state.queuedEvents.push(...(req.body.events ?? []));
+  res.json({ queued: state.queuedEvents.length });
+});
+app.post('/peer/deny', express.json(), (req, res) => {
+  state.deny = { error: req.body.error ?? 'access_denied', description: req.body.description };
+  res.json({ ok: true });
+});
+app.get('/peer/state', (req, res) => res.json(state.counters));
+
+// ---- MCP: metadata documents, bearer check, methods -------------------------------------------
+
+// The RFC 8414 document carries the authorization server's own discovery values; they are
+// read once the server is mounted (below), and served from here on.
+let metadataRouter = null;
+app.use((req, res, next) => (metadataRouter ? metadataRouter(req, res, next) : next()));
+
+const verifier = {
+  async verifyAccessToken(token) {
+    const accessToken = await provider.AccessToken.find(token);
+    if (!accessToken || accessToken.isExpired || accessToken.aud !== mcpUrl) {
+      state.counters.unauthorized += 1;
+      throw new InvalidTokenError('The access token is not valid.');
+    }
+    return {
+      token,
+      clientId: accessToken.clientId,
+      scopes: accessToken.scope ? accessToken.scope.split(' ') : [],
+      expiresAt: accessToken.exp,
+      resource: new URL(mcpUrl),
+    };
+  },
+};
+const bearer = requireBearerAuth({ verifier, resourceMetadataUrl: getOAuthProtectedResourceMetadataUrl(new URL(mcpUrl)) });
+
+const TOOLS = [
+  tool('list_inquiry_conversations', 'Lists inquiry conversations, a page at a time.', {
+    profileId: { type: 'string' }, limit: { type: 'integer' }, offset: { type: 'integer' },
+  }),
+  tool('read_inquiry_conversation', 'Reads one inquiry conversation.', { conversationId: { type: 'string' } }, ['conversationId']),
+  tool('send_inquiry_message', 'Writes a message to a conversation.', {
+    conversationId: { type: 'string' }, clientMessageId: { type: 'string' }, message: { type: 'string' }, expectedSequence: { type: 'integer' },
+  }, ['conversationId', 'clientMessageId', 'message', 'expectedSequence']),
+  tool('close_inquiry_conversation', 'Closes a conversation.', {
+    conversationId: { type: 'string' }, clientMessageId: { type: 'string' }, expectedSequence: { type: 'integer' },
+  }, ['conversationId', 'clientMessageId', 'expectedSequence']),
+  tool('list_discovery_requests', 'Lists lead-form requests.', {
+    profileId: { type: 'string' }, slug: { type: 'string' }, limit: { type: 'integer' }, offset: { type: 'integer' },
+  }),
+  tool('reply_discovery_request', 'Answers a lead-form request.', {
+    inquiryId: { type: 'string' }, responseId: { type: 'string' }, message: { type: 'string' }, requestId: { type: 'string' }, structuredResponse: { type: 'object' },
+  }, ['inquiryId', 'responseId', 'message', 'requestId']),
+];
+
+function tool(name, description, properties, required = []) {
+  return { name, description, inputSchema: { type: 'object', properties, required } };
+}
+
+function conversation(id) {
+  if (!state.conversations.has(id)) {
+    state.conversations.set(id, {
+      id, profileId: 'profile-1', profileName: 'Floors', requestId: `request-${id}`, state: 'open', sequence: 1,
+      contractHash: 'hash-1', requiresHumanApproval: false,
+      messages: [{ id: `${id}-m1`, clientMessageId: '', sequence: 1, senderRole: 'buyer', state: 'visible', message: 'How much for 40 m² of oak?', createdAt: '2026-01-05T10:00:00.000Z' }],
+      submission: { id: `submission-${id}`, answers: {} },
+      replayCursor: '',
+    });
+  }
+  return state.conversations.get(id);
+}
+
+function result(value) {
+  return { content: [{ type: 'text', text: JSON.stringify(value) }], structuredContent: value };
+}
+
+function refusal(text) {
+  return { content: [{ type: 'text', text }], isError: true };
+}
+
+async function callTool(name, args) {
+  switch (name) {
+  case 'list_inquiry_conversations': {
+    const ids = ['c-1', 'c-2', 'c-3'];
+    const offset = args.offset ?? 0;
+    const limit = args.limit ?? 50;
+    const page = ids.slice(offset, offset + limit).map(conversation);
+    return result({ conversations: page, limit, offset, hasMore: offset + limit < ids.length });
+  }
+  case 'read_inquiry_conversation':
+    if (!String(args.conversationId ?? '').startsWith('c-'))
+      return refusal(`No conversation ${args.conversationId}.`);
+    return result(conversation(args.conversationId));
+  case 'send_inquiry_message': {
+    const current = conversation(args.conversationId);
+    if (args.expectedSequence !== current.sequence)
+      return refusal(`The conversation moved on to sequence ${current.sequence}.`);
+    current.sequence += 1;
+    current.messages.push({ id: `${current.id}-m${current.sequence}`, clientMessageId: args.clientMessageId, sequence: current.sequence, senderRole: 'business', state: 'visible', message: args.message, createdAt: new Date().toISOString() });
+    return result(current);
+  }
+  case 'close_inquiry_conversation': {
+    const current = conversation(args.conversationId);
+    current.state = 'closed';
+    current.sequence += 1;
+    return result(current);
+  }
+  case 'list_discovery_requests':
+    return result({ requests: [], limit: args.limit ?? 50, offset: args.offset ?? 0, hasMore: false });
+  case 'reply_discovery_request':
+    return result({ inquiryId: args.inquiryId, responseId: args.responseId, accepted: true });
+  default:
+    return refusal(`Unknown tool ${name}.`);
+  }
+}
+
+const EventArguments = z.object({ profileId: z.string(), conversationId: z.string().optional() });
+const Delivery = z.object({ mode: z.string() });
+const EventsListRequest = z.object({ method: z.literal('events/list'), params: z.optional(z.object({}).passthrough()) });
+const SubscribeRequest = z.object({
+  method: z.literal('events/subscribe'),
+  params: z.object({ name: z.string(), arguments: EventArguments, delivery: Delivery, cursor: z.string().optional(), ttlMs: z.number().optional() }),
+});
+const PollRequest = z.object({
+  method: z.literal('events/poll'),
+  params: z.object({ subscriptionIds: z.array(z.string()).optional(), waitMs: z.number(), limit: z.number(), ack: z.array(z.string()).optional() }),
+});
+const UnsubscribeRequest = z.object({
+  method: z.literal('events/unsubscribe'),
+  params: z.object({ name: z.string(), arguments: EventArguments, delivery: Delivery }),
+});
+
+const EVENT_NAMES = ['agent_inbox.message_received', 'agent_inbox.conversation_closed'];
+const refreshBefore = () => new Date(Date.now() + 10 * 60 * 1000).toISOString();
+
+function buildServer() {
+  const mcp = new Server({ name: 'orvane-peer', version: '1.0.0' }, { capabilities: { tools: { listChanged: false }, events: {} } });
+  mcp.setRequestHandler(ListToolsRequestSchema, async (request) => {
+    const start = request.params?.cursor ? Number(request.params.cursor) : 0;
+    const tools = TOOLS.slice(start, start + TOOLS_PAGE_SIZE);
+    const next = start + TOOLS_PAGE_SIZE;
+    return next < TOOLS.length ? { tools, nextCursor: String(next) } : { tools };
+  });
+  mcp.setRequestHandler(CallToolRequestSchema, async (request) => callTool(request.params.name, request.params.arguments ?? {}));
+  mcp.setRequestHandler(EventsListRequest, async () => ({
+    events: EVENT_NAMES.map((name) => ({
+      name, description: `Inbox event ${name}.`, delivery: ['poll'],
+      inputSchema: { type: 'object', properties: { profileId: { type: 'string' } }, required: ['profileId'] },
+    })),
+    workspace: WORKSPACE,
+  }));
+  mcp.setRequestHandler(SubscribeRequest, async (request) => {
+    const id = `sub-${state.nextSubscription++}`;
+    const { name, arguments: scope } = request.params;
+    state.subscriptions.set(id, { id, name, profileId: scope.profileId });
+    return { id, connectionId: 'connection-1', refreshBefore: refreshBefore(), cursor: request.params.cursor ?? 'cursor-0', truncated: false, delivery: { mode: 'poll' }, workspace: WORKSPACE };
+  });
+  mcp.setRequestHandler(PollRequest, async (request) => {
+    const { subscriptionIds, waitMs, limit, ack } = request.params;
+    const acknowledged = new Set(ack ?? []);
+    const before = state.queuedEvents.length;
+    state.queuedEvents = state.queuedEvents.filter((event) => !acknowledged.has(event.eventId));
+    const deadline = Date.now() + Math.min(waitMs, 2000);
+    while (state.queuedEvents.length === 0 && Date.now() < deadline)
+      await new Promise((resolve) => setTimeout(resolve, 25));
+    const wanted = subscriptionIds ? new Set(subscriptionIds) : null;
+    const events = state.queuedEvents.filter((event) => !wanted || !event.subscriptionId || wanted.has(event.subscriptionId)).slice(0, limit);
+    return {
+      events,
+      cursor: events.length ? events[events.length - 1].cursor ?? `cursor-${events.length}` : 'cursor-0',
+      refreshBefore: refreshBefore(),
+      acknowledged: before - state.queuedEvents.length,
+      subscriptions: [...state.subscriptions.values()].filter((s) => !wanted || wanted.has(s.id)).map((s) => ({ id: s.id, name: s.name, profileId: s.profileId, active: true })),
+    };
+  });
+  mcp.setRequestHandler(UnsubscribeRequest, async (request) => {
+    for (const [id, subscription] of state.subscriptions) {
+      if (subscription.name === request.params.name && subscription.profileId === request.params.arguments.profileId)
+        state.subscriptions.delete(id);
+    }
+    return {};
+  });
+  return mcp;
+}
+
+app.post('/mcp', bearer, express.json({ limit: '4mb' }), async (req, res, next) => {
+  state.counters.mcpRequests += 1;
+  try {
+    const mcp = buildServer();
+    const transport = new StreamableHTTPServerTransport({ sessionIdGenerator: undefined, enableJsonResponse: state.answers === 'json' });
+    res.on('close', () => {
+      transport.close();
+      mcp.close();
+    });
+    await mcp.connect(transport);
+    await transport.handleRequest(req, res, req.body);
+  } catch (error) {
+    next(error);
+  }
+});
+
+// Everything else is the authorization server's.
+app.use(provider.callback());
+const oauthMetadata = await (await fetch(`${base}/.well-known/openid-configuration`)).json();
+metadataRouter = mcpAuthMetadataRouter({
+  oauthMetadata,
+  resourceServerUrl: new URL(mcpUrl),
+  scopesSupported: RESOURCE_SCOPES,
+  resourceName: 'Orvane peer',
+});
+
+process.stdout.write(`PEER ${JSON.stringify({ base })}\n`);
+for (const signal of ['SIGINT', 'SIGTERM'])
+  process.on(signal, () => server.close(() => process.exit(0)));
