@@ -832,12 +832,8 @@ QCoro::Task<std::shared_ptr<ConversationHandle>> AssistantSession::openHandle(To
     setState(AssistantSessionState::starting);
     const std::optional<AssistantWorkspaceContext> facts = workspace ? workspace() : std::nullopt;
 
-<<<<<<< HEAD
-    // No co_await inside a conditional expression: g++ 12 destroys the frame's locals twice.
-=======
     // Awaited in a statement of its own: g++ 12 miscompiles a co_await inside a conditional
     // expression (the capabilities were read after they were freed).
->>>>>>> main
     AssistantToolCapabilities capabilities = AssistantToolCapabilities::baseline();
     if (m_toolSource.usesWorkspaceSnapshot)
         capabilities = co_await resolveToolCapabilities(facts, m_dispatcher);
