@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
     if (launch.exitAfterFirstPaint)
         firstPaint.exitAfterUsablePaint();
     orvane::AppCommands commands(&app);
+    commands.quit = [&delegate] { delegate.requestQuit(); };
     commands.populate(window.menuBar());
     window.show();
     app.openMainWindow = [&window] {
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
                      [&window, &app](const QStringList& received) {
                          // An action brings the window up itself when it is hidden.
                          openLinks(app.services(), orvane::AppIntents::perform(received));
-                         window.show(); // closing the window leaves the application running
+                         window.show();
                          window.raise();
                          window.activateWindow();
                      });

@@ -1,13 +1,17 @@
 // Shows every shared view with the preview samples, in the light and the dark appearance,
 // and writes one picture per screen into the folder given on the command line.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTextStream>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "design/fields/CrmFields.h"
@@ -19,11 +23,13 @@
 #include "design/page/PageTable.h"
 #include "design/page/PageViewPicker.h"
 #include "design/preview/PreviewSamples.h"
+#include "design/theme/FocusRing.h"
 #include "design/theme/OrvaneAppearance.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/views/Chips.h"
 #include "design/views/Glyphs.h"
 #include "design/views/IssueRowView.h"
+#include "design/views/PullDownButton.h"
 #include "design/views/ReentryViews.h"
 #include "design/views/StateViews.h"
 #include "design/views/TokenLabel.h"
@@ -247,6 +253,80 @@ QWidget* statesScreen() {
     return screen;
 }
 
+// Every control kind of the design system in each of its states, one row a kind: plain,
+// checked, selected, focused (the keyboard's focus ring) and disabled.
+QWidget* controlsScreen() {
+    auto* screen = new QWidget;
+    fillWithToken(screen, [] { return OrvaneColor::windowBackground(); });
+    auto* grid = new QGridLayout(screen);
+    grid->setContentsMargins(28, 20, 28, 20);
+    grid->setHorizontalSpacing(20);
+    grid->setVerticalSpacing(14);
+    const QStringList states{u"Plain"_s, u"Checked"_s, u"Selected"_s, u"Focused"_s, u"Disabled"_s};
+    for (int c = 0; c < states.size(); ++c) {
+        grid->addWidget(caption(states[c]), 0, c + 1);
+    }
+    enum State { plain, checked, selected, focused, disabled };
+    const auto setUp = [](QWidget* control, int state) {
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            if (state == checked || state == selected) {
+                button->setCheckable(true);
+                button->setChecked(true);
+            }
+        }
+        if (state == disabled)
+            control->setEnabled(false);
+        if (state == focused)
+            FocusRing::drawOn(control);
+        return control;
+    };
+    const QList<std::pair<QString, std::function<QWidget*(int)>>> kinds = {
+        {u"Button"_s, [](int) { return new QPushButton(u"Check again"_s); }},
+        {u"Primary button"_s,
+         [](int) {
+             auto* button = new QPushButton(u"Move to Todo"_s);
+             button->setProperty("prominent", true);
+             return button;
+         }},
+        {u"Tool button"_s,
+         [](int) {
+             auto* button = new QToolButton;
+             button->setText(u"Table"_s);
+             return button;
+         }},
+        {u"Segment"_s,
+         [](int state) {
+             auto* picker = new PageViewPicker({{0, u"Table"_s}, {1, u"Grid"_s}},
+                                               state == selected || state == checked ? 0 : -1);
+             return picker;
+         }},
+        {u"Check box"_s, [](int) { return new QCheckBox(u"Create more"_s); }},
+        {u"Radio button"_s, [](int) { return new QRadioButton(u"Light"_s); }},
+        {u"Text field"_s,
+         [](int state) {
+             auto* field = new QLineEdit;
+             field->setPlaceholderText(u"Find issues"_s);
+             if (state == selected || state == checked) {
+                 field->setText(u"kitchen"_s);
+                 field->selectAll();
+             }
+             return field;
+         }},
+        {u"Menu button"_s, [](int) { return new PullDownButton(u"All priorities"_s); }},
+    };
+    for (int r = 0; r < kinds.size(); ++r) {
+        grid->addWidget(caption(kinds[r].first), r + 1, 0);
+        for (int c = 0; c < states.size(); ++c) {
+            QWidget* control = setUp(kinds[r].second(c), c);
+            grid->addWidget(control, r + 1, c + 1, Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    }
+    grid->setColumnStretch(states.size() + 1, 1);
+    grid->setRowStretch(kinds.size() + 1, 1);
+    screen->resize(900, 460);
+    return screen;
+}
+
 QWidget* sheetScreen() {
     auto* content = new QWidget;
     auto* form = new QVBoxLayout(content);
@@ -293,10 +373,8 @@ int main(int argc, char** argv) {
     for (auto theme : {OrvaneTheme::light, OrvaneTheme::dark}) {
         OrvaneAppearance::instance().setTheme(theme);
         const QList<std::pair<QString, QWidget*>> screens = {
-            {u"page"_s, issuesPage(&issues)},
-            {u"views"_s, viewsScreen()},
-            {u"states"_s, statesScreen()},
-            {u"sheet"_s, sheetScreen()},
+            {u"page"_s, issuesPage(&issues)},  {u"views"_s, viewsScreen()}, {u"states"_s, statesScreen()},
+            {u"controls"_s, controlsScreen()}, {u"sheet"_s, sheetScreen()},
         };
         for (const auto& [name, widget] : screens) {
             widget->show();

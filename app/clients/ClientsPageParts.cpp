@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "app/shell/AppModel.h"
+#include "design/helpers/ExternalLink.h"
 #include "design/page/LoadStateView.h"
 #include "design/page/PageTable.h"
 #include "design/page/SectionLoading.h"
@@ -18,6 +19,8 @@
 #include "kit/app/WebHandoff.h"
 #include "kit/stores/ClientsStore.h"
 #include "kit/workspace/RelativeDate.h"
+
+#include <QApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -36,7 +39,7 @@ void handOn(AppModel* app, const QUrl& url) {
     if (app && app->openExternalURL)
         app->openExternalURL(url);
     else
-        QDesktopServices::openUrl(url);
+        ExternalLink::open(url, QApplication::activeWindow());
 }
 
 } // namespace

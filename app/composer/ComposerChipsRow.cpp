@@ -1,5 +1,7 @@
 #include "app/composer/ComposerChipsRow.h"
 
+#include <numeric>
+
 #include "design/views/Chips.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/composer/ComposerModel.h"
@@ -178,14 +180,32 @@ void ComposerChipsRow::place() {
     const int columns = std::max(1, (width + spacing) / (minimumColumnWidth + spacing));
     const int cellWidth = (width - (columns - 1) * spacing) / columns;
     const int chipHeight = m_chips.first().second->sizeHint().height();
+    // Columns as wide as their widest chip, sharing what is left; equal cells only when the
+    // chips do not fit that way, so no chip is cut while the row has room.
+    QList<int> columnWidths(columns, 0);
+    for (qsizetype i = 0; i < m_chips.size(); ++i)
+        columnWidths[int(i % columns)] =
+            std::max(columnWidths[int(i % columns)], m_chips.at(i).second->sizeHint().width());
+    const int natural =
+        std::accumulate(columnWidths.cbegin(), columnWidths.cend(), 0) + (columns - 1) * spacing;
+    if (natural <= width) {
+        const int extra = (width - natural) / columns;
+        for (int& column : columnWidths)
+            column += extra;
+    } else {
+        columnWidths.fill(cellWidth);
+    }
+    QList<int> lefts(columns, 0);
+    for (int c = 1; c < columns; ++c)
+        lefts[c] = lefts[c - 1] + columnWidths[c - 1] + spacing;
     for (qsizetype i = 0; i < m_chips.size(); ++i) {
         PropertyChipView* view = m_chips.at(i).second;
         const int column = int(i % columns);
         const int line = int(i / columns);
         // Chips keep their own width: they never stretch to the cell.
         const QSize hint = view->sizeHint();
-        view->setGeometry(column * (cellWidth + spacing), line * (chipHeight + spacing),
-                          std::min(hint.width(), cellWidth), chipHeight);
+        view->setGeometry(lefts[column], line * (chipHeight + spacing),
+                          std::min(hint.width(), columnWidths[column]), chipHeight);
     }
     if (columns != m_columns) {
         m_columns = columns;

@@ -1,5 +1,6 @@
 #include "app/dictation/DictationPanel.h"
 
+#include "app/dictation/RecordingOrb.h"
 #include "design/page/PageChrome.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
@@ -148,32 +149,44 @@ QPushButton* DictationPanel::cancelButton() const {
 
 QWidget* DictationPanel::buildMessageScreen(QLabel*& symbol, QLabel*& title, QLabel*& message,
                                             QPushButton*& cancel, QPushButton*& primary) {
+    // A sized panel in the middle of the dimmed window, holding the whole message.
     auto* screen = new QWidget(this);
-    auto* column = new QVBoxLayout(screen);
-    column->setContentsMargins(32, 32, 32, 32);
+    auto* outer = new QVBoxLayout(screen);
+    outer->setContentsMargins(32, 32, 32, 32);
+    outer->addStretch(1);
+    auto* card = new QWidget(screen);
+    card->setObjectName(QStringLiteral("DictationMessage"));
+    card->setFixedWidth(messageWidth);
+    card->setAttribute(Qt::WA_StyledBackground, true);
+    card->setProperty("panel", true);
+    outer->addWidget(card, 0, Qt::AlignHCenter);
+    outer->addStretch(1);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(24, 24, 24, 20);
     column->setSpacing(12);
-    column->addStretch(1);
-    symbol = new QLabel(screen);
+    symbol = new QLabel(card);
     symbol->setAlignment(Qt::AlignCenter);
     column->addWidget(symbol);
-    title = label(OrvaneFont::title(), OrvaneColor::textPrimary, screen);
+    title = label(OrvaneFont::title(), OrvaneColor::textPrimary, card);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    message = label(OrvaneFont::body(), OrvaneColor::textSecondary, screen);
-    message->setAlignment(Qt::AlignCenter);
-    message->setMaximumWidth(360);
-    column->addWidget(message, 0, Qt::AlignHCenter);
+    // No alignment in the layout: the label takes the card's width and the height its wrapped
+    // lines need.
+    message = label(OrvaneFont::body(), OrvaneColor::textSecondary, card);
+    message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    column->addWidget(message);
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     row->addStretch(1);
-    cancel = new QPushButton(tr("Cancel"), screen);
-    primary = new QPushButton(screen);
+    cancel = new QPushButton(tr("Cancel"), card);
+    primary = new QPushButton(card);
     primary->setDefault(true);
+    primary->setProperty("prominent", true);
     row->addWidget(cancel);
     row->addWidget(primary);
     row->addStretch(1);
+    column->addSpacing(4);
     column->addLayout(row);
-    column->addStretch(1);
     return screen;
 }
 
@@ -217,11 +230,7 @@ QWidget* DictationPanel::buildCaptureScreen() {
         tiers->addWidget(w);
     column->addWidget(transcript, 0, Qt::AlignHCenter);
 
-    m_orb = new QLabel(screen);
-    m_orb->setFixedSize(118, 118);
-    m_orb->setAlignment(Qt::AlignCenter);
-    m_orb->setPixmap(OrvaneSymbols::pixmap(QStringLiteral("waveform"), 28, OrvaneColor::textPrimary()));
-    m_orb->setAccessibleName(QString());
+    m_orb = new RecordingOrb(screen);
     column->addWidget(m_orb, 0, Qt::AlignHCenter);
 
     auto* row = new QHBoxLayout;
@@ -287,13 +296,18 @@ void DictationPanel::render() {
         m_autoStopped->setVisible(capture.autoStopped);
         m_error->setText(capture.error.value_or(QString()));
         m_error->setVisible(capture.error.has_value());
-        m_orb->setEnabled(capture.status == SpeechStatus::recording);
+        m_orb->setActive(capture.status == SpeechStatus::recording);
         const bool failed = capture.status == SpeechStatus::error;
         m_stop->setText(failed ? tr("Try again") : stopTitle(stage, mode));
         m_stop->setEnabled(failed || stage != DictationModel::Stage::finishing);
         m_screens->setCurrentWidget(m_captureScreen);
         break;
     }
+    }
+    // A message panel is as tall as its wrapped text needs at its width, never cut.
+    if (QWidget* screen = m_screens->currentWidget(); screen != m_captureScreen) {
+        if (auto* card = screen->findChild<QWidget*>(QStringLiteral("DictationMessage")))
+            card->setFixedHeight(card->layout()->totalHeightForWidth(messageWidth));
     }
     if (isHidden()) {
         setGeometry(parentWidget()->rect());

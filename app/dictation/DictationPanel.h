@@ -12,6 +12,8 @@ class QStackedLayout;
 
 namespace orvane {
 
+class RecordingOrb;
+
 // What the person sees while a dictation is open: a near-opaque layer over the view that carries
 // the dictation's host, with the one-time explainer, the refusal screen, or the live capture with
 // the growing transcript and the stop button. Holds no dictation state of its own.
@@ -22,6 +24,10 @@ public:
     // away while the dictation is open on its host, the dictation is cancelled.
     DictationPanel(DictationModel* model, DictationHost host, QWidget* carrier);
     ~DictationPanel() override;
+
+    // The width of the panel that carries the explainer's and the refusal's message.
+    static constexpr int messageWidth = 440;
+    RecordingOrb* orb() const { return m_orb; }
 
     // The panel over `carrier` for `host`, made on first use.
     static DictationPanel* over(DictationModel* model, DictationHost host, QWidget* carrier);
@@ -66,7 +72,7 @@ private:
     QProgressBar* m_progress = nullptr;
     QLabel* m_autoStopped = nullptr;
     QLabel* m_error = nullptr;
-    QLabel* m_orb = nullptr;
+    RecordingOrb* m_orb = nullptr;
     QPushButton* m_captureCancel = nullptr;
     QPushButton* m_stop = nullptr;
 };

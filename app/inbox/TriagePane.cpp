@@ -15,6 +15,7 @@
 #include "design/page/LoadStateView.h"
 #include "design/page/PageChrome.h"
 #include "design/page/PageViewPicker.h"
+#include "design/page/WrapLayout.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -437,7 +438,7 @@ QWidget* TriagePane::buildCapture(const Snapshot& snapshot) {
     }
 
     m_openIssueButton = new QPushButton(QStringLiteral("Open the full issue"), column);
-    m_openIssueButton->setProperty("plain", true);
+    m_openIssueButton->setProperty("link", true);
     m_openIssueButton->setCursor(Qt::PointingHandCursor);
     connect(m_openIssueButton, &QPushButton::clicked, this, [this] {
         if (m_router)
@@ -455,24 +456,30 @@ QWidget* TriagePane::buildCapture(const Snapshot& snapshot) {
 
 QWidget* TriagePane::buildActionBar(const Snapshot& snapshot) {
     auto* bar = new QWidget;
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(28, 12, 28, 12);
-    row->setSpacing(8);
+    bar->setObjectName(QStringLiteral("TriageActions"));
+    auto* outer = new QHBoxLayout(bar);
+    outer->setContentsMargins(28, 12, 28, 12);
+    outer->setSpacing(16);
+    // The decisions wrap onto a second line when the pane is too narrow for one.
+    auto* decisions = new QWidget(bar);
+    auto* row = new WrapLayout(8, decisions);
+    row->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(decisions, 1);
     const QString moveTo = QStringLiteral("Move to ");
     if (snapshot.targets.todo) {
         m_todoButton = keyButton(moveTo + snapshot.targets.todo->name, QStringLiteral("T"),
-                                 QStringLiteral("checkmark"), true, bar);
+                                 QStringLiteral("checkmark"), true, decisions);
         connect(m_todoButton, &QPushButton::clicked, this, [this] { decide(TriageTarget::todo); });
         row->addWidget(m_todoButton);
     }
     if (snapshot.targets.backlog) {
-        m_backlogButton =
-            keyButton(moveTo + snapshot.targets.backlog->name, QStringLiteral("B"), QString(), false, bar);
+        m_backlogButton = keyButton(moveTo + snapshot.targets.backlog->name, QStringLiteral("B"), QString(),
+                                    false, decisions);
         connect(m_backlogButton, &QPushButton::clicked, this, [this] { decide(TriageTarget::backlog); });
         row->addWidget(m_backlogButton);
     }
 
-    m_assignButton = new QToolButton(bar);
+    m_assignButton = new QToolButton(decisions);
     m_assignButton->setText(QStringLiteral("Assign"));
     m_assignButton->setIcon(OrvaneSymbols::icon(QStringLiteral("person"), OrvaneColor::text()));
     m_assignButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -491,9 +498,6 @@ QWidget* TriagePane::buildActionBar(const Snapshot& snapshot) {
     m_assignButton->setMenu(menu);
     row->addWidget(m_assignButton);
 
-    row->addSpacing(8);
-    row->addStretch(1);
-
     auto* hint = new QWidget(bar);
     auto* hintRow = new QHBoxLayout(hint);
     hintRow->setContentsMargins(0, 0, 0, 0);
@@ -503,13 +507,13 @@ QWidget* TriagePane::buildActionBar(const Snapshot& snapshot) {
     hintRow->addWidget(new TokenLabel(
         QStringLiteral("move"), OrvaneFont::subheadline(), [] { return OrvaneColor::textFaint(); }, hint));
     hint->setAccessibleName(QStringLiteral("J and K move between captures"));
-    row->addWidget(hint);
+    outer->addWidget(hint, 0, Qt::AlignTop);
 
     if (snapshot.targets.cancel) {
         m_cancelButton = keyButton(QStringLiteral("Cancel"), QStringLiteral("C"), QString(), false, bar);
         m_cancelButton->setProperty("destructive", true);
         connect(m_cancelButton, &QPushButton::clicked, this, [this] { decide(TriageTarget::cancel); });
-        row->addWidget(m_cancelButton);
+        outer->addWidget(m_cancelButton, 0, Qt::AlignTop);
     }
     return bar;
 }

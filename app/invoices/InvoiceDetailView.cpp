@@ -17,6 +17,7 @@
 #include "app/clients/ClientsPageParts.h"
 #include "app/invoices/InvoicesTableView.h"
 #include "app/shell/AppModel.h"
+#include "design/helpers/ExternalLink.h"
 #include "design/page/LoadStateView.h"
 #include "design/page/PageChrome.h"
 #include "design/tokens/OrvaneColor.h"
@@ -199,6 +200,7 @@ QWidget* InvoiceDetailView::buildContent(const CustomerInvoice& shown) {
         }
         row->addStretch(1);
         auto* edit = new QPushButton(u"Edit on the web"_s);
+        ExternalLink::mark(edit);
         connect(edit, &QPushButton::clicked, this, &InvoiceDetailView::editOnWeb);
         row->addWidget(edit);
         auto* download = new QPushButton(u"Download PDF"_s);

@@ -10,6 +10,7 @@
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
 #include "design/helpers/DecimalAmount.h"
+#include "design/helpers/ExternalLink.h"
 #include "design/helpers/PageHelpers.h"
 #include "design/page/LoadStateView.h"
 #include "design/page/PageChrome.h"
@@ -122,6 +123,7 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
 
     auto* newOnWeb =
         new QPushButton(OrvaneSymbols::icon(u"plus"_s, OrvaneColor::textBody(), 14), u"New on the web"_s);
+    ExternalLink::mark(newOnWeb);
     connect(newOnWeb, &QPushButton::clicked, this, [this] { openWeb(WebHandoff::WebPage::newInvoice()); });
     const InvoiceKind current = m_invoices ? m_invoices->kind() : InvoiceKind(InvoiceKind::invoice);
     m_picker =
@@ -261,7 +263,8 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
                 m_router->push(ContentSelection::of(ContentSelection::Kind::invoice, id));
         });
         menu->addAction(u"Edit on the web"_s, this,
-                        [this, id] { openWeb(WebHandoff::WebPage::invoiceEditor(id)); });
+                        [this, id] { openWeb(WebHandoff::WebPage::invoiceEditor(id)); })
+            ->setIcon(ExternalLink::icon());
     });
 
     if (m_invoices) {

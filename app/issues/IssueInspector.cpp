@@ -457,11 +457,18 @@ void IssueInspector::syncProperties() {
              OrvaneColor::textBody());
     m_priority->setEnabled(!saving.contains(IssueField::priority));
 
-    const auto [dueText, dueTone] = dueLabel(issue.dueDate);
+    // A finished issue has no time left to count: its due day shows, plainly.
+    const bool finished =
+        fields.type == OrvaneStatusType::completed || fields.type == OrvaneStatusType::canceled;
+    auto [dueText, dueTone] = dueLabel(issue.dueDate);
+    if (finished && issue.dueDate) {
+        dueText = RelativeDate::dueDay(*issue.dueDate);
+        dueTone = std::nullopt;
+    }
     const QColor dueColor = dueTone ? toneColor(*dueTone) : OrvaneColor::textBody();
     setTitle(m_due, dueText, OrvaneSymbols::icon(u"calendar"_s, dueColor), dueColor);
     m_dueDay->setText(issue.dueDate ? RelativeDate::dueDay(*issue.dueDate) : QString());
-    m_dueDay->setVisible(issue.dueDate.has_value());
+    m_dueDay->setVisible(issue.dueDate.has_value() && !finished);
     m_due->parentWidget()->setEnabled(!saving.contains(IssueField::dueDate));
 
     const std::optional<Team> team = lookup.team(issue.teamId);

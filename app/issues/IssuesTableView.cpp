@@ -340,24 +340,30 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
             cell.toolTip = m_rows[i].labelsText;
             cell.accessibleText = cell.toolTip;
             cell.paint = [labels](QPainter& painter, const QRect& rect) {
+                constexpr int gap = 4;
+                QList<int> widths;
+                for (const LabelChipModel& label : labels)
+                    widths.append(LabelChipView::chipSize(label).width());
+                const QFontMetrics overflowMetrics(OrvaneFont::subheadline());
+                const ChipFit fit = fitChips(
+                    widths, rect.width(), gap,
+                    [&](const QString& text) { return overflowMetrics.horizontalAdvance(text); }, 3);
+                const int overflowWidth =
+                    fit.overflow.isEmpty() ? 0 : overflowMetrics.horizontalAdvance(fit.overflow) + gap;
                 int x = rect.left();
-                for (qsizetype c = 0; c < std::min<qsizetype>(3, labels.size()); ++c) {
+                for (qsizetype c = 0; c < fit.shown; ++c) {
                     QSize size = LabelChipView::chipSize(labels[c]);
-                    if (c > 0 && x + size.width() > rect.right() + 1) {
-                        break; // no chip is drawn cut off
-                    }
-                    // A first chip wider than the cell takes the cell's width and cuts its name.
-                    size.setWidth(std::min(size.width(), rect.width()));
+                    // A first chip wider than the cell is cut, leaving the "+N" its room.
+                    size.setWidth(std::max(0, std::min(size.width(), rect.right() + 1 - x - overflowWidth)));
                     LabelChipView::paint(
                         painter,
                         QRectF(x, rect.center().y() - size.height() / 2.0 + 0.5, size.width(), size.height()),
                         labels[c]);
-                    x += size.width() + 4;
+                    x += size.width() + gap;
                 }
-                const QString overflow = labelsOverflow(labels.size());
-                if (!overflow.isEmpty()) {
+                if (!fit.overflow.isEmpty()) {
                     drawLine(painter, QRect(x, rect.top(), std::max(0, rect.right() - x + 1), rect.height()),
-                             overflow, OrvaneFont::subheadline(), OrvaneColor::textFaint());
+                             fit.overflow, OrvaneFont::subheadline(), OrvaneColor::textFaint());
                 }
             };
             return cell;

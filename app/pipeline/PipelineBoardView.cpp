@@ -23,6 +23,7 @@
 #include "app/notes/NoteSymbols.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
+#include "design/helpers/ExternalLink.h"
 #include "design/helpers/PageHelpers.h"
 #include "design/page/LoadStateView.h"
 #include "design/page/PageChrome.h"
@@ -119,7 +120,14 @@ DealCard::DealCard(Deal deal, std::shared_ptr<WorkspaceStores> stores, std::func
 }
 
 QString DealCard::amountText() const {
-    return moneyDisplayText(deal_.valueAmount, deal_.valueCurrency);
+    // In the board's one money format: whole amounts, as the column totals show them.
+    const std::optional<DecimalAmount> amount =
+        deal_.valueAmount ? DecimalAmount::parse(*deal_.valueAmount) : std::nullopt;
+    if (!amount)
+        return moneyDisplayText(deal_.valueAmount, deal_.valueCurrency);
+    const QString currency =
+        deal_.valueCurrency.value_or(QString()).isEmpty() ? QStringLiteral("USD") : *deal_.valueCurrency;
+    return wholeMoney(*amount, currency);
 }
 
 void DealCard::paintEvent(QPaintEvent*) {
@@ -384,6 +392,7 @@ PipelineBoardView::PipelineBoardView(AppModel* app, MacRouter* router,
 
     m_health = new QPushButton(NoteSymbols::icon(u"chart.line.uptrend.xyaxis"_s, OrvaneColor::textBody(), 14),
                                u"Pipeline health"_s);
+    ExternalLink::mark(m_health);
     connect(m_health, &QPushButton::clicked, this, &PipelineBoardView::openPipelineHealth);
     m_newDeal = new QPushButton(OrvaneSymbols::icon(u"plus"_s, OrvaneColor::textBody(), 14),
                                 u"New "_s + noun.title().toLower());

@@ -6,11 +6,13 @@
 #include "design/page/PageChrome.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/TokenLabel.h"
 #include "kit/app/AppServices.h"
 #include "kit/session/SessionStore.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace orvane {
 
@@ -55,11 +57,21 @@ SettingsView::SettingsView(AppModel* app, MacRouter* router, std::optional<std::
     scroll->viewport()->setAutoFillBackground(false);
     m_pageFrame = new QWidget;
     m_pageFrame->setAutoFillBackground(false);
-    m_pageLayout = new QHBoxLayout(m_pageFrame);
-    // One column for every page: the same margins, and at most the reading width.
-    m_pageLayout->setContentsMargins(OrvaneSpacing::xxl, OrvaneSpacing::xxl, OrvaneSpacing::xxl,
-                                     OrvaneSpacing::xxl);
+    // One column for every page, under the page's title: the same margins, and at most the
+    // reading width.
+    auto* column = new QVBoxLayout(m_pageFrame);
+    column->setContentsMargins(OrvaneSpacing::xxl, OrvaneSpacing::xxl, OrvaneSpacing::xxl,
+                               OrvaneSpacing::xxl);
+    column->setSpacing(OrvaneSpacing::xl);
+    m_pageTitle = new TokenLabel(
+        QString(), OrvaneFont::title(), [] { return OrvaneColor::textPrimary(); }, m_pageFrame);
+    m_pageTitle->setObjectName(QStringLiteral("SettingsPageTitle"));
+    m_pageTitle->setAccessibleName(QString());
+    column->addWidget(m_pageTitle);
+    m_pageLayout = new QHBoxLayout;
+    m_pageLayout->setContentsMargins(0, 0, 0, 0);
     m_pageLayout->setSpacing(0);
+    column->addLayout(m_pageLayout, 1);
     scroll->setWidget(m_pageFrame);
     row->addWidget(scroll, 1);
 
@@ -81,6 +93,7 @@ void SettingsView::showPage() {
         m_page->hide();
         m_page->deleteLater();
     }
+    m_pageTitle->setText(tabTitle(tab));
     QWidget* page = m_pages ? m_pages(tab, m_pageFrame) : nullptr;
     if (!page)
         page = ShellParts::placeholder(tabTitle(tab), m_pageFrame);

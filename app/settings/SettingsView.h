@@ -12,6 +12,8 @@ class QHBoxLayout;
 
 namespace orvane {
 
+class TokenLabel;
+
 class AppModel;
 class SettingsNavigationList;
 
@@ -42,6 +44,7 @@ private:
     SettingsNavigationList* m_navigation = nullptr;
     QWidget* m_pageFrame;
     QHBoxLayout* m_pageLayout;
+    TokenLabel* m_pageTitle = nullptr;
     QPointer<QWidget> m_page;
     SettingsTab m_shown = SettingsTab::general;
     bool m_hasPage = false;

@@ -5,7 +5,9 @@
 #include "app/shell/MacRouter.h"
 #include "app/shell/MainWindowView.h"
 #include "app/shell/PendingIntent.h"
+#include "app/shell/TextEditing.h"
 #include "app/shell/ToastCenter.h"
+#include "design/helpers/ExternalLink.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/platform/AfterFirstPaint.h"
@@ -111,6 +113,14 @@ QCoro::Task<void> runIssueCommand(QPointer<AppModel> app, std::shared_ptr<Worksp
 
 } // namespace
 
+namespace {
+
+// Sidebar order, less the first six, which keep their long-standing numbers.
+constexpr S goSections[] = {S::work,        S::inbox, S::actions,   S::issues,   S::projects, S::cycles,
+                            S::initiatives, S::notes, S::companies, S::contacts, S::pipeline, S::invoices};
+
+} // namespace
+
 AppCommands::AppCommands(AppModel* app, QObject* parent)
     : QObject(parent)
     , m_app(app) {
@@ -129,7 +139,9 @@ AppCommands::AppCommands(AppModel* app, QObject* parent)
     };
     mainWindowShowsSheet = [] { return showsSheet(mainWindow()); };
     beep = [] { QApplication::beep(); };
-    openExternal = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    // The application's quit, which the delegate turns into its orderly end.
+    quit = [] { QCoreApplication::quit(); };
+    openExternal = [](const QUrl& url) { ExternalLink::open(url, QApplication::activeWindow()); };
     QPointer<AppModel> owner(m_app);
     assistantEnabled = [owner] { return !owner || !owner->assistant() || owner->assistant()->enabled(); };
 
@@ -180,9 +192,9 @@ void AppCommands::populate(QMenuBar* bar) {
     // The titles are on the window at once; the items (and their shortcuts) come once the
     // window has its first picture.
     QList<QPointer<QMenu>> menus;
-    for (const QString& title :
-         {QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Go"), QStringLiteral("&Issue"),
-          QStringLiteral("&Account"), QStringLiteral("&Window"), QStringLiteral("&Help")})
+    for (const QString& title : {QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"),
+                                 QStringLiteral("&Go"), QStringLiteral("&Issue"), QStringLiteral("&Account"),
+                                 QStringLiteral("&Window"), QStringLiteral("&Help")})
         menus.append(bar->addMenu(title));
     AfterFirstPaint::run(this, [this, menus] {
         if (!menus.contains(nullptr))
@@ -223,7 +235,31 @@ void AppCommands::fill(const QList<QMenu*>& menus) {
         }
     });
 
-    QMenu* view = menus.at(1);
+    file->addSeparator();
+    // The same way out as closing the last window: the chat shown is saved first.
+    add(file, QStringLiteral("Quit"), QKeySequence(QKeySequence::Quit), [this] {
+        if (quit)
+            quit();
+    })->setShortcutContext(Qt::ApplicationShortcut);
+
+    // Acts on the focused text field; a text field takes these keys itself while it has focus,
+    // so the menu items matter for the mouse and for fields that do not.
+    QMenu* edit = menus.at(1);
+    const std::pair<const char*, QKeySequence::StandardKey> edits[] = {
+        {"Undo", QKeySequence::Undo},   {"Redo", QKeySequence::Redo},
+        {"", QKeySequence::UnknownKey}, {"Cut", QKeySequence::Cut},
+        {"Copy", QKeySequence::Copy},   {"Paste", QKeySequence::Paste},
+        {"", QKeySequence::UnknownKey}, {"Select All", QKeySequence::SelectAll}};
+    for (const auto& [title, key] : edits) {
+        if (key == QKeySequence::UnknownKey) {
+            edit->addSeparator();
+            continue;
+        }
+        const QString command = QString::fromLatin1(title);
+        add(edit, command, QKeySequence(key), [command] { TextEditing::perform(command); });
+    }
+
+    QMenu* view = menus.at(2);
     add(view, QStringLiteral("Command Palette"), QKeySequence(QStringLiteral("Ctrl+K")),
         withRouter([this](MacRouter* router) {
             if (!workspaceReady() || !passesSheetGuard(router->paletteShown()))
@@ -255,24 +291,23 @@ void AppCommands::fill(const QList<QMenu*>& menus) {
             }
         });
 
-    QMenu* go = menus.at(2);
+    QMenu* go = menus.at(3);
     add(go, QStringLiteral("Back"), QKeySequence(QStringLiteral("Ctrl+[")),
         withRouter([this](MacRouter* router) {
             if (!router->path().isEmpty() && passesSheetGuard(false))
                 router->pop();
         }));
     go->addSeparator();
-    const std::pair<const char*, S> sections[] = {{"Focus", S::work},        {"Inbox", S::inbox},
-                                                  {"Actions", S::actions},   {"Issues", S::issues},
-                                                  {"Projects", S::projects}, {"Cycles", S::cycles}};
+    // Every section of the sidebar; the first nine by number.
     int number = 1;
-    for (const auto& [title, kind] : sections) {
-        const S section = kind;
-        add(go, QString::fromLatin1(title), QKeySequence(QStringLiteral("Ctrl+%1").arg(number++)),
-            [this, section] { goTo(static_cast<int>(section)); });
+    for (const S section : goSections) {
+        const QKeySequence key =
+            number <= 9 ? QKeySequence(QStringLiteral("Ctrl+%1").arg(number)) : QKeySequence();
+        ++number;
+        add(go, SidebarItem::of(section).title(), key, [this, section] { goTo(static_cast<int>(section)); });
     }
 
-    QMenu* issue = menus.at(3);
+    QMenu* issue = menus.at(4);
     add(issue, QStringLiteral("Mark Done"), QKeySequence(QStringLiteral("Ctrl+Return")),
         [this] { applyIssueCommand(IssueMenuAction::markDone()); });
     m_priorityMenu = issue->addMenu(QStringLiteral("Set Priority"));
@@ -285,7 +320,7 @@ void AppCommands::fill(const QList<QMenu*>& menus) {
     add(issue, QStringLiteral("Archive Issue"), QKeySequence(),
         [this] { applyIssueCommand(IssueMenuAction::archive()); });
 
-    QMenu* account = menus.at(4);
+    QMenu* account = menus.at(5);
     add(account, QStringLiteral("Account Settings\u2026"), QKeySequence(), [this] {
         if (!m_app || !m_app->services()->session()->state().isSignedIn() || !passesSheetGuard(false))
             return;
@@ -305,18 +340,18 @@ void AppCommands::fill(const QList<QMenu*>& menus) {
 
     // The main window by its title, as a window list shows it. The key works from any window
     // of the application while the main window is open, even minimised or behind another one.
-    QMenu* window = menus.at(5);
+    QMenu* window = menus.at(6);
     add(window, QStringLiteral("Orvane"), QKeySequence(QStringLiteral("Ctrl+0")), [this] {
         openMainWindow();
     })->setShortcutContext(Qt::ApplicationShortcut);
 
-    QMenu* help = menus.at(6);
+    QMenu* help = menus.at(7);
     add(help, QStringLiteral("Orvane Help"), QKeySequence(),
         [this] { openWeb(WebHandoff::WebPage::help()); });
     add(help, QStringLiteral("Report a Problem"), QKeySequence(),
         [this] { openWeb(WebHandoff::WebPage::support()); });
 
-    for (QMenu* menu : {file, view, go, issue, account, window, help})
+    for (QMenu* menu : {file, edit, view, go, issue, account, window, help})
         connect(menu, &QMenu::aboutToShow, this, &AppCommands::refresh);
     refresh();
 }
@@ -427,8 +462,16 @@ void AppCommands::refresh() {
                                         : QStringLiteral("Show Assistant"));
     m_assistant->setEnabled(assistantShown || (assistantEnabled && assistantEnabled() && ready));
     enable(QStringLiteral("Back"), router && !router->path().isEmpty());
-    for (const char* section : {"Focus", "Inbox", "Actions", "Issues", "Projects", "Cycles"})
-        enable(QString::fromLatin1(section), ready);
+    const WorkspaceStore* workspace = m_app ? m_app->services()->workspace() : nullptr;
+    for (const S section : goSections) {
+        QAction* action = m_actions.value(SidebarItem::of(section).title());
+        action->setEnabled(ready);
+        action->setVisible(SidebarItem::shownFor(section, workspace));
+        if (section == S::pipeline && workspace)
+            action->setText(workspace->pipelineNoun().pluralTitle());
+    }
+    for (const QString& command : TextEditing::commands)
+        enable(command, TextEditing::available(command));
     const bool onIssue = currentIssueId().has_value();
     enable(QStringLiteral("Mark Done"), onIssue);
     m_priorityMenu->setEnabled(onIssue);

@@ -33,7 +33,7 @@ struct IssueMenuAction {
     static IssueMenuAction archive() { return {Kind::archive, OrvanePriority::noPriority}; }
 };
 
-// The main window's menu bar: File, View, Go, Issue, Account, Window and Help. Every command works on
+// The main window's menu bar: File, Edit, View, Go, Issue, Account, Window and Help. Every command works on
 // the router of the focused main window; without one it parks a window-level action on the
 // application model and opens the main window, which carries it out.
 class AppCommands : public QObject {
@@ -59,6 +59,8 @@ public:
     std::function<void()> openMainWindow;
     // Whether the main window shows a sheet, and which.
     std::function<bool()> mainWindowShowsSheet;
+    // Ends the application (File › Quit).
+    std::function<void()> quit;
     // The alert sound of a refused command.
     std::function<void()> beep;
     // Opens a page of the service in the person's browser.

@@ -27,8 +27,8 @@ public:
     explicit AppDelegate(DesktopNotifications* notifications = nullptr, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    // Makes every quit of the running application (menus, the tray, the session) go through
-    // `requestQuit`, and keeps the application running when its last window closes.
+    // Makes every quit of the running application (File › Quit, closing the last window, the
+    // session) go through `requestQuit`.
     void install();
 
     // Receives every tap once installed; taps that came earlier wait in `pendingTaps`.
@@ -52,7 +52,9 @@ public:
     // The decision alone: `later` starts the preparation (once) and ends the application after it.
     TerminateReply applicationShouldTerminate();
 
-    static constexpr bool shouldTerminateAfterLastWindowClosed = false;
+    // A desktop without an application menu or a tray has no other way back to a running
+    // application without windows: closing the last one quits.
+    static constexpr bool shouldTerminateAfterLastWindowClosed = true;
 
 Q_SIGNALS:
     void terminating();

@@ -249,8 +249,14 @@ QString CommandPaletteView::pipelineWord() const {
 }
 
 QList<PaletteCommand> CommandPaletteView::filteredCommands() const {
-    return PaletteCommand::filtered(PaletteCommand::all(pipelineWord()),
-                                    m_router ? m_router->paletteQuery() : QString());
+    const WorkspaceStore* workspace = m_app && m_app->services() ? m_app->services()->workspace() : nullptr;
+    QList<PaletteCommand> commands = PaletteCommand::all(pipelineWord());
+    // The sections the sidebar leaves out for this workspace are not offered either.
+    commands.removeIf([workspace](const PaletteCommand& command) {
+        return command.action.kind == PaletteCommand::Action::Kind::go &&
+               !SidebarItem::shownFor(command.action.section.kind, workspace);
+    });
+    return PaletteCommand::filtered(commands, m_router ? m_router->paletteQuery() : QString());
 }
 
 int CommandPaletteView::rowCount() const {
@@ -258,6 +264,8 @@ int CommandPaletteView::rowCount() const {
 }
 
 QString CommandPaletteView::commandsHeader() const {
+    if (filteredCommands().isEmpty())
+        return {};
     return m_router && !m_router->paletteQuery().isEmpty() ? QStringLiteral("Quick access")
                                                            : QStringLiteral("Commands");
 }
@@ -295,7 +303,8 @@ void CommandPaletteView::rebuild() {
                 rowItem(index++, resultSymbol(result.entityType), result.title, result.subtitle));
     }
     const QList<PaletteCommand> commands = filteredCommands();
-    m_model->appendRow(headerItem(commandsHeader()));
+    if (!commands.isEmpty())
+        m_model->appendRow(headerItem(commandsHeader()));
     for (const PaletteCommand& command : commands)
         m_model->appendRow(rowItem(index++, command.symbol, command.title, command.hint));
     const bool empty = index == 0;

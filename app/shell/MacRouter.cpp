@@ -1,7 +1,11 @@
 #include "app/shell/MacRouter.h"
 
+#include "kit/workspace/WorkspaceStore.h"
+
+#include "design/helpers/ExternalLink.h"
 #include "kit/app/WebHandoff.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 
 namespace orvane {
@@ -13,6 +17,21 @@ SidebarItem SidebarItem::of(Kind kind, std::optional<QString> teamId) {
 bool SidebarItem::isTeamKind(Kind kind) {
     return kind == Kind::issues || kind == Kind::projects || kind == Kind::cycles ||
            kind == Kind::initiatives;
+}
+
+bool SidebarItem::shownFor(Kind kind, const WorkspaceStore* workspace) {
+    if (!workspace)
+        return true;
+    switch (kind) {
+    case Kind::initiatives:
+        return workspace->showInitiatives();
+    case Kind::companies:
+        return workspace->tracksCompanies();
+    case Kind::invoices:
+        return workspace->canUseInvoices();
+    default:
+        return true;
+    }
 }
 
 QString SidebarItem::title() const {
@@ -174,7 +193,7 @@ std::optional<PageKey> pageKeyFromKey(const QString& key) {
 
 MacRouter::MacRouter(QObject* parent)
     : QObject(parent)
-    , openExternal([](const QUrl& url) { QDesktopServices::openUrl(url); }) {}
+    , openExternal([](const QUrl& url) { ExternalLink::open(url, QApplication::activeWindow()); }) {}
 
 void MacRouter::setSidebar(const SidebarItem& item) {
     if (m_sidebar == item)

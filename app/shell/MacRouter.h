@@ -15,6 +15,8 @@
 
 namespace orvane {
 
+class WorkspaceStore;
+
 struct ContentSelection;
 
 // One sidebar section; the four team sections may be narrowed to one team.
@@ -39,6 +41,9 @@ struct SidebarItem {
 
     static SidebarItem of(Kind kind, std::optional<QString> teamId = std::nullopt);
     static bool isTeamKind(Kind kind);
+    // Whether the sidebar lists this section for the workspace (all of them without one); the
+    // Go menu and the command palette offer the same sections.
+    static bool shownFor(Kind kind, const WorkspaceStore* workspace);
     QString title() const;
     // The detail page of a record with this id in this section.
     std::optional<ContentSelection> selection(const QString& id) const;

@@ -59,8 +59,12 @@ MainWindowView::MainWindowView(AppModel* app, ShellParts parts, QWidget* parent)
     , m_parts(std::move(parts)) {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Orvane"));
-    resize(1480, 900);
-    setMinimumSize(960, 600);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect frame = initialGeometry(screen ? screen->availableGeometry() : QRect());
+    setMinimumSize(preferredMinimumSize.boundedTo(frame.size()));
+    resize(frame.size());
+    if (screen)
+        move(frame.topLeft());
     m_router = new MacRouter(this);
     m_stack = new QStackedWidget(this);
     setCentralWidget(m_stack);
@@ -112,6 +116,15 @@ MainWindowView::MainWindowView(AppModel* app, ShellParts parts, QWidget* parent)
     performShellAction();
     performPendingIntent();
     applyLaunchOptions();
+}
+
+QRect MainWindowView::initialGeometry(const QRect& available) {
+    if (available.isEmpty())
+        return QRect(QPoint(0, 0), preferredSize);
+    const QSize size = preferredSize.boundedTo(available.size());
+    QRect frame(QPoint(0, 0), size);
+    frame.moveCenter(available.center());
+    return frame;
 }
 
 MainWindowView::~MainWindowView() {

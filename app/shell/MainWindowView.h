@@ -38,6 +38,11 @@ public:
     bool launchHandled() const { return m_launchHandled; }
 
     static constexpr int composerAfterPaletteMs = 400;
+    static constexpr QSize preferredSize{1480, 900};
+    static constexpr QSize preferredMinimumSize{960, 600};
+    // The first frame of the window on a screen whose free area (less panels and docks) is
+    // `available`: the preferred size, and the minimum, cut down to that area, centred in it.
+    static QRect initialGeometry(const QRect& available);
 
     void performShellAction();
     // Carries out the request parked in the shared PendingIntent once the window can take it.

@@ -17,7 +17,11 @@ QList<PaletteCommand> PaletteCommand::all(const QString& pipelineWord) {
         {u"projects"_s, u"Go to Projects"_s, u"folder"_s, hint(u"G then P"), go(S::projects)},
         {u"initiatives"_s, u"Go to Initiatives"_s, u"flag"_s, hint(u"G then N"), go(S::initiatives)},
         {u"cycles"_s, u"Go to Cycles"_s, u"arrow.triangle.2.circlepath"_s, hint(u"G then C"), go(S::cycles)},
+        {u"notes"_s, u"Go to Notes"_s, u"note.text"_s, std::nullopt, go(S::notes)},
+        {u"companies"_s, u"Go to Companies"_s, u"building.2"_s, std::nullopt, go(S::companies)},
+        {u"contacts"_s, u"Go to Contacts"_s, u"person"_s, std::nullopt, go(S::contacts)},
         {u"pipeline"_s, u"Go to "_s + pipelineWord, u"chart.bar.xaxis"_s, std::nullopt, go(S::pipeline)},
+        {u"invoices"_s, u"Go to Invoices"_s, u"doc.text"_s, std::nullopt, go(S::invoices)},
         {u"capture"_s, u"Capture an issue"_s, u"pencil.line"_s, hint(u"C"), Action::capture()},
         // The settings command's key is Ctrl+, here.
         {u"settings"_s, u"Open Settings"_s, u"gear"_s, hint(u"Ctrl+,"), Action::settings()},

@@ -153,9 +153,9 @@ void SidebarView::rebuild() {
     layout->setSpacing(0);
 
     WorkspaceStore* workspace = m_app && m_app->services() ? m_app->services()->workspace() : nullptr;
-    const bool showInitiatives = workspace ? workspace->showInitiatives() : true;
-    const bool tracksCompanies = workspace ? workspace->tracksCompanies() : true;
-    const bool canUseInvoices = workspace ? workspace->canUseInvoices() : true;
+    const bool showInitiatives = SidebarItem::shownFor(Kind::initiatives, workspace);
+    const bool tracksCompanies = SidebarItem::shownFor(Kind::companies, workspace);
+    const bool canUseInvoices = SidebarItem::shownFor(Kind::invoices, workspace);
     const QString pipelineTitle =
         workspace ? workspace->pipelineNoun().pluralTitle() : QStringLiteral("Deals");
 

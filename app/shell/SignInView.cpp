@@ -120,6 +120,10 @@ SignInView::SignInView(AppModel* app, QWidget* parent)
     m_notice->setAlignment(Qt::AlignHCenter);
     m_notice->setWordWrap(true);
     outer->addWidget(m_notice, 0, Qt::AlignHCenter);
+    m_retry = new QPushButton(QStringLiteral("Retry"), this);
+    m_retry->setObjectName(QStringLiteral("RetrySignIn"));
+    m_retry->hide();
+    outer->addWidget(m_retry, 0, Qt::AlignHCenter);
     m_keychainNotice = plainTextLabel(QString(), OrvaneFont::subheadline(), OrvaneColor::warn, this);
     m_keychainNotice->setObjectName(QStringLiteral("KeychainNotice"));
     m_keychainNotice->setWordWrap(true);
@@ -132,6 +136,7 @@ SignInView::SignInView(AppModel* app, QWidget* parent)
 
     openOnboarding = [this](QWidget*) { showOnboarding(); };
     connect(m_email, &QPushButton::clicked, this, &SignInView::continueWithEmail);
+    connect(m_retry, &QPushButton::clicked, this, &SignInView::continueWithEmail);
     connect(m_cancel, &QPushButton::clicked, this, &SignInView::cancelSignIn);
     connect(m_create, &QPushButton::clicked, this, &SignInView::createWorkspace);
     connect(m_serverPicker, &ServerPickerMenu::chosen, this,
@@ -277,7 +282,13 @@ void SignInView::render() {
         const int width = std::min(noticeWidth, label->fontMetrics().horizontalAdvance(*text) + 2);
         label->setFixedSize(width, label->heightForWidth(width));
     };
-    showWrapped(m_notice, notice());
+    // A browser that did not open is the desktop's doing: say what to change, and offer to try again.
+    std::optional<QString> shown = notice();
+    const bool browserDidNotOpen = !busy && shown == browserFailure;
+    if (browserDidNotOpen)
+        shown = *shown + u' ' + browserFailureHelp;
+    showWrapped(m_notice, shown);
+    m_retry->setVisible(browserDidNotOpen);
     showWrapped(m_keychainNotice, services ? services->session()->keychainNotice() : std::nullopt);
 
     const ServerEnvironment environment =
@@ -336,7 +347,7 @@ void SignInView::showCustomServerPrompt() {
     auto* layout = new QVBoxLayout(dialog);
     auto* title = new QLabel(QStringLiteral("Custom server"), dialog);
     title->setFont(OrvaneFont::headline());
-    auto* message = new QLabel(QStringLiteral("The address of a Orvane server you run yourself."), dialog);
+    auto* message = new QLabel(QStringLiteral("The address of an Orvane server you run yourself."), dialog);
     message->setWordWrap(true);
     auto* field = new QLineEdit(m_customURL, dialog);
     field->setObjectName(QStringLiteral("CustomServerField"));

@@ -30,6 +30,11 @@ class SignInView : public QWidget {
 public:
     explicit SignInView(AppModel* app, QWidget* parent = nullptr);
 
+    // The session's word for a sign-in whose browser did not open, and what the view adds to it.
+    static inline const QString browserFailure = QStringLiteral("Could not open sign-in.");
+    static inline const QString browserFailureHelp = QStringLiteral(
+        "No web browser opened. Choose a default browser in your desktop's settings, then retry.");
+
     // Opens the native onboarding flow; without one, creating a workspace goes to the browser.
     // By default it shows the sign-up flow over this view.
     std::function<void(QWidget* parent)> openOnboarding;
@@ -84,6 +89,7 @@ private:
     QPushButton* m_cancel;
     QPushButton* m_create;
     QLabel* m_notice;
+    QPushButton* m_retry;
     QLabel* m_keychainNotice;
     ServerPickerMenu* m_serverPicker;
     QPointer<QDialog> m_customPrompt;

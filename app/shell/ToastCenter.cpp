@@ -1,8 +1,15 @@
 #include "app/shell/ToastCenter.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
 
 namespace orvane {
 
@@ -72,12 +79,44 @@ void ToastHost::rebuild() {
     raise();
 }
 
+QPoint ToastHost::position(const QRect& area, const QSize& size, const QList<QRect>& controls, int margin) {
+    const QList<QPoint> candidates{
+        {area.right() + 1 - margin - size.width(), area.bottom() + 1 - margin - size.height()},
+        {area.right() + 1 - margin - size.width(), area.top() + margin},
+        {area.left() + (area.width() - size.width()) / 2, area.bottom() + 1 - margin - size.height()},
+    };
+    QPoint best = candidates.first();
+    qsizetype fewest = std::numeric_limits<qsizetype>::max();
+    for (const QPoint& corner : candidates) {
+        const QRect rect(corner, size);
+        const qsizetype covered =
+            std::count_if(controls.cbegin(), controls.cend(),
+                          [&](const QRect& control) { return rect.intersects(control); });
+        if (covered < fewest) {
+            fewest = covered;
+            best = corner;
+        }
+        if (covered == 0)
+            break;
+    }
+    return best;
+}
+
 void ToastHost::place() {
-    if (!parentWidget())
+    QWidget* area = parentWidget();
+    if (!area)
         return;
     adjustSize();
-    const int margin = 20;
-    move(parentWidget()->width() - width() - margin, margin);
+    // The controls a person may be reaching for: buttons (the toolbar's among them) and fields.
+    QList<QRect> controls;
+    for (QWidget* widget : area->findChildren<QWidget*>()) {
+        if (widget == this || isAncestorOf(widget) || !widget->isVisible())
+            continue;
+        if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
+            qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QComboBox*>(widget))
+            controls.append(QRect(widget->mapTo(area, QPoint(0, 0)), widget->size()));
+    }
+    move(position(area->rect(), size(), controls, 20));
 }
 
 bool ToastHost::eventFilter(QObject* watched, QEvent* event) {

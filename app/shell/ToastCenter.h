@@ -47,6 +47,11 @@ public:
 
     QList<ToastView*> views() const;
 
+    // Where toasts `size` big go in `area`: the first of the bottom right, the top right and
+    // the bottom middle (inset by `margin`) that covers none of `controls`, else the one
+    // covering fewest.
+    static QPoint position(const QRect& area, const QSize& size, const QList<QRect>& controls, int margin);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -26,7 +26,9 @@ QList<double> columnLefts(const QList<double>& widths, double left) {
     double x = left;
     for (double width : widths) {
         lefts.append(x);
-        x += width + OrvaneLayout::cellSpacing;
+        // A hidden column (no width) takes no gap either.
+        if (width > 0)
+            x += width + OrvaneLayout::cellSpacing;
     }
     return lefts;
 }
@@ -226,6 +228,8 @@ void PageTableHeader::paintEvent(QPaintEvent*) {
     const auto& columns = table_->columns();
     for (int c = 0; c < columns.size(); ++c) {
         const QRect label = labelRect(c);
+        if (label.width() <= 0)
+            continue;
         const bool active = sort && sort->column == columns[c].title;
         painter.setPen(active ? OrvaneColor::textBody() : OrvaneColor::textSecondary());
         QRect textRect = label;
@@ -378,7 +382,10 @@ QList<double> PageTable::columnWidths() const {
     for (const auto& column : columns_) {
         widths.append(column.width);
     }
-    return PageTableLogic::columnWidths(width_, widths);
+    QList<bool> names;
+    for (const auto& column : columns_)
+        names.append(column.namesRow);
+    return PageTableLogic::columnWidths(width_, widths, names);
 }
 
 QRect PageTable::cellRect(const QVariant& id, int column) const {

@@ -67,14 +67,43 @@ int PageSortKey::compare(const PageSortKey& a, const PageSortKey& b) {
 
 namespace PageTableLogic {
 
-QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& columns) {
+QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& columns,
+                           const QList<bool>& namesRow) {
     const qsizetype n = columns.size();
-    double available = tableWidth - 56 - 12 * double(std::max<qsizetype>(0, n - 1));
+    const auto names = [&](qsizetype c) { return c < namesRow.size() && namesRow[c]; };
+    qsizetype primary = -1;
+    for (qsizetype c = 0; c < n; ++c) {
+        if (names(c) && (primary < 0 || (columns[c].kind == PageColumnWidth::Kind::flex &&
+                                         columns[primary].kind != PageColumnWidth::Kind::flex)))
+            primary = c;
+    }
+    std::vector<bool> shown(size_t(n), true);
+    if (primary >= 0) {
+        const auto need = [](const PageColumnWidth& column) {
+            return column.kind == PageColumnWidth::Kind::fixed ? column.width : column.min;
+        };
+        double needed = 56 + need(columns[primary]) * 1.5;
+        for (qsizetype c = 0; c < n; ++c) {
+            if (c != primary)
+                needed += need(columns[c]) + 12;
+        }
+        for (qsizetype c = n - 1; c >= 0 && needed > tableWidth; --c) {
+            if (names(c))
+                continue;
+            shown[size_t(c)] = false;
+            needed -= need(columns[c]) + 12;
+        }
+    }
+    const qsizetype shownCount = std::count(shown.cbegin(), shown.cend(), true);
+    double available = tableWidth - 56 - 12 * double(std::max<qsizetype>(0, shownCount - 1));
     available = std::max(0.0, available);
     double fixedTotal = 0;
     double minTotal = 0;
     double weightTotal = 0;
-    for (const auto& column : columns) {
+    for (qsizetype c = 0; c < n; ++c) {
+        if (!shown[size_t(c)])
+            continue;
+        const auto& column = columns[c];
         if (column.kind == PageColumnWidth::Kind::fixed) {
             fixedTotal += column.width;
         } else {
@@ -85,8 +114,11 @@ QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& colu
     const double remaining = std::max(0.0, available - fixedTotal);
     QList<double> widths;
     widths.reserve(n);
-    for (const auto& column : columns) {
-        if (column.kind == PageColumnWidth::Kind::fixed) {
+    for (qsizetype c = 0; c < n; ++c) {
+        const auto& column = columns[c];
+        if (!shown[size_t(c)]) {
+            widths.append(0);
+        } else if (column.kind == PageColumnWidth::Kind::fixed) {
             widths.append(column.width);
         } else if (remaining >= minTotal) {
             widths.append(column.min + column.weight * (remaining - minTotal) / std::max(1.0, weightTotal));

@@ -64,7 +64,12 @@ namespace PageTableLogic {
 // Widths of the columns for a table `tableWidth` wide: 28 points of padding on each side
 // and 12 between cells come off first; fixed columns keep their width; flex columns share
 // the rest, or shrink in proportion to their minimums when it does not cover them.
-QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& columns);
+// With `namesRow` given (per column: whether it names the record), the other columns hide
+// first, from the right (width 0), until the record's name or title (the flexible column among
+// the naming ones) has half as much again as its minimum: it is the last to shrink and takes
+// the largest share of any room.
+QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& columns,
+                           const QList<bool>& namesRow = {});
 
 // Display order of `count` rows (as input positions). `ascending(a, b)` is a strict ordering
 // on input positions. Rows with equal keys keep their input order in both directions, so a

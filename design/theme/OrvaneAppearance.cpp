@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "design/theme/FocusRing.h"
+#include "design/theme/OrvaneStyle.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 
@@ -45,6 +47,11 @@ void OrvaneAppearance::apply() {
     const bool dark = isDark();
     OrvaneColor::setDark(dark);
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        if (!qobject_cast<OrvaneStyle*>(QApplication::style()) && !styleInstalled_) {
+            styleInstalled_ = true;
+            QApplication::setStyle(new OrvaneStyle);
+        }
+        FocusRing::install();
         app->setPalette(palette(dark));
         app->setStyleSheet(styleSheet(dark));
         // Custom-drawn views read the tokens when they paint.
@@ -91,14 +98,38 @@ QString OrvaneAppearance::styleSheet(bool dark) {
              " padding: 4px 12px; }\n"_s.arg(c(T::background), c(T::textPrimary), c(T::borderStrong))
                  .arg(OrvaneRadius::sm);
     sheet += u"QPushButton:hover { background: %1; }\n"_s.arg(c(T::fillHover));
-    sheet += u"QPushButton:checked { background: %1; }\n"_s.arg(c(T::fillSelected));
+    sheet += u"QPushButton:checked { background: %1; border-color: %2; }\n"_s.arg(c(T::controlSelected),
+                                                                                  c(T::borderStrong));
     sheet += u"QPushButton:disabled { color: %1; }\n"_s.arg(c(T::textTertiary));
     sheet += u"QPushButton[prominent=\"true\"] { background: %1; color: %2; border-color: %1; }\n"_s.arg(
         c(T::textStrong), c(T::background));
     sheet +=
         u"QPushButton[prominent=\"true\"]:disabled { background: %1; color: %2; border-color: %1; }\n"_s.arg(
             c(T::fillSelected), c(T::textTertiary));
+    // Labels laid inside a primary button (a title beside a key cap) take the button's text
+    // colour: under a style sheet a label's own palette does not reach the screen.
+    sheet += u"QPushButton[prominent=\"true\"] QLabel { color: %1; }\n"_s.arg(c(T::background));
+    sheet += u"QPushButton[prominent=\"true\"] QLabel:disabled { color: %1; }\n"_s.arg(c(T::textTertiary));
     sheet += u"QPushButton[plain=\"true\"] { background: transparent; border: none; padding: 0; }\n"_s;
+    // A button that reads as a link: the link colour, underlined, no frame.
+    sheet += u"QPushButton[link=\"true\"] { background: transparent; border: none; padding: 0; color: %1;"
+             " text-decoration: underline; }\n"_s.arg(c(T::info));
+    // Tool buttons: flat until hovered; a checked one (a segment, a toggle) keeps a visible fill.
+    sheet +=
+        u"QToolButton { color: %1; border: 1px solid transparent; border-radius: %2px; padding: 3px 6px; }\n"_s
+            .arg(c(T::textPrimary))
+            .arg(OrvaneRadius::sm);
+    sheet += u"QToolButton:hover { background: %1; }\n"_s.arg(c(T::fillHover));
+    sheet += u"QToolButton:pressed { background: %1; }\n"_s.arg(c(T::fillSelected));
+    sheet += u"QToolButton:checked { background: %1; border-color: %2; }\n"_s.arg(c(T::controlSelected),
+                                                                                  c(T::borderStrong));
+    sheet += u"QToolButton:disabled { color: %1; }\n"_s.arg(c(T::textTertiary));
+    sheet += u"QCheckBox, QRadioButton { color: %1; spacing: 8px; }\n"_s.arg(c(T::textPrimary));
+    sheet += u"QCheckBox:disabled, QRadioButton:disabled { color: %1; }\n"_s.arg(c(T::textTertiary));
+    // A raised panel on a dimmed or busy background (a message over the window, say).
+    sheet += u"QWidget[panel=\"true\"] { background: %1; border: 1px solid %2; border-radius: %3px; }\n"_s
+                 .arg(c(T::surface), c(T::hairline))
+                 .arg(OrvaneRadius::lg);
     sheet += u"QToolTip { background: %1; color: %2; border: 1px solid %3; }\n"_s.arg(
         c(T::surface), c(T::textPrimary), c(T::hairline));
     sheet += u"QScrollArea, QAbstractScrollArea { border: none; }\n"_s;

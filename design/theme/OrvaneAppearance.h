@@ -34,6 +34,7 @@ private:
 
     OrvaneTheme theme_ = OrvaneTheme::system;
     QPalette systemPalette_;
+    bool styleInstalled_ = false;
 };
 
 } // namespace orvane

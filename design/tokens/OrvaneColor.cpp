@@ -60,6 +60,8 @@ OrvaneColorPair OrvaneColor::pair(Token token) {
         return {alpha(ink, 0.20), alpha(white, 0.15)};
     case Token::fillSelected:
         return {alpha(ink, 0.075), alpha(white, 0.06)};
+    case Token::controlSelected:
+        return {alpha(ink, 0.11), alpha(white, 0.17)};
     case Token::fillHover:
         return {alpha(ink, 0.045), alpha(white, 0.04)};
     case Token::fillQuiet:

@@ -34,6 +34,7 @@ public:
         hairline,
         borderStrong,
         fillSelected,
+        controlSelected,
         fillHover,
         fillQuiet,
         fillFaint,
@@ -74,6 +75,8 @@ public:
     static QColor hairline() { return color(Token::hairline); }
     static QColor borderStrong() { return color(Token::borderStrong); }
     static QColor fillSelected() { return color(Token::fillSelected); }
+    // The chosen segment of a segmented control and a checked button: seen in both appearances.
+    static QColor controlSelected() { return color(Token::controlSelected); }
     static QColor fillHover() { return color(Token::fillHover); }
     static QColor fillQuiet() { return color(Token::fillQuiet); }
     static QColor fillFaint() { return color(Token::fillFaint); }

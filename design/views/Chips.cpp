@@ -186,4 +186,25 @@ void PropertyChipView::paintEvent(QPaintEvent*) {
         painter.fontMetrics().elidedText(value_.value_or(u"Add"_s), Qt::ElideRight, valueRect.width()));
 }
 
+ChipFit fitChips(const QList<int>& widths, int available, int gap,
+                 const std::function<int(const QString&)>& overflowWidth, qsizetype limit) {
+    const qsizetype count = widths.size();
+    const qsizetype most = limit < 0 ? count : std::min(limit, count);
+    const auto overflowText = [count](qsizetype shown) {
+        return shown < count ? QStringLiteral("+%1").arg(count - shown) : QString();
+    };
+    // Most chips first; each fewer frees room for the "+N" that then follows them.
+    for (qsizetype shown = most; shown >= 1; --shown) {
+        int used = 0;
+        for (qsizetype i = 0; i < shown; ++i)
+            used += widths[i] + (i > 0 ? gap : 0);
+        const QString overflow = overflowText(shown);
+        if (!overflow.isEmpty())
+            used += gap + overflowWidth(overflow);
+        if (used <= available || shown == 1)
+            return {count == 0 ? 0 : shown, overflow};
+    }
+    return {0, overflowText(0)};
+}
+
 } // namespace orvane

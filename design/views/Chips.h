@@ -33,6 +33,16 @@ struct LabelChipModel {
     friend bool operator==(const LabelChipModel&, const LabelChipModel&) = default;
 };
 
+// How many chips of a row fit a width: the chips `gap` apart, and when not all fit, "+N" for
+// the rest after them (`overflowWidth` measures that text). The first chip always shows, cut
+// by the painter when it is wider than the row; `limit` caps the chips shown.
+struct ChipFit {
+    qsizetype shown = 0;
+    QString overflow; // "+N", or empty when every chip shows
+};
+ChipFit fitChips(const QList<int>& widths, int available, int gap,
+                 const std::function<int(const QString&)>& overflowWidth, qsizetype limit = -1);
+
 // A label's colour dot and name; with a remove button when `onRemove` is given.
 class LabelChipView : public QWidget {
     Q_OBJECT

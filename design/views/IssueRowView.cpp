@@ -1,5 +1,9 @@
 #include "design/views/IssueRowView.h"
 
+#include "design/views/Chips.h"
+
+#include <cmath>
+
 #include <QPainter>
 
 #include "design/tokens/OrvaneColor.h"
@@ -117,21 +121,38 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
                          Qt::AlignRight | Qt::AlignVCenter, fittedText(metrics, *model.projectName, width));
         right -= width + 12;
     }
-    // Labels as small dots with names, as many as fit after the title's share.
-    painter.setFont(OrvaneFont::caption());
+    // Labels as small dots with names: only in the room the whole title leaves, the ones that
+    // do not fit counted as "+N"; the title is the last thing cut.
     const QList<LabelChipModel> labels = wide ? model.labels : QList<LabelChipModel>();
-    int labelsWidth = 0;
-    for (const auto& label : labels) {
-        labelsWidth += 14 + painter.fontMetrics().horizontalAdvance(label.name) + 12;
-    }
     const int titleSpace = right - x;
-    labelsWidth = std::min(labelsWidth, titleSpace / 2);
+    const int titleNeed =
+        int(std::ceil(textWidth(QFontMetricsF(OrvaneFont::body(), painter.device()), model.title)));
+    painter.setFont(OrvaneFont::caption());
+    const QFontMetrics captionMetrics = painter.fontMetrics();
+    QList<int> widths;
+    for (const auto& label : labels)
+        widths.append(14 + captionMetrics.horizontalAdvance(label.name) + 8);
+    const int room = std::max(0, titleSpace - titleNeed - 8);
+    const auto overflowWidth = [&](const QString& text) { return captionMetrics.horizontalAdvance(text); };
+    ChipFit fit = fitChips(widths, room, 4, overflowWidth);
+    if (fit.shown > 0 &&
+        widths.first() + (fit.overflow.isEmpty() ? 0 : 4 + overflowWidth(fit.overflow)) > room)
+        fit = {0, labels.isEmpty() ? QString() : u"+%1"_s.arg(labels.size())};
+    int labelsWidth = 0;
+    for (qsizetype i = 0; i < fit.shown; ++i)
+        labelsWidth += widths[i] + (i > 0 ? 4 : 0);
+    if (!fit.overflow.isEmpty()) {
+        const int extra = overflowWidth(fit.overflow) + (fit.shown > 0 ? 4 : 0);
+        // A "+N" needs room too; without it, nothing of the labels shows.
+        if (labelsWidth + extra <= room)
+            labelsWidth += extra;
+        else
+            fit.overflow.clear();
+    }
     int lx = right - labelsWidth;
-    for (const auto& label : labels) {
-        const int width = 14 + painter.fontMetrics().horizontalAdvance(label.name) + 8;
-        if (lx + width > right) {
-            break;
-        }
+    for (qsizetype i = 0; i < fit.shown; ++i) {
+        const auto& label = labels[i];
+        const int width = widths[i];
         const QRectF chip(lx, cy - 9, width, 18);
         painter.setPen(QPen(OrvaneColor::hairline(), 1));
         painter.setBrush(OrvaneColor::fillQuiet());
@@ -145,7 +166,13 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
                          Qt::AlignLeft | Qt::AlignVCenter, label.name);
         lx += width + 4;
     }
-    right -= labelsWidth + 8;
+    if (!fit.overflow.isEmpty()) {
+        painter.setPen(OrvaneColor::textTertiary());
+        painter.drawText(QRect(lx, rect.top(), right - lx, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         fit.overflow);
+    }
+    if (labelsWidth > 0)
+        right -= labelsWidth + 8;
 
     painter.setFont(OrvaneFont::body());
     painter.setPen(OrvaneColor::textPrimary());

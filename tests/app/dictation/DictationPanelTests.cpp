@@ -1,9 +1,13 @@
+#include "app/assistant/chat/ChatStyle.h"
 #include "app/dictation/DictationPanel.h"
 #include "app/dictation/MicButton.h"
+#include "app/dictation/RecordingOrb.h"
 
 #include "tests/kit/speech/FakeSpeech.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -133,6 +137,52 @@ TEST_F(DictationWidgetsTest, TheRefusalScreenNamesTheSystemSettingsAndOkCloses) 
     EXPECT_EQ(panel->primaryButton()->text(), "OK");
     panel->primaryButton()->click();
     EXPECT_FALSE(model.isOpen());
+}
+
+// The refusal is a panel as wide as it is meant to be, and its message shows whole, however
+// small the window it covers.
+TEST_F(DictationWidgetsTest, TheRefusalIsASizedPanelShowingTheWholeMessage) {
+    permission = MicrophoneAccess::Status::denied;
+    QWidget window;
+    window.resize(960, 600);
+    window.show();
+    DictationPanel* panel = DictationPanel::over(&model, DictationHost::main, &window);
+    model.start(DictationTarget::assistant(), DictationHost::main, Mode::dictate, nullptr);
+    QApplication::processEvents();
+    QLabel* message = nullptr;
+    for (QLabel* l : panel->findChildren<QLabel*>())
+        if (l->text() == SpeechError::microphoneAccess())
+            message = l;
+    ASSERT_NE(message, nullptr);
+    QWidget* card = message->parentWidget();
+    EXPECT_TRUE(card->property("panel").toBool());
+    EXPECT_EQ(card->width(), DictationPanel::messageWidth);
+    EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+    EXPECT_TRUE(card->rect().contains(QRect(message->pos(), message->size())));
+}
+
+TEST(RecordingOrb, RingsPulseWhileRecordingAndStayStillUnderReducedMotion) {
+    RecordingOrb orb;
+    EXPECT_EQ(orb.size(), QSize(118, 118));
+    EXPECT_FALSE(orb.isPulsing());
+    EXPECT_EQ(orb.ringScale(0), 1.0);
+    orb.setActive(true);
+    EXPECT_TRUE(orb.isPulsing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return orb.phase() > 0.3; }, 2000));
+    // Each ring a radian ahead of the one inside it, within 8% of its size.
+    for (int ring = 0; ring < 3; ++ring) {
+        EXPECT_NEAR(orb.ringScale(ring), 1 + 0.08 * std::sin(ring + orb.phase()), 1e-9);
+        EXPECT_LE(std::abs(orb.ringScale(ring) - 1), 0.08);
+    }
+    orb.setActive(false);
+    EXPECT_FALSE(orb.isPulsing());
+    EXPECT_EQ(orb.ringScale(1), 1.0);
+
+    ChatMotion::setReduced(true);
+    orb.setActive(true);
+    EXPECT_FALSE(orb.isPulsing());
+    EXPECT_EQ(orb.ringScale(2), 1.0);
+    ChatMotion::setReduced(false);
 }
 
 } // namespace

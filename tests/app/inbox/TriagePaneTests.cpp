@@ -1,7 +1,9 @@
 #include "app/inbox/TriagePane.h"
 
+#include "design/theme/OrvaneAppearance.h"
 #include "tests/app/inbox/InboxFixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -269,6 +271,49 @@ TEST_F(TriagePaneTest, APaneOpenedFirstLoadsTheInboxAndSaysWhenTheCaptureIsGone)
     QTest::qWait(20);
     EXPECT_EQ(topTriage(), "issue-elsewhere");
     EXPECT_TRUE(backend->issueUpdates.isEmpty());
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
+
+namespace orvane::ORVANE_TEST_FILE {
+
+// The primary decision reads on its fill in both appearances, and a narrow pane wraps the
+// decisions instead of overlapping them.
+TEST_F(TriagePaneTest, TheDecisionBarReadsInBothThemesAndWrapsWhenNarrow) {
+    struct RestoreLight {
+        ~RestoreLight() { OrvaneAppearance::instance().setTheme(OrvaneTheme::light); }
+    } restore;
+    signIn();
+    loadInbox();
+    openTriage("issue-ab-15");
+    for (const OrvaneTheme theme : {OrvaneTheme::light, OrvaneTheme::dark}) {
+        OrvaneAppearance::instance().setTheme(theme);
+        auto shown = pane("issue-ab-15");
+        shown->resize(900, 700);
+        shown->show();
+        QApplication::processEvents();
+        QPushButton* todo = shown->todoButton();
+        ASSERT_NE(todo, nullptr);
+        const QImage image = todo->grab().toImage();
+        const QColor fill = image.pixelColor(4, image.height() / 2);
+        int readable = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.lightness() - fill.lightness()) > 120)
+                    ++readable;
+            }
+        EXPECT_GT(readable, 40) << toWire(theme).toStdString();
+
+        shown->resize(380, 700);
+        QApplication::processEvents();
+        const QList<QWidget*> decisions{shown->todoButton(), shown->backlogButton()};
+        const QRect a(decisions[0]->mapTo(shown.get(), QPoint()), decisions[0]->size());
+        const QRect b(decisions[1]->mapTo(shown.get(), QPoint()), decisions[1]->size());
+        EXPECT_FALSE(a.intersects(b)) << toWire(theme).toStdString();
+        EXPECT_LE(b.right(), shown->width()) << toWire(theme).toStdString();
+        EXPECT_GE(a.width(), decisions[0]->minimumWidth()); // never squeezed under its label
+    }
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

@@ -4,6 +4,8 @@
 #include "design/page/PageTable.h"
 #include "design/page/PageViewPicker.h"
 #include "design/page/SectionLoading.h"
+#include "design/theme/FocusRing.h"
+#include "design/theme/OrvaneAppearance.h"
 #include "kit/app/WorkspaceStores.h"
 #include "tests/kit/stores/IssueStoresFixture.h"
 
@@ -449,6 +451,52 @@ TEST_F(IssuesTableViewTest, RowsReadTheirIdentifierAndTitleAndDescribeTheOtherCe
     EXPECT_EQ(entry->text(QAccessible::Name), row.identifier + " Fix the login");
     EXPECT_EQ(entry->text(QAccessible::Description),
               "Priority: High, Status: " + row.statusName + ", Assignee: Unassigned");
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
+
+namespace orvane::ORVANE_TEST_FILE {
+
+// Tab walks the page in reading order, top to bottom and left to right, and every stop (the
+// buttons, the view's segments, the filters and the table) shows the focus ring.
+TEST_F(IssuesTableViewTest, TabWalksThePageInReadingOrderAndEveryStopDrawsTheRing) {
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
+    FocusRing& ring = FocusRing::install();
+    listed = {issueItem("i1", "s-todo", "high", "Order the tiles")};
+    open();
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    view->setFocus(Qt::OtherFocusReason);
+
+    QList<QWidget*> stops;
+    for (int step = 0; step < 40; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (stops.contains(focused))
+            break; // round the page once
+        stops.append(focused);
+        EXPECT_EQ(ring.target(), focused) << focused->metaObject()->className();
+        ASSERT_NE(ring.ringWidget(), nullptr);
+        EXPECT_TRUE(ring.ringWidget()->isVisible());
+        EXPECT_EQ(ring.ringWidget()->geometry(), focused->rect());
+    }
+    // Every control of the page is reached, the table last.
+    for (QWidget* control : QList<QWidget*>{view->searchField(), view->priorityButton(), view->staleToggle()})
+        EXPECT_TRUE(stops.contains(control)) << control->metaObject()->className();
+    ASSERT_FALSE(stops.isEmpty());
+    EXPECT_TRUE(view->table()->isAncestorOf(stops.last()) || stops.last() == view->table());
+    // Reading order: a stop is never above the one before it on another line, nor left of it on
+    // the same line.
+    for (qsizetype i = 1; i < stops.size(); ++i) {
+        const QRect before(stops[i - 1]->mapTo(view.get(), QPoint(0, 0)), stops[i - 1]->size());
+        const QRect after(stops[i]->mapTo(view.get(), QPoint(0, 0)), stops[i]->size());
+        const bool sameLine = after.top() < before.bottom() && before.top() < after.bottom();
+        if (sameLine)
+            EXPECT_GE(after.left(), before.left()) << i;
+        else
+            EXPECT_GE(after.top(), before.top()) << i;
+    }
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

@@ -19,11 +19,15 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QTemporaryDir>
@@ -93,12 +97,58 @@ TEST_F(AppCommandsTest, MenusInOrderWithTheirKeys) {
     QStringList menus;
     for (QAction* menu : bar.actions())
         menus << menu->text().remove('&');
-    EXPECT_EQ(menus, (QStringList{"File", "View", "Go", "Issue", "Account", "Window", "Help"}));
+    EXPECT_EQ(menus, (QStringList{"File", "Edit", "View", "Go", "Issue", "Account", "Window", "Help"}));
     EXPECT_EQ(item("New Issue")->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(item("Settings\u2026")->shortcut(), QKeySequence("Ctrl+,"));
     EXPECT_EQ(item("Cycles")->shortcut(), QKeySequence("Ctrl+6"));
     EXPECT_EQ(item("Mark Done")->shortcut(), QKeySequence("Ctrl+Return"));
     EXPECT_EQ(item("Sign Out")->shortcut(), QKeySequence("Alt+Shift+Q"));
+}
+
+// The Go menu reaches every section the sidebar lists, File › Quit ends the application, and
+// the Edit menu works on the focused field only.
+TEST_F(AppCommandsTest, GoReachesEverySectionQuitQuitsAndEditActsOnTheFocusedField) {
+    start();
+    for (int kind = 0; kind < static_cast<int>(S::settings); ++kind) {
+        const SidebarItem section = SidebarItem::of(static_cast<S>(kind));
+        QAction* go = item(section.title());
+        ASSERT_NE(go, nullptr);
+        ASSERT_TRUE(go->isEnabled()) << section.title().toStdString();
+        go->trigger();
+        EXPECT_EQ(router.sidebar(), section) << section.title().toStdString();
+    }
+    EXPECT_EQ(item("Invoices")->shortcut(), QKeySequence());
+
+    int quits = 0;
+    commands->quit = [&] { ++quits; };
+    EXPECT_EQ(item("Quit")->shortcut(), QKeySequence(QKeySequence::Quit));
+    choose("Quit");
+    EXPECT_EQ(quits, 1);
+
+    QWidget window;
+    auto* field = new QLineEdit("kitchen sink", &window);
+    auto* other = new QPushButton("Elsewhere", &window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    commands->refresh();
+    for (const char* text : {"Undo", "Redo", "Cut", "Copy", "Paste", "Select All"})
+        EXPECT_FALSE(item(text)->isEnabled()) << text; // no field has the focus
+    field->setFocus();
+    field->deselect();
+    EXPECT_FALSE(item("Copy")->isEnabled());
+    choose("Select All");
+    EXPECT_EQ(field->selectedText(), "kitchen sink");
+    choose("Cut");
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "kitchen sink");
+    choose("Undo");
+    EXPECT_EQ(field->text(), "kitchen sink");
+    choose("Redo");
+    EXPECT_EQ(field->text(), "");
+    choose("Paste");
+    EXPECT_EQ(field->text(), "kitchen sink");
 }
 
 // While the application starts, the bar shows the titles at once and the items come after the
@@ -127,7 +177,7 @@ TEST_F(AppCommandsTest, MenusFilledAfterTheFirstPaintHoldEveryItem) {
             titles << menu->text().remove('&');
             EXPECT_TRUE(menu->menu()->actions().isEmpty()) << menu->text().toStdString();
         }
-        EXPECT_EQ(titles, (QStringList{"File", "View", "Go", "Issue", "Account", "Window", "Help"}));
+        EXPECT_EQ(titles, (QStringList{"File", "Edit", "View", "Go", "Issue", "Account", "Window", "Help"}));
         EXPECT_EQ(later.action("New Issue"), nullptr);
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return later.action("New Issue") != nullptr; }, 2000));

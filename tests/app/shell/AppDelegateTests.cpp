@@ -225,11 +225,11 @@ TEST(AppDelegateQuit, EveryQuitOfTheApplicationGoesThroughTheDelegate) {
     int terminated = 0;
     delegate.setTerminate([&] { ++terminated; });
     delegate.install();
-    EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+    // Closing the last window quits too, through the same quit event.
+    EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
     QEvent quit(QEvent::Quit);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
     EXPECT_EQ(terminated, 1);
-    QGuiApplication::setQuitOnLastWindowClosed(true);
 }
 
 TEST(AppUpdater, LinuxBuildsHaveNoController) {

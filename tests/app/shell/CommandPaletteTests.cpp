@@ -8,6 +8,8 @@
 #include "kit/session/SessionStorage.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
@@ -83,18 +85,39 @@ protected:
 
 TEST(PaletteCommand, FiltersTitlesBySubstringIgnoringCaseAndBlanks) {
     const auto all = PaletteCommand::all("Opportunities");
-    ASSERT_EQ(all.size(), 14);
-    EXPECT_EQ(all[7].title, "Go to Opportunities");
+    ASSERT_EQ(all.size(), 18);
+    EXPECT_EQ(all[10].title, "Go to Opportunities");
     const auto count = [&](const QString& query) { return PaletteCommand::filtered(all, query).size(); };
-    EXPECT_EQ(count(""), 14);
-    EXPECT_EQ(count("   "), 14);
-    EXPECT_EQ(count("go"), 8);
-    EXPECT_EQ(count("GO"), 8);
-    EXPECT_EQ(count("  go "), 8);
+    EXPECT_EQ(count(""), 18);
+    EXPECT_EQ(count("   "), 18);
+    EXPECT_EQ(count("go"), 12);
+    EXPECT_EQ(count("GO"), 12);
+    EXPECT_EQ(count("  go "), 12);
     EXPECT_EQ(count("api"), 2);    // documentation and keys
     EXPECT_EQ(count("g then"), 0); // hints are not matched
     EXPECT_EQ(count("focus"), 0);  // nor ids
     EXPECT_EQ(count("go\n"), 0);   // newlines stay part of the text
+}
+
+// The palette reaches every section of the sidebar, and a query that matches no command
+// leaves no heading over nothing.
+TEST_F(CommandPaletteTest, ReachesEverySidebarSectionAndShowsNoEmptyHeading) {
+    auto palette = open();
+    const WorkspaceStore* workspace = app->services()->workspace();
+    ASSERT_FALSE(SidebarItem::shownFor(S::invoices, workspace)); // a workspace without invoices
+    for (int kind = 0; kind < static_cast<int>(S::settings); ++kind) {
+        const SidebarItem section = SidebarItem::of(static_cast<S>(kind));
+        const auto commands = palette->filteredCommands();
+        EXPECT_EQ(std::any_of(commands.cbegin(), commands.cend(),
+                              [&](const PaletteCommand& command) {
+                                  return command.action == PaletteCommand::Action::go(section);
+                              }),
+                  SidebarItem::shownFor(section.kind, workspace))
+            << section.title().toStdString();
+    }
+    router.setPaletteQuery("zzzz");
+    EXPECT_TRUE(palette->filteredCommands().isEmpty());
+    EXPECT_EQ(palette->commandsHeader(), "");
 }
 
 TEST_F(CommandPaletteTest, ShowsCommandsUnderResultsAndFeedsTheQuery) {
@@ -103,7 +126,7 @@ TEST_F(CommandPaletteTest, ShowsCommandsUnderResultsAndFeedsTheQuery) {
     EXPECT_EQ(search.queries, QStringList{"go"}); // searches at once
     EXPECT_EQ(palette->searchField()->text(), "go");
     EXPECT_EQ(palette->commandsHeader(), "Quick access");
-    EXPECT_EQ(palette->filteredCommands().size(), 8);
+    EXPECT_EQ(palette->filteredCommands().size(), 11); // this workspace has no invoices
     EXPECT_EQ(palette->resultsHeader(), "");
 
     QList<SearchResult> twelve;
@@ -111,7 +134,7 @@ TEST_F(CommandPaletteTest, ShowsCommandsUnderResultsAndFeedsTheQuery) {
         twelve << result("issue", QString::number(i), QString("Gate %1").arg(i));
     search.answer(twelve);
     EXPECT_EQ(palette->results().size(), 8);
-    EXPECT_EQ(palette->rowCount(), 16);
+    EXPECT_EQ(palette->rowCount(), 19);
     EXPECT_EQ(palette->resultsHeader(), "Results");
     search.failed = true;
     EXPECT_EQ(palette->resultsHeader(), "Search unavailable");
@@ -130,7 +153,7 @@ TEST_F(CommandPaletteTest, ShowsCommandsUnderResultsAndFeedsTheQuery) {
     palette->searchField()->clear();
     router.setPaletteQuery("");
     EXPECT_EQ(palette->commandsHeader(), "Commands");
-    EXPECT_EQ(palette->filteredCommands().size(), 14);
+    EXPECT_EQ(palette->filteredCommands().size(), 17);
 }
 
 TEST_F(CommandPaletteTest, ArrowsStayWithinTheRowsAndReturnRunsTheHighlightedOne) {

@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -169,7 +171,9 @@ TEST_F(ShellTest, TheWindowFollowsTheSessionAndCarriesOutSettingsActions) {
     auto app = makeApp();
     MainWindowView window(app.get());
     EXPECT_EQ(window.windowTitle(), "Orvane");
-    EXPECT_EQ(window.minimumSize(), QSize(960, 600));
+    // 960×600, or the screen's free area when that is smaller (the test screen is).
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window.minimumSize(), MainWindowView::preferredMinimumSize.boundedTo(available.size()));
     EXPECT_EQ(window.currentScreen(), MainWindowView::Screen::launch);
 
     app->setPendingShellAction(ShellAction::settingsPage(SettingsTab::advanced)); // waits while restoring
@@ -223,7 +227,10 @@ TEST_F(ShellTest, SnapshotsAreWrittenForVisibleWindows) {
     EXPECT_TRUE(QFile::exists(folder + "/main.png"));
     QFile outline(folder + "/main.txt");
     ASSERT_TRUE(outline.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(outline.readAll().startsWith("orvane::MainWindowView 1480x900"));
+    const QSize size =
+        MainWindowView::initialGeometry(QGuiApplication::primaryScreen()->availableGeometry()).size();
+    EXPECT_TRUE(outline.readAll().startsWith(
+        QStringLiteral("orvane::MainWindowView %1x%2").arg(size.width()).arg(size.height()).toUtf8()));
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

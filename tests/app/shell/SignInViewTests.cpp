@@ -134,6 +134,23 @@ TEST_F(SignInViewTest, TheNoticeFollowsWhyNobodyIsSignedIn) {
     }
 }
 
+// When no browser opened for "Continue with email", the notice says why and a Retry shows;
+// any other notice goes without it.
+TEST_F(SignInViewTest, ABrowserThatDidNotOpenIsExplainedWithARetry) {
+    SignInView view(app.get());
+    auto* notice = view.findChild<QLabel*>("SignInNotice");
+    auto* retry = view.findChild<QPushButton*>("RetrySignIn");
+    ASSERT_NE(retry, nullptr);
+    services()->session()->setState(
+        SessionState::signedOut(SignOutReason::failed(SignInView::browserFailure)));
+    EXPECT_TRUE(notice->text().startsWith(SignInView::browserFailure));
+    EXPECT_TRUE(notice->text().contains("No web browser opened"));
+    EXPECT_FALSE(retry->isHidden());
+    services()->session()->setState(
+        SessionState::signedOut(SignOutReason::failed("Sign-in did not complete.")));
+    EXPECT_TRUE(retry->isHidden());
+}
+
 TEST_F(SignInViewTest, AWebSignInInProgressDisablesTheDoorsAndOffersCancel) {
     SignInView view(app.get());
     EXPECT_FALSE(view.emailButton()->isEnabled()); // restoring the saved session

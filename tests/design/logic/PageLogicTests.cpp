@@ -11,6 +11,7 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/views/TokenLabel.h"
 
+#include <algorithm>
 #include <limits>
 #include <QFile>
 
@@ -32,6 +33,34 @@ TEST(PageTableLogic, ColumnWidthsShareTheRestOrShrinkByMinimums) {
     EXPECT_NEAR(narrow[2], 79.41, 0.01);
     const auto unmeasured = PageTableLogic::columnWidths(0, columns);
     EXPECT_EQ(unmeasured, (QList<double>{0, 0, 0, 110, 90}));
+}
+
+// The issues table's columns: priority, ID and title name the record; title is the flexible one.
+TEST(PageTableLogic, SecondaryColumnsHideFromTheRightBeforeTheTitleShrinks) {
+    const QList<PageColumnWidth> columns = {PageColumnWidth::fixed(20),     PageColumnWidth::fixed(68),
+                                            PageColumnWidth::fixed(120),    PageColumnWidth::flex(160, 4),
+                                            PageColumnWidth::flex(90, 1.4), PageColumnWidth::flex(110, 1.2),
+                                            PageColumnWidth::fixed(80)};
+    const QList<bool> names = {false, true, false, true, false, false, false};
+    struct Case {
+        double width;
+        QList<bool> shown;
+    };
+    for (const Case& c : {
+             Case{1400, {true, true, true, true, true, true, true}},
+             Case{860, {true, true, true, true, true, true, true}},
+             Case{770, {true, true, true, true, true, true, false}}, // the due date goes first
+             Case{560, {true, true, true, true, false, false, false}},
+             Case{376, {false, true, false, true, false, false, false}}, // with the assistant open at 960
+         }) {
+        const QList<double> widths = PageTableLogic::columnWidths(c.width, columns, names);
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            EXPECT_EQ(widths[i] > 0, c.shown[i]) << c.width << " column " << i;
+        // The title keeps at least its minimum whenever the naming columns leave room for it.
+        EXPECT_GE(widths[3], std::min(160.0, c.width - 56 - 68 - 12)) << c.width;
+        // With room, the title is the widest column.
+        EXPECT_EQ(std::max_element(widths.cbegin(), widths.cend()) - widths.cbegin(), 3) << c.width;
+    }
 }
 
 TEST(PageTableLogic, EqualKeysKeepInputOrderInBothDirections) {

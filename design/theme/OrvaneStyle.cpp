@@ -1,0 +1,113 @@
+#include "design/theme/OrvaneStyle.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+#include "design/tokens/OrvaneColor.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr int indicatorSize = 16;
+
+// The box's outline: strong enough to be seen on every background of both appearances.
+QColor outlineColor(bool enabled) {
+    return enabled ? OrvaneColor::inkMuted() : OrvaneColor::borderStrong();
+}
+
+void drawCheckBox(const QStyleOption* option, QPainter* painter) {
+    const bool enabled = option->state & QStyle::State_Enabled;
+    const bool on = option->state & QStyle::State_On;
+    const bool partial = option->state & QStyle::State_NoChange;
+    const QRectF box = QRectF(option->rect).adjusted(1.5, 1.5, -1.5, -1.5);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (on || partial) {
+        QColor fill = OrvaneColor::accent();
+        if (!enabled)
+            fill = OrvaneColor::inkMuted();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(box.adjusted(-0.5, -0.5, 0.5, 0.5), 3.5, 3.5);
+        // The mark in the background colour, which contrasts with the accent in both themes.
+        QPen mark(OrvaneColor::background(), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter->setPen(mark);
+        painter->setBrush(Qt::NoBrush);
+        if (partial) {
+            painter->drawLine(QPointF(box.left() + 3, box.center().y()),
+                              QPointF(box.right() - 3, box.center().y()));
+        } else {
+            QPainterPath path;
+            path.moveTo(box.left() + box.width() * 0.22, box.top() + box.height() * 0.52);
+            path.lineTo(box.left() + box.width() * 0.42, box.top() + box.height() * 0.72);
+            path.lineTo(box.left() + box.width() * 0.78, box.top() + box.height() * 0.30);
+            painter->drawPath(path);
+        }
+    } else {
+        painter->setPen(QPen(outlineColor(enabled), 1));
+        painter->setBrush(enabled ? OrvaneColor::background() : OrvaneColor::fillQuiet());
+        painter->drawRoundedRect(box, 3.5, 3.5);
+    }
+    painter->restore();
+}
+
+void drawRadio(const QStyleOption* option, QPainter* painter) {
+    const bool enabled = option->state & QStyle::State_Enabled;
+    const bool on = option->state & QStyle::State_On;
+    const QRectF circle = QRectF(option->rect).adjusted(1.5, 1.5, -1.5, -1.5);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (on) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(enabled ? OrvaneColor::accent() : OrvaneColor::inkMuted());
+        painter->drawEllipse(circle.adjusted(-0.5, -0.5, 0.5, 0.5));
+        painter->setBrush(OrvaneColor::background());
+        const qreal dot = circle.width() * 0.36;
+        painter->drawEllipse(QRectF(circle.center().x() - dot / 2, circle.center().y() - dot / 2, dot, dot));
+    } else {
+        painter->setPen(QPen(outlineColor(enabled), 1));
+        painter->setBrush(enabled ? OrvaneColor::background() : OrvaneColor::fillQuiet());
+        painter->drawEllipse(circle);
+    }
+    painter->restore();
+}
+
+} // namespace
+
+OrvaneStyle::OrvaneStyle()
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+void OrvaneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                const QWidget* widget) const {
+    switch (element) {
+    case PE_IndicatorCheckBox:
+    case PE_IndicatorItemViewItemCheck:
+        drawCheckBox(option, painter);
+        return;
+    case PE_IndicatorRadioButton:
+        drawRadio(option, painter);
+        return;
+    case PE_FrameFocusRect:
+        // Keyboard focus shows as the focus ring, drawn once for every control.
+        return;
+    default:
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+}
+
+int OrvaneStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+    switch (metric) {
+    case PM_IndicatorWidth:
+    case PM_IndicatorHeight:
+    case PM_ExclusiveIndicatorWidth:
+    case PM_ExclusiveIndicatorHeight:
+        return indicatorSize;
+    default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+}
+
+} // namespace orvane

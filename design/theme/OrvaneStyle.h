@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QProxyStyle>
+
+namespace orvane {
+
+// The platform style with the controls that a style sheet cannot draw from the tokens:
+// the boxes of check boxes and the circles of radio buttons, in both appearances. The
+// platform's dotted focus rectangle gives way to the focus ring.
+class OrvaneStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    OrvaneStyle();
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
+};
+
+} // namespace orvane

@@ -1,0 +1,45 @@
+#include "app/shell/MainWindowView.h"
+#include "app/shell/ToastCenter.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane::ORVANE_TEST_FILE {
+
+TEST(WindowPlacement, TheFirstWindowFitsTheScreensFreeAreaAndIsCentredInIt) {
+    struct Case {
+        QRect available;
+        QRect expected;
+    };
+    for (const Case& c : {
+             Case{{0, 0, 1920, 1050}, {220, 75, 1480, 900}},
+             Case{{0, 32, 1280, 768}, {0, 32, 1280, 768}}, // a 1280×800 screen under a top bar
+             Case{{1920, 0, 1366, 740}, {1920, 0, 1366, 740}},
+             Case{{0, 0, 1600, 1200}, {60, 150, 1480, 900}},
+         }) {
+        EXPECT_EQ(MainWindowView::initialGeometry(c.available), c.expected);
+    }
+    EXPECT_EQ(MainWindowView::initialGeometry(QRect()).size(), MainWindowView::preferredSize);
+}
+
+TEST(ToastPlacement, ToastsGoWhereTheyCoverNoControl) {
+    const QRect area(0, 0, 1200, 800);
+    const QSize toast(360, 60);
+    const QRect toolbarButton(1150, 10, 30, 30);
+    const QRect bottomBarCancel(1050, 750, 100, 30);
+    const QRect bottomBarMiddle(500, 750, 200, 30);
+    struct Case {
+        QList<QRect> controls;
+        QPoint expected;
+    };
+    for (const Case& c : {
+             Case{{}, {820, 720}},                                                // bottom right by default
+             Case{{toolbarButton}, {820, 720}},                                   // never over the toolbar
+             Case{{bottomBarCancel}, {820, 20}},                                  // the top right, then
+             Case{{bottomBarCancel, toolbarButton}, {420, 720}},                  // then the bottom middle
+             Case{{bottomBarCancel, toolbarButton, bottomBarMiddle}, {820, 720}}, // fewest covered
+         }) {
+        EXPECT_EQ(ToastHost::position(area, toast, c.controls, 20), c.expected);
+    }
+}
+
+} // namespace orvane::ORVANE_TEST_FILE

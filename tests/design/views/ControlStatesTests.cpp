@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "design/helpers/ExternalLink.h"
+#include "design/page/PageViewPicker.h"
+#include "design/theme/FocusRing.h"
+#include "design/theme/OrvaneAppearance.h"
+#include "design/tokens/OrvaneColor.h"
+#include "design/views/Chips.h"
+#include "design/views/IssueRowView.h"
+#include "tests/support/DrawnText.h"
+
+namespace orvane::ORVANE_TEST_FILE {
+
+namespace {
+
+struct RestoreLight {
+    ~RestoreLight() { OrvaneAppearance::instance().setTheme(OrvaneTheme::light); }
+};
+
+// How far apart two colours are, the largest of the channel differences.
+int distance(QColor a, QColor b) {
+    return std::max(
+        {std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+// Pixels of `image` at least `threshold` away from `background`.
+int pixelsAwayFrom(const QImage& image, QColor background, int threshold) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (distance(image.pixelColor(x, y), background) >= threshold)
+                ++count;
+    return count;
+}
+
+QImage picture(QWidget* widget) {
+    widget->ensurePolished();
+    return widget->grab().toImage();
+}
+
+} // namespace
+
+// A check box's box and a chosen segment must show on the window's background in both
+// appearances; in the dark one they once did not.
+TEST(ControlStates, CheckBoxesAndChosenSegmentsShowInBothAppearances) {
+    RestoreLight restore;
+    for (const OrvaneTheme theme : {OrvaneTheme::light, OrvaneTheme::dark}) {
+        OrvaneAppearance::instance().setTheme(theme);
+        const QColor window = OrvaneColor::windowBackground();
+        const std::string name = toWire(theme).toStdString();
+
+        QWidget holder;
+        holder.setAutoFillBackground(true);
+        auto* layout = new QHBoxLayout(&holder);
+        auto* unchecked = new QCheckBox(&holder);
+        auto* checked = new QCheckBox(&holder);
+        checked->setChecked(true);
+        layout->addWidget(unchecked);
+        layout->addWidget(checked);
+        holder.show();
+        // The empty box is outlined; the checked one is filled, and differs from the empty one.
+        const QImage empty = picture(unchecked);
+        const QImage full = picture(checked);
+        EXPECT_GT(pixelsAwayFrom(empty, window, 40), 20) << name;
+        EXPECT_GT(pixelsAwayFrom(full, window, 60), 60) << name;
+
+        QToolButton plain;
+        plain.setText("Dark");
+        plain.setCheckable(true);
+        QToolButton chosen;
+        chosen.setText("Dark");
+        chosen.setCheckable(true);
+        chosen.setChecked(true);
+        plain.resize(80, 28);
+        chosen.resize(80, 28);
+        // The chosen segment's fill stands apart from the plain one's in the middle of the button.
+        const QColor plainFill = picture(&plain).pixelColor(4, 14);
+        const QColor chosenFill = picture(&chosen).pixelColor(4, 14);
+        EXPECT_GE(distance(plainFill, chosenFill), 14) << name;
+
+        PageViewPicker picker({{0, "Table"}, {1, "Grid"}}, 0);
+        picker.resize(picker.sizeHint());
+        picker.show();
+        const QImage pills = picture(&picker);
+        const QColor selectedPill = pills.pixelColor(6, pills.height() / 2);
+        const QColor otherPill = pills.pixelColor(pills.width() - 6, pills.height() / 2);
+        EXPECT_GE(distance(selectedPill, otherPill), 14) << name;
+    }
+}
+
+// The label of a primary button reads on the button's fill in both appearances.
+TEST(ControlStates, PrimaryButtonTextContrastsWithItsFill) {
+    RestoreLight restore;
+    for (const OrvaneTheme theme : {OrvaneTheme::light, OrvaneTheme::dark}) {
+        OrvaneAppearance::instance().setTheme(theme);
+        QPushButton button("MMMMMMMM");
+        button.setProperty("prominent", true);
+        button.resize(160, 32);
+        const QImage image = picture(&button);
+        const QColor fill = image.pixelColor(6, 16);
+        EXPECT_GT(distance(fill, OrvaneColor::windowBackground()), 100) << toWire(theme).toStdString();
+        EXPECT_GT(pixelsAwayFrom(image, fill, 120), 30) << toWire(theme).toStdString();
+    }
+}
+
+// Tab moves the ring from control to control; a click takes it away.
+TEST(FocusRing, TabStopsDrawTheRingAndAClickHidesIt) {
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
+    FocusRing& ring = FocusRing::install();
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* field = new QLineEdit(&window);
+    auto* button = new QPushButton("Save", &window);
+    auto* chip = new QToolButton(&window);
+    chip->setText("Label");
+    chip->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(field);
+    layout->addWidget(button);
+    layout->addWidget(chip);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(ring.target(), nullptr); // focus given by the program draws no ring
+
+    for (QWidget* expected : {static_cast<QWidget*>(button), static_cast<QWidget*>(chip)}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), expected);
+        ASSERT_EQ(ring.target(), expected);
+        // The ring is drawn over the control in the accent colour.
+        const QImage image = expected->grab().toImage();
+        EXPECT_LT(distance(image.pixelColor(image.width() / 2, 0), OrvaneColor::accent()), 40);
+        EXPECT_EQ(ring.ringWidget()->geometry(), expected->rect());
+    }
+    QTest::mouseClick(field, Qt::LeftButton);
+    EXPECT_EQ(ring.target(), nullptr);
+}
+
+// A browser that does not open leaves the person the address to copy; one that opens, nothing.
+TEST(ExternalLink, WhenNoBrowserOpensAMessageOffersTheAddress) {
+    QList<QUrl> asked;
+    bool opens = true;
+    ExternalLink::setOpener([&](const QUrl& url) {
+        asked << url;
+        return opens;
+    });
+    QWidget window;
+    window.show();
+    const QUrl address("https://app.example.com/invoices/new");
+    EXPECT_TRUE(ExternalLink::open(address, &window));
+    EXPECT_EQ(window.findChild<QDialog*>("BrowserDidNotOpen"), nullptr);
+    opens = false;
+    EXPECT_FALSE(ExternalLink::open(address, &window));
+    EXPECT_EQ(asked, (QList<QUrl>{address, address}));
+    auto* dialog = window.findChild<QDialog*>("BrowserDidNotOpen");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    auto* field = dialog->findChild<QLineEdit*>("Address");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), address.toString());
+    EXPECT_EQ(field->selectedText(), address.toString());
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == "Copy Address")
+            button->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), address.toString());
+    dialog->close();
+    ExternalLink::setOpener(nullptr);
+}
+
+// In a row narrower than title and labels together, the labels give way first and are
+// counted; the title shows whole while it fits the row at all.
+TEST(IssueRowView, LabelsGiveWayToTheTitleAndAreCounted) {
+    IssueRowModel model;
+    model.identifier = "AB-15";
+    model.title = "Odile asked about a second prep sink";
+    model.labels = {{"l1", "Client decision", "client", std::nullopt},
+                    {"l2", "Plumbing", "plumbing", std::nullopt}};
+    const auto drawn = [&](int width) {
+        test::DrawnText device(QSize(width, 40));
+        QPainter painter(&device);
+        IssueRowView::paint(painter, QRect(0, 0, width, 40), model, IssueRowLayout::wide);
+        painter.end();
+        return device.texts();
+    };
+    const QStringList wide = drawn(900);
+    EXPECT_TRUE(wide.contains(model.title));
+    EXPECT_TRUE(wide.contains("Client decision"));
+    EXPECT_TRUE(wide.contains("Plumbing"));
+    const QStringList narrow = drawn(420);
+    EXPECT_TRUE(narrow.contains(model.title)) << narrow.join('|').toStdString();
+    EXPECT_FALSE(narrow.contains("Plumbing"));
+    EXPECT_TRUE(narrow.contains("+2") || narrow.contains("+1")) << narrow.join('|').toStdString();
+}
+
+TEST(ChipFit, ChipsThatDoNotFitAreCountedAfterThoseThatDo) {
+    const auto measure = [](const QString& text) { return int(text.size()) * 7; }; // "+2" is 14 wide
+    struct Case {
+        QList<int> widths;
+        int available;
+        qsizetype limit;
+        qsizetype shown;
+        QString overflow;
+    };
+    for (const Case& c : {
+             Case{{}, 100, -1, 0, ""},
+             Case{{40, 40}, 84, -1, 2, ""},        // 40 + 4 + 40 fits exactly
+             Case{{40, 40, 40}, 100, -1, 1, "+2"}, // two chips leave no room for "+1"
+             Case{{40, 40, 40}, 106, -1, 2, "+1"}, // 40 + 4 + 40 + 4 + 14
+             Case{{200, 40}, 60, -1, 1, "+1"},     // the first chip shows, cut
+             Case{{20, 20, 20, 20, 20}, 500, 3, 3, "+2"},
+         }) {
+        const ChipFit fit = fitChips(c.widths, c.available, 4, measure, c.limit);
+        EXPECT_EQ(fit.shown, c.shown) << c.available;
+        EXPECT_EQ(fit.overflow, c.overflow) << c.available;
+    }
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
