@@ -100,6 +100,14 @@ protected:
     void TearDown() override {
         if (session)
             test::await(session->flushPendingWork());
+        releaseHeldAnswer();
+        settle();
+    }
+
+    // A held answer that was never given keeps its waiters suspended; ending it lets them finish.
+    void releaseHeldAnswer() {
+        if (model->heldAnswer && !model->heldAnswer->isSettled())
+            model->heldAnswer->setError(std::make_exception_ptr(ProviderError::cancelled()));
         settle();
     }
 
@@ -486,6 +494,7 @@ TEST_F(SessionTest, StoppingAndLeavingTheChatDoNotWaitForToolPicking) {
             ToolRouter::Strategy::model, {ToolGroup::work, ToolGroup::planning}, 1, {}};
         session = std::make_unique<AssistantSession>(model, source(), options);
         model->structuredRequests.clear();
+        releaseHeldAnswer();
         model->heldAnswer = SpeechOutcome<QString>();
         send("hello there");
         ASSERT_EQ(model->structuredRequests.size(), 1);
