@@ -27,6 +27,8 @@ import { requireBearerAuth } from '@modelcontextprotocol/sdk/server/auth/middlew
 import { mcpAuthMetadataRouter, getOAuthProtectedResourceMetadataUrl } from '@modelcontextprotocol/sdk/server/auth/router.js';
 import { InvalidTokenError } from '@modelcontextprotocol/sdk/server/auth/errors.js';
 import { ListToolsRequestSchema, CallToolRequestSchema } from '@modelcontextprotocol/sdk/types.js';
+import * as responderTools from './responder-tools.mjs';
+import * as chatTools from './chat-tools.mjs';
 
 const RESOURCE_SCOPES = [
   'issues:read', 'issues:write', 'projects:read', 'projects:write', 'initiatives:read',
@@ -188,6 +190,11 @@ const TOOLS = [
   }, ['inquiryId', 'responseId', 'message', 'requestId']),
 ];
 
+// The service's other tools, each set in a module of its own: `tools` to list and
+// `call(name, args, peer)`, which answers undefined for a name it does not own.
+const TOOL_SETS = [responderTools, chatTools];
+TOOLS.push(...TOOL_SETS.flatMap((set) => set.tools));
+
 function tool(name, description, properties, required = []) {
   return { name, description, inputSchema: { type: 'object', properties, required } };
 }
@@ -266,6 +273,11 @@ async function callTool(name, args) {
     return result(receipt);
   }
   default:
+    for (const set of TOOL_SETS) {
+      const answer = await set.call(name, args, { state, result, refusal, conversation });
+      if (answer !== undefined)
+        return answer;
+    }
     return refusal(`Unknown tool ${name}.`);
   }
 }
