@@ -1,0 +1,55 @@
+#pragma once
+
+#include "agent/store/AgentAttention.h"
+#include "agent/store/AgentConfiguration.h"
+
+#include <functional>
+#include <optional>
+
+namespace orvane {
+
+// Owns configuration.json in the agent folder: the configuration in memory, a fixed set of
+// changes, and the whole file written after each. Main thread only; no operation waits, so a
+// change and its write happen together. A changing operation throws AgentStoreError when the
+// write fails; the change stays in memory and goes out with the next save.
+class AgentConfigurationStore {
+public:
+    enum class WorkspaceAdoption { unchanged, recorded, repointed, refused };
+    // Whether the journal beside this configuration holds any conversation.
+    using HistoryCheck = std::function<bool()>;
+
+    static constexpr QLatin1StringView fileName{"configuration.json"};
+
+    // Loads the file in `folder`; never fails. `journalHoldsRecords` guards the adoption of a
+    // workspace when the configuration names none (see adoptWorkspace).
+    AgentConfigurationStore(const QString& folder, HistoryCheck journalHoldsRecords);
+
+    const QString& fileURL() const { return m_fileURL; }
+    const AgentConfiguration& current() const { return m_current; }
+    // Set when the file could not be read whole at loading and was moved aside.
+    const std::optional<AgentAttention>& loadAttention() const { return m_loadAttention; }
+
+    void setMonitoredProfiles(QList<MonitoredProfile> profiles);
+    void setSubscriptions(QList<StoredSubscription> subscriptions, const QString& profileId);
+    void recordCursor(const std::optional<QString>& cursor);
+    void recordSubscriptionCursors(const QMap<QString, QString>& cursors);
+    void clearCursor();
+    void recordPoll(const QDateTime& at);
+    // Binds the folder to the connected workspace, or refuses when that would lose watched
+    // forms or subscriptions of another one. A configuration that names no workspace while the
+    // journal holds conversations is refused too: those belong to a workspace nobody recorded
+    // (the configuration may have been lost), possibly another.
+    WorkspaceAdoption adoptWorkspace(const QString& id, const std::optional<QString>& name);
+    void resetForWorkspace(const std::optional<QString>& id, const std::optional<QString>& name);
+    void clearSubscriptions();
+
+    void persist();
+
+private:
+    QString m_fileURL;
+    HistoryCheck m_journalHoldsRecords;
+    AgentConfiguration m_current;
+    std::optional<AgentAttention> m_loadAttention;
+};
+
+} // namespace orvane

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "agent/store/AgentAttention.h"
+#include "agent/store/AgentJournalRecords.h"
+
+#include <optional>
+#include <QMap>
+
+namespace orvane {
+
+// Owns journal.json in the agent folder: one record per conversation and the activity log.
+// Main thread only; no operation waits, so a change and its write happen together. A changing
+// operation throws AgentStoreError when the write fails; the change stays in memory.
+class AgentJournalStore {
+public:
+    static constexpr QLatin1StringView fileName{"journal.json"};
+    static constexpr qint64 currentVersion = 1;
+    static constexpr qint64 retentionSeconds = 2592000; // 30 days
+    static constexpr qsizetype recordLimit = 500;
+    static constexpr qsizetype activityLimit = 500;
+
+    // The whole of journal.json.
+    struct File {
+        qint64 version = currentVersion;
+        QMap<QString, ConversationRecord> records; // by conversationId
+        QList<AgentActivityEntry> activity;        // oldest first
+        friend bool operator==(const File&, const File&) = default;
+    };
+
+    // Loads the file in `folder`; never fails. A file that cannot be read whole is moved aside
+    // (see loadAttention) and the records and entries that could be read are kept.
+    explicit AgentJournalStore(const QString& folder);
+
+    const QString& fileURL() const { return m_fileURL; }
+    const File& file() const { return m_file; }
+    const std::optional<AgentAttention>& loadAttention() const { return m_loadAttention; }
+
+    std::optional<ConversationRecord> conversationRecord(const QString& conversationId) const;
+    bool holdsRecords() const { return !m_file.records.isEmpty(); }
+    // The latest `updatedAt` first.
+    QList<ConversationRecord> allRecords() const;
+    void upsertRecord(ConversationRecord record);
+    // The last `limit` entries, oldest first.
+    QList<AgentActivityEntry> recentActivity(qsizetype limit) const;
+    void appendActivity(AgentActivityEntry entry);
+    // Drops records and entries older than the retention, then keeps the 500 latest records and
+    // entries. A record with a pending reply attempt is always kept: its reply may have gone out.
+    void prune(const QDateTime& now);
+    void resetJournal();
+
+    void persist();
+
+    static File decode(const QByteArray& bytes, QStringList& dropped);
+    static QByteArray encode(const File& file);
+
+private:
+    QString m_fileURL;
+    File m_file;
+    std::optional<AgentAttention> m_loadAttention;
+};
+
+} // namespace orvane

@@ -1,0 +1,150 @@
+#include "agent/store/AgentStoreFiles.h"
+
+#include "agent/core/AgentLog.h"
+#include "api/core/OrvaneCoding.h"
+
+#include <cmath>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace orvane {
+
+using namespace Qt::Literals::StringLiterals;
+
+AgentStoreError::AgentStoreError(QString message)
+    : m_message(std::move(message))
+    , m_what(m_message.toUtf8()) {}
+
+namespace agentfile {
+
+namespace {
+
+// 2001-01-01T00:00:00Z in milliseconds since the Unix epoch.
+constexpr qint64 kReferenceEpochMs = 978307200000LL;
+
+constexpr QFile::Permissions kPrivateFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+} // namespace
+
+double referenceSeconds(const QDateTime& instant) {
+    return double(instant.toMSecsSinceEpoch() - kReferenceEpochMs) / 1000.0;
+}
+
+QDateTime fromReferenceSeconds(double seconds) {
+    return QDateTime::fromMSecsSinceEpoch(kReferenceEpochMs + qint64(std::llround(seconds * 1000.0)),
+                                          Qt::UTC);
+}
+
+namespace {
+
+QDateTime dateFrom(JsonRef value, const CodingPath& path) {
+    if (!value.isDouble())
+        coding::throwMismatch(path, "Double", value);
+    const double seconds = value.toDouble();
+    // Beyond some 285,000 years either way the milliseconds no longer fit.
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 9.0e12)
+        throw DecodingError::dataCorrupted(path, u"A date out of range: "_s + QString::number(seconds));
+    return fromReferenceSeconds(seconds);
+}
+
+} // namespace
+
+QDateTime requiredDate(JsonRef object, QLatin1StringView key, const CodingPath& path) {
+    return dateFrom(requireMember(object, key, path, "Double"), path.key(key));
+}
+
+std::optional<QDateTime> optionalDate(JsonRef object, QLatin1StringView key, const CodingPath& path) {
+    const std::optional<JsonRef> found = object.member(key);
+    if (!found || found->isNull())
+        return std::nullopt;
+    return dateFrom(*found, path.key(key));
+}
+
+void putDate(QJsonObject& object, QLatin1StringView key, const QDateTime& instant) {
+    if (!instant.isValid())
+        throw EncodingError(u"An invalid date cannot be written as JSON."_s);
+    object.insert(key, referenceSeconds(instant));
+}
+
+void putDate(QJsonObject& object, QLatin1StringView key, const std::optional<QDateTime>& instant) {
+    if (instant)
+        putDate(object, key, *instant);
+}
+
+ReadResult readFile(const QString& path) {
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return {ReadResult::Status::unreadable, {}, file.errorString()};
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {ReadResult::Status::unreadable, {}, file.errorString()};
+    return {ReadResult::Status::read, std::move(bytes), {}};
+}
+
+void makePrivateFolder(const QString& folder) {
+    const QString target = QDir::cleanPath(QDir(folder).absolutePath());
+    if (QFileInfo(target).isDir())
+        return;
+    // Make the missing folders from the top down, so that each one is private as it appears.
+    QStringList missing;
+    QString current = target;
+    while (!current.isEmpty() && !QFileInfo::exists(current)) {
+        missing.prepend(current);
+        const QString parent = QFileInfo(current).path();
+        if (parent == current)
+            break;
+        current = parent;
+    }
+    for (const QString& path : std::as_const(missing)) {
+        if (!QDir().mkdir(path) && !QFileInfo(path).isDir())
+            throw AgentStoreError(u"The folder “%1” could not be created."_s.arg(path));
+        QFile::setPermissions(path, kPrivateFolder);
+    }
+    if (!QFileInfo(target).isDir())
+        throw AgentStoreError(u"“%1” is not a folder."_s.arg(target));
+}
+
+void writeAtomically(const QString& path, const QByteArray& bytes) {
+    makePrivateFolder(QFileInfo(path).path());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw AgentStoreError(u"“%1” could not be written: %2"_s.arg(path, file.errorString()));
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        throw AgentStoreError(u"“%1” could not be written: %2"_s.arg(path, error));
+    }
+    if (!file.commit())
+        throw AgentStoreError(u"“%1” could not be written: %2"_s.arg(path, file.errorString()));
+}
+
+std::optional<QString> setAside(const QString& path, const QDateTime& now) {
+    const QString stem = path + ".unreadable-"_L1 + now.toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_s);
+    QString target = stem;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = stem + u'-' + QString::number(n);
+    // A copy serves where the folder lets the file be read but not renamed.
+    if (!QFile::rename(path, target) && !QFile::copy(path, target))
+        return std::nullopt;
+    return QFileInfo(target).fileName();
+}
+
+AgentAttention setAsideUnusable(const QString& path, const QString& reason) {
+    const QString fileName = QFileInfo(path).fileName();
+    const std::optional<QString> movedTo = setAside(path, QDateTime::currentDateTimeUtc());
+    qCWarning(AgentLog::storage()).noquote() << fileName << "could not be read in full; kept aside as"
+                                             << movedTo.value_or(u"(not moved)"_s) << ":" << reason;
+    return AgentAttention::fileSetAside(fileName, movedTo);
+}
+
+QByteArray compactJSON(const QJsonObject& object) {
+    return OrvaneCoding::serialize(object);
+}
+
+} // namespace agentfile
+
+} // namespace orvane
