@@ -19,7 +19,7 @@ std::optional<QString> decodingFailure(const QByteArray& bytes) {
         OrvaneCoding::decode<ResponderPlaybook>(bytes);
         return std::nullopt;
     } catch (const DecodingError& error) {
-        return QString::fromUtf8(error.what());
+        return agentfile::describe(error);
     }
 }
 
@@ -35,7 +35,8 @@ ResponderPlaybook ResponderPlaybookStore::load(const ResponderPlaybook& fallback
     try {
         return OrvaneCoding::decode<ResponderPlaybook>(read.bytes);
     } catch (const DecodingError& error) {
-        qCWarning(AgentLog::storage()).noquote() << "playbook.json could not be read:" << error.what();
+        qCWarning(AgentLog::storage()).noquote()
+            << u"playbook.json could not be read: "_s + agentfile::describe(error);
         return fallback;
     }
 }

@@ -71,17 +71,13 @@ namespace agentfile {
 
 namespace {
 
-QString describe(const DecodingError& error) {
-    return error.path().isEmpty() ? error.description() : error.path() + u": "_s + error.description();
-}
-
 // An optional member read alone: a value of the wrong kind is dropped and noted.
 template <class Read>
 auto salvageOptional(Read&& read, QStringList& dropped) -> decltype(read()) {
     try {
         return read();
     } catch (const DecodingError& error) {
-        dropped.append(describe(error));
+        dropped.append(agentfile::describe(error));
         return std::nullopt;
     }
 }
@@ -100,7 +96,7 @@ AgentConfiguration decodeConfiguration(const QByteArray& bytes, QStringList& dro
     } else {
         c.monitoredProfiles = mcpcoding::decodeEach<MonitoredProfile>(
             *profiles, path.key("monitoredProfiles"_L1),
-            [&](JsonRef, const DecodingError& error) { dropped.append(describe(error)); });
+            [&](JsonRef, const DecodingError& error) { dropped.append(agentfile::describe(error)); });
     }
 
     const auto subscriptions = o.member("subscriptions"_L1);
@@ -117,7 +113,7 @@ AgentConfiguration decodeConfiguration(const QByteArray& bytes, QStringList& dro
             }
             const QList<StoredSubscription> list = mcpcoding::decodeEach<StoredSubscription>(
                 member.value, listPath,
-                [&](JsonRef, const DecodingError& error) { dropped.append(describe(error)); });
+                [&](JsonRef, const DecodingError& error) { dropped.append(agentfile::describe(error)); });
             if (!list.isEmpty())
                 c.subscriptions.insert(profileId, list);
         });

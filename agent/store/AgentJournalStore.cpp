@@ -13,10 +13,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString describe(const DecodingError& error) {
-    return error.path().isEmpty() ? error.description() : error.path() + u": "_s + error.description();
-}
-
 bool latestFirst(const ConversationRecord& a, const ConversationRecord& b) {
     return a.updatedAt > b.updatedAt;
 }
@@ -147,7 +143,7 @@ AgentJournalStore::File AgentJournalStore::decode(const QByteArray& bytes, QStri
                 const QString id = record.conversationId;
                 file.records.insert(id, std::move(record));
             } catch (const DecodingError& error) {
-                dropped.append(describe(error));
+                dropped.append(agentfile::describe(error));
             }
         });
     }
@@ -158,7 +154,7 @@ AgentJournalStore::File AgentJournalStore::decode(const QByteArray& bytes, QStri
     } else {
         file.activity = mcpcoding::decodeEach<AgentActivityEntry>(
             *activity, path.key("activity"_L1),
-            [&](JsonRef, const DecodingError& error) { dropped.append(describe(error)); });
+            [&](JsonRef, const DecodingError& error) { dropped.append(agentfile::describe(error)); });
     }
     return file;
 }

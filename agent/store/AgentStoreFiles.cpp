@@ -136,9 +136,13 @@ std::optional<QString> setAside(const QString& path, const QDateTime& now) {
 AgentAttention setAsideUnusable(const QString& path, const QString& reason) {
     const QString fileName = QFileInfo(path).fileName();
     const std::optional<QString> movedTo = setAside(path, QDateTime::currentDateTimeUtc());
-    qCWarning(AgentLog::storage()).noquote() << fileName << "could not be read in full; kept aside as"
-                                             << movedTo.value_or(u"(not moved)"_s) << ":" << reason;
+    qCWarning(AgentLog::storage()).noquote() << u"%1 could not be read in full; kept aside as %2: %3"_s.arg(
+        fileName, movedTo.value_or(u"(not moved)"_s), reason);
     return AgentAttention::fileSetAside(fileName, movedTo);
+}
+
+QString describe(const DecodingError& error) {
+    return error.path().isEmpty() ? error.description() : error.path() + u": "_s + error.description();
 }
 
 QByteArray compactJSON(const QJsonObject& object) {

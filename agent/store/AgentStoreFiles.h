@@ -58,6 +58,9 @@ void writeAtomically(const QString& path, const QByteArray& bytes);
 // file name, or none when it could not be moved.
 std::optional<QString> setAside(const QString& path, const QDateTime& now);
 
+// A decoding error as one line: where, then what.
+QString describe(const DecodingError& error);
+
 // The compact, sorted form of the agent's files.
 QByteArray compactJSON(const QJsonObject& object);
 
@@ -91,7 +94,7 @@ Loaded<T> load(const QString& path, T empty, Decode&& decode) {
             return {std::move(value), std::nullopt, false};
         return {std::move(value), setAsideUnusable(path, dropped.join(QStringLiteral("; "))), true};
     } catch (const DecodingError& error) {
-        return {std::move(empty), setAsideUnusable(path, QString::fromUtf8(error.what())), false};
+        return {std::move(empty), setAsideUnusable(path, describe(error)), false};
     }
 }
 
