@@ -124,6 +124,7 @@ ConversationRecord JsonCodec<ConversationRecord>::decode(JsonRef value, const Co
     r.attempts = strictjson::requiredList<ReplyAttempt>(o, "attempts"_L1, path);
     r.updatedAt = agentfile::requiredDate(o, "updatedAt"_L1, path);
     r.note = strictjson::optionalMember<QString>(o, "note"_L1, path);
+    r.agentic = strictjson::optionalMember<AgenticRecord>(o, "agentic"_L1, path);
     return r;
 }
 
@@ -135,6 +136,7 @@ QJsonValue JsonCodec<ConversationRecord>::encode(const ConversationRecord& v) {
     strictjson::putOptional(o, "profileName"_L1, v.profileName);
     agentfile::putDate(o, "updatedAt"_L1, v.updatedAt);
     strictjson::putOptional(o, "note"_L1, v.note);
+    strictjson::putOptional(o, "agentic"_L1, v.agentic);
     return o;
 }
 

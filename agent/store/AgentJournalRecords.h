@@ -1,5 +1,6 @@
 #pragma once
 
+#include "agent/actions/ActionPlan.h"
 #include "agent/flooring/FlooringResultBody.h"
 #include "agent/flooring/WireEnum.h"
 #include "agent/inbox/InboxConversation.h"
@@ -66,6 +67,7 @@ struct ConversationRecord {
     QList<ReplyAttempt> attempts;
     QDateTime updatedAt;
     std::optional<QString> note;
+    std::optional<AgenticRecord> agentic; // the plans and actions of the agent's follow-up
 
     // A new record, idle and without attempts, for a conversation first handled at `now`.
     static ConversationRecord make(const InboxConversation& conversation, const QDateTime& now);

@@ -1,5 +1,6 @@
 #include "agent/store/AgentStoreFiles.h"
 
+#include "agent/actions/ActionPlan.h"
 #include "agent/core/AgentLog.h"
 #include "api/core/OrvaneCoding.h"
 
@@ -21,32 +22,24 @@ namespace agentfile {
 
 namespace {
 
+constexpr QFile::Permissions kPrivateFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 // 2001-01-01T00:00:00Z in milliseconds since the Unix epoch.
 constexpr qint64 kReferenceEpochMs = 978307200000LL;
-
-constexpr QFile::Permissions kPrivateFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
 } // namespace
 
 double referenceSeconds(const QDateTime& instant) {
-    return double(instant.toMSecsSinceEpoch() - kReferenceEpochMs) / 1000.0;
+    return journaldate::encode(instant).toDouble();
 }
 
 QDateTime fromReferenceSeconds(double seconds) {
-    return QDateTime::fromMSecsSinceEpoch(kReferenceEpochMs + qint64(std::llround(seconds * 1000.0)),
-                                          Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(kReferenceEpochMs + std::llround(seconds * 1000.0), Qt::UTC);
 }
 
 namespace {
 
 QDateTime dateFrom(JsonRef value, const CodingPath& path) {
-    if (!value.isDouble())
-        coding::throwMismatch(path, "Double", value);
-    const double seconds = value.toDouble();
-    // Beyond some 285,000 years either way the milliseconds no longer fit.
-    if (!std::isfinite(seconds) || std::fabs(seconds) > 9.0e12)
-        throw DecodingError::dataCorrupted(path, u"A date out of range: "_s + QString::number(seconds));
-    return fromReferenceSeconds(seconds);
+    return journaldate::decode(value, path);
 }
 
 } // namespace
@@ -65,7 +58,7 @@ std::optional<QDateTime> optionalDate(JsonRef object, QLatin1StringView key, con
 void putDate(QJsonObject& object, QLatin1StringView key, const QDateTime& instant) {
     if (!instant.isValid())
         throw EncodingError(u"An invalid date cannot be written as JSON."_s);
-    object.insert(key, referenceSeconds(instant));
+    object.insert(key, journaldate::encode(instant));
 }
 
 void putDate(QJsonObject& object, QLatin1StringView key, const std::optional<QDateTime>& instant) {

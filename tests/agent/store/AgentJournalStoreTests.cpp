@@ -131,6 +131,17 @@ TEST(AgentJournalStoreTest, WritesCompactSortedFileAndReadsItBack) {
     EXPECT_EQ(reread.file(), store.file());
     EXPECT_FALSE(reread.loadAttention());
     EXPECT_EQ(reread.file().activity[1].links, std::nullopt);
+    EXPECT_EQ(reread.file().records[u"c1"_s].agentic, std::nullopt);
+
+    ConversationRecord withPlans = record(u"c2"_s, kNow);
+    ResponderActionPlan plan;
+    plan.id = u"submission"_s;
+    plan.createdAt = kNow;
+    plan.decision = ResponderActionPlan::Decision::leaveForOwner;
+    plan.actionKeys = {u"c2|capture|lead"_s};
+    withPlans.agentic = AgenticRecord{{plan}, {}};
+    store.upsertRecord(withPlans);
+    EXPECT_EQ(AgentJournalStore(folder.path).conversationRecord(u"c2"_s), withPlans);
 }
 
 TEST(AgentJournalStoreTest, ActivityKeepsTheNewest500AndRecentActivityTakesTheLast) {
