@@ -1,5 +1,6 @@
 #include "agent/store/AgentJournalStore.h"
 
+#include "agent/store/AgentJsonWriter.h"
 #include "agent/store/AgentStoreFiles.h"
 #include "api/core/JsonDom.h"
 
@@ -159,15 +160,98 @@ AgentJournalStore::File AgentJournalStore::decode(const QByteArray& bytes, QStri
     return file;
 }
 
+namespace {
+
+// Each object's keys in ascending order; the same text the records' codecs give.
+void write(agentfile::JsonWriter& w, const ReplyAttempt& a) {
+    w.beginObject();
+    w.member("bodyDigest"_L1, a.bodyDigest);
+    w.optional("expectedSequence"_L1, a.expectedSequence);
+    w.optional("failure"_L1, a.failure);
+    w.optionalDate("finishedAt"_L1, a.finishedAt);
+    w.member("id"_L1, a.id);
+    w.member("kind"_L1, wireText(a.kind));
+    w.optional("model"_L1, a.model);
+    w.member("outcome"_L1, wireText(a.outcome));
+    w.optional("providerID"_L1, a.providerID);
+    w.optional("rule"_L1, a.rule);
+    w.dateMember("startedAt"_L1, a.startedAt);
+    w.key("storedBody"_L1);
+    w.beginObject();
+    w.member("message"_L1, a.storedBody.message);
+    if (a.storedBody.structuredResponse)
+        w.member("structuredResponse"_L1, encodeValue(*a.storedBody.structuredResponse));
+    w.endObject();
+    w.member("tries"_L1, a.tries);
+    w.endObject();
+}
+
+void write(agentfile::JsonWriter& w, const ConversationRecord& r) {
+    w.beginObject();
+    if (r.agentic)
+        w.member("agentic"_L1, encodeValue(*r.agentic));
+    w.key("attempts"_L1);
+    w.beginArray();
+    for (const ReplyAttempt& attempt : r.attempts)
+        write(w, attempt);
+    w.endArray();
+    w.member("conversationId"_L1, r.conversationId);
+    w.member("lastSeenSequence"_L1, r.lastSeenSequence);
+    w.optional("note"_L1, r.note);
+    w.member("profileId"_L1, r.profileId);
+    w.optional("profileName"_L1, r.profileName);
+    w.member("requestId"_L1, r.requestId);
+    w.member("state"_L1, wireText(r.state));
+    w.dateMember("updatedAt"_L1, r.updatedAt);
+    w.endObject();
+}
+
+void write(agentfile::JsonWriter& w, const AgentActivityEntry& e) {
+    w.beginObject();
+    w.dateMember("at"_L1, e.at);
+    w.optional("attemptId"_L1, e.attemptId);
+    w.optional("conversationId"_L1, e.conversationId);
+    w.member("id"_L1, e.id);
+    w.member("kind"_L1, wireText(e.kind));
+    if (e.links) {
+        w.key("links"_L1);
+        w.beginArray();
+        for (const AgentActivityLink& link : *e.links) {
+            w.beginObject();
+            w.member("path"_L1, link.path);
+            w.member("title"_L1, link.title);
+            w.endObject();
+        }
+        w.endArray();
+    }
+    w.optional("profileId"_L1, e.profileId);
+    w.optional("profileName"_L1, e.profileName);
+    w.optional("requestId"_L1, e.requestId);
+    w.optional("rule"_L1, e.rule);
+    w.member("summary"_L1, e.summary);
+    w.endObject();
+}
+
+} // namespace
+
 QByteArray AgentJournalStore::encode(const File& file) {
-    QJsonObject records;
-    for (auto it = file.records.cbegin(); it != file.records.cend(); ++it)
-        records.insert(it.key(), encodeValue(it.value()));
-    QJsonArray activity;
+    agentfile::JsonWriter w(qsizetype(file.records.size()) * 2048 + qsizetype(file.activity.size()) * 256);
+    w.beginObject();
+    w.key("activity"_L1);
+    w.beginArray();
     for (const AgentActivityEntry& entry : file.activity)
-        activity.append(encodeValue(entry));
-    return agentfile::compactJSON(QJsonObject{
-        {"version"_L1, encodeValue(file.version)}, {"records"_L1, records}, {"activity"_L1, activity}});
+        write(w, entry);
+    w.endArray();
+    w.key("records"_L1);
+    w.beginObject();
+    for (auto it = file.records.cbegin(); it != file.records.cend(); ++it) {
+        w.key(it.key());
+        write(w, it.value());
+    }
+    w.endObject();
+    w.member("version"_L1, file.version);
+    w.endObject();
+    return w.take();
 }
 
 } // namespace orvane

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+
 namespace orvane::test::ORVANE_TEST_FILE {
 
 using namespace Qt::Literals::StringLiterals;
@@ -142,6 +144,55 @@ TEST(AgentJournalStoreTest, WritesCompactSortedFileAndReadsItBack) {
     withPlans.agentic = AgenticRecord{{plan}, {}};
     store.upsertRecord(withPlans);
     EXPECT_EQ(AgentJournalStore(folder.path).conversationRecord(u"c2"_s), withPlans);
+}
+
+// The file is written by hand for speed; it must say exactly what the records' codecs say.
+TEST(AgentJournalStoreTest, TheFileTextIsTheRecordCodecsText) {
+    ReplyAttempt full = attempt(u"a\"1\\"_s, Outcome::failed, agentfile::fromReferenceSeconds(-12.125),
+                                agentfile::fromReferenceSeconds(1e9 + 0.001));
+    full.storedBody.message = u"Tab\there, line\nbreak, bell\u0007, “quotes”, emoji 🙂, a/b"_s;
+    full.storedBody.structuredResponse =
+        FlooringResultBody(FlooringDecline{FlooringDecline::Code::noAvailability, u"Booked up."_s});
+    full.providerID = u"ollama"_s;
+    full.model = u"m"_s;
+    full.rule = u"r"_s;
+    full.failure = u"f"_s;
+    full.tries = 9007199254740993;
+    ConversationRecord r = record(u"ü-c1"_s, kNow, {full, attempt(u"a2"_s, Outcome::pending, kNow)});
+    r.profileName = u"Floors"_s;
+    r.note = u"n"_s;
+    r.lastSeenSequence = -4;
+    ResponderActionPlan plan;
+    plan.id = u"submission"_s;
+    plan.createdAt = kNow;
+    plan.plannerCalls = 2;
+    r.agentic = AgenticRecord{{plan}, {}};
+    AgentJournalStore::File file;
+    file.version = 0;
+    file.records.insert(r.conversationId, r);
+    file.records.insert(u"B"_s, record(u"B"_s, kNow));
+    AgentActivityEntry e = entry(u"e1"_s, kNow.addMSecs(1));
+    e.conversationId = u"c"_s;
+    e.requestId = u"q"_s;
+    e.profileId = u"p"_s;
+    e.profileName = u"P"_s;
+    e.rule = u"r"_s;
+    e.attemptId = u"a"_s;
+    e.links = QList<AgentActivityLink>{{u"Open"_s, u"/settings/discovery?inquiry=1"_s}};
+    file.activity = {e, entry(u"e2"_s, kNow)};
+
+    QJsonObject records;
+    for (const auto& record : std::as_const(file.records))
+        records.insert(record.conversationId, encodeValue(record));
+    QJsonArray activity;
+    for (const auto& entry : std::as_const(file.activity))
+        activity.append(encodeValue(entry));
+    const QByteArray viaCodecs = OrvaneCoding::serialize(
+        QJsonObject{{u"activity"_s, activity}, {u"records"_s, records}, {u"version"_s, file.version}});
+    EXPECT_EQ(AgentJournalStore::encode(file), viaCodecs);
+    QStringList dropped;
+    EXPECT_EQ(AgentJournalStore::decode(AgentJournalStore::encode(file), dropped), file);
+    EXPECT_TRUE(dropped.isEmpty()) << dropped.join(u"; "_s).toStdString();
 }
 
 TEST(AgentJournalStoreTest, ActivityKeepsTheNewest500AndRecentActivityTakesTheLast) {
