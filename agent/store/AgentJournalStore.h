@@ -33,6 +33,8 @@ public:
 
     const QString& fileURL() const { return m_fileURL; }
     const File& file() const { return m_file; }
+    // The records in place, for a caller that changes several and then calls persist.
+    QMap<QString, ConversationRecord>& records() { return m_file.records; }
     const std::optional<AgentAttention>& loadAttention() const { return m_loadAttention; }
 
     std::optional<ConversationRecord> conversationRecord(const QString& conversationId) const;
