@@ -209,11 +209,16 @@ QCoro::Task<void> AgentApprovalsModel::refreshPending(QList<QString> conversatio
     Q_EMIT changed();
 }
 
-bool AgentApprovalsModel::beginDecision(const QString& conversationId) {
-    if (m_busy.contains(conversationId))
+bool AgentApprovalsModel::startDecision(const AgentDraftReview& review) {
+    if (!m_source || m_busy.contains(review.conversationId))
         return false; // one decision per conversation at a time
-    m_busy.insert(conversationId);
+    m_busy.insert(review.conversationId);
     Q_EMIT changed();
+    if (const auto failure = mismatch()) {
+        recordFailure(review, *failure);
+        finishDecision(review.conversationId);
+        return false;
+    }
     return true;
 }
 
@@ -225,14 +230,9 @@ void AgentApprovalsModel::finishDecision(const QString& conversationId) {
 QCoro::Task<void> AgentApprovalsModel::approve(AgentDraftReview review) {
     QPointer<AgentApprovalsModel> self(this);
     const std::shared_ptr<OrvaneClient> client = m_source;
-    if (!client || !beginDecision(review.conversationId))
+    if (!startDecision(review))
         co_return;
     const quint64 version = m_sourceVersion;
-    if (const auto failure = mismatch()) {
-        recordFailure(review, *failure);
-        finishDecision(review.conversationId);
-        co_return;
-    }
     const Read outcome = co_await read(client, review.conversationId);
     // After a rebind the busy mark is gone already and the answer belongs to the old source.
     if (!self || version != m_sourceVersion)
@@ -270,14 +270,9 @@ QCoro::Task<void> AgentApprovalsModel::approve(AgentDraftReview review) {
 QCoro::Task<void> AgentApprovalsModel::reject(AgentDraftReview review) {
     QPointer<AgentApprovalsModel> self(this);
     const std::shared_ptr<OrvaneClient> client = m_source;
-    if (!client || !beginDecision(review.conversationId))
+    if (!startDecision(review))
         co_return;
     const quint64 version = m_sourceVersion;
-    if (const auto failure = mismatch()) {
-        recordFailure(review, *failure);
-        finishDecision(review.conversationId);
-        co_return;
-    }
     const std::optional<Failure> failure = co_await send(client, review, std::nullopt);
     if (!self || version != m_sourceVersion)
         co_return;

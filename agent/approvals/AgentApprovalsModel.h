@@ -105,7 +105,9 @@ private:
     std::optional<Failure> mismatch() const;
     bool sheetShows(const QString& conversationId) const;
     void setSheetPhase(Phase phase);
-    bool beginDecision(const QString& conversationId);
+    // Marks the conversation busy; false when the decision stops here: no source, one in
+    // flight already, or another workspace (recorded as the failure).
+    bool startDecision(const AgentDraftReview& review);
     void finishDecision(const QString& conversationId);
     void recordFailure(const AgentDraftReview& review, const Failure& failure);
     void recordDecision(const AgentDraftReview& review, bool approved);

@@ -47,7 +47,8 @@ protected:
         model.setSource(client);
     }
 
-    void answer(const QString& method, const QString& id, ScriptedResponse response, const QString& action = {}) {
+    void answer(const QString& method, const QString& id, ScriptedResponse response,
+                const QString& action = {}) {
         QString path = "/api/agent-inbox/conversations/" + id;
         if (!action.isEmpty())
             path += "/messages/d-" + id + "/" + action;
@@ -150,7 +151,8 @@ TEST_F(ApprovalsModelTest, FailuresOfADecisionReachSheetAndRow) {
         Failure failure;
     } cases[] = {
         {error(401, "UNAUTHORIZED", "Sign in"), Failure::signIn()},
-        {error(403, "FORBIDDEN", "No"), Failure::openOnWeb("Orvane did not let this computer review that draft.")},
+        {error(403, "FORBIDDEN", "No"),
+         Failure::openOnWeb("Orvane did not let this computer review that draft.")},
         {error(500, "INTERNAL", "Boom"), Failure::failed("Boom")},
     };
     for (const auto& c : cases) {
@@ -160,6 +162,14 @@ TEST_F(ApprovalsModelTest, FailuresOfADecisionReachSheetAndRow) {
         EXPECT_EQ(model.rowNotices().value("c1"), c.failure.message());
         EXPECT_TRUE(model.busy().isEmpty());
     }
+    // No answer at all (the client may try a dropped request once more).
+    ScriptedResponse dropped;
+    dropped.dropConnection = true;
+    answer("GET", "c1", dropped);
+    answer("GET", "c1", dropped);
+    await(model.approve(review));
+    EXPECT_EQ(model.sheetPhase().kind, Phase::Kind::failed);
+    EXPECT_TRUE(model.rowNotices().value("c1").startsWith("Not sent: "));
     EXPECT_EQ(count("POST"), 0);
 }
 
@@ -266,8 +276,9 @@ TEST_F(ApprovalsModelTest, JournalPicksTheDraftAndTellsWhetherItWasEdited) {
     EXPECT_EQ(model.sheetPhase(), Phase::nothing("This conversation is closed."));
     answerRead("c1", conversation("c1", 3, "visible"));
     await(model.loadSheet("c1"));
-    EXPECT_EQ(model.sheetPhase(),
-              Phase::nothing("No draft is waiting in this conversation: it was approved or rejected already."));
+    EXPECT_EQ(
+        model.sheetPhase(),
+        Phase::nothing("No draft is waiting in this conversation: it was approved or rejected already."));
 }
 
 TEST_F(ApprovalsModelTest, SheetAppliesOnlyTheConversationItShows) {

@@ -59,7 +59,8 @@ TEST(AgentApprovalsTest, ReviewTellsWhenTheWebMustDecide) {
         {R"({"outcome":"refund"})", true, true},
     };
     for (const auto& c : cases) {
-        auto message = draft("d1", "k1", "Text", c.structured ? std::optional(json(*c.structured)) : std::nullopt);
+        auto message =
+            draft("d1", "k1", "Text", c.structured ? std::optional(json(*c.structured)) : std::nullopt);
         auto conversation = conversationWith({message});
         conversation.isFlooring = c.isFlooring;
         const AgentDraftReview review = makeReview(conversation, message, us, true);
@@ -147,14 +148,15 @@ TEST(AgentApprovalsTest, ServiceAnswersMapToFailures) {
         {500, QString("INBOX_STALE_SEQUENCE"), "boom", Failure::failed("boom")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(failure(c.status, c.code, c.message), c.failure) << c.status.value_or(0) << " " << c.message;
+        EXPECT_EQ(failure(c.status, c.code, c.message), c.failure)
+            << c.status.value_or(0) << " " << c.message;
 
     const struct {
         Failure failure;
         const char* message;
     } texts[] = {
-        {Failure::conversationChanged(),
-         "Conversation changed: the buyer wrote again after this draft. Reject it; the agent drafts a new reply."},
+        {Failure::conversationChanged(), "Conversation changed: the buyer wrote again after this draft. "
+                                         "Reject it; the agent drafts a new reply."},
         {Failure::noLongerAvailable("Gone."), "This draft is no longer waiting for approval. Gone."},
         {Failure::signIn(), "Sign in to Orvane on this computer to review here, or review it on the web."},
         {Failure::openOnWeb("Nope."), "Nope. Review it on the web."},
@@ -179,19 +181,24 @@ TEST(AgentApprovalsTest, WorkspaceMismatchNamesTheWorkspaceWhenKnown) {
     EXPECT_EQ(workspaceMismatch(QString(" Acme ")).message(),
               "This draft belongs to “ Acme ”. Switch to it to review here. Review it on the web.");
     for (const auto& name : {std::optional<QString>(), std::optional<QString>(" \t ")}) {
-        EXPECT_EQ(workspaceMismatch(name).message(),
-                  "This draft belongs to the agent’s workspace. Switch to it to review here. Review it on the web.");
+        EXPECT_EQ(workspaceMismatch(name).message(), "This draft belongs to the agent’s workspace. Switch to "
+                                                     "it to review here. Review it on the web.");
     }
 }
 
 TEST(AgentApprovalsTest, PendingConversationsFollowTheirNewestReplyState) {
     using Entry = std::pair<QString, std::optional<QString>>;
     const QList<Entry> activity{
-        {"failed", QString("a")},       {"draftAwaitingApproval", QString("a")},
-        {"leadCaptured", QString("b")}, {"replied", QString("c")},
-        {"draftAwaitingApproval", QString("c")}, {"draftAwaitingApproval", std::nullopt},
-        {"draftAwaitingApproval", QString("")},  {"draftAwaitingApproval", QString("b")},
-        {"draftAwaitingApproval", QString("d")}, {"draftAwaitingApproval", QString("a")},
+        {"failed", QString("a")},
+        {"draftAwaitingApproval", QString("a")},
+        {"leadCaptured", QString("b")},
+        {"replied", QString("c")},
+        {"draftAwaitingApproval", QString("c")},
+        {"draftAwaitingApproval", std::nullopt},
+        {"draftAwaitingApproval", QString("")},
+        {"draftAwaitingApproval", QString("b")},
+        {"draftAwaitingApproval", QString("d")},
+        {"draftAwaitingApproval", QString("a")},
     };
     EXPECT_EQ(pendingConversationIds(activity, 5), (QList<QString>{"a", "b", "d"}));
     EXPECT_EQ(pendingConversationIds(activity, 2), (QList<QString>{"a", "b"}));

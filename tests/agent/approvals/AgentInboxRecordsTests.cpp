@@ -44,13 +44,13 @@ TEST(AgentInboxEndpointsTest, EachCallGoesOutAsTheServiceExpects) {
         {AgentInboxEndpoints::conversation("a/b"), "GET", "/api/agent-inbox/conversations/a%2Fb", {}},
         {AgentInboxEndpoints::approve("c 1", "m/2", 7), "POST",
          "/api/agent-inbox/conversations/c%201/messages/m%2F2/approve", R"({"expectedSequence":7})"},
-        {AgentInboxEndpoints::reject("c1", "m2"), "POST", "/api/agent-inbox/conversations/c1/messages/m2/reject",
-         "{}"},
+        {AgentInboxEndpoints::reject("c1", "m2"), "POST",
+         "/api/agent-inbox/conversations/c1/messages/m2/reject", "{}"},
         {AgentInboxEndpoints::connections(), "GET", "/api/agent-inbox/connections", {}},
         {AgentInboxEndpoints::leadForms(), "GET", "/api/agent-discovery/profiles", {}},
         {AgentInboxEndpoints::leadForm("p?x"), "GET", "/api/agent-discovery/profiles/p%3Fx", {}},
-        {AgentInboxEndpoints::assignResponder("p1", std::nullopt), "PUT", "/api/agent-inbox/profiles/p1/responder",
-         R"({"connectionId":null})"},
+        {AgentInboxEndpoints::assignResponder("p1", std::nullopt), "PUT",
+         "/api/agent-inbox/profiles/p1/responder", R"({"connectionId":null})"},
         {AgentInboxEndpoints::assignResponder("p1", QString("conn/9")), "PUT",
          "/api/agent-inbox/profiles/p1/responder", R"({"connectionId":"conn/9"})"},
     };
@@ -96,15 +96,16 @@ TEST(AgentInboxRecordsTest, ConnectionsDecodeLenientlyAndDropBadElements) {
     EXPECT_FALSE(seen.isOfflinePoller());
     EXPECT_EQ(seen.lastSeenAt, QDateTime::fromString("2026-03-01T09:00:00.500Z", Qt::ISODateWithMs));
     EXPECT_EQ(seen.monitoredProfileIds, (QList<QString>{"p1", "p2"}));
-    EXPECT_FALSE(OrvaneCoding::decode<InboxConnectionSummary>(R"({"id":"e","kind":"mcp","deliveryMode":"poll"})")
-                     .isOfflinePoller());
+    EXPECT_FALSE(
+        OrvaneCoding::decode<InboxConnectionSummary>(R"({"id":"e","kind":"mcp","deliveryMode":"poll"})")
+            .isOfflinePoller());
 
     EXPECT_FALSE(decodes<InboxConnectionList>(R"({"connections":[]})"));
 }
 
 TEST(AgentInboxRecordsTest, LeadFormsFillTheirDefaults) {
     const auto forms = OrvaneCoding::decode<LeadFormList>(
-        R"([{"id":"f","slug":"quote"},{"id":"g"},{"slug":"no id"},
+                           R"([{"id":"f","slug":"quote"},{"id":"g"},{"slug":"no id"},
             {"id":"h","name":"","published":true,"primaryConnectionId":"c1",
              "contract":{"requiresHumanApproval":false,"recipients":["Sales"],"capability":"flooring-estimate-v1"},
              "derivedRecipients":[{"name":"A"},{}]},
@@ -138,14 +139,16 @@ TEST(AgentInboxRecordsTest, LeadFormsFillTheirDefaults) {
 TEST(AgentInboxRecordsTest, ResponderAnswerNeedsTheProfileAndATextConnection) {
     EXPECT_EQ(OrvaneCoding::decode<AssignResponderResult>(R"({"profileId":"p","connectionId":null})"),
               (AssignResponderResult{"p", std::nullopt}));
-    EXPECT_EQ(OrvaneCoding::decode<AssignResponderResult>(R"({"profileId":"p","connectionId":"c"})").connectionId,
-              "c");
+    EXPECT_EQ(
+        OrvaneCoding::decode<AssignResponderResult>(R"({"profileId":"p","connectionId":"c"})").connectionId,
+        "c");
     EXPECT_FALSE(decodes<AssignResponderResult>(R"({"profileId":"p","connectionId":5})"));
     EXPECT_FALSE(decodes<AssignResponderResult>(R"({"connectionId":"c"})"));
 }
 
 TEST(AgentDraftConversationTest, OnlyIdSequenceAndMessagesAreRequired) {
-    const auto bare = OrvaneCoding::decode<AgentDraftConversation>(R"({"id":"c1","sequence":3,"messages":[]})");
+    const auto bare =
+        OrvaneCoding::decode<AgentDraftConversation>(R"({"id":"c1","sequence":3,"messages":[]})");
     EXPECT_EQ(bare.profileName, "a lead form");
     EXPECT_EQ(bare.requestId, "");
     EXPECT_EQ(bare.state, "open");

@@ -51,7 +51,8 @@ TEST(FlooringDraftLinesTest, OutcomesPickTheirRenderer) {
         {R"({"outcome":"declined","decline":null})", {{"Declines", "This job"}}},
         {R"({"outcome":"declined","decline":{"code":"too_far"}})", {{"Declines", "too_far"}}},
         {R"({"outcome":"declined","decline":{"reason":"","code":"x"}})", {{"Declines", ""}}},
-        {R"({"outcome":"declined","decline":{"reason":"Too small","code":"x"}})", {{"Declines", "Too small"}}},
+        {R"({"outcome":"declined","decline":{"reason":"Too small","code":"x"}})",
+         {{"Declines", "Too small"}}},
         {R"({"outcome":"estimate"})", {}},
         {R"({"outcome":"estimate","estimate":{"lowCents":1200.5,"highCents":1800,"validUntil":"soon"}})",
          {{"Valid until", "soon"}}},
@@ -67,7 +68,8 @@ TEST(FlooringDraftLinesTest, OutcomesPickTheirRenderer) {
          {{"Asks the buyer for", "area, /x/y"}, {"Because", "We need it"}}},
         {R"({"outcome":"needs_information","missingInformation":{"fields":[],"reason":""}})",
          {{"Asks the buyer for", "more details"}}},
-        {R"({"outcome":"needs_information","missingInformation":{"fields":[""]}})", {{"Asks the buyer for", ""}}},
+        {R"({"outcome":"needs_information","missingInformation":{"fields":[""]}})",
+         {{"Asks the buyer for", ""}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(linesOf(c.response), c.lines) << c.response;
@@ -96,11 +98,13 @@ TEST(FlooringDraftLinesTest, SlotsShowTheirZoneFeeAndOfferEnd) {
     const QString tail = " (" + denver + ")";
     const Lines expected{
         {"Offers", "Onsite measurement times, not booked or held"},
-        {"Time 1", when(start, "America/New_York", true) + "–" +
-                       us.toString(end.toTimeZone(QTimeZone("America/New_York")), us.timeFormat(QLocale::ShortFormat)) +
-                       " (America/New_York) · no fee"},
-        {"Time 2", when(start, "America/Denver", true) + "–?" + tail + " · fee $25.00 · offer ends " +
-                       when(QDateTime(QDate(2025, 3, 10), QTime(12, 0), QTimeZone::utc()), "America/Denver", true)},
+        {"Time 1",
+         when(start, "America/New_York", true) + "–" +
+             us.toString(end.toTimeZone(QTimeZone("America/New_York")), us.timeFormat(QLocale::ShortFormat)) +
+             " (America/New_York) · no fee"},
+        {"Time 2",
+         when(start, "America/Denver", true) + "–?" + tail + " · fee $25.00 · offer ends " +
+             when(QDateTime(QDate(2025, 3, 10), QTime(12, 0), QTimeZone::utc()), "America/Denver", true)},
         {"Time 3", "?–?" + tail},
         {"Time 4", "whenever–?" + tail + " · offer ends later"},
     };

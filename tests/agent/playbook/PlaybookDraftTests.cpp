@@ -71,7 +71,8 @@ TEST(PlaybookDraftTest, SavingKeepsWhatTheEditorDoesNotHold) {
     ResponderPlaybook expected = base;
     expected.businessName = "Floors";
     // Later entries of one material and the undecided entry are not in the draft.
-    expected.flooring.pricing = {{Material::luxuryVinylPlank, 900, 1400, false}, {Material::tile, 500, 900, true}};
+    expected.flooring.pricing = {{Material::luxuryVinylPlank, 900, 1400, false},
+                                 {Material::tile, 500, 900, true}};
     expected.flooring.availability.weekdayWindows = {{2, 540, 1440}, {1, 540, 1020}};
     expected.autonomy.followUpTeamKey = "OPS";
     EXPECT_EQ(saved, expected);
@@ -85,12 +86,14 @@ TEST(PlaybookDraftTest, FieldsAreReadBackIntoThePlaybook) {
     draft.fee = "49";
     draft.zips = "80211, 80212;80212 80214";
     draft.includes = "\n  One \n\n\tTwo\n ";
-    draft.windows = {{"a", 2, "9am", "5pm"}, {"b", 2, "09:00", "17:00"}, {"c", 1, "8", "12"}, {"d", 3, "1pm", "2pm"}};
+    draft.windows = {
+        {"a", 2, "9am", "5pm"}, {"b", 2, "09:00", "17:00"}, {"c", 1, "8", "12"}, {"d", 3, "1pm", "2pm"}};
     draft.horizonDays = 14;
     draft.leadTimeDays = 30;
     draft.followUpTeamKey = "  ";
     const ResponderPlaybook saved = draft.makePlaybook(stored());
-    EXPECT_EQ(saved.flooring.pricing[1], (FlooringPlaybook::Pricing{Material::engineeredHardwood, 700, 850, false}));
+    EXPECT_EQ(saved.flooring.pricing[1],
+              (FlooringPlaybook::Pricing{Material::engineeredHardwood, 700, 850, false}));
     EXPECT_EQ(saved.flooring.removalSurchargeCentsPerSqFt, 0);
     EXPECT_EQ(saved.flooring.availability.feeCents, 4900);
     EXPECT_EQ(saved.flooring.servicePostalCodes, (QList<QString>{"80211", "80212", "80214"}));
@@ -118,7 +121,8 @@ TEST(PlaybookDraftTest, FirstBadFieldIsReportedWithItsLabel) {
          "Type a low and a high price per square foot for Engineered hardwood, like 9.00 and 14.00."},
         {"price half typed", [](auto& d) { d.prices[3].high = "12"; }, "flooring.pricing",
          "Type a low and a high price per square foot for Carpet, like 9.00 and 14.00."},
-        {"surcharge of spaces", [](auto& d) { d.removalSurcharge = "  "; }, "flooring.removalSurchargeCentsPerSqFt",
+        {"surcharge of spaces", [](auto& d) { d.removalSurcharge = "  "; },
+         "flooring.removalSurchargeCentsPerSqFt",
          "Type the removal surcharge in dollars per square foot, like 1.50 (or 0)."},
         {"one bad zip", [](auto& d) { d.zips = "80211, 8021"; }, "flooring.servicePostalCodes",
          "8021 is not a five-digit ZIP code."},
@@ -129,9 +133,14 @@ TEST(PlaybookDraftTest, FirstBadFieldIsReportedWithItsLabel) {
          },
          "flooring.servicePostalCodes", "802111, abc are not five-digit ZIP codes."},
         {"window backwards",
-         [](auto& d) { d.windows.append({"x", 4, "17:00", "09:00"}); }, "flooring.availability.weekdayWindows",
-         "Wednesday: the opening must start before it ends."},
-        {"window unreadable", [](auto& d) { d.windows.append({"x", 6, "nine", "17:00"}); },
+         [](auto& d) {
+             d.windows.append({"x", 4, "17:00", "09:00"});
+         },
+         "flooring.availability.weekdayWindows", "Wednesday: the opening must start before it ends."},
+        {"window unreadable",
+         [](auto& d) {
+             d.windows.append({"x", 6, "nine", "17:00"});
+         },
          "flooring.availability.weekdayWindows", "Friday: type times like 09:00 and 17:00."},
         {"fee", [](auto& d) { d.fee = "free"; }, "flooring.availability.feeCents",
          "Type the measurement fee in dollars, like 0 or 49."},

@@ -8,19 +8,22 @@ using Agent = AgentChatMode::Agent;
 
 const QString disconnected =
     "The local agent was disconnected, so chat uses your own Orvane session: changes are saved as you.";
-const QString signInEnded = "The local agent’s sign-in ended, so chat uses your own Orvane session: changes are "
-                            "saved as you. Connect again in Settings › Local agent to chat as the agent.";
-const QString unconfirmed = "The local agent was connected to another workspace. Confirm it in Settings › Local "
-                            "agent before chat acts as the agent; until then chat uses your own Orvane session.";
-const QString noTools = "The local agent’s tools are not available right now, so chat uses your own Orvane session.";
+const QString signInEnded =
+    "The local agent’s sign-in ended, so chat uses your own Orvane session: changes are "
+    "saved as you. Connect again in Settings › Local agent to chat as the agent.";
+const QString unconfirmed =
+    "The local agent was connected to another workspace. Confirm it in Settings › Local "
+    "agent before chat acts as the agent; until then chat uses your own Orvane session.";
+const QString noTools =
+    "The local agent’s tools are not available right now, so chat uses your own Orvane session.";
 
 QString otherWorkspace(const QString& workspace) {
     return "The local agent answers for " + workspace +
            ", so chat in this workspace uses your own Orvane session: changes are saved as you.";
 }
 
-Agent agent(bool tools, std::optional<QString> workspace = std::nullopt, bool mismatch = false, bool lost = false,
-            bool unconfirmed = false) {
+Agent agent(bool tools, std::optional<QString> workspace = std::nullopt, bool mismatch = false,
+            bool lost = false, bool unconfirmed = false) {
     return Agent{tools, "Orvane agent", std::move(workspace), mismatch, lost, unconfirmed};
 }
 
@@ -33,7 +36,8 @@ TEST(AgentChatModeTest, ResolvesInItsOrderOfRules) {
     } cases[] = {
         {"no agent, never agent", std::nullopt, false, AgentChatMode::native()},
         {"no agent, was agent", std::nullopt, true, AgentChatMode::native(disconnected)},
-        {"lost beats mismatch", agent(true, QString("Acme"), true, true), false, AgentChatMode::native(signInEnded)},
+        {"lost beats mismatch", agent(true, QString("Acme"), true, true), false,
+         AgentChatMode::native(signInEnded)},
         {"unconfirmed beats mismatch", agent(true, QString("Acme"), true, false, true), false,
          AgentChatMode::native(unconfirmed)},
         {"mismatch with a name beats tools", agent(true, QString("Acme"), true), false,
