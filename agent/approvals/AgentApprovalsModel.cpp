@@ -179,7 +179,8 @@ QCoro::Task<void> AgentApprovalsModel::refreshPending(QList<QString> conversatio
     }
     QList<AgentDraftReview> collected;
     std::optional<QString> stopNotice;
-    for (const QString& id : conversationIds.first(std::min(conversationIds.size(), pendingLimit))) {
+    const QList<QString> ids = conversationIds.first(std::min(conversationIds.size(), pendingLimit));
+    for (const QString& id : ids) {
         const Read outcome = co_await read(client, id);
         if (!self || version != m_sourceVersion)
             co_return;
