@@ -1,6 +1,7 @@
 #include "agent/approvals/AgentApprovals.h"
 
 #include "api/core/APIError.h"
+#include "api/core/TextTrim.h"
 
 #include <QCryptographicHash>
 
@@ -151,7 +152,7 @@ Failure failure(std::exception_ptr error) {
 }
 
 Failure workspaceMismatch(const std::optional<QString>& workspaceName) {
-    const bool named = workspaceName && !workspaceName->trimmed().isEmpty();
+    const bool named = workspaceName && !trimSpacesAndTabs(*workspaceName).isEmpty();
     const QString workspace = named ? u"“"_s + *workspaceName + u"”"_s : u"the agent’s workspace"_s;
     return Failure::openOnWeb(u"This draft belongs to "_s + workspace + u". Switch to it to review here."_s);
 }
