@@ -1,0 +1,331 @@
+#include "agent/approvals/AgentApprovalsModel.h"
+
+#include "agent/approvals/AgentInboxEndpoints.h"
+#include "api/core/OrvaneClient.h"
+
+#include <QPointer>
+
+namespace orvane {
+
+using namespace Qt::Literals::StringLiterals;
+
+const QString AgentApprovalsModel::changedDraftNotice =
+    u"The draft changed since it was shown. Read it again before approving."_s;
+const QString AgentApprovalsModel::approvedText = u"Approved. The buyer’s agent has the reply now."_s;
+const QString AgentApprovalsModel::rejectedText = u"Rejected. The buyer did not see it."_s;
+
+namespace {
+
+// A refresh reads at most this many conversations, one after the other.
+constexpr qsizetype pendingLimit = 5;
+
+} // namespace
+
+AgentApprovalsModel::AgentApprovalsModel(QObject* parent)
+    : QObject(parent) {}
+
+void AgentApprovalsModel::setSheet(std::optional<Sheet> sheet) {
+    if (sheet == m_sheet)
+        return;
+    const bool otherConversation = (sheet ? std::optional<QString>(sheet->conversationId) : std::nullopt) !=
+                                   (m_sheet ? std::optional<QString>(m_sheet->conversationId) : std::nullopt);
+    m_sheet = std::move(sheet);
+    if (otherConversation)
+        m_sheetPhase = Phase::loading();
+    Q_EMIT changed();
+}
+
+void AgentApprovalsModel::setSource(std::shared_ptr<OrvaneClient> client) {
+    m_source = std::move(client);
+    ++m_sourceVersion;
+    m_pending.clear();
+    m_rowNotices.clear();
+    m_menuNotice.reset();
+    m_busy.clear();
+    Q_EMIT changed();
+}
+
+std::optional<AgentApprovals::Failure> AgentApprovalsModel::mismatch() const {
+    if (!m_workspaceMismatch || !m_workspaceMismatch())
+        return std::nullopt;
+    return AgentApprovals::workspaceMismatch(m_grantWorkspaceName ? m_grantWorkspaceName() : std::nullopt);
+}
+
+bool AgentApprovalsModel::sheetShows(const QString& conversationId) const {
+    return m_sheet && m_sheet->conversationId == conversationId;
+}
+
+void AgentApprovalsModel::setSheetPhase(Phase phase) {
+    if (phase == m_sheetPhase)
+        return;
+    m_sheetPhase = std::move(phase);
+    Q_EMIT changed();
+}
+
+QCoro::Task<AgentApprovalsModel::Read> AgentApprovalsModel::read(std::shared_ptr<OrvaneClient> client,
+                                                                 QString conversationId) {
+    Read outcome;
+    try {
+        Endpoint endpoint = AgentInboxEndpoints::conversation(conversationId);
+        AgentDraftConversation conversation =
+            co_await client->sendAndDecode<AgentDraftConversation>(std::move(endpoint));
+        outcome.conversation = std::move(conversation);
+    } catch (...) {
+        outcome.failure = AgentApprovals::failure(std::current_exception());
+    }
+    co_return outcome;
+}
+
+QCoro::Task<std::optional<AgentApprovals::Failure>>
+AgentApprovalsModel::send(std::shared_ptr<OrvaneClient> client, AgentDraftReview review,
+                          std::optional<qint64> approveWithSequence) {
+    std::optional<Failure> failure;
+    try {
+        Endpoint endpoint =
+            approveWithSequence
+                ? AgentInboxEndpoints::approve(review.conversationId, review.messageId, *approveWithSequence)
+                : AgentInboxEndpoints::reject(review.conversationId, review.messageId);
+        co_await client->sendDiscardingBody(std::move(endpoint));
+    } catch (...) {
+        failure = AgentApprovals::failure(std::current_exception());
+    }
+    co_return failure;
+}
+
+QCoro::Task<std::optional<AgentDraftReview>>
+AgentApprovalsModel::reviewOf(AgentDraftConversation conversation) {
+    QPointer<AgentApprovalsModel> self(this);
+    QMap<QString, QString> journal;
+    QSet<QString> known;
+    const JournalText lookup = m_journalText;
+    if (lookup) {
+        for (const AgentDraftMessage& message : conversation.messages) {
+            if (!message.isDraft())
+                continue;
+            QCoro::Task<std::optional<QString>> asking = lookup(message.clientMessageId);
+            const std::optional<QString> text = co_await std::move(asking);
+            if (!self)
+                co_return std::nullopt;
+            if (text) {
+                known.insert(message.clientMessageId);
+                journal.insert(message.clientMessageId, *text);
+            }
+        }
+    }
+    const std::optional<AgentDraftMessage> draft = AgentApprovals::selectDraft(conversation, known);
+    if (!draft)
+        co_return std::nullopt;
+    const auto journalText = journal.constFind(draft->clientMessageId);
+    const std::optional<bool> matches =
+        journalText == journal.cend() ? std::nullopt : std::optional<bool>(*journalText == draft->message);
+    std::optional<AgentDraftReview> review =
+        AgentApprovals::makeReview(conversation, *draft, QLocale(), matches);
+    co_return review;
+}
+
+QCoro::Task<void> AgentApprovalsModel::loadSheet(QString conversationId) {
+    QPointer<AgentApprovalsModel> self(this);
+    const std::shared_ptr<OrvaneClient> client = m_source;
+    if (!client)
+        co_return;
+    const quint64 version = m_sourceVersion;
+    if (const auto failure = mismatch()) {
+        if (sheetShows(conversationId))
+            setSheetPhase(Phase::failed(*failure));
+        co_return;
+    }
+    const Read outcome = co_await read(client, conversationId);
+    // A rebind since the read began makes its answer stale.
+    if (!self || version != m_sourceVersion)
+        co_return;
+    if (outcome.failure) {
+        if (sheetShows(conversationId))
+            setSheetPhase(Phase::failed(*outcome.failure));
+        co_return;
+    }
+    const std::optional<AgentDraftReview> review = co_await reviewOf(*outcome.conversation);
+    if (!self || version != m_sourceVersion || !sheetShows(conversationId))
+        co_return;
+    if (review) {
+        setSheetPhase(Phase::ready(*review));
+    } else {
+        setSheetPhase(Phase::nothing(outcome.conversation->isOpen()
+                                         ? u"No draft is waiting in this conversation: it was approved or "
+                                           "rejected already."_s
+                                         : u"This conversation is closed."_s));
+    }
+}
+
+QCoro::Task<void> AgentApprovalsModel::refreshPending(QList<QString> conversationIds) {
+    QPointer<AgentApprovalsModel> self(this);
+    const std::shared_ptr<OrvaneClient> client = m_source;
+    if (!client) {
+        if (!m_pending.isEmpty()) {
+            m_pending.clear();
+            Q_EMIT changed();
+        }
+        co_return;
+    }
+    const quint64 version = m_sourceVersion;
+    if (const auto failure = mismatch()) {
+        m_pending.clear();
+        m_menuNotice = conversationIds.isEmpty() ? std::nullopt : std::optional<QString>(failure->message());
+        Q_EMIT changed();
+        co_return;
+    }
+    if (m_menuNotice) {
+        m_menuNotice.reset();
+        Q_EMIT changed();
+    }
+    QList<AgentDraftReview> collected;
+    std::optional<QString> stopNotice;
+    const QList<QString> ids = conversationIds.first(std::min(conversationIds.size(), pendingLimit));
+    for (const QString& id : ids) {
+        const Read outcome = co_await read(client, id);
+        if (!self || version != m_sourceVersion)
+            co_return;
+        if (outcome.failure) {
+            using Kind = Failure::Kind;
+            if (outcome.failure->kind == Kind::openOnWeb || outcome.failure->kind == Kind::signIn) {
+                stopNotice = outcome.failure->message();
+                break;
+            }
+            continue; // this conversation is left out; the others still count
+        }
+        const std::optional<AgentDraftReview> review = co_await reviewOf(*outcome.conversation);
+        if (!self || version != m_sourceVersion)
+            co_return;
+        if (review)
+            collected.append(*review);
+    }
+    if (stopNotice)
+        m_menuNotice = stopNotice;
+    m_pending = collected;
+    for (auto it = m_rowNotices.begin(); it != m_rowNotices.end();) {
+        const bool listed = std::any_of(collected.cbegin(), collected.cend(), [&](const AgentDraftReview& r) {
+            return r.conversationId == it.key();
+        });
+        it = listed ? std::next(it) : m_rowNotices.erase(it);
+    }
+    Q_EMIT changed();
+}
+
+bool AgentApprovalsModel::startDecision(const AgentDraftReview& review) {
+    if (!m_source || m_busy.contains(review.conversationId))
+        return false; // one decision per conversation at a time
+    m_busy.insert(review.conversationId);
+    Q_EMIT changed();
+    if (const auto failure = mismatch()) {
+        recordFailure(review, *failure);
+        finishDecision(review.conversationId);
+        return false;
+    }
+    return true;
+}
+
+void AgentApprovalsModel::finishDecision(const QString& conversationId) {
+    if (m_busy.remove(conversationId))
+        Q_EMIT changed();
+}
+
+QCoro::Task<void> AgentApprovalsModel::approve(AgentDraftReview review) {
+    QPointer<AgentApprovalsModel> self(this);
+    const std::shared_ptr<OrvaneClient> client = m_source;
+    if (!startDecision(review))
+        co_return;
+    const quint64 version = m_sourceVersion;
+    const Read outcome = co_await read(client, review.conversationId);
+    // After a rebind the busy mark is gone already and the answer belongs to the old source.
+    if (!self || version != m_sourceVersion)
+        co_return;
+    if (outcome.failure) {
+        recordFailure(review, *outcome.failure);
+        finishDecision(review.conversationId);
+        co_return;
+    }
+    const AgentApprovals::Check check = AgentApprovals::check(review, *outcome.conversation, QLocale());
+    switch (check.kind) {
+    case AgentApprovals::Check::Kind::changed:
+        replaceChanged(review, *check.review, changedDraftNotice);
+        break;
+    case AgentApprovals::Check::Kind::settled:
+        settle(review, check.text);
+        break;
+    case AgentApprovals::Check::Kind::stale:
+        recordFailure(review, Failure::conversationChanged());
+        break;
+    case AgentApprovals::Check::Kind::approve: {
+        const std::optional<Failure> failure = co_await send(client, review, check.expectedSequence);
+        if (!self || version != m_sourceVersion)
+            co_return;
+        if (failure)
+            recordFailure(review, *failure);
+        else
+            recordDecision(review, true);
+        break;
+    }
+    }
+    finishDecision(review.conversationId);
+}
+
+QCoro::Task<void> AgentApprovalsModel::reject(AgentDraftReview review) {
+    QPointer<AgentApprovalsModel> self(this);
+    const std::shared_ptr<OrvaneClient> client = m_source;
+    if (!startDecision(review))
+        co_return;
+    const quint64 version = m_sourceVersion;
+    const std::optional<Failure> failure = co_await send(client, review, std::nullopt);
+    if (!self || version != m_sourceVersion)
+        co_return;
+    if (failure)
+        recordFailure(review, *failure);
+    else
+        recordDecision(review, false);
+    finishDecision(review.conversationId);
+}
+
+void AgentApprovalsModel::recordFailure(const AgentDraftReview& review, const Failure& failure) {
+    m_rowNotices.insert(review.conversationId, failure.message());
+    Q_EMIT changed();
+    if (!sheetShows(review.conversationId))
+        return;
+    // A changed conversation keeps the draft on screen, so the person can still reject it.
+    if (failure.kind == Failure::Kind::conversationChanged)
+        setSheetPhase(Phase::ready(review, failure.message()));
+    else
+        setSheetPhase(Phase::failed(failure));
+}
+
+void AgentApprovalsModel::removeFromPending(const QString& identity) {
+    m_pending.removeIf([&](const AgentDraftReview& r) { return r.identity() == identity; });
+}
+
+void AgentApprovalsModel::recordDecision(const AgentDraftReview& review, bool approved) {
+    removeFromPending(review.identity());
+    m_rowNotices.remove(review.conversationId);
+    Q_EMIT changed();
+    if (sheetShows(review.conversationId))
+        setSheetPhase(Phase::done(approved ? approvedText : rejectedText));
+}
+
+void AgentApprovalsModel::replaceChanged(const AgentDraftReview& old, const AgentDraftReview& fresh,
+                                         const QString& notice) {
+    const QString identity = old.identity();
+    const auto found = std::find_if(m_pending.begin(), m_pending.end(),
+                                    [&](const AgentDraftReview& r) { return r.identity() == identity; });
+    if (found != m_pending.end())
+        *found = fresh;
+    m_rowNotices.insert(old.conversationId, notice);
+    Q_EMIT changed();
+    if (sheetShows(old.conversationId))
+        setSheetPhase(Phase::ready(fresh, notice));
+}
+
+void AgentApprovalsModel::settle(const AgentDraftReview& review, const QString& text) {
+    removeFromPending(review.identity());
+    Q_EMIT changed();
+    if (sheetShows(review.conversationId))
+        setSheetPhase(Phase::nothing(text));
+}
+
+} // namespace orvane

@@ -1,0 +1,52 @@
+#include "agent/approvals/AgentInboxEndpoints.h"
+
+namespace orvane::AgentInboxEndpoints {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString messagePath(const QString& conversationId, const QString& messageId, const QString& action) {
+    return u"/agent-inbox/conversations/"_s + percentEncodePathComponent(conversationId) + u"/messages/"_s +
+           percentEncodePathComponent(messageId) + u'/' + action;
+}
+
+} // namespace
+
+Endpoint conversation(const QString& id) {
+    return Endpoint::get(u"/agent-inbox/conversations/"_s + percentEncodePathComponent(id));
+}
+
+Endpoint approve(const QString& conversationId, const QString& messageId, qint64 expectedSequence) {
+    return Endpoint::json(HTTPMethod::post, messagePath(conversationId, messageId, u"approve"_s),
+                          ApproveInput{expectedSequence});
+}
+
+Endpoint reject(const QString& conversationId, const QString& messageId) {
+    Endpoint endpoint;
+    endpoint.method = HTTPMethod::post;
+    endpoint.path = messagePath(conversationId, messageId, u"reject"_s);
+    endpoint.body = Endpoint::emptyObjectBody();
+    return endpoint;
+}
+
+Endpoint connections() {
+    return Endpoint::get(u"/agent-inbox/connections"_s);
+}
+
+Endpoint leadForms() {
+    return Endpoint::get(u"/agent-discovery/profiles"_s);
+}
+
+Endpoint leadForm(const QString& id) {
+    return Endpoint::get(u"/agent-discovery/profiles/"_s + percentEncodePathComponent(id));
+}
+
+Endpoint assignResponder(const QString& profileId, const std::optional<QString>& connectionId) {
+    return Endpoint::json(HTTPMethod::put,
+                          u"/agent-inbox/profiles/"_s + percentEncodePathComponent(profileId) +
+                              u"/responder"_s,
+                          AssignResponderInput{connectionId});
+}
+
+} // namespace orvane::AgentInboxEndpoints
