@@ -221,18 +221,12 @@ GenericOutcome ReplyComposer::failureOutcome(std::exception_ptr failure) const {
 std::optional<QList<QString>> ReplyComposer::acceptedRewording(const QList<QString>& given,
                                                                const QList<QString>& reworded,
                                                                const ResponderPlaybook& playbook) {
-    static const QRegularExpression runs = replytext::unicodePattern(u"\\s+"_s);
+    static const replytext::TextPattern runs(u"\\s+"_s);
     QList<QString> cleaned;
     cleaned.reserve(reworded.size());
     for (QString sentence : reworded) {
-        sentence.replace(runs, u" "_s);
-        qsizetype start = 0;
-        qsizetype end = sentence.size();
-        while (start < end && (sentence[start] == u' ' || sentence[start] == u'\t'))
-            ++start;
-        while (end > start && (sentence[end - 1] == u' ' || sentence[end - 1] == u'\t'))
-            --end;
-        cleaned.append(sentence.mid(start, end - start));
+        sentence.replace(runs.forText(sentence), u" "_s);
+        cleaned.append(replytext::trimmedBy(sentence, [](QChar c) { return c == u' ' || c == u'\t'; }));
     }
     if (cleaned.size() != given.size() ||
         QSet<QString>(cleaned.begin(), cleaned.end()).size() != cleaned.size())

@@ -11,26 +11,66 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace orvane::ReplySanitizer {
 
-using replytext::unicodePattern;
+using replytext::TextPattern;
 
 namespace {
 
-// The remnants of local models and Markdown that `clean` deletes, in the order it deletes them.
-const QList<QRegularExpression>& remnantPatterns() {
-    static const QList<QRegularExpression> patterns{
-        unicodePattern(uR"((?is)<think>.*?(</think>|$))"_s),
-        unicodePattern(uR"((?is)<tool_call>.*?(</tool_call>|$))"_s),
-        unicodePattern(uR"(<\|[^|>]{1,40}\|>)"_s),
-        unicodePattern(uR"(\[/?TOOL_CALLS\]|\[/?TOOL_RESULTS\])"_s),
-        unicodePattern(uR"((?m)^\s*```[A-Za-z0-9_-]*\s*$)"_s),
+// The remnants of local models and Markdown that `clean` deletes, in the order it deletes them,
+// each with a text every match contains, so that a text without it is not searched.
+struct Remnant {
+    TextPattern pattern;
+    QString marker;
+};
+
+const QList<Remnant>& remnants() {
+    static const QList<Remnant> list{
+        {TextPattern(uR"((?is)<think>.*?(</think>|$))"_s), u"<think>"_s},
+        {TextPattern(uR"((?is)<tool_call>.*?(</tool_call>|$))"_s), u"<tool_call>"_s},
+        {TextPattern(uR"(<\|[^|>]{1,40}\|>)"_s), u"<|"_s},
+        {TextPattern(uR"(\[/?TOOL_CALLS\]|\[/?TOOL_RESULTS\])"_s), u"TOOL_"_s},
+        {TextPattern(uR"((?m)^\s*```[A-Za-z0-9_-]*\s*$)"_s), u"```"_s},
     };
-    return patterns;
+    return list;
+}
+
+// Runs of spaces and tabs become one space, spaces around line feeds go, and three or more
+// line feeds in a row become two.
+QString normalizedSpacing(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype pendingSpaces = 0;
+    bool afterLineFeed = false;
+    qsizetype lineFeeds = 0;
+    bool inBlankRun = false;
+    for (const QChar c : text) {
+        if (c == u' ' || c == u'\t') {
+            if (!inBlankRun && !afterLineFeed)
+                ++pendingSpaces;
+            inBlankRun = true;
+            continue;
+        }
+        inBlankRun = false;
+        if (c == u'\n') {
+            pendingSpaces = 0;
+            afterLineFeed = true;
+            if (++lineFeeds <= 2)
+                out.append(c);
+            continue;
+        }
+        out.append(QString(pendingSpaces, u' '));
+        pendingSpaces = 0;
+        afterLineFeed = false;
+        lineFeeds = 0;
+        out.append(c);
+    }
+    out.append(QString(pendingSpaces, u' '));
+    return out;
 }
 
 // A web address with a scheme or "www.", or a bare lower-case domain with a common ending and
 // an optional path, not part of an e-mail address.
-const QRegularExpression& linkPattern() {
-    static const QRegularExpression pattern = unicodePattern(
+const TextPattern& linkPattern() {
+    static const TextPattern pattern(
         uR"((?:\b(?:[Hh][Tt][Tt][Pp][Ss]?://|[Ww][Ww][Ww]\.)[^\s<>()]+)|)"
         uR"((?:(?<![@\w.\-])(?:[a-z0-9\-]+\.)+(?:com|net|org|io|co|us|info|biz|app|dev|ai|me|xyz|site|)"
         uR"(online|shop|store|link|ly|gg|tv|to|cc|ca|uk|de|ru|cn|top|click|live)(?:/[^\s<>()]*)?(?![\w.\-]*@)))"_s);
@@ -101,7 +141,7 @@ bool covers(const LinkParts& entry, const LinkParts& link) {
 }
 
 QString removingDisallowedLinks(QString text, const QList<QString>& allowedURLs) {
-    const QRegularExpression& pattern = linkPattern();
+    const QRegularExpression& pattern = linkPattern().forText(text);
     if (!pattern.isValid())
         return text;
     QList<std::pair<qsizetype, QString>> found;
@@ -167,29 +207,24 @@ Outcome sanitize(const InquiryReplyDraft& draft, const ResponderPlaybook& playbo
 
 QString clean(const QString& input, const QList<QString>& allowedURLs, qsizetype limit) {
     QString text = input;
-    for (const QRegularExpression& pattern : remnantPatterns())
-        text.remove(pattern);
+    for (const Remnant& remnant : remnants()) {
+        if (text.contains(remnant.marker, Qt::CaseInsensitive))
+            text.remove(remnant.pattern.forText(text));
+    }
 
     QStringList kept;
     for (const QString& line : text.split(u'\n')) {
         if (!looksLikeStructuredData(line))
             kept.append(line);
     }
-    text = removingDisallowedLinks(kept.join(u'\n'), allowedURLs);
-
-    static const QRegularExpression spaces = unicodePattern(u"[ \\t]+"_s);
-    static const QRegularExpression lineEnds = unicodePattern(u" *\\n *"_s);
-    static const QRegularExpression blankRuns = unicodePattern(u"\\n{3,}"_s);
-    text.replace(spaces, u" "_s);
-    text.replace(lineEnds, u"\n"_s);
-    text.replace(blankRuns, u"\n\n"_s);
+    text = normalizedSpacing(removingDisallowedLinks(kept.join(u'\n'), allowedURLs));
     return truncatedWithEllipsis(replytext::trimmedWhitespaceAndNewlines(text),
                                  std::min<qsizetype>(limit, 4000));
 }
 
 QList<QString> links(const QString& text) {
     QList<QString> found;
-    const QRegularExpression& pattern = linkPattern();
+    const QRegularExpression& pattern = linkPattern().forText(text);
     if (!pattern.isValid())
         return found;
     for (auto it = pattern.globalMatch(text); it.hasNext();)
@@ -258,16 +293,16 @@ QString truncatedWithEllipsis(const QString& text, qsizetype limit) {
 }
 
 QString collapsingWhitespace(const QString& text) {
-    static const QRegularExpression runs = unicodePattern(u"\\s+"_s);
+    static const TextPattern runs(u"\\s+"_s);
     QString collapsed = text;
-    collapsed.replace(runs, u" "_s);
+    collapsed.replace(runs.forText(text), u" "_s);
     return replytext::trimmedWhitespace(collapsed);
 }
 
 QString neutralizingDataMarkers(const QString& text) {
-    static const QRegularExpression marker = unicodePattern(u"(?i)END[\\s_\\-]*DATA"_s);
+    static const TextPattern marker(u"(?i)END[\\s_\\-]*DATA"_s);
     QString neutral = text;
-    neutral.replace(marker, u"END_DATA"_s);
+    neutral.replace(marker.forText(text), u"END_DATA"_s);
     return replytext::trimmedWhitespaceAndNewlines(neutral);
 }
 

@@ -1,5 +1,6 @@
 #include "agent/reply/ReplyText.h"
 
+#include <algorithm>
 #include <QTextBoundaryFinder>
 
 namespace orvane::replytext {
@@ -74,29 +75,12 @@ bool isWhitespaceOrNewline(QChar c) {
     return isWhitespace(c) || (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
 }
 
-namespace {
-
-template <class Predicate>
-QString trimmedBy(const QString& text, Predicate drop) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && drop(text[start]))
-        ++start;
-    while (end > start && drop(text[end - 1]))
-        --end;
-    if (start == 0 && end == text.size())
-        return text;
-    return text.mid(start, end - start);
-}
-
-} // namespace
-
 QString trimmedWhitespace(const QString& text) {
-    return trimmedBy(text, isWhitespace);
+    return trimmedBy(text, [](QChar c) { return isWhitespace(c); });
 }
 
 QString trimmedWhitespaceAndNewlines(const QString& text) {
-    return trimmedBy(text, isWhitespaceOrNewline);
+    return trimmedBy(text, [](QChar c) { return isWhitespaceOrNewline(c); });
 }
 
 QList<QString> numberRuns(const QString& text) {
@@ -120,6 +104,16 @@ QRegularExpression unicodePattern(const QString& pattern) {
     QRegularExpression expression(pattern, QRegularExpression::UseUnicodePropertiesOption);
     expression.optimize();
     return expression;
+}
+
+bool isAscii(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+TextPattern::TextPattern(const QString& pattern)
+    : m_unicode(unicodePattern(pattern))
+    , m_ascii(pattern) {
+    m_ascii.optimize();
 }
 
 } // namespace orvane::replytext

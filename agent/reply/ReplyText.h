@@ -20,10 +20,40 @@ QString clipped(const QString& text, qsizetype cap);
 bool isWhitespace(QChar c);
 bool isWhitespaceOrNewline(QChar c);
 QString trimmedWhitespace(const QString& text);
+// The text without the characters at either end for which `drop` is true.
+template <class Predicate>
+QString trimmedBy(const QString& text, Predicate drop) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && drop(text[start]))
+        ++start;
+    while (end > start && drop(text[end - 1]))
+        --end;
+    if (start == 0 && end == text.size())
+        return text;
+    return text.mid(start, end - start);
+}
 QString trimmedWhitespaceAndNewlines(const QString& text);
 
 // A pattern compiled once by its owner, with Unicode meanings of \d, \s, \w and \b.
 QRegularExpression unicodePattern(const QString& pattern);
+
+bool isAscii(QStringView text);
+
+// A pattern with the Unicode meanings of \d, \s, \w and \b, compiled twice: on ASCII text the
+// plain compilation means the same and runs several times faster.
+class TextPattern {
+public:
+    explicit TextPattern(const QString& pattern);
+    const QRegularExpression& unicode() const { return m_unicode; }
+    const QRegularExpression& forText(bool ascii) const { return ascii ? m_ascii : m_unicode; }
+    const QRegularExpression& forText(QStringView text) const { return forText(isAscii(text)); }
+    bool isValid() const { return m_unicode.isValid(); }
+
+private:
+    QRegularExpression m_unicode;
+    QRegularExpression m_ascii;
+};
 
 // Calls `visit(codePoint, position, width)` for each code point, in order; a lone surrogate is
 // a code point of its own.

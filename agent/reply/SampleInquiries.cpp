@@ -43,6 +43,20 @@ QDateTime instant(qint64 seconds) {
     return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
 }
 
+// The first message of a sample: visible, from the buyer, published when written.
+InboxMessage buyerMessage(QString id, QString clientMessageId, QString text, const QDateTime& at) {
+    InboxMessage message;
+    message.id = std::move(id);
+    message.clientMessageId = std::move(clientMessageId);
+    message.sequence = 1;
+    message.senderRole = InboxMessage::SenderRole::buyer;
+    message.state = InboxMessage::State::visible;
+    message.message = std::move(text);
+    message.createdAt = at;
+    message.publishedAt = at;
+    return message;
+}
+
 } // namespace
 
 QDateTime now() {
@@ -98,18 +112,12 @@ InboxConversation genericConversation() {
         c.contractHash = QString(64, u'b');
         c.requiresHumanApproval = true;
 
-        InboxMessage message;
-        message.id = u"88888888-8888-4888-8888-888888888881"_s;
-        message.clientMessageId = u"99999999-9999-4999-8999-999999999991"_s;
-        message.sequence = 1;
-        message.senderRole = InboxMessage::SenderRole::buyer;
-        message.state = InboxMessage::State::visible;
-        message.message =
-            u"Hi, we'd like to redo a small kitchen in Golden next spring. Do you take projects that "
-            u"size, and what do you need from us to get started?"_s;
-        message.createdAt = now();
-        message.publishedAt = now();
-        c.messages = {message};
+        c.messages = {buyerMessage(u"88888888-8888-4888-8888-888888888881"_s,
+                                   u"99999999-9999-4999-8999-999999999991"_s,
+                                   u"Hi, we'd like to redo a small kitchen in Golden next spring. Do you "
+                                   u"take projects that size, and what "
+                                   u"do you need from us to get started?"_s,
+                                   now())};
 
         c.submission = StoredDiscoverySubmission(c.requestId, QString(64, u'b'), u"callback"_s,
                                                  {u"Riley Example"_s, u"riley.example@example.com"_s},
@@ -153,19 +161,13 @@ InboxConversation flooringConversation(const FlooringInquiry& inquiry, const QSt
     const QString contractHash = inquiry.contract.digest.mid(7);
     const QString& postalCode = inquiry.project.location.postalCode;
 
-    InboxMessage message;
-    message.id = u"44444444-4444-4444-8444-444444444441"_s;
-    message.clientMessageId = u"55555555-5555-4555-8555-555555555551"_s;
-    message.sequence = 1;
-    message.senderRole = InboxMessage::SenderRole::buyer;
-    message.state = InboxMessage::State::visible;
-    message.message =
+    const QString text =
         wantsInspection ? u"Inspection times request for "_s + postalCode
                         : u"Preliminary estimate request: "_s + QString::number(inquiry.project.areaSqFt) +
                               u" square feet of "_s + wireText(inquiry.project.material).replace(u'_', u' ') +
                               u" in "_s + postalCode;
-    message.createdAt = createdAt;
-    message.publishedAt = createdAt;
+    const InboxMessage message = buyerMessage(u"44444444-4444-4444-8444-444444444441"_s,
+                                              u"55555555-5555-4555-8555-555555555551"_s, text, createdAt);
 
     StoredDiscoverySubmission::Buyer buyer;
     if (inquiry.contact) {

@@ -13,6 +13,9 @@ TEST(MoneyMentionsTest, NormalisedNumbers) {
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(ReplyComposer::normalizedNumber(text), expected) << text.toStdString();
     EXPECT_EQ(ReplyComposer::numbers("Rooms 2, 1,200 sq ft at 9.50"), QList<QString>({"2", "1200", "9.50"}));
+    // A number runs from a digit to the last digit over points and commas.
+    EXPECT_EQ(ReplyComposer::numbers("a1,,2.b 3. 4,5,6 x7 ٨٠٠"),
+              QList<QString>({"1.2", "3", "45.6", "7", "٨٠٠"}));
 }
 
 TEST(MoneyMentionsTest, MentionsInOrder) {
@@ -25,6 +28,7 @@ TEST(MoneyMentionsTest, MentionsInOrder) {
         {"Room 101 is ready", {}},
         {"Between €30 and 45£, or usd 60 and 70 EUR", {"€30", "45£", "usd 60", "70 EUR"}},
         {"Call (303) 555-0199 for the price", {}},
+        {"Only $٩٥ today, or ٢٥٠ dollars", {"$٩٥", "٢٥٠ dollars"}},
         {"A deposit. " + QString(60, 'x') + " Then 2500 more", {}},
     };
     for (const auto& [text, expected] : cases)
