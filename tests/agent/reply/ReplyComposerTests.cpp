@@ -187,6 +187,8 @@ TEST_F(ReplyComposerTest, TheLimitIsStatedInWholeSecondsAndDisarmedByAnAnswer) {
     ASSERT_TRUE(pending.done());
     EXPECT_EQ(pending.value(), Outcome::reply("Happy to help."));
     EXPECT_EQ(time.hand->pendingCount(), 0);
+    // The abandoned request ends, so nothing of it is left behind.
+    held.setValue(test::replyJSON("Too late."));
 }
 
 TEST_F(ReplyComposerTest, CancellingEndsTheReplyAtOnce) {
@@ -201,6 +203,7 @@ TEST_F(ReplyComposerTest, CancellingEndsTheReplyAtOnce) {
     EXPECT_EQ(pending.value(), Outcome::needsHuman("The reply was cancelled."));
     EXPECT_TRUE(model->requests[0].cancel.isCancelled());
     EXPECT_EQ(time.hand->pendingCount(), 0);
+    never.setError(std::make_exception_ptr(ProviderError::cancelled()));
 }
 
 class RewordingTest : public ReplyComposerTest {
