@@ -69,8 +69,14 @@ qsizetype digitWidthAt(const QString& text, qsizetype at) {
 template <class Visit>
 void forEachNumber(const QString& text, Visit visit) {
     const qsizetype size = text.size();
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
     qsizetype i = 0;
     while (i < size) {
+        // Most text is ASCII other than digits: passed over without a call.
+        if (units[i] < 0x80 && (units[i] < u'0' || units[i] > u'9')) {
+            ++i;
+            continue;
+        }
         const qsizetype width = digitWidthAt(text, i);
         if (!width) {
             ++i;

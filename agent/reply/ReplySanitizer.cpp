@@ -16,7 +16,8 @@ using replytext::TextPattern;
 namespace {
 
 // The remnants of local models and Markdown that `clean` deletes, in the order it deletes them,
-// each with a text every match contains, so that a text without it is not searched.
+// each with a text every match contains (in any letter case only where the pattern ignores
+// case), so that a text without it is not searched.
 struct Remnant {
     TextPattern pattern;
     QString marker;
@@ -24,8 +25,8 @@ struct Remnant {
 
 const QList<Remnant>& remnants() {
     static const QList<Remnant> list{
-        {TextPattern(uR"((?is)<think>.*?(</think>|$))"_s), u"<think>"_s},
-        {TextPattern(uR"((?is)<tool_call>.*?(</tool_call>|$))"_s), u"<tool_call>"_s},
+        {TextPattern(uR"((?is)<think>.*?(</think>|$))"_s), u"<"_s},
+        {TextPattern(uR"((?is)<tool_call>.*?(</tool_call>|$))"_s), u"<"_s},
         {TextPattern(uR"(<\|[^|>]{1,40}\|>)"_s), u"<|"_s},
         {TextPattern(uR"(\[/?TOOL_CALLS\]|\[/?TOOL_RESULTS\])"_s), u"TOOL_"_s},
         {TextPattern(uR"((?m)^\s*```[A-Za-z0-9_-]*\s*$)"_s), u"```"_s},
@@ -208,7 +209,7 @@ Outcome sanitize(const InquiryReplyDraft& draft, const ResponderPlaybook& playbo
 QString clean(const QString& input, const QList<QString>& allowedURLs, qsizetype limit) {
     QString text = input;
     for (const Remnant& remnant : remnants()) {
-        if (text.contains(remnant.marker, Qt::CaseInsensitive))
+        if (text.contains(remnant.marker))
             text.remove(remnant.pattern.forText(text));
     }
 
