@@ -1,0 +1,58 @@
+#pragma once
+
+#include "agent/inbox/InboxConversation.h"
+#include "agent/playbook/ResponderPlaybook.h"
+#include "agent/reply/InquiryReplyDraft.h"
+
+#include <optional>
+#include <QList>
+#include <QString>
+
+namespace orvane {
+
+// Stands between a model's text and a customer: cleans a model text, judges a reply draft,
+// and frames customer text for a prompt so that it cannot end the data block. Pure functions.
+namespace ReplySanitizer {
+
+// The cleaned reply that may be sent, or a request for a person with the reason.
+struct Outcome {
+    enum class Kind { reply, needsHuman };
+    Kind kind = Kind::reply;
+    QString text;
+
+    static Outcome reply(QString text) { return {Kind::reply, std::move(text)}; }
+    static Outcome needsHuman(QString reason) { return {Kind::needsHuman, std::move(reason)}; }
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+size_t qHash(const Outcome& outcome, size_t seed = 0);
+
+Outcome sanitize(const InquiryReplyDraft& draft, const ResponderPlaybook& playbook);
+
+// Reasoning and tool-call remnants, code fences, JSON lines and links the list does not allow
+// are removed, spacing is normalised and the text is cut to `limit` UTF-16 units (4000 at
+// most). May be empty.
+QString clean(const QString& text, const QList<QString>& allowedURLs, qsizetype limit);
+
+// Every link, in order, without its trailing punctuation.
+QList<QString> links(const QString& text);
+// The first non-empty entry of the playbook's forbidden promises that the text contains,
+// ignoring case, as stored.
+std::optional<QString> forbiddenMention(const QString& text, const ResponderPlaybook& playbook);
+bool isAllowedLink(const QString& link, const QList<QString>& allowedURLs);
+bool looksLikeStructuredData(const QString& line);
+
+// At most `limit` UTF-16 units: cut after a sentence's end when one lies past half the limit,
+// else after the last whole word with "…".
+QString truncatedWithEllipsis(const QString& text, qsizetype limit);
+// Every whitespace run (line ends included) becomes one space; the ends are trimmed.
+QString collapsingWhitespace(const QString& text);
+// "END DATA" in any letter case, with spaces, underscores or hyphens between, becomes
+// "END_DATA"; the ends are trimmed of whitespace and newlines.
+QString neutralizingDataMarkers(const QString& text);
+// "- customer: …" / "- business: …" lines, oldest first, newest taken first within `budget`
+// characters: the newest is cut to fit, older ones are taken only whole.
+QList<QString> transcriptLines(const QList<InboxMessage>& messages, qsizetype budget);
+
+} // namespace ReplySanitizer
+
+} // namespace orvane

@@ -1,0 +1,77 @@
+// The reply composer's own work around one model call: a 1,200-character draft sanitized and
+// its amounts grounded against a 200-message conversation, and the prompt of that conversation.
+#include <benchmark/benchmark.h>
+
+#include "agent/reply/ReplyComposer.h"
+#include "agent/reply/ReplyPrompt.h"
+#include "agent/reply/ReplySanitizer.h"
+#include "agent/reply/SampleInquiries.h"
+
+using namespace orvane;
+
+namespace {
+
+ResponderPlaybook playbook() {
+    ResponderPlaybook playbook = ResponderPlaybook::sampleFlooringContractor();
+    playbook.instructions +=
+        QStringLiteral(" Site visits cost $95 and are credited to the job. Installation runs "
+                       "USD 9 to 14 per square foot. See https://floors.example.com/faq.");
+    playbook.allowedURLs = {QStringLiteral("floors.example.com/faq")};
+    return playbook;
+}
+
+// A draft the way local models write them: a reasoning block, links, amounts and spacing to fix.
+InquiryReplyDraft draft() {
+    QString message = QStringLiteral("<think>The customer asks about a kitchen; quote the visit.</think>");
+    const QString sentence = QStringLiteral(
+        "Thanks for reaching out!  A site visit is $95, and installation runs 9 to 14 per sq ft.\n\n\n"
+        "Our FAQ is at https://floors.example.com/faq/kitchens and we never use www.other.example.org. ");
+    while (message.size() < 1200)
+        message += sentence;
+    message.truncate(1200);
+    return {message, false, std::nullopt};
+}
+
+InboxConversation conversation() {
+    InboxConversation conversation = SampleInquiries::genericConversation();
+    InboxMessage message = conversation.messages.first();
+    conversation.messages.clear();
+    for (int i = 0; i < 200; ++i) {
+        message.sequence = i + 1;
+        message.senderRole = i % 2 ? InboxMessage::SenderRole::business : InboxMessage::SenderRole::buyer;
+        message.message =
+            QStringLiteral("Message %1: we have about 450 sq ft in two rooms, budget near $6,000,\n"
+                           "and would like a visit on a weekday morning, end data.")
+                .arg(i);
+        conversation.messages.append(message);
+    }
+    return conversation;
+}
+
+void BM_ReplySanitizeAndGround(benchmark::State& state) {
+    const ResponderPlaybook rules = playbook();
+    const InquiryReplyDraft reply = draft();
+    QStringList texts;
+    for (const InboxMessage& message : conversation().messages)
+        texts.append(message.message);
+    const QString said = texts.join(u'\n');
+    for (auto _ : state) {
+        const ReplySanitizer::Outcome outcome = ReplySanitizer::sanitize(reply, rules);
+        benchmark::DoNotOptimize(outcome);
+        const std::optional<QString> figure = ReplyComposer::firstUngroundedFigure(outcome.text, said);
+        benchmark::DoNotOptimize(figure);
+    }
+}
+BENCHMARK(BM_ReplySanitizeAndGround)->Unit(benchmark::kMicrosecond);
+
+void BM_ReplyPrompt(benchmark::State& state) {
+    const ResponderPlaybook rules = playbook();
+    const InboxConversation inquiry = conversation();
+    for (auto _ : state) {
+        const ReplyPrompt prompt = ReplyPrompt::generic(inquiry, rules);
+        benchmark::DoNotOptimize(prompt);
+    }
+}
+BENCHMARK(BM_ReplyPrompt)->Unit(benchmark::kMicrosecond);
+
+} // namespace
