@@ -16,28 +16,7 @@ namespace orvane::ORVANE_TEST_FILE {
 using namespace std::chrono_literals;
 using test::await;
 
-// The agent as the application builds it, over the real peer; only the browser is a stand-in.
-struct PeerAgent {
-    test::RealMcpPeer& peer;
-    std::shared_ptr<InMemoryAgentCredentialStorage> storage =
-        std::make_shared<InMemoryAgentCredentialStorage>();
-    std::shared_ptr<NWLoopbackListener> listener = std::make_shared<NWLoopbackListener>(AgentClock::live());
-    std::shared_ptr<test::StandInBrowser> browser = std::make_shared<test::StandInBrowser>();
-    QNetworkAccessManager network;
-    std::shared_ptr<MCPOAuthClient> oauth = std::make_shared<MCPOAuthClient>(
-        peer.environment(), storage, listener, browser, &network, ClientInfo::current(), AgentClock::live());
-    std::shared_ptr<OrvaneMCPClient> mcp =
-        OrvaneMCPClient::create(peer.environment(), ClientInfo::current(), oauth, &network);
-
-    explicit PeerAgent(test::RealMcpPeer& peer)
-        : peer(peer) {}
-
-    MCPAgentCredentials connect() {
-        MCPAgentCredentials connected = await(oauth->authorize());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return browser->finished > 0; }, 5000));
-        return connected;
-    }
-};
+using PeerAgent = test::RealMcpPeerAgent;
 
 #define REQUIRE_PEER(peer) ASSERT_TRUE((peer).failure().isEmpty()) << (peer).failure().toStdString()
 
