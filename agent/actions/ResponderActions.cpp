@@ -74,12 +74,14 @@ QCoro::Task<MCPCallToolResult> MCPResponderActions::call(QString tool, JSONValue
 // ---- reads ---------------------------------------------------------------------------------
 
 QCoro::Task<QList<ResponderMember>> MCPResponderActions::listMembers() {
-    const MCPCallToolResult result = co_await call(u"list_members"_s, JSONValue::makeObject({}));
+    JSONValue noArguments = JSONValue::makeObject(QList<std::pair<QString, JSONValue>>());
+    const MCPCallToolResult result = co_await call(u"list_members"_s, std::move(noArguments));
     co_return result.jsonBlock<WholeList<ResponderMember>>().items;
 }
 
 QCoro::Task<QList<ResponderTeam>> MCPResponderActions::listTeams() {
-    const MCPCallToolResult result = co_await call(u"list_teams"_s, JSONValue::makeObject({}));
+    JSONValue noArguments = JSONValue::makeObject(QList<std::pair<QString, JSONValue>>());
+    const MCPCallToolResult result = co_await call(u"list_teams"_s, std::move(noArguments));
     co_return result.jsonBlock<WholeList<ResponderTeam>>().items;
 }
 

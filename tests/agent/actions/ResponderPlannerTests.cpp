@@ -215,6 +215,29 @@ TEST(ResponderPlannerTest, ATurnWithoutDecisionFallsBackToOneStructuredAnswer) {
     EXPECT_EQ(result.calls, 0);
 }
 
+TEST(ResponderPlannerTest, AModelThatSaysItCannotUseToolsIsAskedForOneAnswerFromThenOn) {
+    PlanRun run;
+    run.model->name.reset(); // labelled by its provider id
+    const QString reply = R"({"decision":"reply","reason":"Fine."})";
+    run.model->structuredAnswers = {reply, reply};
+    run.start();
+    run.model->last()->error(AssistantEvent::ErrorKind::generation,
+                             "Model error: Function Calling Is Not Supported " + QString(300, u'x'));
+    settle();
+    ASSERT_TRUE(*run.outcome && (*run.outcome)->planned);
+    const QString note = *(*run.outcome)->planned->note;
+    EXPECT_TRUE(note.startsWith("The planning turn ended without a decision: Model error: Function Calling"));
+    EXPECT_EQ(note.size(), QString("The planning turn ended without a decision: ").size() + 160);
+    EXPECT_EQ((*run.outcome)->planned->model, QString("ollama"));
+    EXPECT_TRUE(run.planner.toolSupport->isRefused("ollama"));
+
+    run.outcome->reset();
+    run.start();
+    ASSERT_TRUE(*run.outcome && (*run.outcome)->planned);
+    EXPECT_EQ(run.model->conversations.size(), 1); // no second tool turn
+    EXPECT_FALSE((*run.outcome)->planned->note);
+}
+
 TEST(ResponderPlannerTest, StructuredProposalsKeepOnlyWhatTheOfferAllows) {
     const ResponderPlanDraft draft{"reply", "Because.", "Measure", "Call them", true, "Has a dog"};
     const ResponderProposals none = draft.proposals({false, false, false, false});
