@@ -8,10 +8,15 @@ namespace orvane {
 
 namespace {
 
-// A refused call fails with the tool's own failure; nothing else of the answer is read.
-void throwIfRefused(QLatin1StringView tool, const MCPCallToolResult& result) {
+// Calls an inbox tool; a refused call fails with the tool's own failure and nothing else of
+// the answer is read.
+template <typename Arguments>
+QCoro::Task<MCPCallToolResult> callAccepted(std::shared_ptr<OrvaneMCPClient> client, QLatin1StringView tool,
+                                            Arguments arguments, CancellationToken cancel) {
+    MCPCallToolResult result = co_await client->callTool(QString(tool), arguments, cancel);
     if (auto failure = result.failure(QString(tool)))
         throw MCPClientError::tool(std::move(*failure));
+    co_return result;
 }
 
 // The conversation under "conversation" in the structured answer, else the whole first text.
@@ -123,59 +128,47 @@ QCoro::Task<void> MCPAgentInboxTransport::unsubscribe(MCPUnsubscribeRequest requ
 
 QCoro::Task<InboxConversation> MCPAgentInboxTransport::readConversation(QString conversationId,
                                                                         CancellationToken cancel) {
-    std::shared_ptr<OrvaneMCPClient> client = m_client;
     const ReadInquiryConversationArguments arguments{std::move(conversationId)};
     const MCPCallToolResult result =
-        co_await client->callTool(QString(InboxToolName::readConversation), arguments, cancel);
-    throwIfRefused(InboxToolName::readConversation, result);
+        co_await callAccepted(m_client, InboxToolName::readConversation, arguments, cancel);
     co_return conversationFrom(result);
 }
 
 QCoro::Task<InboxConversationPage>
 MCPAgentInboxTransport::listConversations(ListInquiryConversationsArguments arguments,
                                           CancellationToken cancel) {
-    std::shared_ptr<OrvaneMCPClient> client = m_client;
     const MCPCallToolResult result =
-        co_await client->callTool(QString(InboxToolName::listConversations), arguments, cancel);
-    throwIfRefused(InboxToolName::listConversations, result);
+        co_await callAccepted(m_client, InboxToolName::listConversations, std::move(arguments), cancel);
     co_return pageFrom(result);
 }
 
 QCoro::Task<DiscoveryQueuePage>
 MCPAgentInboxTransport::listDiscoveryRequests(ListDiscoveryRequestsArguments arguments,
                                               CancellationToken cancel) {
-    std::shared_ptr<OrvaneMCPClient> client = m_client;
     const MCPCallToolResult result =
-        co_await client->callTool(QString(InboxToolName::listDiscoveryRequests), arguments, cancel);
-    throwIfRefused(InboxToolName::listDiscoveryRequests, result);
+        co_await callAccepted(m_client, InboxToolName::listDiscoveryRequests, std::move(arguments), cancel);
     co_return result.jsonBlock<DiscoveryQueuePage>();
 }
 
 QCoro::Task<MCPWriteReceipt> MCPAgentInboxTransport::replyDiscovery(ReplyDiscoveryRequestArguments arguments,
                                                                     CancellationToken cancel) {
-    std::shared_ptr<OrvaneMCPClient> client = m_client;
     const MCPCallToolResult result =
-        co_await client->callTool(QString(InboxToolName::replyDiscoveryRequest), arguments, cancel);
-    throwIfRefused(InboxToolName::replyDiscoveryRequest, result);
+        co_await callAccepted(m_client, InboxToolName::replyDiscoveryRequest, std::move(arguments), cancel);
     co_return receiptFrom(result);
 }
 
 QCoro::Task<InboxConversation> MCPAgentInboxTransport::sendMessage(SendInquiryMessageArguments arguments,
                                                                    CancellationToken cancel) {
-    std::shared_ptr<OrvaneMCPClient> client = m_client;
     const MCPCallToolResult result =
-        co_await client->callTool(QString(InboxToolName::sendMessage), arguments, cancel);
-    throwIfRefused(InboxToolName::sendMessage, result);
+        co_await callAccepted(m_client, InboxToolName::sendMessage, std::move(arguments), cancel);
     co_return conversationFrom(result);
 }
 
 QCoro::Task<InboxConversation>
 MCPAgentInboxTransport::closeConversation(CloseInquiryConversationArguments arguments,
                                           CancellationToken cancel) {
-    std::shared_ptr<OrvaneMCPClient> client = m_client;
     const MCPCallToolResult result =
-        co_await client->callTool(QString(InboxToolName::closeConversation), arguments, cancel);
-    throwIfRefused(InboxToolName::closeConversation, result);
+        co_await callAccepted(m_client, InboxToolName::closeConversation, std::move(arguments), cancel);
     co_return conversationFrom(result);
 }
 
