@@ -238,6 +238,20 @@ TEST(ResponderPlannerTest, AModelThatSaysItCannotUseToolsIsAskedForOneAnswerFrom
     EXPECT_FALSE((*run.outcome)->planned->note);
 }
 
+TEST(ResponderPlannerTest, ATurnThatCannotStartFallsBackWithItsReason) {
+    PlanRun run;
+    run.model->startFailures.push_back(std::make_exception_ptr(
+        ProviderError::generation(QStringLiteral("the model server is not running"))));
+    run.model->structuredAnswers.push_back(R"({"decision":"leave_for_owner","reason":"Unclear."})");
+    run.start();
+    ASSERT_TRUE(*run.outcome && (*run.outcome)->planned);
+    EXPECT_EQ((*run.outcome)->planned->note,
+              "The planning turn could not start: " +
+                  ProviderError::generation("the model server is not running").summary());
+    EXPECT_EQ((*run.outcome)->planned->source, ResponderActionPlan::Source::structured);
+    EXPECT_FALSE(run.planner.toolSupport->isRefused("llama3"));
+}
+
 TEST(ResponderPlannerTest, StructuredProposalsKeepOnlyWhatTheOfferAllows) {
     const ResponderPlanDraft draft{"reply", "Because.", "Measure", "Call them", true, "Has a dog"};
     const ResponderProposals none = draft.proposals({false, false, false, false});
