@@ -1,9 +1,9 @@
 #include "agent/actions/ResponderPlanner.h"
 
 #include "agent/actions/ModelHostPolicy.h"
+#include "agent/core/TimeLimit.h"
 #include "ai/providers/ProviderError.h"
 #include "ai/session/HeadlessTurn.h"
-#include "api/core/SharedOutcome.h"
 
 #include <QMutexLocker>
 
@@ -13,60 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <class T>
-using LimitedWork = std::function<QCoro::Task<T>(CancellationToken)>;
-
-template <class T>
-QCoro::Task<void> settleFromWork(LimitedWork<T> work, CancellationToken cancel,
-                                 SharedOutcome<std::optional<T>> outcome) {
-    try {
-        T value = co_await work(cancel);
-        outcome.setValue(std::optional<T>(std::move(value)));
-    } catch (...) {
-        outcome.setError(std::current_exception());
-    }
-}
-
-QCoro::Task<void> expireAfter(AgentClock::Sleep sleep, AgentClock::Duration limit, CancellationToken stop,
-                              std::function<void()> expire) {
-    bool stopped = false;
-    try {
-        co_await sleep(limit, stop);
-    } catch (...) {
-        stopped = true; // the work finished first
-    }
-    if (!stopped)
-        expire();
-}
-
-// The work's value, or none when the limit came first. At the limit the work's token is
-// cancelled and the wait ends at once, whether or not the work heeds the token; whatever it
-// gives later is dropped.
-template <class T>
-QCoro::Task<std::optional<T>> withinLimit(AgentClock clock, AgentClock::Duration limit, LimitedWork<T> work) {
-    SharedOutcome<std::optional<T>> outcome;
-    auto abort = std::make_shared<CancellationSource>();
-    auto stopTimer = std::make_shared<CancellationSource>();
-    std::function<void()> expire = [outcome]() mutable { outcome.setValue(std::optional<T>()); };
-    // Both run on as detached tasks; the first to finish settles the outcome.
-    expireAfter(clock.sleep, limit, stopTimer->token(), std::move(expire));
-    settleFromWork<T>(std::move(work), abort->token(), outcome);
-    std::exception_ptr failure;
-    std::optional<T> result;
-    try {
-        result = co_await outcome;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    stopTimer->cancel();
-    if (!result && !failure)
-        abort->cancel();
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return result;
-}
-
-QString errorMessage(const std::exception_ptr& error) {
+QString failureText(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const ProviderError& providerError) {
@@ -200,7 +147,7 @@ ResponderPlanner::plan(InboxConversation conversation, ResponderPlannerPrompt::F
         try {
             ended = co_await withinLimit<HeadlessTurn::Outcome>(limits, limit, std::move(turn));
         } catch (...) {
-            startFailure = errorMessage(std::current_exception());
+            startFailure = failureText(std::current_exception());
         }
         if (startFailure) {
             if (PlannerToolSupport::isRefusal(startFailure))
@@ -247,7 +194,7 @@ ResponderPlanner::plan(InboxConversation conversation, ResponderPlannerPrompt::F
             failure =
                 u"it did not answer within "_s + QString::number(structuredLimit.count()) + u" seconds"_s;
     } catch (...) {
-        failure = errorMessage(std::current_exception());
+        failure = failureText(std::current_exception());
     }
     if (failure) {
         const QString text = u"The structured plan failed: "_s + firstCharacters(*failure);
