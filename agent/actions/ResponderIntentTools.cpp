@@ -1,5 +1,7 @@
 #include "agent/actions/ResponderIntentTools.h"
 
+#include "agent/reply/ReplyComposer.h"
+#include "agent/reply/ReplySanitizer.h"
 #include "ai/dispatch/ToolJSON.h"
 #include "ai/tools/JSONSchemaGeneration.h"
 #include "api/core/OrvaneCoding.h"
@@ -75,51 +77,26 @@ IntentArguments decodeArguments(ResponderIntent intent, const QString& json) {
     return arguments;
 }
 
-QString withoutMarkup(QString text) {
-    static const QRegularExpression blocks(
-        u"<(think|thinking|reasoning|tool_call|function_call)\\b[^>]*>.*?(</\\1>|$)"_s,
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression tokens(u"<\\|[^|>]*\\|>|</?(tool_call|function_call)[^>]*>"_s,
-                                           QRegularExpression::CaseInsensitiveOption);
-    text.remove(blocks);
-    text.remove(tokens);
-    QStringList kept;
-    for (const QString& line : text.split(u'\n')) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.startsWith("```"_L1))
-            continue;
-        const bool jsonLike = (trimmed.startsWith(u'{') && trimmed.endsWith(u'}')) ||
-                              (trimmed.startsWith(u'[') && trimmed.endsWith(u']') && trimmed.contains(u'"'));
-        if (!jsonLike)
-            kept.append(line);
-    }
-    text = kept.join(u'\n');
-    static const QRegularExpression links(
-        u"(?:https?://"
-        u"|www\\.)\\S+|\\b[a-z0-9][a-z0-9-]*(?:\\.[a-z0-9-]+)*\\.(?:com|net|org|io|co|us|biz|info|"
-        "app|dev|ai|me|shop|site|online)\\b(?:/\\S*)?"_s,
-        QRegularExpression::CaseInsensitiveOption);
-    text.remove(links);
-    static const QRegularExpression spaces(u"\\s+"_s);
-    return text.replace(spaces, u" "_s).trimmed();
-}
-
+// Every money amount, each of its occurrences, becomes a marker. Longer amounts go first, so
+// that "$400" is not left as "$" when the bare "400" of the same text is also an amount.
 QString withoutAmounts(QString text) {
-    static const QRegularExpression amounts(u"(?:\\$|USD\\s?|US\\$\\s?)\\d[\\d,]*(?:\\.\\d+)?(?:\\s?[kK]\\b)?"
-                                            u"|\\b\\d[\\d,]*(?:\\.\\d+)?\\s?(?:dollars|"
-                                            "bucks|USD)\\b"_s,
-                                            QRegularExpression::CaseInsensitiveOption);
-    return text.replace(amounts, u"[amount removed]"_s);
+    QList<QString> amounts = ReplyComposer::moneyMentions(text);
+    std::stable_sort(amounts.begin(), amounts.end(),
+                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& amount : amounts)
+        text.replace(amount, u"[amount removed]"_s);
+    return text;
 }
 
+// Markdown punctuation and empty parentheses become spaces, spacing is collapsed; none when no
+// letter or digit remains, else the text cut to `limit` UTF-16 units.
 std::optional<QString> plainField(QString text, qsizetype limit) {
-    static const QRegularExpression markdown(u"[*_`#>~\\[\\]|]|\\(\\s*\\)"_s);
-    static const QRegularExpression spaces(u"\\s+"_s);
+    static const QRegularExpression markdown(u"[`*_#\\[\\]<>|]|\\(\\s*\\)"_s);
     text.replace(markdown, u" "_s);
-    text = text.replace(spaces, u" "_s).trimmed();
+    text = ReplySanitizer::collapsingWhitespace(text);
     if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); }))
         return std::nullopt;
-    return ResponderIntentTools::truncatedWithEllipsis(text, limit);
+    return ReplySanitizer::truncatedWithEllipsis(text, limit);
 }
 
 } // namespace
@@ -281,28 +258,7 @@ ResponderActionPlan::Decision decision(const QString& word) {
 }
 
 std::optional<QString> cleaned(const QString& text, qsizetype limit) {
-    QString safe = truncatedWithEllipsis(withoutMarkup(text), 4000);
-    return plainField(withoutAmounts(safe), limit);
-}
-
-QString truncatedWithEllipsis(const QString& text, qsizetype limit) {
-    if (text.size() <= limit)
-        return text;
-    qsizetype end = limit;
-    if (end > 0 && text.at(end - 1).isHighSurrogate())
-        --end; // whole characters only
-    const QString prefix = text.left(end);
-    const qsizetype sentence =
-        std::max({prefix.lastIndexOf(u'.'), prefix.lastIndexOf(u'!'), prefix.lastIndexOf(u'?')});
-    if (sentence >= 0 && sentence + 1 > limit / 2)
-        return prefix.left(sentence + 1);
-    QString shorter = text.left(std::max<qsizetype>(limit - 1, 0));
-    if (!shorter.isEmpty() && shorter.back().isHighSurrogate())
-        shorter.chop(1);
-    const qsizetype space = shorter.lastIndexOf(u' ');
-    if (space >= 0)
-        shorter = shorter.left(space);
-    return shorter.trimmed() + u'…';
+    return plainField(withoutAmounts(ReplySanitizer::clean(text, {}, 4000)), limit);
 }
 
 } // namespace ResponderIntentTools

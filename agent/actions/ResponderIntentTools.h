@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agent/actions/ActionPlan.h"
+#include "agent/reply/ReplySanitizer.h"
 #include "ai/tools/BridgedTool.h"
 
 #include <memory>
@@ -87,13 +88,12 @@ QList<BridgedTool> tools(const ResponderIntentOffer& offer,
 // "reply"/"answer" → reply, "spam"/"junk" → spam, anything else → leave for owner.
 ResponderActionPlan::Decision decision(const QString& word);
 
-// Model text made safe to keep: markup, JSON-like lines, links and money amounts removed,
-// made plain and cut to the limit. None when no letter or digit remains.
+// Model text made safe to keep: the sanitizer's cleaning with no link allowed, money amounts
+// replaced, made plain and cut to `limit` UTF-16 units. None when no letter or digit remains.
 std::optional<QString> cleaned(const QString& text, qsizetype limit);
 
-// Within `limit` UTF-16 units: cut at a sentence end when that keeps more than half, else at
-// a space, with "…".
-QString truncatedWithEllipsis(const QString& text, qsizetype limit);
+// The workflow cuts its own texts the way the sanitizer does.
+using ReplySanitizer::truncatedWithEllipsis;
 
 } // namespace ResponderIntentTools
 

@@ -2,6 +2,7 @@
 
 #include "agent/actions/ModelHostPolicy.h"
 #include "agent/core/TimeLimit.h"
+#include "agent/reply/ReplyText.h"
 #include "ai/providers/ProviderError.h"
 #include "ai/session/HeadlessTurn.h"
 
@@ -26,7 +27,7 @@ QString failureText(const std::exception_ptr& error) {
 }
 
 QString firstCharacters(const QString& text) {
-    return text.left(ResponderPlanner::noteMessageLength);
+    return replytext::firstCharacters(text, ResponderPlanner::noteMessageLength);
 }
 
 } // namespace

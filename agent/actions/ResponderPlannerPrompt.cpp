@@ -1,92 +1,11 @@
 #include "agent/actions/ResponderPlannerPrompt.h"
 
-#include "ai/dispatch/ToolJSON.h"
-
-#include <cmath>
-#include <QLocale>
-#include <QRegularExpression>
+#include "agent/reply/ReplyPrompt.h"
+#include "agent/reply/ReplySanitizer.h"
 
 namespace orvane::ResponderPlannerPrompt {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString collapsingWhitespace(const QString& text) {
-    static const QRegularExpression spaces(u"\\s+"_s);
-    return QString(text).replace(spaces, u" "_s).trimmed();
-}
-
-QString neutralizingDataMarkers(const QString& text) {
-    static const QRegularExpression marker(u"END[\\s_\\-]*DATA"_s, QRegularExpression::CaseInsensitiveOption);
-    return QString(text).replace(marker, u"END_DATA"_s).trimmed();
-}
-
-QString customerText(const QString& text) {
-    return neutralizingDataMarkers(collapsingWhitespace(text));
-}
-
-// A number as the locale-free text a person reads: whole numbers without decimals.
-QString numberText(double number) {
-    if (std::isfinite(number) && number == std::trunc(number) && std::abs(number) < 1e15)
-        return QString::number(qint64(number));
-    return QString::number(number, 'g', QLocale::FloatingPointShortest);
-}
-
-} // namespace
-
-QString value(const QString& text) {
-    const QString clean = customerText(text);
-    if (characterCount(clean) > 300)
-        return leadingCharacters(clean, 299) + u'…';
-    return clean;
-}
-
-QString answerText(const JSONValue& answer) {
-    switch (answer.kind()) {
-    case JSONValue::Kind::string:
-        return *answer.stringValue();
-    case JSONValue::Kind::number:
-        return numberText(*answer.numberValue());
-    case JSONValue::Kind::boolean:
-        return *answer.boolValue() ? u"yes"_s : u"no"_s;
-    case JSONValue::Kind::array: {
-        QStringList items;
-        const QList<JSONValue> elements = answer.arrayValue().value_or(QList<JSONValue>());
-        for (const JSONValue& item : elements)
-            items.append(answerText(item));
-        return items.join(", "_L1);
-    }
-    case JSONValue::Kind::object:
-        return u"(details)"_s;
-    case JSONValue::Kind::null:
-        break;
-    }
-    return {};
-}
-
-QStringList transcriptLines(const QList<InboxMessage>& messages, qsizetype budget) {
-    QStringList kept;
-    qsizetype used = 0;
-    for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
-        const QString role =
-            it->senderRole.kind() == InboxMessage::SenderRole::business ? u"business"_s : u"customer"_s;
-        QString text = customerText(it->message);
-        const qsizetype room = budget - used - role.size() - 4;
-        if (room <= 40)
-            break;
-        if (characterCount(text) > room) {
-            if (!kept.isEmpty())
-                break;
-            text = leadingCharacters(text, room - 1) + u'…';
-        }
-        const QString line = "- "_L1 + role + ": "_L1 + text;
-        kept.append(line);
-        used += characterCount(line);
-    }
-    std::reverse(kept.begin(), kept.end());
-    return kept;
-}
 
 QString instructions(const Facts& facts) {
     const QString name = facts.businessName.isEmpty() ? u"the business"_s : facts.businessName;
@@ -128,16 +47,16 @@ QString instructions(const Facts& facts) {
 }
 
 QString prompt(const InboxConversation& conversation, const Facts& facts, qsizetype budget) {
-    QStringList lines{u"DATA"_s, u"Form: "_s + value(conversation.profileName)};
+    QStringList lines{u"DATA"_s, u"Form: "_s + ReplyPrompt::fieldText(conversation.profileName)};
     if (conversation.requestedOutcomeLabel)
-        lines << u"Asked for: "_s + value(*conversation.requestedOutcomeLabel);
+        lines << u"Asked for: "_s + ReplyPrompt::fieldText(*conversation.requestedOutcomeLabel);
     if (conversation.submission.buyer.name)
-        lines << u"Customer: "_s + value(*conversation.submission.buyer.name);
+        lines << u"Customer: "_s + ReplyPrompt::fieldText(*conversation.submission.buyer.name);
     if (const auto& inquiry = conversation.submission.capabilityRequest) {
         const auto& project = inquiry->project;
         lines << u"Project: "_s + QString::number(project.areaSqFt) + u" square feet of "_s +
                      wireText(project.material).replace(u'_', u' ') + u" in "_s +
-                     value(project.location.postalCode);
+                     ReplyPrompt::fieldText(project.location.postalCode);
     }
     const QMap<QString, JSONValue>& answers = conversation.submission.answers;
     if (!answers.isEmpty()) {
@@ -145,10 +64,11 @@ QString prompt(const InboxConversation& conversation, const Facts& facts, qsizet
         for (auto it = answers.cbegin(); it != answers.cend(); ++it) { // QMap: ascending keys
             const QString label =
                 conversation.fieldLabels ? conversation.fieldLabels->value(it.key(), it.key()) : it.key();
-            lines << "- "_L1 + value(label) + ": "_L1 + value(answerText(it.value()));
+            lines << "- "_L1 + ReplyPrompt::fieldText(label) + ": "_L1 +
+                         ReplyPrompt::fieldText(ReplyPrompt::answerText(it.value()));
         }
     }
-    const QStringList transcript = transcriptLines(conversation.visibleMessages(), budget);
+    const QList<QString> transcript = ReplySanitizer::transcriptLines(conversation.visibleMessages(), budget);
     if (!transcript.isEmpty()) {
         lines << u"Conversation, oldest first:"_s;
         lines << transcript;

@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <QString>
-#include <QStringList>
 
 namespace orvane {
 
@@ -26,14 +25,6 @@ inline constexpr qsizetype conversationBudget = 2500;
 
 QString instructions(const Facts& facts);
 QString prompt(const InboxConversation& conversation, const Facts& facts, qsizetype budget);
-
-// One customer value for the data block: one line, markers neutralised, at most 300
-// characters.
-QString value(const QString& text);
-// A form answer as text: numbers without needless decimals, yes/no, lists joined.
-QString answerText(const JSONValue& answer);
-// The newest messages that fit the budget, oldest first.
-QStringList transcriptLines(const QList<InboxMessage>& messages, qsizetype budget);
 
 } // namespace ResponderPlannerPrompt
 

@@ -302,14 +302,26 @@ TEST(ResponderIntentToolsTest, TheFirstUsableProposalOfEachKindStays) {
     EXPECT_EQ(ResponderIntentOffer().intents(), (QList<I>{I::lookupBuyer, I::decide}));
 }
 
-TEST(ResponderPlannerPromptTest, NumbersAreWrittenTheSameInEveryLocale) {
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(ResponderPlannerPrompt::answerText(JSONValue(1250.5)), "1250.5");
-    EXPECT_EQ(ResponderPlannerPrompt::answerText(JSONValue(1234567.0)), "1234567");
-    EXPECT_EQ(ResponderPlannerPrompt::answerText(JSONValue(1e15)), "1e+15");
-    EXPECT_EQ(ResponderPlannerPrompt::answerText(JSONValue(nullptr)), "");
-    QLocale::setDefault(previous);
+TEST(ResponderIntentToolsTest, ProposalsAreCleanedAsRepliesAreAndLoseTheirAmounts) {
+    struct Case {
+        QString text;
+        std::optional<QString> cleaned;
+    };
+    const Case cases[] = {
+        {"Call back about the $1,200 quote", "Call back about the amount removed quote"},
+        {"We charge 12 per sq ft or 40/hour", "We charge amount removed or amount removed"},
+        {"Quote was \u20AC950 or 400 euros", "Quote was amount removed or amount removed"},
+        // A sign and its bare number are one amount: no "$" is left behind.
+        {"Deposit 400, or $400 by card", "Deposit amount removed , or amount removed by card"},
+        {"<think>They want a deal.</think>Measure first\n```json\n\"note\": \"skip\"\n```", "Measure first"},
+        {"Email dana@oakfloors.com for photos, not www.oak.example",
+         "Email dana@oakfloors.com for photos, not"},
+        {"**Measure** the `kitchen` ( ) <b>", "Measure the kitchen b"},
+        {"About ~2 days", "About ~2 days"},
+        {"*** ``` ***", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResponderIntentTools::cleaned(c.text, 240), c.cleaned) << c.text.toStdString();
 }
 
 TEST(ResponderPlannerPromptTest, CustomerTextStaysInsideTheDataBlock) {
