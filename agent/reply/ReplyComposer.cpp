@@ -1,13 +1,13 @@
 #include "agent/reply/ReplyComposer.h"
 
 #include "agent/actions/ModelHostPolicy.h"
+#include "agent/core/TimeLimit.h"
 #include "agent/reply/FlooringProseDraft.h"
 #include "agent/reply/InquiryReplyDraft.h"
 #include "agent/reply/ReplyPrompt.h"
 #include "agent/reply/ReplySanitizer.h"
 #include "agent/reply/ReplyText.h"
 #include "ai/providers/LanguageModelProvider.h"
-#include "kit/speech/Timeout.h"
 
 #include <algorithm>
 #include <QHashFunctions>
@@ -21,19 +21,6 @@ using GenericOutcome = ReplyComposer::GenericOutcome;
 
 namespace {
 
-// Sleeps for `limit`, then calls `expire`; a sleep ended by `disarm` calls nothing.
-QCoro::Task<void> expireAfter(AgentClock::Sleep sleep, AgentClock::Duration limit, CancellationToken disarm,
-                              std::function<void()> expire) {
-    bool expired = true;
-    try {
-        co_await sleep(limit, disarm);
-    } catch (...) {
-        expired = false;
-    }
-    if (expired)
-        expire();
-}
-
 // One model call raced against the time limit. At the limit, or when the caller cancels, the
 // result comes at once and the request is stopped through its token; an answer that comes
 // later is dropped, even from a provider that ignores the token.
@@ -42,30 +29,27 @@ QCoro::Task<T> generateWithinTimeout(ReplyComposer composer, QString instruction
                                      CancellationToken cancel) {
     if (cancel.isCancelled())
         throw ProviderError::cancelled();
-    SharedOutcome<T> outcome;
-    CancellationSource stop;
-    CancellationSource disarm;
-    QObject context;
-    cancel.onCancelled(&context, [outcome, stop]() mutable {
-        outcome.setError(std::make_exception_ptr(ProviderError::cancelled()));
-        stop.cancel();
-    });
     std::shared_ptr<LanguageModelProvider> provider = composer.provider;
-    auto request = Timeout::detail::settleWith<T>(
-        provider->template generate<T>(std::move(instructions), std::move(prompt), ReplyComposer::settings(),
-                                       stop.token()),
-        outcome);
-    std::function<void()> expire = [outcome, stop]() mutable {
-        outcome.setError(std::make_exception_ptr(ComposerTimeout()));
-        stop.cancel();
+    LimitedWork<T> request = [provider, instructions, prompt](CancellationToken stop) {
+        return provider->template generate<T>(instructions, prompt, ReplyComposer::settings(),
+                                              std::move(stop));
     };
-    auto timer = expireAfter(composer.clock.sleep, composer.timeout, disarm.token(), std::move(expire));
-    struct Disarm {
-        CancellationSource& source;
-        ~Disarm() { source.cancel(); }
-    } disarmOnExit{disarm};
-    T value = co_await outcome;
-    co_return value;
+    std::optional<T> value;
+    std::exception_ptr failure;
+    try {
+        value = co_await withinLimit<T>(composer.clock, composer.timeout, std::move(request), cancel);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Whatever ended the wait, a cancelled reply reads as the provider's cancellation.
+    if (failure && cancel.isCancelled())
+        throw ProviderError::cancelled();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!value)
+        throw ComposerTimeout();
+    T result = std::move(*value);
+    co_return result;
 }
 
 bool isContextOverflow(const std::exception_ptr& failure) {

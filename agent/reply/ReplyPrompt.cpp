@@ -17,13 +17,6 @@ QString toneWord(ResponderPlaybook::Tone tone) {
     return wireText(tone);
 }
 
-// Customer text of one field: on one line, unable to end the data block, clipped.
-QString fieldText(const QString& text) {
-    return replytext::clipped(
-        ReplySanitizer::neutralizingDataMarkers(ReplySanitizer::collapsingWhitespace(text)),
-        ReplyPrompt::fieldCap);
-}
-
 QString numberText(double number) {
     if (std::isfinite(number) && std::round(number) == number && std::fabs(number) < 1e15)
         return QString::number(static_cast<qint64>(number));
@@ -101,6 +94,11 @@ QString ReplyPrompt::promptFor(const InboxConversation& conversation, qsizetype 
     lines.append(u"END DATA"_s);
     lines.append(u"Write the business's next reply to the customer's latest message, or ask for a person."_s);
     return lines.join(u'\n');
+}
+
+QString ReplyPrompt::fieldText(const QString& text) {
+    return replytext::clipped(
+        ReplySanitizer::neutralizingDataMarkers(ReplySanitizer::collapsingWhitespace(text)), fieldCap);
 }
 
 QString ReplyPrompt::answerText(const JSONValue& answer) {

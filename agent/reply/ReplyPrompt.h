@@ -24,6 +24,9 @@ struct ReplyPrompt {
     static QString promptFor(const InboxConversation& conversation, qsizetype budget);
     // One form answer as prompt text; numbers are written the same whatever the locale.
     static QString answerText(const JSONValue& answer);
+    // Customer text of one field: on one line, unable to end the data block, clipped to
+    // `fieldCap` characters.
+    static QString fieldText(const QString& text);
 
     friend bool operator==(const ReplyPrompt&, const ReplyPrompt&) = default;
 };

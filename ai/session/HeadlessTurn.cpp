@@ -28,7 +28,7 @@ std::chrono::milliseconds defaultTimeout(const LanguageModelProvider& provider) 
 
 QCoro::Task<Outcome> run(std::shared_ptr<LanguageModelProvider> provider, QString instructions,
                          QString prompt, QList<BridgedTool> tools, std::chrono::milliseconds timeout,
-                         std::shared_ptr<SpeechClock> clock) {
+                         std::shared_ptr<SpeechClock> clock, CancellationToken cancel) {
     if (!clock)
         clock = SpeechClock::system();
     auto broker = std::make_shared<ConfirmBroker>(std::chrono::seconds(600), true);
@@ -94,7 +94,13 @@ QCoro::Task<Outcome> run(std::shared_ptr<LanguageModelProvider> provider, QStrin
     const int timer = clock->schedule(clock->now() + timeout, [finished, expired]() mutable {
         finished.setValue(Outcome{QString(), AssistantEvent::ErrorKind::generation, expired, 0, true});
     });
+    QObject context;
+    const QMetaObject::Connection stop = cancel.onCancelled(&context, [finished]() mutable {
+        finished.setValue(
+            Outcome{QString(), AssistantEvent::ErrorKind::cancelled, QStringLiteral("cancelled"), 0, true});
+    });
     Outcome outcome = co_await finished;
+    QObject::disconnect(stop);
     clock->unschedule(timer);
     if (outcome.timedOut)
         co_await conversation->cancelTurn();

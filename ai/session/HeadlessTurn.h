@@ -2,6 +2,7 @@
 
 #include "ai/providers/LanguageModelProvider.h"
 #include "ai/tools/BridgedTool.h"
+#include "api/core/Cancellation.h"
 #include "kit/speech/SpeechClock.h"
 
 #include <chrono>
@@ -27,10 +28,11 @@ struct Outcome {
 };
 
 // Throws the provider's error when the conversation cannot open or the message cannot be
-// sent; every other ending is an outcome. The conversation is always ended.
+// sent; every other ending is an outcome. The conversation is always ended. Cancelling
+// `cancel` ends the turn as the time-out does: the model's turn is stopped.
 QCoro::Task<Outcome> run(std::shared_ptr<LanguageModelProvider> provider, QString instructions,
                          QString prompt, QList<BridgedTool> tools, std::chrono::milliseconds timeout,
-                         std::shared_ptr<SpeechClock> clock = {});
+                         std::shared_ptr<SpeechClock> clock = {}, CancellationToken cancel = {});
 
 // 60 seconds on the on-device model, 120 on any other.
 std::chrono::milliseconds defaultTimeout(const LanguageModelProvider& provider);

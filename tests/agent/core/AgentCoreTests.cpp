@@ -3,6 +3,7 @@
 #include "agent/core/AgentNetwork.h"
 #include "agent/core/Backoff.h"
 #include "agent/core/CanonicalJSON.h"
+#include "agent/core/TimeLimit.h"
 #include "api/core/APIError.h"
 
 #include "tests/kit/speech/FakeSpeech.h"
@@ -85,6 +86,61 @@ TEST(AgentClock, DrivenSleepEndsAtTheHandClocksWakeUpOrOnCancellation) {
 
     // A token cancelled before the wait ends it at once.
     EXPECT_THROW(await(clock.sleep(1s, source.token())), APIError);
+}
+
+// How a limited call ended: its value (none at the limit), or cancelled.
+struct Limited {
+    bool done = false;
+    std::optional<int> value;
+    bool cancelled = false;
+};
+
+QCoro::Task<void> limitInto(AgentClock clock, LimitedWork<int> work, CancellationToken cancel,
+                            std::shared_ptr<Limited> into) {
+    try {
+        into->value = co_await withinLimit<int>(clock, 30s, std::move(work), cancel);
+    } catch (const APIError& error) {
+        into->cancelled = error.isCancelled();
+    }
+    into->done = true;
+}
+
+QCoro::Task<int> heldAnswer(SharedOutcome<int> answer) {
+    const int value = co_await answer;
+    co_return value;
+}
+
+TEST(TimeLimit, TheCallersCancellationEndsTheWaitAtOnceAndStopsTheWork) {
+    auto hand = std::make_shared<ManualSpeechClock>();
+    const AgentClock clock =
+        AgentClock::driven(hand, QDateTime(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc()));
+    // Work that ignores its token, as a slow server does.
+    SharedOutcome<int> answer;
+    auto given = std::make_shared<std::optional<CancellationToken>>();
+    LimitedWork<int> work = [answer, given](CancellationToken token) {
+        *given = token;
+        return heldAnswer(answer);
+    };
+    CancellationSource caller;
+    auto ended = std::make_shared<Limited>();
+    auto running = limitInto(clock, work, caller.token(), ended);
+    hand->advance(10s);
+    ASSERT_FALSE(ended->done);
+    caller.cancel();
+    ASSERT_TRUE(ended->done);
+    EXPECT_TRUE(ended->cancelled);
+    ASSERT_TRUE(*given);
+    EXPECT_TRUE((*given)->isCancelled());
+    EXPECT_EQ(hand->pendingCount(), 0); // the timer is gone with it
+    answer.setValue(7);
+    EXPECT_FALSE(ended->value); // the late answer is dropped
+
+    // A caller that has cancelled already starts no work.
+    given->reset();
+    auto early = std::make_shared<Limited>();
+    auto never = limitInto(clock, work, caller.token(), early);
+    EXPECT_TRUE(early->done && early->cancelled);
+    EXPECT_FALSE(*given);
 }
 
 TEST(AgentClock, LiveSleepWaitsAndStopsOnCancellation) {

@@ -4,8 +4,14 @@
 // oidc-provider), started per test on a free port, and a stand-in browser that follows the
 // consent redirects with cookies, as a person's browser does.
 
+#include "agent/mcp/OrvaneMCPClient.h"
 #include "agent/oauth/AgentCredentialStorage.h"
+#include "agent/oauth/MCPOAuthClient.h"
+#include "agent/oauth/NWLoopbackListener.h"
 #include "api/core/ServerEnvironment.h"
+#include "tests/support/Await.h"
+
+#include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -13,6 +19,7 @@
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QString>
+#include <QTest>
 #include <QUrl>
 
 namespace orvane::test {
@@ -54,6 +61,29 @@ public:
 private:
     QCoro::Task<void> browse(QUrl url);
     QNetworkAccessManager m_network;
+};
+
+// The agent as the application builds it, over the real peer; only the browser is a stand-in.
+struct RealMcpPeerAgent {
+    RealMcpPeer& peer;
+    std::shared_ptr<InMemoryAgentCredentialStorage> storage =
+        std::make_shared<InMemoryAgentCredentialStorage>();
+    std::shared_ptr<NWLoopbackListener> listener = std::make_shared<NWLoopbackListener>(AgentClock::live());
+    std::shared_ptr<StandInBrowser> browser = std::make_shared<StandInBrowser>();
+    QNetworkAccessManager network;
+    std::shared_ptr<MCPOAuthClient> oauth = std::make_shared<MCPOAuthClient>(
+        peer.environment(), storage, listener, browser, &network, ClientInfo::current(), AgentClock::live());
+    std::shared_ptr<OrvaneMCPClient> mcp =
+        OrvaneMCPClient::create(peer.environment(), ClientInfo::current(), oauth, &network);
+
+    explicit RealMcpPeerAgent(RealMcpPeer& peer)
+        : peer(peer) {}
+
+    MCPAgentCredentials connect() {
+        MCPAgentCredentials connected = await(oauth->authorize());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return browser->finished > 0; }, 5000));
+        return connected;
+    }
 };
 
 } // namespace orvane::test

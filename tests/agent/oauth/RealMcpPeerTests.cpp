@@ -16,28 +16,7 @@ namespace orvane::ORVANE_TEST_FILE {
 using namespace std::chrono_literals;
 using test::await;
 
-// The agent as the application builds it, over the real peer; only the browser is a stand-in.
-struct PeerAgent {
-    test::RealMcpPeer& peer;
-    std::shared_ptr<InMemoryAgentCredentialStorage> storage =
-        std::make_shared<InMemoryAgentCredentialStorage>();
-    std::shared_ptr<NWLoopbackListener> listener = std::make_shared<NWLoopbackListener>(AgentClock::live());
-    std::shared_ptr<test::StandInBrowser> browser = std::make_shared<test::StandInBrowser>();
-    QNetworkAccessManager network;
-    std::shared_ptr<MCPOAuthClient> oauth = std::make_shared<MCPOAuthClient>(
-        peer.environment(), storage, listener, browser, &network, ClientInfo::current(), AgentClock::live());
-    std::shared_ptr<OrvaneMCPClient> mcp =
-        OrvaneMCPClient::create(peer.environment(), ClientInfo::current(), oauth, &network);
-
-    explicit PeerAgent(test::RealMcpPeer& peer)
-        : peer(peer) {}
-
-    MCPAgentCredentials connect() {
-        MCPAgentCredentials connected = await(oauth->authorize());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return browser->finished > 0; }, 5000));
-        return connected;
-    }
-};
+using PeerAgent = test::RealMcpPeerAgent;
 
 #define REQUIRE_PEER(peer) ASSERT_TRUE((peer).failure().isEmpty()) << (peer).failure().toStdString()
 
@@ -75,9 +54,11 @@ TEST(RealMcpPeerSignIn, DiscoversRegistersAndConnectsThroughTheBrowser) {
     QStringList names;
     for (const MCPToolInfo& tool : tools)
         names.append(tool.name);
-    EXPECT_EQ(names, (QStringList{"list_inquiry_conversations", "read_inquiry_conversation",
-                                  "send_inquiry_message", "close_inquiry_conversation",
-                                  "list_discovery_requests", "reply_discovery_request"}));
+    // The inbox tools first; the service's other tools follow them.
+    EXPECT_EQ(names.mid(0, 6), (QStringList{"list_inquiry_conversations", "read_inquiry_conversation",
+                                            "send_inquiry_message", "close_inquiry_conversation",
+                                            "list_discovery_requests", "reply_discovery_request"}));
+    EXPECT_TRUE(names.contains("capture_discovery_request"));
 
     const MCPCallToolResult read = await(agent.mcp->invokeTool(
         "read_inquiry_conversation", JSONValue::makeObject({{"conversationId", "c-1"}})));
@@ -125,7 +106,7 @@ TEST(RealMcpPeerEvents, ListSubscribeAndPollAsJsonAndAsEventStream) {
         // A poll held open by the server, and a listing sent after it that is answered first.
         auto held = agent.mcp->poll(QStringList{subscription.id}, 1500, 50, std::nullopt);
         const QList<MCPToolInfo> tools = await(agent.mcp->listTools());
-        EXPECT_EQ(tools.size(), 6);
+        EXPECT_GT(tools.size(), 6);
         peer.control(
             "/peer/events",
             QJsonObject{{"events", QJsonArray{QJsonObject{{"eventId", "e-" + mode},
@@ -159,7 +140,7 @@ TEST(RealMcpPeerTokens, RotationAndAReusedRefreshTokenEndInReconnect) {
     EXPECT_NE(refreshed, first.tokens->accessToken);
     EXPECT_EQ(rotated.tokens->accessToken, refreshed);
     EXPECT_NE(rotated.tokens->refreshToken, first.tokens->refreshToken);
-    EXPECT_EQ(await(agent.mcp->listTools()).size(), 6);
+    EXPECT_GT(await(agent.mcp->listTools()).size(), 6);
 
     // A copy of the agent that still holds the spent refresh token is refused, and the
     // server takes that reuse as a stolen token: it ends the whole grant.
