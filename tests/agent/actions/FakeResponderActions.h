@@ -44,11 +44,11 @@ public:
 
     QCoro::Task<QList<ResponderMember>> listMembers() override {
         read(QStringLiteral("listMembers"));
-        co_return members;
+        co_return QList<ResponderMember>(members); // a copy: g++ 12 moves from a member here
     }
     QCoro::Task<QList<ResponderTeam>> listTeams() override {
         read(QStringLiteral("listTeams"));
-        co_return teams;
+        co_return QList<ResponderTeam>(teams);
     }
     QCoro::Task<QList<ResponderContact>> listContacts(QString email) override {
         read(QStringLiteral("listContacts"));
@@ -60,7 +60,7 @@ public:
     }
     QCoro::Task<std::optional<ResponderDiscoveryState>> discoveryRequestState(QString, QString) override {
         read(QStringLiteral("discoveryRequestState"));
-        co_return discovery;
+        co_return std::optional<ResponderDiscoveryState>(discovery);
     }
     QCoro::Task<ResponderInvoice> getInvoice(QString invoiceId) override {
         read(QStringLiteral("getInvoice:") + invoiceId);
