@@ -1,0 +1,407 @@
+#include "agent/responder/ConversationHandler.h"
+
+#include "agent/core/AgentLog.h"
+#include "agent/flooring/FlooringResultValidator.h"
+#include "agent/inbox/AgentInboxTransport.h"
+#include "agent/mcp/MCPClientError.h"
+#include "agent/reply/ReplyStrategy.h"
+#include "agent/store/AgentJournalStore.h"
+#include "ai/providers/LanguageModelProvider.h"
+
+#include <QUuid>
+
+namespace orvane {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString rejectedNote = u"A person rejected the drafted reply in Orvane."_s;
+
+QString newId() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+}
+
+// Errors the run loop must see: the run fails with them.
+bool endsRun(const MCPClientError& error) {
+    const auto kind = error.kind();
+    return kind == MCPClientError::Kind::unauthorized || kind == MCPClientError::Kind::reconsentRequired ||
+           kind == MCPClientError::Kind::cancelled;
+}
+
+void putAttempt(ConversationRecord& record, const ReplyAttempt& attempt) {
+    for (ReplyAttempt& stored : record.attempts) {
+        if (stored.id == attempt.id) {
+            stored = attempt;
+            return;
+        }
+    }
+    record.attempts.append(attempt);
+}
+
+bool stillSendable(const ReplyAttempt& attempt, const InboxConversation& conversation, const QDateTime& now) {
+    if (attempt.kind == ReplyAttempt::Kind::inquiryMessage)
+        return attempt.expectedSequence && *attempt.expectedSequence == conversation.sequence;
+    const auto& inquiry = conversation.flooringInquiry();
+    return attempt.storedBody.structuredResponse && inquiry &&
+           FlooringResultValidator::isValid(*attempt.storedBody.structuredResponse, *inquiry, now);
+}
+
+std::optional<ReplyAttempt::Outcome> refusalOutcome(const MCPClientError& error) {
+    const auto failure = error.toolFailure();
+    if (!failure || !failure->code)
+        return std::nullopt;
+    if (*failure->code == "INBOX_STALE_SEQUENCE"_L1)
+        return ReplyAttempt::Outcome::stale;
+    if (*failure->code == "DISCOVERY_RESPONSE_CONFLICT"_L1 || *failure->code == "DISCOVERY_DRAFT_MISMATCH"_L1)
+        return ReplyAttempt::Outcome::conflict;
+    return std::nullopt;
+}
+
+} // namespace
+
+ConversationHandler::ConversationHandler(AgentResponderDependencies deps, QSet<QString> monitored,
+                                         QSet<QString> tools, CancellationToken cancel)
+    : m_deps(std::move(deps))
+    , m_monitored(std::move(monitored))
+    , m_tools(std::move(tools))
+    , m_cancel(std::move(cancel)) {}
+
+QCoro::Task<ConversationHandler::Result> ConversationHandler::handle(QString conversationId) {
+    std::optional<InboxConversation> read;
+    std::optional<MCPClientError> readError;
+    try {
+        InboxConversation conversation =
+            co_await m_deps.transport->readConversation(conversationId, m_cancel);
+        read = std::move(conversation);
+    } catch (const MCPClientError& error) {
+        if (endsRun(error))
+            throw;
+        readError = error;
+    }
+    if (!read) {
+        const auto failure = readError->toolFailure();
+        if (failure && !failure->isInboxUnavailable()) {
+            qCInfo(AgentLog::responder(), "Conversation %s not readable: %s", qUtf8Printable(conversationId),
+                   qUtf8Printable(failure->message));
+            co_return Result{HandleOutcome::skipped(ConversationGuards::SkipReason::notAvailable),
+                             std::nullopt};
+        }
+        co_return Result{HandleOutcome::failed(readError->message(), readError->isTransient()), std::nullopt};
+    }
+
+    const InboxConversation& conversation = *read;
+    const QDateTime now = m_deps.clock.now();
+    ConversationRecord record = m_deps.journal->conversationRecord(conversation.id)
+                                    .value_or(ConversationRecord::make(conversation, now));
+    record.requestId = conversation.requestId;
+    record.profileName = conversation.profileName;
+
+    HandleOutcome outcome = co_await resolvePendingAttempt(conversation, record, now);
+    co_return Result{std::move(outcome), std::move(record)};
+}
+
+QCoro::Task<HandleOutcome> ConversationHandler::resolvePendingAttempt(const InboxConversation& conversation,
+                                                                      ConversationRecord& record,
+                                                                      QDateTime now) {
+    if (const ReplyAttempt* found = record.pendingAttempt()) {
+        ReplyAttempt attempt = *found;
+        if (const auto message = conversation.message(attempt.id))
+            co_return settle(attempt, ReplyAttempt::outcomeFor(message->state), conversation, record);
+        if (conversation.isOpen() && m_monitored.contains(conversation.profileId) &&
+            stillSendable(attempt, conversation, now)) {
+            HandleOutcome delivered = co_await deliver(attempt, conversation, record, true);
+            co_return delivered;
+        }
+        attempt.outcome = ReplyAttempt::Outcome::stale;
+        attempt.finishedAt = now;
+        putAttempt(record, attempt);
+    }
+    HandleOutcome evaluated = co_await evaluate(conversation, record, true);
+    co_return evaluated;
+}
+
+QCoro::Task<HandleOutcome> ConversationHandler::evaluate(InboxConversation conversation,
+                                                         ConversationRecord& record, bool firstPass) {
+    const QDateTime now = m_deps.clock.now();
+    const ResponderPlaybook playbook = co_await m_deps.playbook();
+
+    const auto decision = ConversationGuards::decide(conversation, &record, m_monitored, now,
+                                                     playbook.guardrails.maxRepliesPerConversationPerHour);
+    if (decision.isSkip()) {
+        if (ConversationGuards::advancesLastSeenSequence(decision.reason))
+            record.lastSeenSequence = std::max(record.lastSeenSequence, conversation.sequence);
+        if (decision.reason == ConversationGuards::SkipReason::notOpen)
+            record.state = ReplyState::closed;
+        record.updatedAt = now;
+        save(record);
+        co_return HandleOutcome::skipped(decision.reason);
+    }
+
+    if (firstPass) {
+        addActivity(AgentActivityEntry::Kind::received,
+                    u"New inquiry message on “"_s + conversation.profileName + u"”."_s, conversation);
+    }
+
+    std::shared_ptr<LanguageModelProvider> provider;
+    if (m_deps.provider)
+        provider = co_await m_deps.provider();
+
+    const ReplyPlan plan = co_await m_deps.strategy->plan(conversation, playbook, provider, now, m_cancel);
+    if (plan.kind() == ReplyPlan::Kind::needsHuman)
+        co_return leaveForOwner(plan.message(), conversation, record, now);
+    if (plan.kind() == ReplyPlan::Kind::modelUnavailable)
+        co_return waitForModel(plan.message(), conversation, record, now);
+
+    ReplyAttempt fields;
+    fields.id = newId();
+    fields.startedAt = now;
+    if (provider)
+        fields.providerID = toWire(provider->id());
+    if (plan.kind() == ReplyPlan::Kind::flooring) {
+        fields.kind = ReplyAttempt::Kind::discoveryReply;
+        fields.storedBody = {plan.body().message(), plan.body()};
+        fields.rule = plan.rule();
+    } else {
+        fields.kind = ReplyAttempt::Kind::inquiryMessage;
+        fields.expectedSequence = conversation.sequence;
+        fields.storedBody = {plan.message(), std::nullopt};
+        if (provider) {
+            std::optional<QString> model = co_await provider->resolvedModelName();
+            fields.model = std::move(model);
+        }
+    }
+    const ReplyAttempt attempt = ReplyAttempt::make(std::move(fields));
+    putAttempt(record, attempt);
+    record.updatedAt = now;
+    saveWriteAhead(record, attempt.id);
+
+    HandleOutcome delivered = co_await deliver(attempt, std::move(conversation), record, firstPass);
+    co_return delivered;
+}
+
+HandleOutcome ConversationHandler::leaveForOwner(const QString& reason, const InboxConversation& conversation,
+                                                 ConversationRecord& record, const QDateTime& now) {
+    record.state = ReplyState::needsHuman;
+    record.lastSeenSequence = conversation.sequence;
+    record.note = reason;
+    record.updatedAt = now;
+    save(record);
+    addActivity(AgentActivityEntry::Kind::needsHuman, u"Left for you: "_s + reason, conversation);
+    return HandleOutcome::needsHuman(reason);
+}
+
+HandleOutcome ConversationHandler::waitForModel(const QString& reason, const InboxConversation& conversation,
+                                                ConversationRecord& record, const QDateTime& now) {
+    if (!(record.state == ReplyState::skipped && record.note == reason)) {
+        addActivity(AgentActivityEntry::Kind::needsHuman, u"Waiting for the local model: "_s + reason,
+                    conversation);
+    }
+    record.state = ReplyState::skipped;
+    record.note = reason;
+    record.updatedAt = now;
+    save(record);
+    return HandleOutcome::modelUnavailable(reason);
+}
+
+QCoro::Task<HandleOutcome> ConversationHandler::deliver(ReplyAttempt attempt, InboxConversation conversation,
+                                                        ConversationRecord& record, bool firstTry) {
+    attempt.tries += 1;
+    putAttempt(record, attempt);
+
+    std::optional<MCPClientError> failure;
+    try {
+        if (attempt.kind == ReplyAttempt::Kind::inquiryMessage) {
+            SendInquiryMessageArguments arguments;
+            arguments.conversationId = conversation.id;
+            arguments.clientMessageId = attempt.id;
+            arguments.message = attempt.storedBody.message;
+            arguments.expectedSequence = attempt.expectedSequence.value_or(conversation.sequence);
+            const InboxConversation answered = co_await m_deps.transport->sendMessage(arguments, m_cancel);
+            ReplyAttempt::Outcome outcome;
+            if (const auto message = answered.message(attempt.id)) {
+                outcome = ReplyAttempt::outcomeFor(message->state);
+            } else {
+                outcome = answered.requiresHumanApproval ? ReplyAttempt::Outcome::draftAwaitingApproval
+                                                         : ReplyAttempt::Outcome::replied;
+            }
+            co_return settle(attempt, outcome, answered, record);
+        }
+        const ReplyDiscoveryRequestArguments arguments(conversation.requestId, attempt.id,
+                                                       attempt.storedBody.message,
+                                                       attempt.storedBody.structuredResponse);
+        const MCPWriteReceipt receipt = co_await m_deps.transport->replyDiscovery(arguments, m_cancel);
+        const ReplyAttempt::Outcome outcome = co_await receiptOutcome(receipt, attempt, conversation);
+        co_return settle(attempt, outcome, conversation, record);
+    } catch (const MCPClientError& error) {
+        if (endsRun(error))
+            throw;
+        failure = error;
+    }
+
+    const auto refused = refusalOutcome(*failure);
+    if (!firstTry || !refused)
+        co_return recordFailure(attempt, *failure, conversation, record);
+
+    attempt.outcome = *refused;
+    attempt.failure = failure->toolFailure()->message;
+    attempt.finishedAt = m_deps.clock.now();
+    putAttempt(record, attempt);
+    save(record);
+
+    std::optional<InboxConversation> fresh;
+    std::optional<MCPClientError> readError;
+    try {
+        InboxConversation reread = co_await m_deps.transport->readConversation(conversation.id, m_cancel);
+        fresh = std::move(reread);
+    } catch (const MCPClientError& error) {
+        if (endsRun(error))
+            throw;
+        readError = error;
+    }
+    if (!fresh)
+        co_return HandleOutcome::failed(readError->message(), readError->isTransient());
+    HandleOutcome retried = co_await evaluate(std::move(*fresh), record, false);
+    co_return retried;
+}
+
+QCoro::Task<ReplyAttempt::Outcome>
+ConversationHandler::receiptOutcome(const MCPWriteReceipt& receipt, const ReplyAttempt& attempt,
+                                    const InboxConversation& conversation) {
+    // Warnings are the service's own mark of a held reply. Its summary and headline are prose:
+    // "awaiting" may be about the buyer, and a held draft may be worded otherwise, so a receipt
+    // with words alone is settled by the conversation as it now stands.
+    if (!receipt.warnings.isEmpty())
+        co_return ReplyAttempt::Outcome::draftAwaitingApproval;
+    bool requiresApproval = conversation.requiresHumanApproval;
+    try {
+        const InboxConversation fresh =
+            co_await m_deps.transport->readConversation(conversation.id, m_cancel);
+        if (const auto message = fresh.message(attempt.id))
+            co_return ReplyAttempt::outcomeFor(message->state);
+        requiresApproval = fresh.requiresHumanApproval;
+    } catch (const MCPClientError& error) {
+        if (endsRun(error))
+            throw;
+    }
+    co_return requiresApproval ? ReplyAttempt::Outcome::draftAwaitingApproval
+                               : ReplyAttempt::Outcome::replied;
+}
+
+HandleOutcome ConversationHandler::settle(ReplyAttempt attempt, ReplyAttempt::Outcome outcome,
+                                          const InboxConversation& conversation, ConversationRecord& record) {
+    const QDateTime now = m_deps.clock.now();
+    attempt.outcome = outcome;
+    attempt.finishedAt = now;
+    attempt.failure.reset();
+    putAttempt(record, attempt);
+    record.lastSeenSequence = std::max(record.lastSeenSequence, conversation.sequence);
+    record.updatedAt = now;
+
+    if (outcome == ReplyAttempt::Outcome::rejected) {
+        record.state = ReplyState::needsHuman;
+        record.note = rejectedNote;
+        save(record);
+        addActivity(AgentActivityEntry::Kind::needsHuman, rejectedNote, conversation, attempt.rule);
+        return HandleOutcome::needsHuman(rejectedNote);
+    }
+    const bool sent = outcome == ReplyAttempt::Outcome::replied;
+    record.state = sent ? ReplyState::replied : ReplyState::draftAwaitingApproval;
+    record.note.reset();
+    save(record);
+    addActivity(sent ? AgentActivityEntry::Kind::replied : AgentActivityEntry::Kind::draftAwaitingApproval,
+                attemptSummary(attempt), conversation, attempt.rule, attempt.id);
+    return sent ? HandleOutcome::replied(attempt.id) : HandleOutcome::draftAwaitingApproval(attempt.id);
+}
+
+HandleOutcome ConversationHandler::recordFailure(ReplyAttempt attempt, const MCPClientError& error,
+                                                 const InboxConversation& conversation,
+                                                 ConversationRecord& record) {
+    const QDateTime now = m_deps.clock.now();
+    const QString message = error.message();
+    attempt.failure = message;
+    if (error.isTransient()) {
+        putAttempt(record, attempt);
+        record.updatedAt = now;
+        save(record);
+        return HandleOutcome::failed(message, true);
+    }
+    attempt.outcome = ReplyAttempt::Outcome::failed;
+    attempt.finishedAt = now;
+    putAttempt(record, attempt);
+    record.state = ReplyState::failed;
+    record.lastSeenSequence = std::max(record.lastSeenSequence, conversation.sequence);
+    record.note = message;
+    record.updatedAt = now;
+    save(record);
+    addActivity(AgentActivityEntry::Kind::failed, u"Reply failed: "_s + message, conversation, attempt.rule);
+    return HandleOutcome::failed(message, false);
+}
+
+QString ConversationHandler::attemptSummary(const ReplyAttempt& attempt) {
+    const QString status =
+        attempt.outcome == ReplyAttempt::Outcome::replied ? u"sent"_s : u"drafted for your approval"_s;
+    const auto& body = attempt.storedBody.structuredResponse;
+    if (!body)
+        return u"Reply "_s + status + u"."_s;
+    if (const FlooringEstimate* estimate = body->estimate()) {
+        return u"Estimate USD "_s + FlooringResultBody::centsText(estimate->lowCents) + u"–"_s +
+               FlooringResultBody::centsText(estimate->highCents) + u" "_s + status + u"."_s;
+    }
+    if (const FlooringAppointments* appointments = body->appointments()) {
+        const qsizetype count = appointments->slots.size();
+        return QString::number(count) + u" measurement time"_s + (count == 1 ? QString() : u"s"_s) + u" "_s +
+               status + u"."_s;
+    }
+    if (const FlooringDecline* decline = body->decline()) {
+        QString code = wireText(decline->code);
+        code.replace(u'_', u' ');
+        return u"Decline ("_s + code + u") "_s + status + u"."_s;
+    }
+    return u"Request for more details "_s + status + u"."_s;
+}
+
+void ConversationHandler::save(const ConversationRecord& record) {
+    try {
+        m_deps.journal->upsertRecord(record);
+    } catch (...) {
+        // Kept in memory; the next save writes it.
+    }
+}
+
+void ConversationHandler::saveWriteAhead(ConversationRecord& record, const QString& attemptId) {
+    try {
+        m_deps.journal->upsertRecord(record);
+    } catch (...) {
+        // Nothing is sent unless its attempt is on disk. The unsaved attempt leaves memory too:
+        // a later run would otherwise find it pending and send it, and a later save would write
+        // it as if it had been recorded first.
+        record.attempts.removeIf([&](const ReplyAttempt& a) { return a.id == attemptId; });
+        m_deps.journal->records().insert(record.conversationId, record);
+        throw;
+    }
+}
+
+void ConversationHandler::addActivity(AgentActivityEntry::Kind kind, QString summary,
+                                      const InboxConversation& conversation, std::optional<QString> rule,
+                                      std::optional<QString> attemptId) {
+    AgentActivityEntry entry;
+    entry.id = newId();
+    entry.at = m_deps.clock.now();
+    entry.kind = kind;
+    entry.conversationId = conversation.id;
+    entry.requestId = conversation.requestId;
+    entry.profileId = conversation.profileId;
+    entry.profileName = conversation.profileName;
+    entry.summary = std::move(summary);
+    entry.rule = std::move(rule);
+    entry.attemptId = std::move(attemptId);
+    try {
+        m_deps.journal->appendActivity(entry);
+    } catch (...) {
+        // The entry stays in memory; the event goes out all the same.
+    }
+    m_deps.emit(AgentResponderEvent::activityAdded(std::move(entry)));
+}
+
+} // namespace orvane

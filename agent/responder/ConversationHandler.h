@@ -1,0 +1,69 @@
+#pragma once
+
+#include "agent/responder/AgentResponderTypes.h"
+#include "api/core/Cancellation.h"
+
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <QSet>
+
+namespace orvane {
+
+class MCPClientError;
+struct MCPWriteReceipt;
+
+// One run for one inquiry conversation: read it, finish a reply an earlier run left pending,
+// apply the guards, plan, save the attempt, send it and settle it from the service's answer.
+// Every decision is in the journal as it happens; a run holds nothing afterwards.
+class ConversationHandler {
+public:
+    struct Result {
+        HandleOutcome outcome;
+        std::optional<ConversationRecord> record; // none when the conversation could not be read
+    };
+
+    ConversationHandler(AgentResponderDependencies deps, QSet<QString> monitored, QSet<QString> tools,
+                        CancellationToken cancel = {});
+
+    // Throws for what the run loop must act on: a sign-in problem, a cancellation, a failed
+    // write-ahead save, an error that is not the MCP client's.
+    QCoro::Task<Result> handle(QString conversationId);
+
+    QCoro::Task<HandleOutcome> resolvePendingAttempt(const InboxConversation& conversation,
+                                                     ConversationRecord& record, QDateTime now);
+    QCoro::Task<HandleOutcome> evaluate(InboxConversation conversation, ConversationRecord& record,
+                                        bool firstPass);
+    HandleOutcome leaveForOwner(const QString& reason, const InboxConversation& conversation,
+                                ConversationRecord& record, const QDateTime& now);
+    HandleOutcome waitForModel(const QString& reason, const InboxConversation& conversation,
+                               ConversationRecord& record, const QDateTime& now);
+
+    QCoro::Task<HandleOutcome> deliver(ReplyAttempt attempt, InboxConversation conversation,
+                                       ConversationRecord& record, bool firstTry);
+    HandleOutcome settle(ReplyAttempt attempt, ReplyAttempt::Outcome outcome,
+                         const InboxConversation& conversation, ConversationRecord& record);
+    HandleOutcome recordFailure(ReplyAttempt attempt, const MCPClientError& error,
+                                const InboxConversation& conversation, ConversationRecord& record);
+    static QString attemptSummary(const ReplyAttempt& attempt);
+
+    const AgentResponderDependencies& deps() const { return m_deps; }
+    const QSet<QString>& monitored() const { return m_monitored; }
+    const QSet<QString>& tools() const { return m_tools; }
+
+private:
+    QCoro::Task<ReplyAttempt::Outcome> receiptOutcome(const MCPWriteReceipt& receipt,
+                                                      const ReplyAttempt& attempt,
+                                                      const InboxConversation& conversation);
+    void save(const ConversationRecord& record);
+    void saveWriteAhead(ConversationRecord& record, const QString& attemptId);
+    void addActivity(AgentActivityEntry::Kind kind, QString summary, const InboxConversation& conversation,
+                     std::optional<QString> rule = std::nullopt,
+                     std::optional<QString> attemptId = std::nullopt);
+
+    AgentResponderDependencies m_deps;
+    QSet<QString> m_monitored;
+    QSet<QString> m_tools;
+    CancellationToken m_cancel;
+};
+
+} // namespace orvane

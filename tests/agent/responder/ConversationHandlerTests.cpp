@@ -1,0 +1,331 @@
+#include "agent/mcp/MCPClientError.h"
+#include "agent/responder/ConversationHandler.h"
+#include "tests/agent/responder/ResponderFixture.h"
+#include "tests/support/Await.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane::test::ORVANE_TEST_FILE {
+
+using namespace Qt::Literals::StringLiterals;
+using Outcome = ReplyAttempt::Outcome;
+
+MCPClientError toolError(const QString& message, std::optional<QString> code = std::nullopt) {
+    return MCPClientError::tool(
+        MCPToolFailure{u"send_inquiry_message"_s, message, std::move(code), std::nullopt});
+}
+
+// The conversation as the service shows it after the business's reply `id` in `state`.
+InboxConversation withReply(InboxConversation c, const QString& id, InboxMessage::State state) {
+    c.messages.append(businessMessage(id, state, c.sequence + 1));
+    c.sequence += 1;
+    return c;
+}
+
+struct HandlerTest : ::testing::Test {
+    ResponderFixture f;
+    InboxConversation conversation = buyerConversation(u"conv-1"_s, 4);
+
+    void SetUp() override {
+        f.transport->onRead = [this](const QString&) { return conversation; };
+    }
+    ConversationHandler handler() { return ConversationHandler(f.deps(), {u"form-1"_s}, {}); }
+    ConversationHandler::Result run() { return await(handler().handle(u"conv-1"_s)); }
+    ConversationRecord stored() { return *f.journal->conversationRecord(u"conv-1"_s); }
+};
+
+TEST_F(HandlerTest, TextReplyIsOnDiskAsPendingBeforeItIsSentThenSettled) {
+    std::optional<AgentJournalStore::File> onDiskAtSend;
+    f.transport->onSend = [&](const SendInquiryMessageArguments& a) {
+        QStringList dropped;
+        onDiskAtSend = AgentJournalStore::decode(f.folder.read(u"journal.json"_s), dropped);
+        return withReply(conversation, a.clientMessageId, InboxMessage::State::visible);
+    };
+    const auto result = run();
+
+    ASSERT_EQ(f.transport->sends.size(), 1);
+    const auto& sent = f.transport->sends[0];
+    EXPECT_EQ(sent.expectedSequence, 4);
+    EXPECT_EQ(sent.message, u"Happy to help with your floor."_s);
+    ASSERT_TRUE(onDiskAtSend);
+    const ReplyAttempt& written = onDiskAtSend->records[u"conv-1"_s].attempts.at(0);
+    EXPECT_EQ(written.id, sent.clientMessageId);
+    EXPECT_EQ(written.outcome, Outcome::pending);
+    EXPECT_EQ(written.expectedSequence, 4);
+
+    EXPECT_EQ(result.outcome, HandleOutcome::replied(sent.clientMessageId));
+    const ConversationRecord record = stored();
+    EXPECT_EQ(record.state, ReplyState::replied);
+    EXPECT_EQ(record.lastSeenSequence, 5);
+    EXPECT_EQ(record.attempts.at(0).outcome, Outcome::replied);
+    EXPECT_EQ(record.attempts.at(0).tries, 1);
+    const auto activity = f.eventsOf(AgentResponderEvent::Kind::activity);
+    ASSERT_EQ(activity.size(), 2);
+    EXPECT_EQ(activity[0].activity->summary, u"New inquiry message on “Floors”."_s);
+    EXPECT_EQ(activity[1].activity->summary, u"Reply sent."_s);
+    EXPECT_EQ(activity[1].activity->attemptId, sent.clientMessageId);
+}
+
+TEST_F(HandlerTest, AFailedWriteAheadSaveSendsNothingNowOrOnTheNextRun) {
+    f.transport->onSend = [&](const SendInquiryMessageArguments& a) {
+        return withReply(conversation, a.clientMessageId, InboxMessage::State::visible);
+    };
+    f.breakJournalFile();
+    EXPECT_ANY_THROW(run());
+    EXPECT_TRUE(f.transport->sends.isEmpty());
+    // The unsaved attempt is gone from memory too: nothing pending for a later run to send.
+    ASSERT_TRUE(f.journal->conversationRecord(u"conv-1"_s));
+    EXPECT_TRUE(stored().attempts.isEmpty());
+
+    f.repairJournalFile();
+    const auto result = run();
+    ASSERT_EQ(f.transport->sends.size(), 1);
+    EXPECT_EQ(result.outcome.kind, HandleOutcome::Kind::replied);
+    EXPECT_EQ(stored().attempts.size(), 1);
+    EXPECT_EQ(f.strategy->calls, 2);
+}
+
+TEST_F(HandlerTest, TextReplySettlesByTheMessageTheServiceShows) {
+    struct Case {
+        std::optional<InboxMessage::State> shown; // none: not in the answer
+        bool requiresApproval;
+        HandleOutcome::Kind expected;
+        QString summary;
+    };
+    const Case cases[] = {
+        {InboxMessage::State::visible, true, HandleOutcome::Kind::replied, u"Reply sent."_s},
+        {InboxMessage::State::draft, false, HandleOutcome::Kind::draftAwaitingApproval,
+         u"Reply drafted for your approval."_s},
+        {InboxMessage::State::fromWire(u"queued"_s), false, HandleOutcome::Kind::draftAwaitingApproval,
+         u"Reply drafted for your approval."_s},
+        {std::nullopt, true, HandleOutcome::Kind::draftAwaitingApproval,
+         u"Reply drafted for your approval."_s},
+        {std::nullopt, false, HandleOutcome::Kind::replied, u"Reply sent."_s},
+        {InboxMessage::State::rejected, false, HandleOutcome::Kind::needsHuman,
+         u"A person rejected the drafted reply in Orvane."_s},
+    };
+    for (const Case& c : cases) {
+        ResponderFixture fixture;
+        fixture.transport->onRead = [&](const QString&) { return conversation; };
+        fixture.transport->onSend = [&](const SendInquiryMessageArguments& a) {
+            InboxConversation answered =
+                c.shown ? withReply(conversation, a.clientMessageId, *c.shown) : conversation;
+            answered.requiresHumanApproval = c.requiresApproval;
+            return answered;
+        };
+        const auto result = await(ConversationHandler(fixture.deps(), {u"form-1"_s}, {}).handle(u"conv-1"_s));
+        EXPECT_EQ(result.outcome.kind, c.expected) << c.summary.toStdString();
+        EXPECT_EQ(fixture.eventsOf(AgentResponderEvent::Kind::activity).last().activity->summary, c.summary);
+    }
+}
+
+TEST_F(HandlerTest, FlooringReceiptIsSettledByTheConversationNotByItsWording) {
+    FlooringEstimate estimate;
+    estimate.lowCents = 150000;
+    estimate.highCents = 180000;
+    f.strategy->next = [&](const InboxConversation&) { return ReplyPlan::flooring(estimate, u"estimate"_s); };
+    struct Case {
+        QList<QString> warnings;
+        QString summary;
+        bool requiresApproval;
+        std::optional<InboxMessage::State> shown;
+        HandleOutcome::Kind expected;
+    };
+    const Case cases[] = {
+        // "awaiting" speaks of the buyer here; the service published the reply.
+        {{},
+         u"Reply sent; awaiting the buyer's answer."_s,
+         false,
+         std::nullopt,
+         HandleOutcome::Kind::replied},
+        // A held draft worded without the words the receipt's text test knows.
+        {{}, u"Reply saved."_s, true, std::nullopt, HandleOutcome::Kind::draftAwaitingApproval},
+        {{},
+         u"Reply saved."_s,
+         false,
+         InboxMessage::State::draft,
+         HandleOutcome::Kind::draftAwaitingApproval},
+        {{u"Held for review."_s},
+         u"Reply sent."_s,
+         false,
+         std::nullopt,
+         HandleOutcome::Kind::draftAwaitingApproval},
+    };
+    for (const Case& c : cases) {
+        ResponderFixture fixture;
+        fixture.strategy->next = f.strategy->next;
+        InboxConversation before = conversation;
+        before.requiresHumanApproval = c.requiresApproval;
+        std::optional<QString> sentId;
+        fixture.transport->onRead = [&](const QString&) {
+            return sentId && c.shown ? withReply(before, *sentId, *c.shown) : before;
+        };
+        fixture.transport->onReply = [&](const ReplyDiscoveryRequestArguments& a) {
+            sentId = a.responseId;
+            MCPWriteReceipt receipt;
+            receipt.summary = c.summary;
+            receipt.warnings = c.warnings;
+            return receipt;
+        };
+        const auto result = await(ConversationHandler(fixture.deps(), {u"form-1"_s}, {}).handle(u"conv-1"_s));
+        EXPECT_EQ(result.outcome.kind, c.expected) << c.summary.toStdString();
+        ASSERT_EQ(fixture.transport->replies.size(), 1);
+        EXPECT_EQ(fixture.transport->replies[0].requestId, fixture.transport->replies[0].responseId);
+        EXPECT_EQ(fixture.transport->replies[0].inquiryId, u"req-conv-1"_s);
+        const QString status =
+            c.expected == HandleOutcome::Kind::replied ? u"sent"_s : u"drafted for your approval"_s;
+        EXPECT_EQ(fixture.eventsOf(AgentResponderEvent::Kind::activity).last().activity->summary,
+                  u"Estimate USD 1500.00–1800.00 "_s + status + u"."_s);
+    }
+}
+
+TEST_F(HandlerTest, StaleSequenceIsRetriedOnceOnAFreshRead) {
+    f.transport->onSend = [](const SendInquiryMessageArguments&) -> InboxConversation {
+        throw toolError(u"Sequence moved."_s, u"INBOX_STALE_SEQUENCE"_s);
+    };
+    int reads = 0;
+    f.transport->onRead = [&](const QString&) {
+        ++reads;
+        InboxConversation c = conversation;
+        c.sequence = 4 + reads;
+        return c;
+    };
+    const auto result = run();
+    ASSERT_EQ(f.transport->sends.size(), 2);
+    EXPECT_EQ(f.transport->sends[1].expectedSequence, 6);
+    EXPECT_EQ(result.outcome, HandleOutcome::failed(toolError(u"Sequence moved."_s).message(), false));
+    const ConversationRecord record = stored();
+    ASSERT_EQ(record.attempts.size(), 2);
+    EXPECT_EQ(record.attempts[0].outcome, Outcome::stale);
+    EXPECT_EQ(record.attempts[1].outcome, Outcome::failed);
+    EXPECT_EQ(record.state, ReplyState::failed);
+    // The retry announces nothing new.
+    EXPECT_EQ(f.eventsOf(AgentResponderEvent::Kind::activity).size(), 2);
+}
+
+TEST_F(HandlerTest, TransientFailureLeavesThePendingAttemptForTheNextRunWithTheSameId) {
+    int sends = 0;
+    f.transport->onSend = [&](const SendInquiryMessageArguments& a) -> InboxConversation {
+        if (++sends == 1)
+            throw MCPClientError::transport(-1001);
+        return withReply(conversation, a.clientMessageId, InboxMessage::State::visible);
+    };
+    const auto first = run();
+    EXPECT_TRUE(first.outcome.isFailure());
+    EXPECT_TRUE(first.outcome.transient);
+    ConversationRecord record = stored();
+    ASSERT_EQ(record.attempts.size(), 1);
+    EXPECT_EQ(record.attempts[0].outcome, Outcome::pending);
+    EXPECT_EQ(record.attempts[0].tries, 1);
+    EXPECT_TRUE(record.attempts[0].failure);
+    EXPECT_EQ(record.state, ReplyState::idle);
+
+    const auto second = run();
+    EXPECT_EQ(second.outcome.kind, HandleOutcome::Kind::replied);
+    ASSERT_EQ(f.transport->sends.size(), 2);
+    EXPECT_EQ(f.transport->sends[0].clientMessageId, f.transport->sends[1].clientMessageId);
+    EXPECT_EQ(f.strategy->calls, 1);
+    EXPECT_EQ(stored().attempts.at(0).tries, 2);
+}
+
+TEST_F(HandlerTest, PendingAttemptFoundInTheConversationIsSettledWithoutSending) {
+    ConversationRecord record = ConversationRecord::make(conversation, testNow());
+    ReplyAttempt pending;
+    pending.id = u"att-1"_s;
+    pending.expectedSequence = 3;
+    pending.startedAt = testNow();
+    record.attempts.append(ReplyAttempt::make(pending));
+    f.journal->upsertRecord(record);
+
+    conversation = withReply(conversation, u"att-1"_s, InboxMessage::State::draft);
+    EXPECT_EQ(run().outcome, HandleOutcome::draftAwaitingApproval(u"att-1"_s));
+    EXPECT_TRUE(f.transport->sends.isEmpty());
+
+    // Sequence 3 passed: a pending attempt that was not delivered is stale, and a new one goes out.
+    ResponderFixture other;
+    other.journal->upsertRecord(record);
+    other.transport->onRead = [&](const QString&) { return buyerConversation(u"conv-1"_s, 4); };
+    other.transport->onSend = [&](const SendInquiryMessageArguments& a) {
+        return withReply(buyerConversation(u"conv-1"_s, 4), a.clientMessageId, InboxMessage::State::visible);
+    };
+    const auto result = await(ConversationHandler(other.deps(), {u"form-1"_s}, {}).handle(u"conv-1"_s));
+    EXPECT_EQ(result.outcome.kind, HandleOutcome::Kind::replied);
+    ASSERT_EQ(other.transport->sends.size(), 1);
+    EXPECT_NE(other.transport->sends[0].clientMessageId, u"att-1"_s);
+    EXPECT_EQ(result.record->attempts[0].outcome, Outcome::stale);
+}
+
+TEST_F(HandlerTest, UnreadableConversations) {
+    f.transport->onRead = [](const QString&) -> InboxConversation {
+        throw toolError(u"The agent inbox Is Not Enabled for this workspace."_s);
+    };
+    auto result = run();
+    EXPECT_TRUE(result.outcome.isFailure());
+    EXPECT_TRUE(result.outcome.transient);
+    EXPECT_FALSE(result.record);
+
+    f.transport->onRead = [](const QString&) -> InboxConversation {
+        throw toolError(u"No such conversation."_s);
+    };
+    result = run();
+    EXPECT_EQ(result.outcome, HandleOutcome::skipped(ConversationGuards::SkipReason::notAvailable));
+    EXPECT_FALSE(f.journal->conversationRecord(u"conv-1"_s));
+
+    f.transport->onRead = [](const QString&) -> InboxConversation { throw MCPClientError::unauthorized(); };
+    EXPECT_THROW(run(), MCPClientError);
+}
+
+TEST_F(HandlerTest, SkipsAndOwnerAndModelOutcomesMoveTheRecordAsTheyShould) {
+    conversation.messages.append(businessMessage(u"x"_s, InboxMessage::State::visible, 9));
+    conversation.sequence = 9;
+    EXPECT_EQ(run().outcome, HandleOutcome::skipped(ConversationGuards::SkipReason::lastVisibleFromBusiness));
+    EXPECT_EQ(stored().lastSeenSequence, 9);
+
+    conversation = buyerConversation(u"conv-1"_s, 10);
+    f.strategy->next = [](const InboxConversation&) { return ReplyPlan::modelUnavailable(u"No model."_s); };
+    EXPECT_EQ(run().outcome, HandleOutcome::modelUnavailable(u"No model."_s));
+    EXPECT_EQ(run().outcome, HandleOutcome::modelUnavailable(u"No model."_s));
+    EXPECT_EQ(stored().lastSeenSequence, 9);
+    QStringList waiting;
+    for (const auto& e : f.eventsOf(AgentResponderEvent::Kind::activity)) {
+        if (e.activity->summary.startsWith(u"Waiting"_s))
+            waiting.append(e.activity->summary);
+    }
+    EXPECT_EQ(waiting, QStringList{u"Waiting for the local model: No model."_s});
+
+    f.strategy->next = [](const InboxConversation&) {
+        return ReplyPlan::needsHuman(u"Asks for a discount."_s);
+    };
+    EXPECT_EQ(run().outcome, HandleOutcome::needsHuman(u"Asks for a discount."_s));
+    EXPECT_EQ(stored().state, ReplyState::needsHuman);
+    EXPECT_EQ(stored().lastSeenSequence, 10);
+}
+
+TEST(AttemptSummaryTest, NamesWhatWasSent) {
+    FlooringAppointments three;
+    three.slots.resize(3);
+    FlooringAppointments one;
+    one.slots.resize(1);
+    FlooringDecline decline;
+    decline.code = FlooringDecline::Code::outsideServiceArea;
+    struct Case {
+        std::optional<FlooringResultBody> body;
+        Outcome outcome;
+        QString expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, Outcome::replied, u"Reply sent."_s},
+        {three, Outcome::draftAwaitingApproval, u"3 measurement times drafted for your approval."_s},
+        {one, Outcome::replied, u"1 measurement time sent."_s},
+        {FlooringMissingInformation{}, Outcome::replied, u"Request for more details sent."_s},
+        {decline, Outcome::replied, u"Decline (outside service area) sent."_s},
+    };
+    for (const Case& c : cases) {
+        ReplyAttempt attempt;
+        attempt.storedBody.structuredResponse = c.body;
+        attempt.outcome = c.outcome;
+        EXPECT_EQ(ConversationHandler::attemptSummary(attempt), c.expected);
+    }
+}
+
+} // namespace orvane::test::ORVANE_TEST_FILE
