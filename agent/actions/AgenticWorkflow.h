@@ -21,7 +21,10 @@
 namespace orvane {
 
 class AgentJournalStore;
+class ConversationHandler;
 class LanguageModelProvider;
+struct AgentResponderDependencies;
+struct HandleOutcome;
 
 // What the workflow needs of the conversation handler that calls it: its dependencies' clock,
 // journal, event callback (as the two events the workflow emits) and granted-scope source.
@@ -91,10 +94,21 @@ public:
                              ResponderPlaybook playbook, std::shared_ptr<LanguageModelProvider> provider,
                              bool firstPass, QSet<QString> tools, AgenticHandlerContext handler);
 
+    // The same, reading the handler's dependencies.
+    QCoro::Task<Outcome> run(InboxConversation conversation, ConversationRecord& record,
+                             ResponderPlaybook playbook, std::shared_ptr<LanguageModelProvider> provider,
+                             bool firstPass, QSet<QString> tools, const ConversationHandler& handler);
+
     // After every handler run, whatever its outcome: runs or closes the follow-up actions that
     // waited for it. Fails only with the executor's errors.
     QCoro::Task<void> settle(InboxConversation conversation, Settling outcome, ConversationRecord& record,
                              ResponderPlaybook playbook, AgenticHandlerContext handler);
+    QCoro::Task<void> settle(InboxConversation conversation, HandleOutcome outcome,
+                             ConversationRecord& record, ResponderPlaybook playbook,
+                             const ConversationHandler& handler);
+
+    static AgenticHandlerContext contextOf(const AgentResponderDependencies& deps);
+    static Settling settlingOf(const HandleOutcome& outcome);
 
     // The id of the latest buyer message, or "submission"; the text of that message.
     struct Anchor {
@@ -131,6 +145,14 @@ public:
     const std::shared_ptr<AgenticNotices>& notices() const { return m_notices; }
 
 private:
+    struct Gates;
+    QCoro::Task<ResponderActionPlan> makePlan(const InboxConversation& conversation,
+                                              ConversationRecord& record, const ResponderPlaybook& playbook,
+                                              std::shared_ptr<LanguageModelProvider> provider,
+                                              std::optional<QString> hostRefusal, const QSet<QString>& tools,
+                                              const AgenticEnvironment& environment, const Anchor& anchor,
+                                              const AgenticHandlerContext& handler);
+
     std::shared_ptr<ResponderActions> m_actions;
     Environment m_environment;
     ResponderPlanner m_planner;

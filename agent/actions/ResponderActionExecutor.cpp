@@ -4,11 +4,11 @@
 #include "agent/flooring/FlooringInquiry.h"
 #include "agent/mcp/MCPClientError.h"
 #include "agent/reply/ReplySanitizer.h"
+#include "agent/responder/ConversationGuards.h"
 #include "agent/store/AgentJournalStore.h"
 #include "api/core/APIError.h"
 
 #include <exception>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTimeZone>
 #include <QUuid>
@@ -24,31 +24,10 @@ using State = ActionAttempt::State;
 
 const QString inquiryPath = u"/settings/discovery?inquiry="_s;
 
-// Customer text made plain for a work item: Markdown punctuation and empty parentheses become
-// spaces, whitespace collapses, and text without a letter or digit counts as none.
-std::optional<QString> plainText(QString text, qsizetype limit) {
-    static const QRegularExpression punctuation(u"[`*_#\\[\\]<>|]"_s);
-    static const QRegularExpression emptyParentheses(u"\\(\\s*\\)"_s);
-    text.replace(punctuation, u" "_s);
-    text.replace(emptyParentheses, u" "_s);
-    text = ReplySanitizer::collapsingWhitespace(text);
-    if (!std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
-        return std::nullopt;
-    return ReplySanitizer::truncatedWithEllipsis(text, limit);
-}
-
 std::optional<QString> customerText(const std::optional<QString>& text, qsizetype limit) {
     if (!text)
         return std::nullopt;
-    return plainText(ReplySanitizer::clean(*text, {}, 4000), limit);
-}
-
-// Every line, empty ones too, quoted with "> ".
-QString quoted(const QString& text) {
-    QStringList lines = text.split(u'\n');
-    for (QString& line : lines)
-        line.prepend(u"> "_s);
-    return lines.join(u'\n');
+    return plainExcerpt(ReplySanitizer::clean(*text, {}, 4000), limit);
 }
 
 QString captureKey(const InboxConversation& conversation, Kind kind = Kind::capture) {
@@ -94,6 +73,19 @@ JSONValue withRequestId(const ActionAttempt& attempt, QList<std::pair<QString, J
 }
 
 } // namespace
+
+void upsertOrRestore(AgentJournalStore& journal, const ConversationRecord& record) {
+    const std::optional<ConversationRecord> before = journal.conversationRecord(record.conversationId);
+    try {
+        journal.upsertRecord(record);
+    } catch (...) {
+        if (before)
+            journal.records().insert(record.conversationId, *before);
+        else
+            journal.records().remove(record.conversationId);
+        throw;
+    }
+}
 
 ResponderActionExecutor::ResponderActionExecutor(std::shared_ptr<ResponderActions> actions,
                                                  AgenticEnvironment environment, AgenticHandlerContext deps,
@@ -188,8 +180,9 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
         }
     }
 
-    // Write-ahead: nothing goes out unless the journal holds the attempt as pending, so a write
-    // cut short is found again and retried with the same request id.
+    // Write-ahead: nothing goes out unless journal.json holds the attempt as pending, so a write
+    // cut short is found again and retried with the same request id. A failed save leaves the
+    // journal and the caller's record as they were.
     attempt.state = State::pending;
     attempt.tries += 1;
     if (!attempt.startedAt)
@@ -197,19 +190,7 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
     ConversationRecord saved = record;
     saved.agentic->upsertAttempt(attempt);
     saved.updatedAt = now;
-    const std::optional<ConversationRecord> before =
-        m_deps.journal->conversationRecord(record.conversationId);
-    try {
-        m_deps.journal->upsertRecord(saved);
-    } catch (...) {
-        // Not saved, so not sent: the journal in memory goes back to what it held before, and
-        // the attempt stays as it was for the next run.
-        if (before)
-            m_deps.journal->records().insert(record.conversationId, *before);
-        else
-            m_deps.journal->records().remove(record.conversationId);
-        throw;
-    }
+    upsertOrRestore(*m_deps.journal, saved);
     record = saved;
 
     std::optional<ActionReceipt> receipt;
@@ -474,10 +455,10 @@ QString ResponderActionExecutor::followUpDescription(const InboxConversation& co
                       u"”: [open the inquiry]("_s + inquiryPath + conversation.requestId + u")."_s);
     if (plan.followUpSuggestion)
         paragraphs.append(u"Suggested by the local model (unverified):\n"_s +
-                          quoted(*plan.followUpSuggestion));
+                          quotedBlock(*plan.followUpSuggestion));
     const auto anchor = AgenticWorkflow::latestBuyerMessage(conversation);
     if (const auto words = customerText(anchor.text, 600))
-        paragraphs.append(u"Buyer's words (unverified):\n"_s + quoted(*words));
+        paragraphs.append(u"Buyer's words (unverified):\n"_s + quotedBlock(*words));
     return paragraphs.join(u"\n\n"_s).left(1900);
 }
 
