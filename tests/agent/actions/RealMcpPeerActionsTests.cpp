@@ -1,8 +1,11 @@
 // The responder's MCP actions against the real MCP peer (tests/peers/mcp): these fail, never
 // skip, when Node or the peer's packages are missing.
 
+#include "agent/actions/FlooringQuoteDraft.h"
+#include "agent/actions/ResponderActionExecutor.h"
 #include "agent/actions/ResponderActions.h"
 #include "agent/mcp/MCPClientError.h"
+#include "tests/agent/actions/AgenticTestSupport.h"
 #include "tests/agent/oauth/RealMcpPeerFixture.h"
 
 namespace orvane::test::ORVANE_TEST_FILE {
@@ -129,6 +132,61 @@ TEST(RealMcpPeerActions, CapturesALeadFilesAFollowUpAndPreparesAQuote) {
                                                     {"entry", "Buyer's words (unverified): has two dogs."},
                                                     {"sourceRef", "q-1"}})));
     EXPECT_EQ(noted.entityType, "company");
+}
+
+// The executor against the peer: a capture cut short after its write-ahead save is sent again
+// with its stored request id and arguments, and the service answers with the saved lead.
+TEST(RealMcpPeerActions, TheExecutorWritesOnceAcrossARetry) {
+    RealMcpPeer peer;
+    REQUIRE_PEER(peer);
+    RealMcpPeerAgent agent(peer);
+    agent.connect();
+    AgenticBench bench;
+    auto actions = std::make_shared<MCPResponderActions>(agent.mcp);
+    ResponderActionExecutor executor(actions, AgenticEnvironment{std::nullopt, {}, "Orvane agent"},
+                                     bench.context(), std::make_shared<AgenticNotices>());
+    InboxConversation conversation = sampleConversation();
+    conversation.id = "c-1";
+    conversation.requestId = "q-1";
+    conversation.profileId = "profile-1";
+    const ResponderActionPlan plan = samplePlan(*bench.now);
+    const QString captureKey = keyOf(conversation, ActionAttempt::Kind::capture);
+    ConversationRecord record =
+        recordWith(conversation, {plannedAttempt(conversation, ActionAttempt::Kind::capture)});
+
+    EXPECT_EQ(await(executor.run(captureKey, plan, conversation, record, ResponderPlaybook())),
+              ActionOutcome::done());
+    const ActionAttempt captured = *record.agentic->attempt(captureKey);
+    ASSERT_TRUE(captured.receipt);
+    const QString dealId = captured.receipt->details.value("dealId");
+    EXPECT_FALSE(dealId.isEmpty());
+    ASSERT_EQ(bench.activity.size(), 1);
+    EXPECT_EQ(bench.activity[0].links->first(),
+              (AgentActivityLink{"Deal", "/deals/" + dealId + "?tab=activity"}));
+
+    // As the journal held it when the process stopped: pending, its arguments fixed, no receipt.
+    ActionAttempt cut = captured;
+    cut.state = ActionAttempt::State::pending;
+    cut.receipt.reset();
+    cut.finishedAt.reset();
+    ConversationRecord restarted = recordWith(conversation, {cut});
+    bench.advance(3600);
+    EXPECT_EQ(await(executor.run(captureKey, plan, conversation, restarted, ResponderPlaybook())),
+              ActionOutcome::done());
+    const ActionAttempt again = *restarted.agentic->attempt(captureKey);
+    EXPECT_EQ(again.state, ActionAttempt::State::done);
+    EXPECT_EQ(again.tries, 2);
+    EXPECT_EQ(again.receipt->details.value("replayed"), "true");
+    EXPECT_EQ(again.receipt->details.value("dealId"), dealId);
+
+    // A follow-up goes to the workspace's one team.
+    const QString followUpKey = keyOf(conversation, ActionAttempt::Kind::followUp, "m-1");
+    restarted.agentic->upsertAttempt(plannedAttempt(conversation, ActionAttempt::Kind::followUp, "m-1"));
+    EXPECT_EQ(await(executor.run(followUpKey, plan, conversation, restarted, ResponderPlaybook())),
+              ActionOutcome::done());
+    const ActionReceipt issue = *restarted.agentic->attempt(followUpKey)->receipt;
+    EXPECT_TRUE(issue.identifier && issue.identifier->startsWith("FLR-"));
+    EXPECT_EQ(bench.activity.last().summary, "Follow-up " + *issue.identifier + " created and assigned.");
 }
 
 } // namespace
