@@ -191,7 +191,7 @@ HandleOutcome ConversationHandler::leaveForOwner(const QString& reason, const In
     record.lastSeenSequence = conversation.sequence;
     record.note = reason;
     record.updatedAt = now;
-    save(record);
+    keep(record);
     addActivity(AgentActivityEntry::Kind::needsHuman, u"Left for you: "_s + reason, conversation);
     return HandleOutcome::needsHuman(reason);
 }
@@ -310,14 +310,14 @@ HandleOutcome ConversationHandler::settle(ReplyAttempt attempt, ReplyAttempt::Ou
     if (outcome == ReplyAttempt::Outcome::rejected) {
         record.state = ReplyState::needsHuman;
         record.note = rejectedNote;
-        save(record);
+        keep(record);
         addActivity(AgentActivityEntry::Kind::needsHuman, rejectedNote, conversation, attempt.rule);
         return HandleOutcome::needsHuman(rejectedNote);
     }
     const bool sent = outcome == ReplyAttempt::Outcome::replied;
     record.state = sent ? ReplyState::replied : ReplyState::draftAwaitingApproval;
     record.note.reset();
-    save(record);
+    keep(record);
     addActivity(sent ? AgentActivityEntry::Kind::replied : AgentActivityEntry::Kind::draftAwaitingApproval,
                 attemptSummary(attempt), conversation, attempt.rule, attempt.id);
     return sent ? HandleOutcome::replied(attempt.id) : HandleOutcome::draftAwaitingApproval(attempt.id);
@@ -342,7 +342,7 @@ HandleOutcome ConversationHandler::recordFailure(ReplyAttempt attempt, const MCP
     record.lastSeenSequence = std::max(record.lastSeenSequence, conversation.sequence);
     record.note = message;
     record.updatedAt = now;
-    save(record);
+    keep(record);
     addActivity(AgentActivityEntry::Kind::failed, u"Reply failed: "_s + message, conversation, attempt.rule);
     return HandleOutcome::failed(message, false);
 }
@@ -376,6 +376,11 @@ void ConversationHandler::save(const ConversationRecord& record) {
     } catch (...) {
         // Kept in memory; the next save writes it.
     }
+}
+
+void ConversationHandler::keep(const ConversationRecord& record) {
+    // Written by the activity entry's save that follows at once: one write for both.
+    m_deps.journal->records().insert(record.conversationId, record);
 }
 
 void ConversationHandler::saveWriteAhead(ConversationRecord& record, const QString& attemptId) {
