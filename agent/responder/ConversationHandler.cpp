@@ -73,6 +73,7 @@ QCoro::Task<ConversationHandler::Result> ConversationHandler::handle(QString con
     try {
         InboxConversation conversation =
             co_await m_deps.transport->readConversation(conversationId, m_cancel);
+        m_cancel.throwIfCancelled();
         read = std::move(conversation);
     } catch (const MCPClientError& error) {
         if (endsRun(error))
@@ -125,6 +126,7 @@ QCoro::Task<HandleOutcome> ConversationHandler::evaluate(InboxConversation conve
                                                          ConversationRecord& record, bool firstPass) {
     const QDateTime now = m_deps.clock.now();
     const ResponderPlaybook playbook = co_await m_deps.playbook();
+    m_cancel.throwIfCancelled();
 
     const auto decision = ConversationGuards::decide(conversation, &record, m_monitored, now,
                                                      playbook.guardrails.maxRepliesPerConversationPerHour);
@@ -146,8 +148,10 @@ QCoro::Task<HandleOutcome> ConversationHandler::evaluate(InboxConversation conve
     std::shared_ptr<LanguageModelProvider> provider;
     if (m_deps.provider)
         provider = co_await m_deps.provider();
+    m_cancel.throwIfCancelled();
 
     const ReplyPlan plan = co_await m_deps.strategy->plan(conversation, playbook, provider, now, m_cancel);
+    m_cancel.throwIfCancelled();
     if (plan.kind() == ReplyPlan::Kind::needsHuman)
         co_return leaveForOwner(plan.message(), conversation, record, now);
     if (plan.kind() == ReplyPlan::Kind::modelUnavailable)
@@ -168,6 +172,7 @@ QCoro::Task<HandleOutcome> ConversationHandler::evaluate(InboxConversation conve
         fields.storedBody = {plan.message(), std::nullopt};
         if (provider) {
             std::optional<QString> model = co_await provider->resolvedModelName();
+            m_cancel.throwIfCancelled();
             fields.model = std::move(model);
         }
     }
@@ -186,7 +191,7 @@ HandleOutcome ConversationHandler::leaveForOwner(const QString& reason, const In
     record.lastSeenSequence = conversation.sequence;
     record.note = reason;
     record.updatedAt = now;
-    save(record);
+    keep(record);
     addActivity(AgentActivityEntry::Kind::needsHuman, u"Left for you: "_s + reason, conversation);
     return HandleOutcome::needsHuman(reason);
 }
@@ -218,6 +223,7 @@ QCoro::Task<HandleOutcome> ConversationHandler::deliver(ReplyAttempt attempt, In
             arguments.message = attempt.storedBody.message;
             arguments.expectedSequence = attempt.expectedSequence.value_or(conversation.sequence);
             const InboxConversation answered = co_await m_deps.transport->sendMessage(arguments, m_cancel);
+            m_cancel.throwIfCancelled();
             ReplyAttempt::Outcome outcome;
             if (const auto message = answered.message(attempt.id)) {
                 outcome = ReplyAttempt::outcomeFor(message->state);
@@ -231,6 +237,7 @@ QCoro::Task<HandleOutcome> ConversationHandler::deliver(ReplyAttempt attempt, In
                                                        attempt.storedBody.message,
                                                        attempt.storedBody.structuredResponse);
         const MCPWriteReceipt receipt = co_await m_deps.transport->replyDiscovery(arguments, m_cancel);
+        m_cancel.throwIfCancelled();
         const ReplyAttempt::Outcome outcome = co_await receiptOutcome(receipt, attempt, conversation);
         co_return settle(attempt, outcome, conversation, record);
     } catch (const MCPClientError& error) {
@@ -253,6 +260,7 @@ QCoro::Task<HandleOutcome> ConversationHandler::deliver(ReplyAttempt attempt, In
     std::optional<MCPClientError> readError;
     try {
         InboxConversation reread = co_await m_deps.transport->readConversation(conversation.id, m_cancel);
+        m_cancel.throwIfCancelled();
         fresh = std::move(reread);
     } catch (const MCPClientError& error) {
         if (endsRun(error))
@@ -277,6 +285,7 @@ ConversationHandler::receiptOutcome(const MCPWriteReceipt& receipt, const ReplyA
     try {
         const InboxConversation fresh =
             co_await m_deps.transport->readConversation(conversation.id, m_cancel);
+        m_cancel.throwIfCancelled();
         if (const auto message = fresh.message(attempt.id))
             co_return ReplyAttempt::outcomeFor(message->state);
         requiresApproval = fresh.requiresHumanApproval;
@@ -301,14 +310,14 @@ HandleOutcome ConversationHandler::settle(ReplyAttempt attempt, ReplyAttempt::Ou
     if (outcome == ReplyAttempt::Outcome::rejected) {
         record.state = ReplyState::needsHuman;
         record.note = rejectedNote;
-        save(record);
+        keep(record);
         addActivity(AgentActivityEntry::Kind::needsHuman, rejectedNote, conversation, attempt.rule);
         return HandleOutcome::needsHuman(rejectedNote);
     }
     const bool sent = outcome == ReplyAttempt::Outcome::replied;
     record.state = sent ? ReplyState::replied : ReplyState::draftAwaitingApproval;
     record.note.reset();
-    save(record);
+    keep(record);
     addActivity(sent ? AgentActivityEntry::Kind::replied : AgentActivityEntry::Kind::draftAwaitingApproval,
                 attemptSummary(attempt), conversation, attempt.rule, attempt.id);
     return sent ? HandleOutcome::replied(attempt.id) : HandleOutcome::draftAwaitingApproval(attempt.id);
@@ -333,7 +342,7 @@ HandleOutcome ConversationHandler::recordFailure(ReplyAttempt attempt, const MCP
     record.lastSeenSequence = std::max(record.lastSeenSequence, conversation.sequence);
     record.note = message;
     record.updatedAt = now;
-    save(record);
+    keep(record);
     addActivity(AgentActivityEntry::Kind::failed, u"Reply failed: "_s + message, conversation, attempt.rule);
     return HandleOutcome::failed(message, false);
 }
@@ -367,6 +376,11 @@ void ConversationHandler::save(const ConversationRecord& record) {
     } catch (...) {
         // Kept in memory; the next save writes it.
     }
+}
+
+void ConversationHandler::keep(const ConversationRecord& record) {
+    // Written by the activity entry's save that follows at once: one write for both.
+    m_deps.journal->records().insert(record.conversationId, record);
 }
 
 void ConversationHandler::saveWriteAhead(ConversationRecord& record, const QString& attemptId) {

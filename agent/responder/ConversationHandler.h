@@ -55,6 +55,7 @@ private:
                                                       const ReplyAttempt& attempt,
                                                       const InboxConversation& conversation);
     void save(const ConversationRecord& record);
+    void keep(const ConversationRecord& record);
     void saveWriteAhead(ConversationRecord& record, const QString& attemptId);
     void addActivity(AgentActivityEntry::Kind kind, QString summary, const InboxConversation& conversation,
                      std::optional<QString> rule = std::nullopt,

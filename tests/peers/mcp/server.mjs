@@ -45,6 +45,7 @@ const requestedPort = portArgument > 0 ? Number(process.argv[portArgument + 1]) 
 const state = {
   answers: 'json',
   queuedEvents: [],
+  replies: [],
   deny: null,
   counters: { registrations: 0, tokenRequests: 0, mcpRequests: 0, unauthorized: 0 },
   subscriptions: new Map(),
@@ -145,6 +146,13 @@ app.post('/peer/bare', express.json(), (req, res) => {
   res.json({ bare: state.bare });
 });
 app.get('/peer/state', (req, res) => res.json(state.counters));
+// Conversations a test puts in the inbox (a lead-form inquiry, say), and what the agent wrote.
+app.post('/peer/conversations', express.json({ limit: '1mb' }), (req, res) => {
+  for (const value of req.body.conversations ?? [])
+    state.conversations.set(value.id, value);
+  res.json({ stored: state.conversations.size });
+});
+app.get('/peer/inbox', (req, res) => res.json({ replies: state.replies, queuedEventIds: state.queuedEvents.map((event) => event.eventId) }));
 
 // ---- MCP: metadata documents, bearer check, methods -------------------------------------------
 
@@ -269,6 +277,7 @@ async function callTool(name, args) {
     // The listing comes as text with a fenced JSON block; there is no structured answer.
     return { content: [{ type: 'text', text: `One request waits.\n\`\`\`json\n${JSON.stringify(DISCOVERY_PAGE)}\n\`\`\`` }] };
   case 'reply_discovery_request': {
+    state.replies.push(args);
     const receipt = { operation: 'reply_discovery_request', headline: 'Reply drafted for review', summary: `Reply ${args.responseId} waits for a person's approval.`, warnings: [], replayed: false };
     return result(receipt);
   }

@@ -1,0 +1,422 @@
+#include "agent/mcp/MCPClientError.h"
+#include "agent/responder/AgentResponder.h"
+#include "tests/agent/responder/ResponderFixture.h"
+#include "tests/support/Await.h"
+
+#include <gtest/gtest.h>
+#include <QTest>
+
+namespace orvane::test::ORVANE_TEST_FILE {
+
+using namespace Qt::Literals::StringLiterals;
+using Kind = AgentResponderEvent::Kind;
+
+AgentHandshake fullHandshake() {
+    AgentHandshake h;
+    h.protocolVersion = u"2025-06-18"_s;
+    h.tools = {u"read_inquiry_conversation"_s, u"list_inquiry_conversations"_s, u"send_inquiry_message"_s,
+               u"reply_discovery_request"_s};
+    h.supportsEvents = true;
+    return h;
+}
+
+AgentInboxEvent inboxEvent(const QString& id, const QString& name, const QString& conversationId,
+                           qint64 sequence = 1) {
+    AgentInboxEvent e;
+    e.eventId = id;
+    e.name = name;
+    e.data.conversationId = conversationId;
+    e.data.profileId = u"form-1"_s;
+    e.data.sequence = sequence;
+    return e;
+}
+
+const QString received = AgentInboxEventName::messageReceived;
+const QString closed = AgentInboxEventName::conversationClosed;
+
+struct ResponderTest : ::testing::Test {
+    ResponderFixture f;
+    std::unique_ptr<AgentResponder> responder;
+    QMap<QString, InboxConversation> conversations;
+
+    void SetUp() override {
+        f.configuration->setMonitoredProfiles({MonitoredProfile{u"form-1"_s, u"Floors"_s, testNow()}});
+        f.transport->onHandshake = [] { return fullHandshake(); };
+        f.transport->onSubscribe = [this](const MCPSubscribeRequest& r) {
+            MCPSubscription s;
+            s.id = u"sub-"_s + QString::number(f.transport->subscribes.size());
+            s.refreshBefore = f.clock->current.addSecs(3600);
+            Q_UNUSED(r);
+            return s;
+        };
+        f.transport->onList = [](const ListInquiryConversationsArguments&) {
+            return InboxConversationPage{};
+        };
+        f.transport->onRead = [this](const QString& id) {
+            return conversations.value(id, buyerConversation(id));
+        };
+        f.transport->onSend = [this](const SendInquiryMessageArguments& a) {
+            InboxConversation c = conversations.value(a.conversationId, buyerConversation(a.conversationId));
+            c.messages.append(
+                businessMessage(a.clientMessageId, InboxMessage::State::visible, c.sequence + 1));
+            return c;
+        };
+        responder = std::make_unique<AgentResponder>(f.deps());
+    }
+    void TearDown() override {
+        if (responder)
+            responder->stop();
+        QTest::qWait(5);
+    }
+    QList<AgentResponderState> states() const {
+        QList<AgentResponderState> found;
+        for (const auto& e : f.eventsOf(Kind::state))
+            found.append(e.state);
+        return found;
+    }
+    MCPPollResult answer(QList<AgentInboxEvent> events) {
+        MCPPollResult r;
+        r.events = std::move(events);
+        r.refreshBefore = f.clock->current.addSecs(3600);
+        return r;
+    }
+};
+
+// MARK: Controls
+
+TEST_F(ResponderTest, ControlsKeepTheGenerationAndStatesInStep) {
+    responder->stop();
+    EXPECT_EQ(responder->generation(), 1);
+    EXPECT_TRUE(f.events.isEmpty());
+
+    f.transport->onHandshake = []() -> AgentHandshake { throw MCPClientError::transport(-1009); };
+    responder->enterSweepOnly(true);
+    EXPECT_TRUE(f.events.isEmpty());
+    EXPECT_FALSE(responder->sweepRequested());
+    responder->start();
+    ASSERT_GE(f.events.size(), 2);
+    EXPECT_EQ(f.events[0], AgentResponderEvent::sweepOnlyChanged(false));
+    EXPECT_EQ(f.events[1], AgentResponderEvent::stateChanged(AgentResponderState::connecting()));
+    const qint64 generation = responder->generation();
+    responder->start();
+    EXPECT_EQ(responder->generation(), generation);
+
+    responder->cancelLoop();
+    responder->setState(AgentResponderState::listening(), generation);
+    EXPECT_EQ(responder->state(), AgentResponderState::connecting());
+    responder->pause(AgentPauseReason::user);
+    EXPECT_EQ(responder->state(), AgentResponderState::paused(AgentPauseReason::user));
+
+    f.events.clear();
+    const auto attention = AgentAttention::reconsentRequired();
+    responder->raiseAttention(attention);
+    responder->raiseAttention(attention);
+    EXPECT_EQ(f.eventsOf(Kind::state).size(), 1);
+    EXPECT_EQ(responder->state(), AgentResponderState::needsAttention(attention));
+}
+
+TEST_F(ResponderTest, EventBufferKeepsTheNewestHundred) {
+    for (int i = 0; i < 150; ++i)
+        responder->setState(i % 2 ? AgentResponderState::listening() : AgentResponderState::connecting());
+    const auto unread = responder->takeEvents();
+    ASSERT_EQ(unread.size(), 100);
+    EXPECT_EQ(unread.first(), f.events[50]);
+    EXPECT_EQ(unread.last(), f.events.last());
+    EXPECT_TRUE(responder->takeEvents().isEmpty());
+}
+
+TEST_F(ResponderTest, WatchingFormsUpToTheLimit) {
+    QList<MonitoredProfile> forms;
+    for (int i = 0; i < 25; ++i)
+        forms.append(MonitoredProfile{u"f"_s + QString::number(i), u"Form"_s, testNow()});
+    f.configuration->setMonitoredProfiles(forms);
+    try {
+        await(responder->watchProfile(MonitoredProfile{u"f-new"_s, u"New"_s, testNow()}));
+        FAIL();
+    } catch (const AgentResponderError& e) {
+        EXPECT_EQ(
+            e.message(),
+            u"This computer can answer up to 25 lead forms. Stop watching one before adding another."_s);
+    }
+    await(responder->watchProfile(MonitoredProfile{u"f3"_s, u"Again"_s, testNow()}));
+    EXPECT_EQ(f.configuration->current().monitoredProfiles.last().name, u"Again"_s);
+    EXPECT_EQ(f.transport->subscribes.size(), 2);
+    EXPECT_EQ(f.configuration->current().subscriptions.value(u"f3"_s).size(), 2);
+}
+
+// MARK: Poll answers
+
+TEST_F(ResponderTest, EventsAreGroupedClosedBeforeHandledAndAcknowledgedAfter) {
+    conversations[u"A"_s] = buyerConversation(u"A"_s, 3);
+    conversations[u"B"_s] = buyerConversation(u"B"_s, 1);
+    MCPPollResult r =
+        answer({inboxEvent(u"e1"_s, received, u"A"_s), inboxEvent(u"e2"_s, received, u"B"_s),
+                inboxEvent(u"e3"_s, closed, u"A"_s, 5), inboxEvent(u"e4"_s, u"other.kind"_s, u"C"_s),
+                inboxEvent(u"e5"_s, received, u"A"_s)});
+    r.unreadableEventIds = {u"bad-1"_s};
+    await(responder->handlePollResult(r, responder->generation()));
+
+    EXPECT_EQ(f.transport->reads, (QList<QString>{u"A"_s, u"B"_s}));
+    EXPECT_EQ(responder->pendingAcks(),
+              (QStringList{u"bad-1"_s, u"e1"_s, u"e3"_s, u"e5"_s, u"e2"_s, u"e4"_s}));
+    // A was closed first, so its handler run found it closed in the journal but open in the inbox.
+    const auto activity = f.eventsOf(Kind::activity);
+    ASSERT_FALSE(activity.isEmpty());
+    EXPECT_EQ(activity[0].activity->summary, u"Conversation closed."_s);
+    EXPECT_FALSE(f.journal->conversationRecord(u"C"_s));
+}
+
+TEST_F(ResponderTest, AClosedConversationWithoutARecordGetsOne) {
+    await(responder->handlePollResult(
+        answer({inboxEvent(u"e1"_s, closed, u"Z"_s, 4), inboxEvent(u"e2"_s, closed, u"Z"_s, 6)}),
+        responder->generation()));
+    const auto record = f.journal->conversationRecord(u"Z"_s);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->state, ReplyState::closed);
+    EXPECT_EQ(record->lastSeenSequence, 6);
+    EXPECT_EQ(record->profileId, u"form-1"_s);
+    EXPECT_FALSE(f.eventsOf(Kind::activity)[0].activity->requestId);
+
+    f.events.clear();
+    await(responder->handlePollResult(answer({inboxEvent(u"e3"_s, closed, u"Z"_s, 9)}),
+                                      responder->generation()));
+    EXPECT_TRUE(f.eventsOf(Kind::activity).isEmpty());
+    EXPECT_EQ(f.journal->conversationRecord(u"Z"_s)->lastSeenSequence, 6);
+    EXPECT_TRUE(responder->pendingAcks().contains(u"e3"_s));
+}
+
+TEST_F(ResponderTest, ASupersededAnswerLeavesTheRestUnacknowledged) {
+    f.transport->readDelayMs = 5;
+    f.transport->onRead = [this](const QString& id) {
+        if (id == u"B"_s)
+            responder->cancelLoop();
+        return buyerConversation(id);
+    };
+    await(responder->handlePollResult(
+        answer({inboxEvent(u"a"_s, received, u"A"_s), inboxEvent(u"b"_s, received, u"B"_s),
+                inboxEvent(u"c"_s, received, u"C"_s)}),
+        responder->generation()));
+    EXPECT_EQ(responder->pendingAcks(), QStringList{u"a"_s});
+    EXPECT_EQ(f.transport->reads, (QList<QString>{u"A"_s, u"B"_s}));
+    EXPECT_EQ(f.transport->sends.size(), 1); // B's reply is not sent by a superseded run
+}
+
+TEST_F(ResponderTest, RequestsDuringARunFoldIntoOneMoreRun) {
+    f.transport->readDelayMs = 5;
+    const qint64 generation = responder->generation();
+    auto first = responder->handleConversation(u"A"_s, generation);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(await(responder->handleConversation(u"A"_s, generation)), std::nullopt);
+    await(std::move(first));
+    EXPECT_EQ(f.transport->reads.size(), 2);
+}
+
+TEST_F(ResponderTest, AHandlerRunThatThrowsIsReportedCountedAndStopsAtTheLimit) {
+    // Every run fails at its write-ahead save.
+    f.breakJournalFile();
+    const qint64 generation = responder->generation();
+    for (int i = 1; i <= 3; ++i) {
+        conversations[u"A"_s] = buyerConversation(u"A"_s, i);
+        EXPECT_EQ(await(responder->handleConversation(u"A"_s, generation)), std::nullopt);
+        EXPECT_EQ(responder->consecutiveFailures(), i);
+        EXPECT_EQ(f.eventsOf(Kind::error).size(), i);
+        EXPECT_TRUE(responder->sweepRequested());
+    }
+    EXPECT_TRUE(f.transport->sends.isEmpty());
+    ASSERT_EQ(responder->state().kind, AgentResponderState::Kind::needsAttention);
+    EXPECT_EQ(responder->state().attention->kind(), AgentAttention::Kind::repeatedFailures);
+    EXPECT_EQ(responder->state().attention->text(), f.eventsOf(Kind::error).last().error);
+}
+
+TEST_F(ResponderTest, OutcomesCountFailuresAndPostNotices) {
+    f.playbook.guardrails.maxConsecutiveFailures = 3;
+    int sends = 0;
+    f.transport->onSend = [&](const SendInquiryMessageArguments& a) -> InboxConversation {
+        if (++sends <= 2)
+            throw MCPClientError::http(400, u"Bad request."_s);
+        InboxConversation c = buyerConversation(a.conversationId, 1);
+        c.messages.append(businessMessage(a.clientMessageId, InboxMessage::State::visible, 2));
+        return c;
+    };
+    const qint64 generation = responder->generation();
+    await(responder->handleConversation(u"A"_s, generation));
+    await(responder->handleConversation(u"B"_s, generation));
+    EXPECT_EQ(responder->consecutiveFailures(), 2);
+    await(responder->handleConversation(u"C"_s, generation));
+    EXPECT_EQ(responder->consecutiveFailures(), 0);
+
+    f.strategy->next = [](const InboxConversation&) { return ReplyPlan::needsHuman(u"Wants a call."_s); };
+    conversations[u"D"_s] = buyerConversation(u"D"_s, 1);
+    await(responder->handleConversation(u"D"_s, generation));
+    conversations[u"D"_s] = buyerConversation(u"D"_s, 2);
+    await(responder->handleConversation(u"D"_s, generation));
+    const auto notices = f.eventsOf(Kind::attention);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(*notices[0].attention,
+              AgentAttention::conversationNeedsHuman(u"D"_s, u"req-D"_s, u"Wants a call."_s));
+}
+
+// MARK: Subscriptions and sweeps
+
+TEST_F(ResponderTest, ARefusedReplayCursorIsRetriedOnceWithoutIt) {
+    f.configuration->recordCursor(u"c-old"_s);
+    int calls = 0;
+    f.transport->onSubscribe = [&](const MCPSubscribeRequest& r) -> MCPSubscription {
+        if (++calls == 1)
+            throw MCPClientError::rateLimited(std::nullopt, u"Replay exceeds the retained window."_s);
+        return MCPSubscription{u"s-"_s + r.name, u"conn-1"_s, std::nullopt, u"c-new"_s, false, {}, {}};
+    };
+    await(responder->ensureSubscriptions(false, responder->generation(), false));
+    ASSERT_EQ(f.transport->subscribes.size(), 3);
+    EXPECT_EQ(f.transport->subscribes[0].cursor, u"c-old"_s);
+    EXPECT_EQ(f.transport->subscribes[1].cursor, std::nullopt);
+    EXPECT_EQ(f.transport->subscribes[2].cursor, std::nullopt);
+    EXPECT_TRUE(responder->sweepRequested());
+    EXPECT_EQ(f.configuration->current().cursor, u"c-new"_s);
+    EXPECT_EQ(f.configuration->current().subscriptions.value(u"form-1"_s).size(), 2);
+    EXPECT_EQ(f.eventsOf(Kind::subscribed).last(), AgentResponderEvent::subscribed(u"form-1"_s, u"conn-1"_s));
+}
+
+TEST_F(ResponderTest, UpkeepRefusalsAndSweepOnly) {
+    f.transport->onSubscribe = [](const MCPSubscribeRequest&) -> MCPSubscription {
+        throw MCPClientError::forbidden(u"Not this computer."_s);
+    };
+    await(responder->ensureSubscriptions(false, responder->generation(), false));
+    await(responder->ensureSubscriptions(false, responder->generation(), false));
+    EXPECT_EQ(f.eventsOf(Kind::attention).size(), 1);
+
+    f.transport->onSubscribe = [](const MCPSubscribeRequest&) -> MCPSubscription {
+        throw MCPClientError::invalidParams(u"Invalid inbox event parameters."_s);
+    };
+    await(responder->ensureSubscriptions(false, responder->generation(), true));
+    EXPECT_TRUE(responder->sweepOnly());
+    EXPECT_TRUE(f.eventsOf(Kind::sweepOnly).isEmpty());
+    const auto calls = f.transport->subscribes.size();
+    await(responder->ensureSubscriptions(true, responder->generation(), false));
+    EXPECT_EQ(f.transport->subscribes.size(), calls);
+}
+
+TEST_F(ResponderTest, SweepReadsFourPagesAtMostAndHandsOverWhatNeedsAnAnswer) {
+    f.transport->onList = [](const ListInquiryConversationsArguments& a) {
+        InboxConversationPage page;
+        for (int i = 0; i < 50; ++i) {
+            InboxConversation c = buyerConversation(u"c"_s + QString::number(*a.offset + i));
+            if (*a.offset + i > 0)
+                c.messages.append(businessMessage(u"x"_s, InboxMessage::State::visible, 5));
+            page.conversations.append(c);
+        }
+        page.hasMore = true;
+        return page;
+    };
+    await(responder->sweep(responder->generation()));
+    ASSERT_EQ(f.transport->lists.size(), 4);
+    EXPECT_EQ(*f.transport->lists[3].offset, 150);
+    EXPECT_EQ(f.transport->reads, QList<QString>{u"c0"_s});
+
+    f.transport->lists.clear();
+    f.transport->onList = [](const ListInquiryConversationsArguments&) -> InboxConversationPage {
+        throw MCPClientError::unauthorized();
+    };
+    await(responder->sweep(responder->generation()));
+    EXPECT_EQ(responder->state(), AgentResponderState::needsAttention(AgentAttention::reconsentRequired()));
+}
+
+// MARK: Run loop
+
+TEST_F(ResponderTest, ConnectsSubscribesPollsAnswersAndAcknowledges) {
+    int polls = 0;
+    f.transport->onPoll = [&](const MCPPollRequest&) {
+        ++polls;
+        return polls == 1 ? answer({inboxEvent(u"e1"_s, received, u"A"_s)}) : answer({});
+    };
+    responder->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.transport->polls.size() >= 3; }, 5000));
+    responder->stop();
+    EXPECT_EQ(f.transport->subscribes.size(), 2);
+    const MCPPollRequest& first = f.transport->polls[0];
+    EXPECT_EQ(first.waitMs, 25000);
+    EXPECT_EQ(first.limit, 50);
+    EXPECT_EQ(first.ack, std::nullopt);
+    EXPECT_EQ(first.subscriptionIds, (QStringList{u"sub-1"_s, u"sub-2"_s}));
+    EXPECT_EQ(f.transport->polls[1].ack, QStringList{u"e1"_s});
+    EXPECT_EQ(f.transport->sends.size(), 1);
+    EXPECT_EQ(states().mid(0, 4),
+              (QList<AgentResponderState>{AgentResponderState::connecting(), AgentResponderState::listening(),
+                                          AgentResponderState::handling(u"A"_s),
+                                          AgentResponderState::listening()}));
+    EXPECT_EQ(f.clock->sleeps.value(0), 2); // the empty answer came at once
+}
+
+TEST_F(ResponderTest, ConnectionFailuresBackOffAndGoOfflineAfterTenMinutes) {
+    f.transport->onHandshake = []() -> AgentHandshake { throw MCPClientError::transport(-1009); };
+    responder->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.clock->sleeps.size() >= 10; }, 5000));
+    responder->stop();
+    EXPECT_EQ(f.clock->sleeps.mid(0, 9), (QList<double>{2, 4, 8, 16, 32, 64, 128, 256, 300}));
+    EXPECT_TRUE(states().contains(AgentResponderState::paused(AgentPauseReason::offline)));
+}
+
+TEST_F(ResponderTest, ASwitchedOffInboxPausesAndTriesAgainWithOneNotice) {
+    f.transport->onHandshake = [] {
+        AgentHandshake h = fullHandshake();
+        h.tools.clear();
+        h.supportsEvents = false;
+        return h;
+    };
+    responder->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.transport->handshakes >= 3; }, 5000));
+    responder->stop();
+    EXPECT_EQ(f.clock->sleeps.mid(0, 2), (QList<double>{900, 900}));
+    EXPECT_EQ(f.eventsOf(Kind::attention).size(), 1);
+    EXPECT_TRUE(states().contains(AgentResponderState::paused(AgentPauseReason::inboxOff)));
+}
+
+TEST_F(ResponderTest, AClientCancellationInAPollIsRetriedAndALaterStartRuns) {
+    int polls = 0;
+    f.transport->onPoll = [&](const MCPPollRequest&) -> MCPPollResult {
+        if (++polls == 1)
+            throw MCPClientError::cancelled();
+        return answer({});
+    };
+    responder->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polls >= 2; }, 5000));
+    EXPECT_EQ(f.eventsOf(Kind::error).size(), 1);
+    EXPECT_EQ(f.clock->sleeps.value(0), 2); // the back-off
+    EXPECT_TRUE(responder->hasLoop());
+
+    responder->stop();
+    QTest::qWait(5);
+    responder->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.transport->handshakes == 2; }, 5000));
+}
+
+TEST_F(ResponderTest, MissingToolsAndScopesStopForAttention) {
+    f.transport->onHandshake = [] {
+        AgentHandshake h = fullHandshake();
+        h.tools.removeAll(u"reply_discovery_request"_s);
+        return h;
+    };
+    responder->start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return responder->state().kind == AgentResponderState::Kind::needsAttention; }, 5000));
+    EXPECT_EQ(*responder->state().attention,
+              AgentAttention::insufficientScopes({u"reply_discovery_request"_s}));
+    EXPECT_FALSE(responder->hasLoop());
+}
+
+TEST_F(ResponderTest, StopWhileAPollWaitsChangesNothingAfterwards) {
+    f.transport->pollDelayMs = 20;
+    f.transport->onPoll = [&](const MCPPollRequest&) {
+        return answer({inboxEvent(u"e1"_s, received, u"A"_s)});
+    };
+    responder->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.transport->polls.isEmpty(); }, 5000));
+    responder->stop();
+    const auto eventsAtStop = f.events.size();
+    QTest::qWait(60);
+    EXPECT_EQ(responder->state(), AgentResponderState::idle());
+    EXPECT_TRUE(f.transport->reads.isEmpty());
+    EXPECT_EQ(f.events.size(), eventsAtStop);
+}
+
+} // namespace orvane::test::ORVANE_TEST_FILE
