@@ -40,6 +40,29 @@ bool isPassedOn(const MCPClientError& error) {
            error.kind() == MCPClientError::Kind::cancelled;
 }
 
+std::optional<MCPClientError> mcpErrorOf(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const MCPClientError& error) {
+        return error;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// A sign-in problem or a cancellation, which ends the caller's run.
+bool mustReachCaller(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const MCPClientError& error) {
+        return isPassedOn(error);
+    } catch (const APIError& error) {
+        return error.isCancelled();
+    } catch (...) {
+        return false;
+    }
+}
+
 // What a failed read means for the preparation; rethrows what must reach the caller.
 ArgumentsPreparation readFailure(const QString& label, std::exception_ptr failure) {
     try {
@@ -262,14 +285,9 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
 
     // The write failed. What is not the service's answer goes to the caller, the attempt left
     // pending for the next run.
-    std::optional<MCPClientError> error;
-    try {
+    const std::optional<MCPClientError> error = mcpErrorOf(failure);
+    if (!error || isPassedOn(*error))
         std::rethrow_exception(failure);
-    } catch (const MCPClientError& caught) {
-        if (isPassedOn(caught))
-            throw;
-        error = caught;
-    }
     if (error->isTransient()) {
         attempt.note = error->message();
         store(record, attempt, false);
@@ -327,11 +345,16 @@ QCoro::Task<ActionReceipt> ResponderActionExecutor::write(Kind kind, JSONValue a
 QCoro::Task<QMap<QString, QString>>
 ResponderActionExecutor::discoveryDetails(InboxConversation conversation) {
     std::optional<ResponderDiscoveryState> state;
+    std::exception_ptr failure;
     try {
         state = co_await m_actions->discoveryRequestState(conversation.requestId, conversation.profileId);
     } catch (...) {
-        state.reset();
+        failure = std::current_exception();
     }
+    // A sign-in problem or a cancellation stops the run (the attempt stays pending, and its retry
+    // is answered as already saved); any other failure leaves the details empty.
+    if (failure && mustReachCaller(failure))
+        std::rethrow_exception(failure);
     QMap<QString, QString> details;
     if (!state)
         co_return details;

@@ -3,6 +3,7 @@
 #include "agent/actions/ResponderActions.h"
 #include "agent/mcp/MCPClientError.h"
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <QList>
@@ -20,7 +21,7 @@ public:
         QString tool;
         JSONValue arguments;
     };
-    using Answer = std::variant<ActionReceipt, MCPClientError>;
+    using Answer = std::variant<ActionReceipt, MCPClientError, std::exception_ptr>;
 
     QList<Write> writes;
     QList<QString> reads;
@@ -103,6 +104,8 @@ private:
         const Answer answer = queue.takeFirst();
         if (const auto* error = std::get_if<MCPClientError>(&answer))
             throw *error;
+        if (const auto* other = std::get_if<std::exception_ptr>(&answer))
+            std::rethrow_exception(*other);
         return std::get<ActionReceipt>(answer);
     }
 };

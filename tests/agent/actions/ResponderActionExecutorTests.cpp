@@ -241,12 +241,28 @@ TEST_F(ExecutorTest, SignInFailuresAndForeignErrorsReachTheCallerWithTheAttemptP
     EXPECT_EQ(attemptOf(record, capture.key).state, State::pending);
     EXPECT_FALSE(attemptOf(record, capture.key).note);
 
+    // An error that is not the service's answer is the caller's too.
+    bench.actions->answers["capture_discovery_request"] = {
+        std::make_exception_ptr(std::runtime_error("disk full"))};
+    EXPECT_THROW(run(record, Kind::capture, samplePlan(*bench.now)), std::runtime_error);
+    EXPECT_EQ(attemptOf(record, capture.key).state, State::pending);
+    EXPECT_EQ(attemptOf(record, capture.key).tries, 2);
+
     // A read that fails to sign in stops the preparation the same way; the attempt stays planned.
     ConversationRecord fresh =
         recordWith(conversation, {plannedAttempt(conversation, Kind::followUp, "m-1")});
     bench.actions->readErrors.insert("listTeams", MCPClientError::unauthorized());
     EXPECT_THROW(run(fresh, Kind::followUp, samplePlan(*bench.now), "m-1"), MCPClientError);
     EXPECT_EQ(attemptOf(fresh, keyOf(conversation, Kind::followUp, "m-1")).state, State::planned);
+
+    // So does a cancelled read after the write went out: the attempt stays pending for a retry.
+    ConversationRecord written = recordWith(conversation, {plannedAttempt(conversation, Kind::capture)});
+    bench.actions->answers.clear();
+    bench.actions->readErrors.insert("discoveryRequestState", MCPClientError::cancelled());
+    EXPECT_THROW(run(written, Kind::capture, samplePlan(*bench.now)), MCPClientError);
+    EXPECT_EQ(attemptOf(written, capture.key).state, State::pending);
+    EXPECT_EQ(bench.journal->conversationRecord(conversation.id)->agentic->attempt(capture.key)->state,
+              State::pending);
 }
 
 TEST_F(ExecutorTest, HourlyLimitPausesCostlyWritesAndAnnouncesOncePerHour) {
