@@ -1,5 +1,7 @@
 #include "agent/actions/AgenticWorkflow.h"
+#include "agent/actions/FlooringQuoteDraft.h"
 #include "agent/actions/ModelHostPolicy.h"
+#include "agent/reply/SampleInquiries.h"
 #include "agent/responder/AgentResponderTypes.h"
 #include "agent/store/AgentStoreFiles.h"
 #include "tests/agent/actions/AgenticTestSupport.h"
@@ -165,6 +167,35 @@ TEST_F(WorkflowTest, GatesFollowTheToolsTheLimitsAndTheModelsProposals) {
     EXPECT_EQ(onlyPlan().memoryEntry, "Prefers oak floors.");
     EXPECT_EQ(onlyPlan().source, ResponderActionPlan::Source::structured);
     EXPECT_EQ(record.agentic->attempt(key(Kind::memory))->state, State::planned);
+}
+
+TEST_F(WorkflowTest, AQuoteIsPlannedFromTheRulesEstimateOnlyForAQuoteRequestOfAnUnknownBuyer) {
+    *bench.now = SampleInquiries::now();
+    conversation = SampleInquiries::flooringConversation();
+    playbook = ResponderPlaybook::sampleFlooringContractor();
+    EXPECT_EQ(AgenticWorkflow::rulesAnswer(conversation, playbook, *bench.now), "a nonbinding price range");
+    const QString answer = R"({"decision":"reply","reason":"Estimate.","draftQuote":true})";
+
+    for (const char* handling : {"inspection", "quote"}) {
+        record = recordWith(conversation, {});
+        record.agentic.reset();
+        bench.actions->discovery = ResponderDiscoveryState{
+            QString(handling), std::nullopt, std::nullopt, false, std::nullopt, false, std::nullopt};
+        model->structuredAnswers.push_back(answer);
+        EXPECT_EQ(run(model), Outcome::reply(model)) << handling;
+        const ResponderActionPlan plan = onlyPlan();
+        const QString anchor = AgenticWorkflow::latestBuyerMessage(conversation).id;
+        QList<QString> expected{key(Kind::capture), key(Kind::followUp, anchor)};
+        if (QString(handling) == "quote")
+            expected.append({key(Kind::quoteDraft), key(Kind::quoteLines), key(Kind::quoteLink)});
+        EXPECT_EQ(plan.actionKeys, expected) << handling;
+        EXPECT_EQ(plan.quote.has_value(), QString(handling) == "quote") << handling;
+        if (plan.quote) {
+            EXPECT_EQ(FlooringQuoteDraft::total(FlooringQuoteDraft::lines(*plan.quote)),
+                      plan.quote->highCents);
+            EXPECT_EQ(record.agentic->attempt(key(Kind::quoteDraft))->state, State::planned);
+        }
+    }
 }
 
 TEST_F(WorkflowTest, ADeferredCaptureEndsTheRunAndAFailedPlanSaveKeepsNothing) {
