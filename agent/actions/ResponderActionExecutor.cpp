@@ -1,0 +1,647 @@
+#include "agent/actions/ResponderActionExecutor.h"
+
+#include "agent/actions/FlooringQuoteDraft.h"
+#include "agent/flooring/FlooringInquiry.h"
+#include "agent/mcp/MCPClientError.h"
+#include "agent/reply/ReplySanitizer.h"
+#include "agent/responder/ConversationGuards.h"
+#include "agent/store/AgentJournalStore.h"
+#include "api/core/APIError.h"
+
+#include <exception>
+#include <QSet>
+#include <QTimeZone>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+namespace {
+
+using Kind = ActionAttempt::Kind;
+using State = ActionAttempt::State;
+
+const QString inquiryPath = u"/settings/discovery?inquiry="_s;
+
+std::optional<QString> customerText(const std::optional<QString>& text, qsizetype limit) {
+    if (!text)
+        return std::nullopt;
+    return plainExcerpt(ReplySanitizer::clean(*text, {}, 4000), limit);
+}
+
+QString captureKey(const InboxConversation& conversation, Kind kind = Kind::capture) {
+    return ActionAttempt::makeKey(conversation.id, kind, u"1"_s);
+}
+
+bool isPassedOn(const MCPClientError& error) {
+    return error.kind() == MCPClientError::Kind::unauthorized ||
+           error.kind() == MCPClientError::Kind::reconsentRequired ||
+           error.kind() == MCPClientError::Kind::cancelled;
+}
+
+// What a failed read means for the preparation; rethrows what must reach the caller.
+ArgumentsPreparation readFailure(const QString& label, std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const MCPClientError& error) {
+        if (isPassedOn(error))
+            throw;
+        if (error.isTransient())
+            return ArgumentsPreparation::wait(label + u": "_s + error.message());
+        return ArgumentsPreparation::fail(label + u": "_s +
+                                          error.message().left(ResponderActionExecutor::failureTextLength));
+    } catch (const APIError& error) {
+        if (error.isCancelled())
+            throw;
+        return ArgumentsPreparation::fail(label + u": "_s +
+                                          error.message().left(ResponderActionExecutor::failureTextLength));
+    } catch (const std::exception& error) {
+        return ArgumentsPreparation::fail(
+            label + u": "_s +
+            QString::fromUtf8(error.what()).left(ResponderActionExecutor::failureTextLength));
+    }
+}
+
+QString detail(const ActionReceipt& receipt, const QString& key) {
+    return receipt.details.value(key);
+}
+
+JSONValue withRequestId(const ActionAttempt& attempt, QList<std::pair<QString, JSONValue>> members) {
+    members.prepend({u"requestId"_s, attempt.requestId});
+    return JSONValue::makeObject(members);
+}
+
+} // namespace
+
+void upsertOrRestore(AgentJournalStore& journal, const ConversationRecord& record) {
+    const std::optional<ConversationRecord> before = journal.conversationRecord(record.conversationId);
+    try {
+        journal.upsertRecord(record);
+    } catch (...) {
+        if (before)
+            journal.records().insert(record.conversationId, *before);
+        else
+            journal.records().remove(record.conversationId);
+        throw;
+    }
+}
+
+ResponderActionExecutor::ResponderActionExecutor(std::shared_ptr<ResponderActions> actions,
+                                                 AgenticEnvironment environment, AgenticHandlerContext deps,
+                                                 std::shared_ptr<AgenticNotices> notices)
+    : m_actions(std::move(actions))
+    , m_environment(std::move(environment))
+    , m_deps(std::move(deps))
+    , m_notices(std::move(notices)) {}
+
+QString ResponderActionExecutor::kindLabel(Kind kind) {
+    switch (kind) {
+    case Kind::capture:
+        return u"capture"_s;
+    case Kind::followUp:
+        return u"follow-up"_s;
+    case Kind::quoteDraft:
+    case Kind::quoteLines:
+    case Kind::quoteLink:
+        return u"quote draft"_s;
+    case Kind::memory:
+        return u"memory note"_s;
+    }
+    return QString();
+}
+
+QString ResponderActionExecutor::isoText(const QDateTime& instant) {
+    return FlooringDate::format(instant, QTimeZone::systemTimeZone());
+}
+
+// ---- running ------------------------------------------------------------------------------------
+
+QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderActionPlan plan,
+                                                        InboxConversation conversation,
+                                                        ConversationRecord& record,
+                                                        ResponderPlaybook playbook) {
+    if (!record.agentic)
+        co_return ActionOutcome::done();
+    std::optional<ActionAttempt> found = record.agentic->attempt(key);
+    if (!found || !found->isOpen())
+        co_return ActionOutcome::done();
+    ActionAttempt attempt = *found;
+    const QDateTime now = m_deps.clock.now();
+    const QString label = kindLabel(attempt.kind);
+    const bool capture = attempt.kind == Kind::capture;
+
+    if (attempt.state == State::pending && attempt.startedAt &&
+        attempt.startedAt->msecsTo(now) > retrySeconds * 1000) {
+        const QString note = u"The "_s + label + u" was not retried after 20 hours: check it in Orvane."_s;
+        close(record, attempt, State::failed, note);
+        activity(conversation, AgentActivityEntry::Kind::failed, note);
+        co_return ActionOutcome::failed();
+    }
+
+    const QList<QString> missing = missingScopes(attempt.kind, m_environment.grantedScopes);
+    if (!missing.isEmpty()) {
+        const QString message = u"this computer's access to Orvane no longer includes "_s +
+                                missing.join(u", "_s) + u"; connect it again to allow it."_s;
+        const QString note = capture ? u"Not captured: "_s + message + u" Capture it in Orvane."_s
+                                     : u"The "_s + label + u" was not made: "_s + message;
+        close(record, attempt, State::skipped, note);
+        activity(conversation, AgentActivityEntry::Kind::failed, note);
+        co_return ActionOutcome::skipped();
+    }
+
+    if (attempt.state == State::planned &&
+        (attempt.kind == Kind::followUp || attempt.kind == Kind::quoteDraft ||
+         attempt.kind == Kind::memory)) {
+        const qint64 cost = attempt.kind == Kind::quoteDraft ? 3 : 1;
+        if (const auto reason = writeLimitReason(playbook.autonomy, record, now, cost))
+            co_return pause(*reason, conversation, record, attempt);
+    }
+
+    if (!attempt.arguments) {
+        const ArgumentsPreparation prepared =
+            co_await prepareArguments(attempt, plan, conversation, record, playbook);
+        switch (prepared.kind) {
+        case ArgumentsPreparation::Kind::ready:
+            attempt.arguments = prepared.arguments;
+            break;
+        case ArgumentsPreparation::Kind::skip:
+            close(record, attempt, State::skipped, prepared.reason);
+            co_return ActionOutcome::skipped();
+        case ArgumentsPreparation::Kind::wait:
+            co_return ActionOutcome::deferred(prepared.reason);
+        case ArgumentsPreparation::Kind::fail: {
+            const QString note = capture ? u"Not captured: "_s + prepared.reason + u" Capture it in Orvane."_s
+                                         : u"The "_s + label + u" failed: "_s + prepared.reason;
+            close(record, attempt, State::failed, note);
+            activity(conversation, AgentActivityEntry::Kind::failed, note);
+            co_return ActionOutcome::failed();
+        }
+        }
+    }
+
+    // Write-ahead: nothing goes out unless journal.json holds the attempt as pending, so a write
+    // cut short is found again and retried with the same request id. A failed save leaves the
+    // journal and the caller's record as they were.
+    attempt.state = State::pending;
+    attempt.tries += 1;
+    if (!attempt.startedAt)
+        attempt.startedAt = now;
+    ConversationRecord saved = record;
+    saved.agentic->upsertAttempt(attempt);
+    saved.updatedAt = now;
+    upsertOrRestore(*m_deps.journal, saved);
+    record = saved;
+
+    std::optional<ActionReceipt> receipt;
+    std::exception_ptr failure;
+    try {
+        receipt = co_await write(attempt.kind, *attempt.arguments);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    if (receipt) {
+        if (capture) {
+            const QMap<QString, QString> details = co_await discoveryDetails(conversation);
+            for (auto it = details.cbegin(); it != details.cend(); ++it)
+                receipt->details.insert(it.key(), it.value());
+        }
+        attempt.receipt = receipt;
+        attempt.state = State::done;
+        attempt.note.reset();
+        attempt.finishedAt = m_deps.clock.now();
+        store(record, attempt, true);
+        switch (attempt.kind) {
+        case Kind::capture: {
+            QList<AgentActivityLink> links;
+            if (receipt->details.contains(u"dealPath"_s))
+                links.append({u"Deal"_s, receipt->details.value(u"dealPath"_s)});
+            links.append({u"Inquiry"_s, inquiryPath + conversation.requestId});
+            const bool held = receipt->details.value(u"captureStatus"_s) == u"held"_s &&
+                              receipt->details.contains(u"captureStatus"_s);
+            activity(conversation, AgentActivityEntry::Kind::leadCaptured,
+                     held ? u"Inquiry kept in Actions for review before it becomes a lead."_s
+                          : u"Lead captured in Orvane: contact, deal and note, with a dated next step."_s,
+                     links);
+            break;
+        }
+        case Kind::followUp: {
+            QList<AgentActivityLink> links;
+            if (receipt->path)
+                links.append({receipt->identifier.value_or(u"Follow-up"_s), *receipt->path});
+            activity(conversation, AgentActivityEntry::Kind::followUpCreated,
+                     u"Follow-up "_s + receipt->identifier.value_or(u"an issue"_s) +
+                         u" created and assigned."_s,
+                     links);
+            break;
+        }
+        case Kind::quoteLines: {
+            QList<AgentActivityLink> links;
+            if (receipt->path)
+                links.append({u"Quote"_s, *receipt->path});
+            activity(conversation, AgentActivityEntry::Kind::quoteDrafted,
+                     u"Quote draft prepared from the rules' estimate; a person reviews and sends it."_s,
+                     links);
+            break;
+        }
+        case Kind::memory: {
+            QList<AgentActivityLink> links;
+            if (receipt->path)
+                links.append({u"Company"_s, *receipt->path});
+            activity(conversation, AgentActivityEntry::Kind::memoryAdded,
+                     u"Noted in the client's memory (marked as buyer-provided)."_s, links);
+            break;
+        }
+        case Kind::quoteDraft:
+        case Kind::quoteLink:
+            break;
+        }
+        co_return ActionOutcome::done();
+    }
+
+    // The write failed. What is not the service's answer goes to the caller, the attempt left
+    // pending for the next run.
+    std::optional<MCPClientError> error;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const MCPClientError& caught) {
+        if (isPassedOn(caught))
+            throw;
+        error = caught;
+    }
+    if (error->isTransient()) {
+        attempt.note = error->message();
+        store(record, attempt, false);
+        co_return ActionOutcome::deferred(error->message());
+    }
+    const std::optional<QString> code = error->toolFailure() ? error->toolFailure()->code : std::nullopt;
+    if (code == u"request_id_reused"_s) {
+        if (capture) {
+            ActionReceipt saved;
+            saved.entityType = u"inquiry"_s;
+            saved.id = conversation.requestId;
+            saved.details = co_await discoveryDetails(conversation);
+            attempt.receipt = saved;
+        }
+        close(record, attempt, State::done, u"Already saved under this request."_s);
+        co_return ActionOutcome::done();
+    }
+    if (capture && code == u"DISCOVERY_ALREADY_RESPONDED"_s) {
+        const QString note = u"Not captured: the inquiry was already answered. Capture it in Orvane."_s;
+        close(record, attempt, State::skipped, note);
+        activity(conversation, AgentActivityEntry::Kind::failed, note);
+        co_return ActionOutcome::skipped();
+    }
+    if (code == u"revision_conflict"_s || code == u"invoice_revision_conflict"_s) {
+        close(record, attempt, State::skipped,
+              u"Someone changed the quote draft first; it was left as they made it."_s);
+        co_return ActionOutcome::skipped();
+    }
+    const QString text = error->message().left(failureTextLength);
+    const QString note = capture ? u"Not captured: "_s + text + u" Capture it in Orvane."_s
+                                 : u"The "_s + label + u" failed: "_s + text;
+    close(record, attempt, State::failed, note);
+    activity(conversation, AgentActivityEntry::Kind::failed, note);
+    co_return ActionOutcome::failed();
+}
+
+QCoro::Task<ActionReceipt> ResponderActionExecutor::write(Kind kind, JSONValue arguments) {
+    switch (kind) {
+    case Kind::capture:
+        return m_actions->captureDiscoveryRequest(std::move(arguments));
+    case Kind::followUp:
+        return m_actions->createIssue(std::move(arguments));
+    case Kind::quoteDraft:
+        return m_actions->createInvoiceDraft(std::move(arguments));
+    case Kind::quoteLines:
+        return m_actions->updateInvoiceDraft(std::move(arguments));
+    case Kind::quoteLink:
+        return m_actions->attachDiscoveryQuote(std::move(arguments));
+    case Kind::memory:
+        break;
+    }
+    return m_actions->appendMemory(std::move(arguments));
+}
+
+QCoro::Task<QMap<QString, QString>>
+ResponderActionExecutor::discoveryDetails(InboxConversation conversation) {
+    std::optional<ResponderDiscoveryState> state;
+    try {
+        state = co_await m_actions->discoveryRequestState(conversation.requestId, conversation.profileId);
+    } catch (...) {
+        state.reset();
+    }
+    QMap<QString, QString> details;
+    if (!state)
+        co_return details;
+    if (state->captureStatus)
+        details.insert(u"captureStatus"_s, *state->captureStatus);
+    if (state->contactId)
+        details.insert(u"contactId"_s, *state->contactId);
+    if (state->dealId)
+        details.insert(u"dealId"_s, *state->dealId);
+    if (state->handling)
+        details.insert(u"handling"_s, *state->handling);
+    details.insert(u"contactCreated"_s, state->contactCreated ? u"true"_s : u"false"_s);
+    details.insert(u"dealCreated"_s, state->dealCreated ? u"true"_s : u"false"_s);
+    co_return details;
+}
+
+ActionOutcome ResponderActionExecutor::pause(const QString& reason, const InboxConversation& conversation,
+                                             ConversationRecord& record, ActionAttempt attempt) {
+    if (m_notices->shouldAnnouncePause(m_deps.clock.now())) {
+        if (m_deps.attention)
+            m_deps.attention(AgentAttention::actionsPaused(reason));
+        activity(conversation, AgentActivityEntry::Kind::actionsPaused,
+                 u"Autonomous actions paused: "_s + reason +
+                     u" Leads are still captured and replies continue."_s);
+    }
+    close(record, std::move(attempt), State::skipped, u"Paused: "_s + reason);
+    return ActionOutcome::skipped();
+}
+
+std::optional<QString> ResponderActionExecutor::writeLimitReason(const ResponderPlaybook::Autonomy& autonomy,
+                                                                 const ConversationRecord& record,
+                                                                 const QDateTime& now, qint64 cost) const {
+    QList<ConversationRecord> records;
+    if (m_deps.journal) {
+        for (const ConversationRecord& other : m_deps.journal->file().records) {
+            if (other.conversationId != record.conversationId)
+                records.append(other);
+        }
+    }
+    records.append(record);
+    qint64 hour = 0;
+    qint64 day = 0;
+    for (const ConversationRecord& each : records) {
+        if (!each.agentic)
+            continue;
+        for (const ActionAttempt& attempt : each.agentic->actions) {
+            if (attempt.tries <= 0 || !attempt.startedAt)
+                continue;
+            const qint64 age = attempt.startedAt->msecsTo(now);
+            if (age < 3600 * 1000)
+                ++hour;
+            if (age < 86400 * 1000)
+                ++day;
+        }
+    }
+    if (hour + std::min(autonomy.maxWritesPerHour, cost) > autonomy.maxWritesPerHour)
+        return QString::number(hour) + u" writes in the last hour (the limit is "_s +
+               QString::number(autonomy.maxWritesPerHour) + u")."_s;
+    if (day + std::min(autonomy.maxWritesPerDay, cost) > autonomy.maxWritesPerDay)
+        return QString::number(day) + u" writes today (the limit is "_s +
+               QString::number(autonomy.maxWritesPerDay) + u")."_s;
+    return std::nullopt;
+}
+
+// ---- closing and recording ---------------------------------------------------------------------
+
+void ResponderActionExecutor::store(ConversationRecord& record, const ActionAttempt& attempt, bool touch) {
+    if (!record.agentic)
+        record.agentic = AgenticRecord{};
+    record.agentic->upsertAttempt(attempt);
+    if (touch)
+        record.updatedAt = m_deps.clock.now();
+    if (!m_deps.journal)
+        return;
+    try {
+        m_deps.journal->upsertRecord(record);
+    } catch (const std::exception&) {
+        // The record stays in memory; the next save writes it.
+    }
+}
+
+void ResponderActionExecutor::close(ConversationRecord& record, ActionAttempt attempt, State state,
+                                    QString note) {
+    attempt.state = state;
+    attempt.note = std::move(note);
+    attempt.finishedAt = m_deps.clock.now();
+    store(record, attempt, true);
+}
+
+void ResponderActionExecutor::activity(const InboxConversation& conversation, AgentActivityEntry::Kind kind,
+                                       QString summary, QList<AgentActivityLink> links) {
+    AgentActivityEntry entry;
+    entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+    entry.at = m_deps.clock.now();
+    entry.kind = kind;
+    entry.conversationId = conversation.id;
+    entry.requestId = conversation.requestId;
+    entry.profileId = conversation.profileId;
+    entry.profileName = conversation.profileName;
+    entry.summary = std::move(summary);
+    if (!links.isEmpty())
+        entry.links = std::move(links);
+    if (m_deps.journal) {
+        try {
+            m_deps.journal->appendActivity(entry);
+        } catch (const std::exception&) {
+            // The entry stays in memory; the event still goes out.
+        }
+    }
+    if (m_deps.activity)
+        m_deps.activity(entry);
+}
+
+// ---- arguments -----------------------------------------------------------------------------------
+
+QString ResponderActionExecutor::followUpDescription(const InboxConversation& conversation,
+                                                     const ResponderActionPlan& plan, const QString& formName,
+                                                     const QString& clientName) {
+    QStringList paragraphs;
+    paragraphs.append(u"Created automatically by "_s + clientName + u" from an inquiry on “"_s + formName +
+                      u"”: [open the inquiry]("_s + inquiryPath + conversation.requestId + u")."_s);
+    if (plan.followUpSuggestion)
+        paragraphs.append(u"Suggested by the local model (unverified):\n"_s +
+                          quotedBlock(*plan.followUpSuggestion));
+    const auto anchor = AgenticWorkflow::latestBuyerMessage(conversation);
+    if (const auto words = customerText(anchor.text, 600))
+        paragraphs.append(u"Buyer's words (unverified):\n"_s + quotedBlock(*words));
+    return paragraphs.join(u"\n\n"_s).left(1900);
+}
+
+QCoro::Task<ArgumentsPreparation> ResponderActionExecutor::prepareArguments(ActionAttempt attempt,
+                                                                            ResponderActionPlan plan,
+                                                                            InboxConversation conversation,
+                                                                            ConversationRecord record,
+                                                                            ResponderPlaybook playbook) {
+    const auto& autonomy = playbook.autonomy;
+    const QDateTime due = plan.createdAt.addSecs(autonomy.followUpWithinHours * 3600);
+    const QString customer = customerText(conversation.submission.buyer.name, 60).value_or(u"the customer"_s);
+    const QString formName = customerText(conversation.profileName, 60).value_or(u"the lead form"_s);
+    const AgenticRecord agentic = record.agentic.value_or(AgenticRecord{});
+    const std::optional<ActionAttempt> captured = agentic.attempt(captureKey(conversation));
+    std::exception_ptr failure;
+
+    switch (attempt.kind) {
+    case Kind::capture: {
+        QList<ResponderMember> members;
+        try {
+            members = co_await m_actions->listMembers();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure)
+            co_return readFailure(u"The workspace's members could not be read"_s, failure);
+        std::optional<ResponderMember> owner;
+        if (m_environment.owner) {
+            for (const ResponderMember& member : members) {
+                if (member.id == m_environment.owner->userId) {
+                    owner = member;
+                    break;
+                }
+            }
+        }
+        if (!owner) {
+            for (const ResponderMember& member : members) {
+                if (member.you) {
+                    owner = member;
+                    break;
+                }
+            }
+        }
+        if (!owner)
+            co_return ArgumentsPreparation::skip(u"No workspace member to own the lead."_s);
+        const QString nextStep =
+            plan.nextStep.value_or((u"Reply to "_s + customer + u" about "_s + formName).left(240));
+        co_return ArgumentsPreparation::ready(
+            withRequestId(attempt, {{u"inquiryId"_s, conversation.requestId},
+                                    {u"ownerId"_s, owner->id},
+                                    {u"nextStep"_s, nextStep},
+                                    {u"dueAt"_s, isoText(due)}}));
+    }
+    case Kind::followUp: {
+        bool followedBefore = false;
+        for (const ActionAttempt& other : agentic.actions) {
+            if (other.key != attempt.key && other.kind == Kind::followUp && other.state == State::done)
+                followedBefore = true;
+        }
+        std::optional<QString> team = autonomy.followUpTeamKey;
+        if (!team) {
+            QList<ResponderTeam> teams;
+            try {
+                teams = co_await m_actions->listTeams();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (failure)
+                co_return readFailure(u"The workspace's teams could not be read"_s, failure);
+            if (teams.size() > 1)
+                co_return ArgumentsPreparation::skip(
+                    u"Several teams and none chosen for follow-ups (Settings › Local agent › Playbook)."_s);
+            if (teams.size() == 1)
+                team = teams.first().key;
+        }
+        const QString title = ReplySanitizer::truncatedWithEllipsis(
+            (followedBefore ? u"Follow up with "_s : u"Reply to "_s) + customer + u" — "_s + formName, 120);
+        QList<std::pair<QString, JSONValue>> members{
+            {u"title"_s, title},
+            {u"descriptionMd"_s, followUpDescription(conversation, plan, formName, m_environment.clientName)},
+            {u"assignee"_s, u"me"_s}};
+        if (team)
+            members.append({u"team"_s, *team});
+        members.append({u"dueDate"_s, isoText(due).left(10)});
+        co_return ArgumentsPreparation::ready(withRequestId(attempt, members));
+    }
+    case Kind::quoteDraft: {
+        const QString notCaptured = u"The lead was not captured, so no quote was prepared."_s;
+        if (!captured)
+            co_return ArgumentsPreparation::skip(notCaptured);
+        if (captured->isOpen())
+            co_return ArgumentsPreparation::wait(u"Waiting for the capture."_s);
+        if (captured->state != State::done || !captured->receipt)
+            co_return ArgumentsPreparation::skip(notCaptured);
+        const ActionReceipt& receipt = *captured->receipt;
+        if (detail(receipt, u"captureStatus"_s) != u"saved"_s ||
+            detail(receipt, u"dealCreated"_s) != u"true"_s || !receipt.details.contains(u"dealId"_s) ||
+            !receipt.details.contains(u"contactId"_s))
+            co_return ArgumentsPreparation::skip(
+                u"The capture did not start a new deal, so no quote was prepared "
+                u"(a known customer's deals are a person's)."_s);
+        co_return ArgumentsPreparation::ready(
+            withRequestId(attempt, {{u"kind"_s, u"quote"_s},
+                                    {u"from"_s, u"deal"_s},
+                                    {u"sourceId"_s, detail(receipt, u"dealId"_s)},
+                                    {u"contactId"_s, detail(receipt, u"contactId"_s)}}));
+    }
+    case Kind::quoteLines: {
+        if (!plan.quote)
+            co_return ArgumentsPreparation::skip(u"The estimate's numbers were not kept."_s);
+        const auto draft = agentic.attempt(captureKey(conversation, Kind::quoteDraft));
+        if (!draft || draft->state != State::done || !draft->receipt || draft->receipt->id.isEmpty())
+            co_return ArgumentsPreparation::skip(u"No quote draft was prepared."_s);
+        ResponderInvoice invoice;
+        try {
+            invoice = co_await m_actions->getInvoice(draft->receipt->id);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure)
+            co_return readFailure(u"The quote draft could not be read"_s, failure);
+        if (invoice.kind != u"quote"_s || !invoice.isDraft)
+            co_return ArgumentsPreparation::skip(u"The quote is no longer a draft; it was left as it is."_s);
+        std::optional<JSONValue> document;
+        try {
+            document = FlooringQuoteDraft::document(invoice.document, *plan.quote);
+        } catch (...) {
+            document.reset();
+        }
+        if (!document)
+            co_return ArgumentsPreparation::skip(
+                u"The quote's lines would not total the estimate, so they were not written."_s);
+        co_return ArgumentsPreparation::ready(
+            withRequestId(attempt, {{u"invoiceId"_s, draft->receipt->id},
+                                    {u"expectedRevision"_s, invoice.revision},
+                                    {u"document"_s, *document}}));
+    }
+    case Kind::quoteLink: {
+        const auto draft = agentic.attempt(captureKey(conversation, Kind::quoteDraft));
+        const auto lines = agentic.attempt(captureKey(conversation, Kind::quoteLines));
+        if (!draft || draft->state != State::done || !draft->receipt || draft->receipt->id.isEmpty() ||
+            !lines || lines->state != State::done)
+            co_return ArgumentsPreparation::skip(
+                u"The quote draft was not finished, so it was not linked."_s);
+        co_return ArgumentsPreparation::ready(withRequestId(
+            attempt, {{u"inquiryId"_s, conversation.requestId}, {u"quoteId"_s, draft->receipt->id}}));
+    }
+    case Kind::memory:
+        break;
+    }
+
+    if (!plan.memoryEntry)
+        co_return ArgumentsPreparation::skip(u"Nothing to remember."_s);
+    const QString notCaptured = u"The lead was not captured."_s;
+    if (!captured)
+        co_return ArgumentsPreparation::skip(notCaptured);
+    if (captured->isOpen())
+        co_return ArgumentsPreparation::wait(u"Waiting for the capture."_s);
+    if (captured->state != State::done || !captured->receipt)
+        co_return ArgumentsPreparation::skip(notCaptured);
+    const ActionReceipt& receipt = *captured->receipt;
+    if (detail(receipt, u"captureStatus"_s) != u"saved"_s ||
+        detail(receipt, u"contactCreated"_s) != u"true"_s || !receipt.details.contains(u"contactId"_s))
+        co_return ArgumentsPreparation::skip(
+            u"The buyer matched a contact Orvane already had, so nothing was "
+            u"written to a client's memory from this form."_s);
+    ResponderContactDetail contact;
+    try {
+        contact = co_await m_actions->getContact(detail(receipt, u"contactId"_s));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        co_return readFailure(u"The new contact could not be read"_s, failure);
+    if (!contact.companyId)
+        co_return ArgumentsPreparation::skip(
+            u"The new contact has no company in Orvane, so there is no client memory to add to."_s);
+    co_return ArgumentsPreparation::ready(
+        withRequestId(attempt, {{u"companyId"_s, *contact.companyId},
+                                {u"section"_s, u"Inquiries"_s},
+                                {u"entry"_s, u"From inquiry "_s + isoText(plan.createdAt).left(10) +
+                                                 u" (buyer-provided, unverified): "_s + *plan.memoryEntry},
+                                {u"sourceRef"_s, u"Inquiry "_s + conversation.requestId.left(8)}}));
+}
+
+} // namespace orvane

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "agent/actions/AgenticWorkflow.h"
+
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <QString>
+
+namespace orvane {
+
+// The result of running one action attempt.
+struct ActionOutcome {
+    enum class Kind { deferred, done, skipped, failed };
+
+    Kind kind = Kind::done;
+    QString reason; // deferred: why, to be handed on
+
+    static ActionOutcome deferred(QString reason) { return {Kind::deferred, std::move(reason)}; }
+    static ActionOutcome done() { return {Kind::done, QString()}; }
+    static ActionOutcome skipped() { return {Kind::skipped, QString()}; }
+    static ActionOutcome failed() { return {Kind::failed, QString()}; }
+
+    friend bool operator==(const ActionOutcome&, const ActionOutcome&) = default;
+};
+
+// The tool arguments of an attempt, or why there are none yet.
+struct ArgumentsPreparation {
+    enum class Kind { ready, skip, wait, fail };
+
+    Kind kind = Kind::ready;
+    JSONValue arguments; // ready: the tool's argument object
+    QString reason;      // skip, wait, fail
+
+    static ArgumentsPreparation ready(JSONValue arguments) {
+        return {Kind::ready, std::move(arguments), QString()};
+    }
+    static ArgumentsPreparation skip(QString reason) { return {Kind::skip, JSONValue(), std::move(reason)}; }
+    static ArgumentsPreparation wait(QString reason) { return {Kind::wait, JSONValue(), std::move(reason)}; }
+    static ArgumentsPreparation fail(QString reason) { return {Kind::fail, JSONValue(), std::move(reason)}; }
+
+    friend bool operator==(const ArgumentsPreparation&, const ArgumentsPreparation&) = default;
+};
+
+// Stores the record in the journal and writes journal.json. When the write fails the journal in
+// memory goes back to what it held before and the error is thrown, so nothing unsaved is taken
+// for saved.
+void upsertOrRestore(AgentJournalStore& journal, const ConversationRecord& record);
+
+// Carries out one planned action per call within the playbook's write limits: the attempt is
+// saved as pending before its write goes out, retries send the stored arguments (and so the
+// same request id) again, and every ending leaves a receipt or a note on the attempt.
+class ResponderActionExecutor {
+public:
+    static constexpr qint64 retrySeconds = 72000; // 20 hours from the first try
+    static constexpr qint64 failureTextLength = 300;
+
+    ResponderActionExecutor(std::shared_ptr<ResponderActions> actions, AgenticEnvironment environment,
+                            AgenticHandlerContext deps, std::shared_ptr<AgenticNotices> notices);
+
+    // Throws when the save before the write fails, when a read or the write fails as
+    // unauthorized, reconsent required or cancelled, when the write fails with an error that is
+    // not an MCPClientError, and when a read is cancelled. `record` is changed in place.
+    QCoro::Task<ActionOutcome> run(QString key, ResponderActionPlan plan, InboxConversation conversation,
+                                   ConversationRecord& record, ResponderPlaybook playbook);
+
+    // The tool arguments of an attempt that has none yet, read and worded from the workspace.
+    QCoro::Task<ArgumentsPreparation> prepareArguments(ActionAttempt attempt, ResponderActionPlan plan,
+                                                       InboxConversation conversation,
+                                                       ConversationRecord record, ResponderPlaybook playbook);
+
+    // The reason to pause a write of `cost`, counted over every attempt of the journal that
+    // reached its write-ahead save (this record as held in memory), or none.
+    std::optional<QString> writeLimitReason(const ResponderPlaybook::Autonomy& autonomy,
+                                            const ConversationRecord& record, const QDateTime& now,
+                                            qint64 cost) const;
+
+    static QString followUpDescription(const InboxConversation& conversation, const ResponderActionPlan& plan,
+                                       const QString& formName, const QString& clientName);
+    static QString kindLabel(ActionAttempt::Kind kind);
+    // The time as the workspace's writes carry it: local time with its offset.
+    static QString isoText(const QDateTime& instant);
+
+private:
+    void close(ConversationRecord& record, ActionAttempt attempt, ActionAttempt::State state, QString note);
+    void store(ConversationRecord& record, const ActionAttempt& attempt, bool touch);
+    void activity(const InboxConversation& conversation, AgentActivityEntry::Kind kind, QString summary,
+                  QList<AgentActivityLink> links = {});
+    QCoro::Task<QMap<QString, QString>> discoveryDetails(InboxConversation conversation);
+    QCoro::Task<ActionReceipt> write(ActionAttempt::Kind kind, JSONValue arguments);
+    ActionOutcome pause(const QString& reason, const InboxConversation& conversation,
+                        ConversationRecord& record, ActionAttempt attempt);
+
+    std::shared_ptr<ResponderActions> m_actions;
+    AgenticEnvironment m_environment;
+    AgenticHandlerContext m_deps;
+    std::shared_ptr<AgenticNotices> m_notices;
+};
+
+} // namespace orvane

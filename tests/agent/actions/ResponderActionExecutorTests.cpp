@@ -1,0 +1,307 @@
+#include "agent/actions/ResponderActionExecutor.h"
+#include "agent/store/AgentStoreFiles.h"
+#include "tests/agent/actions/AgenticTestSupport.h"
+#include "tests/support/Await.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane::test::ORVANE_TEST_FILE {
+namespace {
+
+using Kind = ActionAttempt::Kind;
+using State = ActionAttempt::State;
+
+class ExecutorTest : public ::testing::Test {
+protected:
+    AgenticBench bench;
+    InboxConversation conversation = sampleConversation();
+    ResponderPlaybook playbook;
+    AgenticEnvironment environment{AgentOwner{"u-2", std::nullopt}, {}, "Orvane agent"};
+    std::shared_ptr<AgenticNotices> notices = std::make_shared<AgenticNotices>();
+
+    ExecutorTest() {
+        bench.actions->members = {{"u-1", QString("Me"), std::nullopt, true},
+                                  {"u-2", QString("Owner"), std::nullopt, false}};
+        bench.actions->discovery =
+            ResponderDiscoveryState{"quote", "saved", "ct-1", true, "deal-1", true, std::nullopt};
+    }
+
+    ResponderActionExecutor executor() {
+        return ResponderActionExecutor(bench.actions, environment, bench.context(), notices);
+    }
+    ActionOutcome run(ConversationRecord& record, Kind kind, const ResponderActionPlan& plan,
+                      QString discriminator = "1") {
+        return await(
+            executor().run(keyOf(conversation, kind, discriminator), plan, conversation, record, playbook));
+    }
+    static ActionAttempt attemptOf(const ConversationRecord& record, const QString& key) {
+        return *record.agentic->attempt(key);
+    }
+    // A done capture that made a new contact and deal.
+    ActionAttempt doneCapture() {
+        ActionAttempt capture = plannedAttempt(conversation, Kind::capture);
+        capture.state = State::done;
+        capture.receipt = ActionReceipt{"inquiry",
+                                        "inq-1",
+                                        std::nullopt,
+                                        std::nullopt,
+                                        std::nullopt,
+                                        {{"captureStatus", "saved"},
+                                         {"dealCreated", "true"},
+                                         {"contactCreated", "true"},
+                                         {"dealId", "deal-1"},
+                                         {"contactId", "ct-1"}}};
+        return capture;
+    }
+    // `count` attempts of another conversation that reached their write, `age` seconds ago.
+    void writesElsewhere(qint64 count, qint64 age) {
+        ConversationRecord other = recordWith(InboxConversation(), {});
+        other.conversationId = "conv-other";
+        other.updatedAt = *bench.now;
+        for (qint64 i = 0; i < count; ++i) {
+            ActionAttempt attempt(QString("other|followUp|%1").arg(i), Kind::followUp,
+                                  ActionAttempt::Condition::always, "x", std::nullopt, State::done,
+                                  std::nullopt, 1, bench.now->addSecs(-age), std::nullopt, std::nullopt);
+            other.agentic->actions.append(attempt);
+        }
+        bench.journal->records().insert(other.conversationId, other);
+    }
+};
+
+TEST_F(ExecutorTest, CaptureIsSavedAsPendingBeforeItsWriteAndClosedWithTheReceipt) {
+    ConversationRecord record = recordWith(conversation, {plannedAttempt(conversation, Kind::capture)});
+    const QString key = keyOf(conversation, Kind::capture);
+    std::optional<ActionAttempt> savedAtWrite;
+    bench.actions->beforeWrite = [&](const QString&) {
+        savedAtWrite = bench.journal->conversationRecord(conversation.id)->agentic->attempt(key);
+    };
+    bench.actions->answers["capture_discovery_request"] = {ActionReceipt{
+        "inquiry", "inq-1", std::nullopt, std::nullopt, std::nullopt, {{"dealPath", "/deals/deal-1"}}}};
+
+    EXPECT_EQ(run(record, Kind::capture, samplePlan(*bench.now)), ActionOutcome::done());
+
+    ASSERT_TRUE(savedAtWrite);
+    EXPECT_EQ(savedAtWrite->state, State::pending);
+    EXPECT_EQ(savedAtWrite->tries, 1);
+    ASSERT_EQ(bench.actions->writes.size(), 1);
+    const JSONValue arguments = bench.actions->writes[0].arguments;
+    EXPECT_EQ(arguments.value("requestId"), JSONValue(ActionAttempt::requestIdFor(key)));
+    EXPECT_EQ(arguments.value("ownerId"), JSONValue("u-2")); // the environment's owner, not "you"
+    EXPECT_EQ(arguments.value("inquiryId"), JSONValue(conversation.requestId));
+    EXPECT_EQ(arguments.value("nextStep"), JSONValue("Reply to Jordan Sample about Estimate form"));
+
+    const ActionAttempt done = attemptOf(record, key);
+    EXPECT_EQ(done.state, State::done);
+    EXPECT_EQ(done.receipt->details.value("dealId"), "deal-1");
+    EXPECT_EQ(done.receipt->details.value("contactCreated"), "true");
+    EXPECT_EQ(bench.journal->conversationRecord(conversation.id), record);
+    ASSERT_EQ(bench.activity.size(), 1);
+    EXPECT_EQ(bench.activity[0].kind, AgentActivityEntry::Kind::leadCaptured);
+    EXPECT_EQ(bench.activity[0].links, (QList<AgentActivityLink>{{"Deal", "/deals/deal-1"},
+                                                                 {"Inquiry", "/settings/discovery?inquiry=" +
+                                                                                 conversation.requestId}}));
+    EXPECT_EQ(bench.journal->file().activity.size(), 1);
+
+    // Done stays done: nothing more is written.
+    EXPECT_EQ(run(record, Kind::capture, samplePlan(*bench.now)), ActionOutcome::done());
+    EXPECT_EQ(bench.actions->writes.size(), 1);
+}
+
+TEST_F(ExecutorTest, RetriesSendTheStoredArgumentsAndRequestIdUntilTheServiceKnowsThem) {
+    ConversationRecord record = recordWith(conversation, {plannedAttempt(conversation, Kind::capture)});
+    const QString key = keyOf(conversation, Kind::capture);
+    const QDateTime first = *bench.now;
+    bench.actions->answers["capture_discovery_request"] = {
+        MCPClientError::transport(-1001), MCPClientError::http(503, "busy"), toolError("request_id_reused")};
+
+    const ActionOutcome deferred = run(record, Kind::capture, samplePlan(first));
+    EXPECT_EQ(deferred.kind, ActionOutcome::Kind::deferred);
+    EXPECT_EQ(attemptOf(record, key).state, State::pending);
+    EXPECT_EQ(attemptOf(record, key).note, deferred.reason);
+    EXPECT_EQ(bench.journal->conversationRecord(conversation.id)->agentic->attempt(key)->state,
+              State::pending);
+
+    // What a new preparation would read has changed; the retry does not prepare again.
+    bench.actions->members = {{"u-9", std::nullopt, std::nullopt, true}};
+    bench.advance(3600);
+    EXPECT_EQ(run(record, Kind::capture, samplePlan(first)).kind, ActionOutcome::Kind::deferred);
+    bench.advance(3600);
+    EXPECT_EQ(run(record, Kind::capture, samplePlan(first)), ActionOutcome::done());
+
+    ASSERT_EQ(bench.actions->writes.size(), 3);
+    EXPECT_EQ(bench.actions->writes[1].arguments, bench.actions->writes[0].arguments);
+    EXPECT_EQ(bench.actions->writes[2].arguments, bench.actions->writes[0].arguments);
+    EXPECT_EQ(bench.actions->writes[2].arguments.value("requestId"),
+              JSONValue(ActionAttempt::requestIdFor(key)));
+    const ActionAttempt done = attemptOf(record, key);
+    EXPECT_EQ(done.state, State::done);
+    EXPECT_EQ(done.tries, 3);
+    EXPECT_EQ(done.startedAt, first);
+    EXPECT_EQ(done.note, "Already saved under this request.");
+    ASSERT_TRUE(done.receipt);
+    EXPECT_EQ(done.receipt->entityType, "inquiry");
+    EXPECT_EQ(done.receipt->id, conversation.requestId);
+    EXPECT_EQ(done.receipt->details.value("dealId"), "deal-1");
+    EXPECT_TRUE(bench.activity.isEmpty());
+}
+
+TEST_F(ExecutorTest, GivesUpOnARetryOlderThanTwentyHours) {
+    for (const qint64 age : {qint64(72000), qint64(72001)}) {
+        ActionAttempt followUp = plannedAttempt(conversation, Kind::followUp, "m-1");
+        followUp.state = State::pending;
+        followUp.tries = 1;
+        followUp.startedAt = bench.now->addSecs(-age);
+        followUp.arguments = JSONValue::makeObject({{"requestId", followUp.requestId}, {"title", "Reply"}});
+        ConversationRecord record = recordWith(conversation, {followUp});
+        bench.actions->writes.clear();
+        bench.activity.clear();
+
+        const ActionOutcome outcome = run(record, Kind::followUp, samplePlan(*bench.now), "m-1");
+        if (age == 72000) {
+            EXPECT_EQ(outcome, ActionOutcome::done());
+            EXPECT_EQ(bench.actions->writes.size(), 1);
+            continue;
+        }
+        EXPECT_EQ(outcome, ActionOutcome::failed());
+        EXPECT_TRUE(bench.actions->writes.isEmpty());
+        const ActionAttempt failed = attemptOf(record, followUp.key);
+        EXPECT_EQ(failed.note, "The follow-up was not retried after 20 hours: check it in Orvane.");
+        ASSERT_EQ(bench.activity.size(), 1);
+        EXPECT_EQ(bench.activity[0].kind, AgentActivityEntry::Kind::failed);
+        EXPECT_EQ(bench.activity[0].summary, failed.note);
+    }
+}
+
+TEST_F(ExecutorTest, AFailedWriteAheadSaveStopsTheWrite) {
+    ConversationRecord record = recordWith(conversation, {plannedAttempt(conversation, Kind::capture)});
+    bench.breakJournal();
+    const ConversationRecord before = record;
+    EXPECT_THROW(run(record, Kind::capture, samplePlan(*bench.now)), AgentStoreError);
+    EXPECT_TRUE(bench.actions->writes.isEmpty());
+    EXPECT_EQ(record, before);
+    // Neither the caller's record nor the journal in memory holds an unsaved pending attempt.
+    EXPECT_FALSE(bench.journal->conversationRecord(conversation.id));
+}
+
+TEST_F(ExecutorTest, ServiceRefusalsCloseTheAttemptByTheirCode) {
+    struct Case {
+        const char* name;
+        Kind kind;
+        MCPClientError error;
+        ActionOutcome outcome;
+        QString note;
+        bool failedEntry;
+    };
+    const QString longMessage = QString(400, 'x');
+    const std::vector<Case> cases = {
+        {"already answered capture", Kind::capture, toolError("DISCOVERY_ALREADY_RESPONDED"),
+         ActionOutcome::skipped(), "Not captured: the inquiry was already answered. Capture it in Orvane.",
+         true},
+        {"already answered, not a capture", Kind::followUp,
+         toolError("DISCOVERY_ALREADY_RESPONDED", "answered"), ActionOutcome::failed(),
+         "The follow-up failed: answered", true},
+        {"revision conflict", Kind::quoteLink, toolError("revision_conflict"), ActionOutcome::skipped(),
+         "Someone changed the quote draft first; it was left as they made it.", false},
+        {"invoice revision conflict", Kind::quoteLink, toolError("invoice_revision_conflict"),
+         ActionOutcome::skipped(), "Someone changed the quote draft first; it was left as they made it.",
+         false},
+        {"reused follow-up", Kind::followUp, toolError("request_id_reused"), ActionOutcome::done(),
+         "Already saved under this request.", false},
+        {"other capture refusal", Kind::capture, MCPClientError::forbidden(longMessage),
+         ActionOutcome::failed(), "Not captured: " + longMessage.left(300) + " Capture it in Orvane.", true},
+    };
+    for (const Case& c : cases) {
+        ActionAttempt attempt = plannedAttempt(conversation, c.kind, c.kind == Kind::followUp ? "m-1" : "1");
+        attempt.state = State::pending;
+        attempt.tries = 1;
+        attempt.startedAt = *bench.now;
+        attempt.arguments = JSONValue::makeObject({{"requestId", attempt.requestId}});
+        ConversationRecord record = recordWith(conversation, {attempt});
+        bench.activity.clear();
+        bench.actions->answers.clear();
+        for (const QString tool : {"capture_discovery_request", "create_issue", "attach_discovery_quote"})
+            bench.actions->answers[tool] = {c.error};
+
+        EXPECT_EQ(run(record, c.kind, samplePlan(*bench.now), c.kind == Kind::followUp ? "m-1" : "1"),
+                  c.outcome)
+            << c.name;
+        const ActionAttempt closed = attemptOf(record, attempt.key);
+        EXPECT_EQ(closed.note, c.note) << c.name;
+        EXPECT_TRUE(closed.finishedAt) << c.name;
+        EXPECT_FALSE(closed.receipt) << c.name;
+        EXPECT_EQ(bench.activity.size(), c.failedEntry ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(ExecutorTest, SignInFailuresAndForeignErrorsReachTheCallerWithTheAttemptPending) {
+    ActionAttempt capture = plannedAttempt(conversation, Kind::capture);
+    ConversationRecord record = recordWith(conversation, {capture});
+    bench.actions->answers["capture_discovery_request"] = {MCPClientError::reconsentRequired()};
+    EXPECT_THROW(run(record, Kind::capture, samplePlan(*bench.now)), MCPClientError);
+    EXPECT_EQ(attemptOf(record, capture.key).state, State::pending);
+    EXPECT_FALSE(attemptOf(record, capture.key).note);
+
+    // A read that fails to sign in stops the preparation the same way; the attempt stays planned.
+    ConversationRecord fresh =
+        recordWith(conversation, {plannedAttempt(conversation, Kind::followUp, "m-1")});
+    bench.actions->readErrors.insert("listTeams", MCPClientError::unauthorized());
+    EXPECT_THROW(run(fresh, Kind::followUp, samplePlan(*bench.now), "m-1"), MCPClientError);
+    EXPECT_EQ(attemptOf(fresh, keyOf(conversation, Kind::followUp, "m-1")).state, State::planned);
+}
+
+TEST_F(ExecutorTest, HourlyLimitPausesCostlyWritesAndAnnouncesOncePerHour) {
+    playbook.autonomy.maxWritesPerHour = 30;
+    const auto quoteRecord = [&] {
+        return recordWith(conversation, {doneCapture(), plannedAttempt(conversation, Kind::quoteDraft)});
+    };
+    for (const qint64 counted : {qint64(28), qint64(30)}) {
+        writesElsewhere(counted, 60);
+        ConversationRecord record = quoteRecord();
+        EXPECT_EQ(run(record, Kind::quoteDraft, samplePlan(*bench.now)), ActionOutcome::skipped()) << counted;
+        EXPECT_EQ(attemptOf(record, keyOf(conversation, Kind::quoteDraft)).note,
+                  QString("Paused: %1 writes in the last hour (the limit is 30).").arg(counted));
+    }
+    EXPECT_TRUE(bench.actions->writes.isEmpty());
+    EXPECT_EQ(bench.attention, QList<AgentAttention>{AgentAttention::actionsPaused(
+                                   "28 writes in the last hour (the limit is 30).")});
+    ASSERT_EQ(bench.activity.size(), 1);
+    EXPECT_EQ(bench.activity[0].summary,
+              "Autonomous actions paused: 28 writes in the last hour (the limit is 30). "
+              "Leads are still captured and replies continue.");
+
+    // A follow-up costs one and fits under 28; the quote draft fits under 27.
+    writesElsewhere(28, 60);
+    ConversationRecord followUp =
+        recordWith(conversation, {plannedAttempt(conversation, Kind::followUp, "m-1")});
+    EXPECT_EQ(run(followUp, Kind::followUp, samplePlan(*bench.now), "m-1"), ActionOutcome::done());
+    writesElsewhere(27, 60);
+    ConversationRecord quote = quoteRecord();
+    EXPECT_EQ(run(quote, Kind::quoteDraft, samplePlan(*bench.now)), ActionOutcome::done());
+    EXPECT_EQ(bench.actions->writtenTools(), (QList<QString>{"create_issue", "create_invoice_draft"}));
+
+    // Writes older than an hour count only for the day.
+    playbook.autonomy.maxWritesPerDay = 40;
+    writesElsewhere(40, 7200);
+    ConversationRecord daily =
+        recordWith(conversation, {plannedAttempt(conversation, Kind::followUp, "m-1")});
+    EXPECT_EQ(run(daily, Kind::followUp, samplePlan(*bench.now), "m-1"), ActionOutcome::skipped());
+    EXPECT_EQ(attemptOf(daily, keyOf(conversation, Kind::followUp, "m-1")).note,
+              "Paused: 40 writes today (the limit is 40).");
+}
+
+TEST_F(ExecutorTest, MissingScopesSkipEvenARetry) {
+    environment.grantedScopes = {"contacts:write"};
+    ActionAttempt capture = plannedAttempt(conversation, Kind::capture);
+    capture.state = State::pending;
+    capture.startedAt = *bench.now;
+    ConversationRecord record = recordWith(conversation, {capture});
+    EXPECT_EQ(run(record, Kind::capture, samplePlan(*bench.now)), ActionOutcome::skipped());
+    EXPECT_EQ(
+        attemptOf(record, capture.key).note,
+        "Not captured: this computer's access to Orvane no longer includes notes:write; connect it again to "
+        "allow it. Capture it in Orvane.");
+    EXPECT_TRUE(bench.actions->writes.isEmpty());
+}
+
+} // namespace
+} // namespace orvane::test::ORVANE_TEST_FILE
