@@ -559,4 +559,71 @@ TEST_F(ResponderTest, LapsedSubscriptionsAreMarkedOncePerFiveMinutes) {
     EXPECT_EQ(responder->lapsedProfiles(), QSet<QString>{u"form-1"_s});
 }
 
+TEST_F(ResponderTest, WatchListChangesAndWorkspaceRepointing) {
+    // A refusal other than "no poll delivery" puts the watch list back.
+    f.transport->onSubscribe = [](const MCPSubscribeRequest&) -> MCPSubscription {
+        throw MCPClientError::forbidden(u"No."_s);
+    };
+    EXPECT_THROW(await(responder->watchProfile(MonitoredProfile{u"form-2"_s, u"Tiles"_s, testNow()})),
+                 MCPClientError);
+    EXPECT_EQ(f.configuration->current().monitoredProfiles.size(), 1);
+
+    f.transport->onSubscribe = [](const MCPSubscribeRequest&) -> MCPSubscription {
+        throw MCPClientError::invalidParams(u"Invalid inbox event parameters."_s);
+    };
+    EXPECT_EQ(await(responder->watchProfile(MonitoredProfile{u"form-2"_s, u"Tiles"_s, testNow()})),
+              std::nullopt);
+    EXPECT_TRUE(responder->sweepOnly());
+    EXPECT_TRUE(responder->sweepRequested());
+    EXPECT_EQ(f.eventsOf(Kind::sweepOnly), QList{AgentResponderEvent::sweepOnlyChanged(true)});
+    const auto calls = f.transport->subscribes.size();
+    await(responder->watchProfile(MonitoredProfile{u"form-3"_s, u"Carpet"_s, testNow()}));
+    EXPECT_EQ(f.transport->subscribes.size(), calls);
+    EXPECT_EQ(f.configuration->current().monitoredProfiles.size(), 3);
+
+    await(responder->unwatchProfile(u"form-3"_s));
+    EXPECT_TRUE(f.transport->unsubscribes.isEmpty());
+    EXPECT_EQ(f.configuration->current().monitoredProfiles.size(), 2);
+
+    // With nothing watched, another workspace re-points the folder and empties the journal.
+    f.configuration->setMonitoredProfiles({});
+    f.configuration->adoptWorkspace(u"ws-a"_s, u"A"_s);
+    AgentActivityEntry entry;
+    entry.at = testNow();
+    f.journal->appendActivity(entry);
+    EXPECT_EQ(await(responder->adoptWorkspace(u"ws-b"_s, std::nullopt)),
+              AgentConfigurationStore::WorkspaceAdoption::repointed);
+    EXPECT_TRUE(f.journal->file().activity.isEmpty());
+    EXPECT_EQ(f.eventsOf(Kind::workspaceRepointed),
+              QList{AgentResponderEvent::workspaceRepointedTo({u"ws-b"_s, {}})});
+}
+
+TEST_F(ResponderTest, SweepOnlyPassesSweepOnTheirIntervalAndNeverPoll) {
+    responder->enterSweepOnly(false);
+    responder->start(); // a start leaves sweep-only mode and subscribes again
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.transport->polls.isEmpty(); }, 5000));
+    responder->stop();
+    QTest::qWait(5);
+
+    ResponderFixture g;
+    g.configuration->setMonitoredProfiles({MonitoredProfile{u"form-1"_s, u"Floors"_s, testNow()}});
+    g.transport->onHandshake = [] { return fullHandshake(); };
+    g.transport->onSubscribe = [](const MCPSubscribeRequest&) -> MCPSubscription {
+        throw MCPClientError::methodNotFound(u"events/subscribe"_s);
+    };
+    int listings = 0;
+    g.transport->onList = [&](const ListInquiryConversationsArguments&) {
+        ++listings;
+        g.clock->current = g.clock->current.addSecs(10); // each sweep takes 10 s
+        return InboxConversationPage{};
+    };
+    auto r = std::make_shared<AgentResponder>(g.deps());
+    r->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listings >= 4; }, 5000));
+    r->stop();
+    EXPECT_TRUE(g.transport->polls.isEmpty());
+    EXPECT_EQ(g.clock->sleeps.value(0), 50); // 60 s less the 10 s since the sweep began
+    QTest::qWait(5);
+}
+
 } // namespace orvane::test::ORVANE_TEST_FILE
