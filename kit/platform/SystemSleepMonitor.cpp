@@ -45,6 +45,9 @@ void LogindSleepMonitor::start() {
 }
 
 void LogindSleepMonitor::releaseDelay() {
+    if (!m_releaseDue)
+        return;
+    m_releaseDue = false;
     m_wanted = false;
     // The descriptor is the inhibitor: closing it tells logind to go ahead.
     m_delay = QDBusUnixFileDescriptor();
@@ -52,19 +55,24 @@ void LogindSleepMonitor::releaseDelay() {
 
 void LogindSleepMonitor::onPrepareForSleep(bool starting) {
     if (starting) {
+        m_releaseDue = true;
         Q_EMIT announced(Announcement::willSleep);
         return;
     }
+    // The delay still held for a preparation that outlasted logind's wait stays for the next sleep.
+    m_releaseDue = false;
     takeDelay();
     Q_EMIT announced(Announcement::didWake);
 }
 
 void LogindSleepMonitor::onPrepareForShutdown(bool starting) {
     if (starting) {
+        m_releaseDue = true;
         Q_EMIT announced(Announcement::willPowerOff);
         return;
     }
     // The power-off was called off: be ready for the next one.
+    m_releaseDue = false;
     takeDelay();
 }
 

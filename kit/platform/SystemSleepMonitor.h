@@ -22,7 +22,8 @@ public:
     // Begins listening and takes the delay; later calls do nothing.
     virtual void start() = 0;
     // Lets an announced sleep or power-off go ahead. The delay is taken again by itself once the
-    // computer is awake, or the power-off was called off.
+    // computer is awake, or the power-off was called off; a release that comes only after that
+    // (a preparation that outlasted the system's wait) does nothing.
     virtual void releaseDelay() = 0;
 
 Q_SIGNALS:
@@ -57,6 +58,8 @@ private:
     QDBusConnection m_bus;
     QDBusUnixFileDescriptor m_delay;
     bool m_started = false;
+    // An announcement waits for its release.
+    bool m_releaseDue = false;
     // A delay is wanted from the time it is asked for until it is released; one that logind
     // hands back after its release is dropped at once.
     bool m_wanted = false;

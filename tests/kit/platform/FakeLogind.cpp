@@ -21,16 +21,33 @@ FakeLogind::FakeLogind(QDBusConnection bus)
 FakeLogind::~FakeLogind() {
     m_bus.unregisterObject(logindPath);
     m_bus.unregisterService("org.freedesktop.login1");
-    for (const Inhibitor& inhibitor : m_inhibitors)
-        ::close(inhibitor.watchFd);
+    for (const Inhibitor& inhibitor : m_inhibitors) {
+        if (inhibitor.watchFd >= 0)
+            ::close(inhibitor.watchFd);
+    }
 }
 
 QDBusUnixFileDescriptor FakeLogind::Inhibit(const QString& what, const QString& who, const QString& why,
                                             const QString& mode) {
+    m_inhibitors.append(Inhibitor{what, who, why, mode, -1});
+    if (holdAnswers) {
+        setDelayedReply(true);
+        m_unanswered.append({message(), m_inhibitors.size() - 1});
+        return {};
+    }
+    return handOut(m_inhibitors.size() - 1);
+}
+
+void FakeLogind::answerInhibits() {
+    for (const auto& [call, index] : std::exchange(m_unanswered, {}))
+        m_bus.send(call.createReply(QVariant::fromValue(handOut(index))));
+}
+
+QDBusUnixFileDescriptor FakeLogind::handOut(qsizetype index) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return {};
-    m_inhibitors.append(Inhibitor{what, who, why, mode, fds[0]});
+    m_inhibitors[index].watchFd = fds[0];
     // The descriptor object keeps a copy of its own; the holder's end is then the only one left.
     QDBusUnixFileDescriptor handed(fds[1]);
     ::close(fds[1]);
@@ -38,6 +55,8 @@ QDBusUnixFileDescriptor FakeLogind::Inhibit(const QString& what, const QString& 
 }
 
 bool FakeLogind::isHeld(int index) const {
+    if (m_inhibitors.at(index).watchFd == -1)
+        return false; // not answered yet
     pollfd entry{m_inhibitors.at(index).watchFd, POLLIN, 0};
     // The read end hangs up once every copy of the write end is closed.
     return ::poll(&entry, 1, 0) == 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
 #include <QList>
 #include <QObject>
@@ -11,7 +13,7 @@ namespace orvane::test {
 // Stands in for logind's manager on a private bus: hands out inhibitors as the read end's
 // partner of a pipe, so the test sees when the holder closes its descriptor, and sends the
 // announcements the test asks for.
-class FakeLogind : public QObject {
+class FakeLogind : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
 public:
@@ -20,7 +22,7 @@ public:
         QString who;
         QString why;
         QString mode;
-        int watchFd = -1; // the pipe's read end, kept here
+        int watchFd = -1; // the pipe's read end, kept here; none until answered
     };
 
     // Registers the manager and takes the name "org.freedesktop.login1" on `bus`.
@@ -33,6 +35,10 @@ public:
     bool isHeld(int index) const;
     int heldCount() const;
 
+    // While set, Inhibit's answers wait for `answerInhibits`.
+    bool holdAnswers = false;
+    void answerInhibits();
+
     void prepareForSleep(bool starting);
     void prepareForShutdown(bool starting);
 
@@ -44,7 +50,10 @@ private:
     void announce(const QString& member, bool starting);
 
     QDBusConnection m_bus;
+    QDBusUnixFileDescriptor handOut(qsizetype index);
+
     QList<Inhibitor> m_inhibitors;
+    QList<std::pair<QDBusMessage, qsizetype>> m_unanswered;
     bool m_registered = false;
 };
 

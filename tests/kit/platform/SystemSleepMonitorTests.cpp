@@ -64,25 +64,51 @@ TEST(LogindSleepMonitor, HoldsTheDelayUntilReleasedAndTakesItAgain) {
               (QList{Announcement::willSleep, Announcement::didWake, Announcement::willPowerOff}));
 }
 
-// A delay that logind hands back after it was released would hold up the next sleep: dropped.
+// A delay that logind hands back after its release would hold up the next sleep: dropped.
 TEST(LogindSleepMonitor, ADelayArrivingAfterItsReleaseIsDropped) {
     test::PrivateBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << bus.error().toStdString();
     test::FakeLogind logind(bus.connect());
+    logind.holdAnswers = true;
     LogindSleepMonitor monitor("pausing first", bus.connect());
+    QSignalSpy spy(&monitor, &SystemSleepMonitor::announced);
     monitor.start();
-    monitor.releaseDelay(); // before the answer is in
     ASSERT_TRUE(QTest::qWaitFor([&] { return logind.inhibitors().size() == 1; }, 5000));
-    QTest::qWait(100);
+    logind.prepareForSleep(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spy.size() == 1; }, 5000));
+    monitor.releaseDelay(); // before logind's answer is in
+    logind.answerInhibits();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !logind.isHeld(0); }, 5000));
     EXPECT_FALSE(monitor.holdsDelay());
-    EXPECT_EQ(logind.heldCount(), 0);
+}
+
+// A preparation that outlasted logind's wait releases nothing once the computer is awake again
+// (or the power-off was called off): the delay stays for the next announcement.
+TEST(LogindSleepMonitor, AReleaseAfterWakeKeepsTheDelay) {
+    for (const bool sleep : {true, false}) {
+        SCOPED_TRACE(sleep ? "sleep" : "power-off");
+        test::PrivateBus bus;
+        ASSERT_FALSE(bus.address().isEmpty()) << bus.error().toStdString();
+        test::FakeLogind logind(bus.connect());
+        LogindSleepMonitor monitor("pausing first", bus.connect());
+        QSignalSpy spy(&monitor, &SystemSleepMonitor::announced);
+        monitor.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.holdsDelay(); }, 5000));
+        sleep ? logind.prepareForSleep(true) : logind.prepareForShutdown(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return spy.size() == 1; }, 5000));
+        sleep ? logind.prepareForSleep(false) : logind.prepareForShutdown(false);
+        QTest::qWait(100);
+        monitor.releaseDelay(); // the late end of the preparation
+        EXPECT_TRUE(monitor.holdsDelay());
+        EXPECT_EQ(logind.inhibitors().size(), 1);
+        EXPECT_TRUE(logind.isHeld(0));
+    }
 }
 
 TEST(LogindSleepMonitor, WithoutABusNothingHappens) {
     LogindSleepMonitor monitor("pausing first", QDBusConnection("orvane-no-such-bus"));
     QSignalSpy spy(&monitor, &SystemSleepMonitor::announced);
     monitor.start();
-    monitor.releaseDelay();
     QTest::qWait(50);
     EXPECT_FALSE(monitor.holdsDelay());
     EXPECT_TRUE(spy.isEmpty());
