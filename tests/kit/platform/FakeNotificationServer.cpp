@@ -28,10 +28,10 @@ uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, con
 }
 
 QString FakeNotificationServer::GetServerInformation(QString& vendor, QString& version,
-                                                     QString& specVersion) {
+                                                     QString& protocolVersion) {
     vendor = "orvane tests";
     version = "1";
-    specVersion = "1.2";
+    protocolVersion = "1.2";
     return "stand-in";
 }
 

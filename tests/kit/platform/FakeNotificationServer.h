@@ -38,7 +38,7 @@ public Q_SLOTS:
     Q_SCRIPTABLE uint Notify(const QString& appName, uint replacesId, const QString& appIcon,
                              const QString& summary, const QString& body, const QStringList& actions,
                              const QVariantMap& hints, int expireTimeout);
-    Q_SCRIPTABLE QString GetServerInformation(QString& vendor, QString& version, QString& specVersion);
+    Q_SCRIPTABLE QString GetServerInformation(QString& vendor, QString& version, QString& protocolVersion);
     Q_SCRIPTABLE QStringList GetCapabilities();
     Q_SCRIPTABLE void CloseNotification(uint id);
 
