@@ -38,17 +38,6 @@ namespace orvane {
 
 namespace {
 
-OrvaneTone statusTone(const CycleStatus& status) {
-    switch (status.kind()) {
-    case CycleStatus::completed:
-        return OrvaneTone::ok;
-    case CycleStatus::active:
-        return OrvaneTone::warn;
-    default:
-        return OrvaneTone::faint;
-    }
-}
-
 // Closes a cycle, keeping its incomplete issues where they are; a failure is a toast.
 QCoro::Task<void> closeShown(QPointer<AppModel> app, QPointer<CycleStore> store, QString id) {
     std::exception_ptr failure;
@@ -278,7 +267,7 @@ void CycleDetailView::rebuild() {
     side->setSpacing(20);
     auto* statusRow = new QHBoxLayout;
     statusRow->setSpacing(8);
-    statusRow->addWidget(new PillView(shown->status.title(), statusTone(shown->status), m_side));
+    statusRow->addWidget(new PillView(shown->status.title(), cycleStatusTone(shown->status), m_side));
     const QLocale locale;
     statusRow->addWidget(new TokenLabel(
         locale.toString(shown->startsAt.toLocalTime().date(), u"MMM d"_s) + u" – "_s +

@@ -65,17 +65,6 @@ QCoro::Task<void> loadRowIssues(QPointer<CyclesListView> page, QPointer<CycleSto
         loading->remove(cycleId);
 }
 
-OrvaneTone statusTone(const CycleStatus& status) {
-    switch (status.kind()) {
-    case CycleStatus::completed:
-        return OrvaneTone::ok;
-    case CycleStatus::active:
-        return OrvaneTone::warn;
-    default:
-        return OrvaneTone::faint;
-    }
-}
-
 } // namespace
 
 QString CyclesListView::dateLine(const Cycle& cycle, const QLocale& locale) {
@@ -159,7 +148,7 @@ public:
         const QFontMetrics pillMetrics(OrvaneFont::caption(QFont::Medium));
         const int pillWidth = pillMetrics.horizontalAdvance(status) + 16;
         const QRectF pill(right - pillWidth, main.center().y() - 9, pillWidth, 18);
-        const QColor tone = toneColor(statusTone(row.cycle.status));
+        const QColor tone = toneColor(cycleStatusTone(row.cycle.status));
         QColor fill = tone;
         fill.setAlphaF(0.14f);
         painter->setPen(Qt::NoPen);

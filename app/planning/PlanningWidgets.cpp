@@ -87,4 +87,15 @@ OrvaneHealth orvaneHealth(const Health& health) {
     return orvaneHealthFromWire(health.wireValue());
 }
 
+OrvaneTone cycleStatusTone(const CycleStatus& status) {
+    switch (status.kind()) {
+    case CycleStatus::completed:
+        return OrvaneTone::ok;
+    case CycleStatus::active:
+        return OrvaneTone::warn;
+    default:
+        return OrvaneTone::faint;
+    }
+}
+
 } // namespace orvane

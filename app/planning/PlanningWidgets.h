@@ -28,6 +28,9 @@ using PlanningConfirm =
     std::function<bool(QWidget* parent, const QString& title, const QString& message, const QString& action)>;
 PlanningConfirm& planningConfirm();
 
+// The tone of a cycle's status: completed ok, active warn, the others faint.
+OrvaneTone cycleStatusTone(const CycleStatus& status);
+
 // Runs one store write; a failure becomes the application's error toast.
 template <class Start>
 QCoro::Task<void> runReported(QPointer<AppModel> app, Start start) {

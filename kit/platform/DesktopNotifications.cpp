@@ -1,6 +1,7 @@
 #include "kit/platform/DesktopNotifications.h"
 
 #include <QCoreApplication>
+#include <qcoro/qcorosignal.h>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -21,23 +22,27 @@ const QString interface = QStringLiteral("org.freedesktop.Notifications");
 } // namespace
 
 FreedesktopNotifications::FreedesktopNotifications(QObject* parent)
-    : DesktopNotifications(parent) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    : FreedesktopNotifications(QDBusConnection::sessionBus(), parent) {}
+
+FreedesktopNotifications::FreedesktopNotifications(QDBusConnection bus, QObject* parent)
+    : DesktopNotifications(parent)
+    , m_bus(std::move(bus)) {
+    if (!m_bus.isConnected())
         return;
     // Naming the service makes the bus deliver only signals sent by its current owner.
-    bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
-                SLOT(onActionInvoked(uint, QString)));
-    bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
-                SLOT(onNotificationClosed(uint, uint)));
+    m_bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
+                  SLOT(onActionInvoked(uint, QString)));
+    m_bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
+                  SLOT(onNotificationClosed(uint, uint)));
 }
 
 FreedesktopNotifications::~FreedesktopNotifications() = default;
 
-void FreedesktopNotifications::post(const DesktopNotification& notification) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
+void FreedesktopNotifications::post(const DesktopNotification& notification, OnFailure onFailure) {
+    if (!m_bus.isConnected()) {
         qCInfo(notificationsLog) << "no session bus; notification not shown";
+        if (onFailure)
+            onFailure(QStringLiteral("There is no session bus."));
         return;
     }
     QStringList actions{defaultAction, QString()};
@@ -49,17 +54,31 @@ void FreedesktopNotifications::post(const DesktopNotification& notification) {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
     call << QCoreApplication::applicationName() << uint(0) << QString() << notification.title
          << notification.body << actions << hints << int(-1);
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     const Posted posted{notification.category, notification.payload};
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, posted](QDBusPendingCallWatcher* w) {
-        const QDBusPendingReply<uint> reply = *w;
-        w->deleteLater();
-        if (reply.isError()) {
-            qCWarning(notificationsLog) << "notification refused:" << reply.error().message();
-            return;
-        }
-        m_posted.insert(reply.value(), posted);
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, posted, onFailure = std::move(onFailure)](QDBusPendingCallWatcher* w) {
+                const QDBusPendingReply<uint> reply = *w;
+                w->deleteLater();
+                if (reply.isError()) {
+                    qCWarning(notificationsLog) << "notification refused:" << reply.error().message();
+                    if (onFailure)
+                        onFailure(reply.error().message());
+                    return;
+                }
+                m_posted.insert(reply.value(), posted);
+            });
+}
+
+QCoro::Task<bool> FreedesktopNotifications::serviceAvailable() {
+    if (!m_bus.isConnected())
+        co_return false;
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("GetServerInformation"));
+    QDBusPendingCallWatcher watcher(m_bus.asyncCall(call));
+    if (!watcher.isFinished())
+        co_await qCoro(&watcher, &QDBusPendingCallWatcher::finished);
+    co_return !watcher.isError();
 }
 
 void FreedesktopNotifications::onActionInvoked(uint id, const QString& actionKey) {

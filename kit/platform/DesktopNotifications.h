@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace orvane {
 
@@ -45,10 +48,15 @@ public:
     // The action identifier of a click on the notification's body.
     static inline const QString defaultAction = QStringLiteral("default");
 
+    // Told, on the main thread, the reason a notification was not shown.
+    using OnFailure = std::function<void(const QString& reason)>;
+
     using QObject::QObject;
     ~DesktopNotifications() override = default;
 
-    virtual void post(const DesktopNotification& notification) = 0;
+    virtual void post(const DesktopNotification& notification, OnFailure onFailure = {}) = 0;
+    // Whether a notification service answers, so that posts can be shown.
+    virtual QCoro::Task<bool> serviceAvailable() = 0;
 
 Q_SIGNALS:
     void activated(const NotificationActivation& activation);
@@ -60,10 +68,14 @@ Q_SIGNALS:
 class FreedesktopNotifications : public DesktopNotifications {
     Q_OBJECT
 public:
+    // Tests give a private bus in place of the session bus.
     explicit FreedesktopNotifications(QObject* parent = nullptr);
+    explicit FreedesktopNotifications(QDBusConnection bus, QObject* parent = nullptr);
     ~FreedesktopNotifications() override;
 
-    void post(const DesktopNotification& notification) override;
+    void post(const DesktopNotification& notification, OnFailure onFailure = {}) override;
+    // The service answers its GetServerInformation; one that the bus starts on demand counts.
+    QCoro::Task<bool> serviceAvailable() override;
 
 private Q_SLOTS:
     void onActionInvoked(uint id, const QString& actionKey);
@@ -74,6 +86,7 @@ private:
         std::optional<QString> category;
         QVariantMap payload;
     };
+    QDBusConnection m_bus;
     QHash<uint, Posted> m_posted;
 };
 

@@ -32,7 +32,8 @@ using Tap = LocalAgentNotificationTap;
 class FakeDesktopNotifications : public DesktopNotifications {
 public:
     QList<DesktopNotification> posted;
-    void post(const DesktopNotification& notification) override { posted.append(notification); }
+    void post(const DesktopNotification& notification, OnFailure) override { posted.append(notification); }
+    QCoro::Task<bool> serviceAvailable() override { co_return true; }
     void click(const QString& action, std::optional<QString> category, QVariantMap payload) {
         Q_EMIT activated(NotificationActivation{action, std::move(category), std::move(payload)});
     }

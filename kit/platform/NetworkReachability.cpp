@@ -1,0 +1,46 @@
+#include "kit/platform/NetworkReachability.h"
+
+#include <QLoggingCategory>
+
+namespace orvane {
+
+namespace {
+
+Q_LOGGING_CATEGORY(reachabilityLog, "orvane.app.network")
+
+} // namespace
+
+QtNetworkReachability::QtNetworkReachability(QObject* parent)
+    : QtNetworkReachability(&QtNetworkReachability::loadSystemBackend, parent) {}
+
+QtNetworkReachability::QtNetworkReachability(Load load, QObject* parent)
+    : NetworkReachability(parent)
+    , m_load(std::move(load)) {}
+
+QNetworkInformation* QtNetworkReachability::loadSystemBackend() {
+    if (!QNetworkInformation::instance() &&
+        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return nullptr;
+    return QNetworkInformation::instance();
+}
+
+void QtNetworkReachability::start() {
+    if (m_started)
+        return;
+    m_started = true;
+    QNetworkInformation* information = m_load ? m_load() : nullptr;
+    if (!information) {
+        qCInfo(reachabilityLog) << "no network information backend; reachability goes unreported";
+        return;
+    }
+    connect(information, &QNetworkInformation::reachabilityChanged, this,
+            [this](QNetworkInformation::Reachability reachability) {
+                Q_EMIT reported(isReachable(reachability));
+            });
+    // The state at the start is a report of its own, unless the backend has not measured yet.
+    const QNetworkInformation::Reachability now = information->reachability();
+    if (now != QNetworkInformation::Reachability::Unknown)
+        Q_EMIT reported(isReachable(now));
+}
+
+} // namespace orvane
