@@ -1,0 +1,135 @@
+#pragma once
+
+#include "api/core/JSONValue.h"
+
+#include <optional>
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <utility>
+
+class QRegularExpression;
+
+namespace orvane {
+
+// The chat's memory of the records its MCP tool results named: a short handle (issue3,
+// member1) for every record identifier, and what each record is called, its issue key, its
+// kind, and the revision or memory version last read. The chat model sees handles instead of
+// UUIDs; a reference it passes back resolves only when a result of this chat showed it.
+//
+// Confined to the main thread. No operation waits, so each one, a whole rewrite included, runs
+// to its end before any other caller can touch the table.
+class MCPHandleTable {
+public:
+    MCPHandleTable() = default;
+    MCPHandleTable(const MCPHandleTable&) = delete;
+    MCPHandleTable& operator=(const MCPHandleTable&) = delete;
+
+    // The identifier's handle, minted with the kind's prefix when new; a label that is not
+    // blank replaces the recorded one either way.
+    QString handle(const QString& id, const QString& kind, const std::optional<QString>& label = {});
+    std::optional<QString> existingHandle(const QString& id) const;
+    std::optional<QString> idForHandle(const QString& handle) const;
+    std::optional<QString> label(const QString& id) const;
+    std::optional<QString> identifier(const QString& id) const;
+    // The issue key, else the label.
+    std::optional<QString> shortName(const QString& id) const;
+    // "Label (KEY)", "Label (issue3)", the label or the name alone, else the text as given.
+    QString displayName(const QString& text) const;
+    // Records the issue key of a record; a text that is not an issue key is ignored.
+    void recordIdentifier(const QString& issueKey, const QString& id);
+    std::optional<QString> idForIdentifier(const QString& issueKey) const;
+    // A UUID that a result showed, a handle or an issue key, as the lower-cased identifier.
+    std::optional<QString> resolve(const QString& reference) const;
+    bool hasSeen(const QString& id) const;
+
+    void setRevision(qint64 revision, const QString& id);
+    std::optional<qint64> revision(const QString& id) const;
+    void forgetRevision(const QString& id);
+    // Memory keys are used exactly as passed ("workspace", "company:<id>").
+    void setMemoryVersion(qint64 version, const QString& memoryKey);
+    std::optional<qint64> memoryVersion(const QString& memoryKey) const;
+    void forgetMemoryVersion(const QString& memoryKey);
+
+    // Every UUID inside any text of the value counts as seen.
+    void noteSeenIds(const JSONValue& value);
+    // Labels, issue keys, revisions and memory versions of the records in the value.
+    void learnRecords(const JSONValue& value);
+    void absorb(const JSONValue& value);
+    // What a Markdown result names: seen ids, kinds, labels and issue keys of its list items.
+    void absorbProse(const QString& text, const std::optional<QString>& defaultKind = {});
+
+    // The value with every text that is a UUID replaced by its handle; keys never change.
+    JSONValue rewriteJSON(const JSONValue& value, const std::optional<QString>& defaultKind = {});
+    // The text with its UUIDs replaced by handles, except inside links and after "/", "=",
+    // "#", "?" or "&".
+    QString rewriteProse(const QString& text, const std::optional<QString>& defaultKind = {});
+    // UUIDs that already have a handle replaced by it; mints nothing.
+    QString replaceKnownIds(const QString& text) const;
+    // Every text that is a known handle replaced by its identifier.
+    JSONValue idsForHandles(const JSONValue& value) const;
+
+    void reset();
+
+    static bool isUUID(const QString& text);
+    static bool isIssueKey(const QString& text);
+    // Trimmed, none when blank, at most 80 characters (79 and "…" when longer).
+    static std::optional<QString> cleanLabel(const QString& text);
+    // The letters of the kind, lower-cased; "item" when it has none.
+    static QString handlePrefix(const QString& kind);
+    static QString singular(const QString& word);
+    // The kind a member key names: its last word, singular, aliases folded (createdBy: member).
+    static QString kindFromKey(const QString& key);
+    // The kind of a UUID text standing under `key` (none for the top and top-level elements).
+    static QString kindForValue(const std::optional<QString>& key, const JSONValue& parent,
+                                const std::optional<QString>& defaultKind,
+                                const std::optional<QString>& hint);
+    // The kind of a record object standing under `key`.
+    static QString kindForRecord(const JSONValue& record, const std::optional<QString>& key,
+                                 const std::optional<QString>& defaultKind,
+                                 const std::optional<QString>& hint);
+    static std::optional<QString> memoryKey(const std::optional<QString>& companyId, bool workspace);
+    // Whether the UUID at [start, end) overlaps no link range and follows none of "/=#?&".
+    static bool isStandaloneId(std::pair<qsizetype, qsizetype> range,
+                               const QList<std::pair<qsizetype, qsizetype>>& outside, const QString& text);
+
+    static const QStringList& containerKeys();
+    static const QHash<QString, QString>& kindAliases();
+
+    // The process-wide compiled patterns.
+    static const QRegularExpression& uuidPattern();
+    static const QRegularExpression& freeUUIDPattern();
+    static const QRegularExpression& jsonPairPattern();
+    static const QRegularExpression& linkPattern();
+    static const QRegularExpression& kindListItemPattern();
+    static const QRegularExpression& keyListItemPattern();
+    static const QRegularExpression& issueKeyPattern();
+
+private:
+    void mintHandles(const QJsonValue& value, const std::optional<QString>& parentKey,
+                     const std::optional<QString>& defaultKind);
+    QJsonValue rewriteIds(const QJsonValue& value, const std::optional<QString>& parentKey,
+                          const QJsonObject& parent, const std::optional<QString>& defaultKind);
+    void learnRecordsIn(const QJsonValue& value);
+    void learnRecord(const QJsonObject& record);
+    void noteSeenIdsIn(const QJsonValue& value);
+    void noteSeenIdsInText(const QString& text);
+    std::optional<QString> hint(const QString& lowerId) const;
+    void setProseLabel(const QString& lowerId, const QString& title);
+
+    QHash<QString, QString> m_handleById;
+    QHash<QString, QString> m_idByHandle;
+    QHash<QString, qint64> m_counters;
+    QHash<QString, QString> m_labelById;
+    QHash<QString, QString> m_identifierById;
+    QHash<QString, QString> m_idByIdentifier;
+    QHash<QString, QString> m_entityHintById;
+    QHash<QString, qint64> m_revisions;
+    QHash<QString, qint64> m_memoryVersions;
+    QSet<QString> m_seen;
+};
+
+} // namespace orvane
