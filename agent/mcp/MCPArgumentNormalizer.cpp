@@ -1,7 +1,11 @@
 #include "agent/mcp/MCPArgumentNormalizer.h"
 
+#include "agent/mcp/MCPHandleTable.h"
 #include "ai/dispatch/ToolJSON.h"
 #include "ai/drafting/NaturalDate.h"
+#include "api/core/OrvaneCoding.h"
+
+#include <algorithm>
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -80,7 +84,284 @@ const QString& posixDayPattern() {
     return pattern;
 }
 
+const QRegularExpression& handleShape() {
+    static const QRegularExpression pattern(u"^[A-Za-z]+\\d+\\z"_s,
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    return pattern;
+}
+
+using Slimmer = MCPSchemaSlimmer;
+
+bool isEmptyValue(const JSONValue& value) {
+    switch (value.kind()) {
+    case JSONValue::Kind::null:
+        return true;
+    case JSONValue::Kind::string:
+        return value.stringValue()->trimmed().isEmpty();
+    case JSONValue::Kind::array:
+        return value.arrayValue()->isEmpty();
+    default:
+        return false;
+    }
+}
+
+bool isReferenceName(const QString& name, const std::optional<JSONValue>& schema) {
+    return name == u"id" || name.endsWith(u"Id") || name.endsWith(u"Ids") ||
+           (schema && Slimmer::declaresUUID(*schema));
+}
+
+QStringList codePointOrder(QStringList names) {
+    std::sort(names.begin(), names.end(), Slimmer::textLess);
+    return names;
+}
+
+// The compact JSON text a report quotes for a value that is not text.
+QString compactText(const JSONValue& value) {
+    return ToolJSON::jsonText(value);
+}
+
+// How a value reads to a person; empty for null.
+QString displayText(const JSONValue& value) {
+    return ToolJSON::scalarText(value).value_or(value.isNull() ? QString() : compactText(value));
+}
+
+std::optional<JSONValue> propertySchema(const QMap<QString, JSONValue>& properties, const QString& name) {
+    const auto found = properties.constFind(name);
+    if (found == properties.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
 } // namespace
+
+QMap<QString, JSONValue> MCPArgumentNormalizer::parseArguments(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    JSONValue value;
+    try {
+        value = OrvaneCoding::decode<JSONValue>(trimmed.toUtf8());
+    } catch (const std::exception&) {
+        throw Malformed();
+    }
+    auto object = value.objectValue();
+    if (!object)
+        throw Malformed();
+    return *object;
+}
+
+bool MCPArgumentNormalizer::looksLikeReference(const QString& text, const std::optional<JSONValue>& schema) {
+    const QString t = text.trimmed();
+    if (schema && Slimmer::matchAllowed(t, schema))
+        return false;
+    if (MCPHandleTable::isUUID(t) || MCPHandleTable::isIssueKey(t) || handleShape().match(t).hasMatch())
+        return true;
+    return schema && Slimmer::declaresUUID(*schema);
+}
+
+std::optional<QString> MCPArgumentNormalizer::resolve(const QString& reference) const {
+    return handles ? handles->resolve(reference) : std::nullopt;
+}
+
+NormalizedArguments MCPArgumentNormalizer::normalize(const QString& text, const JSONValue& schema,
+                                                     const std::optional<QSet<QString>>& offered,
+                                                     bool destructive) const {
+    const QMap<QString, JSONValue> given = parseArguments(text);
+    const QMap<QString, JSONValue> properties = schema.value(u"properties"_s)
+                                                    .value_or(JSONValue())
+                                                    .objectValue()
+                                                    .value_or(QMap<QString, JSONValue>());
+    const QStringList declaredList = properties.keys();
+    const QSet<QString> declared(declaredList.begin(), declaredList.end());
+
+    NormalizedArguments out;
+    for (const QString& name : codePointOrder(given.keys())) {
+        if (Slimmer::runtimeKeySet().contains(name))
+            continue;
+        if (!properties.isEmpty() && !properties.contains(name))
+            continue;
+        const std::optional<JSONValue> ps = propertySchema(properties, name);
+        const JSONValue value = given.value(name);
+
+        if (isEmptyValue(value)) {
+            if (offered && !offered->contains(name))
+                continue;
+            const bool emptyList = value.kind() == JSONValue::Kind::array;
+            if (ps && Slimmer::isNullable(*ps)) {
+                out.arguments.insert(name, emptyList ? value : JSONValue());
+                out.cleared.append(name);
+            } else if (emptyList && destructive) {
+                out.arguments.insert(name, value);
+                out.cleared.append(name);
+            }
+            continue;
+        }
+
+        if (isReferenceName(name, ps)) {
+            switch (value.kind()) {
+            case JSONValue::Kind::string: {
+                const QString t = value.stringValue()->trimmed();
+                if (const auto allowed = Slimmer::matchAllowed(t, ps)) {
+                    out.arguments.insert(name, *allowed);
+                } else if (const auto id = resolve(t)) {
+                    out.arguments.insert(name, *id);
+                    out.labels.insert(name, handles->displayName(*id));
+                } else {
+                    out.arguments.insert(name, t);
+                    if (looksLikeReference(t, ps))
+                        out.unknownReferences.insert(name, t);
+                }
+                break;
+            }
+            case JSONValue::Kind::array: {
+                QList<JSONValue> repaired;
+                QStringList labels;
+                const QList<JSONValue> elements = *value.arrayValue();
+                for (const JSONValue& element : elements) {
+                    const auto elementText = element.stringValue();
+                    if (!elementText) {
+                        repaired.append(element);
+                        labels.append(displayText(element));
+                        out.unknownReferences.insert(name, compactText(element));
+                        continue;
+                    }
+                    if (const auto allowed = Slimmer::matchAllowed(*elementText, ps)) {
+                        repaired.append(*allowed);
+                        labels.append(*allowed);
+                    } else if (const auto id = resolve(*elementText)) {
+                        repaired.append(*id);
+                        labels.append(handles->displayName(*id));
+                    } else {
+                        repaired.append(element);
+                        labels.append(*elementText);
+                        if (looksLikeReference(*elementText, ps))
+                            out.unknownReferences.insert(name, *elementText);
+                    }
+                }
+                out.arguments.insert(name, JSONValue(repaired));
+                out.labels.insert(name, labels.join(u", "_s));
+                break;
+            }
+            default:
+                out.arguments.insert(name, value);
+                out.unknownReferences.insert(name, compactText(value));
+                break;
+            }
+            continue;
+        }
+
+        const auto text = value.stringValue();
+        if (!text) {
+            out.arguments.insert(name, repairNested(value, ps, name, out, 0));
+            continue;
+        }
+        const QString t = text->trimmed();
+        const auto companion = Slimmer::idProperty(name, declared);
+        if (const auto id = resolve(t)) {
+            if (companion) {
+                out.arguments.insert(*companion, *id);
+                out.labels.insert(*companion, handles->displayName(*id));
+            } else {
+                out.arguments.insert(name,
+                                     handles->identifier(*id).value_or(handles->label(*id).value_or(*text)));
+            }
+            continue;
+        }
+        if (MCPHandleTable::isUUID(t) && companion) {
+            out.arguments.insert(name, t);
+            out.unknownReferences.insert(name, t);
+            continue;
+        }
+        const auto kind = Slimmer::dateKind(ps.value_or(JSONValue()), name);
+        if (!kind) {
+            out.arguments.insert(name, value);
+            continue;
+        }
+        const auto wire = *kind == Slimmer::DateKind::day ? normalizeDay(t) : normalizeMoment(t, name);
+        if (wire) {
+            out.arguments.insert(name, *wire);
+            out.labels.insert(name, spokenDate(*wire, *kind));
+        } else {
+            out.arguments.insert(name, t);
+            out.unparsedDates.insert(name, t);
+        }
+    }
+    return out;
+}
+
+JSONValue MCPArgumentNormalizer::repairNested(const JSONValue& value, const std::optional<JSONValue>& schema,
+                                              const QString& path, NormalizedArguments& out,
+                                              int depth) const {
+    if (depth > Slimmer::maxDepth)
+        return value;
+    switch (value.kind()) {
+    case JSONValue::Kind::string: {
+        const QString text = *value.stringValue();
+        if (handles) {
+            if (const auto id = handles->idForHandle(text.toLower()))
+                return handles->identifier(*id).value_or(handles->label(*id).value_or(text));
+        }
+        return value;
+    }
+    case JSONValue::Kind::array: {
+        const std::optional<JSONValue> items = schema ? schema->value(u"items"_s) : std::nullopt;
+        QList<JSONValue> repaired;
+        const QList<JSONValue> elements = *value.arrayValue();
+        for (const JSONValue& element : elements)
+            repaired.append(repairNested(element, items, path, out, depth + 1));
+        return JSONValue(repaired);
+    }
+    case JSONValue::Kind::object: {
+        const QMap<QString, JSONValue> members = *value.objectValue();
+        const QMap<QString, JSONValue> properties = schema ? schema->value(u"properties"_s)
+                                                                 .value_or(JSONValue())
+                                                                 .objectValue()
+                                                                 .value_or(QMap<QString, JSONValue>())
+                                                           : QMap<QString, JSONValue>();
+        QList<std::pair<QString, JSONValue>> repaired;
+        for (const QString& member : codePointOrder(members.keys())) {
+            const JSONValue memberValue = members.value(member);
+            const std::optional<JSONValue> ms = propertySchema(properties, member);
+            const QString memberPath = path + u'.' + member;
+            const auto text = memberValue.stringValue();
+            if (isReferenceName(member, ms)) {
+                if (text) {
+                    if (const auto id = resolve(*text)) {
+                        repaired.append({member, *id});
+                        continue;
+                    }
+                    if (MCPHandleTable::isUUID(text->trimmed()))
+                        out.unknownReferences.insert(memberPath, *text);
+                } else if (memberValue.kind() == JSONValue::Kind::number ||
+                           memberValue.kind() == JSONValue::Kind::boolean ||
+                           memberValue.kind() == JSONValue::Kind::object) {
+                    repaired.append({member, memberValue});
+                    out.unknownReferences.insert(memberPath, compactText(memberValue));
+                    continue;
+                }
+            }
+            if (text) {
+                if (const auto kind = Slimmer::dateKind(ms.value_or(JSONValue()), member)) {
+                    const QString trimmed = trimSpacesAndTabs(*text);
+                    const auto wire = *kind == Slimmer::DateKind::day ? normalizeDay(trimmed)
+                                                                      : normalizeMoment(trimmed, member);
+                    if (wire) {
+                        repaired.append({member, *wire});
+                    } else {
+                        repaired.append({member, trimmed});
+                        out.unparsedDates.insert(memberPath, trimmed);
+                    }
+                    continue;
+                }
+            }
+            repaired.append({member, repairNested(memberValue, ms, memberPath, out, depth + 1)});
+        }
+        return JSONValue::makeObject(repaired);
+    }
+    default:
+        return value;
+    }
+}
 
 std::optional<QString> MCPArgumentNormalizer::normalizeDay(const QString& text) const {
     const QString trimmed = trimSpacesAndTabs(text);
