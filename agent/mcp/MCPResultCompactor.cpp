@@ -1,0 +1,487 @@
+#include "agent/mcp/MCPResultCompactor.h"
+
+#include "agent/mcp/UnicodeOrder.h"
+#include "ai/dispatch/ToolJSON.h"
+#include "api/core/DecodingError.h"
+#include "api/core/OrvaneCoding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <QHashFunctions>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype kCardRows = 50;
+constexpr int kSearchDepth = 7;
+
+const QLatin1StringView kFence("```");
+
+bool startsLikeJSON(const QString& text) {
+    return !text.isEmpty() && (text.front() == u'{' || text.front() == u'[');
+}
+
+QJsonValue trimmed(const QJsonValue& value, qsizetype limit, const std::optional<QString>& key) {
+    if (value.isArray()) {
+        const QJsonArray items = value.toArray();
+        const qsizetype count = items.size();
+        QJsonArray out;
+        if (count <= limit) {
+            for (const QJsonValue& item : items)
+                out.append(trimmed(item, limit, std::nullopt));
+            return out;
+        }
+        const QString marker = MCPResultCompactor::listMarker(count - limit);
+        // A conversation's newest messages matter most; elsewhere the first items do.
+        if (key && *key == "messages"_L1) {
+            out.append(marker);
+            for (qsizetype i = count - limit; i < count; ++i)
+                out.append(trimmed(items.at(i), limit, std::nullopt));
+        } else {
+            for (qsizetype i = 0; i < limit; ++i)
+                out.append(trimmed(items.at(i), limit, std::nullopt));
+            out.append(marker);
+        }
+        return out;
+    }
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        QJsonObject out;
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            if (it.value().isNull() || MCPResultCompactor::droppedKeys().contains(it.key()))
+                continue;
+            const QString memberKey = it.key();
+            out.insert(memberKey, trimmed(it.value(), limit, memberKey));
+        }
+        return out;
+    }
+    return value;
+}
+
+void appendNumber(double number, QString& out) {
+    if (!std::isfinite(number)) {
+        out += "null"_L1;
+        return;
+    }
+    if (std::trunc(number) == number && number >= -9223372036854775808.0 && number < 9223372036854775808.0) {
+        out += QString::number(static_cast<qint64>(number));
+        return;
+    }
+    out += QString::number(number, 'g', QLocale::FloatingPointShortest);
+}
+
+void render(const QJsonValue& value, QString& out) {
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        out += value.toBool() ? "true"_L1 : "false"_L1;
+        return;
+    case QJsonValue::Double:
+        appendNumber(value.toDouble(), out);
+        return;
+    case QJsonValue::String:
+        MCPResultCompactor::quoteJSONString(value.toString(), out);
+        return;
+    case QJsonValue::Array: {
+        out += u'[';
+        const QJsonArray items = value.toArray();
+        bool first = true;
+        for (const QJsonValue& item : items) {
+            if (!first)
+                out += u',';
+            first = false;
+            render(item, out);
+        }
+        out += u']';
+        return;
+    }
+    case QJsonValue::Object: {
+        static const QStringList leading{u"id"_s, u"identifier"_s, u"title"_s, u"name"_s};
+        const QJsonObject object = value.toObject();
+        QStringList keys;
+        keys.reserve(object.size());
+        for (const QString& key : leading) {
+            if (object.contains(key))
+                keys.append(key);
+        }
+        const qsizetype firstOther = keys.size();
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            if (!leading.contains(it.key()))
+                keys.append(it.key());
+        }
+        std::sort(keys.begin() + firstOther, keys.end(),
+                  [](const QString& a, const QString& b) { return unicodeScalarLess(a, b); });
+        out += u'{';
+        bool first = true;
+        for (const QString& key : keys) {
+            if (!first)
+                out += u',';
+            first = false;
+            MCPResultCompactor::quoteJSONString(key, out);
+            out += u':';
+            render(object.value(key), out);
+        }
+        out += u'}';
+        return;
+    }
+    default:
+        out += "null"_L1;
+        return;
+    }
+}
+
+std::optional<QJsonArray> firstList(const QJsonValue& value, int depth) {
+    if (depth > kSearchDepth)
+        return std::nullopt;
+    if (value.isArray())
+        return value.toArray();
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    for (const QString& key : MCPResultCompactor::listKeys()) {
+        const auto found = object.constFind(key);
+        if (found == object.constEnd())
+            continue;
+        if (auto list = firstList(found.value(), depth + 1))
+            return list;
+    }
+    return std::nullopt;
+}
+
+bool signalsMore(const QJsonValue& value, int depth) {
+    if (depth > kSearchDepth || !value.isObject())
+        return false;
+    const QJsonObject object = value.toObject();
+    for (const char* flag : {"hasMore", "has_more", "more", "limited", "truncated"}) {
+        const QJsonValue member = object.value(QLatin1StringView(flag));
+        if (member.isBool() && member.toBool())
+            return true;
+    }
+    for (const char* paging : {"nextCursor", "next_cursor", "nextPage", "next_page"}) {
+        const auto found = object.constFind(QLatin1StringView(paging));
+        if (found == object.constEnd())
+            continue;
+        const QJsonValue member = found.value();
+        const bool empty = member.isNull() || (member.isString() && member.toString().isEmpty()) ||
+                           (member.isBool() && !member.toBool());
+        if (!empty)
+            return true;
+    }
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (signalsMore(it.value(), depth + 1))
+            return true;
+    }
+    return false;
+}
+
+std::optional<QString> stringMember(const QJsonObject& object, QLatin1StringView key) {
+    const QJsonValue value = object.value(key);
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString();
+}
+
+std::optional<ToolPresentation::Row> presentationRow(qsizetype index, const QJsonValue& item,
+                                                     const QString& pathSegment) {
+    const QJsonObject itemObject = item.toObject();
+    const QJsonValue recordValue = itemObject.contains("issue"_L1) ? itemObject.value("issue"_L1) : item;
+    if (!recordValue.isObject())
+        return std::nullopt;
+    const QJsonObject record = recordValue.toObject();
+    std::optional<QString> source = stringMember(record, "title"_L1);
+    if (!source)
+        source = stringMember(record, "name"_L1);
+    if (!source)
+        return std::nullopt;
+    ToolPresentation::Row row;
+    QString title = *source;
+    if (const auto identifier = stringMember(record, "identifier"_L1))
+        title = *identifier + u" \u2014 "_s + title;
+    row.title = leadingCharacters(title, 200);
+    std::optional<QString> detail = stringMember(record, "status"_L1);
+    if (!detail)
+        detail = stringMember(record, "statusName"_L1);
+    row.detail = leadingCharacters(detail.value_or(QString()), 120);
+    const auto id = stringMember(record, "id"_L1);
+    if (id)
+        row.path = u'/' + pathSegment + u'/' + *id;
+    row.id = id ? *id : QString::number(index);
+    return row;
+}
+
+// The first `count` characters and the shortening mark, when the text is longer.
+QString shortened(const QString& text, qsizetype count) {
+    if (characterCount(text) <= count)
+        return text;
+    return leadingCharacters(text, count) + MCPResultCompactor::shorteningMark();
+}
+
+} // namespace
+
+size_t qHash(const MCPResultCompactor::Segment& segment, size_t seed) {
+    if (const QString* text = segment.text())
+        return qHashMulti(seed, 0, *text);
+    return qHashMulti(seed, 1, *segment.value());
+}
+
+MCPResultCompactor::MCPResultCompactor(ChatModelProfile profile, std::shared_ptr<MCPHandleTable> handles)
+    : m_profile(profile)
+    , m_handles(std::move(handles)) {}
+
+qsizetype MCPResultCompactor::jsonBudget(bool withProse) const {
+    if (withProse)
+        return isSmall() ? 800 : 2666;
+    return isSmall() ? 1200 : 4000;
+}
+
+const QString& MCPResultCompactor::shorteningMark() {
+    static const QString mark = u"\n\u2026(shortened)"_s;
+    return mark;
+}
+
+QString MCPResultCompactor::listMarker(qsizetype leftOut) {
+    return u"\u2026("_s + QString::number(leftOut) + u" more not shown)"_s;
+}
+
+const QStringList& MCPResultCompactor::droppedKeys() {
+    static const QStringList keys{u"workspaceId"_s, u"sortRank"_s};
+    return keys;
+}
+
+const QStringList& MCPResultCompactor::listKeys() {
+    static const QStringList keys{u"issues"_s,    u"results"_s,  u"projects"_s, u"deals"_s,
+                                  u"companies"_s, u"contacts"_s, u"items"_s,    u"data"_s};
+    return keys;
+}
+
+std::optional<QString> MCPResultCompactor::cardPath(const QString& kind) {
+    static const QHash<QString, QString> paths{{u"issue"_s, u"issues"_s},
+                                               {u"project"_s, u"projects"_s},
+                                               {u"deal"_s, u"deals"_s},
+                                               {u"company"_s, u"companies"_s},
+                                               {u"contact"_s, u"contacts"_s}};
+    const auto found = paths.constFind(kind);
+    if (found == paths.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<JSONValue> MCPResultCompactor::parseJSONText(const QString& text) {
+    if (!startsLikeJSON(text))
+        return std::nullopt;
+    try {
+        return OrvaneCoding::decode<JSONValue>(text.toUtf8());
+    } catch (const DecodingError&) {
+        return std::nullopt;
+    }
+}
+
+QList<MCPResultCompactor::Segment> MCPResultCompactor::segments(const MCPCallToolResult& result) {
+    if (result.structuredContent)
+        return {Segment::json(*result.structuredContent)};
+    QList<Segment> out;
+    const auto addProse = [&out](const QString& piece) {
+        const QString text = piece.trimmed();
+        if (!text.isEmpty())
+            out.append(Segment::prose(text));
+    };
+    for (const MCPContent& block : result.content) {
+        if (!block.text)
+            continue;
+        const QString& text = *block.text;
+        if (const auto whole = parseJSONText(text.trimmed());
+            whole && (whole->kind() == JSONValue::Kind::object || whole->kind() == JSONValue::Kind::array)) {
+            out.append(Segment::json(*whole));
+            continue;
+        }
+        qsizetype at = 0;
+        while (true) {
+            const qsizetype open = text.indexOf(kFence, at);
+            const qsizetype lineEnd = open < 0 ? -1 : text.indexOf(u'\n', open + kFence.size());
+            const qsizetype close = lineEnd < 0 ? -1 : text.indexOf(kFence, lineEnd + 1);
+            if (close < 0) {
+                // No complete fenced block is left: the rest, an unclosed fence included.
+                addProse(text.mid(at));
+                break;
+            }
+            addProse(text.mid(at, open - at));
+            const QString inner = text.mid(lineEnd + 1, close - lineEnd - 1).trimmed();
+            if (auto value = parseJSONText(inner))
+                out.append(Segment::json(*value));
+            else
+                out.append(Segment::prose(inner));
+            at = close + kFence.size();
+        }
+    }
+    return out;
+}
+
+std::optional<JSONValue> MCPResultCompactor::receipt(const MCPCallToolResult& result) {
+    if (result.structuredContent) {
+        if (result.structuredContent->value(u"receipt"_s))
+            return result.structuredContent;
+        return std::nullopt;
+    }
+    for (const MCPContent& block : result.content) {
+        if (!block.text)
+            continue;
+        const auto value = parseJSONText(block.text->trimmed());
+        if (value && value->value(u"receipt"_s) && value->value(u"entity"_s))
+            return value;
+    }
+    return std::nullopt;
+}
+
+void MCPResultCompactor::learn(const QList<Segment>& segments,
+                               const std::optional<QString>& defaultKind) const {
+    for (const Segment& segment : segments) {
+        if (const QString* text = segment.text())
+            m_handles->absorbProse(*text, defaultKind);
+        else
+            m_handles->absorb(*segment.value());
+    }
+}
+
+JSONValue MCPResultCompactor::trim(const JSONValue& value, qsizetype limit,
+                                   const std::optional<QString>& key) {
+    return JSONValue::fromQJsonValue(trimmed(value.toQJsonValue(), limit, key));
+}
+
+QString MCPResultCompactor::renderJSON(const JSONValue& value) {
+    QString out;
+    render(value.toQJsonValue(), out);
+    return out;
+}
+
+void MCPResultCompactor::quoteJSONString(const QString& text, QString& out) {
+    out.reserve(out.size() + text.size() + 2);
+    out += u'"';
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\t':
+            out += "\\t"_L1;
+            break;
+        case u'\n':
+            out += "\\n"_L1;
+            break;
+        case u'\r':
+            out += "\\r"_L1;
+            break;
+        case u'"':
+            out += "\\\""_L1;
+            break;
+        case u'\\':
+            out += "\\\\"_L1;
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                out += "\\u"_L1 + QString::number(c.unicode(), 16).rightJustified(4, u'0');
+            else
+                out += c;
+        }
+    }
+    out += u'"';
+}
+
+QString MCPResultCompactor::compact(const QList<Segment>& segments,
+                                    const std::optional<QString>& defaultKind) const {
+    QStringList proseParts;
+    QList<QJsonValue> values;
+    for (const Segment& segment : segments) {
+        if (const QString* text = segment.text())
+            proseParts.append(m_handles->rewriteProse(*text, defaultKind));
+        else
+            values.append(segment.value()->toQJsonValue());
+    }
+    const QString prose = proseParts.join(u"\n\n"_s);
+    ToolJSON json;
+    if (values.isEmpty()) {
+        json.setString(u"result"_s, shortened(prose, dataCap()));
+        return json.render();
+    }
+
+    // Meet the budget with fewer list items, each time from the untrimmed values, rather than
+    // by cutting text.
+    const qsizetype budget = jsonBudget(!prose.isEmpty());
+    const auto trimAll = [&values](qsizetype limit) {
+        QList<QJsonValue> out;
+        out.reserve(values.size());
+        for (const QJsonValue& value : values)
+            out.append(trimmed(value, limit, std::nullopt));
+        return out;
+    };
+    qsizetype limit = firstListLimit();
+    QList<QJsonValue> kept = trimAll(limit);
+    while (true) {
+        qsizetype length = 0;
+        for (const QJsonValue& value : kept) {
+            QString text;
+            render(value, text);
+            length += characterCount(text);
+        }
+        if (length <= budget)
+            break;
+        const qsizetype half = limit / 2;
+        kept = trimAll(half);
+        if (limit <= 3)
+            break;
+        limit = half;
+    }
+
+    QList<JSONValue> rewritten;
+    rewritten.reserve(kept.size());
+    for (const QJsonValue& value : kept)
+        rewritten.append(m_handles->rewriteJSON(JSONValue::fromQJsonValue(value), defaultKind));
+    const QString dataText = renderJSON(rewritten.size() == 1 ? rewritten.front() : JSONValue(rewritten));
+    const qsizetype dataLength = characterCount(dataText);
+
+    if (!prose.isEmpty()) {
+        const qsizetype room = std::max(leastTextRoom(), dataCap() - dataLength);
+        json.setString(u"text"_s, shortened(prose, room));
+    }
+    if (dataLength > dataCap())
+        json.setString(u"data"_s, leadingCharacters(dataText, dataCap()) + shorteningMark());
+    else
+        json.setText(u"data"_s, dataText);
+    return json.render();
+}
+
+std::optional<ToolPresentation> MCPResultCompactor::presentation(const QList<Segment>& segments,
+                                                                 const std::optional<QString>& entity) {
+    const std::optional<QString> pathSegment = entity ? cardPath(*entity) : std::nullopt;
+    if (!pathSegment)
+        return std::nullopt;
+    QJsonArray list;
+    bool mayHaveMore = false;
+    bool listFound = false;
+    for (const Segment& segment : segments) {
+        const JSONValue* value = segment.value();
+        if (!value)
+            continue;
+        if (!listFound) {
+            if (auto found = firstList(value->toQJsonValue(), 0)) {
+                list = *found;
+                listFound = true;
+            }
+        }
+        if (signalsMore(value->toQJsonValue(), 0))
+            mayHaveMore = true;
+    }
+    QList<ToolPresentation::Row> rows;
+    const qsizetype shown = std::min<qsizetype>(list.size(), kCardRows);
+    for (qsizetype i = 0; i < shown; ++i) {
+        if (auto row = presentationRow(i, list.at(i), *pathSegment))
+            rows.append(*row);
+    }
+    if (list.size() >= kCardRows)
+        mayHaveMore = true;
+    if (rows.isEmpty())
+        return std::nullopt;
+    return ToolPresentation(rows, mayHaveMore);
+}
+
+} // namespace orvane
