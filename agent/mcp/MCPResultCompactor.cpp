@@ -10,6 +10,7 @@
 #include <QHashFunctions>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QUrl>
 
 namespace orvane {
 
@@ -218,6 +219,21 @@ QString shortened(const QString& text, qsizetype count) {
     if (characterCount(text) <= count)
         return text;
     return leadingCharacters(text, count) + MCPResultCompactor::shorteningMark();
+}
+
+std::optional<QString> textOf(const std::optional<JSONValue>& value) {
+    return value ? value->stringValue() : std::nullopt;
+}
+
+std::optional<QString> textAt(const JSONValue& object, const QString& key) {
+    return textOf(object.value(key));
+}
+
+std::optional<qint64> integerAt(const std::optional<JSONValue>& object, const QString& key) {
+    if (!object)
+        return std::nullopt;
+    const auto member = object->value(key);
+    return member ? member->intValue() : std::nullopt;
 }
 
 } // namespace
@@ -482,6 +498,201 @@ std::optional<ToolPresentation> MCPResultCompactor::presentation(const QList<Seg
     if (rows.isEmpty())
         return std::nullopt;
     return ToolPresentation(rows, mayHaveMore);
+}
+
+const QString& MCPResultCompactor::revisionConflictText() {
+    static const QString text =
+        u"Someone else changed it since it was read. Nothing was changed; read it again, "
+        u"then propose the change again."_s;
+    return text;
+}
+
+const QString& MCPResultCompactor::memoryConflictText() {
+    static const QString text =
+        u"Someone changed this memory since it was read. Nothing was changed; merge your "
+        u"change into the section as it now reads, then propose it again."_s;
+    return text;
+}
+
+ToolResult MCPResultCompactor::receiptResult(const JSONValue& receipt) const {
+    ToolJSON json;
+    const auto replayed = receipt.value(u"replayed"_s);
+    const bool already = replayed && replayed->boolValue() == true;
+    json.setString(u"status"_s, already ? u"already_done"_s : u"done"_s);
+    json.setString(u"summary"_s, textAt(receipt, u"summary"_s).value_or(u"Saved."_s), 600);
+    QStringList warnings;
+    if (const auto list = receipt.value(u"warnings"_s).value_or(JSONValue()).arrayValue()) {
+        for (const JSONValue& item : *list) {
+            if (const auto text = item.stringValue())
+                warnings.append(*text);
+        }
+    }
+    if (!warnings.isEmpty())
+        json.setStringList(u"warnings"_s, warnings);
+
+    QList<SuggestionChip> chips;
+    const auto entity = receipt.value(u"entity"_s);
+    if (entity && entity->kind() == JSONValue::Kind::object) {
+        const QString type = textAt(*entity, u"type"_s).value_or(u"item"_s);
+        const auto identifier = textAt(*entity, u"identifier"_s);
+        const auto title = textAt(*entity, u"title"_s);
+        if (const auto id = textAt(*entity, u"id"_s)) {
+            if (const auto known = m_handles->existingHandle(id->toLower())) {
+                json.setString(u"record"_s, *known);
+                json.setString(u"entityType"_s, type);
+            }
+        }
+        std::optional<QString> label;
+        if (type != "comment"_L1)
+            label = identifier ? identifier : title;
+        else if (identifier)
+            label = u"comment on "_s + *identifier;
+        if (label)
+            json.setString(u"label"_s, *label, 120);
+        if (const auto address = textAt(*entity, u"url"_s)) {
+            const QUrl url(*address, QUrl::StrictMode);
+            if (url.isValid() && !url.path().isEmpty()) {
+                std::optional<QString> name = identifier ? identifier : title;
+                if (!name)
+                    name = textAt(*entity, u"name"_s);
+                SuggestionChip chip;
+                chip.label = u"Open "_s + name.value_or(u"it"_s);
+                chip.navigate = url.path();
+                chips.append(chip);
+            }
+        }
+    }
+    return ToolResult{json.render(), chips, std::nullopt};
+}
+
+void MCPResultCompactor::learnFromReceipt(const JSONValue& receipt) const {
+    const auto entity = receipt.value(u"entity"_s);
+    if (!entity || entity->kind() != JSONValue::Kind::object)
+        return;
+    const auto id = textAt(*entity, u"id"_s);
+    if (!id)
+        return;
+    const QString type = textAt(*entity, u"type"_s).value_or(u"item"_s);
+    const QString kind = type == "company_memory"_L1     ? u"company"_s
+                         : type == "workspace_memory"_L1 ? u"workspace"_s
+                                                         : type;
+    const std::optional<QString> label =
+        type.endsWith("_memory"_L1) ? std::nullopt : textAt(*entity, u"title"_s);
+    m_handles->handle(*id, kind, label);
+    if (const auto identifier = textAt(*entity, u"identifier"_s)) {
+        if (type == "comment"_L1) {
+            // A comment's identifier names the record it was made on, whose revision moved.
+            if (const auto commented = m_handles->idForIdentifier(*identifier))
+                m_handles->forgetRevision(*commented);
+        } else {
+            m_handles->recordIdentifier(*identifier, *id);
+        }
+    }
+    const auto revision = integerAt(receipt, u"revision"_s);
+    if (!revision)
+        return;
+    if (type == "company_memory"_L1)
+        m_handles->setMemoryVersion(*revision, u"company:"_s + id->toLower());
+    else if (type == "workspace_memory"_L1)
+        m_handles->setMemoryVersion(*revision, u"workspace"_s);
+    else
+        m_handles->setRevision(*revision, *id);
+}
+
+ToolResult MCPResultCompactor::failureResult(const MCPToolFailure& failure,
+                                             const std::optional<QString>& recordId,
+                                             const std::optional<QString>& memoryKey) const {
+    const MCPToolFailure parsed = failure.parse();
+    const QString code = parsed.code.value_or(QString());
+    ToolJSON json;
+    if (code == "needs_choice"_L1)
+        return clarification(parsed.details, parsed.message);
+    if (code == "revision_conflict"_L1 || code == "invoice_revision_conflict"_L1 ||
+        code == "summary_revision_conflict"_L1) {
+        if (recordId) {
+            if (const auto current = integerAt(parsed.details, u"currentRevision"_s))
+                m_handles->setRevision(*current, *recordId);
+            else
+                m_handles->forgetRevision(*recordId);
+        }
+        json.setString(u"status"_s, u"revision_conflict"_s);
+        json.setString(u"error"_s, revisionConflictText());
+    } else if (code == "memory_version_conflict"_L1) {
+        if (memoryKey) {
+            if (const auto current = integerAt(parsed.details, u"currentVersion"_s))
+                m_handles->setMemoryVersion(*current, *memoryKey);
+            else
+                m_handles->forgetMemoryVersion(*memoryKey);
+        }
+        json.setString(u"status"_s, u"revision_conflict"_s);
+        json.setString(u"error"_s, memoryConflictText());
+        const auto section = parsed.details ? parsed.details->value(u"section"_s) : std::nullopt;
+        if (section && section->kind() == JSONValue::Kind::object) {
+            if (const auto content = textAt(*section, u"content"_s))
+                json.setString(u"currentSection"_s, *content, 1500);
+        }
+    } else {
+        json.setString(u"status"_s, u"failed"_s);
+        json.setString(u"error"_s, m_handles->replaceKnownIds(parsed.message), 400);
+        if (parsed.code)
+            json.setString(u"code"_s, *parsed.code);
+    }
+    return ToolResult{json.render(), {}, std::nullopt};
+}
+
+ToolResult MCPResultCompactor::clarification(const std::optional<JSONValue>& details,
+                                             const QString& message) const {
+    const QString field = details ? textAt(*details, u"field"_s).value_or(u"one"_s) : u"one"_s;
+    QString fieldWord = field;
+    if (field.endsWith("Id"_L1))
+        fieldWord.chop(2);
+    else if (field.endsWith("Name"_L1))
+        fieldWord.chop(4);
+    const QString kind = MCPHandleTable::kindFromKey(fieldWord);
+
+    QList<JSONValue> candidates;
+    if (details) {
+        if (const auto list = details->value(u"candidates"_s).value_or(JSONValue()).arrayValue())
+            candidates = *list;
+    }
+    QStringList names;
+    for (const JSONValue& candidate : candidates) {
+        if (const auto name = textAt(candidate, u"name"_s))
+            names.append(*name);
+    }
+
+    QStringList options;
+    QList<SuggestionChip> chips;
+    for (const JSONValue& candidate : candidates) {
+        const auto name = textAt(candidate, u"name"_s);
+        if (!name)
+            continue;
+        std::optional<QString> detail = textAt(candidate, u"detail"_s);
+        if (!detail)
+            detail = textAt(candidate, u"email"_s);
+        const QString display = detail ? *name + u" ("_s + *detail + u')' : *name;
+        const auto id = textAt(candidate, u"id"_s);
+        if (!id || field == "labels"_L1) {
+            options.append(display);
+            continue;
+        }
+        const QString handle = m_handles->handle(*id, kind, *name);
+        options.append(display + u" \u2014 "_s + handle);
+        // Two candidates of one name are told apart by their detail.
+        QString chipLabel = *name;
+        if (names.count(*name) >= 2 && detail)
+            chipLabel = *name + u" \u00B7 "_s + *detail;
+        chipLabel.replace(u'\n', u' ');
+        SuggestionChip chip;
+        chip.label = truncateWithEllipsis(chipLabel.trimmed(), 60);
+        chip.send = u"Use "_s + handle + u" for the "_s + fieldWord;
+        chips.append(chip);
+    }
+    if (options.isEmpty())
+        return ToolResult::clarification(message);
+    return ToolResult::clarification(u"Which "_s + fieldWord + u": "_s + options.join(u", or "_s) +
+                                         u"? Nothing was changed."_s,
+                                     chips.mid(0, 4));
 }
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include "agent/mcp/MCPHandleTable.h"
 #include "agent/mcp/MCPProtocolResults.h"
+#include "agent/mcp/MCPToolFailure.h"
 #include "ai/dispatch/ToolResult.h"
 #include "ai/session/ChatModelProfile.h"
 #include "api/core/JSONValue.h"
@@ -57,6 +58,21 @@ public:
     // The card's rows for a tool whose records have a page of their own.
     static std::optional<ToolPresentation> presentation(const QList<Segment>& segments,
                                                         const std::optional<QString>& entity);
+
+    // The short result the model reads of a write receipt, with a chip that opens the record.
+    // Mints no handle.
+    ToolResult receiptResult(const JSONValue& receipt) const;
+    // Records the written record's handle, label, issue key and new revision or memory version.
+    void learnFromReceipt(const JSONValue& receipt) const;
+    // A refused call as a question (several candidates), a conflict notice or a plain failure;
+    // a conflict updates or forgets the cached revision or memory version it concerns.
+    ToolResult failureResult(const MCPToolFailure& failure, const std::optional<QString>& recordId,
+                             const std::optional<QString>& memoryKey) const;
+    // "Which assignee: Dana — member1, or …? Nothing was changed." with a chip per candidate.
+    ToolResult clarification(const std::optional<JSONValue>& details, const QString& message) const;
+
+    static const QString& revisionConflictText();
+    static const QString& memoryConflictText();
 
     // Lists cut to `limit` items with a marker for the rest (the last ones kept under
     // "messages"), null members and bookkeeping members dropped, at every depth.
