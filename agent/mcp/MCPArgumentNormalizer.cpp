@@ -1,6 +1,7 @@
 #include "agent/mcp/MCPArgumentNormalizer.h"
 
 #include "agent/mcp/MCPHandleTable.h"
+#include "agent/mcp/MCPResultCompactor.h"
 #include "ai/dispatch/ToolJSON.h"
 #include "ai/drafting/NaturalDate.h"
 #include "api/core/OrvaneCoding.h"
@@ -117,7 +118,7 @@ QStringList codePointOrder(QStringList names) {
 
 // The compact JSON text a report quotes for a value that is not text.
 QString compactText(const JSONValue& value) {
-    return ToolJSON::jsonText(value);
+    return MCPResultCompactor::renderJSON(value);
 }
 
 // How a value reads to a person; empty for null.
