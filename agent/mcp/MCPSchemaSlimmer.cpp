@@ -3,7 +3,10 @@
 #include "ai/dispatch/ToolJSON.h"
 
 #include <algorithm>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMap>
+#include <QVarLengthArray>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,14 +27,6 @@ qsizetype nameLength(const QString& name) {
 
 Members members(const JSONValue& value) {
     return value.objectValue().value_or(Members());
-}
-
-JSONValue objectOf(const Members& members) {
-    QList<std::pair<QString, JSONValue>> pairs;
-    pairs.reserve(members.size());
-    for (auto it = members.begin(); it != members.end(); ++it)
-        pairs.append({it.key(), it.value()});
-    return JSONValue::makeObject(pairs);
 }
 
 std::optional<QString> textMember(const JSONValue& value, const QString& key) {
@@ -67,67 +62,115 @@ QSet<QString> requiredNames(const JSONValue& schema) {
     return out;
 }
 
-JSONValue slimNodeAt(const JSONValue& node, const std::optional<QString>& name,
-                     std::optional<MCPSchemaSlimmer::DateKind> dateKind, bool required, int depth);
-
-JSONValue slimChild(const JSONValue& node, int depth) {
-    return slimNodeAt(node, std::nullopt, std::nullopt, false, depth + 1);
+// The first `limit` characters; most descriptions are plain ASCII and short.
+QString leadingText(const QString& text, qsizetype limit) {
+    if (text.size() <= limit)
+        return text;
+    bool plain = true;
+    for (qsizetype i = 0; i <= limit && plain; ++i)
+        plain = text[i].unicode() < 0x7F && text[i] != u'\r';
+    return plain ? text.left(limit) : leadingCharacters(text, limit);
 }
 
-JSONValue slimNodeAt(const JSONValue& node, const std::optional<QString>& name,
-                     std::optional<MCPSchemaSlimmer::DateKind> dateKind, bool required, int depth) {
-    if (node.kind() != JSONValue::Kind::object || depth > MCPSchemaSlimmer::maxDepth)
-        return node;
-    const bool identifier = name && (*name == u"id" || name->endsWith(u"Id") || name->endsWith(u"Ids") ||
-                                     MCPSchemaSlimmer::declaresUUID(node));
+bool qDeclaresUUID(const QJsonValue& schema);
 
-    Members out = members(node);
-    for (auto it = out.begin(); it != out.end();) {
+// Slimming works on Qt's values in place; the result is wrapped once at the end.
+QJsonValue slimNodeAt(const QJsonValue& node, const QString* name,
+                      std::optional<MCPSchemaSlimmer::DateKind> dateKind, bool required, int depth) {
+    if (!node.isObject() || depth > MCPSchemaSlimmer::maxDepth)
+        return node;
+    // Only what changes is written: most nodes lose a keyword or two and keep the rest.
+    QJsonObject out = node.toObject();
+    const bool identifier =
+        name && (*name == u"id" || name->endsWith(u"Id") || name->endsWith(u"Ids") || qDeclaresUUID(node));
+    QVarLengthArray<QString, 4> dropped;
+    for (auto it = out.constBegin(); it != out.constEnd(); ++it) {
         if (MCPSchemaSlimmer::droppedKeywords().contains(it.key()))
-            it = out.erase(it);
-        else
-            ++it;
+            dropped.append(it.key());
     }
-    if (const auto properties = out.value(u"properties"_s).objectValue()) {
-        Members slimmed;
-        for (auto it = properties->begin(); it != properties->end(); ++it)
-            slimmed.insert(it.key(), slimChild(it.value(), depth));
-        out.insert(u"properties"_s, objectOf(slimmed));
-        out.insert(u"additionalProperties"_s, false);
+    for (const QString& key : dropped)
+        out.remove(key);
+    if (const QJsonValue properties = out.value(u"properties"_s); properties.isObject()) {
+        QJsonObject slimmed = properties.toObject();
+        const QStringList keys = slimmed.keys();
+        for (const QString& key : keys) {
+            const QJsonValue before = slimmed.value(key);
+            const QJsonValue after = slimNodeAt(before, nullptr, std::nullopt, false, depth + 1);
+            if (after != before)
+                slimmed.insert(key, after);
+        }
+        out.insert(u"properties"_s, slimmed);
+        if (out.value(u"additionalProperties"_s) != QJsonValue(false))
+            out.insert(u"additionalProperties"_s, false);
     }
-    if (out.contains(u"items"_s))
-        out.insert(u"items"_s, slimChild(out.value(u"items"_s), depth));
+    if (const auto items = out.constFind(u"items"_s); items != out.constEnd()) {
+        const QJsonValue before = items.value();
+        const QJsonValue after = slimNodeAt(before, nullptr, std::nullopt, false, depth + 1);
+        if (after != before)
+            out.insert(u"items"_s, after);
+    }
     for (const QString& key : {u"anyOf"_s, u"oneOf"_s}) {
-        const auto elements = out.value(key).arrayValue();
-        if (!elements)
+        const QJsonValue member = out.value(key);
+        if (!member.isArray())
             continue;
-        QList<JSONValue> slimmed;
-        slimmed.reserve(elements->size());
-        for (const JSONValue& element : *elements)
-            slimmed.append(slimChild(element, depth));
-        out.insert(key, JSONValue(slimmed));
+        QJsonArray slimmed = member.toArray();
+        bool changed = false;
+        for (qsizetype i = 0; i < slimmed.size(); ++i) {
+            const QJsonValue before = slimmed.at(i);
+            const QJsonValue after = slimNodeAt(before, nullptr, std::nullopt, false, depth + 1);
+            if (after != before) {
+                slimmed[i] = after;
+                changed = true;
+            }
+        }
+        if (changed)
+            out.insert(key, slimmed);
     }
 
     std::optional<QString> base;
-    if (const auto description = out.value(u"description"_s).stringValue())
-        base = leadingCharacters(*description, MCPSchemaSlimmer::descriptionLimit);
-    std::optional<QString> added;
+    if (const QJsonValue description = out.value(u"description"_s); description.isString())
+        base = leadingText(description.toString(), MCPSchemaSlimmer::descriptionLimit);
+    const QString* added = nullptr;
     if (name && dateKind) {
-        added = *dateKind == MCPSchemaSlimmer::DateKind::day ? MCPSchemaSlimmer::dayText()
-                                                             : MCPSchemaSlimmer::momentText();
+        added = *dateKind == MCPSchemaSlimmer::DateKind::day ? &MCPSchemaSlimmer::dayText()
+                                                             : &MCPSchemaSlimmer::momentText();
     } else if (name && identifier) {
-        added = name->endsWith(u"Ids") ? MCPSchemaSlimmer::identifierListText()
-                : required             ? MCPSchemaSlimmer::requiredIdentifierText()
-                                       : MCPSchemaSlimmer::optionalIdentifierText();
+        added = name->endsWith(u"Ids") ? &MCPSchemaSlimmer::identifierListText()
+                : required             ? &MCPSchemaSlimmer::requiredIdentifierText()
+                                       : &MCPSchemaSlimmer::optionalIdentifierText();
     }
     std::optional<QString> description = base;
     if (added)
         description = base ? *base + u' ' + *added : *added;
-    if (description)
-        out.insert(u"description"_s, *description);
-    else
+    if (!description)
         out.remove(u"description"_s);
-    return objectOf(out);
+    else if (out.value(u"description"_s) != QJsonValue(*description))
+        out.insert(u"description"_s, *description);
+    return out;
+}
+
+QJsonValue slimNodeOf(const JSONValue& node, const std::optional<QString>& name,
+                      std::optional<MCPSchemaSlimmer::DateKind> dateKind, bool required) {
+    return slimNodeAt(node.toQJsonValue(), name ? &*name : nullptr, dateKind, required, 0);
+}
+
+bool qDeclaresUUID(const QJsonValue& schema) {
+    const auto declares = [](const QJsonValue& candidate) {
+        return candidate[u"format"_s].toString() == u"uuid" ||
+               candidate[u"items"_s][u"format"_s].toString() == u"uuid";
+    };
+    if (declares(schema))
+        return true;
+    for (const QString& key : {u"anyOf"_s, u"oneOf"_s}) {
+        const QJsonValue alternatives = schema[key];
+        if (!alternatives.isArray())
+            continue;
+        for (const QJsonValue& alternative : alternatives.toArray()) {
+            if (declares(alternative))
+                return true;
+        }
+    }
+    return false;
 }
 
 QSet<QString> setOf(std::initializer_list<const char16_t*> texts) {
@@ -166,22 +209,36 @@ std::optional<MCPSchemaSlimmer::DateKind> MCPSchemaSlimmer::dateKindFromWire(con
 }
 
 bool MCPSchemaSlimmer::textLess(const QString& a, const QString& b) {
-    const auto x = a.toUcs4();
-    const auto y = b.toUcs4();
-    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+    // UTF-16 order differs from code-point order only where surrogates meet U+E000…U+FFFF:
+    // lift those units above the surrogates, keeping every other comparison as it is.
+    const auto rank = [](char16_t unit) -> quint32 {
+        if (unit >= 0xD800 && unit < 0xE000)
+            return unit + 0x2000u;
+        if (unit >= 0xE000)
+            return unit - 0x800u;
+        return unit;
+    };
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x != y)
+            return rank(x) < rank(y);
+    }
+    return a.size() < b.size();
 }
 
 JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxProperties,
                                  const QStringList& mustKeep, const QSet<QString>& unfindable) {
-    const Members properties =
-        schema.value(u"properties"_s).value_or(JSONValue()).objectValue().value_or(Members());
+    const QJsonValue root = schema.toQJsonValue();
+    const QJsonObject properties = root[u"properties"_s].toObject();
     const QSet<QString> required = requiredNames(schema);
     const QSet<QString> keep(mustKeep.begin(), mustKeep.end());
 
     QStringList kept;
-    Members slimmed;
+    QHash<QString, QJsonValue> slimmed;
     for (auto it = properties.begin(); it != properties.end(); ++it) {
-        const QString& name = it.key();
+        const QString name = it.key();
         if (runtimeKeySet().contains(name) || noiseKeys().contains(name))
             continue;
         const bool isRequired = required.contains(name);
@@ -192,8 +249,9 @@ JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxPropertie
             if (properties.contains(stem) || properties.contains(stem + u"Name"_s))
                 continue;
         }
+        const JSONValue property = *schema.value(u"properties"_s)->value(name);
         kept.append(name);
-        slimmed.insert(name, slimNode(it.value(), name, dateKind(it.value(), name), isRequired));
+        slimmed.insert(name, slimNodeOf(property, name, dateKind(property, name), isRequired));
     }
 
     QSet<QString> present;
@@ -209,7 +267,7 @@ JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxPropertie
     if (kept.size() > limit)
         kept.resize(limit);
 
-    Members surviving;
+    QJsonObject surviving;
     QStringList survivingRequired;
     for (const QString& name : kept) {
         surviving.insert(name, slimmed.value(name));
@@ -217,20 +275,17 @@ JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxPropertie
             survivingRequired.append(name);
     }
     std::sort(survivingRequired.begin(), survivingRequired.end(), textLess);
-    QList<JSONValue> requiredList;
-    for (const QString& name : survivingRequired)
-        requiredList.append(name);
-    return JSONValue::makeObject({
-        {u"type"_s, u"object"_s},
-        {u"properties"_s, objectOf(surviving)},
-        {u"required"_s, JSONValue(requiredList)},
-        {u"additionalProperties"_s, false},
-    });
+    QJsonObject out;
+    out.insert(u"type"_s, u"object"_s);
+    out.insert(u"properties"_s, surviving);
+    out.insert(u"required"_s, QJsonArray::fromStringList(survivingRequired));
+    out.insert(u"additionalProperties"_s, false);
+    return JSONValue::fromQJsonValue(out);
 }
 
 JSONValue MCPSchemaSlimmer::slimNode(const JSONValue& node, const std::optional<QString>& name,
                                      std::optional<DateKind> dateKind, bool required) {
-    return slimNodeAt(node, name, dateKind, required, 0);
+    return JSONValue::fromQJsonValue(slimNodeOf(node, name, dateKind, required));
 }
 
 QString MCPSchemaSlimmer::schemaText(const JSONValue& schema) {
@@ -239,35 +294,48 @@ QString MCPSchemaSlimmer::schemaText(const JSONValue& schema) {
 
 std::optional<MCPSchemaSlimmer::DateKind> MCPSchemaSlimmer::dateKind(const JSONValue& schema,
                                                                      const std::optional<QString>& name) {
-    const QList<JSONValue> all = candidates(schema);
-    for (const JSONValue& candidate : all) {
-        if (textMember(candidate, u"format"_s) == u"date-time")
+    const QJsonValue root = schema.toQJsonValue();
+    QVarLengthArray<QJsonObject, 4> all;
+    if (root.isObject()) {
+        all.append(root.toObject());
+        for (const QString& key : {u"anyOf"_s, u"oneOf"_s}) {
+            const QJsonValue alternatives = all.first().value(key);
+            for (const QJsonValue& alternative : alternatives.toArray())
+                all.append(alternative.toObject()); // a non-object has no members
+        }
+    }
+    for (const QJsonObject& candidate : all) {
+        if (candidate.value(u"format"_s).toString() == u"date-time")
             return DateKind::moment;
     }
-    for (const JSONValue& candidate : all) {
-        if (textMember(candidate, u"format"_s) == u"date")
+    for (const QJsonObject& candidate : all) {
+        if (candidate.value(u"format"_s).toString() == u"date")
             return DateKind::day;
-        if (const auto pattern = textMember(candidate, u"pattern"_s);
-            pattern && pattern->contains(u"\\d{4}-\\d{2}-\\d{2}") && !pattern->contains(u'T'))
-            return DateKind::day;
+        if (const QJsonValue pattern = candidate.value(u"pattern"_s); pattern.isString()) {
+            const QString text = pattern.toString();
+            if (text.contains(u"\\d{4}-\\d{2}-\\d{2}") && !text.contains(u'T'))
+                return DateKind::day;
+        }
     }
-    QStringList descriptions;
-    for (const JSONValue& candidate : all) {
-        if (const auto description = textMember(candidate, u"description"_s))
-            descriptions.append(*description);
+    QString text;
+    for (const QJsonObject& candidate : all) {
+        const QJsonValue description = candidate.value(u"description"_s);
+        if (!description.isString())
+            continue;
+        if (!text.isEmpty())
+            text += u' ';
+        text += description.toString();
     }
-    const QString text = descriptions.join(u' ');
     if (text.contains(u"date-time", Qt::CaseInsensitive))
         return DateKind::moment;
     if (text.contains(u"YYYY-MM-DD"))
         return DateKind::day;
     if (!name)
         return std::nullopt;
-    for (const JSONValue& candidate : all) {
-        for (const QString& key : {u"format"_s, u"pattern"_s, u"enum"_s}) {
-            if (candidate.value(key))
-                return std::nullopt;
-        }
+    for (const QJsonObject& candidate : all) {
+        if (candidate.contains(u"format"_s) || candidate.contains(u"pattern"_s) ||
+            candidate.contains(u"enum"_s))
+            return std::nullopt;
     }
     if (momentNames().contains(*name))
         return DateKind::moment;
