@@ -1,5 +1,7 @@
 #include "agent/mcp/MCPResultCompactor.h"
 
+#include "agent/mcp/MCPSchemaSlimmer.h"
+#include "agent/mcp/MCPToolProfiles.h"
 #include "agent/mcp/UnicodeOrder.h"
 #include "ai/dispatch/ToolJSON.h"
 #include "api/core/DecodingError.h"
@@ -693,6 +695,200 @@ ToolResult MCPResultCompactor::clarification(const std::optional<JSONValue>& det
     return ToolResult::clarification(u"Which "_s + fieldWord + u": "_s + options.join(u", or "_s) +
                                          u"? Nothing was changed."_s,
                                      chips.mid(0, 4));
+}
+
+namespace {
+
+// A trailing "Ids" read as a plural, a trailing "Id" (after at least one character) dropped.
+QString withoutIdSuffix(const QString& key) {
+    if (key.endsWith("Ids"_L1))
+        return key.left(key.size() - 3) + u's';
+    if (characterCount(key) >= 3 && key.endsWith("Id"_L1))
+        return key.left(key.size() - 2);
+    return key;
+}
+
+std::optional<QString> cardText(const QString& key, const JSONValue& value,
+                                const QMap<QString, QString>& labels) {
+    const auto label = labels.constFind(key);
+    if (label != labels.constEnd())
+        return *label;
+    return MCPResultCompactor::proseText(value);
+}
+
+} // namespace
+
+QString MCPResultCompactor::fieldLabel(const QString& key) {
+    if (key == "id"_L1)
+        return u"Record"_s;
+    QStringList words;
+    QString word;
+    for (const uint point : withoutIdSuffix(key).toUcs4()) {
+        const char32_t c = char32_t(point);
+        const QString character = QString::fromUcs4(&c, 1);
+        if (QChar::isUpper(c) && !word.isEmpty()) {
+            words.append(word);
+            word = character.toLower();
+        } else {
+            word += character;
+        }
+    }
+    if (!word.isEmpty())
+        words.append(word);
+    words.removeAll(u"md"_s);
+    QString label = words.join(u' ');
+    if (label.isEmpty())
+        return label;
+    // The first character, which may be a surrogate pair.
+    const qsizetype firstLength = label.front().isHighSurrogate() && label.size() > 1 ? 2 : 1;
+    return label.left(firstLength).toUpper() + label.mid(firstLength);
+}
+
+std::optional<QString> MCPResultCompactor::proseText(const JSONValue& value) {
+    switch (value.kind()) {
+    case JSONValue::Kind::null:
+        return std::nullopt;
+    case JSONValue::Kind::string:
+        return value.stringValue();
+    case JSONValue::Kind::boolean:
+        return *value.boolValue() ? u"Yes"_s : u"No"_s;
+    case JSONValue::Kind::number: {
+        const double number = *value.numberValue();
+        if (!std::isfinite(number))
+            return u"\u2014"_s;
+        QString text;
+        appendNumber(number, text);
+        return text;
+    }
+    case JSONValue::Kind::array: {
+        QStringList texts;
+        const QList<JSONValue> items = *value.arrayValue();
+        for (const JSONValue& item : items) {
+            if (auto text = proseText(item))
+                texts.append(*text);
+        }
+        return texts.join(u", "_s);
+    }
+    case JSONValue::Kind::object: {
+        const auto members = *value.objectValue();
+        QStringList keys = members.keys();
+        std::sort(keys.begin(), keys.end(),
+                  [](const QString& a, const QString& b) { return unicodeScalarLess(a, b); });
+        QStringList parts;
+        for (const QString& key : keys) {
+            if (auto text = proseText(members.value(key)))
+                parts.append(fieldLabel(key) + u": "_s + *text);
+        }
+        return parts.join(u"; "_s);
+    }
+    }
+    return std::nullopt;
+}
+
+QString MCPResultCompactor::clipCardValue(const QString& text) {
+    const qsizetype length = characterCount(text);
+    if (length <= cardValueLimit)
+        return text;
+    return leadingCharacters(text, cardValueLimit) + u"\u2026("_s + QString::number(length - cardValueLimit) +
+           u" more characters)"_s;
+}
+
+QString MCPResultCompactor::deliveryNote(const QString& tool, Delivery delivery) {
+    static const QString closing =
+        u"Closes this conversation now and tells the buyer. There is no review step, and "
+        u"the buyer can't reply after it."_s;
+    static const QString sent =
+        u"Sent to the buyer as soon as you apply: this form doesn't ask for review."_s;
+    static const QString draft =
+        u"Saved as a draft: this form asks for review, so the buyer sees it only after you "
+        u"approve it (menu bar, or Orvane on the web)."_s;
+    switch (delivery) {
+    case Delivery::closesConversation:
+        return closing;
+    case Delivery::goesToBuyer:
+        return sent;
+    case Delivery::savedAsDraft:
+        return draft;
+    case Delivery::noConversation:
+        break;
+    }
+    if (tool == "close_inquiry_conversation"_L1)
+        return closing;
+    if (tool == "send_inquiry_message"_L1)
+        return draft;
+    return u"This reaches someone outside your workspace."_s;
+}
+
+bool MCPResultCompactor::cardKeyPrecedes(const QString& a, const QString& b) {
+    static const QSet<QString> none;
+    const int rankA = MCPSchemaSlimmer::keyRank(withoutIdSuffix(a), none, none);
+    const int rankB = MCPSchemaSlimmer::keyRank(withoutIdSuffix(b), none, none);
+    if (rankA != rankB)
+        return rankA < rankB;
+    return unicodeScalarLess(a, b);
+}
+
+QList<ConfirmLine>
+MCPResultCompactor::cardLines(const MCPToolInfo& info, const QMap<QString, JSONValue>& arguments,
+                              const QStringList& cleared, const QMap<QString, QString>& labels,
+                              const QString& clientName, const std::optional<QString>& ownerEmail,
+                              Delivery delivery) {
+    const QSet<QString>& hidden = MCPSchemaSlimmer::runtimeKeySet();
+    QStringList shown;
+    for (auto it = arguments.constBegin(); it != arguments.constEnd(); ++it) {
+        if (!hidden.contains(it.key()))
+            shown.append(it.key());
+    }
+    std::stable_sort(shown.begin(), shown.end(), cardKeyPrecedes);
+
+    QList<ConfirmLine> lines;
+    for (const QString& key : shown) {
+        if (cleared.contains(key)) {
+            lines.append(ConfirmLine{u"Clear"_s, fieldLabel(key), std::nullopt});
+            continue;
+        }
+        const auto text = cardText(key, arguments.value(key), labels);
+        if (text && !text->isEmpty())
+            lines.append(ConfirmLine{fieldLabel(key), clipCardValue(*text), std::nullopt});
+    }
+
+    // A write that reaches a buyer says so whatever the tool's annotations claim: a conversation
+    // write, or any inbox tool, warns even when its open-world hint is missing or false.
+    const auto& annotations = info.annotations;
+    const auto profile = MCPToolProfiles::profile(info.name);
+    const bool reachesBuyer = (annotations && annotations->openWorldHint == true) ||
+                              delivery != Delivery::noConversation ||
+                              (profile && profile->group == ToolGroup::inbox);
+    if (reachesBuyer)
+        lines.prepend(ConfirmLine{u"Goes to the buyer"_s, deliveryNote(info.name, delivery), std::nullopt});
+    if (annotations && annotations->destructiveHint == true)
+        lines.append(
+            ConfirmLine{u"Changes existing work"_s, annotations->title.value_or(info.name), std::nullopt});
+
+    const QString author = ownerEmail && !ownerEmail->isEmpty() ? *ownerEmail + u" via "_s + clientName
+                                                                : u"you, via "_s + clientName;
+    lines.append(ConfirmLine{u"Saved as"_s, author, std::nullopt});
+    return lines;
+}
+
+std::optional<MCPResultCompactor::OversizedField>
+MCPResultCompactor::oversizedField(const QMap<QString, JSONValue>& arguments, const QStringList& cleared,
+                                   const QMap<QString, QString>& labels) {
+    const QSet<QString>& hidden = MCPSchemaSlimmer::runtimeKeySet();
+    QStringList keys = arguments.keys();
+    std::sort(keys.begin(), keys.end(),
+              [](const QString& a, const QString& b) { return unicodeScalarLess(a, b); });
+    for (const QString& key : keys) {
+        if (hidden.contains(key) || cleared.contains(key))
+            continue;
+        const auto text = cardText(key, arguments.value(key), labels);
+        if (!text)
+            continue;
+        const qsizetype length = characterCount(*text);
+        if (length > cardValueLimit)
+            return OversizedField{key, length};
+    }
+    return std::nullopt;
 }
 
 } // namespace orvane

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <variant>
 
@@ -70,6 +71,34 @@ public:
                              const std::optional<QString>& memoryKey) const;
     // "Which assignee: Dana — member1, or …? Nothing was changed." with a chip per candidate.
     ToolResult clarification(const std::optional<JSONValue>& details, const QString& message) const;
+
+    // What a proposed write does for a buyer, decided by the runtime.
+    enum class Delivery { closesConversation, goesToBuyer, savedAsDraft, noConversation };
+    struct OversizedField {
+        QString key;
+        qsizetype length = 0;
+        friend bool operator==(const OversizedField&, const OversizedField&) = default;
+    };
+
+    // The lines of a proposal's card: the arguments the person should see, in plain words and
+    // by importance, then the fixed lines (where the write goes, whether it changes existing
+    // work, under whose name it is saved). `ownerEmail` is the agent owner's address, if any.
+    static QList<ConfirmLine> cardLines(const MCPToolInfo& info, const QMap<QString, JSONValue>& arguments,
+                                        const QStringList& cleared, const QMap<QString, QString>& labels,
+                                        const QString& clientName, const std::optional<QString>& ownerEmail,
+                                        Delivery delivery);
+    // The first shown argument (in plain key order) whose card text is over 4000 characters.
+    static std::optional<OversizedField> oversizedField(const QMap<QString, JSONValue>& arguments,
+                                                        const QStringList& cleared,
+                                                        const QMap<QString, QString>& labels);
+    // "dueDate" reads "Due date", "contactIds" "Contacts", "id" "Record".
+    static QString fieldLabel(const QString& key);
+    // A value as plain text; none for null.
+    static std::optional<QString> proseText(const JSONValue& value);
+    static QString clipCardValue(const QString& text);
+    static QString deliveryNote(const QString& tool, Delivery delivery);
+    static bool cardKeyPrecedes(const QString& a, const QString& b);
+    static constexpr qsizetype cardValueLimit = 4000;
 
     static const QString& revisionConflictText();
     static const QString& memoryConflictText();
