@@ -123,7 +123,7 @@ QString compactText(const JSONValue& value) {
 
 // How a value reads to a person; empty for null.
 QString displayText(const JSONValue& value) {
-    return ToolJSON::scalarText(value).value_or(value.isNull() ? QString() : compactText(value));
+    return MCPResultCompactor::proseText(value).value_or(QString());
 }
 
 std::optional<JSONValue> propertySchema(const QMap<QString, JSONValue>& properties, const QString& name) {
