@@ -277,6 +277,40 @@ TEST(RealMcpPeerChatTools, AnInboxWriteReadsTheConversationsPositionAndGoesToThe
     EXPECT_EQ(refused.message, "Say which conversation: pass its handle from list_inquiry_conversations.");
 }
 
+TEST(RealMcpPeerChatTools, AMemoryWriteIsGuardedByTheVersionReadOrHeld) {
+    test::RealMcpPeer peer;
+    REQUIRE_PEER(peer);
+    ChatOverPeer chat(peer);
+    const auto replace = chat.runtime("replace_memory_section");
+
+    int before = chat.mcpRequests();
+    ToolPlan plan =
+        await(replace.plan(R"({"workspace":true,"section":"Terms","content":"Net 30","expectedVersion":1})"));
+    EXPECT_EQ(chat.mcpRequests(), before + 1); // the memory's outline
+    ASSERT_TRUE(plan.confirmation());
+    EXPECT_EQ(lineValue(plan.confirmation()->summary, "Changes existing work"), "replace_memory_section");
+    EXPECT_EQ(chat.handles->memoryVersion("workspace"), 7);
+    const ToolResult saved = await(plan.confirmation()->execute());
+    EXPECT_EQ(object(saved.json).value("summary"), JSONValue("Section Terms replaced (version 8)."))
+        << saved.json.toStdString();
+    EXPECT_EQ(chat.handles->memoryVersion("workspace"), 8);
+
+    // The version the chat holds is used without a read.
+    before = chat.mcpRequests();
+    ToolPlan again = await(replace.plan(R"({"workspace":true,"section":"Terms","content":"Net 45"})"));
+    EXPECT_EQ(chat.mcpRequests(), before);
+    EXPECT_EQ(object(await(again.confirmation()->execute()).json).value("status"), JSONValue("done"));
+
+    // A memory the service cannot pick: the question comes back instead of a card.
+    const ToolPlan which = await(replace.plan(R"({"section":"Terms","content":"Net 60"})"));
+    ASSERT_TRUE(which.clarification());
+    EXPECT_EQ(object(which.clarification()->json).value("question"),
+              JSONValue(QString::fromUtf8(
+                  "Which company: Acme Floors (Denver) — company1, or Acme Tile — company2? "
+                  "Nothing was changed.")));
+    EXPECT_EQ(which.clarification()->chips.size(), 2);
+}
+
 TEST(RealMcpPeerChatTools, AToolTheProfilesDoNotKnowIsNeverOffered) {
     test::RealMcpPeer peer;
     REQUIRE_PEER(peer);

@@ -1,6 +1,7 @@
 // The peer's tools for the assistant chat's tools: a finder (search_work), a read that names
 // records by UUID (get_issue), a write guarded by the record's revision (update_issue), and a
-// tool the chat does not know (archive_everything). Records are named by UUID, as the service
+// tool the chat does not know (archive_everything); and the workspace's memory, whose writes
+// are guarded by its version (get_memory, replace_memory_section). Records are named by UUID, as the service
 // names them; the inbox tools of server.mjs take the conversation named here too.
 
 const WEB = 'https://app.orvane.test';
@@ -12,6 +13,8 @@ const issue = {
   id: ISSUE_ID, identifier: 'FLR-7', title: 'Fix the stairs', status: 'Todo', revision: 3,
   assignee: { id: MEMBER_ID, name: 'Sam Installer' },
 };
+const COMPANY_ID = '7f3e2d1c-0b9a-4876-9543-210fedcba987';
+const memory = { version: 7, sections: { Terms: 'Net 14' } };
 const writes = new Map(); // requestId → receipt
 
 function schema(properties, required = []) {
@@ -37,6 +40,19 @@ export const tools = [
       dueDate: { type: 'string', format: 'date' }, assigneeId: { anyOf: [{ type: 'string', format: 'uuid' }, { type: 'null' }] },
     }, ['requestId', 'issueId', 'expectedRevision']),
     annotations: { readOnlyHint: false, destructiveHint: false, openWorldHint: false },
+  },
+  {
+    name: 'get_memory', description: "Reads the workspace's or a company's memory.",
+    inputSchema: schema({ workspace: { type: 'boolean' }, company: { type: 'string' }, companyId: { type: 'string', format: 'uuid' }, outline: { type: 'boolean' } }),
+    annotations: { readOnlyHint: true },
+  },
+  {
+    name: 'replace_memory_section', description: 'Replaces one section of a memory.',
+    inputSchema: schema({
+      requestId: { type: 'string' }, workspace: { type: 'boolean' }, company: { type: 'string' }, companyId: { type: 'string', format: 'uuid' },
+      section: { type: 'string' }, content: { type: 'string' }, expectedVersion: { type: 'integer' },
+    }, ['requestId', 'section', 'content', 'expectedVersion']),
+    annotations: { destructiveHint: true, openWorldHint: false },
   },
   {
     name: 'archive_everything', description: 'Archives the whole workspace.',
@@ -88,6 +104,29 @@ export async function call(name, args, peer) {
     };
     writes.set(args.requestId, receipt);
     return peer.result(receipt);
+  }
+  case 'get_memory':
+    // Only the workspace's memory is kept here; a company named by name is ambiguous.
+    if (args.workspace !== true) {
+      const content = [{ type: 'text', text: 'Which company did you mean?' },
+        { type: 'text', text: JSON.stringify({ code: 'needs_choice', field: 'companyId', candidates: [
+          { name: 'Acme Floors', detail: 'Denver', id: COMPANY_ID }, { name: 'Acme Tile', id: 'a0000000-0000-4000-8000-000000000001' }] }) }];
+      return { content, isError: true };
+    }
+    return peer.result({ target: { kind: 'workspace' }, version: memory.version, sections: Object.keys(memory.sections) });
+  case 'replace_memory_section': {
+    if (args.expectedVersion !== memory.version) {
+      const content = [{ type: 'text', text: 'The memory changed.' },
+        { type: 'text', text: JSON.stringify({ code: 'memory_version_conflict', currentVersion: memory.version, section: { content: memory.sections[args.section] ?? '' } }) }];
+      return { content, isError: true };
+    }
+    memory.sections[args.section] = args.content;
+    memory.version += 1;
+    return peer.result({
+      receipt: { tool: 'replace_memory_section', requestId: args.requestId },
+      entity: { type: 'workspace_memory', id: 'e1d2c3b4-a596-4877-8899-aabbccddeeff', title: 'Workspace memory' },
+      summary: `Section ${args.section} replaced (version ${memory.version}).`, revision: memory.version, warnings: [], replayed: false,
+    });
   }
   case 'archive_everything':
     return peer.refusal('Nothing was archived.', 'forbidden');
