@@ -79,7 +79,6 @@ QJsonValue slimNodeAt(const QJsonValue& node, const QString* name,
                       std::optional<MCPSchemaSlimmer::DateKind> dateKind, bool required, int depth) {
     if (!node.isObject() || depth > MCPSchemaSlimmer::maxDepth)
         return node;
-    // Only what changes is written: most nodes lose a keyword or two and keep the rest.
     QJsonObject out = node.toObject();
     const bool identifier =
         name && (*name == u"id" || name->endsWith(u"Id") || name->endsWith(u"Ids") || qDeclaresUUID(node));
@@ -93,38 +92,22 @@ QJsonValue slimNodeAt(const QJsonValue& node, const QString* name,
     if (const QJsonValue properties = out.value(u"properties"_s); properties.isObject()) {
         QJsonObject slimmed = properties.toObject();
         const QStringList keys = slimmed.keys();
-        for (const QString& key : keys) {
-            const QJsonValue before = slimmed.value(key);
-            const QJsonValue after = slimNodeAt(before, nullptr, std::nullopt, false, depth + 1);
-            if (after != before)
-                slimmed.insert(key, after);
-        }
+        for (const QString& key : keys)
+            slimmed.insert(key, slimNodeAt(slimmed.value(key), nullptr, std::nullopt, false, depth + 1));
         out.insert(u"properties"_s, slimmed);
-        if (out.value(u"additionalProperties"_s) != QJsonValue(false))
-            out.insert(u"additionalProperties"_s, false);
+        out.insert(u"additionalProperties"_s, false);
     }
     if (const auto items = out.constFind(u"items"_s); items != out.constEnd()) {
-        const QJsonValue before = items.value();
-        const QJsonValue after = slimNodeAt(before, nullptr, std::nullopt, false, depth + 1);
-        if (after != before)
-            out.insert(u"items"_s, after);
+        out.insert(u"items"_s, slimNodeAt(items.value(), nullptr, std::nullopt, false, depth + 1));
     }
     for (const QString& key : {u"anyOf"_s, u"oneOf"_s}) {
         const QJsonValue member = out.value(key);
         if (!member.isArray())
             continue;
         QJsonArray slimmed = member.toArray();
-        bool changed = false;
-        for (qsizetype i = 0; i < slimmed.size(); ++i) {
-            const QJsonValue before = slimmed.at(i);
-            const QJsonValue after = slimNodeAt(before, nullptr, std::nullopt, false, depth + 1);
-            if (after != before) {
-                slimmed[i] = after;
-                changed = true;
-            }
-        }
-        if (changed)
-            out.insert(key, slimmed);
+        for (qsizetype i = 0; i < slimmed.size(); ++i)
+            slimmed[i] = slimNodeAt(slimmed.at(i), nullptr, std::nullopt, false, depth + 1);
+        out.insert(key, slimmed);
     }
 
     std::optional<QString> base;
@@ -144,7 +127,7 @@ QJsonValue slimNodeAt(const QJsonValue& node, const QString* name,
         description = base ? *base + u' ' + *added : *added;
     if (!description)
         out.remove(u"description"_s);
-    else if (out.value(u"description"_s) != QJsonValue(*description))
+    else
         out.insert(u"description"_s, *description);
     return out;
 }
