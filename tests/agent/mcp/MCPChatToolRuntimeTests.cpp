@@ -63,7 +63,8 @@ TEST(MCPChatToolRuntime, UnknownReferenceHints) {
              "to "
              "it, then call move_deal again with the handle it returns.",
          QString::fromUtf8("Nothing found for “deal7” as the deal, so nothing was sent.")},
-        {R"({"update":{"assigneeId":"11111111-2222-4333-8444-555555555555"},"updateId":"update9"})", "assigneeId",
+        {R"({"update":{"assigneeId":"11111111-2222-4333-8444-555555555555"},"updateId":"update9"})",
+         "assigneeId",
          none + "11111111-2222-4333-8444-555555555555" + sent +
              "Call list_members and take the member the person named, then call move_deal again with the "
              "handle "
@@ -137,6 +138,23 @@ TEST(MCPChatToolRuntime, MemoryKeys) {
               "company:" + company.toLower());
     EXPECT_FALSE(Runtime::memoryKey(Args{{"workspace", "true"}}));
     EXPECT_FALSE(Runtime::memoryKey(Args{{"companyId", "company1"}}));
+}
+
+TEST(MCPChatToolRuntime, ARevisionWithoutItsRecord) {
+    // Optional: the write is proposed without it. Required: nothing is proposed.
+    const Runtime optional = runtimeFor(
+        "update_deal", R"({"properties":{"requestId":{},"dealId":{},"expectedRevision":{},"title":{}}})",
+        *MCPToolProfiles::profile("update_deal"));
+    ToolPlan plan = await(optional.plan(R"({"title":"Bigger kitchen","expectedRevision":3})"));
+    ASSERT_TRUE(plan.confirmation());
+    EXPECT_EQ(plan.confirmation()->summary.first(), (ConfirmLine{"Title", "Bigger kitchen", std::nullopt}));
+
+    const Runtime required = runtimeFor(
+        "update_deal",
+        R"({"properties":{"requestId":{},"dealId":{},"expectedRevision":{},"title":{}},"required":["expectedRevision"]})",
+        *MCPToolProfiles::profile("update_deal"));
+    EXPECT_EQ(awaitError<ToolCallFailure>(required.plan(R"({"title":"Bigger kitchen"})")).message,
+              "Say which record to change first.");
 }
 
 TEST(MCPChatToolRuntime, RequiredArguments) {

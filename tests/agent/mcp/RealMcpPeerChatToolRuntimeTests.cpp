@@ -271,6 +271,17 @@ TEST(RealMcpPeerChatTools, AnInboxWriteReadsTheConversationsPositionAndGoesToThe
     const auto messages = *conversation.value("messages")->arrayValue();
     EXPECT_TRUE(lowerUUID.match(*messages.last().value("clientMessageId")->stringValue()).hasMatch());
 
+    // Closing always says so, whatever the conversation's review setting.
+    ToolPlan close =
+        await(chat.runtime("close_inquiry_conversation").plan(R"({"conversationId":"conversation1"})"));
+    ASSERT_TRUE(close.confirmation());
+    EXPECT_EQ(close.confirmation()->summary.first(),
+              (ConfirmLine{
+                  "Goes to the buyer",
+                  "Closes this conversation now and tells the buyer. There is no review step, and the buyer "
+                  "can't reply after it.",
+                  std::nullopt}));
+
     // Without a conversation the program can read, nothing is proposed.
     const ToolCallFailure refused = test::awaitError<ToolCallFailure>(
         chat.runtime("send_inquiry_message").plan(R"({"message":"Hello"})"));
