@@ -74,45 +74,58 @@ QString leadingText(const QString& text, qsizetype limit) {
 
 bool qDeclaresUUID(const QJsonValue& schema);
 
-// Slimming works on Qt's values in place; the result is wrapped once at the end.
-QJsonValue slimNodeAt(const QJsonValue& node, const QString* name,
-                      std::optional<MCPSchemaSlimmer::DateKind> dateKind, bool required, int depth) {
-    if (!node.isObject() || depth > MCPSchemaSlimmer::maxDepth)
+// A slimmed node is built once from its members: unchanged members are the original values,
+// shared, and only what changes is made anew.
+JSONValue slimNodeAt(const JSONValue& node, const QString* name,
+                     std::optional<MCPSchemaSlimmer::DateKind> dateKind, bool required, int depth) {
+    const QJsonValue& raw = node.toQJsonValue();
+    if (!raw.isObject() || depth > MCPSchemaSlimmer::maxDepth)
         return node;
-    QJsonObject out = node.toObject();
+    const QJsonObject source = raw.toObject();
     const bool identifier =
-        name && (*name == u"id" || name->endsWith(u"Id") || name->endsWith(u"Ids") || qDeclaresUUID(node));
-    QVarLengthArray<QString, 4> dropped;
-    for (auto it = out.constBegin(); it != out.constEnd(); ++it) {
-        if (MCPSchemaSlimmer::droppedKeywords().contains(it.key()))
-            dropped.append(it.key());
-    }
-    for (const QString& key : dropped)
-        out.remove(key);
-    if (const QJsonValue properties = out.value(u"properties"_s); properties.isObject()) {
-        QJsonObject slimmed = properties.toObject();
-        const QStringList keys = slimmed.keys();
-        for (const QString& key : keys)
-            slimmed.insert(key, slimNodeAt(slimmed.value(key), nullptr, std::nullopt, false, depth + 1));
-        out.insert(u"properties"_s, slimmed);
-        out.insert(u"additionalProperties"_s, false);
-    }
-    if (const auto items = out.constFind(u"items"_s); items != out.constEnd()) {
-        out.insert(u"items"_s, slimNodeAt(items.value(), nullptr, std::nullopt, false, depth + 1));
-    }
-    for (const QString& key : {u"anyOf"_s, u"oneOf"_s}) {
-        const QJsonValue member = out.value(key);
-        if (!member.isArray())
-            continue;
-        QJsonArray slimmed = member.toArray();
-        for (qsizetype i = 0; i < slimmed.size(); ++i)
-            slimmed[i] = slimNodeAt(slimmed.at(i), nullptr, std::nullopt, false, depth + 1);
-        out.insert(key, slimmed);
-    }
+        name && (*name == u"id" || name->endsWith(u"Id") || name->endsWith(u"Ids") || qDeclaresUUID(raw));
 
+    QList<std::pair<QString, JSONValue>> members;
+    members.reserve(source.size() + 1);
     std::optional<QString> base;
-    if (const QJsonValue description = out.value(u"description"_s); description.isString())
-        base = leadingText(description.toString(), MCPSchemaSlimmer::descriptionLimit);
+    bool hasProperties = false;
+    for (auto it = source.begin(); it != source.end(); ++it) {
+        const QString key = it.key();
+        if (MCPSchemaSlimmer::droppedKeywords().contains(key))
+            continue;
+        const JSONValue value = *node.value(key);
+        if (key == u"description") {
+            if (it.value().isString())
+                base = leadingText(it.value().toString(), MCPSchemaSlimmer::descriptionLimit);
+            continue; // written below
+        }
+        if (key == u"additionalProperties" && source.value(u"properties"_s).isObject())
+            continue; // written below
+        if (key == u"properties" && it.value().isObject()) {
+            hasProperties = true;
+            const QJsonObject properties = it.value().toObject();
+            QList<std::pair<QString, JSONValue>> slimmed;
+            slimmed.reserve(properties.size());
+            for (auto p = properties.begin(); p != properties.end(); ++p)
+                slimmed.append(
+                    {p.key(), slimNodeAt(*value.value(p.key()), nullptr, std::nullopt, false, depth + 1)});
+            members.append({key, JSONValue::makeObject(slimmed)});
+        } else if (key == u"items") {
+            members.append({key, slimNodeAt(value, nullptr, std::nullopt, false, depth + 1)});
+        } else if ((key == u"anyOf" || key == u"oneOf") && it.value().isArray()) {
+            const qsizetype count = it.value().toArray().size();
+            QList<JSONValue> slimmed;
+            slimmed.reserve(count);
+            for (qsizetype i = 0; i < count; ++i)
+                slimmed.append(slimNodeAt(*value.element(i), nullptr, std::nullopt, false, depth + 1));
+            members.append({key, JSONValue(slimmed)});
+        } else {
+            members.append({key, value});
+        }
+    }
+    if (hasProperties)
+        members.append({u"additionalProperties"_s, false});
+
     const QString* added = nullptr;
     if (name && dateKind) {
         added = *dateKind == MCPSchemaSlimmer::DateKind::day ? &MCPSchemaSlimmer::dayText()
@@ -125,16 +138,9 @@ QJsonValue slimNodeAt(const QJsonValue& node, const QString* name,
     std::optional<QString> description = base;
     if (added)
         description = base ? *base + u' ' + *added : *added;
-    if (!description)
-        out.remove(u"description"_s);
-    else
-        out.insert(u"description"_s, *description);
-    return out;
-}
-
-QJsonValue slimNodeOf(const JSONValue& node, const std::optional<QString>& name,
-                      std::optional<MCPSchemaSlimmer::DateKind> dateKind, bool required) {
-    return slimNodeAt(node.toQJsonValue(), name ? &*name : nullptr, dateKind, required, 0);
+    if (description)
+        members.append({u"description"_s, *description});
+    return JSONValue::makeObject(members);
 }
 
 bool qDeclaresUUID(const QJsonValue& schema) {
@@ -219,7 +225,7 @@ JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxPropertie
     const QSet<QString> keep(mustKeep.begin(), mustKeep.end());
 
     QStringList kept;
-    QHash<QString, QJsonValue> slimmed;
+    QHash<QString, JSONValue> slimmed;
     for (auto it = properties.begin(); it != properties.end(); ++it) {
         const QString name = it.key();
         if (runtimeKeySet().contains(name) || noiseKeys().contains(name))
@@ -234,7 +240,7 @@ JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxPropertie
         }
         const JSONValue property = *schema.value(u"properties"_s)->value(name);
         kept.append(name);
-        slimmed.insert(name, slimNodeOf(property, name, dateKind(property, name), isRequired));
+        slimmed.insert(name, slimNodeAt(property, &name, dateKind(property, name), isRequired, 0));
     }
 
     QSet<QString> present;
@@ -250,25 +256,28 @@ JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxPropertie
     if (kept.size() > limit)
         kept.resize(limit);
 
-    QJsonObject surviving;
+    QList<std::pair<QString, JSONValue>> surviving;
     QStringList survivingRequired;
     for (const QString& name : kept) {
-        surviving.insert(name, slimmed.value(name));
+        surviving.append({name, slimmed.value(name)});
         if (required.contains(name))
             survivingRequired.append(name);
     }
     std::sort(survivingRequired.begin(), survivingRequired.end(), textLess);
-    QJsonObject out;
-    out.insert(u"type"_s, u"object"_s);
-    out.insert(u"properties"_s, surviving);
-    out.insert(u"required"_s, QJsonArray::fromStringList(survivingRequired));
-    out.insert(u"additionalProperties"_s, false);
-    return JSONValue::fromQJsonValue(out);
+    QList<JSONValue> requiredList;
+    for (const QString& name : survivingRequired)
+        requiredList.append(name);
+    return JSONValue::makeObject({
+        {u"type"_s, u"object"_s},
+        {u"properties"_s, JSONValue::makeObject(surviving)},
+        {u"required"_s, JSONValue(requiredList)},
+        {u"additionalProperties"_s, false},
+    });
 }
 
 JSONValue MCPSchemaSlimmer::slimNode(const JSONValue& node, const std::optional<QString>& name,
                                      std::optional<DateKind> dateKind, bool required) {
-    return JSONValue::fromQJsonValue(slimNodeOf(node, name, dateKind, required));
+    return slimNodeAt(node, name ? &*name : nullptr, dateKind, required, 0);
 }
 
 QString MCPSchemaSlimmer::schemaText(const JSONValue& schema) {
