@@ -1,7 +1,8 @@
 // Slimming the input schemas of the 82 tools the agent chat knows, as the chat catalogue does
 // each time it builds the chat's tools: one pass over schemas shaped like the service's (a
 // dozen properties, ids and dates with formats, nested objects and lists, long descriptions).
-// Time per iteration is the cost of one catalogue's schemas (goal: under 5 ms).
+// Time per iteration is the cost of one catalogue's schemas (goal: under 5 ms), without and with
+// their JSON texts.
 
 #include "agent/mcp/MCPSchemaSlimmer.h"
 #include "agent/mcp/MCPToolProfiles.h"
@@ -51,17 +52,22 @@ void BM_SlimEightyTwoToolSchemas(benchmark::State& state) {
     for (const QString& name : MCPToolProfiles::profileNames())
         tools.append({toolSchema(n++), *MCPToolProfiles::profile(name)});
     const QSet<QString> unfindable{QStringLiteral("labelIds")};
+    const bool withText = state.range(0) != 0;
     qsizetype written = 0;
     for (auto _ : state) {
         for (const auto& [schema, profile] : tools) {
             const JSONValue slim = MCPSchemaSlimmer::slim(schema, 12, profile.mustKeep, unfindable);
-            written += MCPSchemaSlimmer::schemaText(slim).size();
+            if (withText)
+                written += MCPSchemaSlimmer::schemaText(slim).size();
+            else
+                benchmark::DoNotOptimize(slim);
         }
         benchmark::DoNotOptimize(written);
     }
     state.SetItemsProcessed(state.iterations() * tools.size());
 }
-BENCHMARK(BM_SlimEightyTwoToolSchemas)->Unit(benchmark::kMillisecond);
+// 0: the slimmed schemas alone; 1: with the JSON text the tool definitions carry.
+BENCHMARK(BM_SlimEightyTwoToolSchemas)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
