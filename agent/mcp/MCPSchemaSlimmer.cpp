@@ -1,5 +1,6 @@
 #include "agent/mcp/MCPSchemaSlimmer.h"
 
+#include "agent/mcp/UnicodeOrder.h"
 #include "ai/dispatch/ToolJSON.h"
 
 #include <algorithm>
@@ -198,23 +199,7 @@ std::optional<MCPSchemaSlimmer::DateKind> MCPSchemaSlimmer::dateKindFromWire(con
 }
 
 bool MCPSchemaSlimmer::textLess(const QString& a, const QString& b) {
-    // UTF-16 order differs from code-point order only where surrogates meet U+E000…U+FFFF:
-    // lift those units above the surrogates, keeping every other comparison as it is.
-    const auto rank = [](char16_t unit) -> quint32 {
-        if (unit >= 0xD800 && unit < 0xE000)
-            return unit + 0x2000u;
-        if (unit >= 0xE000)
-            return unit - 0x800u;
-        return unit;
-    };
-    const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const char16_t x = a[i].unicode();
-        const char16_t y = b[i].unicode();
-        if (x != y)
-            return rank(x) < rank(y);
-    }
-    return a.size() < b.size();
+    return unicodeScalarLess(a, b);
 }
 
 JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxProperties,
