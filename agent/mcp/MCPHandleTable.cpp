@@ -18,6 +18,37 @@ namespace {
 constexpr qsizetype kUUIDLength = 36;
 constexpr qsizetype kLabelLimit = 80;
 
+bool isHex(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+}
+
+// Whether the 36 characters from `start` have the UUID layout: hexadecimal digits in groups of
+// 8, 4, 4, 4 and 12 joined by hyphens. The classes are ASCII, so this is the pattern itself.
+bool uuidAt(const QString& text, qsizetype start) {
+    if (start < 0 || text.size() - start < kUUIDLength)
+        return false;
+    for (qsizetype i = 0; i < kUUIDLength; ++i) {
+        const QChar c = text.at(start + i);
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        if (hyphen ? c != u'-' : !isHex(c))
+            return false;
+    }
+    return true;
+}
+
+// Whether some UUID could start in the text: four hyphens five characters apart, with room for
+// the groups around them. Texts without one are spared the pattern.
+bool mayHoldUUID(const QString& text) {
+    const qsizetype size = text.size();
+    for (qsizetype i = 8; i + 28 <= size; ++i) {
+        if (text.at(i) == u'-' && text.at(i + 5) == u'-' && text.at(i + 10) == u'-' &&
+            text.at(i + 15) == u'-')
+            return true;
+    }
+    return false;
+}
+
 QRegularExpression compiled(const QString& pattern) {
     QRegularExpression expression(pattern, QRegularExpression::UseUnicodePropertiesOption);
     Q_ASSERT_X(expression.isValid(), "MCPHandleTable", qPrintable(expression.errorString()));
@@ -155,18 +186,36 @@ const QRegularExpression& MCPHandleTable::issueKeyPattern() {
 }
 
 bool MCPHandleTable::isUUID(const QString& text) {
-    // A match is 36 ASCII characters, so the length in code units decides as well.
-    return text.size() == kUUIDLength && uuidPattern().match(text).hasMatch();
+    // The anchored pattern, checked by hand: it is called for every text of a large result.
+    return text.size() == kUUIDLength && uuidAt(text, 0);
 }
 
 bool MCPHandleTable::isIssueKey(const QString& text) {
-    return issueKeyPattern().match(text).hasMatch();
+    // Texts of ASCII letters, digits and hyphens, the commonest by far, are checked by hand;
+    // the pattern decides the others (its digits are any script's, and "$" passes a final
+    // line break).
+    const auto isLetter = [](char16_t u) { return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z'); };
+    const auto isDigit = [](char16_t u) { return u >= u'0' && u <= u'9'; };
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [&](QChar c) {
+        return isLetter(c.unicode()) || isDigit(c.unicode()) || c == u'-';
+    });
+    if (!plain)
+        return issueKeyPattern().match(text).hasMatch();
+    const qsizetype hyphen = text.indexOf(u'-');
+    const qsizetype digits = text.size() - hyphen - 1;
+    if (hyphen < 1 || hyphen > 10 || digits < 1 || digits > 7 || !isLetter(text.front().unicode()))
+        return false;
+    return std::all_of(text.cbegin() + hyphen + 1, text.cend(),
+                       [&](QChar c) { return isDigit(c.unicode()); });
 }
 
 std::optional<QString> MCPHandleTable::cleanLabel(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
+    // No more code units than the limit means no more characters either.
+    if (trimmed.size() <= kLabelLimit)
+        return trimmed;
     return truncateWithEllipsis(trimmed, kLabelLimit);
 }
 
@@ -379,8 +428,15 @@ void MCPHandleTable::forgetMemoryVersion(const QString& memoryKey) {
 }
 
 void MCPHandleTable::noteSeenIdsInText(const QString& text) {
-    // Shorter texts hold no UUID; one without a hyphen neither, which spares most texts the scan.
-    if (text.size() < kUUIDLength || !text.contains(u'-'))
+    if (text.size() < kUUIDLength)
+        return;
+    // A text of exactly one UUID's length can hold only itself, the commonest case by far.
+    if (text.size() == kUUIDLength) {
+        if (uuidAt(text, 0))
+            m_seen.insert(text.toLower());
+        return;
+    }
+    if (!mayHoldUUID(text))
         return;
     auto matches = freeUUIDPattern().globalMatch(text);
     while (matches.hasNext())
@@ -415,11 +471,13 @@ void MCPHandleTable::noteSeenIds(const JSONValue& value) {
 
 void MCPHandleTable::learnRecord(const QJsonObject& record) {
     const QJsonValue idValue = record.value("id"_L1);
-    if (idValue.isString() && isUUID(idValue.toString())) {
-        const QString id = idValue.toString();
+    const QString id = idValue.isString() ? idValue.toString() : QString();
+    if (isUUID(id)) {
         const QString key = id.toLower();
-        const QJsonValue labelSource =
-            record.contains("title"_L1) ? record.value("title"_L1) : record.value("name"_L1);
+        // A member that is missing reads as undefined, so one lookup tells both.
+        QJsonValue labelSource = record.value("title"_L1);
+        if (labelSource.isUndefined())
+            labelSource = record.value("name"_L1);
         std::optional<QString> cleaned;
         if (labelSource.isString())
             cleaned = cleanLabel(labelSource.toString());
@@ -430,10 +488,14 @@ void MCPHandleTable::learnRecord(const QJsonObject& record) {
             if (email && !email->isEmpty() && !m_labelById.contains(key))
                 m_labelById.insert(key, *email);
         }
-        if (const auto issueKey = textMember(record, "identifier"_L1))
-            recordIdentifier(*issueKey, id);
-        const QJsonValue revisionValue =
-            record.contains("revision"_L1) ? record.value("revision"_L1) : record.value("version"_L1);
+        if (const auto issueKey = textMember(record, "identifier"_L1); issueKey && isIssueKey(*issueKey)) {
+            m_seen.insert(key);
+            m_identifierById.insert(key, *issueKey);
+            m_idByIdentifier.insert(issueKey->toUpper(), key);
+        }
+        QJsonValue revisionValue = record.value("revision"_L1);
+        if (revisionValue.isUndefined())
+            revisionValue = record.value("version"_L1);
         if (const auto number = integral(revisionValue))
             m_revisions.insert(key, *number);
     }
@@ -475,9 +537,33 @@ void MCPHandleTable::learnRecords(const JSONValue& value) {
     learnRecordsIn(value.toQJsonValue());
 }
 
+// Seen ids and records in one walk: the two touch different fields, so the outcome is that of
+// noting every id first and then learning the records.
+void MCPHandleTable::absorbIn(const QJsonValue& value) {
+    switch (value.type()) {
+    case QJsonValue::String:
+        noteSeenIdsInText(value.toString());
+        break;
+    case QJsonValue::Array: {
+        const QJsonArray array = value.toArray();
+        for (const QJsonValue& element : array)
+            absorbIn(element);
+        break;
+    }
+    case QJsonValue::Object: {
+        const QJsonObject object = value.toObject();
+        learnRecord(object);
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+            absorbIn(it.value());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 void MCPHandleTable::absorb(const JSONValue& value) {
-    noteSeenIds(value);
-    learnRecords(value);
+    absorbIn(value.toQJsonValue());
 }
 
 void MCPHandleTable::setProseLabel(const QString& lowerId, const QString& title) {
@@ -486,7 +572,8 @@ void MCPHandleTable::setProseLabel(const QString& lowerId, const QString& title)
         m_labelById.remove(lowerId);
         return;
     }
-    m_labelById.insert(lowerId, truncateWithEllipsis(trimmed, kLabelLimit));
+    m_labelById.insert(lowerId,
+                       trimmed.size() <= kLabelLimit ? trimmed : truncateWithEllipsis(trimmed, kLabelLimit));
 }
 
 void MCPHandleTable::absorbProse(const QString& text, const std::optional<QString>& defaultKind) {

@@ -116,6 +116,7 @@ private:
     void learnRecordsIn(const QJsonValue& value);
     void learnRecord(const QJsonObject& record);
     void noteSeenIdsIn(const QJsonValue& value);
+    void absorbIn(const QJsonValue& value);
     void noteSeenIdsInText(const QString& text);
     std::optional<QString> hint(const QString& lowerId) const;
     void setProseLabel(const QString& lowerId, const QString& title);

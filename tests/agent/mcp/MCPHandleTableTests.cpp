@@ -1,6 +1,8 @@
 #include "agent/mcp/MCPHandleTable.h"
 #include "api/core/OrvaneCoding.h"
 
+#include <QRegularExpression>
+
 namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
@@ -275,6 +277,35 @@ TEST(MCPHandleTable, MemoryKeysAndPatterns) {
     EXPECT_FALSE(MCPHandleTable::isIssueKey("1A-2"));
     EXPECT_FALSE(MCPHandleTable::isIssueKey("ABCDEFGHIJK-1"));
     EXPECT_FALSE(MCPHandleTable::isIssueKey("ORVN-12345678"));
+    // The hand checks agree with the patterns they stand for.
+    const QString texts[] = {"ORVN-12",
+                             "a-1234567",
+                             "1A-2",
+                             "ABCDEFGHIJ-1",
+                             "ABCDEFGHIJK-1",
+                             "ORVN-",
+                             "-12",
+                             "A--1",
+                             "A-1-2",
+                             "ORVN-12\n",
+                             " ORVN-1",
+                             QString::fromUtf8("ORVN-\xD9\xA1\xD9\xA2"),
+                             "",
+                             A,
+                             A.toUpper(),
+                             A + "\n",
+                             A.left(35) + "g",
+                             "x" + A,
+                             QString(A).replace('-', '_')};
+    for (const QString& text : texts) {
+        EXPECT_EQ(MCPHandleTable::isIssueKey(text), MCPHandleTable::issueKeyPattern().match(text).hasMatch())
+            << text.toStdString();
+        EXPECT_EQ(MCPHandleTable::isUUID(text),
+                  MCPHandleTable::uuidPattern().match(text).hasMatch() && text.size() == 36)
+            << text.toStdString();
+    }
+    EXPECT_TRUE(
+        MCPHandleTable::isIssueKey(QString::fromUtf8("ORVN-\xD9\xA1\xD9\xA2"))); // any script's digits
     EXPECT_TRUE(MCPHandleTable::isUUID(A.toUpper()));
     EXPECT_FALSE(MCPHandleTable::isUUID(A + " "));
     EXPECT_FALSE(MCPHandleTable::isUUID(A.left(35) + "g"));

@@ -1,0 +1,101 @@
+// One large read in the agent chat: a 1 MB MCP tool result listing 5,000 issues goes through
+// the chat's handle table and result compactor as the chat tool runtime sends it (segments,
+// learning every record, then the compact text with handles for the model and the card's rows).
+// Goal: under 20 ms per result. The text form includes reading the JSON; the structured form
+// starts from the value; the last one is the model's text and the card alone, after learning.
+
+#include "agent/mcp/MCPHandleTable.h"
+#include "agent/mcp/MCPResultCompactor.h"
+
+#include <benchmark/benchmark.h>
+
+namespace orvane::bench {
+
+namespace {
+
+constexpr int kRecords = 5000;
+
+QString uuid(int kind, int index) {
+    return QStringLiteral("%1-%2-4%3-8%4-%5")
+        .arg(kind, 8, 16, QLatin1Char('0'))
+        .arg(index % 0x10000, 4, 16, QLatin1Char('0'))
+        .arg(index % 0x1000, 3, 16, QLatin1Char('0'))
+        .arg(kind % 0x1000, 3, 16, QLatin1Char('0'))
+        .arg(index, 12, 16, QLatin1Char('0'));
+}
+
+// 5,000 issues with their assignees and links: 1 MB.
+QByteArray issueList() {
+    QStringList items;
+    items.reserve(kRecords);
+    for (int i = 0; i < kRecords; ++i) {
+        const QString key = QStringLiteral("ORVN-%1").arg(i + 1);
+        items.append(
+            QStringLiteral(R"({"id":"%1","identifier":"%2","title":"Floor %3","status":"Todo",)"
+                           R"("assigneeId":"%4","url":"https://orvane.example/issues/%2","revision":%5})")
+                .arg(uuid(1, i), key, QString::number(i), uuid(2, i % 40))
+                .arg(i % 9 + 1));
+    }
+    return QStringLiteral(R"({"issues":[%1],"hasMore":true,"nextCursor":"c2"})")
+        .arg(items.join(QLatin1Char(',')))
+        .toUtf8();
+}
+
+const QByteArray& resultText() {
+    static const QByteArray text = issueList();
+    return text;
+}
+
+void runResult(benchmark::State& state, const MCPCallToolResult& result) {
+    const std::optional<QString> kind = QStringLiteral("issue");
+    for (auto _ : state) {
+        auto table = std::make_shared<MCPHandleTable>();
+        const MCPResultCompactor compactor(ChatModelProfile::localServer(32768), table);
+        const QList<MCPResultCompactor::Segment> segments = MCPResultCompactor::segments(result);
+        compactor.learn(segments, kind);
+        const QString json = compactor.compact(segments, kind);
+        const auto card = MCPResultCompactor::presentation(segments, kind);
+        if (!card || card->rows.size() != 50 || !json.contains(QLatin1StringView("\"id\":\"issue1\"")) ||
+            !table->resolve(QStringLiteral("ORVN-5000")))
+            state.SkipWithError("the result was not compacted");
+        benchmark::DoNotOptimize(json);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * resultText().size());
+    state.SetLabel(QStringLiteral("%1 bytes").arg(resultText().size()).toStdString());
+}
+
+void BM_MCPChatLargeResultText(benchmark::State& state) {
+    MCPCallToolResult result;
+    result.content.append(MCPContent{QStringLiteral("text"), QString::fromUtf8(resultText())});
+    runResult(state, result);
+}
+BENCHMARK(BM_MCPChatLargeResultText)->Unit(benchmark::kMillisecond);
+
+void BM_MCPChatLargeResultStructured(benchmark::State& state) {
+    MCPCallToolResult result;
+    result.structuredContent = *MCPResultCompactor::parseJSONText(QString::fromUtf8(resultText()));
+    runResult(state, result);
+}
+BENCHMARK(BM_MCPChatLargeResultStructured)->Unit(benchmark::kMillisecond);
+
+void BM_MCPChatLargeResultCompactOnly(benchmark::State& state) {
+    MCPCallToolResult result;
+    result.structuredContent = *MCPResultCompactor::parseJSONText(QString::fromUtf8(resultText()));
+    const std::optional<QString> kind = QStringLiteral("issue");
+    const QList<MCPResultCompactor::Segment> segments = MCPResultCompactor::segments(result);
+    auto table = std::make_shared<MCPHandleTable>();
+    const MCPResultCompactor compactor(ChatModelProfile::localServer(32768), table);
+    compactor.learn(segments, kind);
+    for (auto _ : state) {
+        const QString json = compactor.compact(segments, kind);
+        const auto card = MCPResultCompactor::presentation(segments, kind);
+        if (!card || !json.contains(QLatin1StringView("\"id\":\"issue1\"")))
+            state.SkipWithError("the result was not compacted");
+        benchmark::DoNotOptimize(json);
+    }
+}
+BENCHMARK(BM_MCPChatLargeResultCompactOnly)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+} // namespace orvane::bench
