@@ -1,9 +1,13 @@
 #include "agent/mcp/MCPSchemaSlimmer.h"
 
+#include "agent/mcp/UnicodeOrder.h"
 #include "ai/dispatch/ToolJSON.h"
 
 #include <algorithm>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMap>
+#include <QVarLengthArray>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,14 +28,6 @@ qsizetype nameLength(const QString& name) {
 
 Members members(const JSONValue& value) {
     return value.objectValue().value_or(Members());
-}
-
-JSONValue objectOf(const Members& members) {
-    QList<std::pair<QString, JSONValue>> pairs;
-    pairs.reserve(members.size());
-    for (auto it = members.begin(); it != members.end(); ++it)
-        pairs.append({it.key(), it.value()});
-    return JSONValue::makeObject(pairs);
 }
 
 std::optional<QString> textMember(const JSONValue& value, const QString& key) {
@@ -67,67 +63,104 @@ QSet<QString> requiredNames(const JSONValue& schema) {
     return out;
 }
 
-JSONValue slimNodeAt(const JSONValue& node, const std::optional<QString>& name,
-                     std::optional<MCPSchemaSlimmer::DateKind> dateKind, bool required, int depth);
-
-JSONValue slimChild(const JSONValue& node, int depth) {
-    return slimNodeAt(node, std::nullopt, std::nullopt, false, depth + 1);
+// The first `limit` characters; most descriptions are plain ASCII and short.
+QString leadingText(const QString& text, qsizetype limit) {
+    if (text.size() <= limit)
+        return text;
+    bool plain = true;
+    for (qsizetype i = 0; i <= limit && plain; ++i)
+        plain = text[i].unicode() < 0x7F && text[i] != u'\r';
+    return plain ? text.left(limit) : leadingCharacters(text, limit);
 }
 
-JSONValue slimNodeAt(const JSONValue& node, const std::optional<QString>& name,
+bool qDeclaresUUID(const QJsonValue& schema);
+
+// A slimmed node is built once from its members: unchanged members are the original values,
+// shared, and only what changes is made anew.
+JSONValue slimNodeAt(const JSONValue& node, const QString* name,
                      std::optional<MCPSchemaSlimmer::DateKind> dateKind, bool required, int depth) {
-    if (node.kind() != JSONValue::Kind::object || depth > MCPSchemaSlimmer::maxDepth)
+    const QJsonValue& raw = node.toQJsonValue();
+    if (!raw.isObject() || depth > MCPSchemaSlimmer::maxDepth)
         return node;
-    const bool identifier = name && (*name == u"id" || name->endsWith(u"Id") || name->endsWith(u"Ids") ||
-                                     MCPSchemaSlimmer::declaresUUID(node));
+    const QJsonObject source = raw.toObject();
+    const bool identifier =
+        name && (*name == u"id" || name->endsWith(u"Id") || name->endsWith(u"Ids") || qDeclaresUUID(raw));
 
-    Members out = members(node);
-    for (auto it = out.begin(); it != out.end();) {
-        if (MCPSchemaSlimmer::droppedKeywords().contains(it.key()))
-            it = out.erase(it);
-        else
-            ++it;
-    }
-    if (const auto properties = out.value(u"properties"_s).objectValue()) {
-        Members slimmed;
-        for (auto it = properties->begin(); it != properties->end(); ++it)
-            slimmed.insert(it.key(), slimChild(it.value(), depth));
-        out.insert(u"properties"_s, objectOf(slimmed));
-        out.insert(u"additionalProperties"_s, false);
-    }
-    if (out.contains(u"items"_s))
-        out.insert(u"items"_s, slimChild(out.value(u"items"_s), depth));
-    for (const QString& key : {u"anyOf"_s, u"oneOf"_s}) {
-        const auto elements = out.value(key).arrayValue();
-        if (!elements)
-            continue;
-        QList<JSONValue> slimmed;
-        slimmed.reserve(elements->size());
-        for (const JSONValue& element : *elements)
-            slimmed.append(slimChild(element, depth));
-        out.insert(key, JSONValue(slimmed));
-    }
-
+    QList<std::pair<QString, JSONValue>> members;
+    members.reserve(source.size() + 1);
     std::optional<QString> base;
-    if (const auto description = out.value(u"description"_s).stringValue())
-        base = leadingCharacters(*description, MCPSchemaSlimmer::descriptionLimit);
-    std::optional<QString> added;
+    bool hasProperties = false;
+    for (auto it = source.begin(); it != source.end(); ++it) {
+        const QString key = it.key();
+        if (MCPSchemaSlimmer::droppedKeywords().contains(key))
+            continue;
+        const JSONValue value = *node.value(key);
+        if (key == u"description") {
+            if (it.value().isString())
+                base = leadingText(it.value().toString(), MCPSchemaSlimmer::descriptionLimit);
+            continue; // written below
+        }
+        if (key == u"additionalProperties" && source.value(u"properties"_s).isObject())
+            continue; // written below
+        if (key == u"properties" && it.value().isObject()) {
+            hasProperties = true;
+            const QJsonObject properties = it.value().toObject();
+            QList<std::pair<QString, JSONValue>> slimmed;
+            slimmed.reserve(properties.size());
+            for (auto p = properties.begin(); p != properties.end(); ++p)
+                slimmed.append(
+                    {p.key(), slimNodeAt(*value.value(p.key()), nullptr, std::nullopt, false, depth + 1)});
+            members.append({key, JSONValue::makeObject(slimmed)});
+        } else if (key == u"items") {
+            members.append({key, slimNodeAt(value, nullptr, std::nullopt, false, depth + 1)});
+        } else if ((key == u"anyOf" || key == u"oneOf") && it.value().isArray()) {
+            const qsizetype count = it.value().toArray().size();
+            QList<JSONValue> slimmed;
+            slimmed.reserve(count);
+            for (qsizetype i = 0; i < count; ++i)
+                slimmed.append(slimNodeAt(*value.element(i), nullptr, std::nullopt, false, depth + 1));
+            members.append({key, JSONValue(slimmed)});
+        } else {
+            members.append({key, value});
+        }
+    }
+    if (hasProperties)
+        members.append({u"additionalProperties"_s, false});
+
+    const QString* added = nullptr;
     if (name && dateKind) {
-        added = *dateKind == MCPSchemaSlimmer::DateKind::day ? MCPSchemaSlimmer::dayText()
-                                                             : MCPSchemaSlimmer::momentText();
+        added = *dateKind == MCPSchemaSlimmer::DateKind::day ? &MCPSchemaSlimmer::dayText()
+                                                             : &MCPSchemaSlimmer::momentText();
     } else if (name && identifier) {
-        added = name->endsWith(u"Ids") ? MCPSchemaSlimmer::identifierListText()
-                : required             ? MCPSchemaSlimmer::requiredIdentifierText()
-                                       : MCPSchemaSlimmer::optionalIdentifierText();
+        added = name->endsWith(u"Ids") ? &MCPSchemaSlimmer::identifierListText()
+                : required             ? &MCPSchemaSlimmer::requiredIdentifierText()
+                                       : &MCPSchemaSlimmer::optionalIdentifierText();
     }
     std::optional<QString> description = base;
     if (added)
         description = base ? *base + u' ' + *added : *added;
     if (description)
-        out.insert(u"description"_s, *description);
-    else
-        out.remove(u"description"_s);
-    return objectOf(out);
+        members.append({u"description"_s, *description});
+    return JSONValue::makeObject(members);
+}
+
+bool qDeclaresUUID(const QJsonValue& schema) {
+    const auto declares = [](const QJsonValue& candidate) {
+        return candidate[u"format"_s].toString() == u"uuid" ||
+               candidate[u"items"_s][u"format"_s].toString() == u"uuid";
+    };
+    if (declares(schema))
+        return true;
+    for (const QString& key : {u"anyOf"_s, u"oneOf"_s}) {
+        const QJsonValue alternatives = schema[key];
+        if (!alternatives.isArray())
+            continue;
+        for (const QJsonValue& alternative : alternatives.toArray()) {
+            if (declares(alternative))
+                return true;
+        }
+    }
+    return false;
 }
 
 QSet<QString> setOf(std::initializer_list<const char16_t*> texts) {
@@ -166,22 +199,20 @@ std::optional<MCPSchemaSlimmer::DateKind> MCPSchemaSlimmer::dateKindFromWire(con
 }
 
 bool MCPSchemaSlimmer::textLess(const QString& a, const QString& b) {
-    const auto x = a.toUcs4();
-    const auto y = b.toUcs4();
-    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+    return unicodeScalarLess(a, b);
 }
 
 JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxProperties,
                                  const QStringList& mustKeep, const QSet<QString>& unfindable) {
-    const Members properties =
-        schema.value(u"properties"_s).value_or(JSONValue()).objectValue().value_or(Members());
+    const QJsonValue root = schema.toQJsonValue();
+    const QJsonObject properties = root[u"properties"_s].toObject();
     const QSet<QString> required = requiredNames(schema);
     const QSet<QString> keep(mustKeep.begin(), mustKeep.end());
 
     QStringList kept;
-    Members slimmed;
+    QHash<QString, JSONValue> slimmed;
     for (auto it = properties.begin(); it != properties.end(); ++it) {
-        const QString& name = it.key();
+        const QString name = it.key();
         if (runtimeKeySet().contains(name) || noiseKeys().contains(name))
             continue;
         const bool isRequired = required.contains(name);
@@ -192,8 +223,9 @@ JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxPropertie
             if (properties.contains(stem) || properties.contains(stem + u"Name"_s))
                 continue;
         }
+        const JSONValue property = *schema.value(u"properties"_s)->value(name);
         kept.append(name);
-        slimmed.insert(name, slimNode(it.value(), name, dateKind(it.value(), name), isRequired));
+        slimmed.insert(name, slimNodeAt(property, &name, dateKind(property, name), isRequired, 0));
     }
 
     QSet<QString> present;
@@ -209,10 +241,10 @@ JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxPropertie
     if (kept.size() > limit)
         kept.resize(limit);
 
-    Members surviving;
+    QList<std::pair<QString, JSONValue>> surviving;
     QStringList survivingRequired;
     for (const QString& name : kept) {
-        surviving.insert(name, slimmed.value(name));
+        surviving.append({name, slimmed.value(name)});
         if (required.contains(name))
             survivingRequired.append(name);
     }
@@ -222,7 +254,7 @@ JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxPropertie
         requiredList.append(name);
     return JSONValue::makeObject({
         {u"type"_s, u"object"_s},
-        {u"properties"_s, objectOf(surviving)},
+        {u"properties"_s, JSONValue::makeObject(surviving)},
         {u"required"_s, JSONValue(requiredList)},
         {u"additionalProperties"_s, false},
     });
@@ -230,7 +262,7 @@ JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxPropertie
 
 JSONValue MCPSchemaSlimmer::slimNode(const JSONValue& node, const std::optional<QString>& name,
                                      std::optional<DateKind> dateKind, bool required) {
-    return slimNodeAt(node, name, dateKind, required, 0);
+    return slimNodeAt(node, name ? &*name : nullptr, dateKind, required, 0);
 }
 
 QString MCPSchemaSlimmer::schemaText(const JSONValue& schema) {
@@ -239,35 +271,48 @@ QString MCPSchemaSlimmer::schemaText(const JSONValue& schema) {
 
 std::optional<MCPSchemaSlimmer::DateKind> MCPSchemaSlimmer::dateKind(const JSONValue& schema,
                                                                      const std::optional<QString>& name) {
-    const QList<JSONValue> all = candidates(schema);
-    for (const JSONValue& candidate : all) {
-        if (textMember(candidate, u"format"_s) == u"date-time")
+    const QJsonValue root = schema.toQJsonValue();
+    QVarLengthArray<QJsonObject, 4> all;
+    if (root.isObject()) {
+        all.append(root.toObject());
+        for (const QString& key : {u"anyOf"_s, u"oneOf"_s}) {
+            const QJsonValue alternatives = all.first().value(key);
+            for (const QJsonValue& alternative : alternatives.toArray())
+                all.append(alternative.toObject()); // a non-object has no members
+        }
+    }
+    for (const QJsonObject& candidate : all) {
+        if (candidate.value(u"format"_s).toString() == u"date-time")
             return DateKind::moment;
     }
-    for (const JSONValue& candidate : all) {
-        if (textMember(candidate, u"format"_s) == u"date")
+    for (const QJsonObject& candidate : all) {
+        if (candidate.value(u"format"_s).toString() == u"date")
             return DateKind::day;
-        if (const auto pattern = textMember(candidate, u"pattern"_s);
-            pattern && pattern->contains(u"\\d{4}-\\d{2}-\\d{2}") && !pattern->contains(u'T'))
-            return DateKind::day;
+        if (const QJsonValue pattern = candidate.value(u"pattern"_s); pattern.isString()) {
+            const QString text = pattern.toString();
+            if (text.contains(u"\\d{4}-\\d{2}-\\d{2}") && !text.contains(u'T'))
+                return DateKind::day;
+        }
     }
-    QStringList descriptions;
-    for (const JSONValue& candidate : all) {
-        if (const auto description = textMember(candidate, u"description"_s))
-            descriptions.append(*description);
+    QString text;
+    for (const QJsonObject& candidate : all) {
+        const QJsonValue description = candidate.value(u"description"_s);
+        if (!description.isString())
+            continue;
+        if (!text.isEmpty())
+            text += u' ';
+        text += description.toString();
     }
-    const QString text = descriptions.join(u' ');
     if (text.contains(u"date-time", Qt::CaseInsensitive))
         return DateKind::moment;
     if (text.contains(u"YYYY-MM-DD"))
         return DateKind::day;
     if (!name)
         return std::nullopt;
-    for (const JSONValue& candidate : all) {
-        for (const QString& key : {u"format"_s, u"pattern"_s, u"enum"_s}) {
-            if (candidate.value(key))
-                return std::nullopt;
-        }
+    for (const QJsonObject& candidate : all) {
+        if (candidate.contains(u"format"_s) || candidate.contains(u"pattern"_s) ||
+            candidate.contains(u"enum"_s))
+            return std::nullopt;
     }
     if (momentNames().contains(*name))
         return DateKind::moment;

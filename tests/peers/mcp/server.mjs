@@ -256,7 +256,8 @@ async function callTool(name, args) {
     return result({ conversations: page, limit, offset, hasMore: offset + limit < ids.length });
   }
   case 'read_inquiry_conversation':
-    if (!String(args.conversationId ?? '').startsWith('c-'))
+    // The chat tools' conversation is named by UUID, as the service names them.
+    if (!String(args.conversationId ?? '').startsWith('c-') && !chatTools.isUUID(args.conversationId))
       return refusal(`No conversation ${args.conversationId}.`);
     return conversationResult(conversation(args.conversationId));
   case 'send_inquiry_message': {
