@@ -5,6 +5,7 @@
 #include "ai/dispatch/ToolJSON.h"
 #include "ai/drafting/NaturalDate.h"
 #include "api/core/OrvaneCoding.h"
+#include "api/core/TextTrim.h"
 
 #include <algorithm>
 
@@ -35,17 +36,6 @@ const QRegularExpression& internetDateTime() {
     static const QRegularExpression pattern(
         u"^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(?:Z|[+-][0-9]{2}:[0-9]{2})\\z"_s);
     return pattern;
-}
-
-// Spaces and tabs only: line breaks stay.
-QString trimSpacesAndTabs(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
-        ++start;
-    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-        --end;
-    return text.mid(start, end - start);
 }
 
 // The pieces of a day text between "-" that read as decimal integers.
