@@ -151,7 +151,7 @@ void AgentResponder::start() {
     setState(AgentResponderState::connecting());
     m_loop = std::make_shared<CancellationSource>();
     // The run keeps going on its own; the handle is the loop's cancellation.
-    run(generation, m_loop->token());
+    run(generation, m_loop->token(), weak_from_this().lock());
 }
 
 void AgentResponder::stop() {
@@ -322,7 +322,9 @@ QCoro::Task<void> AgentResponder::sleepSeconds(double seconds) {
     co_await m_deps.clock.sleep(durationFromSeconds(seconds), runToken());
 }
 
-QCoro::Task<void> AgentResponder::run(qint64 generation, CancellationToken cancel) {
+QCoro::Task<void> AgentResponder::run(qint64 generation, CancellationToken cancel,
+                                      std::shared_ptr<AgentResponder> keepAlive) {
+    Q_UNUSED(keepAlive); // held by the frame until the run ends
     int failures = 0;
     while (isCurrent(generation)) {
         std::exception_ptr error;
@@ -715,6 +717,12 @@ QCoro::Task<std::optional<HandleOutcome>> AgentResponder::runConversationHandler
     if (m_state == handling)
         setState(restore, generation);
     const ResponderPlaybook playbook = co_await m_deps.playbook();
+    // A superseded run changes nothing more: no notice, no count, no attention.
+    if (!isCurrent(generation)) {
+        if (result)
+            co_return result->outcome;
+        co_return std::nullopt;
+    }
     const qint64 failureLimit = std::max<qint64>(1, playbook.guardrails.maxConsecutiveFailures);
 
     if (error) {
@@ -722,10 +730,8 @@ QCoro::Task<std::optional<HandleOutcome>> AgentResponder::runConversationHandler
             raiseAttention(*attention);
             co_return std::nullopt;
         }
-        // A superseded run changes nothing. Any other run that throws is a failed reply: it is
-        // reported and counted, and the conversation is looked at again by the next sweep.
-        if (!isCurrent(generation))
-            co_return std::nullopt;
+        // A run that throws is a failed reply: it is reported and counted, and the conversation
+        // is looked at again by the next sweep.
         const QString message = agentErrorMessage(error);
         qCWarning(AgentLog::responder(), "Conversation %s failed: %s", qUtf8Printable(conversationId),
                   qUtf8Printable(message));

@@ -22,7 +22,11 @@ class MCPClientError;
 // the generation: work of a run carries the run's number, checks it after each wait, and stops
 // quietly as soon as a newer run or a control has taken over, leaving unfinished work (events
 // not acknowledged, attempts pending) to the next run.
-class AgentResponder : public QObject {
+//
+// Made with std::make_shared (and without a parent), a run keeps the responder alive until the
+// run has ended, so dropping the last other owner while a wait is under way is safe; stop()
+// first ends the run at its next wait.
+class AgentResponder : public QObject, public std::enable_shared_from_this<AgentResponder> {
     Q_OBJECT
 public:
     static constexpr int maxWatchedForms = 25;
@@ -85,7 +89,8 @@ Q_SIGNALS:
     void eventsAvailable();
 
 private:
-    QCoro::Task<void> run(qint64 generation, CancellationToken cancel);
+    QCoro::Task<void> run(qint64 generation, CancellationToken cancel,
+                          std::shared_ptr<AgentResponder> keepAlive);
     QCoro::Task<void> connect(qint64 generation);
     QCoro::Task<void> listen(qint64 generation);
     QCoro::Task<MCPPollResult> pollOnce(QStringList subscriptionIds);

@@ -1,5 +1,6 @@
 #include "agent/responder/ConversationHandler.h"
 
+#include "agent/actions/AgenticWorkflow.h"
 #include "agent/core/AgentLog.h"
 #include "agent/flooring/FlooringResultValidator.h"
 #include "agent/inbox/AgentInboxTransport.h"
@@ -99,6 +100,12 @@ QCoro::Task<ConversationHandler::Result> ConversationHandler::handle(QString con
     record.profileName = conversation.profileName;
 
     HandleOutcome outcome = co_await resolvePendingAttempt(conversation, record, now);
+    if (m_deps.agentic) {
+        const ResponderPlaybook playbook = co_await m_deps.playbook();
+        m_cancel.throwIfCancelled();
+        co_await m_deps.agentic->settle(conversation, outcome, record, playbook, *this);
+        m_cancel.throwIfCancelled();
+    }
     co_return Result{std::move(outcome), std::move(record)};
 }
 
@@ -149,6 +156,23 @@ QCoro::Task<HandleOutcome> ConversationHandler::evaluate(InboxConversation conve
     if (m_deps.provider)
         provider = co_await m_deps.provider();
     m_cancel.throwIfCancelled();
+
+    if (m_deps.agentic) {
+        const AgenticWorkflow::Outcome planned =
+            co_await m_deps.agentic->run(conversation, record, playbook, provider, firstPass, m_tools, *this);
+        m_cancel.throwIfCancelled();
+        switch (planned.kind) {
+        case AgenticWorkflow::Outcome::Kind::reply:
+            provider = planned.provider;
+            break;
+        case AgenticWorkflow::Outcome::Kind::leaveForOwner:
+            co_return leaveForOwner(planned.notice(), conversation, record, now);
+        case AgenticWorkflow::Outcome::Kind::deferred:
+            record.updatedAt = now;
+            save(record);
+            co_return HandleOutcome::failed(planned.reason(), true);
+        }
+    }
 
     const ReplyPlan plan = co_await m_deps.strategy->plan(conversation, playbook, provider, now, m_cancel);
     m_cancel.throwIfCancelled();

@@ -36,7 +36,7 @@ const QString closed = AgentInboxEventName::conversationClosed;
 
 struct ResponderTest : ::testing::Test {
     ResponderFixture f;
-    std::unique_ptr<AgentResponder> responder;
+    std::shared_ptr<AgentResponder> responder;
     QMap<QString, InboxConversation> conversations;
 
     void SetUp() override {
@@ -61,7 +61,7 @@ struct ResponderTest : ::testing::Test {
                 businessMessage(a.clientMessageId, InboxMessage::State::visible, c.sequence + 1));
             return c;
         };
-        responder = std::make_unique<AgentResponder>(f.deps());
+        responder = std::make_shared<AgentResponder>(f.deps());
     }
     void TearDown() override {
         if (responder)
@@ -413,8 +413,12 @@ TEST_F(ResponderTest, StopWhileAPollWaitsChangesNothingAfterwards) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.transport->polls.isEmpty(); }, 5000));
     responder->stop();
     const auto eventsAtStop = f.events.size();
-    QTest::qWait(60);
     EXPECT_EQ(responder->state(), AgentResponderState::idle());
+    // Dropped by its owner while the poll waits: the run holds it until the run has ended.
+    const std::weak_ptr<AgentResponder> held = responder;
+    responder.reset();
+    EXPECT_FALSE(held.expired());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.expired(); }, 2000));
     EXPECT_TRUE(f.transport->reads.isEmpty());
     EXPECT_EQ(f.events.size(), eventsAtStop);
 }

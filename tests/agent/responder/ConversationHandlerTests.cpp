@@ -1,5 +1,7 @@
+#include "agent/actions/AgenticWorkflow.h"
 #include "agent/mcp/MCPClientError.h"
 #include "agent/responder/ConversationHandler.h"
+#include "tests/agent/reply/FakeReplyModel.h"
 #include "tests/agent/responder/ResponderFixture.h"
 #include "tests/support/Await.h"
 
@@ -299,6 +301,33 @@ TEST_F(HandlerTest, SkipsAndOwnerAndModelOutcomesMoveTheRecordAsTheyShould) {
     EXPECT_EQ(run().outcome, HandleOutcome::needsHuman(u"Asks for a discount."_s));
     EXPECT_EQ(stored().state, ReplyState::needsHuman);
     EXPECT_EQ(stored().lastSeenSequence, 10);
+}
+
+TEST_F(HandlerTest, TheWorkflowRunsOnTheReplyRoadAndKeepsInquiriesFromFarModelServers) {
+    f.transport->onSend = [&](const SendInquiryMessageArguments& a) {
+        return withReply(conversation, a.clientMessageId, InboxMessage::State::visible);
+    };
+    const auto handleWith = [&](const QString& host) {
+        auto model = std::make_shared<FakeReplyModel>();
+        model->host = QUrl(host);
+        AgentResponderDependencies deps = f.deps();
+        deps.provider = [model]() -> QCoro::Task<std::shared_ptr<LanguageModelProvider>> { co_return model; };
+        deps.agentic = std::make_shared<AgenticWorkflow>(nullptr, [] { return AgenticEnvironment{}; });
+        conversation.sequence += 1;
+        return await(ConversationHandler(deps, {u"form-1"_s}, {}).handle(u"conv-1"_s));
+    };
+
+    // A generic inquiry needs the model; one outside the network is refused, so it is the owner's.
+    const auto far = handleWith(u"http://203.0.113.5:11434"_s);
+    EXPECT_EQ(far.outcome.kind, HandleOutcome::Kind::needsHuman);
+    EXPECT_TRUE(far.outcome.text.contains(u"203.0.113.5"_s)) << far.outcome.text.toStdString();
+    EXPECT_EQ(f.strategy->calls, 0);
+    EXPECT_TRUE(f.transport->sends.isEmpty());
+
+    const auto near = handleWith(u"http://127.0.0.1:11434"_s);
+    EXPECT_EQ(near.outcome.kind, HandleOutcome::Kind::replied);
+    EXPECT_TRUE(f.strategy->lastProvider);
+    EXPECT_EQ(near.record->attempts.last().providerID, u"fake"_s);
 }
 
 TEST(AttemptSummaryTest, NamesWhatWasSent) {

@@ -20,10 +20,13 @@ public:
     };
     int calls = 0;
 
+    std::shared_ptr<LanguageModelProvider> lastProvider;
+
     QCoro::Task<ReplyPlan> plan(InboxConversation conversation, ResponderPlaybook,
-                                std::shared_ptr<LanguageModelProvider>, QDateTime,
+                                std::shared_ptr<LanguageModelProvider> provider, QDateTime,
                                 CancellationToken) override {
         ++calls;
+        lastProvider = std::move(provider);
         co_return next(conversation);
     }
 };
