@@ -423,4 +423,207 @@ TEST_F(ResponderTest, StopWhileAPollWaitsChangesNothingAfterwards) {
     EXPECT_EQ(f.events.size(), eventsAtStop);
 }
 
+TEST_F(ResponderTest, PollsSendAHundredAcknowledgementsAndFiftySubscriptionsAtMost) {
+    MCPPollResult others = answer({});
+    for (int i = 0; i < 101; ++i)
+        others.events.append(
+            inboxEvent(u"x"_s + QString::number(i), u"other.kind"_s, u"C"_s + QString::number(i)));
+    await(responder->handlePollResult(others, responder->generation()));
+    ASSERT_EQ(responder->pendingAcks().size(), 101);
+
+    QList<StoredSubscription> stored;
+    for (int i = 0; i < 51; ++i) {
+        StoredSubscription s;
+        s.name = i == 0 ? received : i == 1 ? closed : u"other"_s;
+        s.id = u"s"_s + QString::number(100 + i);
+        s.subscribedAt = testNow();
+        s.refreshBefore = testNow().addDays(30);
+        stored.append(s);
+    }
+    f.configuration->setSubscriptions(stored, u"form-1"_s);
+    f.transport->onPoll = [&](const MCPPollRequest&) {
+        MCPPollResult r = answer({});
+        r.cursor = u"c-9"_s;
+        r.refreshBefore.reset(); // a cursor without refreshBefore is not kept
+        return r;
+    };
+    responder->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.transport->polls.size() >= 2; }, 5000));
+    responder->stop();
+    EXPECT_EQ(f.transport->polls[0].subscriptionIds, std::nullopt);
+    EXPECT_EQ(f.transport->polls[0].ack->size(), 100);
+    EXPECT_EQ(f.transport->polls[0].ack->first(), u"x0"_s);
+    EXPECT_EQ(f.transport->polls[1].ack, QStringList{u"x100"_s});
+    EXPECT_EQ(f.configuration->current().cursor, std::nullopt);
+    EXPECT_TRUE(f.configuration->current().lastPollAt);
+}
+
+TEST_F(ResponderTest, ListeningFailures) {
+    struct Case {
+        const char* name;
+        MCPClientError error;
+        QList<double> sleeps; // the first waits of the run
+        int errors;
+        int notices;
+        bool sweepOnly;
+    };
+    const Case cases[] = {
+        {"rate limit", MCPClientError::rateLimited(10, std::nullopt), {10, 2}, 1, 0, false},
+        {"long rate limit", MCPClientError::rateLimited(7200, std::nullopt), {3600, 2}, 1, 0, false},
+        {"not the responder", MCPClientError::forbidden(u"Another computer answers."_s), {2, 4}, 2, 1, false},
+        {"no poll method", MCPClientError::methodNotFound(u"events/poll"_s), {}, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        ResponderFixture fixture;
+        fixture.configuration->setMonitoredProfiles({MonitoredProfile{u"form-1"_s, u"Floors"_s, testNow()}});
+        fixture.transport->onHandshake = [] { return fullHandshake(); };
+        fixture.transport->onList = [](const ListInquiryConversationsArguments&) {
+            return InboxConversationPage{};
+        };
+        fixture.transport->onSubscribe = [&](const MCPSubscribeRequest& r) {
+            return MCPSubscription{u"s-"_s + r.name,
+                                   std::nullopt,
+                                   fixture.clock->current.addDays(1),
+                                   std::nullopt,
+                                   false,
+                                   {},
+                                   {}};
+        };
+        int polls = 0;
+        fixture.transport->onPoll = [&](const MCPPollRequest&) -> MCPPollResult {
+            ++polls;
+            if (polls <= (c.errors == 2 ? 2 : 1))
+                throw c.error;
+            MCPPollResult r;
+            r.refreshBefore = fixture.clock->current.addSecs(3600);
+            return r;
+        };
+        auto r = std::make_shared<AgentResponder>(fixture.deps());
+        r->start();
+        const bool polled = QTest::qWaitFor(
+            [&] {
+                return c.sweepOnly ? r->sweepOnly() && !fixture.transport->lists.isEmpty()
+                                   : polls >= c.errors + 2;
+            },
+            5000);
+        r->stop();
+        ASSERT_TRUE(polled) << c.name;
+        EXPECT_EQ(fixture.clock->sleeps.mid(0, c.sleeps.size()), c.sleeps) << c.name;
+        EXPECT_EQ(fixture.eventsOf(Kind::error).size(), c.errors) << c.name;
+        EXPECT_EQ(fixture.eventsOf(Kind::attention).size(), c.notices) << c.name;
+        EXPECT_EQ(!fixture.eventsOf(Kind::sweepOnly).isEmpty(), c.sweepOnly) << c.name;
+        QTest::qWait(5);
+    }
+}
+
+TEST_F(ResponderTest, AnotherWorkspaceWithWatchedFormsStopsTheRun) {
+    f.configuration->adoptWorkspace(u"ws-a"_s, std::nullopt);
+    f.transport->onHandshake = [] {
+        AgentHandshake h = fullHandshake();
+        h.workspaceId = u"ws-b"_s;
+        return h;
+    };
+    responder->start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return responder->state().kind == AgentResponderState::Kind::needsAttention; }, 5000));
+    EXPECT_EQ(*responder->state().attention,
+              AgentAttention::workspaceChanged(u"the previous workspace"_s, u"another workspace"_s));
+    EXPECT_EQ(f.configuration->current().workspaceId, u"ws-a"_s);
+    EXPECT_TRUE(f.transport->subscribes.isEmpty());
+}
+
+TEST_F(ResponderTest, LapsedSubscriptionsAreMarkedOncePerFiveMinutes) {
+    StoredSubscription s;
+    s.name = received;
+    s.id = u"s-1"_s;
+    s.subscribedAt = testNow();
+    f.configuration->setSubscriptions({s}, u"form-1"_s);
+    MCPPollResult noRefresh;
+    await(responder->handlePollResult(noRefresh, responder->generation()));
+    EXPECT_EQ(responder->lapsedProfiles(), QSet<QString>{u"form-1"_s});
+
+    await(responder->ensureSubscriptions(false, responder->generation(), false));
+    EXPECT_TRUE(responder->lapsedProfiles().isEmpty());
+    f.clock->current = f.clock->current.addSecs(200);
+    await(responder->handlePollResult(noRefresh, responder->generation()));
+    EXPECT_TRUE(responder->lapsedProfiles().isEmpty());
+    f.clock->current = f.clock->current.addSecs(100);
+    MCPPollResult paused = answer({});
+    paused.subscriptions = {MCPPollSubscriptionStatus{u"sub-1"_s, {}, {}, {}, false, {}, {}, {}, true}};
+    await(responder->handlePollResult(paused, responder->generation()));
+    EXPECT_TRUE(responder->lapsedProfiles().isEmpty());
+    MCPPollResult expired = answer({});
+    expired.subscriptions = {
+        MCPPollSubscriptionStatus{u"sub-1"_s, {}, {}, {}, std::nullopt, f.clock->current, {}, {}, {}}};
+    await(responder->handlePollResult(expired, responder->generation()));
+    EXPECT_EQ(responder->lapsedProfiles(), QSet<QString>{u"form-1"_s});
+}
+
+TEST_F(ResponderTest, WatchListChangesAndWorkspaceRepointing) {
+    // A refusal other than "no poll delivery" puts the watch list back.
+    f.transport->onSubscribe = [](const MCPSubscribeRequest&) -> MCPSubscription {
+        throw MCPClientError::forbidden(u"No."_s);
+    };
+    EXPECT_THROW(await(responder->watchProfile(MonitoredProfile{u"form-2"_s, u"Tiles"_s, testNow()})),
+                 MCPClientError);
+    EXPECT_EQ(f.configuration->current().monitoredProfiles.size(), 1);
+
+    f.transport->onSubscribe = [](const MCPSubscribeRequest&) -> MCPSubscription {
+        throw MCPClientError::invalidParams(u"Invalid inbox event parameters."_s);
+    };
+    EXPECT_EQ(await(responder->watchProfile(MonitoredProfile{u"form-2"_s, u"Tiles"_s, testNow()})),
+              std::nullopt);
+    EXPECT_TRUE(responder->sweepOnly());
+    EXPECT_TRUE(responder->sweepRequested());
+    EXPECT_EQ(f.eventsOf(Kind::sweepOnly), QList{AgentResponderEvent::sweepOnlyChanged(true)});
+    const auto calls = f.transport->subscribes.size();
+    await(responder->watchProfile(MonitoredProfile{u"form-3"_s, u"Carpet"_s, testNow()}));
+    EXPECT_EQ(f.transport->subscribes.size(), calls);
+    EXPECT_EQ(f.configuration->current().monitoredProfiles.size(), 3);
+
+    await(responder->unwatchProfile(u"form-3"_s));
+    EXPECT_TRUE(f.transport->unsubscribes.isEmpty());
+    EXPECT_EQ(f.configuration->current().monitoredProfiles.size(), 2);
+
+    // With nothing watched, another workspace re-points the folder and empties the journal.
+    f.configuration->setMonitoredProfiles({});
+    f.configuration->adoptWorkspace(u"ws-a"_s, u"A"_s);
+    AgentActivityEntry entry;
+    entry.at = testNow();
+    f.journal->appendActivity(entry);
+    EXPECT_EQ(await(responder->adoptWorkspace(u"ws-b"_s, std::nullopt)),
+              AgentConfigurationStore::WorkspaceAdoption::repointed);
+    EXPECT_TRUE(f.journal->file().activity.isEmpty());
+    EXPECT_EQ(f.eventsOf(Kind::workspaceRepointed),
+              QList{AgentResponderEvent::workspaceRepointedTo({u"ws-b"_s, {}})});
+}
+
+TEST_F(ResponderTest, SweepOnlyPassesSweepOnTheirIntervalAndNeverPoll) {
+    responder->enterSweepOnly(false);
+    responder->start(); // a start leaves sweep-only mode and subscribes again
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.transport->polls.isEmpty(); }, 5000));
+    responder->stop();
+    QTest::qWait(5);
+
+    ResponderFixture g;
+    g.configuration->setMonitoredProfiles({MonitoredProfile{u"form-1"_s, u"Floors"_s, testNow()}});
+    g.transport->onHandshake = [] { return fullHandshake(); };
+    g.transport->onSubscribe = [](const MCPSubscribeRequest&) -> MCPSubscription {
+        throw MCPClientError::methodNotFound(u"events/subscribe"_s);
+    };
+    int listings = 0;
+    g.transport->onList = [&](const ListInquiryConversationsArguments&) {
+        ++listings;
+        g.clock->current = g.clock->current.addSecs(10); // each sweep takes 10 s
+        return InboxConversationPage{};
+    };
+    auto r = std::make_shared<AgentResponder>(g.deps());
+    r->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listings >= 4; }, 5000));
+    r->stop();
+    EXPECT_TRUE(g.transport->polls.isEmpty());
+    EXPECT_EQ(g.clock->sleeps.value(0), 50); // 60 s less the 10 s since the sweep began
+    QTest::qWait(5);
+}
+
 } // namespace orvane::test::ORVANE_TEST_FILE

@@ -230,6 +230,32 @@ TEST_F(HandlerTest, TransientFailureLeavesThePendingAttemptForTheNextRunWithTheS
     EXPECT_EQ(stored().attempts.at(0).tries, 2);
 }
 
+TEST_F(HandlerTest, APendingAttemptLeftByAnEndedProcessIsSentOnceWithItsId) {
+    // The attempt reached the disk; the process ended before sending it.
+    ConversationRecord record = ConversationRecord::make(conversation, testNow());
+    ReplyAttempt pending;
+    pending.id = u"att-9"_s;
+    pending.expectedSequence = 4;
+    pending.storedBody.message = u"Saved before sending."_s;
+    pending.startedAt = testNow();
+    record.attempts.append(ReplyAttempt::make(pending));
+    f.journal->upsertRecord(record);
+
+    ResponderFixture restarted;
+    restarted.folder.write(u"journal.json"_s, f.folder.read(u"journal.json"_s));
+    restarted.journal = std::make_shared<AgentJournalStore>(restarted.folder.path);
+    restarted.transport->onRead = [&](const QString&) { return conversation; };
+    restarted.transport->onSend = [&](const SendInquiryMessageArguments& a) {
+        return withReply(conversation, a.clientMessageId, InboxMessage::State::visible);
+    };
+    const auto result = await(ConversationHandler(restarted.deps(), {u"form-1"_s}, {}).handle(u"conv-1"_s));
+    EXPECT_EQ(result.outcome, HandleOutcome::replied(u"att-9"_s));
+    ASSERT_EQ(restarted.transport->sends.size(), 1);
+    EXPECT_EQ(restarted.transport->sends[0].clientMessageId, u"att-9"_s);
+    EXPECT_EQ(restarted.transport->sends[0].message, u"Saved before sending."_s);
+    EXPECT_EQ(restarted.strategy->calls, 0);
+}
+
 TEST_F(HandlerTest, PendingAttemptFoundInTheConversationIsSettledWithoutSending) {
     ConversationRecord record = ConversationRecord::make(conversation, testNow());
     ReplyAttempt pending;
