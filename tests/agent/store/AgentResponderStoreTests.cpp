@@ -142,6 +142,23 @@ TEST_F(StoreTest, ANewStoreWithoutCredentialsStaysDisconnected) {
     EXPECT_EQ(store->attention(), AgentAttention::inboxDisabled());
 }
 
+TEST_F(StoreTest, AFailedSignInEndsWhereTheIdentityLeavesIt) {
+    // Nothing answers at the server's address, so the sign-in fails before any browser opens.
+    build();
+    EXPECT_FALSE(await(store->connect()));
+    EXPECT_EQ(store->status(), AgentStatus::disconnected());
+    ASSERT_TRUE(store->lastError().has_value());
+    EXPECT_FALSE(store->lastError()->isEmpty());
+
+    store.reset();
+    connected();
+    build();
+    EXPECT_FALSE(await(store->connect()));
+    EXPECT_EQ(store->status(), AgentStatus::idle());
+    EXPECT_TRUE(store->isConnected());
+    EXPECT_TRUE(store->lastError().has_value());
+}
+
 TEST_F(StoreTest, ActivityKeepsTheNewestFiftyNewestFirst) {
     {
         AgentJournalStore journal(folder.path);
