@@ -6,6 +6,7 @@
 #include "agent/store/AgentJournalStore.h"
 #include "agent/store/AgentResponderStore.h"
 #include "tests/agent/oauth/RealMcpPeerFixture.h"
+#include "tests/agent/responder/FakeInboxTransport.h"
 #include "tests/agent/store/StoreTestFiles.h"
 
 #include <QJsonArray>
@@ -76,6 +77,79 @@ TEST(RealMcpPeerStore, ConnectsListensAndAnswersAnInquiry) {
 
     await(store.disconnect(true, false));
     EXPECT_EQ(store.status(), AgentStatus::disconnected());
+}
+
+// The sign-in is the real peer's; the handshake that follows is scripted, case by case.
+TEST(RealMcpPeerStore, WhatTheHandshakeTellsDecidesTheNotice) {
+    RealMcpPeer peer;
+    ASSERT_TRUE(peer.failure().isEmpty()) << peer.failure().toStdString();
+    AgentFolder folder;
+    auto transport = std::make_shared<FakeInboxTransport>();
+    QNetworkAccessManager network;
+    AgentResponderStore store(peer.environment(), ClientInfo::current(), nullptr,
+                              std::make_shared<InMemoryAgentCredentialStorage>(), folder.path,
+                              std::make_shared<StandInBrowser>(), AgentClock::live(), &network,
+                              AgentResponderStore::Overrides{transport, nullptr});
+    await(store.restore());
+
+    const QList<QString> inboxTools{u"read_inquiry_conversation"_s, u"list_inquiry_conversations"_s,
+                                    u"send_inquiry_message"_s, u"reply_discovery_request"_s};
+    const struct Case {
+        const char* name;
+        bool watching;
+        std::optional<QString> workspaceName;
+        bool supportsEvents;
+        QList<QString> tools;
+        std::optional<AgentAttention> attention;
+        AgentStatus::Kind status;
+    } cases[] = {
+        {"another workspace under watched forms", true, u"New Floors"_s, true, inboxTools,
+         AgentAttention::workspaceChanged(u"Old Floors"_s, u"New Floors"_s),
+         AgentStatus::Kind::needsAttention},
+        {"an unnamed workspace under watched forms", true, std::nullopt, true, inboxTools,
+         AgentAttention::workspaceChanged(u"Old Floors"_s, u"another workspace"_s),
+         AgentStatus::Kind::needsAttention},
+        {"another workspace with nothing watched", false, u"New Floors"_s, true, inboxTools, std::nullopt,
+         AgentStatus::Kind::idle},
+        {"no inbox at all",
+         false,
+         u"New Floors"_s,
+         false,
+         {},
+         AgentAttention::inboxDisabled(),
+         AgentStatus::Kind::idle},
+        {"two inbox tools missing", false, u"New Floors"_s, true, inboxTools.mid(0, 2),
+         AgentAttention::insufficientScopes(inboxTools.mid(2)), AgentStatus::Kind::idle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.configuration()->resetForWorkspace(u"ws-1"_s, u"Old Floors"_s);
+        if (c.watching)
+            store.configuration()->setMonitoredProfiles(
+                {MonitoredProfile{u"form-1"_s, u"Floors"_s, QDateTime::currentDateTimeUtc()}});
+        transport->onHandshake = [&] {
+            AgentHandshake h;
+            h.protocolVersion = u"2025-06-18"_s;
+            h.tools = c.tools;
+            h.supportsEvents = c.supportsEvents;
+            h.workspaceId = u"ws-2"_s;
+            h.workspaceName = c.workspaceName;
+            return h;
+        };
+        const qsizetype subscribes = transport->subscribes.size();
+        ASSERT_TRUE(await(store.connect())) << store.lastError().value_or(QString()).toStdString();
+        EXPECT_EQ(store.attention(), c.attention);
+        EXPECT_EQ(store.status().kind(), c.status);
+        EXPECT_EQ(transport->subscribes.size(), subscribes);
+        if (c.status == AgentStatus::Kind::idle) {
+            EXPECT_EQ(store.identity()->workspaceId, u"ws-2"_s);
+        } else {
+            EXPECT_EQ(store.configuration()->current().workspaceId, u"ws-1"_s);
+            EXPECT_EQ(store.configuration()->current().monitoredProfiles.size(), 1);
+        }
+        store.responder()->stop();
+        QTest::qWait(20);
+    }
 }
 
 } // namespace orvane::test::ORVANE_TEST_FILE
