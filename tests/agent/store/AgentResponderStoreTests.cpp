@@ -220,6 +220,17 @@ TEST_F(StoreTest, StoredConnectionRunsPausesAndDisconnects) {
     ASSERT_TRUE(statusBecomes(AgentStatus::Kind::paused));
     EXPECT_EQ(store->status(), AgentStatus::paused(AgentPauseReason::user));
 
+    const std::pair<void (AgentResponderStore::*)(), AgentPauseReason> pauses[] = {
+        {&AgentResponderStore::pauseOffline, AgentPauseReason::offline},
+        {&AgentResponderStore::pauseForSignOut, AgentPauseReason::signedOut},
+    };
+    for (const auto& [pause, reason] : pauses) {
+        store->restart();
+        ASSERT_TRUE(statusBecomes(AgentStatus::Kind::listening));
+        (store.get()->*pause)();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store->status() == AgentStatus::paused(reason); }, 3000));
+    }
+
     store->restart();
     ASSERT_TRUE(statusBecomes(AgentStatus::Kind::listening));
     await(store->pauseForSleep());
