@@ -1047,9 +1047,11 @@ QWidget* CompanyDetailView::buildNotesTab() {
 QWidget* CompanyDetailView::buildOverview(const Company& shown) {
     auto* box = new QWidget;
     auto* column = columnLayout(box, QMargins(), 24);
+    // Inset by a holder: the application's style sheet sets a text view's own margins.
     const auto padded = [](QWidget* widget) {
-        widget->setContentsMargins(28, 0, 28, 0);
-        return widget;
+        auto* holder = new QWidget;
+        columnLayout(holder, QMargins(28, 0, 28, 0), 0)->addWidget(widget);
+        return holder;
     };
     if (shown.descriptionMd && !shown.descriptionMd->isEmpty())
         column->addWidget(padded(markdownView(m_app, *shown.descriptionMd)));
