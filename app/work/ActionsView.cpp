@@ -173,7 +173,7 @@ public:
 
         int right = rect.right();
         const QFont meta = OrvaneFont::monospaced(OrvaneFont::Style::subheadline);
-        const QString date = RelativeDate::shortText(ActionsView::rowDate(item), model_->now);
+        const QString date = ActionsView::dateText(item, model_->now);
         painter->setFont(meta);
         painter->setPen(OrvaneColor::textTertiary());
         const int dateWidth = QFontMetrics(meta).horizontalAdvance(date);
@@ -444,6 +444,12 @@ QString ActionsView::rowId(const ContentSelection& selection) {
 
 QDateTime ActionsView::rowDate(const WaitingItem& item) {
     return item.dueAt.value_or(item.since);
+}
+
+QString ActionsView::dateText(const WaitingItem& item, const QDateTime& now) {
+    const QDateTime date = rowDate(item);
+    // A follow-up due later reads as how soon, not as "now".
+    return date > now ? RelativeDate::shortUntil(date, now) : RelativeDate::shortText(date, now);
 }
 
 QString ActionsView::dealLine(const NoNextStepDeal& deal, const QDateTime& now) {
