@@ -218,7 +218,7 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
             const QString text = m_rows[i].total;
             cell.accessibleText = text;
             cell.paint = [text](QPainter& painter, const QRect& rect) {
-                painter.setFont(OrvaneFont::monospaced(OrvaneFont::Style::subheadline));
+                painter.setFont(OrvaneFont::figures(OrvaneFont::Style::subheadline));
                 painter.setPen(OrvaneColor::textBody());
                 painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter,
                                  painter.fontMetrics().elidedText(text, Qt::ElideLeft, rect.width()));

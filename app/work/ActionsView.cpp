@@ -172,7 +172,7 @@ public:
         painter->drawPixmap(QPoint(rect.left(), rect.top() + (titleHeight - 16) / 2), icon);
 
         int right = rect.right();
-        const QFont meta = OrvaneFont::monospaced(OrvaneFont::Style::subheadline);
+        const QFont meta = OrvaneFont::figures(OrvaneFont::Style::subheadline);
         const QString date = ActionsView::dateText(item, model_->now);
         painter->setFont(meta);
         painter->setPen(OrvaneColor::textTertiary());
@@ -237,7 +237,7 @@ public:
                                                   OrvaneColor::textSecondary(), ratio));
         int right = rect.right();
         if (deal.value) {
-            const QFont meta = OrvaneFont::monospaced(OrvaneFont::Style::subheadline);
+            const QFont meta = OrvaneFont::figures(OrvaneFont::Style::subheadline);
             const QString amount = ActionsView::currencyText(deal.value->amount, deal.value->currency);
             const int width = QFontMetrics(meta).horizontalAdvance(amount);
             painter->setFont(meta);
