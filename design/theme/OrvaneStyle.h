@@ -6,7 +6,8 @@ namespace orvane {
 
 // The platform style with the controls that a style sheet cannot draw from the tokens:
 // the boxes of check boxes and the circles of radio buttons, in both appearances. The
-// platform's dotted focus rectangle gives way to the focus ring.
+// platform's dotted focus rectangle gives way to the focus ring, and a button's icon keeps
+// the tokens' distance from its text.
 class OrvaneStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -14,6 +15,8 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    void polish(QWidget* widget) override;
+    using QProxyStyle::polish;
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                     const QWidget* widget = nullptr) const override;
 };
