@@ -421,8 +421,8 @@ TEST_F(CompanyTabsTest, TheDescriptionKeepsThePagesInset) {
         return description && highlights;
     };
     ASSERT_TRUE(QTest::qWaitFor(find, 5000));
-    QTest::qWait(50);
-    ASSERT_TRUE(find());
+    QTest::qWait(50); // laid out; the page may have built its overview again meanwhile
+    ASSERT_TRUE(QTest::qWaitFor(find, 5000));
     const int textLeft =
         description->viewport()->mapTo(&page, QPoint(int(description->document()->documentMargin()), 0)).x();
     const int sectionLeft = highlights->mapTo(&page, QPoint(0, 0)).x();
