@@ -90,7 +90,9 @@ int platformIconGap(const QAbstractButton* button) {
     return -1;
 }
 
-void spaceIconFromText(QAbstractButton* button) {
+} // namespace
+
+void OrvaneStyle::spaceIconFromText(QAbstractButton* button) {
     static const char* const spacedKey = "orvaneSpacedIcon";
     const QIcon icon = button->icon();
     if (icon.isNull() || button->text().isEmpty())
@@ -120,8 +122,6 @@ void spaceIconFromText(QAbstractButton* button) {
     button->setIconSize(QSize(size.width() + pad, size.height()));
     button->setProperty(spacedKey, button->icon().cacheKey());
 }
-
-} // namespace
 
 OrvaneStyle::OrvaneStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}

@@ -2,6 +2,8 @@
 
 #include <QProxyStyle>
 
+class QAbstractButton;
+
 namespace orvane {
 
 // The platform style with the controls that a style sheet cannot draw from the tokens:
@@ -16,6 +18,9 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
     void polish(QWidget* widget) override;
+    // Gives a button's icon the tokens' distance from its text. Polishing does it for the
+    // icon a button has when it is first shown; a control that changes its icon later calls it.
+    static void spaceIconFromText(QAbstractButton* button);
     using QProxyStyle::polish;
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                     const QWidget* widget = nullptr) const override;
