@@ -127,7 +127,7 @@ void addDealCells(QHBoxLayout* row, const Deal& deal, ClientsStore* clients,
     row->addWidget(label(stage ? stage->name : QString(), OrvaneFont::subheadline(),
                          [] { return OrvaneColor::textSecondary(); }));
     row->addWidget(label(moneyDisplayText(deal.valueAmount, deal.valueCurrency),
-                         OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
+                         OrvaneFont::figures(OrvaneFont::Style::subheadline),
                          [] { return OrvaneColor::textBody(); }));
 }
 
@@ -170,7 +170,7 @@ QWidget* keyValueRow(const QString& key, const QString& value, bool mono) {
     keyLabel->setFixedWidth(140);
     layout->addWidget(keyLabel, 0, Qt::AlignTop);
     auto* valueLabel =
-        label(value, mono ? OrvaneFont::monospaced(OrvaneFont::Style::callout) : OrvaneFont::callout(),
+        label(value, mono ? OrvaneFont::figures(OrvaneFont::Style::callout) : OrvaneFont::callout(),
               [] { return OrvaneColor::textBody(); });
     valueLabel->setWordWrap(true);
     valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -1047,9 +1047,11 @@ QWidget* CompanyDetailView::buildNotesTab() {
 QWidget* CompanyDetailView::buildOverview(const Company& shown) {
     auto* box = new QWidget;
     auto* column = columnLayout(box, QMargins(), 24);
+    // Inset by a holder: the application's style sheet sets a text view's own margins.
     const auto padded = [](QWidget* widget) {
-        widget->setContentsMargins(28, 0, 28, 0);
-        return widget;
+        auto* holder = new QWidget;
+        columnLayout(holder, QMargins(28, 0, 28, 0), 0)->addWidget(widget);
+        return holder;
     };
     if (shown.descriptionMd && !shown.descriptionMd->isEmpty())
         column->addWidget(padded(markdownView(m_app, *shown.descriptionMd)));
@@ -1292,8 +1294,7 @@ QWidget* DealDetailView::buildHeader(const Deal& shown) {
     auto* row = rowLayout(header, 10);
     const auto [pillText, tone] = stagePill(m_clients ? m_clients->stage(shown) : std::nullopt);
     row->addWidget(new PillView(pillText, tone), 0, Qt::AlignVCenter);
-    QFont valueFont = OrvaneFont::monospaced(OrvaneFont::Style::headline);
-    valueFont.setWeight(QFont::DemiBold);
+    const QFont valueFont = OrvaneFont::figures(OrvaneFont::Style::headline, QFont::DemiBold);
     auto* value = label(moneyDisplayText(shown.valueAmount, shown.valueCurrency), valueFont,
                         [] { return OrvaneColor::textPrimary(); });
     value->setObjectName(u"DealValue"_s);

@@ -158,7 +158,7 @@ PageColumn ClientsTablePage::lastContactColumn(std::function<std::optional<QDate
         const QString text = ClientsPage::lastContactText(date(i), QDateTime::currentDateTimeUtc());
         cell.accessibleText = text;
         cell.paint = [text](QPainter& painter, const QRect& rect) {
-            ClientsPage::drawLine(painter, rect, text, OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
+            ClientsPage::drawLine(painter, rect, text, OrvaneFont::figures(OrvaneFont::Style::subheadline),
                                   OrvaneColor::textTertiary());
         };
         return cell;

@@ -153,7 +153,7 @@ void CompaniesTableView::syncColumns() {
             cell.accessibleText = QString::number(count);
             cell.paint = [count](QPainter& painter, const QRect& rect) {
                 ClientsPage::drawLine(painter, rect, QString::number(count),
-                                      OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
+                                      OrvaneFont::figures(OrvaneFont::Style::subheadline),
                                       count == 0 ? OrvaneColor::textTertiary() : OrvaneColor::textBody());
             };
             return cell;

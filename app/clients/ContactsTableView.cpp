@@ -163,7 +163,7 @@ void ContactsTableView::syncColumns() {
             cell.accessibleText = text;
             cell.paint = [text](QPainter& painter, const QRect& rect) {
                 ClientsPage::drawLine(painter, rect, text,
-                                      OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
+                                      OrvaneFont::figures(OrvaneFont::Style::subheadline),
                                       OrvaneColor::textSecondary());
             };
             return cell;

@@ -220,13 +220,13 @@ QWidget* InvoiceDetailView::buildContent(const CustomerInvoice& shown) {
             auto* row = new QHBoxLayout;
             const auto at = payment.occurredAt();
             row->addWidget(new TokenLabel(at ? RelativeDate::absolute(*at) : u"\u2014"_s,
-                                          OrvaneFont::monospaced(OrvaneFont::Style::callout),
+                                          OrvaneFont::figures(OrvaneFont::Style::callout),
                                           [] { return OrvaneColor::textSecondary(); }));
             row->addStretch(1);
             // Each payment in its own currency, never summed with others.
             row->addWidget(new TokenLabel(
                 invoiceMoney(payment.amount(), payment.currency().value_or(shown.currency)),
-                OrvaneFont::monospaced(OrvaneFont::Style::callout), [] { return OrvaneColor::textBody(); }));
+                OrvaneFont::figures(OrvaneFont::Style::callout), [] { return OrvaneColor::textBody(); }));
             layout->addLayout(row);
         }
     }
@@ -308,7 +308,7 @@ QWidget* InvoiceDetailView::buildPaper(const CustomerInvoice& shown) {
             if (!heading) {
                 row->addWidget(paperText(item.quantity.value_or(u"1"_s) + u" \u00D7 "_s +
                                              invoiceMoney(item.unitAmount, currency),
-                                         OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
+                                         OrvaneFont::figures(OrvaneFont::Style::subheadline),
                                          Paper::inkSecondary, Qt::AlignRight));
             }
             items->addLayout(row);

@@ -134,7 +134,15 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
     });
     m_strip = new StatStripView({});
     m_strip->hide();
-    m_head = new PageHead(u"Invoices"_s, std::nullopt, std::nullopt, {newOnWeb}, {m_picker, m_strip});
+    // The totals on a line of their own under the tabs: beside them they pressed the tabs and
+    // were cut in a narrow window.
+    auto* controls = new QWidget;
+    auto* stacked = new QVBoxLayout(controls);
+    stacked->setContentsMargins(0, 0, 0, 0);
+    stacked->setSpacing(10);
+    stacked->addWidget(m_picker, 0, Qt::AlignLeft);
+    stacked->addWidget(m_strip);
+    m_head = new PageHead(u"Invoices"_s, std::nullopt, std::nullopt, {newOnWeb}, {controls});
 
     m_table = new PageTable;
     m_table->setRowHeight(36);
@@ -218,7 +226,7 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
             const QString text = m_rows[i].total;
             cell.accessibleText = text;
             cell.paint = [text](QPainter& painter, const QRect& rect) {
-                painter.setFont(OrvaneFont::monospaced(OrvaneFont::Style::subheadline));
+                painter.setFont(OrvaneFont::figures(OrvaneFont::Style::subheadline));
                 painter.setPen(OrvaneColor::textBody());
                 painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter,
                                  painter.fontMetrics().elidedText(text, Qt::ElideLeft, rect.width()));

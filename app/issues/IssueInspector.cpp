@@ -8,6 +8,7 @@
 #include "design/helpers/PageHelpers.h"
 #include "design/page/LoadStateView.h"
 #include "design/theme/OrvaneAppearance.h"
+#include "design/theme/OrvaneStyle.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -69,6 +70,7 @@ void setTitle(QToolButton* button, const QString& text, const QIcon& icon, const
     button->setToolTip(fitted == text ? QString() : text);
     button->setAccessibleName(text);
     button->setIcon(icon);
+    OrvaneStyle::spaceIconFromText(button);
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, color);
     palette.setColor(QPalette::WindowText, color);

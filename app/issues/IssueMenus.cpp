@@ -155,9 +155,16 @@ void IssueMenus::addStatusEntries(QMenu* menu, AppModel* app, const std::shared_
     // The directory's order already is position, then name as the person's locale sorts it.
     for (const WorkflowStatus& status : lookup.statuses(team)) {
         const OrvaneStatusType type = orvaneStatusTypeFromWire(status.type.wireValue());
-        const bool current = status.id == currentStatusId;
-        QAction* action = addEntry(menu, status.name, current ? u"checkmark"_s : statusTypeSymbol(type),
-                                   current ? OrvaneColor::textBody() : statusTypeColor(type));
+        // Every status keeps its own glyph: a tick standing in for the current one beside Done's
+        // own tick read as two ticks. The current one is checked and set in bold instead.
+        QAction* action = addEntry(menu, status.name, statusTypeSymbol(type), statusTypeColor(type));
+        if (status.id == currentStatusId) {
+            action->setCheckable(true);
+            action->setChecked(true);
+            QFont bold = menu->font();
+            bold.setBold(true);
+            action->setFont(bold);
+        }
         UpdateIssueInput input;
         input.statusId = status.id;
         sendOnTrigger(action, app, stores, issueId, input);

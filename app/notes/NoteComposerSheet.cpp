@@ -69,6 +69,7 @@ NoteComposerSheet::NoteComposerSheet(std::shared_ptr<WorkspaceStores> stores, Ap
 
     m_body = new QPlainTextEdit;
     m_body->setAccessibleName(u"Note text"_s);
+    m_body->setPlaceholderText(u"Write the note\u2026"_s);
     m_body->setFont(OrvaneFont::body());
     m_body->setMinimumHeight(200);
     m_body->setTabChangesFocus(true);

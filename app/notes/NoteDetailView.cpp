@@ -395,6 +395,7 @@ QWidget* NoteDetailView::buildNote(const Note& note) {
         items.append(m_titleField);
         m_bodyField = new QPlainTextEdit(m_draftBody);
         m_bodyField->setAccessibleName(u"Note text"_s);
+        m_bodyField->setPlaceholderText(u"Write the note\u2026"_s);
         m_bodyField->setFont(OrvaneFont::body());
         m_bodyField->setMinimumHeight(240);
         m_bodyField->setTabChangesFocus(true);

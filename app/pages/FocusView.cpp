@@ -36,7 +36,9 @@ namespace orvane {
 namespace {
 
 constexpr double margins = 56;
-constexpr double maxWidth = 1180;
+// The reading width of the page: wide enough that a large window leaves no empty third and the
+// Inbox column's rows keep their titles.
+constexpr double maxWidth = 1600;
 // The captures the Inbox column lists; "Review all" shows the rest.
 constexpr qsizetype inboxRows = 4;
 

@@ -36,9 +36,13 @@ PageStackView::PageStackView(AppModel* app, MacRouter* router, DetailPages pages
         connect(m_router, &MacRouter::sidebarChanged, this, &PageStackView::syncLayers);
         connect(m_router, &MacRouter::sidebarChanged, this, &PageStackView::syncTitle);
     }
-    if (m_app && m_app->services())
-        connect(m_app->services()->workspace(), &WorkspaceStore::teamScopeChanged, this,
-                &PageStackView::syncTitle);
+    if (m_app && m_app->services()) {
+        WorkspaceStore* workspace = m_app->services()->workspace();
+        connect(workspace, &WorkspaceStore::teamScopeChanged, this, &PageStackView::syncTitle);
+        // The workspace's own word for its pipeline names that section.
+        connect(workspace, &WorkspaceStore::currentIdChanged, this, &PageStackView::syncTitle);
+        connect(workspace, &WorkspaceStore::workspacesChanged, this, &PageStackView::syncTitle);
+    }
     syncLayers();
     syncTitle();
 }
@@ -48,11 +52,27 @@ ItemPageView* PageStackView::layer(int index) const {
 }
 
 QString PageStackView::windowTitleText() const {
-    return m_router ? m_router->sidebar().title() : QString();
+    if (!m_router)
+        return {};
+    // The section's name as the sidebar shows it.
+    if (m_router->sidebar().kind == SidebarItem::Kind::pipeline && m_app && m_app->services())
+        return m_app->services()->workspace()->pipelineNoun().pluralTitle();
+    return m_router->sidebar().title();
+}
+
+std::optional<ContentSelection::Kind> PageStackView::topPageKind() const {
+    if (!m_router || m_router->path().isEmpty())
+        return std::nullopt;
+    if (m_router->path().size() == 1 && m_router->triageIssueId())
+        return std::nullopt; // the inbox shows it beside its list
+    return m_router->path().last().kind;
 }
 
 QString PageStackView::windowSubtitleText() const {
     if (!m_router || m_router->sidebar().kind == SidebarItem::Kind::settings)
+        return {};
+    // A record's page is no list narrowed to a team: it is named by its kind instead.
+    if (topPageKind())
         return {};
     if (!m_app || !m_app->services())
         return {};
@@ -74,6 +94,7 @@ void PageStackView::pathChanged() {
     // Before any layer is hidden: a hidden focus widget would hand its focus to a neighbour.
     clearFocusInsideStack();
     syncLayers();
+    syncTitle();
 }
 
 void PageStackView::syncLayers() {
@@ -122,10 +143,13 @@ void PageStackView::syncTitle() {
     QWidget* top = window();
     if (!top || top == this)
         return;
+    // One title line on Linux desktops: the subtitle follows the section's name, and a record's
+    // page goes before it ("Issue — Issues").
+    QString title = windowTitleText();
+    if (const auto kind = topPageKind())
+        title = ItemPageView::pageTitle(*kind) + QStringLiteral(" — ") + title;
     const QString subtitle = windowSubtitleText();
-    // One title line on Linux desktops: the subtitle follows the section's name.
-    top->setWindowTitle(subtitle.isEmpty() ? windowTitleText()
-                                           : windowTitleText() + QStringLiteral(" — ") + subtitle);
+    top->setWindowTitle(subtitle.isEmpty() ? title : title + QStringLiteral(" — ") + subtitle);
 }
 
 } // namespace orvane

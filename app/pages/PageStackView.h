@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -28,8 +29,9 @@ public:
     ItemPageView* layer(int index) const;
     int layerCount() const { return int(m_layers.size()); }
 
+    // The section's name, as the sidebar shows it.
     QString windowTitleText() const;
-    // Empty in settings, otherwise the team the lists are narrowed to.
+    // Empty in settings and under a record's page, otherwise the team the lists are narrowed to.
     QString windowSubtitleText() const;
 
     // Takes the keyboard focus from a control inside the stack before its page is covered.
@@ -43,6 +45,8 @@ private:
     void syncLayers();
     void syncTitle();
     void discard(ItemPageView* layer);
+    // The kind of the record page on top, if one is.
+    std::optional<ContentSelection::Kind> topPageKind() const;
 
     AppModel* m_app;
     QPointer<MacRouter> m_router;

@@ -108,7 +108,7 @@ DealCard::DealCard(Deal deal, std::shared_ptr<WorkspaceStores> stores, std::func
         stack->addWidget(company);
     }
     auto* row = new QHBoxLayout;
-    row->addWidget(new TokenLabel(amountText(), OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
+    row->addWidget(new TokenLabel(amountText(), OrvaneFont::figures(OrvaneFont::Style::subheadline),
                                   [] { return OrvaneColor::textBody(); }));
     row->addStretch(1);
     row->addWidget(new AvatarView(owner ? owner->name : std::nullopt,
@@ -213,12 +213,12 @@ StageColumn::StageColumn(PipelineColumn column, std::shared_ptr<WorkspaceStores>
                                 [] { return OrvaneColor::textPrimary(); });
     name->setElided(true);
     header->addWidget(name);
-    auto* count = new TokenLabel(countText(), OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
+    auto* count = new TokenLabel(countText(), OrvaneFont::figures(OrvaneFont::Style::subheadline),
                                  [] { return OrvaneColor::textTertiary(); });
     count->setObjectName(u"StageCount"_s);
     header->addWidget(count);
     header->addStretch(1);
-    auto* total = new TokenLabel(totalText(), OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
+    auto* total = new TokenLabel(totalText(), OrvaneFont::figures(OrvaneFont::Style::subheadline),
                                  [] { return OrvaneColor::textSecondary(); });
     total->setObjectName(u"StageTotal"_s);
     total->setToolTip(totalText());
@@ -420,7 +420,8 @@ PipelineBoardView::PipelineBoardView(AppModel* app, MacRouter* router,
     m_scroll->setObjectName(u"PipelineColumns"_s);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A scroll bar only when the columns overflow: one that cannot scroll is clutter.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_loadView = new LoadStateView(

@@ -1,6 +1,7 @@
 #include "app/planning/PlanningWidgets.h"
 
 #include "design/theme/OrvaneAppearance.h"
+#include "design/theme/OrvaneStyle.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -57,6 +58,7 @@ void setMenuButtonText(QToolButton* button, const QString& text, const QIcon& ic
     button->setToolTip(fitted == text ? QString() : text);
     button->setAccessibleName(text);
     button->setIcon(icon);
+    OrvaneStyle::spaceIconFromText(button);
 }
 
 QWidget* planningSection(const QString& title, QWidget* content, QWidget* parent) {

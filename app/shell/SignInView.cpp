@@ -36,6 +36,7 @@ constexpr int noticeWidth = 360;
 QPushButton* plainButton(QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setFlat(true);
+    button->setProperty("plain", true); // the style sheet's frameless button; it ignores flat
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }

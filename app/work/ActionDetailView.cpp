@@ -201,11 +201,11 @@ QWidget* ActionDetailView::makeItemView(const WaitingItem& item) {
             keyLabel->setFixedWidth(100);
             keyLabel->setWordWrap(false);
             rowLayout->addWidget(keyLabel, 0, Qt::AlignTop);
-            rowLayout->addWidget(wrappedLabel(value,
-                                              mono ? OrvaneFont::monospaced(OrvaneFont::Style::callout)
-                                                   : OrvaneFont::callout(),
-                                              OrvaneColor::textPrimary, row),
-                                 1);
+            rowLayout->addWidget(
+                wrappedLabel(value,
+                             mono ? OrvaneFont::figures(OrvaneFont::Style::callout) : OrvaneFont::callout(),
+                             OrvaneColor::textPrimary, row),
+                1);
             factLayout->addWidget(row);
         }
         column->addWidget(factBox);

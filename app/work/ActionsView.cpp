@@ -172,8 +172,8 @@ public:
         painter->drawPixmap(QPoint(rect.left(), rect.top() + (titleHeight - 16) / 2), icon);
 
         int right = rect.right();
-        const QFont meta = OrvaneFont::monospaced(OrvaneFont::Style::subheadline);
-        const QString date = RelativeDate::shortText(ActionsView::rowDate(item), model_->now);
+        const QFont meta = OrvaneFont::figures(OrvaneFont::Style::subheadline);
+        const QString date = ActionsView::dateText(item, model_->now);
         painter->setFont(meta);
         painter->setPen(OrvaneColor::textTertiary());
         const int dateWidth = QFontMetrics(meta).horizontalAdvance(date);
@@ -237,7 +237,7 @@ public:
                                                   OrvaneColor::textSecondary(), ratio));
         int right = rect.right();
         if (deal.value) {
-            const QFont meta = OrvaneFont::monospaced(OrvaneFont::Style::subheadline);
+            const QFont meta = OrvaneFont::figures(OrvaneFont::Style::subheadline);
             const QString amount = ActionsView::currencyText(deal.value->amount, deal.value->currency);
             const int width = QFontMetrics(meta).horizontalAdvance(amount);
             painter->setFont(meta);
@@ -444,6 +444,12 @@ QString ActionsView::rowId(const ContentSelection& selection) {
 
 QDateTime ActionsView::rowDate(const WaitingItem& item) {
     return item.dueAt.value_or(item.since);
+}
+
+QString ActionsView::dateText(const WaitingItem& item, const QDateTime& now) {
+    const QDateTime date = rowDate(item);
+    // A follow-up due later reads as how soon, not as "now".
+    return date > now ? RelativeDate::shortUntil(date, now) : RelativeDate::shortText(date, now);
 }
 
 QString ActionsView::dealLine(const NoNextStepDeal& deal, const QDateTime& now) {

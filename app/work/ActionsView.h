@@ -63,6 +63,8 @@ public:
     static QString rowId(const ContentSelection& selection);
     // The date a row shows: its due time when it has one, else since when it waits.
     static QDateTime rowDate(const WaitingItem& item);
+    // What the row says of that date: how long it has waited, or how soon it is due ("in 2d").
+    static QString dateText(const WaitingItem& item, const QDateTime& now);
     // "Acme · Proposal · since 3d": stage, client (company, else contact, else "No client") and age.
     static QString dealLine(const NoNextStepDeal& deal, const QDateTime& now);
     // Decimal text in a currency, in the person's locale; "—" when the text is not a number.

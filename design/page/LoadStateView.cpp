@@ -200,7 +200,7 @@ MetaLine::MetaLine(const QStringList& parts, QWidget* parent)
     : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    label_ = new TokenLabel(metaLineText(parts), OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
+    label_ = new TokenLabel(metaLineText(parts), OrvaneFont::figures(OrvaneFont::Style::subheadline),
                             [] { return OrvaneColor::textTertiary(); });
     label_->setElided(true);
     layout->addWidget(label_);

@@ -2,10 +2,13 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QToolButton>
 
 #include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
 
 namespace orvane {
 
@@ -75,7 +78,50 @@ void drawRadio(const QStyleOption* option, QPainter* painter) {
     painter->restore();
 }
 
+// Clear pixels the platform leaves between a button's icon and its text: a push button's
+// label 3 (2 when the icon follows the text), a tool button's 2 (its icon is centred in 4
+// more than its width). Under a style sheet neither can be changed, so the icon carries the
+// rest as transparent margin on the side of the text.
+int platformIconGap(const QAbstractButton* button) {
+    if (qobject_cast<const QPushButton*>(button))
+        return button->layoutDirection() == Qt::RightToLeft ? 2 : 3;
+    if (const auto* tool = qobject_cast<const QToolButton*>(button))
+        return tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon ? 2 : -1;
+    return -1;
+}
+
 } // namespace
+
+void OrvaneStyle::spaceIconFromText(QAbstractButton* button) {
+    static const char* const spacedKey = "orvaneSpacedIcon";
+    const QIcon icon = button->icon();
+    if (icon.isNull() || button->text().isEmpty())
+        return;
+    const int gap = platformIconGap(button);
+    const int pad = OrvaneSpacing::sm - gap;
+    if (gap < 0 || pad <= 0 || button->property(spacedKey).toLongLong() == icon.cacheKey())
+        return;
+    const QSize size = icon.actualSize(button->iconSize());
+    if (size.isEmpty())
+        return;
+    // The margin goes between icon and text: after the icon, or before it when the icon
+    // follows the text (a right-to-left button, as the external-link mark is).
+    const int offset = button->layoutDirection() == Qt::RightToLeft ? pad : 0;
+    QIcon spaced;
+    for (const qreal ratio : {1.0, 2.0}) {
+        const QPixmap source = icon.pixmap(size, ratio);
+        QPixmap padded(QSize(size.width() + pad, size.height()) * ratio);
+        padded.setDevicePixelRatio(ratio);
+        padded.fill(Qt::transparent);
+        QPainter painter(&padded);
+        painter.drawPixmap(QPointF(offset, 0), source);
+        painter.end();
+        spaced.addPixmap(padded);
+    }
+    button->setIcon(spaced);
+    button->setIconSize(QSize(size.width() + pad, size.height()));
+    button->setProperty(spacedKey, button->icon().cacheKey());
+}
 
 OrvaneStyle::OrvaneStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -96,6 +142,12 @@ void OrvaneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
     default:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
+}
+
+void OrvaneStyle::polish(QWidget* widget) {
+    QProxyStyle::polish(widget);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        spaceIconFromText(button);
 }
 
 int OrvaneStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {

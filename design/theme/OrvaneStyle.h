@@ -2,11 +2,14 @@
 
 #include <QProxyStyle>
 
+class QAbstractButton;
+
 namespace orvane {
 
 // The platform style with the controls that a style sheet cannot draw from the tokens:
 // the boxes of check boxes and the circles of radio buttons, in both appearances. The
-// platform's dotted focus rectangle gives way to the focus ring.
+// platform's dotted focus rectangle gives way to the focus ring, and a button's icon keeps
+// the tokens' distance from its text.
 class OrvaneStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -14,6 +17,11 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    void polish(QWidget* widget) override;
+    // Gives a button's icon the tokens' distance from its text. Polishing does it for the
+    // icon a button has when it is first shown; a control that changes its icon later calls it.
+    static void spaceIconFromText(QAbstractButton* button);
+    using QProxyStyle::polish;
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                     const QWidget* widget = nullptr) const override;
 };

@@ -21,8 +21,12 @@ public:
         return font(Style::subheadline, weight);
     }
     static QFont caption(QFont::Weight weight = QFont::Normal) { return font(Style::caption, weight); }
-    // Same style in the monospaced design (digits equally wide too).
+    // Same style in the monospaced design (digits equally wide too): identifiers and code.
     static QFont monospaced(Style style);
+    // Numbers that line up in a column (money, phone numbers, counts, ages): the style's text
+    // font, whose digits the desktop's sans fonts draw equally wide. A fixed-pitch font there
+    // reads as a terminal's.
+    static QFont figures(Style style, QFont::Weight weight = QFont::Normal) { return font(style, weight); }
     // Small upper-case labels: caption size with extra letter spacing (a fraction of the size).
     static QFont eyebrow(double tracking = 0.06);
     // Scale of a style against the body size, for metrics that grow with the text.

@@ -45,6 +45,16 @@ QString shortText(const QDateTime& date, const QDateTime& now, const QLocale& lo
     return locale.toString(date.toTimeZone(zone), QStringLiteral("MMM yyyy"));
 }
 
+QString shortUntil(const QDateTime& date, const QDateTime& now, const QLocale& locale,
+                   const QTimeZone& zone) {
+    const qint64 m = minutesBetween(now, date);
+    if (m <= 0)
+        return QStringLiteral("now");
+    if (m >= 525600)
+        return locale.toString(date.toTimeZone(zone), QStringLiteral("MMM yyyy"));
+    return QStringLiteral("in ") + shortText(now, date, locale, zone);
+}
+
 QString elapsed(const QDateTime& date, const QDateTime& now) {
     const qint64 m = minutesBetween(date, now);
     if (m <= 0)

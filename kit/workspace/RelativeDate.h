@@ -17,6 +17,11 @@ namespace orvane::RelativeDate {
 QString shortText(const QDateTime& date, const QDateTime& now, const QLocale& locale = QLocale(),
                   const QTimeZone& zone = QTimeZone::systemTimeZone());
 
+// A time still ahead: "in 5m", "in 3h", "in 2d", "in 4w", then the month and year; "now"
+// within the coming minute and for any time already past.
+QString shortUntil(const QDateTime& date, const QDateTime& now, const QLocale& locale = QLocale(),
+                   const QTimeZone& zone = QTimeZone::systemTimeZone());
+
 // "a moment", "5 min", "1 hour", "3 hours", "1 day", "4 days".
 QString elapsed(const QDateTime& date, const QDateTime& now);
 

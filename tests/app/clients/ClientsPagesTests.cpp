@@ -6,6 +6,8 @@
 #include "app/work/FollowUpFormSheet.h"
 #include "design/page/PageRow.h"
 #include "design/page/PageTable.h"
+#include "design/theme/OrvaneAppearance.h"
+#include "design/views/MarkdownTextView.h"
 #include "kit/demo/DemoData.h"
 #include "kit/stores/ClientsStore.h"
 #include "kit/workspace/RelativeDate.h"
@@ -397,6 +399,35 @@ TEST_F(CompanyTabsTest, EachTabListsItsRecordsAndOpensThem) {
     QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center()); // already on top: not pushed again
     ASSERT_EQ(router->path().size(), 1);
     EXPECT_EQ(router->path().last(), ContentSelection::of(ContentSelection::Kind::note, note.id));
+}
+
+// The description starts on the same inset as the sections under it, not at the pane's edge.
+TEST_F(CompanyTabsTest, TheDescriptionKeepsThePagesInset) {
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::light); // the application's style sheet
+    CompanyDetailView page(DemoData::pennickCompanyID, stores, app.get(), router.get());
+    page.resize(1000, 800);
+    page.show();
+    MarkdownTextView* description = nullptr;
+    QWidget* highlights = nullptr;
+    const auto find = [&] {
+        description = nullptr;
+        highlights = nullptr;
+        for (MarkdownTextView* view : page.findChildren<MarkdownTextView*>())
+            if (view->isVisibleTo(&page) && view->toPlainText().contains("Repeat client"))
+                description = view;
+        for (QLabel* label : page.findChildren<QLabel*>())
+            if (label->text() == "Highlights" && label->isVisibleTo(&page))
+                highlights = label;
+        return description && highlights;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(find, 5000));
+    QTest::qWait(50); // laid out; the page may have built its overview again meanwhile
+    ASSERT_TRUE(QTest::qWaitFor(find, 5000));
+    const int textLeft =
+        description->viewport()->mapTo(&page, QPoint(int(description->document()->documentMargin()), 0)).x();
+    const int sectionLeft = highlights->mapTo(&page, QPoint(0, 0)).x();
+    EXPECT_GE(textLeft, sectionLeft);
+    EXPECT_LE(textLeft, sectionLeft + 6);
 }
 
 TEST_F(CompanyTabsTest, EmptyTabsSayWhatIsMissing) {

@@ -1,6 +1,8 @@
 #include "app/invoices/InvoiceDetailView.h"
 #include "app/invoices/InvoicesTableView.h"
 #include "design/helpers/PageHelpers.h"
+#include "design/page/PageViewPicker.h"
+#include "design/views/StatStripView.h"
 #include "kit/demo/DemoData.h"
 #include "kit/stores/InvoiceStore.h"
 #include "tests/app/work/WorkViewsFixture.h"
@@ -179,6 +181,23 @@ TEST_F(InvoicePagesTest, TheFiguresShowOnlyWhenEveryInvoiceIsInOneCurrency) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !stores->invoices()->load().isRefreshing; }, 5000));
     EXPECT_FALSE(table.statItems());
     EXPECT_TRUE(table.statStrip()->isHidden());
+}
+
+// At the window's smallest width the tabs and the totals each keep a line and show whole.
+TEST_F(InvoicePagesTest, TheTotalsSitUnderTheTabsWholeInANarrowWindow) {
+    InvoicesTableView table(app.get(), router.get(), stores);
+    table.resize(736, 540); // a 960 × 600 window beside the sidebar
+    table.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !table.statStrip()->isHidden(); }, 5000));
+    auto* tabs = table.findChild<PageViewPicker*>();
+    ASSERT_TRUE(tabs);
+    QTest::qWait(20);
+    const QRect tabsRect(tabs->mapTo(&table, QPoint(0, 0)), tabs->size());
+    const QRect stripRect(table.statStrip()->mapTo(&table, QPoint(0, 0)), table.statStrip()->size());
+    EXPECT_GE(stripRect.top(), tabsRect.bottom());
+    EXPECT_TRUE(tabs->showsPills());
+    EXPECT_GE(table.statStrip()->width(), table.statStrip()->sizeHint().width());
+    EXPECT_LE(stripRect.right(), table.width());
 }
 
 TEST_F(InvoicePagesTest, ThePdfIsWrittenWhereChosenAndANonPdfAnswerIsRefused) {

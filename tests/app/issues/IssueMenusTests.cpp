@@ -78,7 +78,8 @@ QString symbolOf(const QMenu& menu, const QString& text) {
 QStringList checked(const QMenu& menu) {
     QStringList result;
     for (QAction* action : menu.actions()) {
-        if (action->property(IssueMenus::symbolProperty).toString() == QStringLiteral("checkmark"))
+        if (action->isChecked() ||
+            action->property(IssueMenus::symbolProperty).toString() == QStringLiteral("checkmark"))
             result.append(action->text());
     }
     return result;
@@ -182,6 +183,9 @@ TEST_F(IssueMenusTest, EntriesFollowTheDirectoryOrderWithTheCurrentValueChecked)
     EXPECT_EQ(symbolOf(statuses, "apple"), "circle");
     EXPECT_EQ(symbolOf(statuses, "Odd"), "circle"); // unknown type: unstarted
     EXPECT_EQ(symbolOf(statuses, "Done"), "checkmark.circle.fill");
+    // The current status keeps its own glyph, so Done's is the menu's only tick.
+    EXPECT_EQ(symbolOf(statuses, "Zebra"), "circle.inset.filled");
+    EXPECT_TRUE(entry(statuses, "Zebra")->font().bold());
 
     // Another team sees the shared status and its own; an archived current status is not listed.
     QMenu other;

@@ -90,6 +90,28 @@ TEST_F(NotesPagesTest, TheSheetSendsWhatWasTypedAndKeepsItWhenTheServiceRefuses)
     EXPECT_EQ(sheet.bodyField()->toPlainText(), "Typed\n\nmore");
 }
 
+// An empty body says what goes there; once written, only the writing shows.
+TEST_F(NotesPagesTest, TheEmptyBodyOfANewNoteShowsAPrompt) {
+    NoteComposerSheet sheet(stores, app.get(), router.get());
+    sheet.show();
+    QPlainTextEdit* body = sheet.bodyField();
+    const auto inkPixels = [&] {
+        const QImage image = body->viewport()->grab().toImage();
+        const QColor base = image.pixelColor(image.width() - 3, image.height() - 3);
+        int count = 0;
+        for (int y = 0; y < 40 && y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - base.red()) + std::abs(c.green() - base.green()) +
+                        std::abs(c.blue() - base.blue()) >
+                    60)
+                    ++count;
+            }
+        return count;
+    };
+    EXPECT_GT(inkPixels(), 20);
+}
+
 TEST_F(NotesPagesTest, ACompanyLinkNarrowsTheOtherMenusAndArchivedRecordsAreNotOffered) {
     await(stores->clients()->refresh());
     ClientsStore* clients = stores->clients();

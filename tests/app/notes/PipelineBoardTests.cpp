@@ -7,6 +7,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace orvane::test::ORVANE_TEST_FILE {
@@ -84,6 +86,32 @@ TEST_F(PipelineBoardTest, TheSeedShowsOneColumnPerLiveStageAndADropMovesTheDeal)
     // An id no column lists is refused by the store with a toast.
     board.column(DemoData::StageID::lead)->handleDrop({"deal-nowhere"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return toastTitles().contains("Not found"); }, 5000));
+}
+
+// Money reads in the text font, its digits lined up, and the columns scroll sideways only when
+// they do not fit.
+TEST_F(PipelineBoardTest, MoneyReadsInTheTextFontAndTheBoardScrollsOnlyWhenItOverflows) {
+    PipelineBoardView board(app.get(), router.get(), stores);
+    board.resize(1600, 900);
+    board.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.columns().size() == 4; }, 5000));
+    int amounts = 0;
+    for (QLabel* label : board.findChildren<QLabel*>()) {
+        if (!label->text().startsWith("$"))
+            continue;
+        ++amounts;
+        EXPECT_FALSE(QFontInfo(label->font()).fixedPitch()) << label->text().toStdString();
+        const QFontMetricsF metrics(label->font());
+        for (const QChar digit : QString("123456789"))
+            EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(digit), metrics.horizontalAdvance('0'));
+    }
+    EXPECT_GT(amounts, 4); // the cards' amounts and the columns' totals
+
+    auto* scroll = board.findChild<QScrollArea*>("PipelineColumns");
+    ASSERT_TRUE(scroll);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scroll->horizontalScrollBar()->isVisible(); }, 2000));
+    board.resize(700, 900);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->horizontalScrollBar()->isVisible(); }, 2000));
 }
 
 TEST_F(PipelineBoardTest, AFailedMovePutsBackOnlyItsOwnDeal) {

@@ -48,7 +48,7 @@ TEST_F(DetailColumnAssemblyTest, TheMainWindowPlacesTheStackThePanelAndTheGate) 
     EXPECT_TRUE(stack->layer(0)->isVisible());
     EXPECT_EQ(panel->content(), TrailingPanelView::Content::inspector);
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_EQ(window.windowTitle(), stack->windowTitleText() + " — All teams");
+    EXPECT_EQ(window.windowTitle(), "Issue — " + stack->windowTitleText());
 
     router->select(SidebarItem::of(SidebarItem::Kind::settings));
     EXPECT_TRUE(window.findChild<GeneralSettingsView*>());

@@ -7,6 +7,7 @@
 #include "design/page/LoadStateView.h"
 #include "design/page/SectionLoading.h"
 #include "design/theme/OrvaneSymbols.h"
+#include "design/views/IssueRowView.h"
 #include "design/views/StateViews.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/demo/DemoData.h"
@@ -15,6 +16,8 @@
 #include "kit/workspace/WorkspaceStore.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "tests/kit/stores/PlanningStoresFixture.h"
+
+#include "tests/support/DrawnText.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
@@ -177,7 +180,8 @@ TEST(FocusViewLayout, ColumnsAndArrangementFollowTheAreaWidth) {
     }
     EXPECT_DOUBLE_EQ(FocusView::inboxWidth(1088), 300);
     EXPECT_DOUBLE_EQ(FocusView::inboxWidth(1236), 344.4);
-    EXPECT_DOUBLE_EQ(FocusView::inboxWidth(3000), 344.4);
+    EXPECT_DOUBLE_EQ(FocusView::inboxWidth(1656), 470.4);
+    EXPECT_DOUBLE_EQ(FocusView::inboxWidth(3000), 470.4);
 }
 
 TEST_F(FocusViewTest, TheWorkSectionShowsTheDemoRecordsAndTheKeysWalkThem) {
@@ -647,6 +651,33 @@ TEST_F(FocusViewStoresTest, TheMeasuredWidthPutsTheInboxBesideOrBelowTheOtherLis
     ASSERT_TRUE(waitUntil([&] { return !FocusView::isWide(page->areaWidth()); }));
     ASSERT_TRUE(waitUntil([&] { return top("Inbox").y() > top("Recently touched").y(); }));
     EXPECT_EQ(top("Inbox").x(), top("Needs attention").x());
+}
+
+// In a wide window the page takes the room, and the Inbox column's row shows its whole title
+// instead of cutting it beside an empty third of the window.
+TEST_F(FocusViewStoresTest, AWideWindowGivesTheInboxRowsTheirWholeTitles) {
+    showPage();
+    ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+    page->resize(1576, 1000); // a window 1800 wide, beside the sidebar
+    ASSERT_TRUE(waitUntil([&] { return page->areaWidth() > 1500; }));
+    test::await(stores->inbox()->refresh());
+    ASSERT_FALSE(stores->inbox()->triage().isEmpty());
+    const QString title = stores->inbox()->triage().first().issue.title;
+    IssueRowView* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        row = nullptr;
+        for (IssueRowView* candidate : page->findChildren<IssueRowView*>())
+            if (candidate->toolTip() == title && candidate->isVisibleTo(page.get()))
+                row = candidate;
+        return row != nullptr;
+    }));
+    QTest::qWait(20);
+    test::DrawnText device(row->size());
+    row->render(&device);
+    EXPECT_TRUE(device.texts().contains(title)) << device.texts().join(" | ").toStdString();
+    // The lists end near the page's right margin, not a third of the window before it.
+    const int right = row->mapTo(page.get(), QPoint(row->width(), 0)).x();
+    EXPECT_GT(right, page->width() - 28 - 40);
 }
 
 // Beside the sidebar and the assistant panel at the window's smallest size the page has about

@@ -141,6 +141,25 @@ TEST_F(PageStackViewTest, SectionChangeEmptiesTheStackAndOnlyANewCaseRebuildsThe
     EXPECT_EQ(stack.windowSubtitleText(), "All teams");
 }
 
+// The window names the section as the sidebar does, and a record's page by its kind, not by the
+// team scope of a list it does not show.
+TEST_F(PageStackViewTest, TheWindowTitleNamesTheSectionAsTheSidebarDoesAndThePageOnTop) {
+    signInToAlder();
+    MacRouter router;
+    router.select(SidebarItem::of(S::pipeline));
+    QWidget window;
+    auto* stack = new PageStackView(app.get(), &router, pages(), &window);
+    EXPECT_EQ(window.windowTitle(), "Deals — All teams");
+    router.push(ContentSelection::of(C::deal, "d1"));
+    EXPECT_EQ(window.windowTitle(), "Deal — Deals");
+    router.pop();
+    EXPECT_EQ(window.windowTitle(), "Deals — All teams");
+    router.select(SidebarItem::of(S::issues));
+    router.push(issue("i1"));
+    EXPECT_EQ(window.windowTitle(), "Issue — Issues");
+    EXPECT_EQ(stack->windowSubtitleText(), "");
+}
+
 TEST_F(PageStackViewTest, TheInboxShowsALoneTriageEntryItself) {
     signInToAlder();
     MacRouter router;

@@ -1,6 +1,10 @@
+#include "app/shell/DefaultShellParts.h"
+#include "app/shell/MainWindowView.h"
 #include "app/shell/ServerPickerMenu.h"
 #include "app/shell/SignedInOnboarding.h"
 #include "app/shell/SignInView.h"
+#include "design/theme/OrvaneAppearance.h"
+#include "design/tokens/OrvaneColor.h"
 #include "kit/session/SessionStore.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "tests/support/TestHttpServer.h"
@@ -31,6 +35,52 @@ protected:
 };
 
 } // namespace
+
+// In the first window of a 1280 × 800 screen (under a top bar) and of the smallest window, in
+// both appearances, the sign-in block shows whole and stays in the middle.
+TEST_F(SignInViewTest, TheSignInBlockStaysWholeAndCentredInTheFirstWindow) {
+    test::await(app->start()); // nobody signed in: the window shows the sign-in
+    for (const OrvaneTheme theme : {OrvaneTheme::light, OrvaneTheme::dark}) {
+        OrvaneAppearance::instance().setTheme(theme);
+        for (const QSize size :
+             {MainWindowView::initialGeometry(QRect(0, 32, 1280, 768)).size(), QSize(960, 600)}) {
+            MainWindowView window(app.get(), defaultShellParts());
+            window.resize(size);
+            window.show();
+            auto* view = window.findChild<SignInView*>();
+            ASSERT_TRUE(view);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            auto* email = view->findChild<QPushButton*>("ContinueWithEmail");
+            auto* create = view->findChild<QPushButton*>("CreateWorkspace");
+            ASSERT_TRUE(email && create);
+            const QRect area = view->rect();
+            const QRect top(email->mapTo(view, QPoint(0, 0)), email->size());
+            const QRect bottom(create->mapTo(view, QPoint(0, 0)), create->size());
+            const std::string name = toWire(theme).toStdString() + " " + std::to_string(size.width());
+            EXPECT_TRUE(area.contains(top) && area.contains(bottom)) << name;
+            EXPECT_LE(std::abs(top.center().x() - area.center().x()), 2) << name;
+            EXPECT_LE(std::abs(bottom.center().x() - area.center().x()), 2) << name;
+            // As much room above the block as under it, give or take the server line's height.
+            QWidget* icon = nullptr;
+            for (QLabel* label : view->findChildren<QLabel*>())
+                if (label->size() == QSize(64, 64))
+                    icon = label;
+            ASSERT_TRUE(icon) << name;
+            const int above = icon->mapTo(view, QPoint(0, 0)).y();
+            const int below = area.height() - bottom.bottom();
+            EXPECT_LE(std::abs(above - below), 80) << name << " " << above << " " << below;
+            // "New to Orvane? Create a workspace" reads as a link, without a button's frame.
+            const QImage link = view->grab(bottom).toImage();
+            const QColor edge = link.pixelColor(0, link.height() / 2);
+            const QColor background = OrvaneColor::windowBackground();
+            EXPECT_LE(std::abs(edge.red() - background.red()) + std::abs(edge.green() - background.green()) +
+                          std::abs(edge.blue() - background.blue()),
+                      12)
+                << name;
+        }
+    }
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
+}
 
 TEST_F(SignInViewTest, ThePickerShowsOffProductionAndSwitchesToAPreset) {
     SignInView view(app.get());

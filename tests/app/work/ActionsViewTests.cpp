@@ -198,6 +198,18 @@ TEST(ActionsViewText, RowsAndAmounts) {
     EXPECT_EQ(ActionsView::rowDate(item), item.since);
     item.dueAt = now.addDays(1);
     EXPECT_EQ(ActionsView::rowDate(item), *item.dueAt);
+    // A row says how long it has waited, or how soon it is due; a due time ahead never reads "now".
+    for (const auto& [due, text] :
+         QList<std::pair<std::optional<QDateTime>, QString>>{{std::nullopt, "2d"},
+                                                             {now.addDays(-1), "1d"},
+                                                             {now.addSecs(30), "now"},
+                                                             {now.addSecs(5 * 60), "in 5m"},
+                                                             {now.addSecs(3 * 3600 + 60), "in 3h"},
+                                                             {now.addDays(2), "in 2d"},
+                                                             {now.addDays(15), "in 2w"}}) {
+        item.dueAt = due;
+        EXPECT_EQ(ActionsView::dateText(item, now), text) << text.toStdString();
+    }
     EXPECT_EQ((NewFollowUp{std::nullopt, std::nullopt, std::nullopt}).identity(), "--");
 }
 

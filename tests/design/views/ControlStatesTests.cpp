@@ -16,6 +16,7 @@
 #include "design/theme/FocusRing.h"
 #include "design/theme/OrvaneAppearance.h"
 #include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
 #include "design/views/Chips.h"
 #include "design/views/IssueRowView.h"
 #include "tests/support/DrawnText.h"
@@ -112,6 +113,54 @@ TEST(ControlStates, PrimaryButtonTextContrastsWithItsFill) {
         EXPECT_GT(distance(fill, OrvaneColor::windowBackground()), 100) << toWire(theme).toStdString();
         EXPECT_GT(pixelsAwayFrom(image, fill, 120), 30) << toWire(theme).toStdString();
     }
+}
+
+// Blank columns between the last column of a pure red icon and the first column of text.
+int gapAfterIcon(const QImage& image, QColor background) {
+    int iconRight = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (distance(image.pixelColor(x, y), Qt::red) < 30)
+                iconRight = x;
+    for (int x = iconRight + 1; x < image.width(); ++x)
+        for (int y = 4; y < image.height() - 4; ++y)
+            if (distance(image.pixelColor(x, y), background) >= 80)
+                return x - iconRight - 1;
+    return -1;
+}
+
+// An icon keeps its distance from its button's text ("+New issue", "⊞Table" once touched).
+TEST(ControlStates, ButtonIconsStandApartFromTheirText) {
+    RestoreLight restore;
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
+    QPixmap square(14, 14);
+    square.fill(Qt::red);
+    const QIcon icon(square);
+
+    QPushButton push(icon, "New issue");
+    push.resize(push.sizeHint());
+    const QImage pushImage = picture(&push);
+    EXPECT_GE(gapAfterIcon(pushImage, pushImage.pixelColor(push.width() / 2, 5)), OrvaneSpacing::sm);
+
+    QToolButton tool;
+    tool.setIcon(icon);
+    tool.setText("Table");
+    tool.setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tool.resize(tool.sizeHint() + QSize(8, 0));
+    const QImage toolImage = picture(&tool);
+    EXPECT_GE(gapAfterIcon(toolImage, toolImage.pixelColor(1, 1)), OrvaneSpacing::sm);
+
+    // A mark after the text (the external-link one) keeps the distance on its other side.
+    QPushButton after(icon, "New on the web");
+    after.setLayoutDirection(Qt::RightToLeft);
+    after.resize(after.sizeHint());
+    QImage afterImage = picture(&after).mirrored(true, false);
+    EXPECT_GE(gapAfterIcon(afterImage, afterImage.pixelColor(after.width() / 2, 5)), OrvaneSpacing::sm);
+    // Polished again (a change of appearance), the distance does not grow.
+    const QSize hint = push.sizeHint();
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::dark);
+    push.ensurePolished();
+    EXPECT_EQ(push.sizeHint(), hint);
 }
 
 // Tab moves the ring from control to control; a click takes it away.
