@@ -14,6 +14,7 @@
 #include "tests/agent/responder/ResponderTestSupport.h"
 #include "tests/agent/store/StoreTestFiles.h"
 
+#include <memory>
 #include <QJsonArray>
 
 namespace orvane::test::ORVANE_TEST_FILE {
@@ -313,6 +314,65 @@ TEST(RealMcpPeerResponder, ARevokedGrantRaisesTheReconnectAttention) {
         EXPECT_EQ(peer.control(u"/peer/state"_s)[u"mcpRequests"_s].toInt(), requests);
         responder.stop();
     }
+}
+
+TEST(RealMcpPeerResponder, AGrantRevokedWhileTheModelDraftsLeavesTheSavedReplyToGoOutOnceAfterReconnecting) {
+    RealMcpPeer peer;
+    ASSERT_TRUE(peer.failure().isEmpty()) << peer.failure().toStdString();
+    PeerResponder r(peer);
+    r.scriptReplies(u"Thanks for writing."_s);
+    auto first = std::make_unique<AgentResponder>(r.deps);
+    first->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->state() == AgentResponderState::listening(); }, 20000));
+
+    // The model answers late; the grant is revoked meanwhile.
+    SharedOutcome<QString> late;
+    r.model->answers = {FakeReplyModel::Answer::heldBy(late)};
+    const InboxConversation inquiry = genericInquiry(u"c-late"_s);
+    peer.control(u"/peer/conversations"_s,
+                 QJsonObject{{u"conversations"_s, QJsonArray{encodeValue(inquiry)}}});
+    peer.control(u"/peer/events"_s,
+                 QJsonObject{{u"events"_s, QJsonArray{messageReceived(u"evt-1"_s, inquiry)}}});
+    const auto drafting = [&] {
+        return !r.model->requests.isEmpty() &&
+               r.model->requests.last().prompt.contains(u"sand and refinish old stairs"_s);
+    };
+    ASSERT_TRUE(QTest::qWaitFor(drafting, 20000));
+    const qsizetype asked = r.model->requests.size();
+    r.revokeGrant();
+    late.setValue(replyJSON(u"Yes, stairs too."_s));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return first->state().kind == AgentResponderState::Kind::needsAttention; }, 20000));
+    EXPECT_EQ(first->state(), AgentResponderState::needsAttention(AgentAttention::reconsentRequired()));
+    first.reset();
+
+    // Saved before the refused send, and kept.
+    const auto waiting = AgentJournalStore(r.folder.path).conversationRecord(u"c-late"_s);
+    ASSERT_TRUE(waiting);
+    ASSERT_EQ(waiting->attempts.size(), 1);
+    const ReplyAttempt saved = waiting->attempts[0];
+    EXPECT_EQ(saved.outcome, ReplyAttempt::Outcome::pending);
+
+    // The person reconnects; the next start sends the saved reply, without asking the model again.
+    r.agent.connect();
+    AgentResponder second(r.deps);
+    second.start();
+    const bool sent = QTest::qWaitFor(
+        [&] {
+            const auto record = r.deps.journal->conversationRecord(u"c-late"_s);
+            return record && record->state == ReplyState::replied;
+        },
+        20000);
+    second.stop();
+    ASSERT_TRUE(sent);
+    const InboxConversation after = await(MCPAgentInboxTransport(r.agent.mcp).readConversation(u"c-late"_s));
+    ASSERT_EQ(after.messages.size(), 2);
+    EXPECT_EQ(after.messages[1].clientMessageId, saved.id);
+    EXPECT_EQ(after.messages[1].message, u"Yes, stairs too."_s);
+    EXPECT_EQ(r.model->requests.size(), asked);
+    const auto record = r.deps.journal->conversationRecord(u"c-late"_s);
+    ASSERT_EQ(record->attempts.size(), 1);
+    EXPECT_EQ(record->attempts[0].id, saved.id);
 }
 
 TEST(RealMcpPeerResponder, ListeningResumesAfterAnOfflineSpellAndTheWaitingInquiryIsAnswered) {
