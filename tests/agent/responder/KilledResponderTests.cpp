@@ -1,6 +1,7 @@
 // A responder process killed between saving a reply attempt and sending it: the test program
 // runs itself again as the child that is killed, then answers as the next start.
 
+#include "agent/responder/AgentResponder.h"
 #include "agent/responder/ConversationHandler.h"
 #include "tests/agent/responder/ResponderFixture.h"
 #include "tests/support/Await.h"
@@ -90,20 +91,64 @@ TEST(KilledResponder, AnAttemptSavedBeforeTheProcessWasKilledIsSentOnceWithItsId
         EXPECT_EQ(saved.outcome, Outcome::pending);
         EXPECT_EQ(saved.expectedSequence, 4);
 
+        // The next start: the responder connects, and the inbox hands it the conversation's event
+        // twice.
         ResponderFixture next = storesOn(folder.path);
         InboxConversation conversation = buyerConversation(u"conv-1"_s, 4);
         if (reachedService)
             conversation = answered(conversation, saved.id);
+        next.configuration->setMonitoredProfiles({MonitoredProfile{u"form-1"_s, u"Floors"_s, testNow()}});
+        next.transport->onHandshake = [] {
+            AgentHandshake h;
+            h.protocolVersion = u"2025-06-18"_s;
+            h.tools = {u"read_inquiry_conversation"_s, u"list_inquiry_conversations"_s,
+                       u"send_inquiry_message"_s, u"reply_discovery_request"_s};
+            h.supportsEvents = true;
+            return h;
+        };
+        next.transport->onSubscribe = [&](const MCPSubscribeRequest&) {
+            MCPSubscription subscription;
+            subscription.id = u"sub-"_s + QString::number(next.transport->subscribes.size());
+            subscription.refreshBefore = next.clock->current.addSecs(3600);
+            return subscription;
+        };
+        next.transport->onList = [](const ListInquiryConversationsArguments&) {
+            return InboxConversationPage{};
+        };
+        next.transport->onPoll = [&](const MCPPollRequest&) {
+            MCPPollResult result;
+            result.refreshBefore = next.clock->current.addSecs(3600);
+            if (next.transport->polls.size() == 1) {
+                for (const QString& id : {u"e1"_s, u"e2"_s}) {
+                    AgentInboxEvent event;
+                    event.eventId = id;
+                    event.name = AgentInboxEventName::messageReceived;
+                    event.data.conversationId = u"conv-1"_s;
+                    event.data.profileId = u"form-1"_s;
+                    event.data.sequence = 4;
+                    result.events.append(event);
+                }
+            }
+            return result;
+        };
         next.transport->onRead = [&](const QString&) { return conversation; };
         next.transport->onSend = [&](const SendInquiryMessageArguments& a) {
             conversation = answered(conversation, a.clientMessageId);
             return conversation;
         };
-        const ConversationHandler::Result first =
-            await(ConversationHandler(next.deps(), {u"form-1"_s}, {}).handle(u"conv-1"_s));
-        EXPECT_EQ(first.outcome, HandleOutcome::replied(saved.id));
-        // A later event for the conversation sends nothing more.
-        (void)await(ConversationHandler(next.deps(), {u"form-1"_s}, {}).handle(u"conv-1"_s));
+        const auto responder = std::make_shared<AgentResponder>(next.deps());
+        responder->start();
+        const bool acknowledged = QTest::qWaitFor(
+            [&] {
+                for (const MCPPollRequest& poll : next.transport->polls) {
+                    if (poll.ack && poll.ack->contains(u"e2"_s))
+                        return true;
+                }
+                return false;
+            },
+            10000);
+        responder->stop();
+        ASSERT_TRUE(acknowledged);
 
         if (reachedService) {
             EXPECT_TRUE(next.transport->sends.isEmpty());
