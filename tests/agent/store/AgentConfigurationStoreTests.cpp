@@ -174,6 +174,12 @@ TEST(AgentConfigurationStoreTest, SetsAsideAFileItCannotReadWholeAndKeepsTheRest
          1,
          {u"s1"_s},
          u"w1"_s},
+        {"a watched form of an unknown shape",
+         R"({"monitoredProfiles":[)" + good + R"(,"p2"],"subscriptions":{"p1":[)" + goodSub +
+             R"(]},"workspaceId":"w1"})",
+         1,
+         {u"s1"_s},
+         u"w1"_s},
         {"a later form of date",
          R"({"lastPollAt":"2026-01-01T00:00:00Z","monitoredProfiles":[)" + good +
              R"(,{"addedAt":"soon","name":"Later","profileId":"p2"}],"subscriptions":{"p1":[)" + goodSub +
