@@ -153,6 +153,21 @@ TEST(MCPChatToolCatalog, OnlyAReadOnlyHintMakesAReadTool) {
         EXPECT_EQ(shaped.tool(tool)->isWrite, isWrite);
 }
 
+TEST(MCPChatToolCatalog, ASchemaTheDeviceCannotTakeKeepsTheToolForServerModelsOnly) {
+    const JSONValue numbered = JSONValue::makeObject(
+        {{"type", "object"},
+         {"properties", JSONValue::makeObject(
+                            {{"priority", JSONValue::makeObject({{"type", "integer"},
+                                                                 {"enum", JSONValue::array({1, 2})}})}})}});
+    const auto onDevice =
+        catalog(ChatModelProfile::appleIntelligence()).tool(info("search_work", true, {}, numbered));
+    ASSERT_TRUE(onDevice);
+    EXPECT_FALSE(onDevice->makeFoundationTool);
+    EXPECT_TRUE(onDevice->jsonSchema.contains("priority")) << onDevice->jsonSchema.toStdString();
+    EXPECT_TRUE(
+        catalog(ChatModelProfile::appleIntelligence()).tool(info("search_work", true))->makeFoundationTool);
+}
+
 TEST(MCPChatToolCatalog, TheModelsDescriptionIsCutInCharactersBeforeItsNote) {
     const QString family = QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467");
     const QString accented = QString::fromUtf8("e\u0301");
