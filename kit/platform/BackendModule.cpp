@@ -44,10 +44,11 @@ QString BackendModule::path(const QString& name) {
 
 QObject* BackendModule::instance(const QString& name, QString* error) {
     static std::mutex mutex;
-    static QHash<QString, Loaded> loaded;
+    // Never destroyed, so the loaders stay reachable until the process ends.
+    static auto* const loaded = new QHash<QString, Loaded>;
     const std::lock_guard lock(mutex);
-    auto found = loaded.find(name);
-    if (found == loaded.end()) {
+    auto found = loaded->find(name);
+    if (found == loaded->end()) {
         Loaded result;
         const QString file = path(name);
         if (!QFileInfo(file).isFile()) {
@@ -65,7 +66,7 @@ QObject* BackendModule::instance(const QString& name, QString* error) {
         }
         if (!result.object)
             qCWarning(modulesLog).noquote() << result.error;
-        found = loaded.insert(name, result);
+        found = loaded->insert(name, result);
     }
     if (!found->object && error)
         *error = found->error;

@@ -37,7 +37,8 @@ QCoro::Task<QString> SpeechSelfTest::transcribe(QString filePath, QString locale
     // A check of the installation says which part of it is missing.
     QString moduleError;
     if (!PocketSphinxDecoder::loadModule(&moduleError))
-        throw SpeechError(SpeechError::unavailable() + QStringLiteral(" (") + moduleError + QLatin1Char(')'));
+        throw SpeechError(SpeechError::unavailable() + QLatin1Char(' ') + moduleError.left(1).toUpper() +
+                          moduleError.mid(1) + QLatin1Char('.'));
     if (!backend.isAvailable() || co_await backend.assetStatus(resolved) != SpeechAssetStatus::installed)
         throw SpeechError(SpeechError::unavailable());
     QFile file(filePath);
