@@ -19,6 +19,8 @@ TEST(BackendModule, LoadsEachModuleFromBesideTheProgramOnce) {
     EXPECT_NE(BackendModule::load<CalendarServiceModule>("calendar", &error), nullptr) << error.toStdString();
     EXPECT_NE(BackendModule::load<PocketSphinxModule>("speech", &error), nullptr) << error.toStdString();
     EXPECT_NE(BackendModule::load<AudioCaptureModule>("media", &error), nullptr) << error.toStdString();
+    // The application's own (their interfaces are the app module's).
+    EXPECT_NE(BackendModule::instance("charts", &error), nullptr) << error.toStdString();
     QObject* pdf = BackendModule::instance("pdf", &error);
     ASSERT_NE(pdf, nullptr) << error.toStdString();
     EXPECT_EQ(BackendModule::instance("pdf", &error), pdf);
