@@ -81,7 +81,9 @@ int main(int argc, char** argv) {
 
     orvane::MainWindowView window(&app, orvane::defaultShellParts());
     orvane::FirstPaintWatch firstPaint(&window);
-    if (launch.exitAfterFirstPaint)
+    if (launch.exitAfterContentPaint)
+        firstPaint.exitAfterContentPaint();
+    else if (launch.exitAfterFirstPaint)
         firstPaint.exitAfterUsablePaint();
     orvane::AppCommands commands(&app);
     commands.quit = [&delegate] { delegate.requestQuit(); };

@@ -1,8 +1,10 @@
 // Start-up of the application in demo mode (which signs in to the demo workspace and opens the
 // Focus page) against a bare Qt window that draws one label, started the same way. Each run is a
-// fresh process with private settings, cache and runtime folders. Two measures:
+// fresh process with private settings, cache and runtime folders. Three measures:
 // - to the first paint: from starting the process to its end, which it asks for right after
 //   the first paint of the Focus page (the bare window: of itself);
+// - to the content: likewise, right after the first paint of the Focus page with what its store
+//   loaded (its lists and cards, not the empty page that comes first);
 // - to the picture: from starting the process to its main.png being written.
 // The paired benchmarks alternate the two programs within each iteration, so both see the same
 // machine load, and report the ratio. The programs are the ones beside this benchmark in its own
@@ -84,11 +86,13 @@ void runToPicture(benchmark::State& state, const QString& program, bool app) {
     }
 }
 
-void runToFirstPaint(benchmark::State& state, const QString& program, bool app) {
+const QStringList appToFirstPaint{"--demo", "--OrvaneExitAfterFirstPaint", "1"};
+const QStringList appToContent{"--demo", "--OrvaneExitAfterContentPaint", "1"};
+const QStringList labelToFirstPaint{"--exit-after-first-paint"};
+
+void runToExit(benchmark::State& state, const QString& program, const QStringList& arguments) {
     for (auto _ : state) {
         Home home;
-        const QStringList arguments = app ? QStringList{"--demo", "--OrvaneExitAfterFirstPaint", "1"}
-                                          : QStringList{"--exit-after-first-paint"};
         state.SetIterationTime(startToExit(program, arguments, home));
     }
 }
@@ -113,28 +117,32 @@ void BM_StartupBareQtWindow(benchmark::State& state) {
     runToPicture(state, barePath(), false);
 }
 void BM_StartupDemoFocusFirstPaint(benchmark::State& state) {
-    runToFirstPaint(state, appPath(), true);
+    runToExit(state, appPath(), appToFirstPaint);
+}
+void BM_StartupDemoFocusContentPaint(benchmark::State& state) {
+    runToExit(state, appPath(), appToContent);
 }
 void BM_StartupBareQtWindowFirstPaint(benchmark::State& state) {
-    runToFirstPaint(state, barePath(), false);
+    runToExit(state, barePath(), labelToFirstPaint);
 }
 
-// One iteration: the label window and the application, one after the other, each to its first
-// paint; the iteration's time is the application's, and the counters give both and their ratio.
-void BM_StartupPairedFirstPaint(benchmark::State& state) {
+// One iteration: the label window and the application, one after the other (which one goes
+// first alternates), each to its exit; the iteration's time is the application's, and the
+// counters give both and their ratio.
+void runPaired(benchmark::State& state, const QStringList& appArguments) {
     double app = 0;
     double bare = 0;
     std::vector<double> ratios;
     for (auto _ : state) {
-        const bool appFirst = ratios.size() % 2 == 1; // alternate which one goes first
+        const bool appFirst = ratios.size() % 2 == 1;
         double appSeconds = 0;
         double bareSeconds = 0;
         for (int turn = 0; turn < 2; ++turn) {
             Home home;
             if ((turn == 0) == appFirst)
-                appSeconds = startToExit(appPath(), {"--demo", "--OrvaneExitAfterFirstPaint", "1"}, home);
+                appSeconds = startToExit(appPath(), appArguments, home);
             else
-                bareSeconds = startToExit(barePath(), {"--exit-after-first-paint"}, home);
+                bareSeconds = startToExit(barePath(), labelToFirstPaint, home);
         }
         app += appSeconds;
         bare += bareSeconds;
@@ -150,10 +158,21 @@ void BM_StartupPairedFirstPaint(benchmark::State& state) {
     state.counters["ratio_max"] = ratios.empty() ? 0 : ratios.back();
 }
 
+// The application to its first usable paint against the label window.
+void BM_StartupPairedFirstPaint(benchmark::State& state) {
+    runPaired(state, appToFirstPaint);
+}
+// The application to the first paint of the Focus page's content against the label window.
+void BM_StartupPairedContentPaint(benchmark::State& state) {
+    runPaired(state, appToContent);
+}
+
 } // namespace
 
 BENCHMARK(BM_StartupBareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartupDemoMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartupBareQtWindowFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartupDemoFocusFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartupDemoFocusContentPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartupPairedFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupPairedContentPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -503,6 +503,13 @@ void FocusView::considerBriefs() {
     }
 }
 
+bool FocusView::showsContent() const {
+    const WorkStore* w = work();
+    // The sections follow the store's changes at once (they wait for the first picture only
+    // while there is no data), so data in the store is data on the page.
+    return w && w->load().hasData && m_frame->shown() == LoadStateView::Shown::content;
+}
+
 void FocusView::refresh() {
     refreshWork(work());
 }

@@ -68,6 +68,8 @@ public:
     // The continue items whose briefs this page has fetched or asked for.
     const QSet<QString>& briefsAsked() const { return m_briefsAsked; }
     LoadStateView* loadFrame() const { return m_frame; }
+    // Whether the page shows what the work store loaded (not the empty page before that).
+    bool showsContent() const;
     QWidget* cardOrRow(const Item& item) const;
 
 protected:

@@ -1,23 +1,21 @@
 #include "app/planning/CycleProgress.h"
 
+#include "app/planning/LineChartModule.h"
+
 #include "design/page/PageChrome.h"
 #include "design/page/PageViewPicker.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneEnums.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/TokenLabel.h"
+#include "kit/platform/BackendModule.h"
 #include "kit/workspace/RowLabels.h"
 
-#include <QChart>
-#include <QChartView>
-#include <QGraphicsLayout>
 #include <QHash>
 #include <QHBoxLayout>
-#include <QLineSeries>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -276,26 +274,10 @@ class BurnUpChart : public QWidget {
 public:
     BurnUpChart(const CycleProgress& progress, QWidget* parent)
         : QWidget(parent) {
-        auto* chart = new QChart;
-        chart->legend()->hide();
-        chart->setBackgroundVisible(false);
-        chart->setMargins(QMargins(0, 0, 0, 0));
-        chart->layout()->setContentsMargins(0, 0, 0, 0);
-        auto* x = new QValueAxis;
-        x->setRange(double(progress.start.toMSecsSinceEpoch()),
-                    std::max(double(progress.end.toMSecsSinceEpoch()),
-                             double(progress.start.toMSecsSinceEpoch()) + 1));
-        x->setVisible(false);
-        auto* y = new QValueAxis;
-        y->setRange(0, double(progress.chartTop()));
-        y->setVisible(false);
-        chart->addAxis(x, Qt::AlignBottom);
-        chart->addAxis(y, Qt::AlignLeft);
+        QList<ChartLine> lines;
         for (CycleProgress::Series series : {CycleProgress::Series::scope, CycleProgress::Series::started,
                                              CycleProgress::Series::completed}) {
-            auto* line = new QLineSeries;
-            line->setName(CycleProgress::seriesName(series));
-            line->setPen(QPen(seriesColor(series), 2));
+            ChartLine line{CycleProgress::seriesName(series), QPen(seriesColor(series), 2), {}};
             // A step at the end of each day: level until the next day, then up or down.
             std::optional<QPointF> previous;
             for (const CycleProgress::Point& point : progress.points) {
@@ -303,19 +285,26 @@ public:
                     continue;
                 const double at = double(point.day.toMSecsSinceEpoch());
                 if (previous)
-                    line->append(at, previous->y());
-                line->append(at, double(point.value));
+                    line.points.append(QPointF(at, previous->y()));
+                line.points.append(QPointF(at, double(point.value)));
                 previous = QPointF(at, double(point.value));
             }
-            chart->addSeries(line);
-            line->attachAxis(x);
-            line->attachAxis(y);
+            lines.append(std::move(line));
         }
-        auto* view = new QChartView(chart, this);
-        view->setRenderHint(QPainter::Antialiasing);
+        const double start = double(progress.start.toMSecsSinceEpoch());
+        const QRectF range(QPointF(start, 0),
+                           QPointF(std::max(double(progress.end.toMSecsSinceEpoch()), start + 1),
+                                   double(progress.chartTop())));
+        // Qt Charts comes with its module, loaded the first time a chart is shown.
+        QString unavailable;
+        QWidget* view = nullptr;
+        if (auto* charts = BackendModule::load<LineChartModule>(u"charts"_s, &unavailable))
+            view = charts->createLineChart(lines, range, this);
+        else
+            view = new TokenLabel(
+                u"The chart cannot be shown here: "_s + unavailable + u'.', OrvaneFont::subheadline(),
+                [] { return OrvaneColor::textTertiary(); }, this);
         view->setFixedHeight(150);
-        view->setStyleSheet(u"background: transparent"_s);
-        view->setFrameShape(QFrame::NoFrame);
         view->setAccessibleName(u"Scope "_s + QString::number(progress.scope) + u", started "_s +
                                 QString::number(progress.started) + u", completed "_s +
                                 QString::number(progress.completed) + u" over the cycle"_s);

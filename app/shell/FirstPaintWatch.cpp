@@ -1,5 +1,6 @@
 #include "app/shell/FirstPaintWatch.h"
 
+#include "app/pages/FocusView.h"
 #include "app/pages/ItemPageView.h"
 #include "app/pages/SectionRootView.h"
 #include "app/shell/MainWindowView.h"
@@ -53,24 +54,42 @@ bool FirstPaintWatch::showsUsableScreen(const MainWindowView& window, const QWid
     return false;
 }
 
+bool FirstPaintWatch::showsContent(const MainWindowView& window, const QWidget* painted) {
+    if (!showsUsableScreen(window, painted))
+        return false;
+    for (const QWidget* widget = painted; widget; widget = widget->parentWidget()) {
+        if (const auto* focus = qobject_cast<const FocusView*>(widget))
+            return focus->showsContent();
+    }
+    return true;
+}
+
 bool FirstPaintWatch::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Paint || !watched->isWidgetType() || !m_window)
         return false;
     const auto* widget = static_cast<const QWidget*>(watched);
     if (widget->window() != m_window)
         return false;
-    if (!showsUsableScreen(*m_window, widget)) {
-        if (AfterFirstPaint::holding() && !m_patience->isActive())
-            m_patience->start();
-        return false;
+    if (!m_released) {
+        if (!showsUsableScreen(*m_window, widget)) {
+            if (AfterFirstPaint::holding() && !m_patience->isActive())
+                m_patience->start();
+            return false;
+        }
+        m_released = true;
+        m_patience->stop();
+        // The rest of the window is painted in the same pass; the exit comes right after it,
+        // ahead of the deferred work.
+        if (m_exit == Exit::afterUsablePaint)
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
+        AfterFirstPaint::release();
+    }
+    if (m_exit == Exit::afterContentPaint) {
+        if (!showsContent(*m_window, widget))
+            return false;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
     }
     QCoreApplication::instance()->removeEventFilter(this);
-    m_patience->stop();
-    // The rest of the window is painted in the same pass; the exit comes right after it,
-    // ahead of the deferred work.
-    if (m_exit)
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
-    AfterFirstPaint::release();
     return false;
 }
 

@@ -22,9 +22,15 @@ public:
     // Whether painting `painted` shows such a screen of `window`.
     static bool showsUsableScreen(const MainWindowView& window, const QWidget* painted);
 
-    // The start-up measure: the process ends right after the first paint of a usable screen,
-    // before the deferred work and without tearing anything down.
-    void exitAfterUsablePaint() { m_exit = true; }
+    // Whether painting `painted` shows such a screen with its content: for the Focus page, what
+    // its store loaded rather than the empty page before it.
+    static bool showsContent(const MainWindowView& window, const QWidget* painted);
+
+    // The start-up measures: the process ends right after the first paint of a usable screen,
+    // before the deferred work and without tearing anything down; or right after the first
+    // paint of that screen's content.
+    void exitAfterUsablePaint() { m_exit = Exit::afterUsablePaint; }
+    void exitAfterContentPaint() { m_exit = Exit::afterContentPaint; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -32,8 +38,11 @@ protected:
 
 private:
     QPointer<MainWindowView> m_window;
+    enum class Exit { never, afterUsablePaint, afterContentPaint };
+
     QTimer* m_patience;
-    bool m_exit = false;
+    Exit m_exit = Exit::never;
+    bool m_released = false;
 };
 
 } // namespace orvane

@@ -52,6 +52,7 @@ LaunchOptions LaunchOptions::read(const Lookup& lookup, bool demoFlag) {
         options.snapshotDelay = ok && std::isfinite(seconds) && seconds > 0 ? seconds : 0;
     }
     options.exitAfterFirstPaint = readBoolean(lookup(QStringLiteral("OrvaneExitAfterFirstPaint")));
+    options.exitAfterContentPaint = readBoolean(lookup(QStringLiteral("OrvaneExitAfterContentPaint")));
     options.onboardingPreview = readBoolean(lookup(QStringLiteral("OrvaneOnboardingPreview")));
     options.windowSize = parseWindowSize(lookup(QStringLiteral("OrvaneWindowSize")).value_or(QString()));
     options.demoMode = demoFlag;

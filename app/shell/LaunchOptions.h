@@ -25,6 +25,8 @@ struct LaunchOptions {
     double snapshotDelay = 3;
     // Ends the process right after the first paint of the Focus page (start-up measurement).
     bool exitAfterFirstPaint = false;
+    // Ends the process right after the first paint of the first screen's content.
+    bool exitAfterContentPaint = false;
     std::optional<QSizeF> windowSize;
     bool onboardingPreview = false;
     std::optional<QString> sheet;

@@ -1,7 +1,9 @@
 #include "app/work/AttachmentPreviewWindow.h"
 
+#include "app/work/PdfPreviewModule.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "kit/platform/BackendModule.h"
 #include "kit/stores/AttachmentPreviewStore.h"
 
 #include <QCloseEvent>
@@ -13,17 +15,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeDatabase>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace orvane {
 
@@ -93,20 +89,6 @@ AttachmentPreviewWindow::AttachmentPreviewWindow(std::unique_ptr<AttachmentPrevi
     m_imageArea->setWidget(m_image);
     m_imageArea->setWidgetResizable(true);
     m_stack->addWidget(m_imageArea);
-
-    m_pdf = new QPdfDocument(this);
-    {
-#if defined(__SANITIZE_ADDRESS__)
-        // Qt's PDF view never frees its page renderer's thread and scroller gesture; the leak
-        // checker of sanitized builds is told so here rather than for all of Qt.
-        const __lsan::ScopedDisabler qtPdfKeepsItsRenderer;
-#endif
-        m_pdfView = new QPdfView(m_stack);
-        m_pdfView->setDocument(m_pdf);
-        m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
-        m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    }
-    m_stack->addWidget(m_pdfView);
 
     m_text = new QPlainTextEdit(m_stack);
     m_text->setReadOnly(true);
@@ -207,10 +189,20 @@ void AttachmentPreviewWindow::showFile(const QString& path) {
     const QMimeType mime = QMimeDatabase().mimeTypeForFile(path);
     QImageReader reader(path);
     if (mime.name() == QStringLiteral("application/pdf")) {
-        m_pdf->load(path);
-        if (m_pdf->status() == QPdfDocument::Status::Ready) {
-            m_shown = Shown::pdf;
-            m_stack->setCurrentWidget(m_pdfView);
+        QString unavailable;
+        if (PdfPreview* pdf = pdfPreview(&unavailable)) {
+            if (pdf->load(path)) {
+                m_shown = Shown::pdf;
+                m_stack->setCurrentWidget(pdf);
+                return;
+            }
+        } else {
+            // Named like any file without a preview, with the reason this one has none.
+            m_shown = Shown::other;
+            m_message->setText(tr("%1\n\nPDF documents cannot be shown here: %2.")
+                                   .arg(QFileInfo(path).fileName(), unavailable));
+            m_open->show();
+            m_stack->setCurrentWidget(m_other);
             return;
         }
     } else if (reader.canRead()) {
@@ -235,6 +227,22 @@ void AttachmentPreviewWindow::showFile(const QString& path) {
     m_message->setText(tr("%1\n\nThis kind of file has no preview here.").arg(QFileInfo(path).fileName()));
     m_open->show();
     m_stack->setCurrentWidget(m_other);
+}
+
+int AttachmentPreviewWindow::pdfPageCount() const {
+    return m_pdf ? m_pdf->pageCount() : 0;
+}
+
+PdfPreview* AttachmentPreviewWindow::pdfPreview(QString* unavailable) {
+    if (m_pdf)
+        return m_pdf;
+    // Qt PDF comes with its module, loaded the first time a PDF document is shown.
+    if (PdfPreviewModule* module =
+            BackendModule::load<PdfPreviewModule>(QStringLiteral("pdf"), unavailable)) {
+        m_pdf = module->createPreview(m_stack);
+        m_stack->addWidget(m_pdf);
+    }
+    return m_pdf;
 }
 
 void AttachmentPreviewWindow::scaleImage() {

@@ -13,8 +13,6 @@
 #include <QSet>
 
 class QLabel;
-class QPdfDocument;
-class QPdfView;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
@@ -23,6 +21,7 @@ class QStackedWidget;
 namespace orvane {
 
 class AttachmentPreviewStore;
+class PdfPreview;
 
 // A window over the stored files of one record, one at a time, with previous and next. Each
 // file is downloaded when it comes on screen: images are drawn, PDF documents paged, text
@@ -45,7 +44,8 @@ public:
     QPushButton* openButton() const { return m_open; }
     QLabel* imageLabel() const { return m_image; }
     QPlainTextEdit* textView() const { return m_text; }
-    QPdfDocument* pdfDocument() const { return m_pdf; }
+    // The pages of the PDF document shown; 0 before one is.
+    int pdfPageCount() const;
     QLabel* messageLabel() const { return m_message; }
 
     void showPrevious();
@@ -67,6 +67,8 @@ private:
     void render();
     void showFile(const QString& path);
     void scaleImage();
+    // Made when the first PDF document is shown; none, with `unavailable` set, without Qt PDF.
+    PdfPreview* pdfPreview(QString* unavailable);
 
     std::unique_ptr<AttachmentPreviewStore> m_store;
     Shown m_shown = Shown::loading;
@@ -79,8 +81,7 @@ private:
     QScrollArea* m_imageArea = nullptr;
     QLabel* m_image = nullptr;
     QImage m_picture;
-    QPdfDocument* m_pdf = nullptr;
-    QPdfView* m_pdfView = nullptr;
+    PdfPreview* m_pdf = nullptr;
     QPlainTextEdit* m_text = nullptr;
     QWidget* m_other = nullptr;
     QLabel* m_message = nullptr;

@@ -1,10 +1,10 @@
 #pragma once
 
-// What one calendar event says about whom the person met: plain copies of the event's
-// people and identifiers, and the rules that turn them into a recorded meeting. Titles,
-// notes and locations are never copied.
+// What one calendar event says about whom the person met: the rules that turn the plain copy
+// of its people and identifiers (CalendarEventSnapshot) into a recorded meeting.
 
 #include "api/inbox/InteractionRecords.h"
+#include "kit/interactions/CalendarEventSnapshot.h"
 #include "kit/interactions/InteractionDeviceSource.h"
 
 #include <optional>
@@ -13,26 +13,6 @@
 #include <QString>
 
 namespace orvane {
-
-struct CalendarParticipant {
-    std::optional<QString> name;
-    std::optional<QString> url; // only a "mailto:" URL gives an address
-    bool isCurrentUser = false;
-    bool declined = false;
-    bool isRoomOrResource = false;
-    friend bool operator==(const CalendarParticipant&, const CalendarParticipant&) = default;
-};
-
-struct CalendarEventSnapshot {
-    QDateTime startDate;
-    std::optional<QDateTime> occurrenceDate;
-    std::optional<QString> externalIdentifier;
-    std::optional<QString> eventIdentifier;
-    bool isCancelled = false;
-    std::optional<CalendarParticipant> organizer;
-    QList<CalendarParticipant> participants;
-    friend bool operator==(const CalendarEventSnapshot&, const CalendarEventSnapshot&) = default;
-};
 
 struct CalendarEventMapping {
     std::optional<RecordedInteractionItem> item;

@@ -1,12 +1,18 @@
 #include "kit/speech/MicrophoneAccess.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
+#include "kit/platform/BackendModule.h"
+#include "kit/speech/platform/AudioCaptureModule.h"
 
 namespace orvane::MicrophoneAccess {
 
 Status status() {
-    return QMediaDevices::audioInputs().isEmpty() ? Status::denied : Status::granted;
+    // Without the media module nothing can be told; the microphone's start then fails with the
+    // reason, where the person asked for it.
+    const AudioCaptureModule* module =
+        BackendModule::load<AudioCaptureModule>(QStringLiteral("media"), nullptr);
+    if (!module)
+        return Status::granted;
+    return module->hasAudioInput() ? Status::granted : Status::denied;
 }
 
 QCoro::Task<bool> request() {

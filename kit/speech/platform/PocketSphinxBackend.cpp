@@ -133,7 +133,9 @@ bool PocketSphinxBackend::modelInstalled() const {
 }
 
 bool PocketSphinxBackend::isAvailable() const {
-    return modelInstalled();
+    // The recogniser's module is loaded here, the first time anyone asks (its loader logs why
+    // it cannot be).
+    return modelInstalled() && PocketSphinxDecoder::loadModule(nullptr);
 }
 
 std::optional<QString> PocketSphinxBackend::supportedLocale(const QString& locale) const {
@@ -162,6 +164,8 @@ MicrophoneAccess::Status PocketSphinxBackend::microphoneStatus() const {
 QCoro::Task<std::shared_ptr<SpeechCaptureEngine>> PocketSphinxBackend::prepareEngine(QString) {
     // Loading the model takes a moment: off the main thread.
     const PocketSphinxDecoder::Files files = PocketSphinxDecoder::Files::in(m_options.modelFolder);
+    if (!PocketSphinxDecoder::loadModule(nullptr))
+        throw SpeechError(SpeechError::unavailable());
     QFuture<std::shared_ptr<PocketSphinxDecoder>> loading =
         QtConcurrent::run([files] { return PocketSphinxDecoder::create(files); });
     std::shared_ptr<PocketSphinxDecoder> loaded = co_await loading;

@@ -1,17 +1,16 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-struct ps_decoder_s;
-struct cmd_ln_s;
-
 namespace orvane {
 
-// One PocketSphinx decoder over 16 kHz mono 16-bit audio. Used by one thread at a time.
+// One PocketSphinx decoder over 16 kHz mono 16-bit audio. Used by one thread at a time. The
+// decoder itself lives in the speech module (backends/speech), loaded on first use.
 class PocketSphinxDecoder {
 public:
     struct Files {
@@ -22,25 +21,31 @@ public:
         bool exist() const;
     };
 
-    // None when the model cannot be loaded.
-    static std::shared_ptr<PocketSphinxDecoder> create(const Files& files);
-    ~PocketSphinxDecoder();
-    PocketSphinxDecoder(const PocketSphinxDecoder&) = delete;
-    PocketSphinxDecoder& operator=(const PocketSphinxDecoder&) = delete;
+    // None when the model or the speech module cannot be loaded (then `error`, when given, says
+    // why the module could not).
+    static std::shared_ptr<PocketSphinxDecoder> create(const Files& files, QString* error = nullptr);
+    // Loads the speech module; false, with `error` set, when it cannot be loaded. `create` then
+    // never waits for the loading, on whichever thread it runs.
+    static bool loadModule(QString* error);
 
-    bool startUtterance();
-    bool process(const std::vector<std::int16_t>& samples);
-    bool endUtterance();
+    virtual ~PocketSphinxDecoder() = default;
+
+    virtual bool startUtterance() = 0;
+    virtual bool process(const std::vector<std::int16_t>& samples) = 0;
+    virtual bool endUtterance() = 0;
     // The best text so far of the current or last utterance; empty when nothing was heard.
-    QString hypothesis() const;
+    virtual QString hypothesis() const = 0;
+};
 
-private:
-    PocketSphinxDecoder(cmd_ln_s* config, ps_decoder_s* decoder)
-        : m_config(config)
-        , m_decoder(decoder) {}
-
-    cmd_ln_s* m_config;
-    ps_decoder_s* m_decoder;
+// What the speech module offers.
+class PocketSphinxModule {
+public:
+    virtual ~PocketSphinxModule() = default;
+    // A decoder over the model of these files; none when it cannot be loaded.
+    virtual std::unique_ptr<PocketSphinxDecoder> createDecoder(const PocketSphinxDecoder::Files& files) = 0;
 };
 
 } // namespace orvane
+
+#define ORVANE_POCKETSPHINX_MODULE_IID "app.orvane.PocketSphinxModule/1"
+Q_DECLARE_INTERFACE(orvane::PocketSphinxModule, ORVANE_POCKETSPHINX_MODULE_IID)

@@ -4,14 +4,13 @@
 
 #include <memory>
 
-class QAudioSource;
-class QIODevice;
-class QObject;
-
 namespace orvane {
 
-// The system's default audio input through Qt Multimedia. A change of the input devices during a
-// capture ends it with the changed-microphone sentence.
+class AudioCaptureDevice;
+
+// The system's default audio input, through the media module (Qt Multimedia), loaded when the
+// microphone first starts. A change of the input devices during a capture ends it with the
+// changed-microphone sentence.
 class QtMicrophoneInput final : public AudioInput {
 public:
     QtMicrophoneInput(std::shared_ptr<SpeechClock> clock, std::shared_ptr<AudioQueue> queue);
@@ -21,9 +20,7 @@ public:
     void stop() override;
 
 private:
-    std::unique_ptr<QObject> m_context;
-    QAudioSource* m_source = nullptr;
-    QIODevice* m_device = nullptr;
+    std::unique_ptr<AudioCaptureDevice> m_device;
     bool m_changeReported = false;
 };
 

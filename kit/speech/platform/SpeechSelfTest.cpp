@@ -34,6 +34,11 @@ bool SpeechSelfTest::passes(const QString& transcript) {
 QCoro::Task<QString> SpeechSelfTest::transcribe(QString filePath, QString locale) {
     PocketSphinxBackend backend;
     const QString resolved = backend.supportedLocale(locale).value_or(QStringLiteral("en-US"));
+    // A check of the installation says which part of it is missing.
+    QString moduleError;
+    if (!PocketSphinxDecoder::loadModule(&moduleError))
+        throw SpeechError(SpeechError::unavailable() + QLatin1Char(' ') + moduleError.left(1).toUpper() +
+                          moduleError.mid(1) + QLatin1Char('.'));
     if (!backend.isAvailable() || co_await backend.assetStatus(resolved) != SpeechAssetStatus::installed)
         throw SpeechError(SpeechError::unavailable());
     QFile file(filePath);

@@ -239,6 +239,9 @@ TEST_F(FocusViewTest, TheFirstPictureOfThePageEndsTheStartUpHold) {
     auto* page = window.findChild<FocusView*>();
     ASSERT_TRUE(page);
     EXPECT_TRUE(FirstPaintWatch::showsUsableScreen(window, page));
+    // The start-up measure of content waits for the page's lists, not the empty page before them.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->showsContent(); }, 5000));
+    EXPECT_TRUE(FirstPaintWatch::showsContent(window, page));
 }
 
 TEST_F(FocusViewStoresTest, TheFirstLoadShowsFindingYourPlaceThenTheCardsWithTheirBriefs) {
@@ -276,6 +279,7 @@ TEST_F(FocusViewStoresTest, AtStartUpWhatWaitsForTheFirstPictureAllComesAfterIt)
     // goes on at once, without a turn of the event loop.
     ASSERT_TRUE(waitUntil([&] { return backend->gate.waiting("listIssues") == 2; }));
     EXPECT_EQ(page->loadFrame()->shown(), LoadStateView::Shown::loading);
+    EXPECT_FALSE(page->showsContent());
     const auto madeSection = [&] {
         const auto labels = page->findChildren<QLabel*>();
         return std::any_of(labels.begin(), labels.end(),
@@ -286,6 +290,7 @@ TEST_F(FocusViewStoresTest, AtStartUpWhatWaitsForTheFirstPictureAllComesAfterIt)
     ASSERT_TRUE(waitUntil([&] { return loaded(); }));
     // The data came: the sections are made at once, with placeholder cards.
     EXPECT_TRUE(madeSection());
+    EXPECT_TRUE(page->showsContent());
     ASSERT_FALSE(work()->continueItems().isEmpty());
     EXPECT_EQ(resumeRequests(), 0);
     // The Inbox column is part of the page: its list loads with the page's own.

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QLabel>
-#include <QPdfDocument>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -69,7 +68,7 @@ TEST_F(AttachmentPreviewWindowTest, PagesThroughMixedFiles) {
     };
     walkTo(pdf);
     EXPECT_EQ(window()->shown(), AttachmentPreviewWindow::Shown::pdf);
-    EXPECT_GE(window()->pdfDocument()->pageCount(), 1);
+    EXPECT_GE(window()->pdfPageCount(), 1);
     walkTo(text);
     EXPECT_EQ(window()->shown(), AttachmentPreviewWindow::Shown::text);
     EXPECT_FALSE(window()->textView()->toPlainText().isEmpty());

@@ -1,4 +1,5 @@
 #include "kit/speech/AudioFileInput.h"
+#include "kit/speech/platform/PocketSphinxDecoder.h"
 #include "kit/speech/PocketSphinxBackend.h"
 #include "kit/speech/SpeechSelfTest.h"
 #include "kit/speech/SpeechTranscriptionService.h"
@@ -15,6 +16,11 @@
 namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
+
+// The model's files alone: without the speech module the tests fail rather than skip.
+bool modelInstalled() {
+    return PocketSphinxDecoder::Files::in(PocketSphinxOptions().modelFolder).exist();
+}
 
 // Speaks `sentence` into a WAV file with espeak-ng; empty when the synthesiser is missing.
 QString spokenFile(const QTemporaryDir& dir, const QString& sentence) {
@@ -46,7 +52,7 @@ TEST(PocketSphinxRecognitionTest, ASpokenSentenceComesBackAsItsWords) {
         return std::unique_ptr<AudioInput>(std::move(input));
     };
     auto backend = std::make_shared<PocketSphinxBackend>(options);
-    if (!backend->isAvailable())
+    if (!modelInstalled())
         GTEST_SKIP() << "the pocketsphinx-en-us model is not installed";
 
     SpeechTranscriptionService service(backend);
@@ -69,7 +75,7 @@ TEST(SpeechSelfTestTest, TranscribesAFileAndChecksBothPhrases) {
     EXPECT_FALSE(SpeechSelfTest::passes("three four five"));
     QTemporaryDir dir;
     const QString wav = spokenFile(dir, "hello world");
-    if (wav.isEmpty() || !PocketSphinxBackend().isAvailable())
+    if (wav.isEmpty() || !modelInstalled())
         GTEST_SKIP() << "espeak-ng or the model is not installed";
     // A language without a model of its own falls back to US English.
     const QString transcript = test::await(SpeechSelfTest::transcribe(wav, "fr-FR"));
@@ -80,7 +86,7 @@ TEST(SpeechSelfTestTest, TranscribesAFileAndChecksBothPhrases) {
 // The sample that travels with the application, through the real recogniser.
 TEST(SpeechSelfTestTest, TheShippedSamplePasses) {
     EXPECT_TRUE(QFile::exists(SpeechSelfTest::samplePath()));
-    if (!PocketSphinxBackend().isAvailable())
+    if (!modelInstalled())
         GTEST_SKIP() << "the pocketsphinx-en-us model is not installed";
     const QString transcript = test::await(SpeechSelfTest::transcribe(SpeechSelfTest::samplePath(), "en-US"));
     EXPECT_TRUE(SpeechSelfTest::passes(transcript)) << transcript.toStdString();
