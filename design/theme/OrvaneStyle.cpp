@@ -1,10 +1,14 @@
 #include "design/theme/OrvaneStyle.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTimer>
 #include <QToolButton>
 
 #include "design/tokens/OrvaneColor.h"
@@ -144,10 +148,47 @@ void OrvaneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
     }
 }
 
+namespace {
+
+// A pop-up menu takes the pointer while it is open, so the button that opened it never hears
+// that the pointer left: after a choice made below the button, it kept its hover frame, which
+// reads as still pressed. Once a menu has closed, a tool button that believes the pointer is
+// over it when it is not is told otherwise.
+void forgetStaleHover() {
+    const QPoint pointer = QCursor::pos();
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* button = qobject_cast<QToolButton*>(widget);
+        if (!button || !button->testAttribute(Qt::WA_UnderMouse) || !button->isVisible())
+            continue;
+        if (button->rect().contains(button->mapFromGlobal(pointer)))
+            continue;
+        button->setAttribute(Qt::WA_UnderMouse, false);
+        button->update();
+    }
+}
+
+} // namespace
+
 void OrvaneStyle::polish(QWidget* widget) {
     QProxyStyle::polish(widget);
     if (auto* button = qobject_cast<QAbstractButton*>(widget))
         spaceIconFromText(button);
+    // Installing the same filter again replaces it, so polishing twice watches once.
+    if (qobject_cast<QMenu*>(widget))
+        widget->installEventFilter(this);
+}
+
+void OrvaneStyle::unpolish(QWidget* widget) {
+    if (qobject_cast<QMenu*>(widget))
+        widget->removeEventFilter(this);
+    QProxyStyle::unpolish(widget);
+}
+
+bool OrvaneStyle::eventFilter(QObject* watched, QEvent* event) {
+    // After the menu's own hiding is done, and the pointer's grab with it.
+    if (event->type() == QEvent::Hide && qobject_cast<QMenu*>(watched))
+        QTimer::singleShot(0, this, &forgetStaleHover);
+    return QProxyStyle::eventFilter(watched, event);
 }
 
 int OrvaneStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {

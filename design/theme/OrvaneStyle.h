@@ -8,8 +8,9 @@ namespace orvane {
 
 // The platform style with the controls that a style sheet cannot draw from the tokens:
 // the boxes of check boxes and the circles of radio buttons, in both appearances. The
-// platform's dotted focus rectangle gives way to the focus ring, and a button's icon keeps
-// the tokens' distance from its text.
+// platform's dotted focus rectangle gives way to the focus ring, a button's icon keeps
+// the tokens' distance from its text, and a button whose menu closed away from it does not
+// stay drawn as if the pointer were still over it.
 class OrvaneStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -22,6 +23,9 @@ public:
     // icon a button has when it is first shown; a control that changes its icon later calls it.
     static void spaceIconFromText(QAbstractButton* button);
     using QProxyStyle::polish;
+    void unpolish(QWidget* widget) override;
+    using QProxyStyle::unpolish;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                     const QWidget* widget = nullptr) const override;
 };

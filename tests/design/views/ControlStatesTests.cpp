@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -161,6 +162,38 @@ TEST(ControlStates, ButtonIconsStandApartFromTheirText) {
     OrvaneAppearance::instance().setTheme(OrvaneTheme::dark);
     push.ensurePolished();
     EXPECT_EQ(push.sizeHint(), hint);
+}
+
+// A menu holds the pointer while it is open, so its button never heard that the pointer left
+// and kept its hover frame after a choice made below it; a button the pointer is over keeps it.
+TEST(ControlStates, AButtonWhoseMenuClosedAwayFromItDropsItsHoverFrame) {
+    QWidget window;
+    window.resize(300, 300);
+    auto* button = new QToolButton(&window);
+    button->setAutoRaise(true);
+    button->setText("High");
+    button->setGeometry(10, 10, 80, 24);
+    auto* menu = new QMenu(button);
+    menu->addAction("Urgent");
+    button->setMenu(menu);
+    auto* pointed = new QToolButton(&window);
+    pointed->setAutoRaise(true);
+    pointed->setText("1 point");
+    pointed->setGeometry(150, 150, 100, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCursor::setPos(window.mapToGlobal(QPoint(200, 200)));
+    QCoreApplication::processEvents();
+
+    // What the menu's grab leaves behind: both believe the pointer is over them.
+    button->setAttribute(Qt::WA_UnderMouse, true);
+    pointed->setAttribute(Qt::WA_UnderMouse, true);
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    menu->hide();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !button->testAttribute(Qt::WA_UnderMouse); }, 2000));
+    EXPECT_TRUE(pointed->testAttribute(Qt::WA_UnderMouse));
 }
 
 // Tab moves the ring from control to control; a click takes it away.
