@@ -131,6 +131,7 @@ IssueInspector::IssueInspector(AppModel* app, std::shared_ptr<IssueDetailStore> 
     IssueDetailStore* detail = m_store.get();
     connect(detail, &IssueDetailStore::detailChanged, this, &IssueInspector::sync);
     connect(detail, &IssueDetailStore::savingChanged, this, &IssueInspector::sync);
+    connect(detail, &IssueDetailStore::loadChanged, this, &IssueInspector::sync);
     if (WorkspaceStore* workspace = m_stores->workspace()) {
         connect(workspace, &WorkspaceStore::metaChanged, this, &IssueInspector::sync);
         connect(workspace, &WorkspaceStore::showInitiativesChanged, this, &IssueInspector::sync);
@@ -411,7 +412,10 @@ QStringList IssueInspector::rowTitles() const {
 
 void IssueInspector::sync() {
     const bool loaded = m_store->issue().has_value();
-    m_loading->setVisible(!loaded);
+    // A load that failed says so on the page, with its retry; the column stops waiting.
+    const LoadState& load = m_store->load();
+    const bool failed = !loaded && load.error.has_value() && !load.isRefreshing;
+    m_loading->setVisible(!loaded && !failed);
     m_scroll->setVisible(loaded);
     if (!loaded)
         return;

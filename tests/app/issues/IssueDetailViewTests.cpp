@@ -360,6 +360,20 @@ TEST_F(IssuePageTest, InspectorWritesOneFieldAndTheListFollows) {
     EXPECT_EQ(inspector.dueButton()->text(), "Add due date");
 }
 
+// An issue that cannot be loaded leaves the page's error and retry; the column beside it stops
+// saying it is loading.
+TEST_F(IssuePageTest, InspectorStopsLoadingWhenTheIssueCannotBeLoaded) {
+    signInToIssues();
+    api->onFetch = [](const QString&) -> IssueDetail { throw test::serverError(404, "Issue not found."); };
+    auto store = stores->issues()->detailStore("i1");
+    IssueInspector inspector(app.get(), store, stores);
+    inspector.show();
+    EXPECT_TRUE(inspector.showsLoading());
+    test::await(store->refresh());
+    ASSERT_TRUE(store->load().error);
+    EXPECT_FALSE(inspector.showsLoading());
+}
+
 TEST_F(IssuePageTest, LabelsEditorWritesTheWholeSetByName) {
     signInToIssues();
     auto store = stores->issues()->detailStore("i1");
