@@ -3,6 +3,8 @@
 #include "agent/actions/AgenticWorkflow.h"
 #include "agent/actions/ResponderActions.h"
 #include "agent/inbox/AgentInboxTransport.h"
+#include "agent/mcp/MCPChatToolCatalog.h"
+#include "agent/mcp/MCPHandleTable.h"
 #include "agent/mcp/OrvaneMCPClient.h"
 #include "agent/oauth/MCPOAuthClient.h"
 #include "agent/oauth/MCPOAuthRecords.h"
@@ -105,7 +107,8 @@ AgentResponderStore::AgentResponderStore(ServerEnvironment environment, ClientIn
     : QObject(parent)
     , m_environment(std::move(environment))
     , m_clock(std::move(clock))
-    , m_playbookStore(agentDirectory) {
+    , m_playbookStore(agentDirectory)
+    , m_chatHandles(std::make_shared<MCPHandleTable>()) {
     const ResponderPlaybook loaded = m_playbookStore.load(ResponderPlaybook());
     m_shared = std::make_shared<SharedSettings>(SharedSettings::State{
         provider, loaded, AgenticEnvironment{std::nullopt, {}, MCPOAuthConfiguration::clientName}});
@@ -327,7 +330,9 @@ void AgentResponderStore::apply(const AgentResponderEvent& event) {
             noteWorkspace(event.workspace->id, event.workspace->name);
         break;
     case Kind::workspaceRepointed:
-        // The responder has already moved the configuration and journal to the new workspace.
+        // The responder has already moved the configuration and journal to the new workspace;
+        // the chats' handles named the old one's records.
+        m_chatHandles->reset();
         setActivity({});
         break;
     case Kind::error:
@@ -603,6 +608,7 @@ QCoro::Task<void> AgentResponderStore::acceptWorkspace() {
         setLastError(error.message());
         co_return;
     }
+    m_chatHandles->reset();
     setActivity({});
     const AgentConfiguration previousConfiguration = m_configuration->current();
     try {
@@ -618,6 +624,27 @@ QCoro::Task<void> AgentResponderStore::acceptWorkspace() {
     noteWorkspace(*id, name);
     setAttention(std::nullopt);
     m_responder->stop();
+}
+
+// The store always reaches the endpoint through its own OAuth client.
+std::optional<QString> AgentResponderStore::chatKey() const {
+    if (!chatToolsAvailable(true, m_identity, m_handshake, m_status) || !m_identity || !m_handshake)
+        return std::nullopt;
+    return chatToolFingerprint(*m_identity, *m_handshake, m_owner);
+}
+
+std::optional<AssistantToolSource>
+AgentResponderStore::chatToolSource(const ChatModelProfile& profile) const {
+    if (!chatToolsAvailable(true, m_identity, m_handshake, m_status) || !m_identity || !m_handshake)
+        return std::nullopt;
+    const MCPChatToolCatalog catalog{m_mcpClient,
+                                     profile,
+                                     m_chatHandles,
+                                     m_identity->clientName,
+                                     m_owner,
+                                     m_clock.now,
+                                     MCPChatToolCatalog::currentCalendar()};
+    return makeChatToolSource(catalog, *m_identity, *m_handshake);
 }
 
 void AgentResponderStore::setOwner(std::optional<AgentOwner> owner) {

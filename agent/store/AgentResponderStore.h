@@ -18,6 +18,8 @@
 #include "agent/store/AgentJournalRecords.h"
 #include "agent/store/AgentStatus.h"
 #include "ai/providers/LanguageModelProvider.h"
+#include "ai/session/AssistantToolSource.h"
+#include "ai/session/ChatModelProfile.h"
 #include "api/core/ClientInfo.h"
 #include "api/core/ServerEnvironment.h"
 
@@ -39,6 +41,7 @@ class AgentJournalStore;
 class AgentResponder;
 class AgenticWorkflow;
 class LoopbackListening;
+class MCPHandleTable;
 class MCPOAuthClient;
 class OrvaneMCPClient;
 
@@ -118,6 +121,14 @@ public:
     const std::shared_ptr<AgentJournalStore>& journal() const { return m_journal; }
     const ResponderPlaybookStore& playbookStore() const { return m_playbookStore; }
     const std::shared_ptr<SharedSettings>& shared() const { return m_shared; }
+    // The short handles of the agent's chats, one table for the store's whole life.
+    const std::shared_ptr<MCPHandleTable>& chatHandles() const { return m_chatHandles; }
+    // The agent chat as one text, which changes when the chat stands for another connection,
+    // workspace, set of rights, tool list or owner; none while no chat can be held as the agent.
+    std::optional<QString> chatKey() const;
+    // The tools through which the assistant chats as the agent, fitted to the model; none while
+    // no chat can be held as the agent.
+    std::optional<AssistantToolSource> chatToolSource(const ChatModelProfile& profile) const;
 
     // ---- restoring and events ----
     QCoro::Task<void> restore();
@@ -193,6 +204,7 @@ private:
     std::shared_ptr<SharedSettings> m_shared;
     std::shared_ptr<LoopbackListening> m_listener;
     std::shared_ptr<MCPOAuthClient> m_oauth;
+    std::shared_ptr<MCPHandleTable> m_chatHandles;
     std::shared_ptr<OrvaneMCPClient> m_mcpClient;
     std::shared_ptr<AgentInboxTransport> m_transport;
     std::shared_ptr<AgentJournalStore> m_journal;

@@ -1,4 +1,5 @@
 #include "agent/mcp/MCPClientError.h"
+#include "agent/mcp/MCPHandleTable.h"
 #include "agent/oauth/MCPOAuthClient.h"
 #include "agent/playbook/PlaybookValidation.h"
 #include "agent/responder/AgentResponder.h"
@@ -306,6 +307,9 @@ struct WorkspaceTest : StoreTest {
 };
 
 TEST_F(WorkspaceTest, AcceptingMovesTheAgentToTheNewWorkspace) {
+    // A handle the agent chat minted names a record of the old workspace.
+    const QString handle =
+        store->chatHandles()->handle(u"11111111-1111-4111-8111-111111111111"_s, u"issue"_s);
     await(store->acceptWorkspace());
     EXPECT_EQ(store->configuration()->current().workspaceId, u"ws-2"_s);
     EXPECT_TRUE(store->configuration()->current().monitoredProfiles.isEmpty());
@@ -314,6 +318,7 @@ TEST_F(WorkspaceTest, AcceptingMovesTheAgentToTheNewWorkspace) {
     EXPECT_TRUE(store->activity().isEmpty());
     EXPECT_EQ(store->attention(), std::nullopt);
     EXPECT_EQ(store->identity()->workspaceId, u"ws-2"_s);
+    EXPECT_EQ(store->chatHandles()->idForHandle(handle), std::nullopt);
     EXPECT_EQ(store->identity()->connectionId, std::nullopt);
     ASSERT_TRUE(statusBecomes(AgentStatus::Kind::idle));
 

@@ -40,6 +40,20 @@ TEST(RealMcpPeerStore, ConnectsListensAndAnswersAnInquiry) {
     ASSERT_TRUE(store.handshake().has_value());
     EXPECT_FALSE(store.identity()->grantedScopes.isEmpty());
 
+    // Connected, the assistant can chat as the agent over the endpoint's tools it knows.
+    const std::optional<QString> key = store.chatKey();
+    ASSERT_TRUE(key.has_value());
+    EXPECT_TRUE(key->startsWith(store.identity()->clientId + u"|"_s)) << key->toStdString();
+    const std::optional<AssistantToolSource> source =
+        store.chatToolSource(ChatModelProfile::localServer(32768));
+    ASSERT_TRUE(source.has_value());
+    EXPECT_TRUE(source->kind.isAgent);
+    QStringList offered;
+    for (const BridgedTool& tool : source->tools)
+        offered.append(tool.name);
+    EXPECT_TRUE(offered.contains(u"search_work"_s)) << offered.join(u',').toStdString();
+    EXPECT_FALSE(offered.contains(u"archive_everything"_s));
+
     store.savePlaybook(ResponderPlaybook::sampleFlooringContractor());
     await(store.watchForm(u"profile-1"_s, u"Floors"_s));
     ASSERT_EQ(store.monitoredForms().size(), 1);
@@ -77,6 +91,8 @@ TEST(RealMcpPeerStore, ConnectsListensAndAnswersAnInquiry) {
 
     await(store.disconnect(true, false));
     EXPECT_EQ(store.status(), AgentStatus::disconnected());
+    EXPECT_EQ(store.chatKey(), std::nullopt);
+    EXPECT_FALSE(store.chatToolSource(ChatModelProfile::localServer(32768)).has_value());
 }
 
 // The sign-in is the real peer's; the handshake that follows is scripted, case by case.
