@@ -69,9 +69,25 @@ private:
     std::function<QString(qint64)> m_text;
 };
 
-// A labelled multi-line editor on the panel surface.
+// A multi-line editor that asks for a few lines, not the platform's large default.
+class LinesEditor : public QPlainTextEdit {
+public:
+    LinesEditor(int lines, QWidget* parent)
+        : QPlainTextEdit(parent)
+        , m_lines(lines) {}
+    QSize sizeHint() const override {
+        return {QPlainTextEdit::sizeHint().width(),
+                std::max(minimumHeight(), fontMetrics().lineSpacing() * m_lines + 16)};
+    }
+
+private:
+    int m_lines;
+};
+
+// A multi-line editor on the panel surface.
 QPlainTextEdit* textEditor(int minimumHeight, QWidget* parent) {
-    auto* editor = new QPlainTextEdit(parent);
+    auto* editor = new LinesEditor(minimumHeight > 60 ? 5 : 3, parent);
+    editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     editor->setFont(OrvaneFont::callout());
     editor->setMinimumHeight(minimumHeight);
     editor->setTabChangesFocus(true);
@@ -258,7 +274,7 @@ PlaybookEditorView::PlaybookEditorView(PlaybookAgentLink* link, QWidget* parent)
     savingLayout->addWidget(m_status);
     auto* buttons = new QHBoxLayout;
     m_save = new QPushButton(u"Save playbook"_s, saving);
-    m_save->setDefault(true);
+    m_save->setProperty("prominent", true);
     m_revert = new QPushButton(u"Revert"_s, saving);
     m_sample = new QPushButton(u"Fill with the sample contractor"_s, saving);
     m_sample->setToolTip(
