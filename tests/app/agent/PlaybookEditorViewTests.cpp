@@ -497,6 +497,25 @@ TEST_F(PlaybookEditorTest, TheAutonomySectionReadsTheTeamsOfAConnectedAgent) {
     EXPECT_FALSE(editor->saveButton()->isEnabled());
 }
 
+// A load still running when the agent goes away is dropped: its late answer changes nothing.
+TEST_F(PlaybookEditorTest, ATeamsLoadOverTakenByADisconnectIsDropped) {
+    build(true);
+    link.teams = []() -> QCoro::Task<QList<PlaybookFields::Team>> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(60));
+        co_return QList<PlaybookFields::Team>{{u"FLR"_s, u"Floors"_s}};
+    };
+    open();
+    PlaybookAutonomySection* section = editor->autonomySection();
+    ASSERT_TRUE(section->loadingTeams());
+    link.current = nullptr;
+    Q_EMIT link.changed();
+    EXPECT_FALSE(section->loadingTeams());
+    QTest::qWait(120);
+    EXPECT_FALSE(section->teams());
+    EXPECT_FALSE(section->teamsError());
+    EXPECT_EQ(section->teamsTaskKey(), u"false|false||"_s);
+}
+
 // The page at the settings window's smallest and a large size, light and dark: every text
 // fits its label. With ORVANE_PLAYBOOK_SNAPSHOTS set to a folder, the images are written there.
 TEST_F(PlaybookEditorTest, ThePageFitsInBothAppearancesAtSmallAndLargeSizes) {
