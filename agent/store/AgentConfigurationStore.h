@@ -42,6 +42,9 @@ public:
     WorkspaceAdoption adoptWorkspace(const QString& id, const std::optional<QString>& name);
     void resetForWorkspace(const std::optional<QString>& id, const std::optional<QString>& name);
     void clearSubscriptions();
+    // Puts a configuration read earlier back in memory, without writing: undoes a change whose
+    // write failed.
+    void replaceInMemory(AgentConfiguration configuration) { m_current = std::move(configuration); }
 
     void persist();
 

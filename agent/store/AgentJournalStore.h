@@ -49,6 +49,9 @@ public:
     // entries. A record with a pending reply attempt is always kept: its reply may have gone out.
     void prune(const QDateTime& now);
     void resetJournal();
+    // Puts a journal read earlier back in memory, without writing: undoes a change whose write
+    // failed.
+    void replaceInMemory(File file) { m_file = std::move(file); }
 
     void persist();
 

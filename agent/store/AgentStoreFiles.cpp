@@ -104,7 +104,9 @@ void makePrivateFolder(const QString& folder) {
 void writeAtomically(const QString& path, const QByteArray& bytes) {
     makePrivateFolder(QFileInfo(path).path());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so a short write (a full disk, a file size limit) is seen here: a buffered
+    // QSaveFile flushes at commit, which then renames a cut-off file over the previous one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw AgentStoreError(u"“%1” could not be written: %2"_s.arg(path, file.errorString()));
     if (file.write(bytes) != bytes.size()) {
         const QString error = file.errorString();
