@@ -4,10 +4,15 @@
 #include "agent/store/AgentResponderStore.h"
 #include "app/agent/LocalAgentModel.h"
 #include "app/agent/LocalAgentNotifier.h"
+#include "app/shell/AppModel.h"
+#include "kit/app/AppServices.h"
+#include "kit/app/Settings.h"
+#include "kit/cache/DiskCache.h"
 #include "kit/platform/DefaultsSuite.h"
 #include "kit/platform/DesktopNotifications.h"
 #include "kit/platform/NetworkReachability.h"
 #include "kit/platform/SystemSleepMonitor.h"
+#include "kit/session/SessionStorage.h"
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +71,9 @@ MCPAgentCredentials connectedCredentials(const QString& environmentId) {
 // on a server no test reaches.
 class Rig {
 public:
-    Rig() {
+    Rig() { model = std::make_unique<LocalAgentModel>(options()); }
+
+    LocalAgentModel::Options options() {
         LocalAgentModel::Options options;
         options.suite = std::make_shared<DefaultsSuite>(u"orvane.test.agent"_s +
                                                         QUuid::createUuid().toString(QUuid::Id128));
@@ -94,7 +101,7 @@ public:
             made << store.get();
             return store;
         };
-        model = std::make_unique<LocalAgentModel>(std::move(options));
+        return options;
     }
 
     static ServerEnvironment server(const QString& id) {
@@ -281,6 +288,41 @@ TEST(LocalAgentModel, TheFirstSignedOutSnapshotAfterLaunchForgetsNothing) {
     // Signed out while connected, with the owner on record: paused for the sign-out, AI being
     // off aside.
     EXPECT_TRUE(rig.model->signedOutWhileConnected());
+}
+
+// In the application: the agent is made once the first picture is painted, bound to the
+// services, and its sign-out preparation runs after the hook installed before it.
+TEST(LocalAgentModel, TheApplicationMakesTheAgentAndChainsItsSignOutPreparation) {
+    Rig rig;
+    QTemporaryDir cacheDir;
+    auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
+        u"orvane.test.agentapp"_s + QUuid::createUuid().toString(QUuid::Id128)));
+    AppModel::Parts parts{settings, std::make_shared<DiskCache>(u"production"_s, cacheDir.path()),
+                          std::make_shared<InMemorySessionStorage>()};
+    parts.makeLocalAgent = [&](QObject* parent) { return new LocalAgentModel(rig.options(), parent); };
+    AppModel app(LaunchOptions{}, std::move(parts));
+    bool earlierRan = false;
+    app.prepareForSignOut = [&]() -> QCoro::Task<void> {
+        earlierRan = true;
+        co_return;
+    };
+    EXPECT_EQ(app.localAgent(), nullptr);
+    test::await(app.start());
+    LocalAgentModel* agent = app.localAgent();
+    ASSERT_NE(agent, nullptr);
+    test::await(agent->reconciled());
+    ASSERT_NE(agent->store(), nullptr);
+    EXPECT_EQ(agent->store()->environment(), app.services()->environment());
+    ASSERT_TRUE(app.assistant()->agentChat);
+    EXPECT_FALSE(app.assistant()->agentChat()->agent); // nobody signed in
+
+    // Another server's connection is forgotten with the sign-out.
+    test::await(rig.credentials->save(connectedCredentials(u"staging"_s), u"staging"_s));
+    agent->settings()->setOwner(Owner{u"u1"_s, u"w1"_s, u"Acme"_s}, u"staging"_s);
+    test::await(app.prepareForSignOut());
+    EXPECT_TRUE(earlierRan);
+    EXPECT_TRUE(agent->settings()->owners().isEmpty());
+    EXPECT_FALSE(rig.hasTokens(u"staging"_s));
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
