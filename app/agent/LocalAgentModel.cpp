@@ -68,6 +68,7 @@ LocalAgentModel::LocalAgentModel(Options options, QObject* parent)
 }
 
 LocalAgentModel::~LocalAgentModel() {
+    m_gone.cancel();
     // The presence handler refers to this model; it goes first.
     delete m_presenceHandler;
     m_presenceHandler = nullptr;
@@ -177,6 +178,7 @@ QCoro::Task<void> LocalAgentModel::reconciled() {
 
 void LocalAgentModel::startWiring() {
     m_started = true;
+    keepAlive(this, m_clock, m_gone.token());
     m_notifier->registerCategories();
     QPointer<LocalAgentModel> self(this);
     m_presence->setOnEvent([self](LocalAgentPresence::Event event) -> QCoro::Task<void> {
@@ -198,6 +200,21 @@ void LocalAgentModel::startWiring() {
             if (self && self->m_services && self->m_assistant)
                 self->bindServices(self->m_services, self->m_assistant);
         });
+}
+
+QCoro::Task<void> LocalAgentModel::keepAlive(QPointer<LocalAgentModel> model, AgentClock clock,
+                                             CancellationToken gone) {
+    while (model && !gone.isCancelled()) {
+        try {
+            co_await clock.sleep(std::chrono::hours(1), gone);
+        } catch (const std::exception&) {
+            // An interrupted sleep is not the end; only the model's end is.
+        }
+        if (!model || gone.isCancelled())
+            co_return;
+        const QDateTime now = clock.now();
+        co_await model->checkSessionIfDue(now);
+    }
 }
 
 LocalAgentModel::Snapshot LocalAgentModel::makeSnapshot(const AppServices& services,

@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include "agent/store/AgentStatus.h"
+#include "api/core/Cancellation.h"
 #include "api/core/ServerEnvironment.h"
 #include "app/agent/LocalAgentOwnership.h"
 #include "app/agent/LocalAgentPresence.h"
@@ -159,6 +160,9 @@ Q_SIGNALS:
 
 private:
     void startWiring();
+    // Every hour while the model lives, the sign-in check.
+    static QCoro::Task<void> keepAlive(QPointer<LocalAgentModel> model, AgentClock clock,
+                                       CancellationToken gone);
     QCoro::Task<void> drainReconciles();
     QCoro::Task<void> reconcile(Snapshot snapshot);
     QCoro::Task<void> rebuild(QString scope, Snapshot snapshot);
@@ -216,6 +220,7 @@ private:
     bool m_servicesBound = false;
     QDateTime m_lastSessionCheck;
     QString m_lastChatKey;
+    CancellationSource m_gone;
     bool m_notifying = true;
 };
 

@@ -290,6 +290,26 @@ TEST(LocalAgentModel, TheFirstSignedOutSnapshotAfterLaunchForgetsNothing) {
     EXPECT_TRUE(rig.model->signedOutWhileConnected());
 }
 
+// A session the service revokes tells the person once that the listening agent is paused;
+// its connection and owner stay. (The pause itself reaches a running responder only.)
+TEST(LocalAgentModel, ARevokedSessionPausesTheListeningAgentAndKeepsItsConnection) {
+    Rig rig;
+    test::await(rig.credentials->save(connectedCredentials(u"prod"_s), u"prod"_s));
+    rig.model->settings()->setOwner(Owner{u"owner"_s, u"w1"_s, u"Acme"_s}, u"prod"_s);
+    rig.bind(Rig::signedIn(u"prod"_s, u"owner"_s));
+    AgentResponderEvent listening;
+    listening.kind = AgentResponderEvent::Kind::state;
+    listening.state = AgentResponderState::listening();
+    rig.model->store()->apply(listening);
+
+    rig.bind(Rig::signedOut(u"prod"_s, LocalAgentOwnership::SessionEnd::revoked));
+    ASSERT_EQ(rig.desktop.posted.size(), 1);
+    EXPECT_EQ(rig.desktop.posted.first().title, u"The local agent needs you"_s);
+    EXPECT_TRUE(rig.model->store()->isConnected());
+    EXPECT_TRUE(rig.model->settings()->owners().contains(u"prod"_s));
+    EXPECT_TRUE(rig.hasTokens(u"prod"_s));
+}
+
 // In the application: the agent is made once the first picture is painted, bound to the
 // services, and its sign-out preparation runs after the hook installed before it.
 TEST(LocalAgentModel, TheApplicationMakesTheAgentAndChainsItsSignOutPreparation) {
