@@ -1,6 +1,7 @@
 #include "app/agent/LocalAgentModel.h"
 
 #include "agent/core/AgentNetwork.h"
+#include "agent/mcp/MCPClientError.h"
 #include "agent/oauth/AgentCredentialStorage.h"
 #include "agent/responder/AgentResponder.h"
 #include "agent/store/AgentDirectories.h"
@@ -10,7 +11,9 @@
 #include "app/agent/LocalAgentTexts.h"
 #include "app/shell/ObservationWatch.h"
 #include "kit/app/AppServices.h"
+#include "kit/app/OrvaneRoute.h"
 #include "kit/app/Settings.h"
+#include "kit/app/WebHandoff.h"
 #include "kit/platform/DefaultsSuite.h"
 #include "kit/platform/DesktopNotifications.h"
 #include "kit/session/Keychain.h"
@@ -18,6 +21,8 @@
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <qcoro/qcorosignal.h>
+#include <QDesktopServices>
+#include <QLocale>
 
 namespace orvane {
 
@@ -648,6 +653,128 @@ QCoro::Task<void> LocalAgentModel::forgetStoredTokens(QString environmentId) {
         co_await storage->save(*credentials, environmentId);
     } catch (const std::exception&) {
     }
+}
+
+QCoro::Task<void> LocalAgentModel::runRecovery(QList<RecoveryStep> steps) {
+    QPointer<LocalAgentModel> self(this);
+    for (RecoveryStep step : steps) {
+        if (!self || !self->m_store)
+            co_return;
+        QPointer<AgentResponderStore> store(self->m_store.get());
+        switch (step) {
+        case RecoveryStep::adoptWorkspace: {
+            co_await store->acceptWorkspace();
+            if (!self || !store)
+                co_return;
+            const auto& owners = m_settings->owners();
+            const auto found = owners.constFind(m_environment.id);
+            if (!m_isDemo && found != owners.constEnd() && store->identity() &&
+                store->identity()->workspaceId)
+                m_settings->setOwner(LocalAgentSettings::Owner{found->userId, store->identity()->workspaceId,
+                                                               store->identity()->workspaceName},
+                                     m_environment.id);
+            break;
+        }
+        case RecoveryStep::start:
+            co_await store->start();
+            break;
+        case RecoveryStep::restart:
+            store->restart();
+            break;
+        case RecoveryStep::connect:
+            co_await self->connect();
+            break;
+        }
+    }
+}
+
+QCoro::Task<void> LocalAgentModel::reconnect() {
+    if (!m_store)
+        co_return;
+    const auto attention = Own::decidingAttention(m_store->attention(), m_store->status());
+    using Kind = AgentAttention::Kind;
+    if (attention &&
+        (attention->kind() == Kind::insufficientScopes || attention->kind() == Kind::workspaceChanged ||
+         attention->kind() == Kind::reconsentRequired)) {
+        const QList<RecoveryStep> steps{RecoveryStep::connect};
+        co_await runRecovery(steps);
+    } else if (isOwner()) {
+        const QList<RecoveryStep> steps{RecoveryStep::restart};
+        co_await runRecovery(steps);
+    }
+}
+
+QCoro::Task<void> LocalAgentModel::adoptWorkspaceChange() {
+    QPointer<LocalAgentModel> self(this);
+    if (!m_store || !workspaceChange())
+        co_return;
+    QList<RecoveryStep> steps{RecoveryStep::adoptWorkspace};
+    if (isOwner())
+        steps.append(RecoveryStep::start);
+    co_await runRecovery(steps);
+    if (self)
+        refreshState();
+}
+
+QCoro::Task<void> LocalAgentModel::connectAgainAfterWorkspaceChange() {
+    if (!m_store || !workspaceChange())
+        co_return;
+    const QList<RecoveryStep> steps{RecoveryStep::connect};
+    co_await runRecovery(steps);
+}
+
+bool LocalAgentModel::isMonitoring(const QString& profileId) const {
+    if (!m_store)
+        return false;
+    return std::any_of(m_store->monitoredForms().cbegin(), m_store->monitoredForms().cend(),
+                       [&](const MonitoredProfile& form) { return form.profileId == profileId; });
+}
+
+void LocalAgentModel::openOnWeb(const QString& path) {
+    // Only a path of the web application itself: one leading "/".
+    if (m_isDemo || !path.startsWith(u'/') || path.startsWith(u"//"_s))
+        return;
+    const std::optional<QUrl> address = OrvaneRoute::webURL(path, m_environment);
+    if (!address || !linkMatchesServer(*address, m_environment))
+        return;
+    const QString scheme = address->scheme().toLower();
+    if (scheme != u"http"_s && scheme != u"https"_s)
+        return;
+    if (m_options.openURL)
+        m_options.openURL(*address);
+    else
+        QDesktopServices::openUrl(*address);
+}
+
+std::optional<std::pair<QString, bool>> LocalAgentModel::signInLapseText(const QDateTime& now) const {
+    if (!m_store || !m_store->isConnected() || m_isDemo)
+        return std::nullopt;
+    const std::optional<QDateTime> by = m_store->reconnectBy();
+    if (!by)
+        return std::nullopt;
+    const QString date = QLocale().toString(by->toLocalTime(), QLocale::ShortFormat);
+    if (*by <= now)
+        return std::pair(
+            u"The agent’s sign-in lapsed on "_s + date + u". Connect again to answer inquiries."_s, true);
+    return std::pair(
+        u"Reconnect by "_s + date +
+            u": the agent’s sign-in lapses if this computer stays off or offline until then. Inquiries "
+            u"wait in Orvane until it is back."_s,
+        now.secsTo(*by) < 86400);
+}
+
+QString LocalAgentModel::agentErrorText(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const MCPClientError& failure) {
+        return failure.message();
+    } catch (const AgentResponderError& failure) {
+        return failure.message();
+    } catch (const std::exception& failure) {
+        return QString::fromUtf8(failure.what());
+    } catch (...) {
+    }
+    return QString();
 }
 
 void LocalAgentModel::mainWindowClosed() {

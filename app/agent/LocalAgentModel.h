@@ -65,6 +65,8 @@ public:
         std::function<std::optional<QString>(const AgentResponderStore&)> chatToolFingerprint;
         std::function<std::optional<AssistantToolSource>(AgentResponderStore&, const ChatModelProfile&)>
             makeChatToolSource;
+        // Opens a web page in the default browser; the desktop's when empty.
+        std::function<void(const QUrl&)> openURL;
     };
 
     explicit LocalAgentModel(QObject* parent = nullptr);
@@ -139,6 +141,19 @@ public:
     QCoro::Task<void> disconnect();
     QCoro::Task<void> resume();
     QCoro::Task<void> forgetAllConnections();
+    // The steps the recovery buttons take, in order.
+    enum class RecoveryStep { adoptWorkspace, start, restart, connect };
+    QCoro::Task<void> runRecovery(QList<RecoveryStep> steps);
+    QCoro::Task<void> reconnect();
+    QCoro::Task<void> adoptWorkspaceChange();
+    QCoro::Task<void> connectAgainAfterWorkspaceChange();
+    bool isMonitoring(const QString& profileId) const;
+    // The web page of `path` on the current server, in the browser; nothing in demo mode or for
+    // a page off the server.
+    void openOnWeb(const QString& path);
+    // When the agent's sign-in lapses, and whether that is urgent; none without a date.
+    std::optional<std::pair<QString, bool>> signInLapseText(const QDateTime& now) const;
+    static QString agentErrorText(std::exception_ptr error);
     void mainWindowClosed();
     void mainWindowOpened();
     void notifyActivity(const AgentActivityEntry& entry);

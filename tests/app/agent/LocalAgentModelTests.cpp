@@ -101,6 +101,7 @@ public:
             made << store.get();
             return store;
         };
+        options.openURL = [this](const QUrl& url) { opened << url; };
         return options;
     }
 
@@ -146,6 +147,7 @@ public:
     QList<AgentResponderStore*> made;
     std::function<void(const ServerEnvironment&)> onMake = [](const ServerEnvironment&) {};
     int toolSourcesMade = 0;
+    QList<QUrl> opened;
     std::unique_ptr<LocalAgentModel> model;
 };
 
@@ -308,6 +310,38 @@ TEST(LocalAgentModel, ARevokedSessionPausesTheListeningAgentAndKeepsItsConnectio
     EXPECT_TRUE(rig.model->store()->isConnected());
     EXPECT_TRUE(rig.model->settings()->owners().contains(u"prod"_s));
     EXPECT_TRUE(rig.hasTokens(u"prod"_s));
+}
+
+TEST(LocalAgentModel, SignInLapseAndWebPages) {
+    Rig rig;
+    test::await(rig.credentials->save(connectedCredentials(u"prod"_s), u"prod"_s));
+    rig.model->settings()->setOwner(Owner{u"owner"_s, u"w1"_s, u"Acme"_s}, u"prod"_s);
+    rig.bind(Rig::signedIn(u"prod"_s, u"owner"_s));
+    const QDateTime by = *rig.model->store()->reconnectBy();
+    const auto lapsed = rig.model->signInLapseText(by);
+    ASSERT_TRUE(lapsed);
+    EXPECT_TRUE(lapsed->first.startsWith(u"The agent’s sign-in lapsed on "_s));
+    EXPECT_TRUE(lapsed->second);
+    const auto soon = rig.model->signInLapseText(by.addSecs(-23 * 3600));
+    ASSERT_TRUE(soon);
+    EXPECT_TRUE(soon->first.startsWith(u"Reconnect by "_s));
+    EXPECT_TRUE(soon->first.contains(u"this computer stays off"_s));
+    EXPECT_TRUE(soon->second);
+    EXPECT_FALSE(rig.model->signInLapseText(by.addSecs(-25 * 3600))->second);
+
+    rig.model->openOnWeb(u"/settings/agents"_s);
+    rig.model->openOnWeb(u"//elsewhere.example/x"_s);
+    ASSERT_EQ(rig.opened.size(), 1);
+    EXPECT_EQ(rig.opened.first().host(), u"127.0.0.1"_s);
+    EXPECT_EQ(rig.opened.first().path(), u"/settings/agents"_s);
+
+    Rig demo;
+    Snapshot snapshot = Rig::signedIn(u"prod"_s, u"owner"_s);
+    snapshot.isDemo = true;
+    demo.bind(snapshot);
+    demo.model->openOnWeb(u"/settings/agents"_s);
+    EXPECT_TRUE(demo.opened.isEmpty());
+    EXPECT_TRUE(demo.model->isOwner());
 }
 
 // In the application: the agent is made once the first picture is painted, bound to the
