@@ -1,5 +1,6 @@
 #include "app/agent/LocalAgentModel.h"
 
+#include "agent/approvals/AgentApprovalsModel.h"
 #include "agent/core/AgentNetwork.h"
 #include "agent/mcp/MCPClientError.h"
 #include "agent/oauth/AgentCredentialStorage.h"
@@ -56,6 +57,7 @@ LocalAgentModel::LocalAgentModel(Options options, QObject* parent)
     if (!m_presence->parent())
         m_presence->setParent(this);
     m_presenceHandler = new LocalAgentPresenceHandler(*this, m_clock, this);
+    m_approvals = new AgentApprovalsModel(this);
     m_credentials = m_options.credentials
                         ? m_options.credentials
                         : std::make_shared<KeychainAgentCredentialStorage>(std::make_shared<Keychain>());
@@ -184,6 +186,21 @@ QCoro::Task<void> LocalAgentModel::reconciled() {
 void LocalAgentModel::startWiring() {
     m_started = true;
     keepAlive(this, m_clock, m_gone.token());
+    m_approvals->setJournalText(
+        [self = QPointer(this)](QString attemptId) -> QCoro::Task<std::optional<QString>> {
+            if (!self || !self->m_store)
+                co_return std::nullopt;
+            QPointer<AgentResponderStore> store(self->m_store.get());
+            const std::optional<QString> text = co_await store->storedReply(std::move(attemptId));
+            co_return text;
+        });
+    m_approvals->setWorkspaceMismatch([self = QPointer(this)] { return self && self->connectedElsewhere(); });
+    m_approvals->setGrantWorkspaceName([self = QPointer(this)]() -> std::optional<QString> {
+        if (!self)
+            return std::nullopt;
+        const auto workspace = self->connectedWorkspace();
+        return workspace ? workspace->name : std::nullopt;
+    });
     m_notifier->registerCategories();
     QPointer<LocalAgentModel> self(this);
     m_presence->setOnEvent([self](LocalAgentPresence::Event event) -> QCoro::Task<void> {
@@ -318,6 +335,8 @@ QCoro::Task<void> LocalAgentModel::reconcile(Snapshot snapshot) {
             co_return;
     }
     m_providerKey = snapshot.providerKey;
+    if (const auto client = serviceClient(); client && m_approvals->source() != client)
+        m_approvals->setSource(client);
     if (!m_store)
         co_return;
 
@@ -377,6 +396,8 @@ QCoro::Task<void> LocalAgentModel::rebuild(QString scope, Snapshot snapshot) {
     std::unique_ptr<AgentResponderStore> made =
         m_options.makeStore(snapshot.environment, clientInfo, provider);
     AgentResponderStore* store = made.get();
+    m_approvals->setSource(snapshot.isDemo ? nullptr : serviceClient());
+    m_approvals->setSheet(std::nullopt);
     std::swap(m_store, made);
     // The old store's work in flight ends on its own; what it still reports is ignored.
     if (made)
@@ -421,15 +442,19 @@ void LocalAgentModel::storeChanged() {
             copies.append(**it);
         return copies;
     }();
+    bool draftArrived = false;
     for (const AgentActivityEntry& entry : entries) {
         m_seenActivity.insert(entry.id);
         notifyActivity(entry);
+        draftArrived = draftArrived || entry.kind == AgentActivityEntry::Kind::draftAwaitingApproval;
     }
     if (m_store && m_store->attention() != m_lastAttention) {
         m_lastAttention = m_store->attention();
         if (m_lastAttention)
             notifyAttention(*m_lastAttention);
     }
+    if (draftArrived)
+        refreshApprovals();
     syncChatLink();
 }
 
@@ -449,6 +474,39 @@ void LocalAgentModel::refreshState() {
     } else {
         m_presence->setActivity(std::nullopt);
     }
+}
+
+std::shared_ptr<OrvaneClient> LocalAgentModel::serviceClient() const {
+    if (!m_services || m_services->isDemo())
+        return nullptr;
+    return m_services->client();
+}
+
+QCoro::Task<void> LocalAgentModel::refreshApprovals() {
+    QPointer<AgentApprovalsModel> approvals(m_approvals);
+    QList<QString> drafts;
+    if (m_isDemo || m_signedIn) {
+        // Newest first; each conversation counts once, at its latest entry.
+        using Kind = AgentActivityEntry::Kind;
+        static constexpr std::array conversational{
+            Kind::received, Kind::replied, Kind::draftAwaitingApproval, Kind::needsHuman,
+            Kind::skipped,  Kind::closed,  Kind::modelUnavailable};
+        QSet<QString> seen;
+        const QList<AgentActivityEntry> activity =
+            m_store ? m_store->activity() : QList<AgentActivityEntry>();
+        for (const AgentActivityEntry& entry : activity) {
+            if (std::find(conversational.begin(), conversational.end(), entry.kind) == conversational.end() ||
+                !entry.conversationId || entry.conversationId->isEmpty() ||
+                seen.contains(*entry.conversationId))
+                continue;
+            seen.insert(*entry.conversationId);
+            if (entry.kind == AgentActivityEntry::Kind::draftAwaitingApproval)
+                drafts.append(*entry.conversationId);
+            if (drafts.size() >= 5)
+                break;
+        }
+    }
+    co_await approvals->refreshPending(drafts);
 }
 
 void LocalAgentModel::bindOwner() {

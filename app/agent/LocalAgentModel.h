@@ -23,6 +23,7 @@
 
 namespace orvane {
 
+class AgentApprovalsModel;
 class AgentCredentialStorage;
 class AgentResponderStore;
 class AppServices;
@@ -30,6 +31,7 @@ class DefaultsSuite;
 class DesktopNotifications;
 class LanguageModelProvider;
 class LocalAgentNotifier;
+class OrvaneClient;
 class ObservationWatch;
 class Settings;
 struct AgentActivityEntry;
@@ -76,6 +78,7 @@ public:
     LocalAgentSettings* settings() const { return m_settings; }
     LocalAgentNotifier* notifier() const { return m_notifier; }
     LocalAgentPresence* presence() const { return m_presence; }
+    AgentApprovalsModel* approvals() const { return m_approvals; }
 
     // ---- observable state; `changed` is told only when a value changed ----
     AgentResponderStore* store() const { return m_store.get(); }
@@ -159,6 +162,8 @@ public:
     void notifyActivity(const AgentActivityEntry& entry);
     void notifyAttention(const AgentAttention& attention);
     QCoro::Task<void> checkSessionIfDue(QDateTime now);
+    // The drafts waiting for approval among the agent's latest conversations.
+    QCoro::Task<void> refreshApprovals();
 
     // ---- presence ----
     QObject* presenceStore() const override;
@@ -184,6 +189,8 @@ private:
     void watchStore();
     void storeChanged();
     void bindOwner();
+    // The service client outside demo mode; none in it.
+    std::shared_ptr<OrvaneClient> serviceClient() const;
     std::shared_ptr<LanguageModelProvider> providerFromSettings() const;
     QCoro::Task<void> forgetStoredTokens(QString environmentId);
     void notifyChanged();
@@ -200,6 +207,7 @@ private:
     LocalAgentSettings* m_settings = nullptr;
     LocalAgentNotifier* m_notifier = nullptr;
     LocalAgentPresence* m_presence = nullptr;
+    AgentApprovalsModel* m_approvals = nullptr;
     LocalAgentPresenceHandler* m_presenceHandler = nullptr;
     std::shared_ptr<AgentCredentialStorage> m_credentials;
 

@@ -1,5 +1,6 @@
 #include "app/shell/AppModel.h"
 
+#include "agent/approvals/AgentApprovalsModel.h"
 #include "ai/models/OllamaHostPolicy.h"
 #include "ai/models/OllamaModelDownloads.h"
 #include "ai/session/AssistantSelfTest.h"
@@ -154,6 +155,10 @@ void AppModel::startLocalAgent() {
         if (!agent)
             return std::nullopt;
         return agent->chatLink();
+    };
+    openDraftReview = [agent](const QString& conversationId, const std::optional<QString>& requestId) {
+        if (agent)
+            agent->approvals()->setSheet(AgentApprovalsModel::Sheet{conversationId, requestId});
     };
     // After the hooks already installed: the assistant saves its chat, then the agent forgets
     // its connections.
