@@ -1,5 +1,6 @@
 #include "app/agent/LocalAgentModel.h"
 
+#include "agent/actions/ResponderActions.h"
 #include "agent/approvals/AgentApprovalsModel.h"
 #include "agent/core/AgentNetwork.h"
 #include "agent/mcp/MCPClientError.h"
@@ -396,6 +397,7 @@ QCoro::Task<void> LocalAgentModel::rebuild(QString scope, Snapshot snapshot) {
     std::unique_ptr<AgentResponderStore> made =
         m_options.makeStore(snapshot.environment, clientInfo, provider);
     AgentResponderStore* store = made.get();
+    m_responderActions = std::make_shared<MCPResponderActions>(store->mcpClient());
     m_approvals->setSource(snapshot.isDemo ? nullptr : serviceClient());
     m_approvals->setSheet(std::nullopt);
     std::swap(m_store, made);
@@ -819,6 +821,17 @@ std::optional<std::pair<QString, bool>> LocalAgentModel::signInLapseText(const Q
             u": the agent’s sign-in lapses if this computer stays off or offline until then. Inquiries "
             u"wait in Orvane until it is back."_s,
         now.secsTo(*by) < 86400);
+}
+
+QCoro::Task<QList<std::pair<QString, QString>>> LocalAgentModel::followUpTeams() {
+    QList<std::pair<QString, QString>> teams;
+    if (!m_store || !m_store->isConnected() || !m_responderActions)
+        co_return teams;
+    const std::shared_ptr<ResponderActions> actions = m_responderActions;
+    const QList<ResponderTeam> listed = co_await actions->listTeams();
+    for (const ResponderTeam& team : listed)
+        teams.append(std::pair(team.key, team.name));
+    co_return teams;
 }
 
 QString LocalAgentModel::agentErrorText(std::exception_ptr error) {

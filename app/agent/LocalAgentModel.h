@@ -24,6 +24,7 @@
 namespace orvane {
 
 class AgentApprovalsModel;
+class ResponderActions;
 class AgentCredentialStorage;
 class AgentResponderStore;
 class AppServices;
@@ -157,6 +158,9 @@ public:
     // When the agent's sign-in lapses, and whether that is urgent; none without a date.
     std::optional<std::pair<QString, bool>> signInLapseText(const QDateTime& now) const;
     static QString agentErrorText(std::exception_ptr error);
+    // The teams follow-ups may go to, as (key, name); empty before the agent is connected.
+    // Throws what reading the teams throws.
+    QCoro::Task<QList<std::pair<QString, QString>>> followUpTeams();
     void mainWindowClosed();
     void mainWindowOpened();
     void notifyActivity(const AgentActivityEntry& entry);
@@ -212,6 +216,8 @@ private:
     std::shared_ptr<AgentCredentialStorage> m_credentials;
 
     std::unique_ptr<AgentResponderStore> m_store;
+    // The action performer over the current store's MCP client.
+    std::shared_ptr<ResponderActions> m_responderActions;
     LocalAgentState m_state;
     ServerEnvironment m_environment = ServerEnvironment::production();
     bool m_isDemo = false;

@@ -247,6 +247,8 @@ TEST(LocalAgentModel, AnotherPersonIsNotTheOwnerAndNeverGetsTheToolSource) {
     EXPECT_EQ(link.toolSource(ChatModelProfile::appleIntelligence()), std::nullopt);
     EXPECT_EQ(rig.toolSourcesMade, 0);
     EXPECT_FALSE(rig.model->store()->owner());
+    // Disconnected: no teams are asked for.
+    EXPECT_TRUE(test::await(rig.model->followUpTeams()).isEmpty());
 }
 
 // Signing out forgets the connections of
