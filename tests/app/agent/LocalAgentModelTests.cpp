@@ -314,6 +314,41 @@ TEST(LocalAgentModel, ARevokedSessionPausesTheListeningAgentAndKeepsItsConnectio
     EXPECT_TRUE(rig.hasTokens(u"prod"_s));
 }
 
+// Two entries that arrive before the model looks are told oldest first; a kind that tells
+// nothing posts nothing, and with AI off a connected agent shows why it stopped.
+TEST(LocalAgentModel, NewActivityIsToldOldestFirst) {
+    Rig rig;
+    test::await(rig.credentials->save(connectedCredentials(u"prod"_s), u"prod"_s));
+    rig.model->settings()->setOwner(Owner{u"owner"_s, u"w1"_s, u"Acme"_s}, u"prod"_s);
+    rig.bind(Rig::signedIn(u"prod"_s, u"owner"_s));
+    EXPECT_EQ(rig.model->state().kind(), LocalAgentState::Kind::needsAttention);
+    EXPECT_TRUE(rig.model->state().text().startsWith(u"“Use AI in Orvane” is off"_s));
+    const auto entry = [](const QString& id, AgentActivityEntry::Kind kind) {
+        AgentResponderEvent event;
+        event.kind = AgentResponderEvent::Kind::activity;
+        AgentActivityEntry made;
+        made.id = id;
+        made.at = QDateTime::currentDateTimeUtc();
+        made.kind = kind;
+        made.profileName = u"Ask me@example.com"_s;
+        made.conversationId = u"c-"_s + id;
+        event.activity = made;
+        return event;
+    };
+    rig.model->store()->apply(entry(u"a"_s, AgentActivityEntry::Kind::draftAwaitingApproval));
+    rig.model->store()->apply(entry(u"b"_s, AgentActivityEntry::Kind::closed));
+    rig.model->store()->apply(entry(u"c"_s, AgentActivityEntry::Kind::needsHuman));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.desktop.posted.size() >= 2; }, 2000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(rig.desktop.posted.size(), 2);
+    EXPECT_EQ(rig.desktop.posted[0].title, u"Draft awaiting your approval"_s);
+    EXPECT_EQ(
+        rig.desktop.posted[0].body,
+        u"The local agent drafted a reply on “Ask [email hidden]”. Review it on this computer or on the web "
+        u"before the buyer sees it."_s);
+    EXPECT_EQ(rig.desktop.posted[1].title, u"An inquiry needs you"_s);
+}
+
 TEST(LocalAgentModel, SignInLapseAndWebPages) {
     Rig rig;
     test::await(rig.credentials->save(connectedCredentials(u"prod"_s), u"prod"_s));
