@@ -1,8 +1,10 @@
 #include "app/shell/AppModel.h"
 
+#include "agent/approvals/AgentApprovalsModel.h"
 #include "ai/models/OllamaHostPolicy.h"
 #include "ai/models/OllamaModelDownloads.h"
 #include "ai/session/AssistantSelfTest.h"
+#include "app/agent/LocalAgentModel.h"
 #include "app/assistant/AssistantModel.h"
 #include "app/dictation/SpeechSelfTestRun.h"
 #include "app/shell/AppUpdater.h"
@@ -37,6 +39,7 @@ AppModel::AppModel(LaunchOptions launch, Parts parts, QObject* parent)
         const QVariantMap information = parts.buildInformation.value_or(buildInformation());
         registerDefaultServer(information, parts.suite ? parts.suite->name() : Settings::suiteName);
     }
+    m_makeLocalAgent = std::move(parts.makeLocalAgent);
     m_settings = parts.settings ? parts.settings : std::make_shared<Settings>(parts.suite);
     migrateModelServerHosts(*m_settings);
     if (m_launch.demoMode)
@@ -64,8 +67,6 @@ AppModel::AppModel(LaunchOptions launch, Parts parts, QObject* parent)
     assistant.suite = std::shared_ptr<DefaultsSuite>(m_settings, &m_settings->defaults());
     m_assistant = new AssistantModel(std::move(assistant), this);
     // The assistant records through the settings' recorder; a new scanner rebuilds its session.
-    // No local agent is built into this application, so `agentChat` and `onConfigure` stay unset
-    // and chat always acts as the person.
     m_assistant->setRecording(recording);
     QPointer<AppModel> self(this);
     const auto reconfigure = [self] {
@@ -127,6 +128,7 @@ QCoro::Task<void> AppModel::start() {
     m_assistant->configure(m_services);
     // What the window's first picture does not need starts here, once it is painted.
     AfterFirstPaint::run(this, [this] {
+        startLocalAgent();
         if (m_launch.selfTest) {
             auto speech = runSpeechSelfTest(m_launch.selfTestOutput);
             Q_UNUSED(speech);
@@ -137,6 +139,37 @@ QCoro::Task<void> AppModel::start() {
             }
         }
     });
+}
+
+void AppModel::startLocalAgent() {
+    if (m_localAgent)
+        return;
+    m_localAgent = m_makeLocalAgent ? m_makeLocalAgent(this) : new LocalAgentModel(this);
+    QPointer<AppModel> self(this);
+    QPointer<LocalAgentModel> agent(m_localAgent);
+    m_assistant->onConfigure = [self, agent] {
+        if (self && agent)
+            agent->bindServices(self->m_services, self->m_assistant);
+    };
+    m_assistant->agentChat = [agent]() -> std::optional<AssistantModel::AgentChatLink> {
+        if (!agent)
+            return std::nullopt;
+        return agent->chatLink();
+    };
+    openDraftReview = [agent](const QString& conversationId, const std::optional<QString>& requestId) {
+        if (agent)
+            agent->approvals()->setSheet(AgentApprovalsModel::Sheet{conversationId, requestId});
+    };
+    // After the hooks already installed: the assistant saves its chat, then the agent forgets
+    // its connections.
+    prepareForSignOut = [earlier = std::move(prepareForSignOut), agent]() -> QCoro::Task<void> {
+        if (earlier)
+            co_await earlier();
+        if (agent)
+            co_await agent->prepareForSignOut();
+    };
+    Q_EMIT localAgentChanged();
+    m_localAgent->bindServices(m_services, m_assistant);
 }
 
 void AppModel::showError(std::exception_ptr error, const std::optional<QString>& title) {

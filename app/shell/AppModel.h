@@ -17,6 +17,7 @@
 namespace orvane {
 
 class AppServices;
+class LocalAgentModel;
 class AssistantModel;
 class AppUpdater;
 class DefaultsSuite;
@@ -59,6 +60,9 @@ public:
         std::shared_ptr<SessionStorage> storage;
         std::shared_ptr<DefaultsSuite> suite;
         std::optional<QVariantMap> buildInformation;
+        // Makes the local agent; the one on the keyring, logind and the desktop's
+        // notifications when empty.
+        std::function<LocalAgentModel*(QObject* parent)> makeLocalAgent;
     };
 
     explicit AppModel(LaunchOptions launch, Parts parts = {}, QObject* parent = nullptr);
@@ -71,6 +75,8 @@ public:
     Settings* settings() const { return m_settings.get(); }
     // The one assistant coordinator.
     AssistantModel* assistant() const { return m_assistant; }
+    // The one local agent; made once the window's first picture is painted, none before.
+    LocalAgentModel* localAgent() const { return m_localAgent; }
     // The one record of running model downloads.
     OllamaModelDownloads* modelDownloads() const { return m_modelDownloads; }
     bool started() const { return m_started; }
@@ -108,9 +114,12 @@ public:
 
 Q_SIGNALS:
     void startedChanged();
+    void localAgentChanged();
     void pendingShellActionChanged();
 
 private:
+    void startLocalAgent();
+
     LaunchOptions m_launch;
     std::shared_ptr<Settings> m_settings;
     ToastCenter* m_toasts = nullptr;
@@ -118,6 +127,8 @@ private:
     AppServices* m_services = nullptr;
     OllamaModelDownloads* m_modelDownloads = nullptr;
     AssistantModel* m_assistant = nullptr;
+    LocalAgentModel* m_localAgent = nullptr;
+    std::function<LocalAgentModel*(QObject* parent)> m_makeLocalAgent;
     bool m_started = false;
     std::optional<ShellAction> m_pendingShellAction;
 };
