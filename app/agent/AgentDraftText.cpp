@@ -135,13 +135,16 @@ AgentDraftText::AgentDraftText(AgentDraftReview review, std::optional<int> maxTe
     body->setAutoFillBackground(false);
     if (maxTextHeight)
         m_scroll->setMaximumHeight(*maxTextHeight);
-    column->addWidget(m_scroll, 1);
+    // With a limit the room left over goes below the warnings, not between them.
+    column->addWidget(m_scroll, maxTextHeight ? 0 : 1);
 
     if (m_review.matchesJournal == false) {
         auto* changed = draftLabel(changedWarning, OrvaneFont::subheadline(), OrvaneColor::warn, this);
         changed->setObjectName(u"draftChanged"_s);
         column->addWidget(changed);
     }
+    if (maxTextHeight)
+        column->addStretch(1);
 }
 
 } // namespace orvane
