@@ -70,7 +70,8 @@ protected:
         forms.bind(test::loopbackClient(server));
 
         LeadFormsSection::Agent agent;
-        agent.isDemo = [] { return false; };
+        agent.isDemo = [this] { return demo; };
+        agent.otherWorkspaceText = [this] { return otherWorkspace; };
         agent.aiEnabled = [] { return true; };
         agent.environment = [this] {
             return std::optional<ServerEnvironment>(ServerEnvironment::custom(server.baseUrl()));
@@ -118,6 +119,8 @@ protected:
     std::unique_ptr<AgentResponderStore> store;
     LeadFormsModel forms;
     std::unique_ptr<LeadFormsSection> section;
+    bool demo = false;
+    std::optional<QString> otherWorkspace;
 };
 
 TEST_F(LeadFormsSectionTest, FormsAreWatchedAndUnwatchedThroughTheStore) {
@@ -168,6 +171,24 @@ TEST_F(LeadFormsSectionTest, LoadStatesShowTheirTexts) {
     EXPECT_EQ(state(),
               "No lead forms yet. Create one on the web and save it as a draft, then monitor it here.");
     EXPECT_NE(section->findChild<QPushButton*>("openLeadForms"), nullptr);
+}
+
+TEST_F(LeadFormsSectionTest, AnotherWorkspaceHidesTheFormsAndDemoModeTheWebButtons) {
+    answer("GET /api/agent-discovery/profiles", R"([{"id":"f1","slug":"floors","name":"Floors"}])");
+    answer("GET /api/agent-inbox/connections", "[]");
+    test::await(forms.reload());
+    forms.setError(QString("Taken. ") + LeadFormsSection::peopleFirst, "f1");
+    EXPECT_NE(section->findChild<QPushButton*>("openLeadForms"), nullptr);
+
+    demo = true;
+    section->render();
+    EXPECT_EQ(section->findChild<QPushButton*>("openLeadForms"), nullptr);
+    EXPECT_NE(section->findChild<QLabel*>("error"), nullptr);
+
+    otherWorkspace = QString("This Mac answers lead forms in Old Floors.");
+    section->render();
+    EXPECT_EQ(state(), "This Mac answers lead forms in Old Floors.");
+    EXPECT_EQ(monitorSwitch("f1"), nullptr);
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
