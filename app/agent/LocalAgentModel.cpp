@@ -47,6 +47,14 @@ LocalAgentModel::LocalAgentModel(Options options, QObject* parent)
     , m_options(std::move(options))
     , m_clock(m_options.clock.value_or(AgentClock::live()))
     , m_lastSessionCheck(QDateTime::currentDateTimeUtc()) {
+    // Chat as the agent goes over the store's own MCP tools unless a test says otherwise.
+    if (!m_options.chatToolFingerprint)
+        m_options.chatToolFingerprint = [](const AgentResponderStore& store) { return store.chatKey(); };
+    if (!m_options.makeChatToolSource) {
+        m_options.makeChatToolSource = [](AgentResponderStore& store, const ChatModelProfile& profile) {
+            return store.chatToolSource(profile);
+        };
+    }
     auto suite =
         m_options.suite ? m_options.suite : std::make_shared<DefaultsSuite>(u"orvane.app.settings"_s);
     m_settings = new LocalAgentSettings(std::move(suite), this);

@@ -64,7 +64,7 @@ public:
         // The live clock when none.
         std::optional<AgentClock> clock;
         // What chat as the agent offers for a store's grant, and a text that changes with it;
-        // without them chat never acts as the agent.
+        // the store's own chat key and tool source when none.
         std::function<std::optional<QString>(const AgentResponderStore&)> chatToolFingerprint;
         std::function<std::optional<AssistantToolSource>(AgentResponderStore&, const ChatModelProfile&)>
             makeChatToolSource;

@@ -155,7 +155,10 @@ QString AssistantModel::configurationKey(AppServices* services,
     fields << flag(services && services->isDemo());
     // The back end object's address: two objects alive at once never share it.
     fields << QString::number(services ? quintptr(services->api().owner().get()) : 0);
-    fields << (link ? link->key : QString());
+    // Without an agent to chat as, chat is the person's own whatever the link's key says; a
+    // change there (the local agent arriving after the first paint, another person's agent)
+    // must not end a chat that is under way.
+    fields << (link && link->agent ? link->key : QString());
     fields << QString::number(settings ? settings->localServerContextTokens().value_or(0) : 0);
     return fields.join(QLatin1Char('|'));
 }

@@ -167,6 +167,8 @@ TEST(ControlStates, ButtonIconsStandApartFromTheirText) {
 // A menu holds the pointer while it is open, so its button never heard that the pointer left
 // and kept its hover frame after a choice made below it; a button the pointer is over keeps it.
 TEST(ControlStates, AButtonWhoseMenuClosedAwayFromItDropsItsHoverFrame) {
+    RestoreLight restore;
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
     QWidget window;
     window.resize(300, 300);
     auto* button = new QToolButton(&window);
