@@ -15,6 +15,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Identifiers and handles are kept lower-cased; a lookup of one not seen gives nothing.
+template <class Map>
+std::optional<typename Map::mapped_type> lowerKeyLookup(const Map& map, const QString& key) {
+    const auto found = map.constFind(key.toLower());
+    if (found == map.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
 constexpr qsizetype kUUIDLength = 36;
 constexpr qsizetype kLabelLimit = 80;
 
@@ -314,31 +323,19 @@ QString MCPHandleTable::handle(const QString& id, const QString& kind, const std
 }
 
 std::optional<QString> MCPHandleTable::existingHandle(const QString& id) const {
-    const auto found = m_handleById.constFind(id.toLower());
-    if (found == m_handleById.constEnd())
-        return std::nullopt;
-    return *found;
+    return lowerKeyLookup(m_handleById, id);
 }
 
 std::optional<QString> MCPHandleTable::idForHandle(const QString& handle) const {
-    const auto found = m_idByHandle.constFind(handle.toLower());
-    if (found == m_idByHandle.constEnd())
-        return std::nullopt;
-    return *found;
+    return lowerKeyLookup(m_idByHandle, handle);
 }
 
 std::optional<QString> MCPHandleTable::label(const QString& id) const {
-    const auto found = m_labelById.constFind(id.toLower());
-    if (found == m_labelById.constEnd())
-        return std::nullopt;
-    return *found;
+    return lowerKeyLookup(m_labelById, id);
 }
 
 std::optional<QString> MCPHandleTable::identifier(const QString& id) const {
-    const auto found = m_identifierById.constFind(id.toLower());
-    if (found == m_identifierById.constEnd())
-        return std::nullopt;
-    return *found;
+    return lowerKeyLookup(m_identifierById, id);
 }
 
 std::optional<QString> MCPHandleTable::shortName(const QString& id) const {
@@ -402,10 +399,7 @@ void MCPHandleTable::setRevision(qint64 revision, const QString& id) {
 }
 
 std::optional<qint64> MCPHandleTable::revision(const QString& id) const {
-    const auto found = m_revisions.constFind(id.toLower());
-    if (found == m_revisions.constEnd())
-        return std::nullopt;
-    return *found;
+    return lowerKeyLookup(m_revisions, id);
 }
 
 void MCPHandleTable::forgetRevision(const QString& id) {
