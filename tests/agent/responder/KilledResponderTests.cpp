@@ -148,6 +148,9 @@ TEST(KilledResponder, AnAttemptSavedBeforeTheProcessWasKilledIsSentOnceWithItsId
             },
             10000);
         responder->stop();
+        // The run holds the responder until it has ended at its next wait; let it end, so that
+        // nothing of it is left when the test does.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return responder.use_count() == 1; }, 10000));
         ASSERT_TRUE(acknowledged);
 
         if (reachedService) {
