@@ -1,7 +1,6 @@
 #include "agent/mcp/MCPChatToolRuntime.h"
 
-#include "agent/mcp/MCPClientError.h"
-#include "agent/oauth/MCPOAuthError.h"
+#include "agent/responder/AgentResponderTypes.h"
 #include "ai/dispatch/ToolJSON.h"
 #include "ai/tools/BridgedTool.h"
 
@@ -186,8 +185,8 @@ QCoro::Task<ToolResult> callWith(Runtime runtime, Arguments arguments) {
     const JSONValue sent = objectOf(arguments);
     try {
         result = co_await runtime.client->invokeTool(runtime.info.name, sent);
-    } catch (const std::exception& thrown) {
-        error = Runtime::agentErrorMessage(thrown);
+    } catch (const std::exception&) {
+        error = agentErrorMessage(std::current_exception());
     }
     if (!result)
         co_return failedResult(error.value_or(QString()));
@@ -239,8 +238,8 @@ QCoro::Task<ConversationPosition> readConversation(Runtime runtime, Arguments ar
     const JSONValue readArguments = JSONValue::makeObject({{u"conversationId"_s, *conversationId}});
     try {
         read = co_await runtime.client->invokeTool(u"read_inquiry_conversation"_s, readArguments);
-    } catch (const std::exception& thrown) {
-        error = Runtime::agentErrorMessage(thrown);
+    } catch (const std::exception&) {
+        error = agentErrorMessage(std::current_exception());
     }
     if (!read)
         throw ToolCallFailure(prefix + error.value_or(QString()));
@@ -284,8 +283,8 @@ QCoro::Task<std::optional<qint64>> readRevision(Runtime runtime, Arguments argum
         read = co_await runtime.client->invokeTool(*runtime.toolProfile.revisionReader, readArguments);
     } catch (const ToolCallFailure&) {
         throw;
-    } catch (const std::exception& thrown) {
-        error = Runtime::agentErrorMessage(thrown);
+    } catch (const std::exception&) {
+        error = agentErrorMessage(std::current_exception());
     }
     if (!read) {
         if (required)
@@ -326,8 +325,8 @@ QCoro::Task<MemoryVersion> readMemoryVersion(Runtime runtime, Arguments argument
     const JSONValue readArguments = JSONValue::makeObject(read);
     try {
         result = co_await runtime.client->invokeTool(u"get_memory"_s, readArguments);
-    } catch (const std::exception& thrown) {
-        error = Runtime::agentErrorMessage(thrown);
+    } catch (const std::exception&) {
+        error = agentErrorMessage(std::current_exception());
     }
     if (!result)
         throw ToolCallFailure(prefix + error.value_or(QString()));
@@ -483,14 +482,6 @@ std::optional<QString> MCPChatToolRuntime::memoryKey(const QMap<QString, JSONVal
     if (const auto company = uuidArgument(arguments, u"companyId"_s))
         return u"company:"_s + company->toLower();
     return std::nullopt;
-}
-
-QString MCPChatToolRuntime::agentErrorMessage(const std::exception& error) {
-    if (const auto* mcp = dynamic_cast<const MCPClientError*>(&error))
-        return mcp->message();
-    if (const auto* oauth = dynamic_cast<const MCPOAuthError*>(&error))
-        return oauth->message();
-    return QString::fromUtf8(error.what());
 }
 
 } // namespace orvane

@@ -53,9 +53,6 @@ struct MCPChatToolRuntime {
                                  const std::optional<QString>& entity);
     static std::optional<QString> memoryKey(const QMap<QString, JSONValue>& arguments);
 
-    // The sentence for any error of the agent.
-    static QString agentErrorMessage(const std::exception& error);
-
     static constexpr qsizetype cardValueLimit = 4000;
 };
 
