@@ -128,7 +128,7 @@ bool LocalAgentModel::signedOutWhileConnected() const {
 }
 
 std::optional<QString> LocalAgentModel::remoteModelServerHost() const {
-    if (!m_services)
+    if (!m_services || !m_services->settings())
         return std::nullopt;
     const Settings& settings = *m_services->settings();
     return Own::remoteModelServerHost(m_aiEnabled, settings.aiProvider(), settings.ollamaHost(),
