@@ -500,8 +500,11 @@ TEST_F(PlaybookEditorTest, TheAutonomySectionReadsTheTeamsOfAConnectedAgent) {
 // A load still running when the agent goes away is dropped: its late answer changes nothing.
 TEST_F(PlaybookEditorTest, ATeamsLoadOverTakenByADisconnectIsDropped) {
     build(true);
-    link.teams = []() -> QCoro::Task<QList<PlaybookFields::Team>> {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(60));
+    // The load answers only once the test lets it, however long opening the page takes.
+    const auto answer = std::make_shared<bool>(false);
+    link.teams = [answer]() -> QCoro::Task<QList<PlaybookFields::Team>> {
+        while (!*answer)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
         co_return QList<PlaybookFields::Team>{{u"FLR"_s, u"Floors"_s}};
     };
     open();
@@ -510,6 +513,7 @@ TEST_F(PlaybookEditorTest, ATeamsLoadOverTakenByADisconnectIsDropped) {
     link.current = nullptr;
     Q_EMIT link.changed();
     EXPECT_FALSE(section->loadingTeams());
+    *answer = true;
     QTest::qWait(120);
     EXPECT_FALSE(section->teams());
     EXPECT_FALSE(section->teamsError());
