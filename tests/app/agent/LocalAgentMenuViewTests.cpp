@@ -124,6 +124,13 @@ TEST(LocalAgentMenuView, TheFiveNewestEntriesNewestFirst) {
     EXPECT_TRUE(shown(panel, u"noActivity"_s).isEmpty());
     EXPECT_EQ(Menu::recentActivity(nullptr), QList<Entry>{});
 
+    // Paused actions add their line to the header; other attentions do not.
+    rig.apply(AgentResponderEvent::notice(AgentAttention::inboxDisabled()));
+    EXPECT_TRUE(shown(panel, u"actionsPaused"_s).isEmpty());
+    const AgentAttention paused = AgentAttention::actionsPaused(u"Three writes failed in a row."_s);
+    rig.apply(AgentResponderEvent::notice(paused));
+    EXPECT_EQ(shown(panel, u"actionsPaused"_s), paused.message());
+
     // AI is off: the state needs attention and offers no command; the two others stay.
     EXPECT_EQ(shown(panel, u"attentionMessage"_s), rig.agent->state().text());
     EXPECT_EQ(button(panel, u"stateCommand"_s), nullptr);
