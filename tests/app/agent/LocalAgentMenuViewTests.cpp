@@ -220,6 +220,25 @@ TEST(LocalAgentMenuView, DraftsWaitingForApproval) {
     hold->release();
 }
 
+// A refresh that cannot go on shows its notice under the section's title, with no drafts.
+TEST(LocalAgentMenuView, AMenuNoticeWithoutDrafts) {
+    test::TestHttpServer server;
+    server.setHandler([&](const test::RecordedRequest&) {
+        return test::ScriptedResponse::json(
+            401, R"({"error":{"code":"UNAUTHORIZED","message":"Sign in again."}})");
+    });
+    AgentApp rig;
+    rig.connect();
+    rig.agent->approvals()->setSource(test::loopbackClient(server));
+    rig.addActivity({test::activityEntry(u"1"_s, Entry::Kind::draftAwaitingApproval)});
+    Menu panel(*rig.app);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.agent->approvals()->menuNotice().has_value(); }, 3000));
+    EXPECT_EQ(shown(panel, u"draftsTitle"_s), u"Waiting for your approval"_s);
+    EXPECT_EQ(shown(panel, u"menuNotice"_s), *rig.agent->approvals()->menuNotice());
+    EXPECT_TRUE(shownNamed(panel, u"draftBlock"_s).isEmpty());
+}
+
 // After a sign-out the parked agent keeps its state line and its way back in, but shows
 // nothing of its owner's activity or drafts until the owner signs in again.
 TEST(LocalAgentMenuView, AParkedAgentShowsNoActivityOrDraftsOfThePersonWhoLeft) {
