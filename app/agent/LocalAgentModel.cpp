@@ -2,6 +2,7 @@
 
 #include "agent/actions/ResponderActions.h"
 #include "agent/approvals/AgentApprovalsModel.h"
+#include "agent/approvals/LeadFormsModel.h"
 #include "agent/core/AgentNetwork.h"
 #include "agent/mcp/MCPClientError.h"
 #include "agent/oauth/AgentCredentialStorage.h"
@@ -9,6 +10,7 @@
 #include "agent/store/AgentDirectories.h"
 #include "agent/store/AgentResponderStore.h"
 #include "ai/providers/AssistantProviderFactory.h"
+#include "app/agent/LocalAgentAccess.h"
 #include "app/agent/LocalAgentNotifier.h"
 #include "app/agent/LocalAgentTexts.h"
 #include "app/shell/ObservationWatch.h"
@@ -67,6 +69,7 @@ LocalAgentModel::LocalAgentModel(Options options, QObject* parent)
         m_presence->setParent(this);
     m_presenceHandler = new LocalAgentPresenceHandler(*this, m_clock, this);
     m_approvals = new AgentApprovalsModel(this);
+    m_leadForms = new LeadFormsModel(this);
     m_credentials = m_options.credentials
                         ? m_options.credentials
                         : std::make_shared<KeychainAgentCredentialStorage>(std::make_shared<Keychain>());
@@ -105,7 +108,7 @@ std::optional<Own::Workspace> LocalAgentModel::connectedWorkspace() const {
     return Own::connectedWorkspace(m_store ? m_store->identity() : std::nullopt, owner);
 }
 
-bool LocalAgentModel::connectedElsewhere() const {
+bool LocalAgentModel::answersAnotherWorkspace() const {
     if (m_isDemo || !m_store || !m_store->isConnected() || !m_currentWorkspaceId)
         return false;
     const auto workspace = connectedWorkspace();
@@ -116,7 +119,7 @@ bool LocalAgentModel::isOwner() const {
     return Own::isOwner(m_isDemo, m_signedIn, m_currentUserId, m_settings->owners(), m_environment.id);
 }
 
-QString LocalAgentModel::agentClientName() const {
+QString LocalAgentModel::connectedClientName() const {
     if (m_store && m_store->identity())
         return m_store->identity()->clientName;
     return LocalAgentTexts::defaultClientName();
@@ -127,12 +130,12 @@ bool LocalAgentModel::signedOutWhileConnected() const {
            m_settings->owners().contains(m_environment.id);
 }
 
-std::optional<QString> LocalAgentModel::remoteModelServerHost() const {
+std::optional<QString> LocalAgentModel::refusedModelHost() const {
     if (!m_services || !m_services->settings())
         return std::nullopt;
     const Settings& settings = *m_services->settings();
-    return Own::remoteModelServerHost(m_aiEnabled, settings.aiProvider(), settings.ollamaHost(),
-                                      settings.localServerHost());
+    return Own::refusedModelHost(m_aiEnabled, settings.aiProvider(), settings.ollamaHost(),
+                                 settings.localServerHost());
 }
 
 std::optional<std::pair<QString, QString>> LocalAgentModel::workspaceChange() const {
@@ -203,7 +206,8 @@ void LocalAgentModel::startWiring() {
             const std::optional<QString> text = co_await store->storedReply(std::move(attemptId));
             co_return text;
         });
-    m_approvals->setWorkspaceMismatch([self = QPointer(this)] { return self && self->connectedElsewhere(); });
+    m_approvals->setWorkspaceMismatch(
+        [self = QPointer(this)] { return self && self->answersAnotherWorkspace(); });
     m_approvals->setGrantWorkspaceName([self = QPointer(this)]() -> std::optional<QString> {
         if (!self)
             return std::nullopt;
@@ -344,8 +348,12 @@ QCoro::Task<void> LocalAgentModel::reconcile(Snapshot snapshot) {
             co_return;
     }
     m_providerKey = snapshot.providerKey;
-    if (const auto client = serviceClient(); client && m_approvals->source() != client)
-        m_approvals->setSource(client);
+    if (const auto client = serviceClient(); client && !snapshot.isDemo) {
+        if (m_leadForms->source() != client)
+            m_leadForms->bind(client);
+        if (m_approvals->source() != client)
+            m_approvals->setSource(client);
+    }
     if (!m_store)
         co_return;
 
@@ -387,6 +395,8 @@ QCoro::Task<void> LocalAgentModel::reconcile(Snapshot snapshot) {
     }
     refreshState();
     syncChatLink();
+    QPointer<LeadFormsModel> forms(m_leadForms);
+    co_await forms->reload();
 }
 
 QCoro::Task<void> LocalAgentModel::rebuild(QString scope, Snapshot snapshot) {
@@ -406,7 +416,9 @@ QCoro::Task<void> LocalAgentModel::rebuild(QString scope, Snapshot snapshot) {
         m_options.makeStore(snapshot.environment, clientInfo, provider);
     AgentResponderStore* store = made.get();
     m_responderActions = std::make_shared<MCPResponderActions>(store->mcpClient());
-    m_approvals->setSource(snapshot.isDemo ? nullptr : serviceClient());
+    const std::shared_ptr<OrvaneClient> client = snapshot.isDemo ? nullptr : serviceClient();
+    m_leadForms->bind(client);
+    m_approvals->setSource(client);
     m_approvals->setSheet(std::nullopt);
     std::swap(m_store, made);
     // The old store's work in flight ends on its own; what it still reports is ignored.
@@ -534,14 +546,14 @@ AssistantModel::AgentChatLink LocalAgentModel::chatLink() {
     inputs.isDemo = m_isDemo;
     inputs.aiEnabled = m_aiEnabled;
     inputs.isOwner = isOwner();
-    inputs.clientName = agentClientName();
+    inputs.clientName = connectedClientName();
     inputs.connectedWorkspace = connectedWorkspace();
     inputs.currentWorkspaceId = m_currentWorkspaceId;
     if (m_store) {
         inputs.connected = m_store->isConnected();
         if (m_options.chatToolFingerprint)
             inputs.toolFingerprint = m_options.chatToolFingerprint(*m_store);
-        inputs.connectedElsewhere = connectedElsewhere();
+        inputs.answersAnotherWorkspace = answersAnotherWorkspace();
         const auto attention = Own::decidingAttention(m_store->attention(), m_store->status());
         inputs.grantLost = attention && attention->kind() == AgentAttention::Kind::reconsentRequired;
         inputs.workspaceUnconfirmed = workspaceChange().has_value();
@@ -651,6 +663,10 @@ QCoro::Task<void> LocalAgentModel::connect() {
         bindOwner();
         if (!workspaceChange() && isOwner())
             co_await store->start();
+        if (!self)
+            co_return;
+        QPointer<LeadFormsModel> forms(m_leadForms);
+        co_await forms->reload();
         if (!self)
             co_return;
     } else {
@@ -772,7 +788,7 @@ QCoro::Task<void> LocalAgentModel::reconnect() {
     }
 }
 
-QCoro::Task<void> LocalAgentModel::adoptWorkspaceChange() {
+QCoro::Task<void> LocalAgentModel::answerForCurrentWorkspace() {
     QPointer<LocalAgentModel> self(this);
     if (!m_store || !workspaceChange())
         co_return;
@@ -780,25 +796,29 @@ QCoro::Task<void> LocalAgentModel::adoptWorkspaceChange() {
     if (isOwner())
         steps.append(RecoveryStep::start);
     co_await runRecovery(steps);
+    if (!self)
+        co_return;
+    QPointer<LeadFormsModel> forms(m_leadForms);
+    co_await forms->reload();
     if (self)
         refreshState();
 }
 
-QCoro::Task<void> LocalAgentModel::connectAgainAfterWorkspaceChange() {
+QCoro::Task<void> LocalAgentModel::connectAgain() {
     if (!m_store || !workspaceChange())
         co_return;
     const QList<RecoveryStep> steps{RecoveryStep::connect};
     co_await runRecovery(steps);
 }
 
-bool LocalAgentModel::isMonitoring(const QString& profileId) const {
+bool LocalAgentModel::isMonitoring(const LeadFormSummary& form) const {
     if (!m_store)
         return false;
     return std::any_of(m_store->monitoredForms().cbegin(), m_store->monitoredForms().cend(),
-                       [&](const MonitoredProfile& form) { return form.profileId == profileId; });
+                       [&](const MonitoredProfile& watched) { return watched.profileId == form.id; });
 }
 
-void LocalAgentModel::openOnWeb(const QString& path) {
+void LocalAgentModel::openWebPath(const QString& path) {
     // Only a path of the web application itself: one leading "/".
     if (m_isDemo || !path.startsWith(u'/') || path.startsWith(u"//"_s))
         return;
@@ -829,6 +849,117 @@ std::optional<std::pair<QString, bool>> LocalAgentModel::signInLapseText(const Q
             u": the agent’s sign-in lapses if this computer stays off or offline until then. Inquiries "
             u"wait in Orvane until it is back."_s,
         now.secsTo(*by) < 86400);
+}
+
+std::optional<std::pair<QString, bool>> LocalAgentModel::signInLapseText() const {
+    return signInLapseText(m_clock.now());
+}
+
+std::optional<InboxConnectionSummary> LocalAgentModel::thisMacConnection() const {
+    if (!m_store || !m_store->identity() || !m_store->identity()->connectionId)
+        return std::nullopt;
+    const QString& id = *m_store->identity()->connectionId;
+    for (const InboxConnectionSummary& connection : m_leadForms->connections()) {
+        if (connection.id == id)
+            return connection;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<QString, bool>> LocalAgentModel::lastSeenText() const {
+    return lastSeenText(m_clock.now());
+}
+
+std::optional<std::pair<QString, bool>> LocalAgentModel::lastSeenText(const QDateTime& now) const {
+    if (!m_store || !m_store->isConnected())
+        return std::nullopt;
+    const std::optional<InboxConnectionSummary> connection = thisMacConnection();
+    if (!connection || !connection->reportsLastSeen)
+        return std::nullopt;
+    return LocalAgentAccess::lastSeenText(connection->lastSeenAt, now);
+}
+
+QCoro::Task<void> LocalAgentModel::monitorLeadForm(LeadFormSummary form, bool on) {
+    QPointer<LocalAgentModel> self(this);
+    if (!m_store || answersAnotherWorkspace())
+        co_return;
+    QPointer<LeadFormsModel> forms(m_leadForms);
+    QPointer<AgentResponderStore> store(m_store.get());
+    const QString id = form.id;
+    forms->beginBusy(id);
+    if (on) {
+        std::optional<QString> connectionId;
+        std::exception_ptr failure;
+        try {
+            connectionId = co_await store->watchForm(id, form.name);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self || !forms)
+            co_return;
+        if (failure) {
+            const QString sentence = monitorErrorText(failure);
+            const QString lowered = sentence.toLower();
+            QString shown = sentence;
+            if (lowered.contains(u"bound mcp grant"_s)) {
+                const auto workspace = connectedWorkspace();
+                shown = otherWorkspaceText(workspace ? workspace->name : std::nullopt);
+            } else if (lowered.contains(u"another responding agent"_s)) {
+                shown = sentence + u" Set the form to Handled by people on the web first, then monitor it "
+                                   u"here."_s;
+            }
+            forms->setError(shown, id);
+        } else if (!connectionId && store && store->sweepOnly()) {
+            forms->setNotice(
+                u"Waiting for the server to support polling; set this computer as responder once a "
+                u"connection id appears."_s,
+                id);
+        } else {
+            forms->setNotice(std::nullopt, id);
+        }
+    } else {
+        if (store)
+            co_await store->unwatchForm(id);
+        if (!self || !forms)
+            co_return;
+        forms->setNotice(std::nullopt, id);
+    }
+    co_await forms->reloadConnections();
+    if (forms)
+        forms->endBusy(id);
+}
+
+QString LocalAgentModel::monitorErrorText(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const MCPClientError& failure) {
+        return failure.message();
+    } catch (const AgentResponderError& failure) {
+        return failure.message();
+    } catch (...) {
+    }
+    return errorMessage(error);
+}
+
+QCoro::Task<void> LocalAgentModel::setAsResponder(LeadFormSummary form) {
+    if (!m_store || !m_store->identity() || !m_store->identity()->connectionId || answersAnotherWorkspace())
+        co_return;
+    QPointer<LeadFormsModel> forms(m_leadForms);
+    const std::optional<QString> connectionId = m_store->identity()->connectionId;
+    co_await forms->assignResponder(std::move(form), connectionId);
+}
+
+QCoro::Task<void> LocalAgentModel::refreshForMenu() {
+    QPointer<LocalAgentModel> self(this);
+    co_await refreshApprovals();
+    if (!self || !(m_signedIn || m_isDemo))
+        co_return;
+    QPointer<LeadFormsModel> forms(m_leadForms);
+    co_await forms->reloadConnections();
+}
+
+void LocalAgentModel::setOpensAtLogin(bool opens) {
+    LocalAgentPresence::setOpensAtLogin(opens);
 }
 
 QCoro::Task<QList<std::pair<QString, QString>>> LocalAgentModel::followUpTeams() {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "agent/approvals/LeadFormsModel.h"
 #include "agent/store/AgentStatus.h"
 #include "api/core/Cancellation.h"
 #include "api/core/ServerEnvironment.h"
@@ -80,6 +81,8 @@ public:
     LocalAgentNotifier* notifier() const { return m_notifier; }
     LocalAgentPresence* presence() const { return m_presence; }
     AgentApprovalsModel* approvals() const { return m_approvals; }
+    // The workspace's lead forms and agent connections; one for the model's whole life.
+    LeadFormsModel* leadForms() const { return m_leadForms; }
 
     // ---- observable state; `changed` is told only when a value changed ----
     AgentResponderStore* store() const { return m_store.get(); }
@@ -98,13 +101,37 @@ public:
 
     // ---- queries ----
     std::optional<LocalAgentOwnership::Workspace> connectedWorkspace() const;
-    bool connectedElsewhere() const;
+    // The agent is connected for another workspace than the one open here.
+    bool answersAnotherWorkspace() const;
     bool isOwner() const;
-    QString agentClientName() const;
+    // The name the agent's connection goes by.
+    QString connectedClientName() const;
     bool signedOutWhileConnected() const;
-    std::optional<QString> remoteModelServerHost() const;
+    // The chosen model server's host when it lies outside this computer's network.
+    std::optional<QString> refusedModelHost() const;
     std::optional<std::pair<QString, QString>> workspaceChange() const;
     bool showsMenuBarExtra() const;
+    bool isMonitoring(const LeadFormSummary& form) const;
+    // When the agent's sign-in lapses, and whether that is urgent; none without a date. Without
+    // a time, the model's clock tells it.
+    std::optional<std::pair<QString, bool>> signInLapseText() const;
+    std::optional<std::pair<QString, bool>> signInLapseText(const QDateTime& now) const;
+    // When the service last saw this computer's connection, and whether that is long ago; none
+    // while not connected or when the connection does not report it.
+    std::optional<std::pair<QString, bool>> lastSeenText() const;
+    std::optional<std::pair<QString, bool>> lastSeenText(const QDateTime& now) const;
+
+    // ---- texts of the agent's views ----
+    static QString connectHint();
+    static QString webListingHint();
+    // The host (or the whole address without one), with the port unless it is the scheme's default.
+    static QString hostLabel(const QUrl& url);
+    // A failed connect's text that tells of a time-out or a cancellation in the browser.
+    static bool isBrowserStepFailure(const std::optional<QString>& text);
+    static QString dataFlowText(const std::optional<QString>& modelHost, bool inquiriesStayLocal);
+    // None when no scope name is left once colons read as blanks.
+    static std::optional<QString> narrowedScopesText(const QList<QString>& scopes);
+    static QString otherWorkspaceText(const std::optional<QString>& workspaceName);
 
     // ---- wiring and reconcile ----
     // What the agent depends on; a change of `key` reconciles.
@@ -149,14 +176,17 @@ public:
     enum class RecoveryStep { adoptWorkspace, start, restart, connect };
     QCoro::Task<void> runRecovery(QList<RecoveryStep> steps);
     QCoro::Task<void> reconnect();
-    QCoro::Task<void> adoptWorkspaceChange();
-    QCoro::Task<void> connectAgainAfterWorkspaceChange();
-    bool isMonitoring(const QString& profileId) const;
+    // After the agent's workspace changed: answer for the workspace its connection now belongs
+    // to, or go through the browser consent again.
+    QCoro::Task<void> answerForCurrentWorkspace();
+    QCoro::Task<void> connectAgain();
+    // Watches a lead form (or stops), recording what went wrong on the form.
+    QCoro::Task<void> monitorLeadForm(LeadFormSummary form, bool on);
+    // Makes this computer's connection the form's responder.
+    QCoro::Task<void> setAsResponder(LeadFormSummary form);
     // The web page of `path` on the current server, in the browser; nothing in demo mode or for
     // a page off the server.
-    void openOnWeb(const QString& path);
-    // When the agent's sign-in lapses, and whether that is urgent; none without a date.
-    std::optional<std::pair<QString, bool>> signInLapseText(const QDateTime& now) const;
+    void openWebPath(const QString& path);
     static QString agentErrorText(std::exception_ptr error);
     // The teams follow-ups may go to, as (key, name); empty before the agent is connected.
     // Throws what reading the teams throws.
@@ -168,6 +198,11 @@ public:
     QCoro::Task<void> checkSessionIfDue(QDateTime now);
     // The drafts waiting for approval among the agent's latest conversations.
     QCoro::Task<void> refreshApprovals();
+    // What the tray menu shows when it opens: the drafts waiting and this computer's connection.
+    QCoro::Task<void> refreshForMenu();
+    // Adds the application to what the desktop starts at login, or removes it. Throws
+    // LoginItemError with the system's description when that fails.
+    static void setOpensAtLogin(bool opens);
 
     // ---- presence ----
     QObject* presenceStore() const override;
@@ -195,6 +230,10 @@ private:
     void bindOwner();
     // The service client outside demo mode; none in it.
     std::shared_ptr<OrvaneClient> serviceClient() const;
+    // A failed watch's sentence: the agent's own error text, else the service's.
+    static QString monitorErrorText(std::exception_ptr error);
+    // This computer's connection among the workspace's agent connections.
+    std::optional<InboxConnectionSummary> thisMacConnection() const;
     std::shared_ptr<LanguageModelProvider> providerFromSettings() const;
     QCoro::Task<void> forgetStoredTokens(QString environmentId);
     void notifyChanged();
@@ -212,6 +251,7 @@ private:
     LocalAgentNotifier* m_notifier = nullptr;
     LocalAgentPresence* m_presence = nullptr;
     AgentApprovalsModel* m_approvals = nullptr;
+    LeadFormsModel* m_leadForms = nullptr;
     LocalAgentPresenceHandler* m_presenceHandler = nullptr;
     std::shared_ptr<AgentCredentialStorage> m_credentials;
 

@@ -81,7 +81,7 @@ ChatLinkParts chatLinkParts(const ChatLinkInputs& inputs) {
         agent.hasToolSource = inputs.toolFingerprint.has_value();
         agent.clientName = inputs.clientName;
         agent.grantWorkspaceName = inputs.connectedWorkspace ? inputs.connectedWorkspace->name : std::nullopt;
-        agent.workspaceMismatch = inputs.connectedElsewhere;
+        agent.workspaceMismatch = inputs.answersAnotherWorkspace;
         agent.grantLost = inputs.grantLost;
         agent.workspaceUnconfirmed = inputs.workspaceUnconfirmed;
         parts.agent = agent;
@@ -91,17 +91,17 @@ ChatLinkParts chatLinkParts(const ChatLinkInputs& inputs) {
                                inputs.hasStore ? inputs.toolFingerprint.value_or(QString()) : QString(),
                                inputs.connectedWorkspace ? inputs.connectedWorkspace->id : QString(),
                                inputs.currentWorkspaceId.value_or(QString()),
-                               flag(inputs.connectedElsewhere),
+                               flag(inputs.answersAnotherWorkspace),
                                flag(inputs.grantLost),
                                flag(inputs.workspaceUnconfirmed)}
                     .join(u'|');
     parts.offersTools =
-        present && !inputs.connectedElsewhere && !inputs.grantLost && !inputs.workspaceUnconfirmed;
+        present && !inputs.answersAnotherWorkspace && !inputs.grantLost && !inputs.workspaceUnconfirmed;
     return parts;
 }
 
-std::optional<QString> remoteModelServerHost(bool aiEnabled, AIProviderChoice provider,
-                                             const QUrl& ollamaHost, const QUrl& localServerHost) {
+std::optional<QString> refusedModelHost(bool aiEnabled, AIProviderChoice provider, const QUrl& ollamaHost,
+                                        const QUrl& localServerHost) {
     if (!aiEnabled)
         return std::nullopt;
     QUrl address;

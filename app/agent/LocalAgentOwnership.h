@@ -59,7 +59,7 @@ struct ChatLinkInputs {
     QString clientName;
     std::optional<Workspace> connectedWorkspace;
     std::optional<QString> currentWorkspaceId;
-    bool connectedElsewhere = false;
+    bool answersAnotherWorkspace = false;
     bool grantLost = false;
     bool workspaceUnconfirmed = false;
 };
@@ -75,8 +75,8 @@ ChatLinkParts chatLinkParts(const ChatLinkInputs& inputs);
 
 // The chosen model server's host when it lies outside this computer's network; none with AI
 // off, with the on-device model, or for a local host.
-std::optional<QString> remoteModelServerHost(bool aiEnabled, AIProviderChoice provider,
-                                             const QUrl& ollamaHost, const QUrl& localServerHost);
+std::optional<QString> refusedModelHost(bool aiEnabled, AIProviderChoice provider, const QUrl& ollamaHost,
+                                        const QUrl& localServerHost);
 
 // Why a session ended, as far as the agent cares.
 enum class SessionEnd { revoked, chosen, accountSuspended, other };

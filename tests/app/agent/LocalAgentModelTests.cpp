@@ -160,7 +160,7 @@ TEST(LocalAgentModel, ANewModelHasNoStoreAndShowsDisconnected) {
     EXPECT_TRUE(rig.model->aiEnabled());
     EXPECT_EQ(rig.model->environment(), ServerEnvironment::production());
     EXPECT_FALSE(rig.model->currentUserId());
-    EXPECT_EQ(rig.model->agentClientName(), MCPOAuthConfiguration::clientName);
+    EXPECT_EQ(rig.model->connectedClientName(), MCPOAuthConfiguration::clientName);
 }
 
 // Reconciles run one after another: the second server's store is built only once the first
@@ -366,8 +366,8 @@ TEST(LocalAgentModel, SignInLapseAndWebPages) {
     EXPECT_TRUE(soon->second);
     EXPECT_FALSE(rig.model->signInLapseText(by.addSecs(-25 * 3600))->second);
 
-    rig.model->openOnWeb(u"/settings/agents"_s);
-    rig.model->openOnWeb(u"//elsewhere.example/x"_s);
+    rig.model->openWebPath(u"/settings/agents"_s);
+    rig.model->openWebPath(u"//elsewhere.example/x"_s);
     ASSERT_EQ(rig.opened.size(), 1);
     EXPECT_EQ(rig.opened.first().host(), u"127.0.0.1"_s);
     EXPECT_EQ(rig.opened.first().path(), u"/settings/agents"_s);
@@ -376,7 +376,7 @@ TEST(LocalAgentModel, SignInLapseAndWebPages) {
     Snapshot snapshot = Rig::signedIn(u"prod"_s, u"owner"_s);
     snapshot.isDemo = true;
     demo.bind(snapshot);
-    demo.model->openOnWeb(u"/settings/agents"_s);
+    demo.model->openWebPath(u"/settings/agents"_s);
     EXPECT_TRUE(demo.opened.isEmpty());
     EXPECT_TRUE(demo.model->isOwner());
 }

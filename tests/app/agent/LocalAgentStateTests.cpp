@@ -1,7 +1,10 @@
+#include "app/agent/LocalAgentAccess.h"
+#include "app/agent/LocalAgentModel.h"
 #include "app/agent/LocalAgentOwnership.h"
 #include "app/agent/LocalAgentState.h"
 #include "app/agent/LocalAgentTexts.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace orvane::ORVANE_TEST_FILE {
@@ -97,7 +100,7 @@ TEST(LocalAgentTexts, FormLabelsAndMasking) {
         u"resume."_s);
 }
 
-TEST(LocalAgentTexts, ServerDescriptions) {
+TEST(LocalAgentTexts, HostLabels) {
     struct Case {
         QString url;
         QString expected;
@@ -112,39 +115,66 @@ TEST(LocalAgentTexts, ServerDescriptions) {
         {u"mailto:someone"_s, u"mailto:someone"_s},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LocalAgentTexts::serverDescription(QUrl(c.url)), c.expected) << c.url.toStdString();
+        EXPECT_EQ(LocalAgentModel::hostLabel(QUrl(c.url)), c.expected) << c.url.toStdString();
 }
 
 TEST(LocalAgentTexts, ConnectFailuresScopesAndWorkspaces) {
-    EXPECT_FALSE(LocalAgentTexts::isTimeoutOrCancel(std::nullopt));
-    EXPECT_FALSE(LocalAgentTexts::isTimeoutOrCancel(u""_s));
-    EXPECT_FALSE(LocalAgentTexts::isTimeoutOrCancel(u"The server refused."_s));
-    EXPECT_TRUE(LocalAgentTexts::isTimeoutOrCancel(u"Sign-in CANCELLED in the browser"_s));
-    EXPECT_TRUE(LocalAgentTexts::isTimeoutOrCancel(u"The request Timed Out"_s));
-    EXPECT_TRUE(LocalAgentTexts::isTimeoutOrCancel(u"Sign-in not finished within 300 seconds"_s));
+    EXPECT_FALSE(LocalAgentModel::isBrowserStepFailure(std::nullopt));
+    EXPECT_FALSE(LocalAgentModel::isBrowserStepFailure(u""_s));
+    EXPECT_FALSE(LocalAgentModel::isBrowserStepFailure(u"The server refused."_s));
+    EXPECT_TRUE(LocalAgentModel::isBrowserStepFailure(u"Sign-in CANCELLED in the browser"_s));
+    EXPECT_TRUE(LocalAgentModel::isBrowserStepFailure(u"The request Timed Out"_s));
+    EXPECT_TRUE(LocalAgentModel::isBrowserStepFailure(u"Sign-in not finished within 300 seconds"_s));
 
-    EXPECT_EQ(LocalAgentTexts::missingScopesText({}), std::nullopt);
-    EXPECT_EQ(LocalAgentTexts::missingScopesText({u""_s, u""_s}), std::nullopt);
+    EXPECT_EQ(LocalAgentModel::narrowedScopesText({}), std::nullopt);
+    EXPECT_EQ(LocalAgentModel::narrowedScopesText({u""_s, u""_s}), std::nullopt);
     EXPECT_EQ(
-        LocalAgentTexts::missingScopesText({u"deals:write"_s, u""_s, u"notes:read"_s}),
+        LocalAgentModel::narrowedScopesText({u"deals:write"_s, u""_s, u"notes:read"_s}),
         u"You left out deals write, notes read at consent, so the agent cannot use those. Connect again to "
         u"add them."_s);
 
     EXPECT_EQ(
-        LocalAgentTexts::connectedElsewhereText(u" Acme "_s),
+        LocalAgentModel::otherWorkspaceText(u" Acme "_s),
         u"This computer answers lead forms in  Acme . Switch to  Acme  to manage them, or Disconnect and "
         u"connect again here."_s);
     EXPECT_EQ(
-        LocalAgentTexts::connectedElsewhereText(u"  "_s),
+        LocalAgentModel::otherWorkspaceText(u"  "_s),
         u"This computer answers lead forms in another workspace. Switch to it to manage them, or Disconnect "
         u"and connect again here."_s);
-    EXPECT_TRUE(
-        LocalAgentTexts::dataFlowDisclosure(u""_s, true).startsWith(u"Inquiries are answered here"_s));
-    EXPECT_TRUE(LocalAgentTexts::dataFlowDisclosure(u"gpu.example"_s, true)
+    // Only spaces and tabs make a name blank.
+    EXPECT_EQ(LocalAgentModel::otherWorkspaceText(u"\t \u00a0"_s),
+              LocalAgentModel::otherWorkspaceText(std::nullopt));
+    EXPECT_TRUE(LocalAgentModel::otherWorkspaceText(u"\n"_s).startsWith(
+        u"This computer answers lead forms in \n."_s));
+    EXPECT_TRUE(LocalAgentModel::dataFlowText(u""_s, true).startsWith(u"Inquiries are answered here"_s));
+    EXPECT_TRUE(LocalAgentModel::dataFlowText(u"gpu.example"_s, true)
                     .startsWith(u"What chat reads from Orvane is sent to gpu.example,"_s));
-    EXPECT_TRUE(LocalAgentTexts::dataFlowDisclosure(u"10.0.0.2"_s, false)
+    EXPECT_TRUE(LocalAgentModel::dataFlowText(u"10.0.0.2"_s, false)
                     .endsWith(u"every reply is a draft you approve on this computer or on the web."_s));
-    EXPECT_TRUE(LocalAgentTexts::consentExplanation().contains(u"“Orvane for Linux (local agent)”"_s));
+    EXPECT_TRUE(LocalAgentModel::connectHint().contains(u"“Orvane for Linux (local agent)”"_s));
+}
+
+TEST(LocalAgentAccess, LastSeenTexts) {
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1800000000, Qt::UTC);
+    struct Case {
+        double secondsAgo;
+        QString elapsed;
+        bool stale;
+    };
+    const std::vector<Case> cases{
+        {59.9, u"just now"_s, false},  {60, u"1 min ago"_s, false},     {1800, u"30 min ago"_s, false},
+        {1801, u"30 min ago"_s, true}, {3599, u"59 min ago"_s, true},   {3600, u"1 h ago"_s, true},
+        {172799, u"47 h ago"_s, true}, {172800, u"2 days ago"_s, true}, {-120, u"just now"_s, false},
+    };
+    for (const Case& c : cases) {
+        const QDateTime seen = now.addMSecs(static_cast<qint64>(-c.secondsAgo * 1000));
+        EXPECT_EQ(LocalAgentAccess::lastSeenText(seen, now),
+                  std::pair(u"Orvane last saw this computer "_s + c.elapsed + u"."_s, c.stale))
+            << c.secondsAgo;
+    }
+    EXPECT_EQ(LocalAgentAccess::lastSeenText(std::nullopt, now),
+              std::pair(u"Orvane has not seen this computer check in yet."_s, false));
+    EXPECT_EQ(LocalAgentAccess::elapsedText(std::nan("")), u"just now"_s);
 }
 
 TEST(LocalAgentOwnership, OnlyTheRecordedPersonOwnsTheAgentOutsideDemoMode) {
@@ -229,7 +259,7 @@ TEST(LocalAgentOwnership, ChatLinkOffersTheToolsOnlyToTheOwnerInGoodStanding) {
     Own::ChatLinkInputs other = owner;
     other.isOwner = false;
     other.currentWorkspaceId = u"w2"_s;
-    other.connectedElsewhere = true;
+    other.answersAnotherWorkspace = true;
     const Own::ChatLinkParts notOwner = Own::chatLinkParts(other);
     EXPECT_FALSE(notOwner.agent);
     EXPECT_FALSE(notOwner.offersTools);
@@ -241,14 +271,14 @@ TEST(LocalAgentOwnership, ChatLinkOffersTheToolsOnlyToTheOwnerInGoodStanding) {
     EXPECT_TRUE(Own::chatLinkParts(demo).key.startsWith(u"none|"_s));
 }
 
-TEST(LocalAgentOwnership, RemoteModelServerHostAndSessionEnds) {
+TEST(LocalAgentOwnership, RefusedModelHostAndSessionEnds) {
     const QUrl lan(u"http://192.168.1.20:11434"_s);
     const QUrl far(u"https://gpu.example.com:8000"_s);
-    EXPECT_EQ(Own::remoteModelServerHost(true, AIProviderChoice::ollama, lan, far), std::nullopt);
-    EXPECT_EQ(Own::remoteModelServerHost(true, AIProviderChoice::openAICompatible, lan, far),
+    EXPECT_EQ(Own::refusedModelHost(true, AIProviderChoice::ollama, lan, far), std::nullopt);
+    EXPECT_EQ(Own::refusedModelHost(true, AIProviderChoice::openAICompatible, lan, far),
               u"gpu.example.com"_s);
-    EXPECT_EQ(Own::remoteModelServerHost(true, AIProviderChoice::appleIntelligence, far, far), std::nullopt);
-    EXPECT_EQ(Own::remoteModelServerHost(false, AIProviderChoice::ollama, far, far), std::nullopt);
+    EXPECT_EQ(Own::refusedModelHost(true, AIProviderChoice::appleIntelligence, far, far), std::nullopt);
+    EXPECT_EQ(Own::refusedModelHost(false, AIProviderChoice::ollama, far, far), std::nullopt);
 
     using End = Own::SessionEnd;
     EXPECT_EQ(Own::sessionEndFor(SignOutReason::userRequested()), End::chosen);
