@@ -1,7 +1,6 @@
 #include "app/agent/LocalAgentBackgroundSection.h"
 
 #include "app/agent/LocalAgentModel.h"
-#include "app/agent/LocalAgentPresence.h"
 #include "app/agent/LocalAgentSettings.h"
 #include "app/shell/AppModel.h"
 #include "design/tokens/OrvaneColor.h"
@@ -141,7 +140,7 @@ void LocalAgentBackgroundSection::showEvent(QShowEvent* event) {
 void LocalAgentBackgroundSection::setOpensAtLogin(bool opens) {
     m_loginError.reset();
     try {
-        LocalAgentPresence::setOpensAtLogin(opens);
+        LocalAgentModel::setOpensAtLogin(opens);
     } catch (const LoginItemError& error) {
         m_loginError = loginErrorPrefix + error.message();
     } catch (const std::exception& error) {
