@@ -4,6 +4,7 @@
 
 #include "agent/approvals/LeadFormsModel.h"
 #include "agent/mcp/MCPClientError.h"
+#include "agent/store/AgentConfigurationStore.h"
 #include "kit/demo/DemoBackend.h"
 #include "tests/agent/responder/FakeInboxTransport.h"
 #include "tests/app/agent/LocalAgentApp.h"
@@ -254,6 +255,40 @@ TEST_F(LeadFormsRoad, AnotherWorkspacesAgentLeavesTheFormsAlone) {
         LocalAgentModel::otherWorkspaceText(agent()->connectedWorkspace()->name),
         u"This computer answers lead forms in Nine. Switch to Nine to manage them, or Disconnect and connect "
         u"again here."_s);
+}
+
+// The agent's connection now belongs to another workspace: answering for it moves the owner
+// record there and reads the lead forms again; without such a change both buttons do nothing.
+TEST_F(LeadFormsRoad, AnsweringForTheCurrentWorkspaceMovesTheOwnerAndReloadsTheForms) {
+    begin();
+    const int loads = app.count(test::LocalAgentApp::formsKey);
+    await(agent()->answerForCurrentWorkspace());
+    await(agent()->connectAgain());
+    EXPECT_EQ(app.count(test::LocalAgentApp::formsKey), loads);
+
+    agent()->store()->configuration()->resetForWorkspace(u"ws1"_s, u"One"_s);
+    agent()->store()->configuration()->setMonitoredProfiles(
+        {MonitoredProfile{u"f1"_s, u"Floors"_s, QDateTime::currentDateTimeUtc()}});
+    transport->onHandshake = [] {
+        AgentHandshake handshake;
+        handshake.protocolVersion = u"2025-06-18"_s;
+        handshake.tools = {u"read_inquiry_conversation"_s, u"list_inquiry_conversations"_s,
+                           u"send_inquiry_message"_s, u"reply_discovery_request"_s};
+        handshake.supportsEvents = true;
+        handshake.workspaceId = u"ws2"_s;
+        handshake.workspaceName = u"Two"_s;
+        return handshake;
+    };
+    await(agent()->store()->start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return agent()->workspaceChange().has_value(); }, 5000));
+    EXPECT_EQ(agent()->workspaceChange(), std::pair(u"One"_s, u"Two"_s));
+
+    await(agent()->answerForCurrentWorkspace());
+    EXPECT_EQ(agent()->workspaceChange(), std::nullopt);
+    EXPECT_EQ(agent()->settings()->owners().value(app.environment().id),
+              (Owner{u"u1"_s, u"ws2"_s, u"Two"_s}));
+    EXPECT_EQ(app.count(test::LocalAgentApp::formsKey), loads + 1);
+    agent()->store()->responder()->stop();
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
