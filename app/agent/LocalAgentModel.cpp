@@ -27,6 +27,7 @@
 #include <qcoro/qcorosignal.h>
 #include <QDesktopServices>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace orvane {
 
@@ -84,6 +85,8 @@ LocalAgentModel::LocalAgentModel(Options options, QObject* parent)
         };
     }
     QObject::connect(m_settings, &LocalAgentSettings::changed, this, &LocalAgentModel::notifyChanged);
+    // The last-seen line is read from the lead forms' connections.
+    QObject::connect(m_leadForms, &LeadFormsModel::changed, this, &LocalAgentModel::notifyChanged);
 }
 
 LocalAgentModel::~LocalAgentModel() {
@@ -834,13 +837,29 @@ void LocalAgentModel::openWebPath(const QString& path) {
         QDesktopServices::openUrl(*address);
 }
 
+namespace {
+
+// "Dec 19, 2026, 10:30 AM": the locale's long date without its weekday and with the month's
+// short name, then the short time. Qt has no abbreviated date style of its own.
+QString abbreviatedDateTime(const QDateTime& at) {
+    const QLocale locale;
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    static const QRegularExpression weekday(u"d{4}[,.]?\\s*"_s);
+    format.remove(weekday);
+    format.replace(u"MMMM"_s, u"MMM"_s);
+    return locale.toString(at.date(), format.trimmed()) + u", "_s +
+           locale.toString(at.time(), QLocale::ShortFormat);
+}
+
+} // namespace
+
 std::optional<std::pair<QString, bool>> LocalAgentModel::signInLapseText(const QDateTime& now) const {
     if (!m_store || !m_store->isConnected() || m_isDemo)
         return std::nullopt;
     const std::optional<QDateTime> by = m_store->reconnectBy();
     if (!by)
         return std::nullopt;
-    const QString date = QLocale().toString(by->toLocalTime(), QLocale::ShortFormat);
+    const QString date = abbreviatedDateTime(by->toLocalTime());
     if (*by <= now)
         return std::pair(
             u"The agent’s sign-in lapsed on "_s + date + u". Connect again to answer inquiries."_s, true);
@@ -886,6 +905,10 @@ QCoro::Task<void> LocalAgentModel::monitorLeadForm(LeadFormSummary form, bool on
     QPointer<LeadFormsModel> forms(m_leadForms);
     QPointer<AgentResponderStore> store(m_store.get());
     const QString id = form.id;
+    // A rebind (another person, another server) clears the forms' marks; what this watch
+    // learns afterwards belongs to the forms it started on, and is dropped.
+    const quint64 binding = forms->sourceVersion();
+    const auto rebound = [&] { return !self || !forms || forms->sourceVersion() != binding; };
     forms->beginBusy(id);
     if (on) {
         std::optional<QString> connectionId;
@@ -895,7 +918,7 @@ QCoro::Task<void> LocalAgentModel::monitorLeadForm(LeadFormSummary form, bool on
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!self || !forms)
+        if (rebound())
             co_return;
         if (failure) {
             const QString sentence = monitorErrorText(failure);
@@ -920,12 +943,12 @@ QCoro::Task<void> LocalAgentModel::monitorLeadForm(LeadFormSummary form, bool on
     } else {
         if (store)
             co_await store->unwatchForm(id);
-        if (!self || !forms)
+        if (rebound())
             co_return;
         forms->setNotice(std::nullopt, id);
     }
     co_await forms->reloadConnections();
-    if (forms)
+    if (!rebound())
         forms->endBusy(id);
 }
 
