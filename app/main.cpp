@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <QApplication>
 #include <QtConcurrent/QtConcurrentRun>
+#include <QTimer>
 
 namespace {
 
@@ -100,6 +101,20 @@ int main(int argc, char** argv) {
     };
     // The local agent's tray icon, while the agent is connected here and the desktop has a tray.
     orvane::LocalAgentMenuBar trayIcon(app);
+    // While the icon is there, closing the window leaves the agent listening behind it; once the
+    // icon has gone for good with no window open, nothing leads back, so the application quits.
+    // A rebind (a sign-out, say) can take the icon away for a moment: look again a little later.
+    QObject::connect(&trayIcon, &orvane::LocalAgentMenuBar::presenceChanged, &delegate,
+                     [&delegate, &window, &trayIcon](bool present) {
+                         delegate.setKeepsRunningWithoutWindows(present);
+                         if (present)
+                             return;
+                         QTimer::singleShot(2000, &delegate, [&delegate, &window, &trayIcon] {
+                             if (!trayIcon.isPresent() && !window.isVisible())
+                                 delegate.requestQuit();
+                         });
+                     });
+    delegate.setKeepsRunningWithoutWindows(trayIcon.isPresent());
     // The draft review sheet over the window, whenever the agent's approvals model holds a draft.
     new orvane::LocalAgentReviewPresenter(app, &window);
     delegate.setOnNotificationTap(

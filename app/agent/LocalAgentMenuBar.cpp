@@ -77,6 +77,7 @@ void LocalAgentMenuBar::update() {
             m_tray->hide();
         if (m_panel)
             m_panel->close();
+        setPresent(false);
         return;
     }
     if (!m_tray) {
@@ -94,6 +95,14 @@ void LocalAgentMenuBar::update() {
         m_tray->setToolTip(label(state));
     }
     m_tray->show();
+    setPresent(true);
+}
+
+void LocalAgentMenuBar::setPresent(bool present) {
+    if (m_present == present)
+        return;
+    m_present = present;
+    Q_EMIT presenceChanged(present);
 }
 
 void LocalAgentMenuBar::openPanel(const QPoint& at) {

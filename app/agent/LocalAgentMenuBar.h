@@ -40,7 +40,13 @@ public:
     // Adds, updates or removes the icon to match the agent; done itself on every change.
     void update();
 
+Q_SIGNALS:
+    // The icon came or went: while it is there the application has a way back without windows.
+    void presenceChanged(bool present);
+
 private:
+    void setPresent(bool present);
+
     void watchAgent();
     void watchStore();
 
@@ -52,6 +58,7 @@ private:
     std::unique_ptr<QSystemTrayIcon> m_tray;
     QPointer<LocalAgentMenuView> m_panel;
     std::optional<LocalAgentState> m_drawn;
+    bool m_present = false;
 };
 
 } // namespace orvane

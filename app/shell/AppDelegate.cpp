@@ -30,7 +30,7 @@ void AppDelegate::install() {
     if (m_installed || !QCoreApplication::instance())
         return;
     m_installed = true;
-    QGuiApplication::setQuitOnLastWindowClosed(shouldTerminateAfterLastWindowClosed);
+    QGuiApplication::setQuitOnLastWindowClosed(!m_keepsRunningWithoutWindows);
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -40,6 +40,12 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void AppDelegate::setKeepsRunningWithoutWindows(bool keep) {
+    m_keepsRunningWithoutWindows = keep;
+    if (m_installed)
+        QGuiApplication::setQuitOnLastWindowClosed(!keep);
 }
 
 void AppDelegate::setOnNotificationTap(std::function<void(const LocalAgentNotificationTap&)> handler) {

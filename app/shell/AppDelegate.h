@@ -52,9 +52,11 @@ public:
     // The decision alone: `later` starts the preparation (once) and ends the application after it.
     TerminateReply applicationShouldTerminate();
 
-    // A desktop without an application menu or a tray has no other way back to a running
-    // application without windows: closing the last one quits.
-    static constexpr bool shouldTerminateAfterLastWindowClosed = true;
+    // A desktop without an application menu has no way back to a running application without
+    // windows, so closing the last one quits, unless something else (the local agent's tray
+    // icon) leads back to it.
+    void setKeepsRunningWithoutWindows(bool keep);
+    bool keepsRunningWithoutWindows() const { return m_keepsRunningWithoutWindows; }
 
 Q_SIGNALS:
     void terminating();
@@ -72,6 +74,7 @@ private:
     bool m_preparingToQuit = false;
     bool m_terminated = false;
     bool m_installed = false;
+    bool m_keepsRunningWithoutWindows = false;
     int m_quitWaitMs = defaultQuitWaitMs;
     std::function<void()> m_terminate;
     QPointer<DesktopNotifications> m_notifications;

@@ -287,6 +287,8 @@ TEST(LocalAgentMenuBar, TheIconIsThereOnlyWhenWantedConnectedAndTheDesktopHasATr
     EXPECT_FALSE(absent.isPresent());
 
     LocalAgentMenuBar tray(*rig.app);
+    QList<bool> presence;
+    QObject::connect(&tray, &LocalAgentMenuBar::presenceChanged, [&](bool present) { presence << present; });
     tray.trayAvailable = [] { return true; };
     tray.update();
     ASSERT_TRUE(tray.isPresent());
@@ -308,6 +310,12 @@ TEST(LocalAgentMenuBar, TheIconIsThereOnlyWhenWantedConnectedAndTheDesktopHasATr
     rig.bind(AgentApp::signedIn(u"someone-else"_s));
     EXPECT_FALSE(tray.isPresent());
     EXPECT_FALSE(tray.panel()->isVisible());
+    // Each coming and going is told once, so the application knows when it may run windowless.
+    ASSERT_GE(presence.size(), 4);
+    EXPECT_TRUE(presence.first());
+    EXPECT_FALSE(presence.last());
+    for (qsizetype i = 1; i < presence.size(); ++i)
+        EXPECT_NE(presence[i], presence[i - 1]);
 }
 
 // "Review…" and a tapped notification lead to the review sheet over the main window.

@@ -231,6 +231,12 @@ TEST(AppDelegateQuit, EveryQuitOfTheApplicationGoesThroughTheDelegate) {
     QEvent quit(QEvent::Quit);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
     EXPECT_EQ(terminated, 1);
+    // While something leads back to the application (the agent's tray icon) it outlives its
+    // windows; once that is gone, closing the last window quits again.
+    delegate.setKeepsRunningWithoutWindows(true);
+    EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+    delegate.setKeepsRunningWithoutWindows(false);
+    EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
 }
 
 TEST(AppUpdater, LinuxBuildsHaveNoController) {
