@@ -1,6 +1,7 @@
 #include "app/agent/AgentDraftText.h"
 
 #include "api/core/TextTrim.h"
+#include "app/agent/LocalAgentState.h"
 #include "design/page/PageChrome.h"
 #include "design/theme/OrvaneAppearance.h"
 #include "design/theme/OrvaneSymbols.h"
@@ -54,12 +55,7 @@ public:
 } // namespace
 
 QString AgentDraftText::timeText(const QDateTime& at, const QDateTime& now) {
-    const QLocale locale;
-    const QDateTime local = at.toLocalTime();
-    if (local.date() == now.toLocalTime().date())
-        return locale.toString(local.time(), QLocale::ShortFormat);
-    return locale.toString(local.date(), u"MMM d"_s) + u", "_s +
-           locale.toString(local.time(), QLocale::ShortFormat);
+    return agentTimeText(at, now);
 }
 
 QString AgentDraftText::metaLine(const AgentDraftReview& review, const QDateTime& now) {

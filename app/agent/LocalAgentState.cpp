@@ -1,6 +1,9 @@
 #include "app/agent/LocalAgentState.h"
 
+#include "design/tokens/OrvaneColor.h"
+
 #include <QHash>
+#include <QLocale>
 
 namespace orvane {
 
@@ -54,6 +57,96 @@ bool LocalAgentState::isWorking() const {
     return m_kind == Kind::connecting || m_kind == Kind::listening || m_kind == Kind::handling;
 }
 
+bool LocalAgentState::pulses() const {
+    return m_kind == Kind::connecting || m_kind == Kind::handling;
+}
+
+QString LocalAgentState::title() const {
+    switch (m_kind) {
+    case Kind::disconnected:
+        return u"Not connected"_s;
+    case Kind::authorizing:
+        return u"Waiting for you in the browser…"_s;
+    case Kind::idle:
+        return u"Connected, not listening"_s;
+    case Kind::connecting:
+        return u"Connecting…"_s;
+    case Kind::listening:
+        return u"Listening for inquiries"_s;
+    case Kind::handling:
+        return u"Answering an inquiry…"_s;
+    case Kind::paused:
+        switch (m_pause) {
+        case Pause::user:
+            return u"Paused"_s;
+        case Pause::systemSleep:
+            return u"Paused while this computer sleeps"_s;
+        case Pause::offline:
+            return u"Paused: no network"_s;
+        case Pause::signedOut:
+            return u"Paused: signed out of Orvane"_s;
+        case Pause::inboxOff:
+            return u"Paused: the agent inbox is off"_s;
+        }
+        break;
+    case Kind::needsAttention:
+        return u"Needs your attention"_s;
+    }
+    return u"Paused"_s;
+}
+
+QString LocalAgentState::symbolName() const {
+    switch (m_kind) {
+    case Kind::disconnected:
+        return u"bolt.horizontal.circle"_s;
+    case Kind::authorizing:
+        return u"person.badge.key"_s;
+    case Kind::idle:
+        return u"pause.circle"_s;
+    case Kind::connecting:
+        return u"arrow.triangle.2.circlepath"_s;
+    case Kind::listening:
+        return u"antenna.radiowaves.left.and.right"_s;
+    case Kind::handling:
+        return u"ellipsis.bubble"_s;
+    case Kind::paused:
+        switch (m_pause) {
+        case Pause::user:
+            return u"pause.circle"_s;
+        case Pause::systemSleep:
+            return u"moon.zzz"_s;
+        case Pause::offline:
+            return u"wifi.slash"_s;
+        case Pause::signedOut:
+            return u"person.crop.circle.badge.xmark"_s;
+        case Pause::inboxOff:
+            return u"tray.circle"_s;
+        }
+        break;
+    case Kind::needsAttention:
+        return u"exclamationmark.triangle"_s;
+    }
+    return u"pause.circle"_s;
+}
+
+QColor LocalAgentState::tint() const {
+    switch (m_kind) {
+    case Kind::authorizing:
+    case Kind::connecting:
+    case Kind::handling:
+        return OrvaneColor::info();
+    case Kind::listening:
+        return OrvaneColor::ok();
+    case Kind::needsAttention:
+        return OrvaneColor::warn();
+    case Kind::disconnected:
+    case Kind::idle:
+    case Kind::paused:
+        break;
+    }
+    return OrvaneColor::textSecondary();
+}
+
 QString LocalAgentState::rawValue(Pause pause) {
     switch (pause) {
     case Pause::user:
@@ -99,6 +192,55 @@ LocalAgentState localAgentStateFor(const LocalAgentStateInputs& inputs) {
     if (inputs.signedOutWhileConnected && !mapped.isWorking())
         return LocalAgentState::paused(LocalAgentState::Pause::signedOut);
     return mapped;
+}
+
+} // namespace orvane
+
+namespace orvane {
+
+using namespace Qt::Literals::StringLiterals;
+
+ActivityStyle activityStyle(const QString& kind) {
+    static const QHash<QString, ActivityStyle> styles{
+        {u"received"_s, {u"tray.and.arrow.down"_s, ActivityTone::neutral}},
+        {u"replied"_s, {u"paperplane"_s, ActivityTone::ok}},
+        {u"draftAwaitingApproval"_s, {u"checkmark.seal"_s, ActivityTone::info}},
+        {u"needsHuman"_s, {u"person.crop.circle.badge.exclamationmark"_s, ActivityTone::warn}},
+        {u"skipped"_s, {u"arrow.uturn.right"_s, ActivityTone::neutral}},
+        {u"failed"_s, {u"xmark.octagon"_s, ActivityTone::warn}},
+        {u"closed"_s, {u"checkmark.circle"_s, ActivityTone::neutral}},
+        {u"modelUnavailable"_s, {u"cpu"_s, ActivityTone::warn}},
+        {u"attention"_s, {u"exclamationmark.triangle"_s, ActivityTone::warn}},
+        {u"leadCaptured"_s, {u"person.crop.circle.badge.plus"_s, ActivityTone::ok}},
+        {u"followUpCreated"_s, {u"checklist"_s, ActivityTone::ok}},
+        {u"quoteDrafted"_s, {u"doc.text"_s, ActivityTone::info}},
+        {u"memoryAdded"_s, {u"text.book.closed"_s, ActivityTone::neutral}},
+        {u"actionsPaused"_s, {u"hand.raised"_s, ActivityTone::warn}},
+    };
+    return styles.value(kind, ActivityStyle{u"circle.fill"_s, ActivityTone::neutral});
+}
+
+QColor toneColor(ActivityTone tone) {
+    switch (tone) {
+    case ActivityTone::ok:
+        return OrvaneColor::ok();
+    case ActivityTone::info:
+        return OrvaneColor::info();
+    case ActivityTone::warn:
+        return OrvaneColor::warn();
+    case ActivityTone::neutral:
+        break;
+    }
+    return OrvaneColor::textSecondary();
+}
+
+QString agentTimeText(const QDateTime& at, const QDateTime& now) {
+    const QLocale locale;
+    const QDateTime local = at.toLocalTime();
+    if (local.date() == now.toLocalTime().date())
+        return locale.toString(local.time(), QLocale::ShortFormat);
+    return locale.toString(local.date(), u"MMM d"_s) + u", "_s +
+           locale.toString(local.time(), QLocale::ShortFormat);
 }
 
 } // namespace orvane

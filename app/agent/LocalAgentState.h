@@ -3,6 +3,8 @@
 #include "agent/store/AgentStatus.h"
 
 #include <array>
+#include <QColor>
+#include <QDateTime>
 #include <QString>
 
 namespace orvane {
@@ -49,6 +51,15 @@ public:
     // Connecting, listening or handling: the agent is at work.
     bool isWorking() const;
 
+    // The state's title; a message of needsAttention is not part of it.
+    QString title() const;
+    // The symbol the views draw for the state.
+    QString symbolName() const;
+    // The symbol's colour in the appearance in force.
+    QColor tint() const;
+    // Connecting or handling: the symbol pulses.
+    bool pulses() const;
+
     static QString rawValue(Pause pause);
     // The pause of the same raw value; `user` when there is none.
     static Pause pauseFor(AgentPauseReason reason);
@@ -82,5 +93,27 @@ struct LocalAgentStateInputs {
 // The first rule that applies: no store; AI off while connected; signed out while connected
 // and not at work; else the store's status.
 LocalAgentState localAgentStateFor(const LocalAgentStateInputs& inputs);
+
+} // namespace orvane
+
+namespace orvane {
+
+// The tone of an activity entry's symbol.
+enum class ActivityTone { neutral, ok, info, warn };
+
+struct ActivityStyle {
+    QString symbolName;
+    ActivityTone tone = ActivityTone::neutral;
+    friend bool operator==(const ActivityStyle&, const ActivityStyle&) = default;
+};
+
+// The symbol and tone of an activity kind, by its exact raw value; any other text gets the
+// neutral dot.
+ActivityStyle activityStyle(const QString& kind);
+QColor toneColor(ActivityTone tone);
+
+// The time of an agent event: the short time alone for today, else month, day and time without
+// a year.
+QString agentTimeText(const QDateTime& at, const QDateTime& now = QDateTime::currentDateTime());
 
 } // namespace orvane

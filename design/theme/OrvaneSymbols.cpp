@@ -118,6 +118,25 @@ const QHash<QString, QString>& symbolTable() {
         {u"flag.checkered"_s, u"emoji-flags"_s},
         {u"mic"_s, u"audio-input-microphone"_s},
         {u"waveform.badge.mic"_s, u"microphone-sensitivity-medium"_s},
+        // The local agent's states and activity kinds.
+        {u"bolt.horizontal.circle"_s, u"network-offline"_s},
+        {u"person.badge.key"_s, u"key"_s},
+        {u"pause.circle"_s, u"media-playback-pause"_s},
+        {u"antenna.radiowaves.left.and.right"_s, u"network-wireless-signal-excellent"_s},
+        {u"ellipsis.bubble"_s, u"chat-message-new"_s},
+        {u"moon.zzz"_s, u"weather-clear-night"_s},
+        {u"wifi.slash"_s, u"network-wireless-offline"_s},
+        {u"person.crop.circle.badge.xmark"_s, u"avatar-default"_s},
+        {u"tray.circle"_s, u"mail-unread"_s},
+        {u"tray.and.arrow.down"_s, u"mail-unread"_s},
+        {u"checkmark.seal"_s, u"emblem-ok"_s},
+        {u"person.crop.circle.badge.exclamationmark"_s, u"avatar-default"_s},
+        {u"arrow.uturn.right"_s, u"edit-redo"_s},
+        {u"cpu"_s, u"computer"_s},
+        {u"person.crop.circle.badge.plus"_s, u"avatar-default"_s},
+        {u"checklist"_s, u"view-list-ordered"_s},
+        {u"text.book.closed"_s, u"user-bookmarks"_s},
+        {u"hand.raised"_s, u"action-unavailable"_s},
     };
     return table;
 }
