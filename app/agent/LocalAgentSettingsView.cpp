@@ -3,8 +3,11 @@
 #include "agent/approvals/LeadFormsModel.h"
 #include "agent/store/AgentResponderStore.h"
 #include "app/agent/LeadFormsSection.h"
+#include "app/agent/LocalAgentBackgroundSection.h"
 #include "app/agent/LocalAgentModel.h"
 #include "app/agent/LocalAgentPlaybookLink.h"
+#include "app/agent/LocalAgentStatusCard.h"
+#include "app/agent/LocalAgentTestReplySection.h"
 #include "app/agent/PlaybookEditorView.h"
 #include "app/assistant/AssistantModel.h"
 #include "app/shell/AppModel.h"
@@ -103,9 +106,10 @@ LocalAgentSettingsView::LocalAgentSettingsView(AppModel* app, MacRouter* router,
 
     m_column->addWidget(pageLabel(u"pageDescription"_s, OrvaneFont::subheadline(), OrvaneColor::textSecondary,
                                   this, description));
-    m_statusSlot = new QVBoxLayout;
-    m_statusSlot->setContentsMargins(0, 0, 0, 0);
-    m_column->addLayout(m_statusSlot);
+    if (m_app) {
+        m_statusCard = new LocalAgentStatusCard(*m_app, this);
+        m_column->addWidget(m_statusCard);
+    }
 
     // ---- Connection ----
     m_connection = new QGroupBox(u"Connection"_s, this);
@@ -218,9 +222,10 @@ LocalAgentSettingsView::LocalAgentSettingsView(AppModel* app, MacRouter* router,
     m_connectedSlot->setContentsMargins(0, 0, 0, 0);
     m_connectedSlot->setSpacing(OrvaneSpacing::lg);
     m_column->addLayout(m_connectedSlot);
-    m_backgroundSlot = new QVBoxLayout;
-    m_backgroundSlot->setContentsMargins(0, 0, 0, 0);
-    m_column->addLayout(m_backgroundSlot);
+    if (m_app) {
+        m_background = new LocalAgentBackgroundSection(*m_app, this);
+        m_column->addWidget(m_background);
+    }
     m_column->addStretch(1);
 
     // Leaving the tab, or the settings, with unsaved playbook edits asks first.
@@ -259,7 +264,6 @@ void LocalAgentSettingsView::bindAgent() {
         m_link = new LocalAgentPlaybookLink(m_agent, this);
         connect(m_agent, &LocalAgentModel::changed, this, &LocalAgentSettingsView::render);
     }
-    buildBackground();
     render();
 }
 
@@ -380,11 +384,8 @@ void LocalAgentSettingsView::syncSections() {
     m_connectedSlot->addWidget(m_leadForms);
     m_editor = new PlaybookEditorView(m_link, this);
     m_connectedSlot->addWidget(m_editor);
-}
-
-void LocalAgentSettingsView::buildBackground() {
-    if (m_background || !m_app)
-        return;
+    m_testReply = new LocalAgentTestReplySection(*m_app, this);
+    m_connectedSlot->addWidget(m_testReply);
 }
 
 void LocalAgentSettingsView::showEvent(QShowEvent* event) {

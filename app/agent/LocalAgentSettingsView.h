@@ -58,7 +58,6 @@ private:
     void followStore();
     void renderConnection();
     void syncSections();
-    void buildBackground();
 
     void connectAgent();
     void cancelConnect();
@@ -75,9 +74,7 @@ private:
     LocalAgentPlaybookLink* m_link = nullptr;
 
     QVBoxLayout* m_column = nullptr;
-    QVBoxLayout* m_statusSlot = nullptr;
     QVBoxLayout* m_connectedSlot = nullptr;
-    QVBoxLayout* m_backgroundSlot = nullptr;
     QWidget* m_statusCard = nullptr;
     QGroupBox* m_connection = nullptr;
     LeadFormsSection* m_leadForms = nullptr;

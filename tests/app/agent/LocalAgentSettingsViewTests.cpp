@@ -270,6 +270,12 @@ TEST(LocalAgentSettingsView, ConnectAndTheWebRowsFollowDemoAISwitchAndPerson) {
         EXPECT_TRUE(shown(page, "listingHint"));
         EXPECT_EQ(text(page, "connectHint"), LocalAgentModel::connectHint());
         EXPECT_FALSE(shown(page, "connectError"));
+        // Without a connection: the status card and the background, nothing of a connected agent.
+        EXPECT_TRUE(page.statusCard());
+        EXPECT_TRUE(page.backgroundSection());
+        EXPECT_FALSE(page.leadFormsSection());
+        EXPECT_FALSE(page.playbookEditor());
+        EXPECT_FALSE(page.testReplySection());
     }
 }
 
@@ -347,6 +353,7 @@ TEST(LocalAgentSettingsView, ConnectedRowsTellWhatTheConsentLeftOut) {
     // The sections of a connected agent are there.
     EXPECT_TRUE(page.leadFormsSection());
     EXPECT_TRUE(page.playbookEditor());
+    EXPECT_TRUE(page.testReplySection());
 
     part<QPushButton>(page, "openWebAgents")->click();
     EXPECT_EQ(rig.opened, QList<QUrl>{QUrl(rig.server.baseUrl().toString() + u"/settings/agents"_s)});
@@ -437,6 +444,8 @@ TEST(LocalAgentSettingsView, DisconnectRemovesTheConnectedSectionsAndReloadsTheL
     ASSERT_TRUE(page.leadFormsSection());
     QPointer<QWidget> forms = page.leadFormsSection();
     QPointer<QWidget> editor = page.playbookEditor();
+    QPointer<QWidget> testReply = page.testReplySection();
+    ASSERT_TRUE(testReply);
     const int readsBefore = rig.formReads;
 
     part<QPushButton>(page, "disconnect")->click(); // no confirmation: the text under it says what it does
@@ -449,6 +458,8 @@ TEST(LocalAgentSettingsView, DisconnectRemovesTheConnectedSectionsAndReloadsTheL
     EXPECT_FALSE(page.testReplySection());
     EXPECT_FALSE(forms);
     EXPECT_FALSE(editor);
+    EXPECT_FALSE(testReply);
+    EXPECT_TRUE(page.backgroundSection());
 }
 
 // ---- in the application ----
