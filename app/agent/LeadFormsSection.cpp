@@ -25,7 +25,8 @@ using Load = LeadFormsModel::Load;
 using Responder = LeadFormsModel::Responder;
 
 const QString LeadFormsSection::waitingNotice =
-    u"Waiting for the server to support polling; set this Mac as responder once a connection id appears."_s;
+    u"Waiting for the server to support polling; set this computer as responder once a connection id "
+    u"appears."_s;
 const QString LeadFormsSection::peopleFirst =
     u"Set the form to Handled by people on the web first, then monitor it here."_s;
 
@@ -110,8 +111,8 @@ LeadFormsSection::LeadFormsSection(LeadFormsModel* forms, AgentResponderStore* s
     column->addLayout(m_content);
 
     column->addWidget(
-        formsLabel(u"Monitor a form while it is handled by people (or already answered by this Mac), "
-                   "then set this Mac as its responder and publish it on the web. Inquiries submitted "
+        formsLabel(u"Monitor a form while it is handled by people (or already answered by this computer), "
+                   "then set this computer as its responder and publish it on the web. Inquiries submitted "
                    "before that stay with people."_s,
                    OrvaneFont::subheadline(), OrvaneColor::textSecondary, this));
 
@@ -222,13 +223,14 @@ void LeadFormsSection::render() {
         return;
     case Load::Kind::unavailable:
     case Load::Kind::notOwner: {
-        const QString message = load.kind == Load::Kind::unavailable
-                                    ? u"Lead forms are not turned on for this Orvane server yet, so there is "
-                                      u"nothing for the agent to "
-                                      "answer."_s
-                                    : u"Only a workspace owner can choose which lead forms this Mac answers. "
-                                      u"Ask an owner to connect "
-                                      "their Mac, or to make you an owner."_s;
+        const QString message =
+            load.kind == Load::Kind::unavailable
+                ? u"Lead forms are not turned on for this Orvane server yet, so there is "
+                  u"nothing for the agent to "
+                  "answer."_s
+                : u"Only a workspace owner can choose which lead forms this computer answers. "
+                  u"Ask an owner to connect "
+                  "their computer, or to make you an owner."_s;
         auto* text = formsLabel(message, OrvaneFont::callout(), OrvaneColor::textSecondary, this);
         text->setObjectName(u"state"_s);
         m_content->addWidget(text);

@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -340,22 +341,33 @@ void LocalAgentSettingsView::renderConnection() {
 }
 
 // The lead forms, the playbook editor and the test reply are there only while connected; they
-// go with the connection and come back new with the next one.
+// go with the connection and come back new with the next one. They are made on the turn after
+// the one that asked for them, so the page's first picture does not wait for a hundred forms.
 void LocalAgentSettingsView::syncSections() {
     const bool show = isConnected() && m_app;
     if (!show) {
-        if (m_leadForms || m_editor || m_testReply) {
-            delete m_leadForms;
-            delete m_editor;
-            delete m_testReply;
-            m_leadForms = nullptr;
-            m_editor = nullptr;
-            m_testReply = nullptr;
-        }
+        m_sectionsDue = false;
+        delete m_leadForms;
+        delete m_editor;
+        delete m_testReply;
+        m_leadForms = nullptr;
+        m_editor = nullptr;
+        m_testReply = nullptr;
         return;
     }
-    if (m_leadForms)
+    if (m_leadForms || m_sectionsDue)
         return;
+    m_sectionsDue = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_sectionsDue)
+            return;
+        m_sectionsDue = false;
+        if (isConnected() && !m_leadForms)
+            buildSections();
+    });
+}
+
+void LocalAgentSettingsView::buildSections() {
     LocalAgentModel* model = agent();
     QPointer<LocalAgentModel> weak(model);
     LeadFormsSection::Agent access;

@@ -39,7 +39,8 @@ public:
     // Before the host leaves the page: false to stay (the person kept unsaved playbook edits).
     bool confirmLeave();
 
-    // Whether the page counts the agent as connected: a store that holds an identity.
+    // Whether the page counts the agent as connected: a store that holds an identity. The
+    // sections of a connected agent are made on the next turn of the event loop.
     bool isConnected() const;
 
     QGroupBox* connectionSection() const { return m_connection; }
@@ -58,6 +59,7 @@ private:
     void followStore();
     void renderConnection();
     void syncSections();
+    void buildSections();
 
     void connectAgent();
     void cancelConnect();
@@ -72,6 +74,7 @@ private:
     QPointer<AgentResponderStore> m_store;
     QMetaObject::Connection m_storeChanged;
     LocalAgentPlaybookLink* m_link = nullptr;
+    bool m_sectionsDue = false;
 
     QVBoxLayout* m_column = nullptr;
     QVBoxLayout* m_connectedSlot = nullptr;

@@ -350,8 +350,8 @@ TEST(LocalAgentSettingsView, ConnectedRowsTellWhatTheConsentLeftOut) {
     EXPECT_TRUE(text(page, "disconnectNote").contains("on this computer"));
     EXPECT_TRUE(shown(page, "listingHint"));
     EXPECT_TRUE(shown(page, "openWebAgents"));
-    // The sections of a connected agent are there.
-    EXPECT_TRUE(page.leadFormsSection());
+    // The sections of a connected agent come on the next turn.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.leadFormsSection(); }, 1000));
     EXPECT_TRUE(page.playbookEditor());
     EXPECT_TRUE(page.testReplySection());
 
@@ -441,7 +441,7 @@ TEST(LocalAgentSettingsView, DisconnectRemovesTheConnectedSectionsAndReloadsTheL
     LocalAgentModel* agent = rig.bind(rig.snapshot(true));
     MacRouter router;
     LocalAgentSettingsView page(rig.app.get(), &router);
-    ASSERT_TRUE(page.leadFormsSection());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.leadFormsSection(); }, 1000));
     QPointer<QWidget> forms = page.leadFormsSection();
     QPointer<QWidget> editor = page.playbookEditor();
     QPointer<QWidget> testReply = page.testReplySection();
@@ -495,7 +495,7 @@ TEST_F(LocalAgentSettingsInTheWindow, TheAgentTabIsReachedThroughTheShellAction)
     ASSERT_TRUE(QTest::qWaitFor([&] { return page() && page()->isVisible(); }, 3000));
     EXPECT_EQ(window->router()->settingsTab(), SettingsTab::agent);
     EXPECT_EQ(window->router()->sidebar().kind, SidebarItem::Kind::settings);
-    EXPECT_TRUE(page()->playbookEditor());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page()->playbookEditor(); }, 1000));
     EXPECT_FALSE(page()->findChild<QWidget*>("signInHint")->isVisible()); // the demo names no server
 
     // Away and back through the settings' own tab list: a new page each time.
@@ -517,8 +517,8 @@ TEST_F(LocalAgentSettingsInTheWindow, LeavingWithUnsavedPlaybookEditsAsksFirst) 
     window->show();
     window->router()->setSettingsTab(SettingsTab::agent);
     window->router()->showSettings();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return page() && page()->isVisible() && page()->playbookEditor(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return page() && page()->playbookEditor() && page()->playbookEditor()->isVisible(); }, 3000));
     PlaybookEditorView* editor = page()->playbookEditor();
     QList<bool> asked;
     bool answer = false;
@@ -531,8 +531,8 @@ TEST_F(LocalAgentSettingsInTheWindow, LeavingWithUnsavedPlaybookEditsAsksFirst) 
     EXPECT_TRUE(asked.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page(); }, 2000));
     window->router()->setSettingsTab(SettingsTab::agent);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return page() && page()->isVisible() && page()->playbookEditor(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return page() && page()->playbookEditor() && page()->playbookEditor()->isVisible(); }, 3000));
     editor = page()->playbookEditor();
     editor->discardGuard()->ask = [&](QWidget*, const QString&, const QString&) {
         asked.append(answer);
