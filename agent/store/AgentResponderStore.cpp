@@ -681,6 +681,9 @@ QCoro::Task<std::optional<QString>> AgentResponderStore::watchForm(QString profi
         failure = std::current_exception();
     }
     if (self) {
+        // What the watch told the responder (a server without poll delivery, say) is the
+        // store's before the caller reads it.
+        takeEvents();
         setMonitoredForms(configuration->current().monitoredProfiles);
         if (!failure && connectionId)
             editIdentity([&](AgentIdentity& identity) { identity.connectionId = connectionId; });

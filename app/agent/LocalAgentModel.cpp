@@ -84,6 +84,8 @@ LocalAgentModel::LocalAgentModel(Options options, QObject* parent)
         };
     }
     QObject::connect(m_settings, &LocalAgentSettings::changed, this, &LocalAgentModel::notifyChanged);
+    // The last-seen line is read from the lead forms' connections.
+    QObject::connect(m_leadForms, &LeadFormsModel::changed, this, &LocalAgentModel::notifyChanged);
 }
 
 LocalAgentModel::~LocalAgentModel() {
@@ -886,6 +888,10 @@ QCoro::Task<void> LocalAgentModel::monitorLeadForm(LeadFormSummary form, bool on
     QPointer<LeadFormsModel> forms(m_leadForms);
     QPointer<AgentResponderStore> store(m_store.get());
     const QString id = form.id;
+    // A rebind (another person, another server) clears the forms' marks; what this watch
+    // learns afterwards belongs to the forms it started on, and is dropped.
+    const quint64 binding = forms->sourceVersion();
+    const auto rebound = [&] { return !self || !forms || forms->sourceVersion() != binding; };
     forms->beginBusy(id);
     if (on) {
         std::optional<QString> connectionId;
@@ -895,7 +901,7 @@ QCoro::Task<void> LocalAgentModel::monitorLeadForm(LeadFormSummary form, bool on
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!self || !forms)
+        if (rebound())
             co_return;
         if (failure) {
             const QString sentence = monitorErrorText(failure);
@@ -920,12 +926,12 @@ QCoro::Task<void> LocalAgentModel::monitorLeadForm(LeadFormSummary form, bool on
     } else {
         if (store)
             co_await store->unwatchForm(id);
-        if (!self || !forms)
+        if (rebound())
             co_return;
         forms->setNotice(std::nullopt, id);
     }
     co_await forms->reloadConnections();
-    if (forms)
+    if (!rebound())
         forms->endBusy(id);
 }
 

@@ -1,5 +1,6 @@
 #include "app/shell/MainWindowView.h"
 
+#include "app/agent/LocalAgentModel.h"
 #include "app/assistant/AssistantModel.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/AppRecording.h"
@@ -23,8 +24,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -134,6 +137,10 @@ MainWindowView::~MainWindowView() {
 
 void MainWindowView::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // Shown again after a close (not back from minimised): a local agent paused by the close
+    // listens again.
+    if (!event->spontaneous() && m_app && m_app->localAgent())
+        m_app->localAgent()->mainWindowOpened();
     QPointer<MainWindowView> self(this);
     PendingIntent::shared().openMainWindow = [self] {
         // Showing the window runs this handler's installation again, which replaces this very
@@ -147,6 +154,13 @@ void MainWindowView::showEvent(QShowEvent* event) {
         window->raise();
         window->activateWindow();
     };
+}
+
+void MainWindowView::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    // Closed, not minimised: unless it keeps listening, the local agent pauses.
+    if (!event->spontaneous() && m_app && m_app->localAgent())
+        m_app->localAgent()->mainWindowClosed();
 }
 
 bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
