@@ -1,3 +1,5 @@
+#include "app/agent/LocalAgentMenuBar.h"
+#include "app/agent/LocalAgentReviewPresenter.h"
 #include "app/assistant/AssistantModel.h"
 #include "app/shell/AppCommands.h"
 #include "app/shell/AppDelegate.h"
@@ -90,10 +92,16 @@ int main(int argc, char** argv) {
     commands.populate(window.menuBar());
     window.show();
     app.openMainWindow = [&window] {
+        // Back from minimised; a maximised or full-screen window stays so.
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
         window.show();
         window.raise();
         window.activateWindow();
     };
+    // The local agent's tray icon, while the agent is connected here and the desktop has a tray.
+    orvane::LocalAgentMenuBar trayIcon(app);
+    // The draft review sheet over the window, whenever the agent's approvals model holds a draft.
+    new orvane::LocalAgentReviewPresenter(app, &window);
     delegate.setOnNotificationTap(
         [&app](const orvane::LocalAgentNotificationTap& tap) { app.handleLocalAgentTap(tap); });
     delegate.flushPendingTaps();

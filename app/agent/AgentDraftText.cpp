@@ -21,7 +21,7 @@ using namespace Qt::Literals::StringLiterals;
 
 const QString AgentDraftText::sendWarning = u"Goes to the buyer exactly as written"_s;
 const QString AgentDraftText::changedWarning =
-    u"This text differs from what the agent on this Mac drafted: it was changed in Orvane since."_s;
+    u"This text differs from what the agent on this computer drafted: it was changed in Orvane since."_s;
 
 namespace {
 

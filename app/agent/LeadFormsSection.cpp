@@ -25,8 +25,7 @@ using Load = LeadFormsModel::Load;
 using Responder = LeadFormsModel::Responder;
 
 const QString LeadFormsSection::waitingNotice =
-    u"Waiting for the server to support polling; set this computer as responder once a connection id "
-    u"appears."_s;
+    u"Waiting for the server to support polling; set this computer as responder once a connection id appears."_s;
 const QString LeadFormsSection::peopleFirst =
     u"Set the form to Handled by people on the web first, then monitor it here."_s;
 

@@ -27,6 +27,7 @@
 #include <qcoro/qcorosignal.h>
 #include <QDesktopServices>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace orvane {
 
@@ -836,13 +837,29 @@ void LocalAgentModel::openWebPath(const QString& path) {
         QDesktopServices::openUrl(*address);
 }
 
+namespace {
+
+// "Dec 19, 2026, 10:30 AM": the locale's long date without its weekday and with the month's
+// short name, then the short time. Qt has no abbreviated date style of its own.
+QString abbreviatedDateTime(const QDateTime& at) {
+    const QLocale locale;
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    static const QRegularExpression weekday(u"d{4}[,.]?\\s*"_s);
+    format.remove(weekday);
+    format.replace(u"MMMM"_s, u"MMM"_s);
+    return locale.toString(at.date(), format.trimmed()) + u", "_s +
+           locale.toString(at.time(), QLocale::ShortFormat);
+}
+
+} // namespace
+
 std::optional<std::pair<QString, bool>> LocalAgentModel::signInLapseText(const QDateTime& now) const {
     if (!m_store || !m_store->isConnected() || m_isDemo)
         return std::nullopt;
     const std::optional<QDateTime> by = m_store->reconnectBy();
     if (!by)
         return std::nullopt;
-    const QString date = QLocale().toString(by->toLocalTime(), QLocale::ShortFormat);
+    const QString date = abbreviatedDateTime(by->toLocalTime());
     if (*by <= now)
         return std::pair(
             u"The agent’s sign-in lapsed on "_s + date + u". Connect again to answer inquiries."_s, true);

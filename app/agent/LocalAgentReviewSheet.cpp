@@ -206,7 +206,7 @@ void LocalAgentReviewSheet::render() {
         }
         if (review.mustUseWeb)
             m_contentColumn->addWidget(
-                sheetLabel(u"This reply has details this Mac cannot show. Review it on the web."_s,
+                sheetLabel(u"This reply has details this computer cannot show. Review it on the web."_s,
                            OrvaneFont::subheadline(), OrvaneColor::warn, m_content));
         QPushButton* rejectButton = button(u"Reject"_s, &LocalAgentReviewSheet::rejectDraft);
         rejectButton->setObjectName(u"reject"_s);

@@ -6,6 +6,7 @@
 #include "design/tokens/OrvaneColor.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -69,7 +70,7 @@ TEST(LocalAgentStateTexts, EveryStateHasItsTitleSymbolAndTint) {
         EXPECT_EQ(c.state.title(), QString::fromUtf8(c.title));
         EXPECT_EQ(c.state.symbolName(), QString::fromUtf8(c.symbol)) << c.title;
         EXPECT_EQ(c.state.tint(), OrvaneColor::color(c.tint)) << c.title;
-        EXPECT_TRUE(OrvaneSymbols::has(c.state.symbolName())) << c.symbol;
+        EXPECT_TRUE(QFile::exists(OrvaneSymbols::resourcePath(c.state.symbolName()))) << c.symbol;
         // Only connecting and answering pulse.
         LocalAgentStateIcon icon(c.state);
         EXPECT_EQ(icon.isPulsing(), c.state == State::connecting() || c.state == State::handling())
@@ -110,7 +111,7 @@ TEST(LocalAgentStateTexts, ActivityKindsMatchExactlyOrGetTheNeutralDot) {
         const ActivityStyle style = activityStyle(QString::fromUtf8(c.kind));
         EXPECT_EQ(style.symbolName, QString::fromUtf8(c.symbol)) << c.kind;
         EXPECT_EQ(style.tone, c.tone) << c.kind;
-        EXPECT_TRUE(OrvaneSymbols::has(style.symbolName)) << c.symbol;
+        EXPECT_TRUE(QFile::exists(OrvaneSymbols::resourcePath(style.symbolName))) << c.symbol;
     }
     EXPECT_EQ(toneColor(Tone::neutral), OrvaneColor::textSecondary());
     EXPECT_EQ(toneColor(Tone::warn), OrvaneColor::warn());

@@ -39,7 +39,7 @@ public:
     QCoro::Task<bool> open(QUrl) override { co_return false; }
 };
 
-class SteadyReachability : public NetworkReachability {
+class QuietReachability : public NetworkReachability {
 public:
     using NetworkReachability::NetworkReachability;
     void start() override {}
@@ -109,7 +109,7 @@ public:
         options.presence =
             new LocalAgentPresence(std::make_unique<LogindSleepMonitor>(
                                        QStringLiteral("x"), QDBusConnection(QStringLiteral("orvane-no-bus"))),
-                                   std::make_unique<SteadyReachability>());
+                                   std::make_unique<QuietReachability>());
         options.makeStore = [this](const ServerEnvironment& environment, const ClientInfo& clientInfo,
                                    std::shared_ptr<LanguageModelProvider> provider) {
             return std::make_unique<AgentResponderStore>(

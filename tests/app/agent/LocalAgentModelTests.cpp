@@ -363,6 +363,15 @@ TEST(LocalAgentModel, SignInLapseAndWebPages) {
     ASSERT_TRUE(soon);
     EXPECT_TRUE(soon->first.startsWith(u"Reconnect by "_s));
     EXPECT_TRUE(soon->first.contains(u"this computer stays off"_s));
+    // The date has the month's short name, the year and the time, never a bare number date.
+    {
+        const QLocale locale;
+        const QDateTime local = by.toLocalTime();
+        EXPECT_TRUE(soon->first.contains(locale.monthName(local.date().month(), QLocale::ShortFormat)))
+            << soon->first.toStdString();
+        EXPECT_TRUE(soon->first.contains(QString::number(local.date().year())));
+        EXPECT_TRUE(soon->first.contains(locale.toString(local.time(), QLocale::ShortFormat)));
+    }
     EXPECT_TRUE(soon->second);
     EXPECT_FALSE(rig.model->signInLapseText(by.addSecs(-25 * 3600))->second);
 

@@ -1,5 +1,6 @@
 #include "agent/oauth/AgentCredentialStorage.h"
 #include "agent/playbook/ResponderPlaybook.h"
+#include "agent/responder/AgentResponder.h"
 #include "agent/store/AgentDirectories.h"
 #include "agent/store/AgentResponderStore.h"
 #include "app/agent/LocalAgentBackgroundSection.h"

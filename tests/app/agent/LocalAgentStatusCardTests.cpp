@@ -196,6 +196,9 @@ TEST(LocalAgentStatusCard, AConnectedAgentWithAIOffAndTwentyEntries) {
     EXPECT_EQ(shown(card, u"lastEventValue"_s), Card::eventText(entries.last()));
     EXPECT_EQ(shown(card, u"lastReplyValue"_s), Card::eventText(entries[4]));
 
+    rig.apply(AgentResponderEvent::polled(QDateTime::currentDateTimeUtc().addSecs(-300), 0));
+    EXPECT_EQ(shown(card, u"lastCheckedValue"_s), u"5 minutes ago"_s);
+
     button(card, u"headerButton"_s)->click();
     ASSERT_TRUE(rig.app->pendingShellAction());
     EXPECT_EQ(*rig.app->pendingShellAction(), ShellAction::settingsPage(SettingsTab::ai));
