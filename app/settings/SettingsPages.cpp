@@ -1,5 +1,6 @@
 #include "app/settings/SettingsPages.h"
 
+#include "app/agent/LocalAgentSettingsView.h"
 #include "app/settings/AccountSettingsView.h"
 #include "app/settings/AdvancedSettingsView.h"
 #include "app/settings/AssistantSettingsView.h"
@@ -14,8 +15,9 @@ QWidget* makeSettingsPage(SettingsTab tab, AppModel* app, MacRouter* router, QWi
         return new AdvancedSettingsView(app, router, parent);
     case SettingsTab::ai:
         return new AssistantSettingsView(app, parent);
-    case SettingsTab::general:
     case SettingsTab::agent:
+        return new LocalAgentSettingsView(app, router, parent);
+    case SettingsTab::general:
         return nullptr;
     }
     return nullptr;

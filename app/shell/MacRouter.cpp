@@ -218,8 +218,25 @@ void MacRouter::setPath(QList<ContentSelection> path) {
     Q_EMIT changed();
 }
 
+void MacRouter::setLeaveGuard(QObject* owner, std::function<bool()> mayLeave) {
+    m_guardOwner = owner;
+    m_mayLeave = std::move(mayLeave);
+}
+
+bool MacRouter::mayLeave() {
+    if (!m_guardOwner || !m_mayLeave)
+        return true;
+    // A question already on screen answers every other way out with "stay".
+    if (m_askingToLeave)
+        return false;
+    m_askingToLeave = true;
+    const bool leave = m_mayLeave();
+    m_askingToLeave = false;
+    return leave;
+}
+
 void MacRouter::setSettingsTab(SettingsTab tab) {
-    if (m_settingsTab == tab)
+    if (m_settingsTab == tab || !mayLeave())
         return;
     m_settingsTab = tab;
     Q_EMIT settingsTabChanged();
@@ -305,6 +322,8 @@ void MacRouter::select(const SidebarItem& item) {
         showSettings();
         return;
     }
+    if (m_sidebar.kind == SidebarItem::Kind::settings && !mayLeave())
+        return;
     setSidebar(item);
     setLastSection(item);
     setPath({});

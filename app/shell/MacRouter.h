@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -149,6 +150,10 @@ public:
     // Opens an address in the person's browser; replaced in tests.
     std::function<void(const QUrl&)> openExternal;
 
+    // Asked before the settings tab changes or the window leaves the settings for a section; an
+    // answer of false keeps both. One guard at a time, which lapses with its owner.
+    void setLeaveGuard(QObject* owner, std::function<bool()> mayLeave);
+
 Q_SIGNALS:
     void changed(); // any property; the specific signals follow
     void sidebarChanged();
@@ -163,7 +168,11 @@ private:
     void setSidebar(const SidebarItem& item);
     void setLastSection(const SidebarItem& item);
     void setPath(QList<ContentSelection> path);
+    bool mayLeave();
 
+    QPointer<QObject> m_guardOwner;
+    std::function<bool()> m_mayLeave;
+    bool m_askingToLeave = false;
     SidebarItem m_sidebar;
     SidebarItem m_lastSection;
     QList<ContentSelection> m_path;
