@@ -6,6 +6,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <vector>
 
+#include "api/core/WorkerPool.h"
 #include "kit/workspace/RowLabels.h"
 
 namespace orvane {
@@ -130,7 +131,7 @@ QList<IssueTableRow> IssueTableRowCache::rows(const QList<IssueListItem>& items,
         out[at] = IssueTableRow::make(items.at(order[size_t(at)]), lookup, zone);
     };
     if (qsizetype(missing.size()) >= parallelFrom) {
-        QtConcurrent::blockingMap(missing, make);
+        QtConcurrent::blockingMap(WorkerPool::instance(), missing, make);
     } else {
         for (const qsizetype at : missing)
             make(at);
