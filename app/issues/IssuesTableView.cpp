@@ -28,6 +28,7 @@
 #include "kit/workspace/RowLabels.h"
 #include "kit/workspace/WorkspaceStore.h"
 
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
 using namespace Qt::StringLiterals;
@@ -548,10 +549,32 @@ void IssuesTableView::applySource(const QList<IssueListItem>& items, const Works
     }
     m_sourceItems = items;
     m_sourceLookup = lookup;
-    m_rows = m_rowCache.rows(items, lookup);
+    const quint64 source = ++m_source;
+    if (items.size() < IssueTableRowCache::parallelFrom) {
+        m_pendingBuild = 0;
+        showRows(m_rowCache.rows(items, lookup));
+        return;
+    }
+    // Matching, making and indexing 10,000 rows takes longer than a frame: off this thread.
+    m_pendingBuild = source;
+    showWhenBuilt(this, m_rowCache.rowsLater(items, lookup), source);
+}
+
+QCoro::Task<void> IssuesTableView::showWhenBuilt(QPointer<IssuesTableView> self,
+                                                 QFuture<IssueTableRowCache::Build> built, quint64 source) {
+    const IssueTableRowCache::Build build = co_await built;
+    if (!self || self->m_source != source)
+        co_return;
+    self->m_pendingBuild = 0;
+    self->m_rowCache.keep(build);
+    self->showRows(build.rows());
+}
+
+void IssuesTableView::showRows(QList<IssueTableRow> rows) {
+    m_rows = std::move(rows);
     ++m_rowBuilds;
     m_table->setRows(int(m_rows.size()), [this](int i) { return QVariant(m_rows[i].id); });
-    m_head->setCount(QString::number(items.size()) + u" matching"_s);
+    m_head->setCount(QString::number(m_rows.size()) + u" matching"_s);
 }
 
 void IssuesTableView::syncFilter() {
