@@ -97,9 +97,16 @@ private:
     void clearFilters();
     void openIssue(const QString& id);
     void popUp(QMenu* menu, const QRect& cell);
-    void showRows(QList<IssueTableRow> rows);
-    static QCoro::Task<void> showWhenBuilt(QPointer<IssuesTableView> self,
-                                           QFuture<IssueTableRowCache::Build> built, quint64 source);
+    // Rows built off this thread, with their order under the table's sort when they began.
+    struct SortedBuild {
+        IssueTableRowCache::Build build;
+        std::optional<PageSort> sortedFor;
+        QList<int> order;
+    };
+    void showRows(QList<IssueTableRow> rows, const std::optional<PageSort>& sortedFor = std::nullopt,
+                  QList<int> order = {});
+    static QCoro::Task<void> showWhenBuilt(QPointer<IssuesTableView> self, QFuture<SortedBuild> built,
+                                           quint64 source);
 
     AppModel* m_app;
     QPointer<MacRouter> m_router;

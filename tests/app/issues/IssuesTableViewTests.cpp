@@ -167,11 +167,17 @@ TEST_F(IssuesTableViewTest, ALongListShowsWhenBuiltAndALaterListWinsOverIt) {
         many.append(issueItem(QString("m%1").arg(i), i % 2 ? "s-todo" : "s-doing", "low"));
     const WorkspaceLookup lookup = workspace->lookup();
 
+    // Sorted by title, the rows come sorted from the worker as the table sorts them itself.
+    clickHeader("Title");
     view->applySource(many, lookup);
     EXPECT_TRUE(view->isBuildingRows());
     EXPECT_EQ(view->rows().size(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isBuildingRows(); }, 5000));
     EXPECT_EQ(view->rows(), IssueTableRow::rows(many, lookup));
+    const QList<IssueTableRow> shown = view->displayedRows();
+    view->table()->setSort(std::nullopt);
+    view->table()->setSort(PageSort{"Title", true});
+    EXPECT_EQ(idsOf(view->displayedRows()), idsOf(shown));
     EXPECT_TRUE(labelTexts(view.get()).contains(QString("%1 matching").arg(many.size())));
 
     many.first().issue.title = "Changed while the page was open";
