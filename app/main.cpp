@@ -1,3 +1,4 @@
+#include "api/core/WorkerPool.h"
 #include "app/agent/LocalAgentMenuBar.h"
 #include "app/agent/LocalAgentReviewPresenter.h"
 #include "app/assistant/AssistantModel.h"
@@ -37,6 +38,7 @@ void openLinks(orvane::AppServices* services, const QStringList& arguments) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    orvane::WorkerPool::leaveGlobalPoolToPainting();
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     QApplication::setOrganizationName(QStringLiteral("orvane.app"));
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
@@ -69,8 +71,10 @@ int main(int argc, char** argv) {
     app.makeDemoBackend = [&application] {
         // The demo's files wait for their first use; the floor plan they need is drawn on a
         // worker thread once the window is up.
-        orvane::AfterFirstPaint::run(
-            &application, [] { (void)QtConcurrent::run([] { orvane::DemoData::kitchenLayoutPNG(); }); });
+        orvane::AfterFirstPaint::run(&application, [] {
+            (void)QtConcurrent::run(orvane::WorkerPool::instance(),
+                                    [] { orvane::DemoData::kitchenLayoutPNG(); });
+        });
         return orvane::ServiceAPI(orvane::DemoBackend::create(&orvane::DemoBackend::systemNow,
                                                               orvane::DemoBackend::SeedFiles::onFirstUse));
     };

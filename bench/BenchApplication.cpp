@@ -1,5 +1,8 @@
 #include "bench/BenchApplication.h"
 
+#include "api/core/WorkerPool.h"
+#include "design/theme/OrvaneAppearance.h"
+
 #include <QApplication>
 
 namespace orvane::bench {
@@ -12,6 +15,10 @@ void ensureApplication() {
     static char name[] = "orvane_bench";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+    // As the application sets itself up: its threads, and its look (style, palette and style
+    // sheet), which every widget is polished and drawn with.
+    WorkerPool::leaveGlobalPoolToPainting();
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
 }
 
 } // namespace orvane::bench

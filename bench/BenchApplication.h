@@ -1,9 +1,51 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+
 namespace orvane::bench {
 
 // The widget application the benchmarks of this program share, made off screen by the first
 // one that needs it: Qt's Markdown reader sets fonts, and tables and transcripts are widgets.
 void ensureApplication();
+
+// The longest gap between shots of a timer firing every millisecond while the event loop runs,
+// less that millisecond: the longest time the window would not have answered.
+struct StallProbe {
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+
+    StallProbe() {
+        timer.setInterval(1);
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, [this] { shot(); });
+        clock.start();
+        timer.start();
+    }
+    void shot() {
+        const qint64 at = clock.nsecsElapsed();
+        longest = std::max(longest, at - last);
+        last = at;
+    }
+    double stallMs() {
+        shot();
+        return std::max(0.0, double(longest) / 1e6 - 1.0);
+    }
+};
+
+// Runs the event loop until `done`, or for `limitMs` at most.
+template <class Done>
+void spinUntil(Done done, int limitMs = 120'000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+}
 
 } // namespace orvane::bench

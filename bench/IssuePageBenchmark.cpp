@@ -134,39 +134,8 @@ void BM_IssuePageOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_IssuePageOpen)->Unit(benchmark::kMillisecond);
 
-// Longest gap between probe timer shots while the loop runs until `done`, in milliseconds,
-// less the probe's own period.
-struct StallProbe {
-    QTimer timer;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-
-    StallProbe() {
-        timer.setInterval(1);
-        timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer, &QTimer::timeout, [this] { shot(); });
-        clock.start();
-        timer.start();
-    }
-    void shot() {
-        const qint64 at = clock.nsecsElapsed();
-        longest = std::max(longest, at - last);
-        last = at;
-    }
-    double stallMs() {
-        shot();
-        return std::max(0.0, double(longest) / 1e6 - 1.0);
-    }
-};
-
-template <class Done>
-void spinUntil(Done done, int limitMs = 120'000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-}
+using bench::spinUntil;
+using bench::StallProbe;
 
 void BM_IssuePageThreadReady(benchmark::State& state) {
     Workspace& w = workspace();

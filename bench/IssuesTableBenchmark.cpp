@@ -1,11 +1,12 @@
 // The issues page with 10,000 issues: building its rows for a changed filter, and drawing the
-// whole page offscreen at 1280 by 800. BM_IssuesTableFilterChange flips between two lists whose
-// every issue differs (each title changes), so no row can be kept: the worst case;
+// whole page offscreen at 1280 by 800. BM_IssuesTableFilterChange gives lists whose every issue
+// differs from all shown before (each title changes), so no row can be kept: the worst case;
 // BM_IssuesTableNarrowingFilter is typing in a filter, one list narrowed and widened.
 #include "bench/BenchApplication.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
@@ -92,10 +93,9 @@ QList<IssueListItem> benchItems(const WorkspaceLookup& lookup, int salt) {
 
 struct Page {
     WorkspaceLookup lookup = benchLookup();
-    // Two results of the same size, as two filters would give.
     QList<IssueListItem> first = benchItems(lookup, 0);
-    QList<IssueListItem> second = benchItems(lookup, 1);
     IssuesTableView view{nullptr, nullptr, nullptr};
+    int salt = 1; // the next list no filter has shown yet
 
     Page() {
         view.resize(1280, 800);
@@ -110,18 +110,32 @@ Page& page() {
     return *shared;
 }
 
-// A changed filter: new items arrive, the rows are built, base-ordered and handed to the
-// table, which re-applies the chosen sort.
+// A changed filter: new items arrive, the rows are built (off the main thread), base-ordered
+// and handed to the table, which re-applies the chosen sort. Every iteration brings a list the
+// table has not shown, so no row can be kept. The time is until the table has the new rows;
+// stall_ms is the longest the main thread was held meanwhile (a probe every millisecond) and
+// call_ms the time applySource itself took.
 void BM_IssuesTableFilterChange(benchmark::State& state) {
     Page& p = page();
     p.view.table()->setSort(state.range(0) ? std::optional<PageSort>(PageSort{QStringLiteral("Title"), true})
                                            : std::nullopt);
-    bool flip = false;
+    double stallMs = 0;
+    double callMs = 0;
     for (auto _ : state) {
-        p.view.applySource(flip ? p.first : p.second, p.lookup);
-        flip = !flip;
+        state.PauseTiming();
+        const QList<IssueListItem> items = benchItems(p.lookup, ++p.salt);
+        state.ResumeTiming();
+        bench::StallProbe probe;
+        QElapsedTimer call;
+        call.start();
+        p.view.applySource(items, p.lookup);
+        callMs += double(call.nsecsElapsed()) / 1e6;
+        bench::spinUntil([&] { return !p.view.isBuildingRows(); });
+        stallMs = std::max(stallMs, probe.stallMs());
         benchmark::DoNotOptimize(p.view.rows().size());
     }
+    state.counters["stall_ms"] = stallMs;
+    state.counters["call_ms"] = callMs / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * issueCount);
 }
 BENCHMARK(BM_IssuesTableFilterChange)
@@ -140,12 +154,18 @@ void BM_IssuesTableNarrowingFilter(benchmark::State& state) {
     for (qsizetype i = 0; i < p.first.size(); i += 3)
         narrowed.append(p.first[i]);
     p.view.applySource(p.first, p.lookup);
+    bench::spinUntil([&] { return !p.view.isBuildingRows(); });
+    double stallMs = 0;
     bool flip = false;
     for (auto _ : state) {
+        bench::StallProbe probe;
         p.view.applySource(flip ? p.first : narrowed, p.lookup);
+        bench::spinUntil([&] { return !p.view.isBuildingRows(); });
+        stallMs = std::max(stallMs, probe.stallMs());
         flip = !flip;
         benchmark::DoNotOptimize(p.view.rows().size());
     }
+    state.counters["stall_ms"] = stallMs;
 }
 BENCHMARK(BM_IssuesTableNarrowingFilter)
     ->Arg(0)
@@ -169,6 +189,7 @@ void BM_IssuesTableRender(benchmark::State& state) {
     Page& p = page();
     p.view.table()->setSort(std::nullopt);
     p.view.applySource(p.first, p.lookup);
+    bench::spinUntil([&] { return !p.view.isBuildingRows(); });
     QApplication::processEvents();
     QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {

@@ -2,6 +2,7 @@
 
 #include "api/core/RandomBytes.h"
 #include "api/core/TextTrim.h"
+#include "api/core/WorkerPool.h"
 
 #include <charconv>
 #include <cmath>
@@ -28,7 +29,7 @@ QCoro::Task<void> OrvaneClient::runOnWorker(std::function<void()> work) {
     auto promise = std::make_shared<QPromise<void>>();
     const QFuture<void> done = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
+    WorkerPool::instance()->start([promise, work = std::move(work)] {
         work();
         promise->finish();
     });

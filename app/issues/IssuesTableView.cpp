@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include "api/core/WorkerPool.h"
 #include "app/issues/IssueMenus.h"
 #include "app/shell/MacRouter.h"
 #include "design/page/LoadStateView.h"
@@ -28,6 +29,7 @@
 #include "kit/workspace/RowLabels.h"
 #include "kit/workspace/WorkspaceStore.h"
 
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
 using namespace Qt::StringLiterals;
@@ -37,6 +39,41 @@ namespace orvane {
 namespace {
 
 constexpr int rowHeight = 36;
+
+// The columns' sort keys, from a row alone, so a worker thread can order new rows as the
+// table would.
+using RowKey = PageSortKey (*)(const IssueTableRow&);
+PageSortKey priorityKey(const IssueTableRow& row) {
+    return PageSortKey::number(row.priorityRank);
+}
+PageSortKey identifierKey(const IssueTableRow& row) {
+    return row.identifierKey;
+}
+PageSortKey statusKey(const IssueTableRow& row) {
+    return PageSortKey::number(row.statusPosition);
+}
+PageSortKey titleKey(const IssueTableRow& row) {
+    return row.titleKey;
+}
+PageSortKey labelsKey(const IssueTableRow& row) {
+    return row.labelsKey;
+}
+PageSortKey assigneeKey(const IssueTableRow& row) {
+    return row.assigneeKey;
+}
+PageSortKey dueKey(const IssueTableRow& row) {
+    return PageSortKey::number(row.dueSort.toMSecsSinceEpoch());
+}
+RowKey rowKeyFor(const QString& column) {
+    static const QHash<QString, RowKey> keys{{u"Priority"_s, &priorityKey},
+                                             {u"ID"_s, &identifierKey},
+                                             {u"Status"_s, &statusKey},
+                                             {u"Title"_s, &titleKey},
+                                             {u"Labels"_s, &labelsKey},
+                                             {u"Assignee"_s, &assigneeKey},
+                                             {u"Due"_s, &dueKey}};
+    return keys.value(column, nullptr);
+}
 
 QCoro::Task<void> loadIssues(QPointer<IssueStore> store, CancellationToken cancel) {
     if (!store) {
@@ -251,7 +288,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.title = u"Priority"_s;
         column.header = u""_s;
         column.width = PageColumnWidth::fixed(20);
-        column.sortKey = [this](int i) { return PageSortKey::number(m_rows[i].priorityRank); };
+        column.sortKey = [this](int i) { return priorityKey(m_rows[i]); };
         column.cell = [this](int i) {
             PageCell cell;
             const OrvanePriority priority = m_rows[i].priority;
@@ -275,7 +312,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.header = u"ID"_s;
         column.width = PageColumnWidth::fixed(68);
         column.namesRow = true;
-        column.sortKey = [this](int i) { return m_rows[i].identifierKey; };
+        column.sortKey = [this](int i) { return identifierKey(m_rows[i]); };
         column.cell = [this](int i) {
             PageCell cell;
             const QString text = m_rows[i].identifier;
@@ -293,7 +330,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.title = u"Status"_s;
         column.header = u"Status"_s;
         column.width = PageColumnWidth::fixed(120);
-        column.sortKey = [this](int i) { return PageSortKey::number(m_rows[i].statusPosition); };
+        column.sortKey = [this](int i) { return statusKey(m_rows[i]); };
         column.cell = [this](int i) {
             PageCell cell;
             const QString name = m_rows[i].statusName;
@@ -319,7 +356,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.header = u"Title"_s;
         column.width = PageColumnWidth::flex(160, 4);
         column.namesRow = true;
-        column.sortKey = [this](int i) { return m_rows[i].titleKey; };
+        column.sortKey = [this](int i) { return titleKey(m_rows[i]); };
         column.cell = [this](int i) {
             PageCell cell;
             cell.text = m_rows[i].title;
@@ -333,7 +370,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.title = u"Labels"_s;
         column.header = u"Labels"_s;
         column.width = PageColumnWidth::flex(90, 1.4);
-        column.sortKey = [this](int i) { return m_rows[i].labelsKey; };
+        column.sortKey = [this](int i) { return labelsKey(m_rows[i]); };
         column.cell = [this](int i) {
             PageCell cell;
             const QList<LabelChipModel> labels = m_rows[i].labels;
@@ -375,7 +412,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.title = u"Assignee"_s;
         column.header = u"Assignee"_s;
         column.width = PageColumnWidth::flex(110, 1.2);
-        column.sortKey = [this](int i) { return m_rows[i].assigneeKey; };
+        column.sortKey = [this](int i) { return assigneeKey(m_rows[i]); };
         column.cell = [this](int i) {
             PageCell cell;
             const auto name = m_rows[i].assigneeName;
@@ -398,7 +435,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.title = u"Due"_s;
         column.header = u"Due"_s;
         column.width = PageColumnWidth::fixed(80);
-        column.sortKey = [this](int i) { return PageSortKey::number(m_rows[i].dueSort.toMSecsSinceEpoch()); };
+        column.sortKey = [this](int i) { return dueKey(m_rows[i]); };
         column.cell = [this](int i) {
             PageCell cell;
             const QString text = m_rows[i].dueDate ? RelativeDate::dueDay(*m_rows[i].dueDate) : QString();
@@ -548,10 +585,48 @@ void IssuesTableView::applySource(const QList<IssueListItem>& items, const Works
     }
     m_sourceItems = items;
     m_sourceLookup = lookup;
-    m_rows = m_rowCache.rows(items, lookup);
+    const quint64 source = ++m_source;
+    if (items.size() < IssueTableRowCache::parallelFrom) {
+        m_pendingBuild = 0;
+        showRows(m_rowCache.rows(items, lookup));
+        return;
+    }
+    // Matching, making, indexing and sorting 10,000 rows takes longer than a frame: off this
+    // thread, sorted as the table is sorted now.
+    m_pendingBuild = source;
+    const std::optional<PageSort> sort = m_table->sort();
+    const RowKey key = sort ? rowKeyFor(sort->column) : nullptr;
+    QFuture<SortedBuild> built =
+        m_rowCache.rowsLater(items, lookup)
+            .then(WorkerPool::instance(), [sort, key](const IssueTableRowCache::Build& build) {
+                SortedBuild sorted{build, key ? sort : std::nullopt, {}};
+                if (key) {
+                    const QList<IssueTableRow>& rows = build.rows();
+                    sorted.order = PageTableLogic::sortedOrderByKeys(
+                        int(rows.size()), [&rows, key](int i) { return key(rows[i]); }, sort->ascending);
+                }
+                return sorted;
+            });
+    showWhenBuilt(this, std::move(built), source);
+}
+
+QCoro::Task<void> IssuesTableView::showWhenBuilt(QPointer<IssuesTableView> self, QFuture<SortedBuild> built,
+                                                 quint64 source) {
+    const SortedBuild sorted = co_await built;
+    if (!self || self->m_source != source)
+        co_return;
+    self->m_pendingBuild = 0;
+    self->m_rowCache.keep(sorted.build);
+    self->showRows(sorted.build.rows(), sorted.sortedFor, sorted.order);
+}
+
+void IssuesTableView::showRows(QList<IssueTableRow> rows, const std::optional<PageSort>& sortedFor,
+                               QList<int> order) {
+    m_rows = std::move(rows);
     ++m_rowBuilds;
-    m_table->setRows(int(m_rows.size()), [this](int i) { return QVariant(m_rows[i].id); });
-    m_head->setCount(QString::number(items.size()) + u" matching"_s);
+    m_table->setRows(
+        int(m_rows.size()), [this](int i) { return QVariant(m_rows[i].id); }, sortedFor, std::move(order));
+    m_head->setCount(QString::number(m_rows.size()) + u" matching"_s);
 }
 
 void IssuesTableView::syncFilter() {

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 class QLineEdit;
 class QPushButton;
@@ -50,8 +51,12 @@ public:
     static QString labelsOverflow(qsizetype labelCount);
 
     // Rebuilds the display rows when the items or the directory differ from the last ones;
-    // the page calls it on every change of either.
+    // the page calls it on every change of either. A list of many issues is built on the
+    // worker threads and shown when it is ready, the rows before staying until then; a later
+    // change supersedes a build still under way.
     void applySource(const QList<IssueListItem>& items, const WorkspaceLookup& lookup);
+    // Whether rows are being built for the last list given.
+    bool isBuildingRows() const { return m_pendingBuild != 0; }
 
     const QList<IssueTableRow>& rows() const { return m_rows; }
     // The rows in the order the table shows them.
@@ -92,6 +97,16 @@ private:
     void clearFilters();
     void openIssue(const QString& id);
     void popUp(QMenu* menu, const QRect& cell);
+    // Rows built off this thread, with their order under the table's sort when they began.
+    struct SortedBuild {
+        IssueTableRowCache::Build build;
+        std::optional<PageSort> sortedFor;
+        QList<int> order;
+    };
+    void showRows(QList<IssueTableRow> rows, const std::optional<PageSort>& sortedFor = std::nullopt,
+                  QList<int> order = {});
+    static QCoro::Task<void> showWhenBuilt(QPointer<IssuesTableView> self, QFuture<SortedBuild> built,
+                                           quint64 source);
 
     AppModel* m_app;
     QPointer<MacRouter> m_router;
@@ -105,6 +120,8 @@ private:
     std::optional<QList<IssueListItem>> m_sourceItems;
     std::optional<WorkspaceLookup> m_sourceLookup;
     int m_rowBuilds = 0;
+    quint64 m_source = 0;       // raised with every list given
+    quint64 m_pendingBuild = 0; // the list being built off this thread, 0 for none
 
     PageHead* m_head = nullptr;
     FilterBar* m_controls = nullptr;

@@ -9,6 +9,7 @@
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/Glyphs.h"
 #include "design/views/MarkdownTextView.h"
+#include "design/views/PaintBands.h"
 #include "design/views/StateViews.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/session/SessionStore.h"
@@ -345,6 +346,10 @@ constexpr int avatarSize = 16;
 constexpr int changeIconSize = 13;
 // One measuring step of a long thread: short enough that the window keeps answering.
 constexpr qint64 measureStepNanoseconds = 4'000'000;
+// How long the steps wait for a newly shown thread's first paint.
+constexpr int firstPaintWaitMs = 16;
+// How often the scroll range follows rows measured below the view.
+constexpr int geometryEveryMs = 100;
 
 } // namespace
 
@@ -388,6 +393,22 @@ struct ActivityFeedView::Metrics {
     int header = 0;        // a card's header row without the menu
     int managedHeader = 0; // and with it
     QPixmap changeIcon;
+    // Read once: making the system zone and the locale anew for every row's time costs more
+    // than the rest of measuring a change line.
+    QLocale locale;
+    QTimeZone zone = QTimeZone::systemTimeZone();
+    // The widths of the few time texts ("5m", "2d", "Mar 2025") a thread shows.
+    mutable QHash<QString, int> timeWidths;
+
+    QString timeText(const QDateTime& date, const QDateTime& now) const {
+        return RelativeDate::shortText(date, now, locale, zone);
+    }
+    int timeWidth(const QString& time) const {
+        auto found = timeWidths.constFind(time);
+        if (found == timeWidths.cend())
+            found = timeWidths.insert(time, timeMetrics.horizontalAdvance(time));
+        return *found;
+    }
 };
 
 // The painted list itself: the feed does the work, this widget gives it a place on the page.
@@ -413,8 +434,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        m_feed->paintRows(painter, event->rect());
+        {
+            QPainter painter(this);
+            m_feed->paintRows(painter, event->rect());
+        }
+        m_feed->painted();
+    }
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        m_feed->awaitPaint();
     }
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
@@ -864,9 +892,8 @@ void ActivityFeedView::measure(Row& row) {
         row.height = row.widget->hasHeightForWidth() ? row.widget->heightForWidth(width)
                                                      : row.widget->sizeHint().height();
     } else if (row.kind == EntryKind::change) {
-        const QString time = RelativeDate::shortText(row.createdAt, now());
-        const int textWidth =
-            std::max(1, width - changeIconSize - 2 * partSpacing - m.timeMetrics.horizontalAdvance(time));
+        const QString time = m.timeText(row.createdAt, now());
+        const int textWidth = std::max(1, width - changeIconSize - 2 * partSpacing - m.timeWidth(time));
         int text = m.calloutMetrics.height();
         if (m.calloutMetrics.horizontalAdvance(row.summary) > textWidth)
             text =
@@ -898,7 +925,7 @@ void ActivityFeedView::setThreadWidth(int width) {
     restoreAnchor(anchor);
 }
 
-void ActivityFeedView::relayout() {
+void ActivityFeedView::relayout(bool onScreen) {
     const int before = m_tops.empty() ? 0 : m_tops.back();
     m_tops.resize(m_rows.size() + 1);
     int y = 0;
@@ -911,8 +938,23 @@ void ActivityFeedView::relayout() {
         if (QWidget* widget = m_rows[i].widget.data())
             widget->setGeometry(0, m_tops[i], m_thread->width(), m_rows[i].height);
     }
-    if (y != before)
+    if (!onScreen) {
+        // Rows below the view moved nothing on screen: only the scroll range follows, a few
+        // times a second while the thread is measured, so the scroll bar is not drawn each step.
+        if (y != before)
+            m_geometryDue = true;
+        if (m_geometryDue &&
+            (!isBuilding() || !m_geometryClock.isValid() || m_geometryClock.elapsed() >= geometryEveryMs)) {
+            m_geometryDue = false;
+            m_geometryClock.start();
+            m_thread->updateGeometry();
+        }
+        return;
+    }
+    if (y != before || m_geometryDue) {
+        m_geometryDue = false;
         m_thread->updateGeometry();
+    }
     m_thread->update();
 }
 
@@ -948,10 +990,33 @@ void ActivityFeedView::measureVisible() {
         m_measureTimer->start();
 }
 
+void ActivityFeedView::awaitPaint() {
+    // The first picture of a page goes before measuring the rest of its thread: a step taken
+    // between showing and painting would hold up the picture. A thread off screen never
+    // paints, so its steps wait one frame at most.
+    m_awaitingPaint = true;
+    m_measureTimer->setInterval(firstPaintWaitMs);
+    if (m_measureTimer->isActive())
+        m_measureTimer->start();
+}
+
+void ActivityFeedView::painted() {
+    if (!std::exchange(m_awaitingPaint, false))
+        return;
+    m_measureTimer->setInterval(0);
+    if (isBuilding())
+        m_measureTimer->start();
+}
+
 void ActivityFeedView::measureSlice() {
+    if (std::exchange(m_awaitingPaint, false))
+        m_measureTimer->setInterval(0);
     if (m_width <= 0 || !isBuilding())
         return;
     const std::optional<Anchor> anchor = captureAnchor();
+    // A step that starts below the view changes nothing the reader sees.
+    const QRect shown = m_thread->visibleRegion().boundingRect();
+    const bool onScreen = !shown.isEmpty() && m_tops[size_t(m_measured)] <= shown.bottom();
     QElapsedTimer clock;
     clock.start();
     while (m_measured < int(m_rows.size())) {
@@ -962,7 +1027,7 @@ void ActivityFeedView::measureSlice() {
         if (clock.nsecsElapsed() > measureStepNanoseconds)
             break;
     }
-    relayout();
+    relayout(onScreen);
     restoreAnchor(anchor);
     if (isBuilding())
         m_measureTimer->start();
@@ -1049,8 +1114,8 @@ void ActivityFeedView::paintRows(QPainter& painter, const QRect& area) {
 
 void ActivityFeedView::paintChange(QPainter& painter, const Row& row, const QRect& rect) const {
     const Metrics& m = metrics();
-    const QString time = RelativeDate::shortText(row.createdAt, now());
-    const int timeWidth = m.timeMetrics.horizontalAdvance(time);
+    const QString time = m.timeText(row.createdAt, now());
+    const int timeWidth = m.timeWidth(time);
     // Icon, text and time stand on the text's first baseline.
     const int baseline = rect.top() + m.calloutMetrics.ascent();
     painter.drawPixmap(
@@ -1086,7 +1151,8 @@ void ActivityFeedView::paintComment(QPainter& painter, Row& row, const QRect& re
     const Metrics& m = metrics();
     painter.setPen(QPen(OrvaneColor::hairline(), 1));
     painter.setBrush(OrvaneColor::panelSurface());
-    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    paintInBands(painter, rect, PaintBands::smoothShapes,
+                 [&] { painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8); });
 
     const QRect inner = rect.adjusted(cardPadding, cardPadding, -cardPadding, -cardPadding);
     const int header = row.canManage ? m.managedHeader : m.header;
@@ -1109,7 +1175,7 @@ void ActivityFeedView::paintComment(QPainter& painter, Row& row, const QRect& re
         x += metrics.horizontalAdvance(shown) + partSpacing;
     };
     drawPart(authorName(row.author), m.author, m.authorMetrics, OrvaneColor::textPrimary());
-    drawPart(RelativeDate::shortText(row.comment->createdAt, QDateTime::currentDateTimeUtc()), m.subheadline,
+    drawPart(m.timeText(row.comment->createdAt, QDateTime::currentDateTimeUtc()), m.subheadline,
              m.subheadlineMetrics, OrvaneColor::textTertiary());
     if (CommentCard::edited(*row.comment))
         drawPart(tr("edited"), m.subheadline, m.subheadlineMetrics, OrvaneColor::textTertiary());

@@ -1,6 +1,7 @@
 #pragma once
 
 // Qt first: moc cannot parse <concepts>, which the coding headers pull in, before a Qt header.
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -185,11 +186,14 @@ private:
     // Measures the entries on screen now and the rest in later steps.
     void measureVisible();
     void measureSlice();
+    void awaitPaint();
+    void painted();
     void measure(Row& row);
     void ensureBody(Row& row) const;
     int estimate(const Row& row) const;
     void invalidate(int index);
-    void relayout();
+    // Places the rows; `onScreen` false when only rows below the view changed.
+    void relayout(bool onScreen = true);
     int indexAt(int y) const;
     int indexOf(const QString& eventId) const;
     QAbstractScrollArea* scrollArea() const;
@@ -227,6 +231,9 @@ private:
     int m_width = 0;              // the width the rows are measured at
     int m_measured = 0;           // rows before this one are measured at m_width
     QTimer* m_measureTimer = nullptr;
+    bool m_awaitingPaint = false; // shown, and not painted since
+    bool m_geometryDue = false;   // the thread's height changed and the page was not told yet
+    QElapsedTimer m_geometryClock;
     mutable std::unique_ptr<Metrics> m_metrics;
     QString m_pressedLink;
 };

@@ -1,6 +1,7 @@
 #include "app/work/AttachmentsSection.h"
 
 #include "api/core/OrvaneClient.h"
+#include "api/core/WorkerPool.h"
 #include "api/issues/AttachmentTransfer.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/ToastCenter.h"
@@ -381,7 +382,7 @@ QCoro::Task<QByteArray> AttachmentsSection::readFile(QString path) {
         throw attachments::tooLargeError();
     // The bytes, or why they could not be read.
     QFuture<std::pair<QByteArray, QString>> future =
-        QtConcurrent::run([path]() -> std::pair<QByteArray, QString> {
+        QtConcurrent::run(WorkerPool::instance(), [path]() -> std::pair<QByteArray, QString> {
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
                 return {QByteArray(), file.errorString()};

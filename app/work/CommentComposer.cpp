@@ -7,6 +7,7 @@
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/PaintBands.h"
 #include "design/views/PullDownButton.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/IssueDetailStore.h"
@@ -53,7 +54,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(focused ? OrvaneColor::inkMuted() : OrvaneColor::hairline(), 1));
         painter.setBrush(OrvaneColor::panelSurface());
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        paintInBands(painter, rect(), PaintBands::smoothShapes,
+                     [&] { painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8); });
     }
 };
 

@@ -301,6 +301,19 @@ void PageTable::setRows(int count, std::function<QVariant(int)> id) {
     resort();
 }
 
+void PageTable::setRows(int count, std::function<QVariant(int)> id, const std::optional<PageSort>& sortedFor,
+                        QList<int> order) {
+    if (!sort_ || sortedFor != sort_ || order.size() != count) {
+        setRows(count, std::move(id));
+        return;
+    }
+    rowCount_ = count;
+    id_ = std::move(id);
+    sorted_ = std::move(order);
+    rebuild();
+    header_->update();
+}
+
 void PageTable::setSort(const std::optional<PageSort>& sort) {
     if (sort_ == sort) {
         return;

@@ -109,6 +109,10 @@ public:
 
     // The page's rows changed: `count` records, `id` gives each one's identifier.
     void setRows(int count, std::function<QVariant(int)> id);
+    // The same, with the rows' order under `sortedFor` worked out beforehand (elsewhere, from the
+    // same keys the sorted column gives); used only while that is still the table's sort.
+    void setRows(int count, std::function<QVariant(int)> id, const std::optional<PageSort>& sortedFor,
+                 QList<int> order);
     int rowCount() const { return rowCount_; }
     QVariant rowId(int row) const { return id_ ? id_(row) : QVariant(row); }
     // What assistive technologies read for a row (by input position): its name, from the cells

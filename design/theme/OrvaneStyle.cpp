@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,6 +14,7 @@
 
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/PaintBands.h"
 
 namespace orvane {
 
@@ -145,6 +147,32 @@ void OrvaneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
         return;
     default:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+}
+
+void OrvaneStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                     QPainter* painter, const QWidget* widget) const {
+    const QRect bounds = option->rect;
+    const int rows = PaintBands::rectangles;
+    if (control != CC_ScrollBar || bounds.height() <= rows ||
+        painter->transform().type() > QTransform::TxTranslate) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    // A tall scroll bar, drawn a band at a time into a picture of a few rows, so the painter
+    // never hands its fills to other threads (PaintBands). The groove covers the bar with opaque
+    // colour, so the bands show exactly what one drawing would. Clips cannot make the bands:
+    // the platform style sets clips of its own.
+    QImage band(bounds.width(), rows, QImage::Format_ARGB32_Premultiplied);
+    for (int top = bounds.top(); top <= bounds.bottom(); top += rows) {
+        band.fill(Qt::transparent);
+        {
+            QPainter bandPainter(&band);
+            bandPainter.translate(-bounds.left(), -top);
+            QProxyStyle::drawComplexControl(control, option, &bandPainter, widget);
+        }
+        painter->drawImage(QPoint(bounds.left(), top), band,
+                           QRect(0, 0, bounds.width(), std::min(rows, bounds.bottom() + 1 - top)));
     }
 }
 

@@ -10,7 +10,8 @@ namespace orvane {
 // the boxes of check boxes and the circles of radio buttons, in both appearances. The
 // platform's dotted focus rectangle gives way to the focus ring, a button's icon keeps
 // the tokens' distance from its text, and a button whose menu closed away from it does not
-// stay drawn as if the pointer were still over it.
+// stay drawn as if the pointer were still over it. A tall scroll bar is drawn in bands
+// (PaintBands).
 class OrvaneStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -18,6 +19,8 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
     void polish(QWidget* widget) override;
     // Gives a button's icon the tokens' distance from its text. Polishing does it for the
     // icon a button has when it is first shown; a control that changes its icon later calls it.

@@ -1,6 +1,7 @@
 #include "kit/interactions/EvolutionCalendarSource.h"
 
 #include "api/core/APIError.h"
+#include "api/core/WorkerPool.h"
 #include "kit/interactions/CalendarServiceModule.h"
 #include "kit/interactions/RecordedAddress.h"
 #include "kit/platform/BackendModule.h"
@@ -104,7 +105,8 @@ QCoro::Task<InteractionSourceAccess> EvolutionCalendarSource::requestAccess() {
     CalendarServiceModule* module = calendarModule(&error);
     if (!module)
         throw CalendarSourceError(error);
-    QFuture<bool> future = QtConcurrent::run([module] { return module->serviceRunning(); });
+    QFuture<bool> future =
+        QtConcurrent::run(WorkerPool::instance(), [module] { return module->serviceRunning(); });
     const bool running = co_await future;
     m_access = running ? InteractionSourceAccess::granted : InteractionSourceAccess::restricted;
     co_return m_access;
@@ -128,7 +130,7 @@ EvolutionCalendarSource::items(DateInterval window, std::function<void(qint64)> 
         QObject::disconnect(connection);
         throw CalendarSourceError(error);
     }
-    QFuture<Read> future = QtConcurrent::run([module, window, progress, cancelled] {
+    QFuture<Read> future = QtConcurrent::run(WorkerPool::instance(), [module, window, progress, cancelled] {
         try {
             return readCalendars(*module, window, progress, *cancelled);
         } catch (...) {

@@ -1,5 +1,6 @@
 #include "kit/interactions/LocalMailSource.h"
 
+#include "api/core/WorkerPool.h"
 #include "kit/interactions/LocalMailStore.h"
 
 #include <atomic>
@@ -44,16 +45,17 @@ LocalMailSource::items(DateInterval window, std::function<void(qint64)> progress
         cancel.onCancelled(m_context.get(), [cancelled] { cancelled->store(true); });
     auto runner = m_runner;
     const QTimeZone zone = m_zone;
-    QFuture<Outcome> future = QtConcurrent::run([runner, zone, window, progress, cancelled] {
-        Outcome outcome;
-        try {
-            const MailReader reader(*runner, zone);
-            outcome.result = reader.read(window, progress, [cancelled] { return cancelled->load(); });
-        } catch (...) {
-            outcome.error = std::current_exception();
-        }
-        return outcome;
-    });
+    QFuture<Outcome> future =
+        QtConcurrent::run(WorkerPool::instance(), [runner, zone, window, progress, cancelled] {
+            Outcome outcome;
+            try {
+                const MailReader reader(*runner, zone);
+                outcome.result = reader.read(window, progress, [cancelled] { return cancelled->load(); });
+            } catch (...) {
+                outcome.error = std::current_exception();
+            }
+            return outcome;
+        });
     Outcome outcome = co_await future;
     QObject::disconnect(connection);
     if (outcome.error)

@@ -4,8 +4,10 @@
 #include <limits>
 #include <QStringList>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 #include <vector>
 
+#include "api/core/WorkerPool.h"
 #include "kit/workspace/RowLabels.h"
 
 namespace orvane {
@@ -105,47 +107,100 @@ std::vector<qsizetype> baseOrder(const QList<IssueListItem>& items, const Worksp
 
 } // namespace
 
-QList<IssueTableRow> IssueTableRowCache::rows(const QList<IssueListItem>& items,
-                                              const WorkspaceLookup& lookup, const QTimeZone& zone) {
+void IssueTableRowCache::prepare(const WorkspaceLookup& lookup, const QTimeZone& zone) {
     // Another directory or time zone can change every row.
     if (!m_lookup || !(*m_lookup == lookup) || m_zone != zone) {
-        m_entries.clear();
+        m_shown.clear();
         m_lookup = lookup;
         m_zone = zone;
+        ++m_generation;
     }
+}
+
+IssueTableRowCache::Build IssueTableRowCache::build(const History& history, const QList<IssueListItem>& items,
+                                                    const WorkspaceLookup& lookup, const QTimeZone& zone) {
     const std::vector<qsizetype> order = baseOrder(items, lookup);
+    auto shown = std::make_shared<Shown>();
+    shown->items.reserve(qsizetype(order.size()));
+    for (const qsizetype at : order)
+        shown->items.append(items.at(at));
     QList<IssueTableRow> result(qsizetype(order.size()));
     std::vector<qsizetype> missing; // positions in `result` whose row is made anew
-    for (size_t at = 0; at < order.size(); ++at) {
-        const IssueListItem& item = items.at(order[at]);
-        const auto kept = m_entries.constFind(item.issue.id);
-        if (kept != m_entries.cend() && kept->item == item)
-            result[qsizetype(at)] = kept->row;
-        else
-            missing.push_back(qsizetype(at));
+    for (qsizetype at = 0; at < shown->items.size(); ++at) {
+        const IssueListItem& item = shown->items.at(at);
+        bool kept = false;
+        for (const std::shared_ptr<const Shown>& before : history) {
+            const auto found = before->index.constFind(item.issue.id);
+            if (found != before->index.cend() && before->items.at(*found) == item) {
+                result[at] = before->rows.at(*found);
+                kept = true;
+                break;
+            }
+        }
+        if (!kept)
+            missing.push_back(at);
     }
     // Each row is written in its own place; nothing else touches the list meanwhile.
     IssueTableRow* out = result.data();
-    const auto make = [&](qsizetype at) {
-        out[at] = IssueTableRow::make(items.at(order[size_t(at)]), lookup, zone);
-    };
+    const IssueListItem* in = shown->items.constData();
+    const auto make = [&](qsizetype at) { out[at] = IssueTableRow::make(in[at], lookup, zone); };
     if (qsizetype(missing.size()) >= parallelFrom) {
-        QtConcurrent::blockingMap(missing, make);
+        QtConcurrent::blockingMap(WorkerPool::instance(), missing, make);
     } else {
         for (const qsizetype at : missing)
             make(at);
     }
-    m_madeLast = qsizetype(missing.size());
-    // The cache holds what was shown last and, within bounds, what was shown before it.
-    if (m_entries.size() + qsizetype(missing.size()) > 4 * std::max<qsizetype>(items.size(), 1'000)) {
-        m_entries.clear();
-        for (size_t at = 0; at < order.size(); ++at)
-            m_entries.insert(out[at].id, Entry{items.at(order[at]), out[at]});
-    } else {
-        for (const qsizetype at : missing)
-            m_entries.insert(out[at].id, Entry{items.at(order[size_t(at)]), out[at]});
+    shown->rows = result;
+    shown->index.reserve(shown->items.size());
+    for (qsizetype at = 0; at < shown->items.size(); ++at)
+        shown->index.insert(shown->items.at(at).issue.id, at);
+    Build made;
+    made.m_rows = std::move(result);
+    made.m_shown = std::move(shown);
+    made.m_made = qsizetype(missing.size());
+    return made;
+}
+
+void IssueTableRowCache::keep(const Build& build) {
+    if (build.m_generation != m_generation || !build.m_shown)
+        return;
+    m_madeLast = build.m_made;
+    m_shown.prepend(build.m_shown);
+    // The lists shown before are kept while they hold, with this one, a few times its rows.
+    const qsizetype bound = 6 * std::max<qsizetype>(build.m_shown->items.size(), 1'000);
+    qsizetype held = 0;
+    for (qsizetype i = 0; i < m_shown.size(); ++i) {
+        held += m_shown.at(i)->items.size();
+        if (i > 0 && held > bound) {
+            // Freeing the rows of a list of 10,000 takes longer than a frame: on a worker.
+            (void)QtConcurrent::run(WorkerPool::instance(),
+                                    [dropped = m_shown.mid(i)]() mutable { dropped.clear(); });
+            m_shown.resize(i);
+            break;
+        }
     }
-    return result;
+}
+
+QList<IssueTableRow> IssueTableRowCache::rows(const QList<IssueListItem>& items,
+                                              const WorkspaceLookup& lookup, const QTimeZone& zone) {
+    prepare(lookup, zone);
+    Build made = build(m_shown, items, lookup, zone);
+    made.m_generation = m_generation;
+    keep(made);
+    return made.m_rows;
+}
+
+QFuture<IssueTableRowCache::Build> IssueTableRowCache::rowsLater(const QList<IssueListItem>& items,
+                                                                 const WorkspaceLookup& lookup,
+                                                                 const QTimeZone& zone) {
+    prepare(lookup, zone);
+    // The worker reads its own copies: the lists are shared, never written after they are kept.
+    return QtConcurrent::run(WorkerPool::instance(),
+                             [history = m_shown, items, lookup, zone, generation = m_generation] {
+                                 Build made = build(history, items, lookup, zone);
+                                 made.m_generation = generation;
+                                 return made;
+                             });
 }
 
 QList<IssueTableRow> IssueTableRow::rows(const QList<IssueListItem>& items, const WorkspaceLookup& lookup,

@@ -1,5 +1,6 @@
 #include "kit/speech/PocketSphinxBackend.h"
 
+#include "api/core/WorkerPool.h"
 #include "kit/speech/platform/PocketSphinxDecoder.h"
 #include "kit/speech/platform/QtMicrophoneInput.h"
 #include "kit/speech/SpeechTypes.h"
@@ -167,7 +168,7 @@ QCoro::Task<std::shared_ptr<SpeechCaptureEngine>> PocketSphinxBackend::prepareEn
     if (!PocketSphinxDecoder::loadModule(nullptr))
         throw SpeechError(SpeechError::unavailable());
     QFuture<std::shared_ptr<PocketSphinxDecoder>> loading =
-        QtConcurrent::run([files] { return PocketSphinxDecoder::create(files); });
+        QtConcurrent::run(WorkerPool::instance(), [files] { return PocketSphinxDecoder::create(files); });
     std::shared_ptr<PocketSphinxDecoder> loaded = co_await loading;
     if (!loaded)
         throw SpeechError(SpeechError::unavailable());

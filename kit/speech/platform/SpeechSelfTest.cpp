@@ -1,5 +1,6 @@
 #include "kit/speech/SpeechSelfTest.h"
 
+#include "api/core/WorkerPool.h"
 #include "kit/speech/AudioFileInput.h"
 #include "kit/speech/platform/PocketSphinxDecoder.h"
 #include "kit/speech/PocketSphinxBackend.h"
@@ -49,17 +50,18 @@ QCoro::Task<QString> SpeechSelfTest::transcribe(QString filePath, QString locale
         throw std::runtime_error("The sample is not PCM audio.");
     // Decoding a whole recording takes a while: off the main thread.
     const PocketSphinxOptions options;
-    QFuture<QString> decoding = QtConcurrent::run([wave = *wave, folder = options.modelFolder]() -> QString {
-        std::shared_ptr<PocketSphinxDecoder> decoder =
-            PocketSphinxDecoder::create(PocketSphinxDecoder::Files::in(folder));
-        if (!decoder)
-            throw SpeechError(SpeechError::unavailable());
-        AudioConverter converter(wave.format, PocketSphinxBackend::sampleRate);
-        if (!decoder->startUtterance() || !decoder->process(converter.convert(wave.data)) ||
-            !decoder->endUtterance())
-            throw std::runtime_error("The recording could not be transcribed.");
-        return decoder->hypothesis().trimmed();
-    });
+    QFuture<QString> decoding =
+        QtConcurrent::run(WorkerPool::instance(), [wave = *wave, folder = options.modelFolder]() -> QString {
+            std::shared_ptr<PocketSphinxDecoder> decoder =
+                PocketSphinxDecoder::create(PocketSphinxDecoder::Files::in(folder));
+            if (!decoder)
+                throw SpeechError(SpeechError::unavailable());
+            AudioConverter converter(wave.format, PocketSphinxBackend::sampleRate);
+            if (!decoder->startUtterance() || !decoder->process(converter.convert(wave.data)) ||
+                !decoder->endUtterance())
+                throw std::runtime_error("The recording could not be transcribed.");
+            return decoder->hypothesis().trimmed();
+        });
     QString transcript = co_await decoding;
     co_return transcript;
 }

@@ -156,6 +156,42 @@ TEST_F(IssuesTableViewTest, RowsFollowWorkflowPositionThenPriorityAndTheHeadCoun
     EXPECT_EQ(view->rowBuilds(), builds);
 }
 
+// A long list is built off the main thread: the rows before stay until it is ready, and a list
+// given meanwhile wins over the one still being built.
+TEST_F(IssuesTableViewTest, ALongListShowsWhenBuiltAndALaterListWinsOverIt) {
+    listed = {issueItem("i1", "s-todo", "high")};
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->rows().size() == 1; }, 3000));
+    QList<IssueListItem> many;
+    for (int i = 0; i < IssueTableRowCache::parallelFrom + 100; ++i)
+        many.append(issueItem(QString("m%1").arg(i), i % 2 ? "s-todo" : "s-doing", "low"));
+    const WorkspaceLookup lookup = workspace->lookup();
+
+    // Sorted by title, the rows come sorted from the worker as the table sorts them itself.
+    clickHeader("Title");
+    view->applySource(many, lookup);
+    EXPECT_TRUE(view->isBuildingRows());
+    EXPECT_EQ(view->rows().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isBuildingRows(); }, 5000));
+    EXPECT_EQ(view->rows(), IssueTableRow::rows(many, lookup));
+    const QList<IssueTableRow> shown = view->displayedRows();
+    view->table()->setSort(std::nullopt);
+    view->table()->setSort(PageSort{"Title", true});
+    EXPECT_EQ(idsOf(view->displayedRows()), idsOf(shown));
+    EXPECT_TRUE(labelTexts(view.get()).contains(QString("%1 matching").arg(many.size())));
+
+    many.first().issue.title = "Changed while the page was open";
+    const QList<IssueListItem> few = {issueItem("f1", "s-todo", "urgent"), issueItem("f2", "s-doing", "low")};
+    view->applySource(many, lookup);
+    view->applySource(few, lookup);
+    EXPECT_FALSE(view->isBuildingRows());
+    EXPECT_EQ(idsOf(view->rows()), QStringList({"f1", "f2"}));
+    // The superseded build, once done, changes nothing.
+    QTest::qWait(200);
+    EXPECT_EQ(idsOf(view->rows()), QStringList({"f1", "f2"}));
+    EXPECT_TRUE(labelTexts(view.get()).contains("2 matching"));
+}
+
 TEST_F(IssuesTableViewTest, HeaderClicksSortByPlainTextAndKeepTiesInBaseOrder) {
     IssueListItem nine = issueItem("i1", "s-todo", "high", "apple");
     nine.issue.identifier = "ORVN-9";

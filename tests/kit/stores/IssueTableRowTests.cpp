@@ -112,6 +112,9 @@ TEST(IssueTableRowCache, GivesTheRowsOfAFreshBuildAndMakesOnlyWhatChanged) {
     QList<IssueListItem> edited = narrowed;
     edited[5].issue.title = "Renamed";
     edited[9].issue.statusId = "s-done";
+    QList<IssueListItem> retitled = all;
+    for (IssueListItem& item : retitled)
+        item.issue.title += " (moved)";
 
     IssueTableRowCache cache;
     struct Step {
@@ -122,7 +125,10 @@ TEST(IssueTableRowCache, GivesTheRowsOfAFreshBuildAndMakesOnlyWhatChanged) {
     const QList<Step> steps{{"first list", &all, all.size()},
                             {"narrowed", &narrowed, 0},
                             {"two issues changed", &edited, 2},
-                            {"widened again", &all, 2}};
+                            // The first list is still kept, its two issues as they were.
+                            {"widened again", &all, 0},
+                            {"every title changed", &retitled, retitled.size()},
+                            {"back to the first list", &all, 0}};
     for (const Step& step : steps) {
         EXPECT_EQ(cache.rows(*step.items, lookup, QTimeZone::utc()),
                   IssueTableRow::rows(*step.items, lookup, QTimeZone::utc()))
@@ -136,6 +142,38 @@ TEST(IssueTableRowCache, GivesTheRowsOfAFreshBuildAndMakesOnlyWhatChanged) {
     EXPECT_EQ(cache.rows(narrowed, lookup, QTimeZone::utc()),
               IssueTableRow::rows(narrowed, lookup, QTimeZone::utc()));
     EXPECT_EQ(cache.madeLast(), narrowed.size());
+}
+
+// A build on the worker threads gives the same rows and is kept for the next list, unless the
+// directory changed while it ran.
+TEST(IssueTableRowCache, ABuildOffThisThreadIsKeptOnlyForTheDirectoryItBeganWith) {
+    const WorkspaceLookup lookup = tableLookup();
+    QList<IssueListItem> items;
+    for (int i = 0; i < 40; ++i) {
+        items.append(withPriority(QString("i%1").arg(i), i % 2 ? "s-todo" : "s-done", "high"));
+        items.back().issue.assigneeId = "u-ada";
+    }
+    const QList<IssueTableRow> expected = IssueTableRow::rows(items, lookup, QTimeZone::utc());
+
+    IssueTableRowCache cache;
+    QFuture<IssueTableRowCache::Build> built = cache.rowsLater(items, lookup, QTimeZone::utc());
+    built.waitForFinished();
+    EXPECT_EQ(built.result().rows(), expected);
+    cache.keep(built.result());
+    EXPECT_EQ(cache.rows(items, lookup, QTimeZone::utc()), expected);
+    EXPECT_EQ(cache.madeLast(), 0);
+
+    WorkspaceMeta meta = test::issueDirectory();
+    meta.users = {User{"u-ada", "ada@example.com", QStringLiteral("Ada L."), {}, {}}};
+    const WorkspaceLookup renamed(meta);
+    QFuture<IssueTableRowCache::Build> stale = cache.rowsLater(items, lookup, QTimeZone::utc());
+    stale.waitForFinished();
+    EXPECT_EQ(cache.rows(items, renamed, QTimeZone::utc()),
+              IssueTableRow::rows(items, renamed, QTimeZone::utc()));
+    cache.keep(stale.result()); // begun with the old directory: dropped
+    EXPECT_EQ(cache.rows(items, renamed, QTimeZone::utc()),
+              IssueTableRow::rows(items, renamed, QTimeZone::utc()));
+    EXPECT_EQ(cache.madeLast(), 0);
 }
 
 TEST(IssueTableRowPlainLess, ComparesByCodePointWithoutCollation) {

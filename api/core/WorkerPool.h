@@ -1,0 +1,19 @@
+#pragma once
+
+class QThreadPool;
+
+namespace orvane::WorkerPool {
+
+// The threads the application's own work runs on off the main thread: decoding answers,
+// building table rows, reading mail and calendars, drawing demo files. Qt's global pool is
+// left to Qt's painter.
+QThreadPool* instance();
+
+// Keeps Qt's global pool to one thread; called once, after the application is made. The
+// painter splits a fill taller than about a hundred rows (a scroll bar, a window's background)
+// into pieces, hands them to the global pool and waits: with a thread for each core the
+// waking alone took 1.5 to 4.5 ms for one scroll bar, with one thread the whole fill 0.2 ms.
+// Nothing long may run on that pool, or painting would wait for it.
+void leaveGlobalPoolToPainting();
+
+} // namespace orvane::WorkerPool
