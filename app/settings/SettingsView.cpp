@@ -67,7 +67,12 @@ SettingsView::SettingsView(AppModel* app, MacRouter* router, std::optional<std::
         QString(), OrvaneFont::title(), [] { return OrvaneColor::textPrimary(); }, m_pageFrame);
     m_pageTitle->setObjectName(QStringLiteral("SettingsPageTitle"));
     m_pageTitle->setAccessibleName(QString());
-    column->addWidget(m_pageTitle);
+    // The title keeps to the page's column, so on a wide window both stand centred together.
+    m_pageTitle->setMaximumWidth(OrvaneLayout::readingWidth);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->addWidget(m_pageTitle, 1);
+    column->addLayout(titleRow);
     m_pageLayout = new QHBoxLayout;
     m_pageLayout->setContentsMargins(0, 0, 0, 0);
     m_pageLayout->setSpacing(0);
