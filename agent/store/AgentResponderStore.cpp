@@ -90,6 +90,17 @@ QCoro::Task<void> recordWorkspaceDetached(std::shared_ptr<MCPOAuthClient> oauth,
     }
 }
 
+// The identity of a new connection: the browser sign-in's, unless the store connects otherwise.
+QCoro::Task<std::optional<AgentIdentity>> authorizeIdentity(std::shared_ptr<MCPOAuthClient> oauth,
+                                                            AgentResponderStore::Authorizer authorize) {
+    if (authorize) {
+        AgentIdentity given = co_await authorize();
+        co_return std::optional<AgentIdentity>(std::move(given));
+    }
+    const MCPAgentCredentials credentials = co_await oauth->authorize();
+    co_return AgentIdentity::fromCredentials(credentials);
+}
+
 QCoro::Task<void> refreshDetached(QPointer<AgentResponderStore> store, bool force) {
     co_await store->refreshIdentity(force);
 }
@@ -128,8 +139,9 @@ AgentResponderStore::AgentResponderStore(ServerEnvironment environment, ClientIn
         });
 
     const std::weak_ptr<SharedSettings> weakShared = m_shared;
+    m_authorize = std::move(overrides.authorize);
     m_agentic = std::make_shared<AgenticWorkflow>(
-        std::make_shared<MCPResponderActions>(m_mcpClient),
+        overrides.actions ? overrides.actions : std::make_shared<MCPResponderActions>(m_mcpClient),
         [weakShared] {
             const std::shared_ptr<SharedSettings> held = weakShared.lock();
             return held ? held->agentic() : AgenticEnvironment{};
@@ -445,10 +457,11 @@ QCoro::Task<bool> AgentResponderStore::connect() {
     setAttention(std::nullopt);
     setStatus(AgentStatus::authorizing());
 
+    const Authorizer authorize = m_authorize;
     std::exception_ptr failure;
-    std::optional<MCPAgentCredentials> credentials;
+    std::optional<AgentIdentity> identity;
     try {
-        credentials = co_await oauth->authorize();
+        identity = co_await authorizeIdentity(oauth, authorize);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -460,7 +473,7 @@ QCoro::Task<bool> AgentResponderStore::connect() {
         co_return false;
     }
 
-    setIdentity(AgentIdentity::fromCredentials(*credentials));
+    setIdentity(std::move(identity));
     syncAgenticEnvironment();
     editIdentity(
         [&](AgentIdentity& identity) { identity.connectionId = m_configuration->current().connectionId; });

@@ -24,6 +24,7 @@
 #include "api/core/ServerEnvironment.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -44,6 +45,7 @@ class LoopbackListening;
 class MCPHandleTable;
 class MCPOAuthClient;
 class OrvaneMCPClient;
+class ResponderActions;
 
 // The provider, playbook and agentic environment that the store writes and the responder's
 // tasks read. Every access copies one field in or out under the lock; no wait happens inside.
@@ -80,10 +82,17 @@ public:
     static constexpr std::chrono::milliseconds sleepRefreshLimit{5000};
     static constexpr int maxWatchedForms = 25;
 
-    // What tests put in place of the parts the store would build itself.
+    // Gives the identity of a connection made without the browser sign-in.
+    using Authorizer = std::function<QCoro::Task<AgentIdentity>()>;
+
+    // What tests and the demo put in place of the parts the store would build itself.
     struct Overrides {
         std::shared_ptr<AgentInboxTransport> transport;
         std::shared_ptr<LoopbackListening> listener;
+        // What the agent's workflow acts through; the service's MCP tools when none.
+        std::shared_ptr<ResponderActions> actions;
+        // Connects in place of the browser sign-in; the sign-in when empty.
+        Authorizer authorize;
     };
 
     // Builds every collaborator and starts taking in the responder's events; never fails.
@@ -204,6 +213,7 @@ private:
     std::shared_ptr<SharedSettings> m_shared;
     std::shared_ptr<LoopbackListening> m_listener;
     std::shared_ptr<MCPOAuthClient> m_oauth;
+    Authorizer m_authorize;
     std::shared_ptr<MCPHandleTable> m_chatHandles;
     std::shared_ptr<OrvaneMCPClient> m_mcpClient;
     std::shared_ptr<AgentInboxTransport> m_transport;

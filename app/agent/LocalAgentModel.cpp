@@ -4,8 +4,10 @@
 #include "agent/approvals/AgentApprovalsModel.h"
 #include "agent/approvals/LeadFormsModel.h"
 #include "agent/core/AgentNetwork.h"
+#include "agent/inbox/DemoInboxTransport.h"
 #include "agent/mcp/MCPClientError.h"
 #include "agent/oauth/AgentCredentialStorage.h"
+#include "agent/oauth/MCPOAuthRecords.h"
 #include "agent/responder/AgentResponder.h"
 #include "agent/store/AgentDirectories.h"
 #include "agent/store/AgentResponderStore.h"
@@ -28,6 +30,7 @@
 #include <QDesktopServices>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace orvane {
 
@@ -38,6 +41,37 @@ namespace {
 
 QString flag(bool value) {
     return value ? u"true"_s : u"false"_s;
+}
+
+// The demo never signs in through a browser.
+class NoBrowserOpener : public AgentBrowserOpener {
+public:
+    QCoro::Task<bool> open(QUrl) override { co_return false; }
+};
+
+std::optional<AgentWorkspace> workspaceOf(const LocalAgentModel::Snapshot& snapshot) {
+    if (!snapshot.workspaceId)
+        return std::nullopt;
+    return AgentWorkspace{*snapshot.workspaceId, snapshot.workspaceName};
+}
+
+// The demo's connection: the usual client with every scope of the agent, in the demo
+// workspace, with no sign-in to lapse.
+QCoro::Task<AgentIdentity> demoIdentity(std::weak_ptr<DemoAgentInboxTransport> weakTransport,
+                                        AgentClock::Now now) {
+    AgentIdentity identity;
+    identity.clientId = u"demo"_s;
+    identity.clientName = MCPOAuthConfiguration::clientName;
+    identity.grantedScopes = MCPOAuthConfiguration::allScopes();
+    identity.connectedAt = now();
+    identity.reconnectBy = std::nullopt;
+    if (const std::shared_ptr<DemoAgentInboxTransport> transport = weakTransport.lock()) {
+        if (const std::optional<AgentWorkspace> workspace = transport->workspace()) {
+            identity.workspaceId = workspace->id;
+            identity.workspaceName = workspace->name;
+        }
+    }
+    co_return identity;
 }
 
 } // namespace
@@ -351,6 +385,8 @@ QCoro::Task<void> LocalAgentModel::reconcile(Snapshot snapshot) {
             co_return;
     }
     m_providerKey = snapshot.providerKey;
+    if (snapshot.isDemo && m_demoTransport)
+        m_demoTransport->setWorkspace(workspaceOf(snapshot));
     if (const auto client = serviceClient(); client && !snapshot.isDemo) {
         if (m_leadForms->source() != client)
             m_leadForms->bind(client);
@@ -415,10 +451,13 @@ QCoro::Task<void> LocalAgentModel::rebuild(QString scope, Snapshot snapshot) {
     m_storeScope = scope;
     auto provider = snapshot.aiEnabled ? providerFromSettings() : nullptr;
     const ClientInfo clientInfo = m_services ? m_services->clientInfo() : ClientInfo::current();
+    m_demoTransport.reset();
     std::unique_ptr<AgentResponderStore> made =
-        m_options.makeStore(snapshot.environment, clientInfo, provider);
+        snapshot.isDemo ? makeDemoStore(snapshot, clientInfo, provider)
+                        : m_options.makeStore(snapshot.environment, clientInfo, provider);
     AgentResponderStore* store = made.get();
-    m_responderActions = std::make_shared<MCPResponderActions>(store->mcpClient());
+    if (!snapshot.isDemo)
+        m_responderActions = std::make_shared<MCPResponderActions>(store->mcpClient());
     const std::shared_ptr<OrvaneClient> client = snapshot.isDemo ? nullptr : serviceClient();
     m_leadForms->bind(client);
     m_approvals->setSource(client);
@@ -436,6 +475,25 @@ QCoro::Task<void> LocalAgentModel::rebuild(QString scope, Snapshot snapshot) {
         m_seenActivity.insert(entry.id);
     m_lastAttention = store->attention();
     watchStore();
+}
+
+std::unique_ptr<AgentResponderStore>
+LocalAgentModel::makeDemoStore(const Snapshot& snapshot, const ClientInfo& clientInfo,
+                               std::shared_ptr<LanguageModelProvider> provider) {
+    if (!m_demoFolder)
+        m_demoFolder = std::make_unique<QTemporaryDir>();
+    m_demoTransport = std::make_shared<DemoAgentInboxTransport>(m_clock, workspaceOf(snapshot));
+    m_responderActions = std::make_shared<DemoResponderActions>();
+    AgentResponderStore::Overrides demo;
+    demo.transport = m_demoTransport;
+    demo.actions = m_responderActions;
+    demo.authorize = [transport = std::weak_ptr<DemoAgentInboxTransport>(m_demoTransport),
+                      now = m_clock.now] { return demoIdentity(transport, now); };
+    return std::make_unique<AgentResponderStore>(
+        snapshot.environment, clientInfo, std::move(provider),
+        std::make_shared<InMemoryAgentCredentialStorage>(),
+        m_demoFolder->path() + u"/"_s + AgentDirectories::folderName(snapshot.environment.id),
+        std::make_shared<NoBrowserOpener>(), m_clock, agentURLSession(), std::move(demo));
 }
 
 void LocalAgentModel::watchStore() {

@@ -22,9 +22,12 @@
 #include <QPointer>
 #include <QSet>
 
+class QTemporaryDir;
+
 namespace orvane {
 
 class AgentApprovalsModel;
+class DemoAgentInboxTransport;
 class ResponderActions;
 class AgentCredentialStorage;
 class AgentResponderStore;
@@ -225,6 +228,10 @@ private:
     QCoro::Task<void> drainReconciles();
     QCoro::Task<void> reconcile(Snapshot snapshot);
     QCoro::Task<void> rebuild(QString scope, Snapshot snapshot);
+    // The store of demo mode: its own files in a folder of this launch, its sign-in in memory,
+    // an inbox and actions that stay on this computer, and a connection made without a browser.
+    std::unique_ptr<AgentResponderStore> makeDemoStore(const Snapshot& snapshot, const ClientInfo& clientInfo,
+                                                       std::shared_ptr<LanguageModelProvider> provider);
     void watchStore();
     void storeChanged();
     void bindOwner();
@@ -256,8 +263,12 @@ private:
     std::shared_ptr<AgentCredentialStorage> m_credentials;
 
     std::unique_ptr<AgentResponderStore> m_store;
-    // The action performer over the current store's MCP client.
+    // The action performer over the current store's MCP client, or the demo's.
     std::shared_ptr<ResponderActions> m_responderActions;
+    // The demo store's inbox, told the demo workspace as it becomes known.
+    std::shared_ptr<DemoAgentInboxTransport> m_demoTransport;
+    // Where demo stores keep their files; removed with the model.
+    std::unique_ptr<QTemporaryDir> m_demoFolder;
     LocalAgentState m_state;
     ServerEnvironment m_environment = ServerEnvironment::production();
     bool m_isDemo = false;

@@ -61,7 +61,11 @@ public:
 class Browser : public AgentBrowserOpener {
 public:
     bool opens = true;
-    QCoro::Task<bool> open(QUrl) override { co_return opens; }
+    int opened = 0;
+    QCoro::Task<bool> open(QUrl) override {
+        ++opened;
+        co_return opens;
+    }
 };
 
 class SteadyNetwork : public NetworkReachability {
@@ -462,20 +466,76 @@ TEST(LocalAgentSettingsView, DisconnectRemovesTheConnectedSectionsAndReloadsTheL
     EXPECT_TRUE(page.backgroundSection());
 }
 
+// Demo mode keeps the agent on this computer: the real connection stored for the server is not
+// restored, Connect makes the demo's own connection without a browser and the agent listens,
+// and nothing reaches the service; leaving demo finds the real connection as it was.
+TEST(LocalAgentSettingsView, TheDemoAgentConnectsWithoutTheBrowserAndNeverReachesTheService) {
+    Rig rig;
+    rig.connectAgent(credentials(u"page-test"_s, everyScope, QDateTime::currentDateTimeUtc()));
+    LocalAgentModel* agent = rig.bind(rig.snapshot(false));
+    ASSERT_TRUE(agent->store()->isConnected());
+    const std::optional<MCPAgentCredentials> stored = rig.storage->item(u"page-test"_s);
+    const int writes = rig.storage->writes();
+    QTest::qWait(20);
+    const qsizetype requests = rig.server.requests().size();
+
+    // AI on and anyone the owner: a restored connection would start answering at once.
+    Snapshot demo = rig.snapshot(true, std::nullopt, true);
+    demo.workspaceId = u"ws-demo"_s;
+    demo.workspaceName = u"Alderwick Studio"_s;
+    agent->bindSnapshot(demo);
+    test::await(agent->reconciled());
+    ASSERT_TRUE(agent->isDemo());
+    EXPECT_FALSE(agent->store()->isConnected());
+    EXPECT_EQ(agent->store()->status(), AgentStatus::disconnected());
+
+    MacRouter router;
+    LocalAgentSettingsView page(rig.app.get(), &router);
+    part<QPushButton>(page, "connect")->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return agent->store()->status().kind() == AgentStatus::Kind::listening; }, 3000));
+    ASSERT_TRUE(agent->store()->identity());
+    const AgentIdentity identity = *agent->store()->identity();
+    EXPECT_EQ(identity.clientName, MCPOAuthConfiguration::clientName);
+    EXPECT_EQ(identity.grantedScopes, MCPOAuthConfiguration::allScopes());
+    EXPECT_TRUE(identity.missingScopes().isEmpty());
+    EXPECT_EQ(identity.workspaceId, u"ws-demo"_s);
+    EXPECT_EQ(identity.workspaceName, u"Alderwick Studio"_s);
+    EXPECT_FALSE(identity.reconnectBy);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(page, "connectedRows"); }, 2000));
+    EXPECT_EQ(text(page, "bindingLine"), u"Bound to the demo workspace as "_s +
+                                             MCPOAuthConfiguration::clientName +
+                                             u". Nothing leaves this computer."_s);
+    QTest::qWait(50);
+    EXPECT_EQ(rig.browser->opened, 0);
+    EXPECT_EQ(rig.server.requests().size(), requests);
+    EXPECT_EQ(rig.storage->writes(), writes);
+    EXPECT_EQ(rig.storage->item(u"page-test"_s), stored);
+
+    agent->bindSnapshot(rig.snapshot(false));
+    test::await(agent->reconciled());
+    EXPECT_FALSE(agent->isDemo());
+    ASSERT_TRUE(agent->store()->isConnected());
+    EXPECT_EQ(agent->store()->identity()->clientId, u"client-1"_s);
+    EXPECT_EQ(agent->store()->identity()->grantedScopes, everyScope);
+    EXPECT_TRUE(agent->settings()->owners().contains(u"page-test"_s));
+    EXPECT_EQ(rig.storage->item(u"page-test"_s), stored);
+}
+
 // ---- in the application ----
 
 class LocalAgentSettingsInTheWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         rig.start();
-        // The demo agent of this server is connected, so the playbook editor is on the page.
-        const QString environmentId = rig.app->services()->environment().id;
-        test::await(rig.storage->save(credentials(environmentId, everyScope, std::nullopt), environmentId));
+        // The demo agent is connected, so the playbook editor is on the page.
         test::await(rig.app->services()->enterDemo(ServiceAPI(DemoBackend::create())));
         ASSERT_TRUE(rig.app->services()->session()->state().isSignedIn());
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return rig.app->localAgent()->store() && rig.app->localAgent()->store()->isConnected(); },
-            3000));
+        LocalAgentModel* agent = rig.app->localAgent();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return agent->isDemo() && agent->store(); }, 3000));
+        test::await(agent->reconciled());
+        test::await(agent->connect());
+        ASSERT_TRUE(agent->store()->isConnected());
         window = std::make_unique<MainWindowView>(rig.app.get(), defaultShellParts());
     }
     void TearDown() override { window.reset(); }
