@@ -288,10 +288,10 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.title = u"Priority"_s;
         column.header = u""_s;
         column.width = PageColumnWidth::fixed(20);
-        column.sortKey = [this](int i) { return priorityKey(m_rows[i]); };
+        column.sortKey = [this](int i) { return priorityKey(m_rows.at(i)); };
         column.cell = [this](int i) {
             PageCell cell;
-            const OrvanePriority priority = m_rows[i].priority;
+            const OrvanePriority priority = m_rows.at(i).priority;
             cell.toolTip = priorityLabel(priority);
             cell.accessibleText = cell.toolTip;
             cell.paint = [priority](QPainter& painter, const QRect& rect) {
@@ -312,10 +312,10 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.header = u"ID"_s;
         column.width = PageColumnWidth::fixed(68);
         column.namesRow = true;
-        column.sortKey = [this](int i) { return identifierKey(m_rows[i]); };
+        column.sortKey = [this](int i) { return identifierKey(m_rows.at(i)); };
         column.cell = [this](int i) {
             PageCell cell;
-            const QString text = m_rows[i].identifier;
+            const QString text = m_rows.at(i).identifier;
             cell.accessibleText = text;
             cell.paint = [text](QPainter& painter, const QRect& rect) {
                 QFont font = OrvaneFont::monospaced(OrvaneFont::Style::subheadline);
@@ -330,12 +330,12 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.title = u"Status"_s;
         column.header = u"Status"_s;
         column.width = PageColumnWidth::fixed(120);
-        column.sortKey = [this](int i) { return statusKey(m_rows[i]); };
+        column.sortKey = [this](int i) { return statusKey(m_rows.at(i)); };
         column.cell = [this](int i) {
             PageCell cell;
-            const QString name = m_rows[i].statusName;
-            const OrvaneStatusType type = m_rows[i].statusType;
-            const QColor color = statusColor(m_rows[i]);
+            const QString name = m_rows.at(i).statusName;
+            const OrvaneStatusType type = m_rows.at(i).statusType;
+            const QColor color = statusColor(m_rows.at(i));
             cell.accessibleText = name;
             cell.paint = [name, type, color](QPainter& painter, const QRect& rect) {
                 const int size = 14;
@@ -356,10 +356,10 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.header = u"Title"_s;
         column.width = PageColumnWidth::flex(160, 4);
         column.namesRow = true;
-        column.sortKey = [this](int i) { return titleKey(m_rows[i]); };
+        column.sortKey = [this](int i) { return titleKey(m_rows.at(i)); };
         column.cell = [this](int i) {
             PageCell cell;
-            cell.text = m_rows[i].title;
+            cell.text = m_rows.at(i).title;
             cell.color = OrvaneColor::textStrong();
             return cell;
         };
@@ -370,11 +370,11 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.title = u"Labels"_s;
         column.header = u"Labels"_s;
         column.width = PageColumnWidth::flex(90, 1.4);
-        column.sortKey = [this](int i) { return labelsKey(m_rows[i]); };
+        column.sortKey = [this](int i) { return labelsKey(m_rows.at(i)); };
         column.cell = [this](int i) {
             PageCell cell;
-            const QList<LabelChipModel> labels = m_rows[i].labels;
-            cell.toolTip = m_rows[i].labelsText;
+            const QList<LabelChipModel> labels = m_rows.at(i).labels;
+            cell.toolTip = m_rows.at(i).labelsText;
             cell.accessibleText = cell.toolTip;
             cell.paint = [labels](QPainter& painter, const QRect& rect) {
                 constexpr int gap = 4;
@@ -412,11 +412,11 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.title = u"Assignee"_s;
         column.header = u"Assignee"_s;
         column.width = PageColumnWidth::flex(110, 1.2);
-        column.sortKey = [this](int i) { return assigneeKey(m_rows[i]); };
+        column.sortKey = [this](int i) { return assigneeKey(m_rows.at(i)); };
         column.cell = [this](int i) {
             PageCell cell;
-            const auto name = m_rows[i].assigneeName;
-            const auto email = m_rows[i].assigneeEmail;
+            const auto name = m_rows.at(i).assigneeName;
+            const auto email = m_rows.at(i).assigneeEmail;
             cell.accessibleText = name.value_or(u"Unassigned"_s);
             cell.paint = [name, email](QPainter& painter, const QRect& rect) {
                 const int size = 20;
@@ -435,10 +435,11 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.title = u"Due"_s;
         column.header = u"Due"_s;
         column.width = PageColumnWidth::fixed(80);
-        column.sortKey = [this](int i) { return dueKey(m_rows[i]); };
+        column.sortKey = [this](int i) { return dueKey(m_rows.at(i)); };
         column.cell = [this](int i) {
             PageCell cell;
-            const QString text = m_rows[i].dueDate ? RelativeDate::dueDay(*m_rows[i].dueDate) : QString();
+            const QString text =
+                m_rows.at(i).dueDate ? RelativeDate::dueDay(*m_rows.at(i).dueDate) : QString();
             cell.accessibleText = text;
             cell.paint = [text](QPainter& painter, const QRect& rect) {
                 drawLine(painter, rect, text, OrvaneFont::callout(), OrvaneColor::textMuted());
@@ -625,7 +626,7 @@ void IssuesTableView::showRows(QList<IssueTableRow> rows, const std::optional<Pa
     m_rows = std::move(rows);
     ++m_rowBuilds;
     m_table->setRows(
-        int(m_rows.size()), [this](int i) { return QVariant(m_rows[i].id); }, sortedFor, std::move(order));
+        int(m_rows.size()), [this](int i) { return QVariant(m_rows.at(i).id); }, sortedFor, std::move(order));
     m_head->setCount(QString::number(m_rows.size()) + u" matching"_s);
 }
 
@@ -739,7 +740,7 @@ QList<IssueTableRow> IssuesTableView::displayedRows() const {
     QList<IssueTableRow> result;
     result.reserve(m_table->sorted().size());
     for (int i : m_table->sorted()) {
-        result.append(m_rows[i]);
+        result.append(m_rows.at(i));
     }
     return result;
 }
@@ -748,7 +749,7 @@ QMenu* IssuesTableView::makePriorityMenu(int row, QWidget* parent) {
     auto* menu = new QMenu(parent);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (row >= 0 && row < m_rows.size() && m_stores) {
-        const IssueTableRow& issue = m_rows[row];
+        const IssueTableRow& issue = m_rows.at(row);
         menu->setAccessibleName(u"Priority: "_s + priorityLabel(issue.priority));
         IssueMenus::addPriorityEntries(menu, m_app, m_stores, issue.id, issue.priority);
     }
@@ -759,7 +760,7 @@ QMenu* IssuesTableView::makeStatusMenu(int row, QWidget* parent) {
     auto* menu = new QMenu(parent);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (row >= 0 && row < m_rows.size() && m_stores) {
-        const IssueTableRow& issue = m_rows[row];
+        const IssueTableRow& issue = m_rows.at(row);
         IssueMenus::addStatusEntries(menu, m_app, m_stores, issue.id, issue.teamId, issue.statusId);
     }
     return menu;

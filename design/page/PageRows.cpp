@@ -65,8 +65,11 @@ void PageRows::dropAccessibleEntries() {
 
 void PageRows::announceHighlight() {
     // The highlight is the list's keyboard cursor: a screen reader follows it as the focus.
+    if (!QAccessible::isActive() || !hasFocus()) {
+        return;
+    }
     const QModelIndex index = indexOfId(context_->highlight());
-    if (!QAccessible::isActive() || !hasFocus() || !index.isValid()) {
+    if (!index.isValid()) {
         return;
     }
     QAccessibleEvent event(this, QAccessible::Focus);
@@ -92,27 +95,39 @@ void PageRows::rebuildOrder() {
     // A new order never moves or clears the highlight: an identifier that left simply
     // matches no row until it returns or an arrow key starts over.
     dropAccessibleEntries();
-    context_->order.clear();
+    orderIds_.clear();
     orderRows_.clear();
+    orderStale_ = true;
     sectionHeadRows_.clear();
     if (!model()) {
         return;
     }
+    // The kinds are cheap to read and painting needs the heads; the identifiers of a long list
+    // are not, and only the keyboard and lookups by identifier need them: read when first asked.
     const int count = model()->rowCount();
-    context_->order.reserve(count);
+    for (int row = 0; row < count; ++row) {
+        if (kindOf(model()->index(row, 0)) == Kind::sectionHead) {
+            sectionHeadRows_.append(row);
+        }
+    }
+}
+
+void PageRows::ensureOrder() const {
+    if (!orderStale_) {
+        return;
+    }
+    orderStale_ = false;
+    if (!model()) {
+        return;
+    }
+    const int count = model()->rowCount();
+    orderIds_.reserve(count);
     orderRows_.reserve(count);
     for (int row = 0; row < count; ++row) {
         const QModelIndex index = model()->index(row, 0);
-        switch (kindOf(index)) {
-        case Kind::row:
-            context_->order.append(index.data(IdRole));
+        if (kindOf(index) == Kind::row) {
+            orderIds_.append(index.data(IdRole));
             orderRows_.append(row);
-            break;
-        case Kind::sectionHead:
-            sectionHeadRows_.append(row);
-            break;
-        case Kind::other:
-            break;
         }
     }
 }
@@ -134,15 +149,20 @@ void PageRows::pathBecameEmpty() {
 }
 
 QModelIndex PageRows::indexOfId(const QVariant& id) const {
-    const qsizetype position = context_->order.indexOf(id);
-    if (!id.isValid() || position < 0 || !model()) {
+    if (!id.isValid() || !model()) {
+        return {};
+    }
+    ensureOrder();
+    const qsizetype position = orderIds_.indexOf(id);
+    if (position < 0) {
         return {};
     }
     return model()->index(orderRows_[position], 0);
 }
 
 bool PageRows::moveHighlight(int delta) {
-    const auto& order = context_->order;
+    ensureOrder();
+    const auto& order = orderIds_;
     const qsizetype n = order.size();
     if (n == 0) {
         return false;

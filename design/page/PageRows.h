@@ -84,6 +84,8 @@ private:
     friend class PageRowAccessible;
 
     void rebuildOrder();
+    // Reads the rows' identifiers after the entries changed.
+    void ensureOrder() const;
     void press(const QModelIndex& index);
     void setHovered(const QModelIndex& index);
     // The entries' accessible interfaces are made when asked for and dropped when the
@@ -93,7 +95,11 @@ private:
 
     PageRowsContext* context_;
     std::function<void(const QVariant&)> open_;
-    QList<int> orderRows_; // model row of each entry of the context's order
+    // The rows' identifiers in list order and the model row of each; stale after the entries
+    // change, until first asked for.
+    mutable QList<QVariant> orderIds_;
+    mutable QList<int> orderRows_;
+    mutable bool orderStale_ = false;
     QList<int> sectionHeadRows_;
     bool pinsHeaders_ = false;
     QPersistentModelIndex hovered_;

@@ -8,9 +8,8 @@
 namespace orvane {
 
 // The shared state of one row list: which row the keyboard cursor is on, which row's
-// record is open, the rows' order and what a clicked row calls. An invalid QVariant is
-// "none". Assigning the marks notifies only on a real change; order and activate never
-// notify, so a new order repaints nothing by itself.
+// record is open and what a clicked row calls. An invalid QVariant is "none". Assigning
+// the marks notifies only on a real change; activate never notifies.
 class PageRowsContext : public QObject {
     Q_OBJECT
 public:
@@ -21,7 +20,6 @@ public:
     QVariant selected() const { return selected_; }
     void setSelected(const QVariant& id);
 
-    QList<QVariant> order;
     std::function<void(const QVariant&)> activate = [](const QVariant&) {};
 
 Q_SIGNALS:
