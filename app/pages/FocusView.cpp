@@ -549,10 +549,13 @@ void FocusView::sync() {
     QScrollBar* bar = m_scroll->verticalScrollBar();
     const int scrolled = bar->value();
     const bool focusInside = isAncestorOf(QApplication::focusWidget());
+    // The columns take their widths first, so a section made below is laid out once, at its
+    // own width, and not first at a new widget's default one.
+    arrange();
+    m_listsLayout->activate();
     syncContinue();
     for (Item::Group group : listGroups)
         syncList(group);
-    arrange();
     showHighlights();
     // Tab follows the keyboard order too, however often the sections were rebuilt.
     for (qsizetype i = 1; i < m_buttons.size(); ++i) {
@@ -624,6 +627,8 @@ void replaceInner(QWidget* box, QPointer<QWidget>& inner, QWidget* fresh) {
     }
     inner = fresh;
     box->layout()->addWidget(fresh);
+    // Showing lays the section out: at the box's width, which is the one it gets.
+    fresh->setGeometry(box->contentsRect());
     // At once, not on the layout's next turn, so the section never shows neither.
     fresh->show();
 }

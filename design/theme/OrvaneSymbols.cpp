@@ -1,8 +1,12 @@
 #include "design/theme/OrvaneSymbols.h"
 
+#include <memory>
+#include <QCoreApplication>
 #include <QHash>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -151,24 +155,49 @@ QString OrvaneSymbols::resourcePath(const QString& symbol) {
     return u":/orvane/icons/%1-symbolic.svg"_s.arg(*it);
 }
 
+namespace {
+
+// A picture's parsed document, kept for its next size or colour; used on the main thread only.
+QSvgRenderer& rendererFor(const QString& path) {
+    static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
+    std::shared_ptr<QSvgRenderer>& renderer = renderers[path];
+    if (!renderer)
+        renderer = std::make_shared<QSvgRenderer>(path);
+    return *renderer;
+}
+
+} // namespace
+
 QPixmap OrvaneSymbols::pixmap(const QString& symbol, int size, const QColor& color, qreal devicePixelRatio) {
     const int pixels = qMax(1, qRound(size * devicePixelRatio));
-    QPixmap pixmap(pixels, pixels);
-    pixmap.fill(Qt::transparent);
     const QString path = resourcePath(symbol);
-    if (path.isEmpty()) {
-        pixmap.setDevicePixelRatio(devicePixelRatio);
+    // Rows and buttons draw the same few symbols on every paint: each picture is drawn once.
+    const QString key =
+        u"orvane.symbol:%1:%2:%3:%4"_s.arg(path).arg(pixels).arg(color.rgba(), 0, 16).arg(devicePixelRatio);
+    const QCoreApplication* application = QCoreApplication::instance();
+    const bool cached = application && QThread::currentThread() == application->thread();
+    QPixmap pixmap;
+    if (cached && QPixmapCache::find(key, &pixmap))
         return pixmap;
+    pixmap = QPixmap(pixels, pixels);
+    pixmap.fill(Qt::transparent);
+    if (!path.isEmpty()) {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (cached) {
+            rendererFor(path).render(&painter, QRectF(0, 0, pixels, pixels));
+        } else {
+            QSvgRenderer renderer(path);
+            renderer.render(&painter, QRectF(0, 0, pixels, pixels));
+        }
+        // The pictures are one-colour shapes: keep their coverage, take the wanted colour.
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(pixmap.rect(), color);
+        painter.end();
     }
-    QSvgRenderer renderer(path);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(0, 0, pixels, pixels));
-    // The pictures are one-colour shapes: keep their coverage, take the wanted colour.
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(pixmap.rect(), color);
-    painter.end();
     pixmap.setDevicePixelRatio(devicePixelRatio);
+    if (cached)
+        QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 

@@ -242,19 +242,29 @@ TEST(OrvaneSymbols, ThePagesSymbolsHaveBundledPictures) {
 TEST(OrvaneSymbols, BundledPicturesDrawInTheWantedColour) {
     EXPECT_TRUE(OrvaneSymbols::has("chevron.up"));
     EXPECT_FALSE(OrvaneSymbols::has("no.such.symbol"));
-    const QImage image = OrvaneSymbols::pixmap("xmark", 16, QColor(255, 0, 0)).toImage();
-    bool drawn = false;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (pixel.alpha() > 200) {
-                drawn = true;
-                EXPECT_EQ(pixel.red(), 255);
-                EXPECT_EQ(pixel.green(), 0);
+    // Kept pictures answer again only for the same colour and size.
+    const struct {
+        QColor colour;
+        int size;
+    } cases[] = {
+        {QColor(255, 0, 0), 16}, {QColor(0, 0, 255), 16}, {QColor(255, 0, 0), 16}, {QColor(0, 0, 255), 24}};
+    for (const auto& [colour, size] : cases) {
+        const QImage image = OrvaneSymbols::pixmap("xmark", size, colour).toImage();
+        EXPECT_EQ(image.size(), QSize(size, size));
+        bool drawn = false;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() > 200) {
+                    drawn = true;
+                    EXPECT_EQ(pixel.red(), colour.red()) << colour.name().toStdString();
+                    EXPECT_EQ(pixel.blue(), colour.blue()) << colour.name().toStdString();
+                    EXPECT_EQ(pixel.green(), 0);
+                }
             }
         }
+        EXPECT_TRUE(drawn) << colour.name().toStdString() << " " << size;
     }
-    EXPECT_TRUE(drawn);
 }
 
 TEST(OrvaneAppearance, TokenLabelsFollowTheSwitch) {
