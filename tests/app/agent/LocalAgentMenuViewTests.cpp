@@ -233,7 +233,13 @@ TEST(LocalAgentMenuView, AMenuNoticeWithoutDrafts) {
     rig.addActivity({test::activityEntry(u"1"_s, Entry::Kind::draftAwaitingApproval)});
     Menu panel(*rig.app);
     panel.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.agent->approvals()->menuNotice().has_value(); }, 3000));
+    // The panel redraws on the turn after the model changes.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return rig.agent->approvals()->menuNotice().has_value() &&
+                   !shown(panel, u"menuNotice"_s).isEmpty();
+        },
+        3000));
     EXPECT_EQ(shown(panel, u"draftsTitle"_s), u"Waiting for your approval"_s);
     EXPECT_EQ(shown(panel, u"menuNotice"_s), *rig.agent->approvals()->menuNotice());
     EXPECT_TRUE(shownNamed(panel, u"draftBlock"_s).isEmpty());
