@@ -1,5 +1,7 @@
 #include "app/agent/LocalAgentMenuBar.h"
 
+#include "app/agent/LocalAgentFollower.h"
+
 #include "agent/store/AgentResponderStore.h"
 #include "app/agent/LocalAgentMenuView.h"
 #include "app/agent/LocalAgentModel.h"
@@ -21,13 +23,14 @@ QString LocalAgentMenuBar::label(const LocalAgentState& state) {
 LocalAgentMenuBar::LocalAgentMenuBar(AppModel& app, QObject* parent)
     : QObject(parent)
     , m_app(app) {
+    m_follow = new LocalAgentFollower(
+        m_app, LocalAgentFollower::Approvals::ignored, [this] { update(); }, this);
     trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
-    connect(&m_app, &AppModel::localAgentChanged, this, &LocalAgentMenuBar::watchAgent);
     connect(&OrvaneAppearance::instance(), &OrvaneAppearance::changed, this, [this] {
         m_drawn.reset();
         update();
     });
-    watchAgent();
+    update();
 }
 
 LocalAgentMenuBar::~LocalAgentMenuBar() {
@@ -42,36 +45,9 @@ bool LocalAgentMenuBar::isPresent() const {
     return m_tray && m_tray->isVisible();
 }
 
-void LocalAgentMenuBar::watchAgent() {
-    for (const QMetaObject::Connection& connection : std::as_const(m_agentConnections))
-        disconnect(connection);
-    m_agentConnections.clear();
-    m_agent = m_app.localAgent();
-    if (m_agent) {
-        m_agentConnections << connect(m_agent, &LocalAgentModel::changed, this, [this] {
-            watchStore();
-            update();
-        });
-        m_agentConnections << connect(m_agent->settings(), &LocalAgentSettings::changed, this,
-                                      &LocalAgentMenuBar::update);
-    }
-    watchStore();
-    update();
-}
-
-void LocalAgentMenuBar::watchStore() {
-    AgentResponderStore* store = m_agent ? m_agent->store() : nullptr;
-    if (store == m_store && (store || !m_storeConnection))
-        return;
-    disconnect(m_storeConnection);
-    m_store = store;
-    // The store's identity decides whether the icon is there.
-    if (store)
-        m_storeConnection = connect(store, &AgentResponderStore::changed, this, &LocalAgentMenuBar::update);
-}
-
 void LocalAgentMenuBar::update() {
-    const bool wanted = m_agent && m_agent->showsMenuBarExtra() && trayAvailable && trayAvailable();
+    const bool wanted =
+        m_follow->agent() && m_follow->agent()->showsMenuBarExtra() && trayAvailable && trayAvailable();
     if (!wanted) {
         if (m_tray)
             m_tray->hide();
@@ -88,7 +64,7 @@ void LocalAgentMenuBar::update() {
                         openPanel(QCursor::pos());
                 });
     }
-    const LocalAgentState state = m_agent->state();
+    const LocalAgentState state = m_follow->agent()->state();
     if (m_drawn != state) {
         m_drawn = state;
         m_tray->setIcon(OrvaneSymbols::icon(state.symbolName(), state.tint(), 22));

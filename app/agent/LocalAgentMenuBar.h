@@ -12,6 +12,8 @@ class QSystemTrayIcon;
 
 namespace orvane {
 
+class LocalAgentFollower;
+
 class AgentResponderStore;
 class AppModel;
 class LocalAgentMenuView;
@@ -47,14 +49,8 @@ Q_SIGNALS:
 private:
     void setPresent(bool present);
 
-    void watchAgent();
-    void watchStore();
-
     AppModel& m_app;
-    QPointer<LocalAgentModel> m_agent;
-    QPointer<AgentResponderStore> m_store;
-    QList<QMetaObject::Connection> m_agentConnections;
-    QMetaObject::Connection m_storeConnection;
+    LocalAgentFollower* m_follow = nullptr;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     QPointer<LocalAgentMenuView> m_panel;
     std::optional<LocalAgentState> m_drawn;

@@ -1,5 +1,7 @@
 #include "app/agent/LocalAgentMenuView.h"
 
+#include "app/agent/LocalAgentFollower.h"
+
 #include "agent/approvals/AgentApprovalsModel.h"
 #include "agent/approvals/LeadFormsModel.h"
 #include "agent/store/AgentResponderStore.h"
@@ -132,6 +134,8 @@ QPoint LocalAgentMenuView::placement(const QPoint& at, const QSize& size, const 
 LocalAgentMenuView::LocalAgentMenuView(AppModel& app, QWidget* parent)
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint)
     , m_app(app) {
+    m_follow = new LocalAgentFollower(
+        m_app, LocalAgentFollower::Approvals::followed, [this] { render(); }, this);
     setObjectName(u"LocalAgentMenuView"_s);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFixedWidth(panelWidth);
@@ -151,41 +155,11 @@ LocalAgentMenuView::LocalAgentMenuView(AppModel& app, QWidget* parent)
     m_scroll->setWidget(m_content);
     outer->addWidget(m_scroll);
 
-    connect(&m_app, &AppModel::localAgentChanged, this, &LocalAgentMenuView::watchAgent);
-    watchAgent();
-}
-
-LocalAgentModel* LocalAgentMenuView::agent() const {
-    return m_agent;
-}
-
-void LocalAgentMenuView::watchAgent() {
-    for (const QMetaObject::Connection& connection : std::as_const(m_agentConnections))
-        disconnect(connection);
-    m_agentConnections.clear();
-    m_agent = m_app.localAgent();
-    if (m_agent) {
-        m_agentConnections << connect(m_agent, &LocalAgentModel::changed, this, [this] {
-            watchStore();
-            render();
-        });
-        m_agentConnections << connect(m_agent->approvals(), &AgentApprovalsModel::changed, this,
-                                      &LocalAgentMenuView::render);
-        m_agentConnections << connect(m_agent->leadForms(), &LeadFormsModel::changed, this,
-                                      &LocalAgentMenuView::render);
-    }
-    watchStore();
     render();
 }
 
-void LocalAgentMenuView::watchStore() {
-    AgentResponderStore* store = m_agent ? m_agent->store() : nullptr;
-    if (store == m_store && (store || !m_storeConnection))
-        return;
-    disconnect(m_storeConnection);
-    m_store = store;
-    if (store)
-        m_storeConnection = connect(store, &AgentResponderStore::changed, this, &LocalAgentMenuView::render);
+LocalAgentModel* LocalAgentMenuView::agent() const {
+    return m_follow->agent();
 }
 
 QWidget* LocalAgentMenuView::header(QWidget* parent) {

@@ -14,6 +14,8 @@ class QVBoxLayout;
 
 namespace orvane {
 
+class LocalAgentFollower;
+
 class AgentResponderStore;
 class AppModel;
 class LocalAgentModel;
@@ -51,8 +53,6 @@ protected:
 
 private:
     LocalAgentModel* agent() const;
-    void watchAgent();
-    void watchStore();
     QWidget* header(QWidget* parent);
     QWidget* drafts(QWidget* parent);
     QWidget* commands(QWidget* parent);
@@ -63,10 +63,7 @@ private:
     void openMainWindow();
 
     AppModel& m_app;
-    QPointer<LocalAgentModel> m_agent;
-    QPointer<AgentResponderStore> m_store;
-    QList<QMetaObject::Connection> m_agentConnections;
-    QMetaObject::Connection m_storeConnection;
+    LocalAgentFollower* m_follow = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_rows = nullptr;

@@ -1,5 +1,7 @@
 #include "app/agent/LocalAgentStatusCard.h"
 
+#include "app/agent/LocalAgentFollower.h"
+
 #include "agent/approvals/AgentApprovalsModel.h"
 #include "agent/approvals/LeadFormsModel.h"
 #include "agent/flooring/WireEnum.h"
@@ -194,6 +196,8 @@ std::optional<AgentActivityEntry> LocalAgentStatusCard::lastReply(const QList<Ag
 LocalAgentStatusCard::LocalAgentStatusCard(AppModel& app, QWidget* parent)
     : QWidget(parent)
     , m_app(app) {
+    m_follow = new LocalAgentFollower(
+        m_app, LocalAgentFollower::Approvals::ignored, [this] { render(); }, this);
     setObjectName(u"LocalAgentStatusCard"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -216,12 +220,11 @@ LocalAgentStatusCard::LocalAgentStatusCard(AppModel& app, QWidget* parent)
     // Extra height goes below the sections, never between their rows.
     column->addStretch(1);
 
-    connect(&m_app, &AppModel::localAgentChanged, this, &LocalAgentStatusCard::watchAgent);
     if (AssistantModel* assistant = m_app.assistant()) {
         connect(assistant, &AssistantModel::providerChanged, this, &LocalAgentStatusCard::render);
         connect(assistant, &AssistantModel::enabledChanged, this, &LocalAgentStatusCard::render);
     }
-    watchAgent();
+    render();
 }
 
 LocalAgentStatusCard::~LocalAgentStatusCard() {
@@ -235,35 +238,7 @@ void LocalAgentStatusCard::setClock(AgentClock clock) {
 }
 
 LocalAgentModel* LocalAgentStatusCard::agent() const {
-    return m_agent;
-}
-
-void LocalAgentStatusCard::watchAgent() {
-    for (const QMetaObject::Connection& connection : std::as_const(m_agentConnections))
-        disconnect(connection);
-    m_agentConnections.clear();
-    m_agent = m_app.localAgent();
-    if (m_agent) {
-        m_agentConnections << connect(m_agent, &LocalAgentModel::changed, this, [this] {
-            watchStore();
-            render();
-        });
-        m_agentConnections << connect(m_agent->leadForms(), &LeadFormsModel::changed, this,
-                                      &LocalAgentStatusCard::render);
-    }
-    watchStore();
-    render();
-}
-
-void LocalAgentStatusCard::watchStore() {
-    AgentResponderStore* store = m_agent ? m_agent->store() : nullptr;
-    if (store == m_store && (store || !m_storeConnection))
-        return;
-    disconnect(m_storeConnection);
-    m_store = store;
-    if (store)
-        m_storeConnection =
-            connect(store, &AgentResponderStore::changed, this, &LocalAgentStatusCard::render);
+    return m_follow->agent();
 }
 
 void LocalAgentStatusCard::render() {
@@ -521,7 +496,7 @@ void LocalAgentStatusCard::stopRefresh() {
 }
 
 void LocalAgentStatusCard::syncRefresh() {
-    const AgentResponderStore* store = m_agent ? m_agent->store() : nullptr;
+    const AgentResponderStore* store = m_follow->agent() ? m_follow->agent()->store() : nullptr;
     const std::optional<QString> key =
         store && store->identity() ? store->identity()->connectionId : std::nullopt;
     if (!isVisible() || !key) {
@@ -546,9 +521,9 @@ QCoro::Task<void> LocalAgentStatusCard::refreshLoop(QPointer<LocalAgentStatusCar
         } catch (const std::exception&) {
             // A sleep cut short is looked at below: only a cancelled task ends.
         }
-        if (token.isCancelled() || !card || !card->m_agent)
+        if (token.isCancelled() || !card || !card->m_follow->agent())
             co_return;
-        QPointer<LeadFormsModel> forms(card->m_agent->leadForms());
+        QPointer<LeadFormsModel> forms(card->m_follow->agent()->leadForms());
         if (forms)
             co_await forms->reloadConnections();
     }

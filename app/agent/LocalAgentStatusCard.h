@@ -19,6 +19,8 @@ class QVBoxLayout;
 
 namespace orvane {
 
+class LocalAgentFollower;
+
 class AgentResponderStore;
 class AppModel;
 class LocalAgentModel;
@@ -68,8 +70,6 @@ protected:
 
 private:
     LocalAgentModel* agent() const;
-    void watchAgent();
-    void watchStore();
     void renderStatus();
     void renderActivity();
     QWidget* headerRow(QWidget* parent);
@@ -84,10 +84,7 @@ private:
                                          CancellationToken token);
 
     AppModel& m_app;
-    QPointer<LocalAgentModel> m_agent;
-    QPointer<AgentResponderStore> m_store;
-    QList<QMetaObject::Connection> m_agentConnections;
-    QMetaObject::Connection m_storeConnection;
+    LocalAgentFollower* m_follow = nullptr;
     AgentClock m_clock = AgentClock::live();
 
     QGroupBox* m_statusBox = nullptr;
