@@ -70,8 +70,13 @@ AppModel::AppModel(LaunchOptions launch, Parts parts, QObject* parent)
     m_assistant->setRecording(recording);
     QPointer<AppModel> self(this);
     const auto reconfigure = [self] {
-        if (self && self->m_started)
-            self->m_assistant->configure(self->m_services);
+        if (!self || !self->m_started)
+            return;
+        // While the application starts, after the window's first picture.
+        AfterFirstPaint::run(self, [self] {
+            if (self)
+                self->m_assistant->configure(self->m_services);
+        });
     };
     recording->onScannerChange = reconfigure;
     // A sign-out, another workspace, server or back end: the chat shown is saved where it
@@ -125,9 +130,11 @@ QCoro::Task<void> AppModel::start() {
     co_await services->start();
     if (!self)
         co_return;
-    m_assistant->configure(m_services);
-    // What the window's first picture does not need starts here, once it is painted.
+    // What the window's first picture does not need starts here, once it is painted: the
+    // assistant's session (its tools' schemas) and the local agent.
     AfterFirstPaint::run(this, [this] {
+        if (m_services)
+            m_assistant->configure(m_services);
         startLocalAgent();
         if (m_launch.selfTest) {
             auto speech = runSpeechSelfTest(m_launch.selfTestOutput);

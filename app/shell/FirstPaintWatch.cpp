@@ -79,9 +79,12 @@ bool FirstPaintWatch::eventFilter(QObject* watched, QEvent* event) {
         m_released = true;
         m_patience->stop();
         // The rest of the window is painted in the same pass; the exit comes right after it,
-        // ahead of the deferred work.
-        if (m_exit == Exit::afterUsablePaint)
+        // ahead of the deferred work (posted first, so it runs first).
+        if (m_exit == Exit::afterUsablePaint ||
+            (m_exit == Exit::afterContentPaint && showsContent(*m_window, widget))) {
             QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
+            m_exit = Exit::never;
+        }
         AfterFirstPaint::release();
     }
     if (m_exit == Exit::afterContentPaint) {

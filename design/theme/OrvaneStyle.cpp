@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/PaintBands.h"
@@ -217,6 +218,20 @@ bool OrvaneStyle::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Hide && qobject_cast<QMenu*>(watched))
         QTimer::singleShot(0, this, &forgetStaleHover);
     return QProxyStyle::eventFilter(watched, event);
+}
+
+QIcon OrvaneStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
+                                const QWidget* widget) const {
+    switch (standardIcon) {
+    case SP_ToolBarHorizontalExtensionButton:
+        return OrvaneSymbols::icon(QStringLiteral("chevron.right"),
+                                   QApplication::palette().color(QPalette::ButtonText));
+    case SP_ToolBarVerticalExtensionButton:
+        return OrvaneSymbols::icon(QStringLiteral("chevron.down"),
+                                   QApplication::palette().color(QPalette::ButtonText));
+    default:
+        return QProxyStyle::standardIcon(standardIcon, option, widget);
+    }
 }
 
 int OrvaneStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {

@@ -31,6 +31,10 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                     const QWidget* widget = nullptr) const override;
+    // The tool-bar and menu-bar extension arrows are our own symbols, drawn when first shown
+    // (the platform's come from the icon theme, which every menu bar would look up at once).
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
 };
 
 } // namespace orvane

@@ -1,10 +1,15 @@
 #include "design/theme/OrvaneSymbols.h"
 
+#include <algorithm>
 #include <memory>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSvgRenderer>
 #include <QThread>
 
@@ -201,11 +206,74 @@ QPixmap OrvaneSymbols::pixmap(const QString& symbol, int size, const QColor& col
     return pixmap;
 }
 
+namespace {
+
+// Draws the symbol when a size is asked for, so making an icon (a toolbar's, a menu bar's)
+// draws nothing until it is shown, and then only at the pixel ratio it is shown at. Its sizes
+// are those of an icon holding the symbol at its size for ratio 1 and at twice that for
+// higher ratios: never larger, smaller when less room is asked for.
+class SymbolIconEngine : public QIconEngine {
+public:
+    SymbolIconEngine(QString symbol, QColor color, int size)
+        : m_symbol(std::move(symbol))
+        , m_color(color)
+        , m_size(size) {}
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return fitted(size, m_size); }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    // `size` is in device pixels.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
+        const QSize side = fitted(size, scale > 1.0 ? 2 * m_size : m_size);
+        if (side.isEmpty())
+            return {};
+        return styled(OrvaneSymbols::pixmap(m_symbol, side.width(), m_color, 1.0), mode);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QSize side = fitted(rect.size(), m_size);
+        if (side.isEmpty())
+            return;
+        const QPixmap drawn = styled(OrvaneSymbols::pixmap(m_symbol, side.width(), m_color, ratio), mode);
+        painter->drawPixmap(QRect(rect.topLeft() + QPoint((rect.width() - side.width()) / 2,
+                                                          (rect.height() - side.height()) / 2),
+                                  side),
+                            drawn);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {QSize(m_size, m_size), QSize(2 * m_size, 2 * m_size)};
+    }
+    QString key() const override { return QStringLiteral("orvane.symbol"); }
+    QIconEngine* clone() const override { return new SymbolIconEngine(m_symbol, m_color, m_size); }
+
+private:
+    static QSize fitted(const QSize& room, int largest) {
+        const int side = std::min({room.width(), room.height(), largest});
+        return side > 0 ? QSize(side, side) : QSize();
+    }
+    // Disabled and selected looks come from the style, as for any other icon.
+    static QPixmap styled(const QPixmap& drawn, QIcon::Mode mode) {
+        if (mode == QIcon::Normal || mode == QIcon::Active || !QApplication::style())
+            return drawn;
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, drawn, &option);
+    }
+
+    QString m_symbol;
+    QColor m_color;
+    int m_size;
+};
+
+} // namespace
+
 QIcon OrvaneSymbols::icon(const QString& symbol, const QColor& color, int size) {
-    QIcon icon;
-    icon.addPixmap(pixmap(symbol, size, color, 1.0));
-    icon.addPixmap(pixmap(symbol, size, color, 2.0));
-    return icon;
+    return QIcon(new SymbolIconEngine(symbol, color, size));
 }
 
 } // namespace orvane

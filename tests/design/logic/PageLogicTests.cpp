@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <limits>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 namespace orvane::ORVANE_TEST_FILE {
 
@@ -265,6 +268,40 @@ TEST(OrvaneSymbols, BundledPicturesDrawInTheWantedColour) {
         }
         EXPECT_TRUE(drawn) << colour.name().toStdString() << " " << size;
     }
+}
+
+// A symbol's icon draws only when asked, at the sizes an icon holding the symbol at its size
+// and at twice that would give, for ratio 1 and 2 and in the disabled look.
+TEST(OrvaneSymbols, IconsGiveTheSizesOfTheSymbolAtItsSizeAndTwice) {
+    QPixmap single(16, 16);
+    single.fill(Qt::red);
+    QPixmap twice(32, 32);
+    twice.fill(Qt::red);
+    twice.setDevicePixelRatio(2.0);
+    QIcon pictures;
+    pictures.addPixmap(single);
+    pictures.addPixmap(twice);
+    const QIcon icon = OrvaneSymbols::icon("plus", Qt::red);
+    for (int side : {12, 16, 20, 24, 48}) {
+        const QSize size(side, side);
+        EXPECT_EQ(icon.actualSize(size), pictures.actualSize(size)) << side;
+        for (qreal ratio : {1.0, 2.0}) {
+            const QPixmap drawn = icon.pixmap(size, ratio);
+            const QPixmap expected = pictures.pixmap(size, ratio);
+            EXPECT_EQ(drawn.size(), expected.size()) << side << " at " << ratio;
+            EXPECT_DOUBLE_EQ(drawn.devicePixelRatio(), expected.devicePixelRatio())
+                << side << " at " << ratio;
+        }
+        EXPECT_EQ(icon.pixmap(size, QIcon::Disabled).size(), pictures.pixmap(size, QIcon::Disabled).size());
+    }
+    // Drawn in its colour.
+    const QImage image = icon.pixmap(QSize(16, 16)).toImage();
+    bool drawn = false;
+    for (int y = 0; y < image.height() && !drawn; ++y) {
+        for (int x = 0; x < image.width() && !drawn; ++x)
+            drawn = image.pixelColor(x, y).alpha() > 200 && image.pixelColor(x, y).red() == 255;
+    }
+    EXPECT_TRUE(drawn);
 }
 
 TEST(OrvaneAppearance, TokenLabelsFollowTheSwitch) {
