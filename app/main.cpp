@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     orvane::AppCommands commands(&app);
     commands.quit = [&delegate] { delegate.requestQuit(); };
     commands.populate(window.menuBar());
-    window.show();
+    firstPaint.showWhenReady();
     app.openMainWindow = [&window] {
         // Back from minimised; a maximised or full-screen window stays so.
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);

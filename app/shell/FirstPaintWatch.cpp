@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
 
@@ -62,6 +64,50 @@ bool FirstPaintWatch::showsContent(const MainWindowView& window, const QWidget* 
             return focus->showsContent();
     }
     return true;
+}
+
+bool FirstPaintWatch::readyToShow(const MainWindowView& window) {
+    switch (window.currentScreen()) {
+    case MainWindowView::Screen::launch:
+        return false;
+    case MainWindowView::Screen::signIn:
+    case MainWindowView::Screen::gate:
+    case MainWindowView::Screen::settings:
+        return true;
+    case MainWindowView::Screen::main:
+        break;
+    }
+    // The page in front: the one section page or item page that showing the window shows.
+    for (const ItemPageView* page : window.findChildren<ItemPageView*>()) {
+        if (page->isVisibleTo(&window))
+            return true;
+    }
+    for (const SectionRootView* root : window.findChildren<SectionRootView*>()) {
+        if (root->content() && root->isVisibleTo(&window) && showsContent(window, root->content()))
+            return true;
+    }
+    return false;
+}
+
+void FirstPaintWatch::showWhenReady(int patienceMs) {
+    if (!m_window)
+        return;
+    delete m_showing;
+    m_showing = new QTimer(this);
+    // Looked at every couple of milliseconds: the stores answer through the event loop, and
+    // the window's own signals do not say when its page has what it loaded.
+    m_showing->setInterval(2);
+    m_showing->setTimerType(Qt::PreciseTimer);
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    connect(m_showing, &QTimer::timeout, this, [this, since, patienceMs] {
+        if (!m_window || m_window->isVisible() || readyToShow(*m_window) || since->elapsed() >= patienceMs) {
+            m_showing->stop();
+            if (m_window && !m_window->isVisible())
+                m_window->show();
+        }
+    });
+    m_showing->start();
 }
 
 bool FirstPaintWatch::eventFilter(QObject* watched, QEvent* event) {

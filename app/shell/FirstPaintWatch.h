@@ -32,6 +32,15 @@ public:
     void exitAfterUsablePaint() { m_exit = Exit::afterUsablePaint; }
     void exitAfterContentPaint() { m_exit = Exit::afterContentPaint; }
 
+    // Whether `window`'s screen can be painted whole now: a usable screen, and for the Focus
+    // page with what its store loaded. It need not be shown.
+    static bool readyToShow(const MainWindowView& window);
+
+    // Shows the window once its screen is ready (readyToShow), or `patienceMs` after this call
+    // at the latest, so that its first picture is the page with its content rather than a
+    // loading row replaced a moment later (and laid out and painted twice).
+    void showWhenReady(int patienceMs = 200);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void customEvent(QEvent* event) override;
@@ -41,6 +50,7 @@ private:
     enum class Exit { never, afterUsablePaint, afterContentPaint };
 
     QTimer* m_patience;
+    QTimer* m_showing = nullptr;
     Exit m_exit = Exit::never;
     bool m_released = false;
 };

@@ -244,6 +244,38 @@ TEST_F(FocusViewTest, TheFirstPictureOfThePageEndsTheStartUpHold) {
     EXPECT_TRUE(FirstPaintWatch::showsContent(window, page));
 }
 
+// At start-up the window shows once its page has what it loaded, so its first picture is the
+// page with its lists; a screen that takes longer than the patience shows as it is.
+TEST_F(FocusViewTest, TheWindowShowsWithItsPageLoadedOrAfterItsPatience) {
+    struct Hold {
+        Hold() { AfterFirstPaint::hold(); }
+        ~Hold() { AfterFirstPaint::release(); }
+    };
+    Hold hold;
+    {
+        MainWindowView stuck(app.get(), defaultShellParts());
+        FirstPaintWatch watch(&stuck, 60'000);
+        watch.showWhenReady(40);
+        ASSERT_EQ(stuck.currentScreen(), MainWindowView::Screen::launch);
+        EXPECT_FALSE(FirstPaintWatch::readyToShow(stuck));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stuck.isVisible(); }, 5000));
+    }
+    MainWindowView window(app.get(), defaultShellParts());
+    window.resize(1200, 800);
+    FirstPaintWatch watch(&window, 60'000);
+    watch.showWhenReady(60'000);
+    QTest::qWait(30);
+    EXPECT_FALSE(window.isVisible());
+    SessionUser me = person();
+    me.id = DemoData::currentUserID;
+    signIn({workspace("w1", "Alder")}, "w1", test::directory("w1"), me);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 5000));
+    auto* page = window.findChild<FocusView*>();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->showsContent());
+    EXPECT_TRUE(FirstPaintWatch::readyToShow(window));
+}
+
 TEST_F(FocusViewStoresTest, TheFirstLoadShowsFindingYourPlaceThenTheCardsWithTheirBriefs) {
     backend->gate.hold("listIssues");
     showPage();
