@@ -299,10 +299,10 @@ QCoro::Task<void> WorkspaceStore::runRefreshMeta() {
         next.succeed(QDateTime::currentDateTimeUtc());
         setLoad(next, true);
     }
-    if (requestedScope && m_cache) {
-        auto cache = m_cache;
-        co_await cache->write(*answer, CacheKey::meta(*requestedScope));
-    }
+    // The copy on disk is written behind: what waits for this refresh (the workspace's stores,
+    // its pages) needs the directory, not the file, and the cache keeps its operations in order.
+    if (requestedScope && m_cache)
+        (void)m_cache->write(*answer, CacheKey::meta(*requestedScope));
 }
 
 void WorkspaceStore::applyMeta(WorkspaceMeta meta) {
