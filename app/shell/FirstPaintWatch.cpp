@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -19,6 +20,23 @@ namespace orvane {
 namespace {
 
 constexpr int neverPaintedMs = 5000;
+
+// Whether the window's screen is one the person can use, where the screen alone decides: not
+// the launch surface; the sign-in, account and settings screens. Nothing for the main screen,
+// where it depends on the page.
+std::optional<bool> screenIsUsable(const MainWindowView& window) {
+    switch (window.currentScreen()) {
+    case MainWindowView::Screen::launch:
+        return false;
+    case MainWindowView::Screen::signIn:
+    case MainWindowView::Screen::gate:
+    case MainWindowView::Screen::settings:
+        return true;
+    case MainWindowView::Screen::main:
+        break;
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -37,16 +55,8 @@ FirstPaintWatch::FirstPaintWatch(MainWindowView* window, int patienceMs, QObject
 bool FirstPaintWatch::showsUsableScreen(const MainWindowView& window, const QWidget* painted) {
     if (!painted || painted->window() != &window)
         return false;
-    switch (window.currentScreen()) {
-    case MainWindowView::Screen::launch:
-        return false;
-    case MainWindowView::Screen::signIn:
-    case MainWindowView::Screen::gate:
-    case MainWindowView::Screen::settings:
-        return true;
-    case MainWindowView::Screen::main:
-        break;
-    }
+    if (const std::optional<bool> screen = screenIsUsable(window))
+        return *screen;
     for (const QWidget* widget = painted; widget; widget = widget->parentWidget()) {
         if (qobject_cast<const ItemPageView*>(widget))
             return true;
@@ -67,16 +77,8 @@ bool FirstPaintWatch::showsContent(const MainWindowView& window, const QWidget* 
 }
 
 bool FirstPaintWatch::readyToShow(const MainWindowView& window) {
-    switch (window.currentScreen()) {
-    case MainWindowView::Screen::launch:
-        return false;
-    case MainWindowView::Screen::signIn:
-    case MainWindowView::Screen::gate:
-    case MainWindowView::Screen::settings:
-        return true;
-    case MainWindowView::Screen::main:
-        break;
-    }
+    if (const std::optional<bool> screen = screenIsUsable(window))
+        return *screen;
     // The page in front: the one section page or item page that showing the window shows.
     for (const ItemPageView* page : window.findChildren<ItemPageView*>()) {
         if (page->isVisibleTo(&window))
