@@ -56,6 +56,15 @@ public:
         return writeDocument<T>(std::move(value), fileURL(key, environmentId));
     }
 
+    // Writes `value` without anyone waiting for it: for a copy nothing reads back at once. It
+    // still runs in order with the cache's other operations.
+    template <class T>
+    void writeBehind(T value, CacheKey key) {
+        (void)QtConcurrent::run(m_pool.get(), [path = fileURL(key), base = m_root, value = std::move(value)] {
+            encodeAndWrite(base, path, value);
+        });
+    }
+
     QCoro::Task<void> remove(CacheKey key);
     QCoro::Task<void> remove(CacheKey key, const QString& environmentId);
     QCoro::Task<void> removeWorkspace(QString workspaceId, QString accountId);
@@ -88,16 +97,20 @@ private:
     template <class T>
     QCoro::Task<void> writeDocument(T value, QString path) {
         const QString base = m_root;
-        auto future = QtConcurrent::run(m_pool.get(), [path, base, value = std::move(value)]() {
-            QByteArray bytes;
-            try {
-                bytes = OrvaneCoding::encode(value);
-            } catch (const EncodingError&) {
-                return; // the old document stays
-            }
-            writeFile(base, path, bytes);
-        });
+        auto future = QtConcurrent::run(
+            m_pool.get(), [path, base, value = std::move(value)]() { encodeAndWrite(base, path, value); });
         co_await future;
+    }
+
+    template <class T>
+    static void encodeAndWrite(const QString& base, const QString& path, const T& value) {
+        QByteArray bytes;
+        try {
+            bytes = OrvaneCoding::encode(value);
+        } catch (const EncodingError&) {
+            return; // the old document stays
+        }
+        writeFile(base, path, bytes);
     }
 
     QCoro::Task<void> removePath(QString path);

@@ -302,7 +302,7 @@ QCoro::Task<void> WorkspaceStore::runRefreshMeta() {
     // The copy on disk is written behind: what waits for this refresh (the workspace's stores,
     // its pages) needs the directory, not the file, and the cache keeps its operations in order.
     if (requestedScope && m_cache)
-        (void)m_cache->write(*answer, CacheKey::meta(*requestedScope));
+        m_cache->writeBehind(*answer, CacheKey::meta(*requestedScope));
 }
 
 void WorkspaceStore::applyMeta(WorkspaceMeta meta) {
