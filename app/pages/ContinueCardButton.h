@@ -14,7 +14,7 @@ class ContinueCardButton : public QAbstractButton {
 public:
     explicit ContinueCardButton(ReentryCardModel model, QWidget* parent = nullptr);
 
-    const ReentryCardModel& model() const { return m_model; }
+    const ReentryCardModel& model() const { return m_drawing.model(); }
     bool focused() const { return m_focused; }
     void setFocused(bool focused);
     bool hovering() const { return m_hovering; }
@@ -38,14 +38,9 @@ protected:
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void place();
-
-    ReentryCardModel m_model;
-    QWidget* m_card;
-    QWidget* m_outline;
+    ReentryCardDrawing m_drawing;
     bool m_focused = false;
     bool m_hovering = false;
 };

@@ -4,7 +4,6 @@
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
 #include "app/shell/MainToolbar.h"
-#include "design/page/PageChrome.h"
 #include "design/tokens/OrvaneColor.h"
 #include "kit/app/AppServices.h"
 #include "kit/workspace/WorkspaceStore.h"
@@ -69,8 +68,8 @@ MainSplitView::MainSplitView(AppModel* app, MacRouter* router, ShellParts parts,
     m_sidebarStack->addWidget(m_sidebar);
     // The settings tab list is made when settings are first shown.
 
+    // Transparent: the window's own background has the detail's colour.
     auto* detail = new QWidget(split);
-    fillWithToken(detail, [] { return OrvaneColor::windowBackground(); });
     auto* detailLayout = new QVBoxLayout(detail);
     detailLayout->setContentsMargins(0, 0, 0, 0);
     detailLayout->setSpacing(0);

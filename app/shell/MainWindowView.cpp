@@ -38,6 +38,13 @@ LaunchSurface::LaunchSurface(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("LaunchSurface"));
     fillWithToken(this, [] { return OrvaneColor::windowBackground(); });
+}
+
+void LaunchSurface::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_made)
+        return;
+    m_made = true;
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(12);
     layout->addStretch();
@@ -54,6 +61,9 @@ LaunchSurface::LaunchSurface(QWidget* parent)
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
     layout->addStretch();
+    // Made while this surface appears: shown now, not on the layout's next turn.
+    icon->show();
+    text->show();
 }
 
 MainWindowView::MainWindowView(AppModel* app, ShellParts parts, QWidget* parent)
@@ -70,8 +80,9 @@ MainWindowView::MainWindowView(AppModel* app, ShellParts parts, QWidget* parent)
         move(frame.topLeft());
     m_router = new MacRouter(this);
     m_stack = new QStackedWidget(this);
+    // The window itself paints its background in this colour (the application palette's), so
+    // the screens need not fill it again.
     setCentralWidget(m_stack);
-    fillWithToken(m_stack, [] { return OrvaneColor::windowBackground(); });
 
     if (m_app) {
         m_toastHost = new ToastHost(m_app->toasts(), m_stack);

@@ -81,11 +81,19 @@ private:
     bool m_launchHandled = false;
 };
 
-// Shown while the session is being restored: the icon over "Finding your place…".
+// Shown while the session is being restored: the icon over "Finding your place…". Its
+// content is made when it first appears: most starts know the session before the window is
+// shown, and then it is never seen.
 class LaunchSurface : public QWidget {
     Q_OBJECT
 public:
     explicit LaunchSurface(QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_made = false;
 };
 
 } // namespace orvane

@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTextLayout>
+#include <QtMath>
 #include <QVBoxLayout>
 
 #include "design/tokens/OrvaneColor.h"
@@ -69,40 +71,156 @@ void ReentryBriefView::paintEvent(QPaintEvent*) {
     paintCard(this);
 }
 
-ReentryCardView::ReentryCardView(ReentryCardModel model, QWidget* parent)
-    : QWidget(parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 10, 12, 10);
-    layout->setSpacing(4);
-    auto* head = new QHBoxLayout;
-    head->setSpacing(8);
-    const OrvaneTone tone = model.statusTone;
-    auto* dot = new TokenLabel(u"●"_s, OrvaneFont::caption(), [tone] { return toneColor(tone); });
-    head->addWidget(dot);
-    head->addWidget(new TokenLabel(model.identifier, OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
-                                   [] { return OrvaneColor::textTertiary(); }));
-    head->addStretch(1);
-    head->addWidget(
-        new TokenLabel(model.staleText, OrvaneFont::caption(), [] { return OrvaneColor::textTertiary(); }));
-    layout->addLayout(head);
-    auto* title = new TokenLabel(model.title, OrvaneFont::body(QFont::DemiBold),
-                                 [] { return OrvaneColor::textPrimary(); });
-    title->setElided(true);
-    layout->addWidget(title);
-    auto* summary =
-        new TokenLabel(model.summary, OrvaneFont::callout(), [] { return OrvaneColor::textSecondary(); });
-    summary->setWordWrap(true);
-    layout->addWidget(summary);
-    if (model.nextAction) {
-        auto* next = new TokenLabel(u"Next: "_s + *model.nextAction, OrvaneFont::callout(QFont::Medium),
-                                    [] { return OrvaneColor::textBody(); });
-        next->setWordWrap(true);
-        layout->addWidget(next);
+namespace {
+
+constexpr QMargins cardMargins(12, 10, 12, 10);
+constexpr int rowSpacing = 4;
+constexpr int headSpacing = 8;
+constexpr int hintWidth = 320;
+
+// Breaks the text into lines of the width, as a word-wrapped label does (a word too long for a
+// line breaks anywhere); returns the height of the lines.
+int wrap(QTextLayout& layout, int width) {
+    const QFontMetricsF metrics(layout.font());
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    qreal height = -metrics.leading();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        height += metrics.leading();
+        line.setPosition(QPointF(0, height));
+        height += line.height();
     }
+    layout.endLayout();
+    return qCeil(std::max<qreal>(0, height));
+}
+
+} // namespace
+
+struct ReentryCardDrawing::Texts {
+    int width = -1;
+    QFont dotFont = OrvaneFont::caption();
+    QFont identifierFont = OrvaneFont::monospaced(OrvaneFont::Style::subheadline);
+    QFont titleFont = OrvaneFont::body(QFont::DemiBold);
+    int headHeight = 0;
+    int titleHeight = 0;
+    QTextLayout summary;
+    int summaryHeight = 0;
+    std::optional<QTextLayout> next;
+    int nextHeight = 0;
+    int height = 0;
+};
+
+ReentryCardDrawing::ReentryCardDrawing(ReentryCardModel model)
+    : model_(std::move(model)) {}
+
+ReentryCardDrawing::~ReentryCardDrawing() = default;
+
+const ReentryCardDrawing::Texts& ReentryCardDrawing::laidOut(int width) const {
+    if (!texts_) {
+        texts_ = std::make_unique<Texts>();
+        Texts& t = *texts_;
+        t.headHeight = std::max(QFontMetrics(t.dotFont).height(), QFontMetrics(t.identifierFont).height());
+        t.titleHeight = QFontMetrics(t.titleFont).height();
+        t.summary.setText(model_.summary);
+        t.summary.setFont(OrvaneFont::callout());
+        if (model_.nextAction) {
+            t.next.emplace(u"Next: "_s + *model_.nextAction, OrvaneFont::callout(QFont::Medium));
+        }
+    }
+    Texts& t = *texts_;
+    if (t.width != width) {
+        t.width = width;
+        const int inner = width - cardMargins.left() - cardMargins.right();
+        t.summaryHeight = wrap(t.summary, inner);
+        t.nextHeight = t.next ? wrap(*t.next, inner) : 0;
+        t.height = cardMargins.top() + t.headHeight + rowSpacing + t.titleHeight + rowSpacing +
+                   t.summaryHeight + (t.next ? rowSpacing + t.nextHeight : 0) + cardMargins.bottom();
+    }
+    return t;
+}
+
+QSize ReentryCardDrawing::sizeHint() const {
+    return {hintWidth, heightForWidth(hintWidth)};
+}
+
+int ReentryCardDrawing::heightForWidth(int width) const {
+    return laidOut(width).height;
+}
+
+void ReentryCardDrawing::paint(QPainter& painter, const QRect& rect) const {
+    const Texts& t = laidOut(rect.width());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(OrvaneColor::hairline(), 1));
+    painter.setBrush(OrvaneColor::fillFaint());
+    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), OrvaneRadius::md, OrvaneRadius::md);
+
+    const QRect inner = rect.marginsRemoved(cardMargins);
+    const QRect head(inner.left(), inner.top(), inner.width(), t.headHeight);
+    const QString dot = u"●"_s;
+    painter.setFont(t.dotFont);
+    painter.setPen(toneColor(model_.statusTone));
+    painter.drawText(head, Qt::AlignLeft | Qt::AlignVCenter, dot);
+    const int identifierLeft = head.left() + QFontMetrics(t.dotFont).horizontalAdvance(dot) + headSpacing;
+    painter.setPen(OrvaneColor::textTertiary());
+    int staleWidth = 0;
+    if (!model_.staleText.isEmpty()) {
+        staleWidth = QFontMetrics(t.dotFont).horizontalAdvance(model_.staleText);
+        painter.drawText(head, Qt::AlignRight | Qt::AlignVCenter, model_.staleText);
+    }
+    const QRect identifier(identifierLeft, head.top(),
+                           std::max(0, head.right() + 1 - identifierLeft - staleWidth - headSpacing),
+                           head.height());
+    const QFontMetrics identifierMetrics(t.identifierFont);
+    painter.setFont(t.identifierFont);
+    painter.drawText(identifier, Qt::AlignLeft | Qt::AlignVCenter,
+                     identifierMetrics.elidedText(model_.identifier, Qt::ElideRight, identifier.width()));
+
+    int y = head.bottom() + 1 + rowSpacing;
+    const QRect title(inner.left(), y, inner.width(), t.titleHeight);
+    painter.setFont(t.titleFont);
+    painter.setPen(OrvaneColor::textPrimary());
+    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(t.titleFont).elidedText(model_.title, Qt::ElideRight, title.width()));
+    y += t.titleHeight + rowSpacing;
+
+    painter.setPen(OrvaneColor::textSecondary());
+    t.summary.draw(&painter, QPointF(inner.left(), y));
+    y += t.summaryHeight;
+    if (t.next) {
+        painter.setPen(OrvaneColor::textBody());
+        t.next->draw(&painter, QPointF(inner.left(), y + rowSpacing));
+    }
+    painter.restore();
+}
+
+ReentryCardView::ReentryCardView(ReentryCardModel model, QWidget* parent)
+    : QWidget(parent)
+    , drawing_(std::move(model)) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QSize ReentryCardView::sizeHint() const {
+    return drawing_.sizeHint();
+}
+
+QSize ReentryCardView::minimumSizeHint() const {
+    return {0, drawing_.sizeHint().height()};
+}
+
+int ReentryCardView::heightForWidth(int width) const {
+    return drawing_.heightForWidth(width);
 }
 
 void ReentryCardView::paintEvent(QPaintEvent*) {
-    paintCard(this);
+    QPainter painter(this);
+    drawing_.paint(painter, rect());
 }
 
 } // namespace orvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <QStringList>
 #include <QWidget>
@@ -49,14 +50,45 @@ struct ReentryCardModel {
     friend bool operator==(const ReentryCardModel&, const ReentryCardModel&) = default;
 };
 
+// How a re-entry card is measured and drawn: its texts are laid out once per width and kept,
+// so measuring and painting a page of cards makes no label widgets and shapes each text once.
+class ReentryCardDrawing {
+public:
+    explicit ReentryCardDrawing(ReentryCardModel model);
+    ~ReentryCardDrawing();
+    ReentryCardDrawing(const ReentryCardDrawing&) = delete;
+    ReentryCardDrawing& operator=(const ReentryCardDrawing&) = delete;
+
+    const ReentryCardModel& model() const { return model_; }
+    // The same width for every card, so cards in equal columns stay equal.
+    QSize sizeHint() const;
+    int heightForWidth(int width) const;
+    void paint(QPainter& painter, const QRect& rect) const;
+
+private:
+    struct Texts;
+    const Texts& laidOut(int width) const;
+
+    ReentryCardModel model_;
+    mutable std::unique_ptr<Texts> texts_;
+};
+
 // The card of an issue to pick up again.
 class ReentryCardView : public QWidget {
     Q_OBJECT
 public:
     explicit ReentryCardView(ReentryCardModel model, QWidget* parent = nullptr);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    ReentryCardDrawing drawing_;
 };
 
 } // namespace orvane

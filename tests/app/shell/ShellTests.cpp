@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -175,6 +176,17 @@ TEST_F(ShellTest, TheWindowFollowsTheSessionAndCarriesOutSettingsActions) {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(window.minimumSize(), MainWindowView::preferredMinimumSize.boundedTo(available.size()));
     EXPECT_EQ(window.currentScreen(), MainWindowView::Screen::launch);
+    // The launch surface makes its text only when it appears.
+    const auto waitingText = [&] {
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            if (label->text() == QStringLiteral("Finding your place\u2026") && label->isVisible())
+                return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(waitingText());
+    window.show();
+    EXPECT_TRUE(waitingText());
 
     app->setPendingShellAction(ShellAction::settingsPage(SettingsTab::advanced)); // waits while restoring
     EXPECT_TRUE(app->pendingShellAction());
