@@ -3,13 +3,13 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QTextLayout>
-#include <QtMath>
 #include <QVBoxLayout>
 
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/Chips.h"
 #include "design/views/TokenLabel.h"
+#include "design/views/WrappedText.h"
 
 using namespace Qt::StringLiterals;
 
@@ -78,26 +78,6 @@ constexpr int rowSpacing = 4;
 constexpr int headSpacing = 8;
 constexpr int hintWidth = 320;
 
-// Breaks the text into lines of the width, as a word-wrapped label does (a word too long for a
-// line breaks anywhere); returns the height of the lines.
-int wrap(QTextLayout& layout, int width) {
-    const QFontMetricsF metrics(layout.font());
-    QTextOption option(Qt::AlignLeft);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    qreal height = -metrics.leading();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(1, width));
-        height += metrics.leading();
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-    }
-    layout.endLayout();
-    return qCeil(std::max<qreal>(0, height));
-}
-
 } // namespace
 
 struct ReentryCardDrawing::Texts {
@@ -135,8 +115,8 @@ const ReentryCardDrawing::Texts& ReentryCardDrawing::laidOut(int width) const {
     if (t.width != width) {
         t.width = width;
         const int inner = width - cardMargins.left() - cardMargins.right();
-        t.summaryHeight = wrap(t.summary, inner);
-        t.nextHeight = t.next ? wrap(*t.next, inner) : 0;
+        t.summaryHeight = wrapText(t.summary, inner);
+        t.nextHeight = t.next ? wrapText(*t.next, inner) : 0;
         t.height = cardMargins.top() + t.headHeight + rowSpacing + t.titleHeight + rowSpacing +
                    t.summaryHeight + (t.next ? rowSpacing + t.nextHeight : 0) + cardMargins.bottom();
     }

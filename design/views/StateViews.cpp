@@ -1,9 +1,12 @@
 #include "design/views/StateViews.h"
 
+#include <algorithm>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "design/theme/OrvaneAppearance.h"
@@ -11,6 +14,7 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/TokenLabel.h"
+#include "design/views/WrappedText.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,28 +53,107 @@ QPushButton* actionButton(const ViewAction& action) {
 
 } // namespace
 
+namespace {
+
+constexpr int emptySpacing = 6;
+constexpr int emptyActionGap = 10;
+
+int emptySymbolSize() {
+    const int scaled = int(20 * OrvaneFont::scale(OrvaneFont::Style::body) *
+                           QFontInfo(OrvaneFont::body()).pointSizeF() / 10.0);
+    return std::max(20, scaled);
+}
+
+} // namespace
+
+struct EmptyStateView::Texts {
+    int width = -1;
+    QFont titleFont = OrvaneFont::body(QFont::DemiBold);
+    int symbolSize = emptySymbolSize();
+    int titleHeight = 0;
+    QTextLayout message;
+    int messageHeight = 0;
+    int height = 0;
+};
+
 EmptyStateView::EmptyStateView(const QString& symbol, const QString& title, const QString& message,
                                std::optional<ViewAction> action, QWidget* parent)
-    : QWidget(parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    const int symbolSize = int(20 * OrvaneFont::scale(OrvaneFont::Style::body) *
-                               QFontInfo(OrvaneFont::body()).pointSizeF() / 10.0);
-    layout->addWidget(
-        new SymbolLabel(symbol, std::max(20, symbolSize), [] { return OrvaneColor::textTertiary(); }));
-    layout->addWidget(
-        new TokenLabel(title, OrvaneFont::body(QFont::DemiBold), [] { return OrvaneColor::textPrimary(); }));
-    auto* text = new TokenLabel(message, OrvaneFont::callout(), [] { return OrvaneColor::textSecondary(); });
-    text->setWordWrap(true);
-    layout->addWidget(text);
+    : QWidget(parent)
+    , symbol_(symbol)
+    , title_(title)
+    , message_(message) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setAccessibleName(title);
+    setAccessibleDescription(message);
     if (action) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(actionButton(*action));
-        row->addStretch();
-        layout->addSpacing(4);
-        layout->addLayout(row);
+        button_ = actionButton(*action);
+        button_->setParent(this);
     }
+}
+
+EmptyStateView::~EmptyStateView() = default;
+
+const EmptyStateView::Texts& EmptyStateView::laidOut(int width) const {
+    if (!texts_) {
+        texts_ = std::make_unique<Texts>();
+        texts_->titleHeight = QFontMetrics(texts_->titleFont).height();
+        texts_->message.setText(message_);
+        texts_->message.setFont(OrvaneFont::callout());
+    }
+    Texts& t = *texts_;
+    if (t.width != width) {
+        t.width = width;
+        t.messageHeight = wrapText(t.message, width);
+        t.height = t.symbolSize + emptySpacing + t.titleHeight + emptySpacing + t.messageHeight +
+                   (button_ ? emptyActionGap + button_->sizeHint().height() : 0);
+    }
+    return t;
+}
+
+QSize EmptyStateView::sizeHint() const {
+    // As wide as the message on one line, up to about eighty characters.
+    const QFontMetrics metrics(OrvaneFont::callout());
+    const QFontMetrics title(OrvaneFont::body(QFont::DemiBold));
+    const int width =
+        std::max({title.horizontalAdvance(title_),
+                  std::min(metrics.horizontalAdvance(message_), metrics.averageCharWidth() * 80),
+                  button_ ? button_->sizeHint().width() : 0});
+    return {width, heightForWidth(width)};
+}
+
+QSize EmptyStateView::minimumSizeHint() const {
+    return {button_ ? button_->sizeHint().width() : 0, heightForWidth(sizeHint().width())};
+}
+
+int EmptyStateView::heightForWidth(int width) const {
+    return laidOut(width).height;
+}
+
+void EmptyStateView::paintEvent(QPaintEvent*) {
+    const Texts& t = laidOut(width());
+    QPainter painter(this);
+    const QPixmap symbol =
+        OrvaneSymbols::pixmap(symbol_, t.symbolSize, OrvaneColor::textTertiary(), devicePixelRatioF());
+    painter.drawPixmap(QRect(0, 0, t.symbolSize, t.symbolSize), symbol);
+    int y = t.symbolSize + emptySpacing;
+    painter.setFont(t.titleFont);
+    painter.setPen(OrvaneColor::textPrimary());
+    painter.drawText(QRect(0, y, width(), t.titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(t.titleFont).elidedText(title_, Qt::ElideRight, width()));
+    y += t.titleHeight + emptySpacing;
+    painter.setPen(OrvaneColor::textSecondary());
+    t.message.draw(&painter, QPointF(0, y));
+}
+
+void EmptyStateView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!button_)
+        return;
+    const Texts& t = laidOut(width());
+    const QSize size = button_->sizeHint();
+    button_->setGeometry(0, t.height - size.height(), std::min(size.width(), width()), size.height());
 }
 
 ErrorStateView::ErrorStateView(const QString& message, std::optional<QString> requestId,
@@ -96,32 +179,134 @@ ErrorStateView::ErrorStateView(const QString& message, std::optional<QString> re
     layout->addLayout(row);
 }
 
+namespace {
+
+constexpr int headerRowSpacing = 6;
+constexpr int headerLineSpacing = 2;
+
+} // namespace
+
+struct SectionHeaderView::Texts {
+    int width = -1;
+    std::optional<QTextLayout> description;
+    int descriptionHeight = 0;
+    int height = 0;
+};
+
 SectionHeaderView::SectionHeaderView(const QString& title, std::optional<int> count,
                                      std::optional<QString> description, std::optional<ViewAction> action,
                                      QWidget* parent)
-    : QWidget(parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(6);
-    row->addWidget(
-        new TokenLabel(title, OrvaneFont::body(QFont::DemiBold), [] { return OrvaneColor::textPrimary(); }));
-    if (count) {
-        row->addWidget(new TokenLabel(QString::number(*count), OrvaneFont::subheadline(),
-                                      [] { return OrvaneColor::textTertiary(); }));
-    }
-    row->addStretch();
+    : QWidget(parent)
+    , title_(title)
+    , count_(count)
+    , description_(std::move(description)) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setAccessibleName(count ? title + u' ' + countText() : title);
+    if (description_)
+        setAccessibleDescription(*description_);
     if (action) {
-        row->addWidget(actionButton(*action));
+        button_ = actionButton(*action);
+        button_->setParent(this);
     }
-    layout->addLayout(row);
-    if (description) {
-        auto* text = new TokenLabel(*description, OrvaneFont::subheadline(),
-                                    [] { return OrvaneColor::textSecondary(); });
-        text->setWordWrap(true);
-        layout->addWidget(text);
+}
+
+SectionHeaderView::~SectionHeaderView() = default;
+
+QString SectionHeaderView::countText() const {
+    return count_ ? QString::number(*count_) : QString();
+}
+
+int SectionHeaderView::rowHeight() const {
+    int height = QFontMetrics(OrvaneFont::body(QFont::DemiBold)).height();
+    if (count_)
+        height = std::max(height, QFontMetrics(OrvaneFont::subheadline()).height());
+    if (button_)
+        height = std::max(height, button_->sizeHint().height());
+    return height;
+}
+
+int SectionHeaderView::rowWidth() const {
+    int width = QFontMetrics(OrvaneFont::body(QFont::DemiBold)).horizontalAdvance(title_);
+    if (count_)
+        width += headerRowSpacing + QFontMetrics(OrvaneFont::subheadline()).horizontalAdvance(countText());
+    if (button_)
+        width += headerRowSpacing + button_->sizeHint().width();
+    return width;
+}
+
+const SectionHeaderView::Texts& SectionHeaderView::laidOut(int width) const {
+    if (!texts_) {
+        texts_ = std::make_unique<Texts>();
+        if (description_)
+            texts_->description.emplace(*description_, OrvaneFont::subheadline());
     }
+    Texts& t = *texts_;
+    if (t.width != width) {
+        t.width = width;
+        t.descriptionHeight = t.description ? wrapText(*t.description, width) : 0;
+        t.height = rowHeight() + (t.description ? headerLineSpacing + t.descriptionHeight : 0);
+    }
+    return t;
+}
+
+QSize SectionHeaderView::sizeHint() const {
+    int width = rowWidth();
+    if (description_) {
+        // As wide as the description on one line, up to about eighty characters.
+        const QFontMetrics metrics(OrvaneFont::subheadline());
+        width = std::max(width,
+                         std::min(metrics.horizontalAdvance(*description_), metrics.averageCharWidth() * 80));
+    }
+    return {width, heightForWidth(width)};
+}
+
+QSize SectionHeaderView::minimumSizeHint() const {
+    const int width = rowWidth();
+    return {width, heightForWidth(width)};
+}
+
+int SectionHeaderView::heightForWidth(int width) const {
+    return laidOut(width).height;
+}
+
+void SectionHeaderView::paintEvent(QPaintEvent*) {
+    const Texts& t = laidOut(width());
+    QPainter painter(this);
+    const int row = rowHeight();
+    const QFont titleFont = OrvaneFont::body(QFont::DemiBold);
+    const QFontMetrics titleMetrics(titleFont);
+    const int buttonSpace = button_ ? button_->width() + headerRowSpacing : 0;
+    const QString countShown = countText();
+    const QFont countFont = OrvaneFont::subheadline();
+    const int countSpace =
+        count_ ? QFontMetrics(countFont).horizontalAdvance(countShown) + headerRowSpacing : 0;
+    const QString title =
+        titleMetrics.elidedText(title_, Qt::ElideRight, std::max(0, width() - buttonSpace - countSpace));
+    painter.setFont(titleFont);
+    painter.setPen(OrvaneColor::textPrimary());
+    painter.drawText(QRect(0, 0, width(), row), Qt::AlignLeft | Qt::AlignVCenter, title);
+    if (count_) {
+        painter.setFont(countFont);
+        painter.setPen(OrvaneColor::textTertiary());
+        const int left = titleMetrics.horizontalAdvance(title) + headerRowSpacing;
+        painter.drawText(QRect(left, 0, std::max(0, width() - left), row), Qt::AlignLeft | Qt::AlignVCenter,
+                         countShown);
+    }
+    if (t.description) {
+        painter.setPen(OrvaneColor::textSecondary());
+        t.description->draw(&painter, QPointF(0, row + headerLineSpacing));
+    }
+}
+
+void SectionHeaderView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!button_)
+        return;
+    const QSize size = button_->sizeHint();
+    button_->setGeometry(width() - size.width(), (rowHeight() - size.height()) / 2, size.width(),
+                         size.height());
 }
 
 ToastView::ToastView(ToastModel model, QWidget* parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <QUuid>
 #include <QWidget>
@@ -15,12 +16,36 @@ struct ViewAction {
     std::function<void()> run;
 };
 
-// What a page shows in place of rows when there is nothing to list.
+// What a page shows in place of rows when there is nothing to list: drawn, with a button only
+// for its action.
 class EmptyStateView : public QWidget {
     Q_OBJECT
 public:
     EmptyStateView(const QString& symbol, const QString& title, const QString& message,
                    std::optional<ViewAction> action = std::nullopt, QWidget* parent = nullptr);
+    ~EmptyStateView() override;
+
+    const QString& title() const { return title_; }
+    const QString& message() const { return message_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Texts;
+    const Texts& laidOut(int width) const;
+
+    QString symbol_;
+    QString title_;
+    QString message_;
+    QWidget* button_ = nullptr;
+    mutable std::unique_ptr<Texts> texts_;
 };
 
 // The error state of a page: the message, the request id when known, and "Try again".
@@ -31,12 +56,41 @@ public:
                    QWidget* parent = nullptr);
 };
 
+// A section's title with its count, the description beneath, and the action's button at the
+// right: drawn, with a button only for the action.
 class SectionHeaderView : public QWidget {
     Q_OBJECT
 public:
     SectionHeaderView(const QString& title, std::optional<int> count = std::nullopt,
                       std::optional<QString> description = std::nullopt,
                       std::optional<ViewAction> action = std::nullopt, QWidget* parent = nullptr);
+    ~SectionHeaderView() override;
+
+    const QString& title() const { return title_; }
+    // The count as shown beside the title; empty without one.
+    QString countText() const;
+    const std::optional<QString>& description() const { return description_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Texts;
+    const Texts& laidOut(int width) const;
+    int rowHeight() const;
+    int rowWidth() const;
+
+    QString title_;
+    std::optional<int> count_;
+    std::optional<QString> description_;
+    QWidget* button_ = nullptr;
+    mutable std::unique_ptr<Texts> texts_;
 };
 
 struct ToastModel {

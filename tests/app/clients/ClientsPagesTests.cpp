@@ -13,6 +13,7 @@
 #include "kit/workspace/RelativeDate.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "tests/app/work/WorkViewsFixture.h"
+#include "tests/support/ShownTexts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -147,10 +148,7 @@ TEST_F(ClientsPagesTest, TheContactsPageListsTheSeedAndSearchingEmptyShowsTheNoM
     page.setQuery(" ");
     EXPECT_EQ(stores->clients()->query(), " ");
     ASSERT_TRUE(page.emptyState());
-    bool noMatch = false;
-    for (QLabel* label : page.emptyState()->findChildren<QLabel*>())
-        noMatch |= label->text() == "No matching contacts";
-    EXPECT_TRUE(noMatch);
+    EXPECT_TRUE(test::shownTexts(page.emptyState()).contains("No matching contacts"));
 }
 
 TEST_F(ClientsPagesTest, ARecordPageShowsTheListedRecordAtOnceAndAnUnknownOneEndsNotFound) {
@@ -177,12 +175,7 @@ TEST_F(ClientsPagesTest, ARecordPageShowsTheListedRecordAtOnceAndAnUnknownOneEnd
 
 // Every label text under a widget, for what a tab shows.
 QStringList shownTexts(const QWidget* widget) {
-    QStringList texts;
-    for (const QLabel* label : widget->findChildren<QLabel*>()) {
-        if (label->isVisibleTo(widget))
-            texts.append(label->text());
-    }
-    return texts;
+    return test::shownTexts(widget, true);
 }
 
 // The visible row of `widget` that shows `text`.

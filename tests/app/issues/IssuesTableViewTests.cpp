@@ -8,6 +8,7 @@
 #include "design/theme/OrvaneAppearance.h"
 #include "kit/app/WorkspaceStores.h"
 #include "tests/kit/stores/IssueStoresFixture.h"
+#include "tests/support/ShownTexts.h"
 
 #include <gtest/gtest.h>
 #include <QAccessible>
@@ -57,10 +58,7 @@ QPushButton* buttonNamed(QWidget* root, const QString& text) {
 }
 
 QStringList labelTexts(QWidget* root) {
-    QStringList texts;
-    for (QLabel* label : root->findChildren<QLabel*>())
-        texts.append(label->text());
-    return texts;
+    return test::shownTexts(root);
 }
 
 class IssuesTableViewTest : public test::IssueStoresFixture {

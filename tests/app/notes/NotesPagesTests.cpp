@@ -10,6 +10,7 @@
 #include "kit/platform/DefaultsSuite.h"
 #include "kit/stores/ClientsStore.h"
 #include "tests/app/notes/NotesPagesFixture.h"
+#include "tests/support/ShownTexts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,10 +23,7 @@ namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
 QStringList labelTexts(QWidget* root) {
-    QStringList texts;
-    for (QLabel* label : root->findChildren<QLabel*>())
-        texts.append(label->text());
-    return texts;
+    return test::shownTexts(root);
 }
 
 QStringList actionTexts(QMenu* menu) {

@@ -18,11 +18,11 @@
 #include "tests/kit/stores/PlanningStoresFixture.h"
 
 #include "tests/support/DrawnText.h"
+#include "tests/support/ShownTexts.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
@@ -79,19 +79,12 @@ protected:
         }
         return nullptr;
     }
-    bool showsText(const QString& text) const {
-        for (QLabel* label : page->findChildren<QLabel*>()) {
-            if (label->text() == text && label->isVisibleTo(page.get()))
-                return true;
-        }
-        return false;
-    }
+    bool showsText(const QString& text) const { return test::shownTexts(page.get(), true).contains(text); }
     // The count beside a section's title.
     QString headerCount(const QString& title) const {
         for (SectionHeaderView* header : page->findChildren<SectionHeaderView*>()) {
-            const QList<QLabel*> labels = header->findChildren<QLabel*>();
-            if (labels.size() >= 2 && labels[0]->text() == title && header->isVisibleTo(page.get()))
-                return labels[1]->text();
+            if (header->title() == title && header->isVisibleTo(page.get()))
+                return header->countText();
         }
         return {};
     }
@@ -313,9 +306,9 @@ TEST_F(FocusViewStoresTest, AtStartUpWhatWaitsForTheFirstPictureAllComesAfterIt)
     EXPECT_EQ(page->loadFrame()->shown(), LoadStateView::Shown::loading);
     EXPECT_FALSE(page->showsContent());
     const auto madeSection = [&] {
-        const auto labels = page->findChildren<QLabel*>();
-        return std::any_of(labels.begin(), labels.end(),
-                           [](QLabel* label) { return label->text() == "Needs attention"; });
+        const auto headers = page->findChildren<SectionHeaderView*>();
+        return std::any_of(headers.begin(), headers.end(),
+                           [](SectionHeaderView* header) { return header->title() == "Needs attention"; });
     };
     EXPECT_FALSE(madeSection());
     backend->gate.releaseAll();
@@ -431,8 +424,8 @@ TEST_F(FocusViewStoresTest, EveryEmptyListShowsItsEmptyStateAndACountOfZero) {
          {"No active thread", "Nothing needs intervention", "Nothing assigned yet", "Inbox clear"})
         EXPECT_TRUE(showsText(title)) << title;
     int zeros = 0;
-    for (QLabel* label : page->findChildren<QLabel*>())
-        zeros += label->text() == "0" && label->isVisibleTo(page.get());
+    for (SectionHeaderView* header : page->findChildren<SectionHeaderView*>())
+        zeros += header->countText() == "0" && header->isVisibleTo(page.get());
     EXPECT_EQ(zeros, 4);
     EXPECT_TRUE(page->shownTitles().isEmpty());
     EXPECT_TRUE(button("Review all"));
@@ -672,11 +665,11 @@ TEST_F(FocusViewStoresTest, TheMeasuredWidthPutsTheInboxBesideOrBelowTheOtherLis
     showPage();
     ASSERT_TRUE(waitUntil([&] { return loaded(); }));
     const auto top = [&](const QString& text) {
-        for (QLabel* label : page->findChildren<QLabel*>()) {
-            if (label->text() == text && label->isVisibleTo(page.get()))
-                return label->mapTo(page.get(), QPoint(0, 0));
+        for (SectionHeaderView* header : page->findChildren<SectionHeaderView*>()) {
+            if (header->title() == text && header->isVisibleTo(page.get()))
+                return header->mapTo(page.get(), QPoint(0, 0));
         }
-        ADD_FAILURE() << "no label " << text.toStdString();
+        ADD_FAILURE() << "no section " << text.toStdString();
         return QPoint();
     };
     page->resize(1400, 700);
