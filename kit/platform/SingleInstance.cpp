@@ -2,6 +2,7 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -23,6 +24,20 @@ QString SingleInstance::defaultName() {
     return QStringLiteral("orvane-%1").arg(::getuid());
 }
 
+namespace {
+
+bool inPrivateFolder(const QString& name) {
+    if (!QDir::isAbsolutePath(name))
+        return false;
+    const QFileInfo folder(QFileInfo(name).absolutePath());
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return folder.isDir() && folder.ownerId() == ::getuid() && !(folder.permissions() & others);
+}
+
+} // namespace
+
 SingleInstance::Claim SingleInstance::claimOrForward(const QStringList& arguments, int timeoutMs) {
     m_forwardError.clear();
     {
@@ -34,7 +49,11 @@ SingleInstance::Claim SingleInstance::claimOrForward(const QStringList& argument
     // Nobody answers: a socket left behind by a crash is removed before listening.
     QLocalServer::removeServer(m_name);
     m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // In a folder only this user may enter (the runtime folder) the folder keeps others out;
+    // elsewhere the socket itself is limited to the user, which costs a temporary folder and
+    // a move on every start.
+    if (!inPrivateFolder(m_name))
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_name)) {
         m_server.reset();
         return Claim::primary; // run alone rather than not at all

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QFileInfo>
 #include <QMetaMethod>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -30,6 +32,25 @@ TEST(SingleInstance, SecondProcessHandsItsArgumentsToTheFirst) {
     ASSERT_TRUE(received.wait(2000));
     EXPECT_EQ(received.first().first().toStringList(),
               (QStringList{"orvane", "orvane://auth/callback?code=x&state=y"}));
+}
+
+// In a folder others may enter, the socket itself admits only this user; the runtime folder
+// (only the user's) needs no more than the folder.
+TEST(SingleInstance, OutsideAPrivateFolderTheSocketAdmitsOnlyTheUser) {
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther);
+    const QString name = dir.filePath("orvane.socket");
+    SingleInstance first(name);
+    ASSERT_EQ(first.claimOrForward({}), SingleInstance::Claim::primary);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_FALSE(QFileInfo(name).permissions() & others);
+    SingleInstance second(name);
+    EXPECT_EQ(second.claimOrForward({"orvane"}), SingleInstance::Claim::forwarded);
 }
 
 // A long link is handed over whole; one past the bound is refused by the sender, which says
