@@ -190,8 +190,6 @@ FocusView::FocusView(AppModel* app, MacRouter* router, std::shared_ptr<Workspace
     row->addWidget(m_body, 1);
     row->addStretch(0);
     m_scroll->setWidget(canvas);
-    // The scroll area fills what it holds; the page beneath already has this colour.
-    canvas->setAutoFillBackground(false);
 
     auto* body = new QVBoxLayout(m_body);
     body->setContentsMargins(28, 10, 28, 40);
