@@ -7,6 +7,7 @@
 #include "design/page/LoadStateView.h"
 #include "design/page/SectionLoading.h"
 #include "design/theme/OrvaneSymbols.h"
+#include "design/tokens/OrvaneColor.h"
 #include "design/views/IssueRowView.h"
 #include "design/views/StateViews.h"
 #include "kit/app/WorkspaceStores.h"
@@ -151,6 +152,46 @@ TEST(FocusViewCards, APlaceholderCardShowsTheIssueAndTheToneOfItsStatusType) {
     EXPECT_TRUE(waiting.staleText.isEmpty());
     EXPECT_FALSE(waiting.nextAction);
     EXPECT_EQ(FocusView::placeholderCard(item, lookup, true).summary, "Brief unavailable.");
+}
+
+// A card draws its texts itself: each in the colour it names (the status tone's dot among them),
+// and raised by the focus, one point higher with the teal outline.
+TEST(FocusViewCards, ACardDrawsItsTextsInItsColoursAndRisesWhenFocused) {
+    ReentryCardModel model;
+    model.id = "issue-1";
+    model.identifier = "AB-1";
+    model.title = "Confirm the tile selection";
+    model.summary = "Two splashback candidates are on the shortlist.";
+    model.staleText = "Today";
+    model.nextAction = "Bring both samples";
+    model.statusTone = OrvaneTone::ok;
+    ContinueCardButton card(model);
+    card.resize(360, card.heightForWidth(360));
+    EXPECT_GT(card.heightForWidth(200), card.heightForWidth(360)); // the summary wraps
+
+    test::DrawnText drawn(card.size());
+    card.render(&drawn);
+    for (const char* text : {"AB-1", "Today", "Confirm the tile selection", "Next: Bring both samples"})
+        EXPECT_TRUE(drawn.texts().contains(QString::fromUtf8(text)))
+            << text << drawn.texts().join('|').toStdString();
+
+    const auto hasColour = [](const QImage& image, const QRect& area, const QColor& colour) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (image.pixelColor(x, y).rgb() == colour.rgb())
+                    return true;
+        return false;
+    };
+    const QImage resting = card.grab().toImage();
+    EXPECT_TRUE(hasColour(resting, QRect(8, 0, 20, 30), toneColor(OrvaneTone::ok)));
+    // Resting, the card starts a point down; raised, its top edge carries the teal outline.
+    const QColor restingTop = resting.pixelColor(180, 0);
+    card.setFocused(true);
+    EXPECT_TRUE(card.raised());
+    const QColor raisedTop = card.grab().toImage().pixelColor(180, 0);
+    EXPECT_NE(raisedTop.rgb(), restingTop.rgb());
+    EXPECT_GT(raisedTop.green() - raisedTop.red(), 10);
+    EXPECT_LT(restingTop.green() - restingTop.red(), 5);
 }
 
 TEST(FocusViewCards, TheEmptyStatesHaveBundledSymbols) {
