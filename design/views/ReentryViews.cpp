@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "design/tokens/OrvaneColor.h"
@@ -17,13 +16,13 @@ namespace orvane {
 
 namespace {
 
-void paintCard(QWidget* widget) {
-    QPainter painter(widget);
+void paintCard(QPainter& painter, const QRect& rect) {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(OrvaneColor::hairline(), 1));
     painter.setBrush(OrvaneColor::fillFaint());
-    painter.drawRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), OrvaneRadius::md,
-                            OrvaneRadius::md);
+    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), OrvaneRadius::md, OrvaneRadius::md);
+    painter.restore();
 }
 
 } // namespace
@@ -68,7 +67,8 @@ ReentryBriefView::ReentryBriefView(ReentryBriefModel model, QWidget* parent)
 }
 
 void ReentryBriefView::paintEvent(QPaintEvent*) {
-    paintCard(this);
+    QPainter painter(this);
+    paintCard(painter, rect());
 }
 
 namespace {
@@ -80,47 +80,18 @@ constexpr int hintWidth = 320;
 
 } // namespace
 
-struct ReentryCardDrawing::Texts {
-    int width = -1;
-    QFont dotFont = OrvaneFont::caption();
-    QFont identifierFont = OrvaneFont::monospaced(OrvaneFont::Style::subheadline);
-    QFont titleFont = OrvaneFont::body(QFont::DemiBold);
-    int headHeight = 0;
-    int titleHeight = 0;
-    QTextLayout summary;
-    int summaryHeight = 0;
-    std::optional<QTextLayout> next;
-    int nextHeight = 0;
-    int height = 0;
-};
-
 ReentryCardDrawing::ReentryCardDrawing(ReentryCardModel model)
-    : model_(std::move(model)) {}
+    : model_(std::move(model))
+    , dotFont_(OrvaneFont::caption())
+    , identifierFont_(OrvaneFont::monospaced(OrvaneFont::Style::subheadline))
+    , titleFont_(OrvaneFont::body(QFont::DemiBold))
+    , summary_(model_.summary, OrvaneFont::callout()) {
+    if (model_.nextAction)
+        next_.emplace(u"Next: "_s + *model_.nextAction, OrvaneFont::callout(QFont::Medium));
+}
 
-ReentryCardDrawing::~ReentryCardDrawing() = default;
-
-const ReentryCardDrawing::Texts& ReentryCardDrawing::laidOut(int width) const {
-    if (!texts_) {
-        texts_ = std::make_unique<Texts>();
-        Texts& t = *texts_;
-        t.headHeight = std::max(QFontMetrics(t.dotFont).height(), QFontMetrics(t.identifierFont).height());
-        t.titleHeight = QFontMetrics(t.titleFont).height();
-        t.summary.setText(model_.summary);
-        t.summary.setFont(OrvaneFont::callout());
-        if (model_.nextAction) {
-            t.next.emplace(u"Next: "_s + *model_.nextAction, OrvaneFont::callout(QFont::Medium));
-        }
-    }
-    Texts& t = *texts_;
-    if (t.width != width) {
-        t.width = width;
-        const int inner = width - cardMargins.left() - cardMargins.right();
-        t.summaryHeight = wrapText(t.summary, inner);
-        t.nextHeight = t.next ? wrapText(*t.next, inner) : 0;
-        t.height = cardMargins.top() + t.headHeight + rowSpacing + t.titleHeight + rowSpacing +
-                   t.summaryHeight + (t.next ? rowSpacing + t.nextHeight : 0) + cardMargins.bottom();
-    }
-    return t;
+int ReentryCardDrawing::headHeight() const {
+    return std::max(QFontMetrics(dotFont_).height(), QFontMetrics(identifierFont_).height());
 }
 
 QSize ReentryCardDrawing::sizeHint() const {
@@ -128,52 +99,51 @@ QSize ReentryCardDrawing::sizeHint() const {
 }
 
 int ReentryCardDrawing::heightForWidth(int width) const {
-    return laidOut(width).height;
+    const int inner = width - cardMargins.left() - cardMargins.right();
+    return cardMargins.top() + headHeight() + rowSpacing + QFontMetrics(titleFont_).height() + rowSpacing +
+           summary_.height(inner) + (next_ ? rowSpacing + next_->height(inner) : 0) + cardMargins.bottom();
 }
 
 void ReentryCardDrawing::paint(QPainter& painter, const QRect& rect) const {
-    const Texts& t = laidOut(rect.width());
+    paintCard(painter, rect);
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(OrvaneColor::hairline(), 1));
-    painter.setBrush(OrvaneColor::fillFaint());
-    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), OrvaneRadius::md, OrvaneRadius::md);
-
     const QRect inner = rect.marginsRemoved(cardMargins);
-    const QRect head(inner.left(), inner.top(), inner.width(), t.headHeight);
+    const QRect head(inner.left(), inner.top(), inner.width(), headHeight());
     const QString dot = u"●"_s;
-    painter.setFont(t.dotFont);
+    const QFontMetrics dotMetrics(dotFont_);
+    painter.setFont(dotFont_);
     painter.setPen(toneColor(model_.statusTone));
     painter.drawText(head, Qt::AlignLeft | Qt::AlignVCenter, dot);
-    const int identifierLeft = head.left() + QFontMetrics(t.dotFont).horizontalAdvance(dot) + headSpacing;
+    const int identifierLeft = head.left() + dotMetrics.horizontalAdvance(dot) + headSpacing;
     painter.setPen(OrvaneColor::textTertiary());
     int staleWidth = 0;
     if (!model_.staleText.isEmpty()) {
-        staleWidth = QFontMetrics(t.dotFont).horizontalAdvance(model_.staleText);
+        staleWidth = dotMetrics.horizontalAdvance(model_.staleText);
         painter.drawText(head, Qt::AlignRight | Qt::AlignVCenter, model_.staleText);
     }
     const QRect identifier(identifierLeft, head.top(),
                            std::max(0, head.right() + 1 - identifierLeft - staleWidth - headSpacing),
                            head.height());
-    const QFontMetrics identifierMetrics(t.identifierFont);
-    painter.setFont(t.identifierFont);
-    painter.drawText(identifier, Qt::AlignLeft | Qt::AlignVCenter,
-                     identifierMetrics.elidedText(model_.identifier, Qt::ElideRight, identifier.width()));
+    painter.setFont(identifierFont_);
+    painter.drawText(
+        identifier, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(identifierFont_).elidedText(model_.identifier, Qt::ElideRight, identifier.width()));
 
+    const QFontMetrics titleMetrics(titleFont_);
     int y = head.bottom() + 1 + rowSpacing;
-    const QRect title(inner.left(), y, inner.width(), t.titleHeight);
-    painter.setFont(t.titleFont);
+    const QRect title(inner.left(), y, inner.width(), titleMetrics.height());
+    painter.setFont(titleFont_);
     painter.setPen(OrvaneColor::textPrimary());
     painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(t.titleFont).elidedText(model_.title, Qt::ElideRight, title.width()));
-    y += t.titleHeight + rowSpacing;
+                     titleMetrics.elidedText(model_.title, Qt::ElideRight, title.width()));
+    y += title.height() + rowSpacing;
 
     painter.setPen(OrvaneColor::textSecondary());
-    t.summary.draw(&painter, QPointF(inner.left(), y));
-    y += t.summaryHeight;
-    if (t.next) {
+    summary_.draw(painter, QPointF(inner.left(), y), inner.width());
+    if (next_) {
         painter.setPen(OrvaneColor::textBody());
-        t.next->draw(&painter, QPointF(inner.left(), y + rowSpacing));
+        next_->draw(painter, QPointF(inner.left(), y + summary_.height(inner.width()) + rowSpacing),
+                    inner.width());
     }
     painter.restore();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <QStringList>
 #include <QWidget>
 
 #include "design/tokens/OrvaneEnums.h"
+#include "design/views/WrappedText.h"
 
 namespace orvane {
 
@@ -50,14 +50,11 @@ struct ReentryCardModel {
     friend bool operator==(const ReentryCardModel&, const ReentryCardModel&) = default;
 };
 
-// How a re-entry card is measured and drawn: its texts are laid out once per width and kept,
-// so measuring and painting a page of cards makes no label widgets and shapes each text once.
+// How a re-entry card is measured and drawn: its wrapped texts are laid out once per width and
+// painted from that layout, so a page of cards makes no label widgets.
 class ReentryCardDrawing {
 public:
     explicit ReentryCardDrawing(ReentryCardModel model);
-    ~ReentryCardDrawing();
-    ReentryCardDrawing(const ReentryCardDrawing&) = delete;
-    ReentryCardDrawing& operator=(const ReentryCardDrawing&) = delete;
 
     const ReentryCardModel& model() const { return model_; }
     // The same width for every card, so cards in equal columns stay equal.
@@ -66,11 +63,14 @@ public:
     void paint(QPainter& painter, const QRect& rect) const;
 
 private:
-    struct Texts;
-    const Texts& laidOut(int width) const;
+    int headHeight() const;
 
     ReentryCardModel model_;
-    mutable std::unique_ptr<Texts> texts_;
+    QFont dotFont_;
+    QFont identifierFont_;
+    QFont titleFont_;
+    mutable WrappedText summary_;
+    mutable std::optional<WrappedText> next_;
 };
 
 // The card of an issue to pick up again.

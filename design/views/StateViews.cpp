@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "design/theme/OrvaneAppearance.h"
@@ -66,22 +65,14 @@ int emptySymbolSize() {
 
 } // namespace
 
-struct EmptyStateView::Texts {
-    int width = -1;
-    QFont titleFont = OrvaneFont::body(QFont::DemiBold);
-    int symbolSize = emptySymbolSize();
-    int titleHeight = 0;
-    QTextLayout message;
-    int messageHeight = 0;
-    int height = 0;
-};
-
 EmptyStateView::EmptyStateView(const QString& symbol, const QString& title, const QString& message,
                                std::optional<ViewAction> action, QWidget* parent)
     : QWidget(parent)
     , symbol_(symbol)
     , title_(title)
-    , message_(message) {
+    , message_(message)
+    , symbolSize_(emptySymbolSize())
+    , messageText_(message, OrvaneFont::callout()) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -91,25 +82,6 @@ EmptyStateView::EmptyStateView(const QString& symbol, const QString& title, cons
         button_ = actionButton(*action);
         button_->setParent(this);
     }
-}
-
-EmptyStateView::~EmptyStateView() = default;
-
-const EmptyStateView::Texts& EmptyStateView::laidOut(int width) const {
-    if (!texts_) {
-        texts_ = std::make_unique<Texts>();
-        texts_->titleHeight = QFontMetrics(texts_->titleFont).height();
-        texts_->message.setText(message_);
-        texts_->message.setFont(OrvaneFont::callout());
-    }
-    Texts& t = *texts_;
-    if (t.width != width) {
-        t.width = width;
-        t.messageHeight = wrapText(t.message, width);
-        t.height = t.symbolSize + emptySpacing + t.titleHeight + emptySpacing + t.messageHeight +
-                   (button_ ? emptyActionGap + button_->sizeHint().height() : 0);
-    }
-    return t;
 }
 
 QSize EmptyStateView::sizeHint() const {
@@ -128,32 +100,35 @@ QSize EmptyStateView::minimumSizeHint() const {
 }
 
 int EmptyStateView::heightForWidth(int width) const {
-    return laidOut(width).height;
+    return symbolSize_ + emptySpacing + QFontMetrics(OrvaneFont::body(QFont::DemiBold)).height() +
+           emptySpacing + messageText_.height(width) +
+           (button_ ? emptyActionGap + button_->sizeHint().height() : 0);
 }
 
 void EmptyStateView::paintEvent(QPaintEvent*) {
-    const Texts& t = laidOut(width());
     QPainter painter(this);
     const QPixmap symbol =
-        OrvaneSymbols::pixmap(symbol_, t.symbolSize, OrvaneColor::textTertiary(), devicePixelRatioF());
-    painter.drawPixmap(QRect(0, 0, t.symbolSize, t.symbolSize), symbol);
-    int y = t.symbolSize + emptySpacing;
-    painter.setFont(t.titleFont);
+        OrvaneSymbols::pixmap(symbol_, symbolSize_, OrvaneColor::textTertiary(), devicePixelRatioF());
+    painter.drawPixmap(QRect(0, 0, symbolSize_, symbolSize_), symbol);
+    const QFont titleFont = OrvaneFont::body(QFont::DemiBold);
+    const QFontMetrics titleMetrics(titleFont);
+    int y = symbolSize_ + emptySpacing;
+    painter.setFont(titleFont);
     painter.setPen(OrvaneColor::textPrimary());
-    painter.drawText(QRect(0, y, width(), t.titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(t.titleFont).elidedText(title_, Qt::ElideRight, width()));
-    y += t.titleHeight + emptySpacing;
+    painter.drawText(QRect(0, y, width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     titleMetrics.elidedText(title_, Qt::ElideRight, width()));
+    y += titleMetrics.height() + emptySpacing;
     painter.setPen(OrvaneColor::textSecondary());
-    t.message.draw(&painter, QPointF(0, y));
+    messageText_.draw(painter, QPointF(0, y), width());
 }
 
 void EmptyStateView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (!button_)
         return;
-    const Texts& t = laidOut(width());
     const QSize size = button_->sizeHint();
-    button_->setGeometry(0, t.height - size.height(), std::min(size.width(), width()), size.height());
+    button_->setGeometry(0, heightForWidth(width()) - size.height(), std::min(size.width(), width()),
+                         size.height());
 }
 
 ErrorStateView::ErrorStateView(const QString& message, std::optional<QString> requestId,
@@ -186,13 +161,6 @@ constexpr int headerLineSpacing = 2;
 
 } // namespace
 
-struct SectionHeaderView::Texts {
-    int width = -1;
-    std::optional<QTextLayout> description;
-    int descriptionHeight = 0;
-    int height = 0;
-};
-
 SectionHeaderView::SectionHeaderView(const QString& title, std::optional<int> count,
                                      std::optional<QString> description, std::optional<ViewAction> action,
                                      QWidget* parent)
@@ -204,15 +172,15 @@ SectionHeaderView::SectionHeaderView(const QString& title, std::optional<int> co
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setAccessibleName(count ? title + u' ' + countText() : title);
-    if (description_)
+    if (description_) {
         setAccessibleDescription(*description_);
+        descriptionText_.emplace(*description_, OrvaneFont::subheadline());
+    }
     if (action) {
         button_ = actionButton(*action);
         button_->setParent(this);
     }
 }
-
-SectionHeaderView::~SectionHeaderView() = default;
 
 QString SectionHeaderView::countText() const {
     return count_ ? QString::number(*count_) : QString();
@@ -236,21 +204,6 @@ int SectionHeaderView::rowWidth() const {
     return width;
 }
 
-const SectionHeaderView::Texts& SectionHeaderView::laidOut(int width) const {
-    if (!texts_) {
-        texts_ = std::make_unique<Texts>();
-        if (description_)
-            texts_->description.emplace(*description_, OrvaneFont::subheadline());
-    }
-    Texts& t = *texts_;
-    if (t.width != width) {
-        t.width = width;
-        t.descriptionHeight = t.description ? wrapText(*t.description, width) : 0;
-        t.height = rowHeight() + (t.description ? headerLineSpacing + t.descriptionHeight : 0);
-    }
-    return t;
-}
-
 QSize SectionHeaderView::sizeHint() const {
     int width = rowWidth();
     if (description_) {
@@ -268,11 +221,10 @@ QSize SectionHeaderView::minimumSizeHint() const {
 }
 
 int SectionHeaderView::heightForWidth(int width) const {
-    return laidOut(width).height;
+    return rowHeight() + (descriptionText_ ? headerLineSpacing + descriptionText_->height(width) : 0);
 }
 
 void SectionHeaderView::paintEvent(QPaintEvent*) {
-    const Texts& t = laidOut(width());
     QPainter painter(this);
     const int row = rowHeight();
     const QFont titleFont = OrvaneFont::body(QFont::DemiBold);
@@ -294,9 +246,9 @@ void SectionHeaderView::paintEvent(QPaintEvent*) {
         painter.drawText(QRect(left, 0, std::max(0, width() - left), row), Qt::AlignLeft | Qt::AlignVCenter,
                          countShown);
     }
-    if (t.description) {
+    if (descriptionText_) {
         painter.setPen(OrvaneColor::textSecondary());
-        t.description->draw(&painter, QPointF(0, row + headerLineSpacing));
+        descriptionText_->draw(painter, QPointF(0, row + headerLineSpacing), width());
     }
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <QUuid>
 #include <QWidget>
 
 #include "design/tokens/OrvaneEnums.h"
+#include "design/views/WrappedText.h"
 
 namespace orvane {
 
@@ -23,7 +23,6 @@ class EmptyStateView : public QWidget {
 public:
     EmptyStateView(const QString& symbol, const QString& title, const QString& message,
                    std::optional<ViewAction> action = std::nullopt, QWidget* parent = nullptr);
-    ~EmptyStateView() override;
 
     const QString& title() const { return title_; }
     const QString& message() const { return message_; }
@@ -38,14 +37,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Texts;
-    const Texts& laidOut(int width) const;
-
     QString symbol_;
     QString title_;
     QString message_;
+    int symbolSize_;
+    mutable WrappedText messageText_;
     QWidget* button_ = nullptr;
-    mutable std::unique_ptr<Texts> texts_;
 };
 
 // The error state of a page: the message, the request id when known, and "Try again".
@@ -64,7 +61,6 @@ public:
     SectionHeaderView(const QString& title, std::optional<int> count = std::nullopt,
                       std::optional<QString> description = std::nullopt,
                       std::optional<ViewAction> action = std::nullopt, QWidget* parent = nullptr);
-    ~SectionHeaderView() override;
 
     const QString& title() const { return title_; }
     // The count as shown beside the title; empty without one.
@@ -81,16 +77,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Texts;
-    const Texts& laidOut(int width) const;
     int rowHeight() const;
     int rowWidth() const;
 
     QString title_;
     std::optional<int> count_;
     std::optional<QString> description_;
+    mutable std::optional<WrappedText> descriptionText_;
     QWidget* button_ = nullptr;
-    mutable std::unique_ptr<Texts> texts_;
 };
 
 struct ToastModel {

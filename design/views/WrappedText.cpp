@@ -2,27 +2,40 @@
 
 #include <algorithm>
 #include <QFontMetricsF>
-#include <QTextLayout>
+#include <QPainter>
 #include <QtMath>
 
 namespace orvane {
 
-int wrapText(QTextLayout& layout, int width) {
-    const QFontMetricsF metrics(layout.font());
+WrappedText::WrappedText(const QString& text, const QFont& font)
+    : m_layout(text, font) {
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    qreal height = -metrics.leading();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    m_layout.setTextOption(option);
+    m_layout.setCacheEnabled(true);
+}
+
+int WrappedText::height(int width) {
+    if (width == m_width)
+        return m_height;
+    m_width = width;
+    const qreal leading = QFontMetricsF(m_layout.font()).leading();
+    m_layout.beginLayout();
+    qreal height = -leading;
+    for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
         line.setLineWidth(std::max(1, width));
-        height += metrics.leading();
+        height += leading;
         line.setPosition(QPointF(0, height));
         height += line.height();
     }
-    layout.endLayout();
-    return qCeil(std::max<qreal>(0, height));
+    m_layout.endLayout();
+    m_height = qCeil(std::max<qreal>(0, height));
+    return m_height;
+}
+
+void WrappedText::draw(QPainter& painter, QPointF at, int width) {
+    height(width);
+    m_layout.draw(&painter, at);
 }
 
 } // namespace orvane
