@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QVBoxLayout>
 
 #include "design/theme/OrvaneAppearance.h"
@@ -31,9 +32,36 @@ void paletteWithToken(QWidget* widget, QPalette::ColorRole role, std::function<Q
     QObject::connect(&OrvaneAppearance::instance(), &OrvaneAppearance::changed, widget, apply);
 }
 
+namespace {
+
+// Paints a widget's fill before the widget draws itself. The colour is the widget's alone: as a
+// palette colour it would also reach every widget inside that fills its own background.
+class TokenFill : public QObject {
+public:
+    TokenFill(QWidget* widget, std::function<QColor()> color)
+        : QObject(widget)
+        , m_color(std::move(color)) {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            QPainter painter(static_cast<QWidget*>(watched));
+            painter.fillRect(static_cast<QPaintEvent*>(event)->rect(), m_color());
+        }
+        return false;
+    }
+
+private:
+    std::function<QColor()> m_color;
+};
+
+} // namespace
+
 void fillWithToken(QWidget* widget, std::function<QColor()> color) {
-    widget->setAutoFillBackground(true);
-    paletteWithToken(widget, QPalette::Window, std::move(color));
+    // The fill covers the widget, so nothing behind it is painted first.
+    widget->setAttribute(Qt::WA_OpaquePaintEvent);
+    new TokenFill(widget, std::move(color));
 }
 
 void styleWithTokens(QWidget* widget, std::function<QString()> sheet) {

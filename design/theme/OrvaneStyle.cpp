@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "design/theme/ControlSheets.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -199,6 +200,9 @@ void forgetStaleHover() {
 } // namespace
 
 void OrvaneStyle::polish(QWidget* widget) {
+    // A control takes the look's rules as its own sheet, which polishes it again under them;
+    // the rest below does the same each time.
+    ControlSheets::apply(widget);
     QProxyStyle::polish(widget);
     if (auto* button = qobject_cast<QAbstractButton*>(widget))
         spaceIconFromText(button);

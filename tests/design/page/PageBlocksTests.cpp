@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 
 #include "design/page/FormSheetChrome.h"
@@ -236,6 +237,26 @@ TEST(TokenColours, PaletteRolesAndStyleSheetsFollowTheAppearance) {
     EXPECT_EQ(muted.palette().color(QPalette::WindowText), OrvaneColor::textMuted());
     EXPECT_EQ(muted.palette().color(QPalette::Highlight), QColor(Qt::magenta));
     EXPECT_EQ(styled.styleSheet(), QStringLiteral("color: %1;").arg(styleColor(OrvaneColor::textTertiary())));
+}
+
+// A fill is the filled widget's own: a scrolled page inside it keeps the window colour it fills
+// itself with, in both appearances.
+TEST(TokenColours, AFillStaysWithTheWidgetItFills) {
+    for (const OrvaneTheme theme : {OrvaneTheme::light, OrvaneTheme::dark}) {
+        OrvaneAppearance::instance().setTheme(theme);
+        QWidget outer;
+        fillWithToken(&outer, [] { return OrvaneColor::accent(); });
+        auto* area = new QScrollArea(&outer);
+        area->setWidget(new QWidget);
+        area->setWidgetResizable(true);
+        area->setGeometry(40, 0, 60, 60);
+        outer.resize(100, 60);
+        outer.show();
+        const QImage image = outer.grab().toImage();
+        EXPECT_EQ(image.pixelColor(10, 30), OrvaneColor::accent());
+        EXPECT_EQ(image.pixelColor(70, 30), QApplication::palette().color(QPalette::Window));
+    }
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

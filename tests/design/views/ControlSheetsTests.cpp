@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "design/theme/ControlSheets.h"
+#include "design/theme/OrvaneAppearance.h"
+
+namespace orvane::ORVANE_TEST_FILE {
+
+namespace {
+
+struct RestoreLight {
+    ~RestoreLight() {
+        qApp->setStyleSheet(QString());
+        OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
+    }
+};
+
+struct Case {
+    const char* name;
+    // Builds the pictured widget inside `host`.
+    std::function<QWidget*(QWidget* host)> build;
+    // What happens to it once it is shown.
+    std::function<void(QWidget*)> afterShown = {};
+};
+
+QPushButton* button(QWidget* host, const char* property = nullptr) {
+    auto* made = new QPushButton(QStringLiteral("Save changes"), host);
+    if (property)
+        made->setProperty(property, true);
+    return made;
+}
+
+void hover(QWidget* widget) {
+    // From off the control, so the pointer enters it whatever the case before left.
+    QTest::mouseMove(widget->window(), QPoint(widget->window()->width() - 1, widget->window()->height() - 1));
+    QTest::mouseMove(widget, widget->rect().center());
+    QCoreApplication::processEvents();
+}
+
+QImage picture(const Case& shown, bool dark, bool applicationSheet, bool switchToDark = false) {
+    OrvaneAppearance::instance().setTheme(dark && !switchToDark ? OrvaneTheme::dark : OrvaneTheme::light);
+    qApp->setStyleSheet(applicationSheet ? OrvaneAppearance::styleSheet(dark) : QString());
+    auto host = std::make_unique<QWidget>();
+    auto* column = new QVBoxLayout(host.get());
+    QWidget* widget = shown.build(host.get());
+    column->addWidget(widget->parentWidget() == host.get() ? widget : widget->parentWidget());
+    host->resize(320, 160);
+    host->show();
+    if (shown.afterShown)
+        shown.afterShown(widget);
+    if (switchToDark)
+        OrvaneAppearance::instance().setTheme(OrvaneTheme::dark);
+    const QImage image = widget->grab().toImage();
+    qApp->setStyleSheet(QString());
+    return image;
+}
+
+} // namespace
+
+// Each control carries the look's rules as its own sheet. It must look exactly as it did under
+// one application-wide sheet of the same rules, including where its own sheet, or a sheet of
+// the widget around it, says otherwise: those win for every property they set.
+TEST(ControlSheets, ControlsLookAsUnderOneApplicationSheet) {
+    RestoreLight restore;
+    const QList<Case> cases{
+        {"a push button", [](QWidget* host) { return button(host); }},
+        {"a primary button", [](QWidget* host) { return button(host, "prominent"); }},
+        {"a disabled primary button",
+         [](QWidget* host) {
+             QPushButton* made = button(host, "prominent");
+             made->setEnabled(false);
+             return made;
+         }},
+        {"a plain button", [](QWidget* host) { return button(host, "plain"); }},
+        {"a link button", [](QWidget* host) { return button(host, "link"); }},
+        {"a hovered button", [](QWidget* host) { return button(host); }, hover},
+        {"a hovered button with a fill of its own",
+         [](QWidget* host) {
+             QPushButton* made = button(host);
+             made->setStyleSheet(QStringLiteral("QPushButton { background: #123456; border: none; }"));
+             return made;
+         },
+         hover},
+        {"a button given a sheet after it was shown", [](QWidget* host) { return button(host); },
+         [](QWidget* widget) {
+             widget->setStyleSheet(QStringLiteral("QPushButton { color: #118833; padding: 8px; }"));
+         }},
+        {"a checked tool button",
+         [](QWidget* host) {
+             auto* made = new QToolButton(host);
+             made->setText(QStringLiteral("Board"));
+             made->setCheckable(true);
+             made->setChecked(true);
+             return made;
+         }},
+        {"a hovered tool button with padding of its own",
+         [](QWidget* host) {
+             auto* made = new QToolButton(host);
+             made->setText(QStringLiteral("Due date"));
+             made->setStyleSheet(QStringLiteral("QToolButton { padding: 2px 4px; }"));
+             return made;
+         },
+         hover},
+        {"a disabled button in a tinted box",
+         [](QWidget* host) {
+             auto* box = new QWidget(host);
+             box->setStyleSheet(QStringLiteral("color: #aa2200;"));
+             auto* inner = new QVBoxLayout(box);
+             QPushButton* made = button(box);
+             made->setEnabled(false);
+             inner->addWidget(made);
+             return made;
+         }},
+        {"a disabled check box in a box that styles check boxes",
+         [](QWidget* host) {
+             auto* box = new QWidget(host);
+             box->setStyleSheet(QStringLiteral("QCheckBox { color: #aa2200; spacing: 10px; }"));
+             auto* inner = new QVBoxLayout(box);
+             auto* made = new QCheckBox(QStringLiteral("Show tips"), box);
+             made->setEnabled(false);
+             inner->addWidget(made);
+             return made;
+         }},
+        {"a field",
+         [](QWidget* host) {
+             auto* made = new QLineEdit(host);
+             made->setText(QStringLiteral("Kitchen tiles"));
+             return made;
+         }},
+        {"a text editor",
+         [](QWidget* host) {
+             auto* made = new QPlainTextEdit(host);
+             made->setPlainText(QStringLiteral("Two samples on Thursday."));
+             made->setFixedHeight(60);
+             return made;
+         }},
+        {"a check box and a radio button",
+         [](QWidget* host) {
+             auto* box = new QWidget(host);
+             auto* inner = new QVBoxLayout(box);
+             auto* check = new QCheckBox(QStringLiteral("Keep listening"), box);
+             check->setChecked(true);
+             inner->addWidget(check);
+             inner->addWidget(new QRadioButton(QStringLiteral("Every minute"), box));
+             return static_cast<QWidget*>(check);
+         }},
+        {"a panel",
+         [](QWidget* host) {
+             auto* made = new QWidget(host);
+             made->setAttribute(Qt::WA_StyledBackground, true);
+             made->setProperty("panel", true);
+             made->setFixedSize(120, 60);
+             return made;
+         }},
+    };
+    for (const Case& shown : cases) {
+        for (const bool dark : {false, true}) {
+            SCOPED_TRACE(std::string(shown.name) + (dark ? ", dark" : ", light"));
+            const QImage expected = picture(shown, dark, true);
+            const QImage drawn = picture(shown, dark, false);
+            ASSERT_FALSE(expected.isNull());
+            EXPECT_EQ(drawn, expected);
+        }
+    }
+    // The hovered and checked looks are drawn, so the cases above compare them.
+    EXPECT_NE(picture(cases[5], false, false), picture(cases[0], false, false));
+    // A change of appearance gives every control the rules of the new one.
+    const Case changed{"a primary button", [](QWidget* host) { return button(host, "prominent"); }};
+    EXPECT_EQ(picture(changed, true, false, true), picture(changed, true, true));
+}
+
+// Rows, labels and pages, which no rule is written for, carry no sheet and are drawn by the style
+// alone; a scroll area loses its frame without a sheet, which would reach everything inside it.
+TEST(ControlSheets, OnlyControlsCarrySheets) {
+    RestoreLight restore;
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* label = new QLabel(QStringLiteral("Recently touched"), &window);
+    auto* tool = new QToolButton(&window);
+    tool->setText(QStringLiteral("Filter"));
+    auto* area = new QScrollArea(&window);
+    area->setFrameShape(QFrame::StyledPanel);
+    auto* content = new QWidget;
+    auto* inside = new QLabel(QStringLiteral("AB-1"), content);
+    area->setWidget(content);
+    column->addWidget(label);
+    column->addWidget(tool);
+    column->addWidget(area);
+    window.show();
+    for (QWidget* plain : {static_cast<QWidget*>(label), &window, content, static_cast<QWidget*>(inside),
+                           static_cast<QWidget*>(area)}) {
+        SCOPED_TRACE(plain->metaObject()->className());
+        EXPECT_TRUE(plain->styleSheet().isEmpty());
+        EXPECT_EQ(plain->style(), QApplication::style());
+    }
+    EXPECT_EQ(area->frameShape(), QFrame::NoFrame);
+    EXPECT_TRUE(tool->styleSheet().contains(QStringLiteral("QToolButton:hover")));
+    EXPECT_TRUE(ControlSheets::ownSheet(tool).isEmpty());
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
