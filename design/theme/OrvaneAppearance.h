@@ -7,9 +7,9 @@
 
 namespace orvane {
 
-// The one place where the application's look is built from the tokens: a palette and a
-// style sheet, applied to the whole application. Changing the theme restyles every open
-// window at once; no restart.
+// The one place where the application's look is built from the tokens: a palette for the whole
+// application and the controls' rules (ControlSheets), which each control carries. Changing the
+// theme restyles every open window at once; no restart.
 class OrvaneAppearance : public QObject {
     Q_OBJECT
 public:
@@ -20,7 +20,8 @@ public:
     void setTheme(OrvaneTheme theme);
     bool isDark() const;
 
-    // The palette and style sheet of one appearance, for the application and for tests.
+    // The palette of one appearance, and the controls' rules as one sheet (for tests, which
+    // compare the controls with what an application-wide sheet draws).
     static QPalette palette(bool dark);
     static QString styleSheet(bool dark);
 
