@@ -357,6 +357,31 @@ QString ControlSheets::sheetFor(const QWidget* widget, bool dark) {
     return sheet;
 }
 
+namespace {
+
+const char* const onShowKey = "orvaneSheetOnShow";
+
+void give(QWidget* widget) {
+    // Giving the sheet polishes the widget again, which asks for it again: nothing more to do.
+    static const QWidget* giving = nullptr;
+    if (widget == giving)
+        return;
+    const QString own = ControlSheets::ownSheet(widget);
+    const QString rules = ControlSheets::sheetFor(widget, OrvaneColor::isDark());
+    // The widget's own rules come last, so they win where they are as specific as the look's.
+    const QString given = rules.isEmpty() || own.isEmpty() ? rules + own : rules + u'\n' + own;
+    if (widget->styleSheet() == given)
+        return;
+    widget->setProperty(ownKey, own);
+    widget->setProperty(givenKey, given);
+    const QWidget* outer = giving;
+    giving = widget;
+    widget->setStyleSheet(given);
+    giving = outer;
+}
+
+} // namespace
+
 void ControlSheets::apply(QWidget* widget) {
     // An application-wide sheet, where one is set, already gives every control these rules.
     if (!qApp->styleSheet().isEmpty())
@@ -368,15 +393,18 @@ void ControlSheets::apply(QWidget* widget) {
     }
     if (!mayTakeRules(widget))
         return;
-    const QString own = ownSheet(widget);
-    const QString rules = sheetFor(widget, OrvaneColor::isDark());
-    // The widget's own rules come last, so they win where they are as specific as the look's.
-    const QString given = rules.isEmpty() || own.isEmpty() ? rules + own : rules + u'\n' + own;
-    if (widget->styleSheet() == given)
+    // A menu bar's menus are polished long before most of them open: a menu takes its rules as
+    // it is about to show, before it measures itself.
+    if (auto* menu = qobject_cast<QMenu*>(widget); menu && !menu->isVisible()) {
+        if (!menu->property(onShowKey).toBool()) {
+            menu->setProperty(onShowKey, true);
+            QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { give(menu); });
+        }
+        if (menu->property(givenKey).isValid())
+            give(menu);
         return;
-    widget->setProperty(ownKey, own);
-    widget->setProperty(givenKey, given);
-    widget->setStyleSheet(given);
+    }
+    give(widget);
 }
 
 void ControlSheets::applyToAll() {

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "design/theme/ControlSheets.h"
 #include "design/theme/OrvaneAppearance.h"
@@ -210,6 +212,33 @@ TEST(ControlSheets, OnlyControlsCarrySheets) {
     EXPECT_EQ(area->frameShape(), QFrame::NoFrame);
     EXPECT_TRUE(tool->styleSheet().contains(QStringLiteral("QToolButton:hover")));
     EXPECT_TRUE(ControlSheets::ownSheet(tool).isEmpty());
+}
+
+// A menu takes its rules as it is about to show, before it measures itself, so it opens at the
+// size and with the look it has under an application-wide sheet.
+TEST(ControlSheets, AMenuTakesItsRulesAsItOpens) {
+    RestoreLight restore;
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
+    auto opened = [](bool applicationSheet) {
+        qApp->setStyleSheet(applicationSheet ? OrvaneAppearance::styleSheet(false) : QString());
+        auto menu = std::make_unique<QMenu>();
+        menu->addAction(QStringLiteral("Rename workspace"));
+        menu->addAction(QStringLiteral("Leave"));
+        menu->ensurePolished();
+        const bool sheetBeforeOpening = !menu->styleSheet().isEmpty();
+        menu->popup(QPoint(40, 40));
+        const QSize size = menu->size();
+        const QImage image = menu->grab().toImage();
+        const bool sheetWhenOpen = menu->styleSheet().contains(QStringLiteral("QMenu::item:selected"));
+        qApp->setStyleSheet(QString());
+        return std::make_tuple(sheetBeforeOpening, sheetWhenOpen, size, image);
+    };
+    const auto [beforeOpening, whenOpen, size, image] = opened(false);
+    const auto expected = opened(true);
+    EXPECT_FALSE(beforeOpening);
+    EXPECT_TRUE(whenOpen);
+    EXPECT_EQ(size, std::get<2>(expected));
+    EXPECT_EQ(image, std::get<3>(expected));
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
