@@ -18,6 +18,17 @@ WrappedText::WrappedText(const QString& text, const QFont& font)
 int WrappedText::height(int width) {
     if (width == m_width)
         return m_height;
+    for (const auto& [measured, height] : m_heights) {
+        if (measured == width)
+            return height;
+    }
+    const int height = layOut(width);
+    m_heights[m_next] = {width, height};
+    m_next = (m_next + 1) % m_heights.size();
+    return height;
+}
+
+int WrappedText::layOut(int width) {
     m_width = width;
     const qreal leading = QFontMetricsF(m_layout.font()).leading();
     m_layout.beginLayout();
@@ -34,7 +45,8 @@ int WrappedText::height(int width) {
 }
 
 void WrappedText::draw(QPainter& painter, QPointF at, int width) {
-    height(width);
+    if (width != m_width)
+        layOut(width);
     m_layout.draw(&painter, at);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <QFont>
 #include <QString>
 #include <QTextLayout>
+#include <utility>
 
 class QPainter;
 
@@ -21,9 +24,16 @@ public:
     void draw(QPainter& painter, QPointF at, int width);
 
 private:
+    // Lays the lines out at `width`, the width drawing uses until another is laid out.
+    int layOut(int width);
+
     QTextLayout m_layout;
     int m_width = -1;
     int m_height = 0;
+    // The heights at the last few widths measured: a layout pass asks for a handful of widths
+    // in turn, more than once each, and each of them would otherwise break the lines again.
+    std::array<std::pair<int, int>, 4> m_heights{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
+    std::size_t m_next = 0;
 };
 
 } // namespace orvane
