@@ -82,7 +82,7 @@ constexpr int hintWidth = 320;
 
 ReentryCardDrawing::ReentryCardDrawing(ReentryCardModel model)
     : model_(std::move(model))
-    , dotFont_(OrvaneFont::caption())
+    , captionFont_(OrvaneFont::caption())
     , identifierFont_(OrvaneFont::monospaced(OrvaneFont::Style::subheadline))
     , titleFont_(OrvaneFont::body(QFont::DemiBold))
     , summary_(model_.summary, OrvaneFont::callout()) {
@@ -91,7 +91,7 @@ ReentryCardDrawing::ReentryCardDrawing(ReentryCardModel model)
 }
 
 int ReentryCardDrawing::headHeight() const {
-    return std::max(QFontMetrics(dotFont_).height(), QFontMetrics(identifierFont_).height());
+    return std::max(QFontMetrics(captionFont_).height(), QFontMetrics(identifierFont_).height());
 }
 
 QSize ReentryCardDrawing::sizeHint() const {
@@ -110,15 +110,15 @@ void ReentryCardDrawing::paint(QPainter& painter, const QRect& rect) const {
     const QRect inner = rect.marginsRemoved(cardMargins);
     const QRect head(inner.left(), inner.top(), inner.width(), headHeight());
     const QString dot = u"●"_s;
-    const QFontMetrics dotMetrics(dotFont_);
-    painter.setFont(dotFont_);
+    const QFontMetrics captionMetrics(captionFont_);
+    painter.setFont(captionFont_);
     painter.setPen(toneColor(model_.statusTone));
     painter.drawText(head, Qt::AlignLeft | Qt::AlignVCenter, dot);
-    const int identifierLeft = head.left() + dotMetrics.horizontalAdvance(dot) + headSpacing;
+    const int identifierLeft = head.left() + captionMetrics.horizontalAdvance(dot) + headSpacing;
     painter.setPen(OrvaneColor::textTertiary());
     int staleWidth = 0;
     if (!model_.staleText.isEmpty()) {
-        staleWidth = dotMetrics.horizontalAdvance(model_.staleText);
+        staleWidth = captionMetrics.horizontalAdvance(model_.staleText);
         painter.drawText(head, Qt::AlignRight | Qt::AlignVCenter, model_.staleText);
     }
     const QRect identifier(identifierLeft, head.top(),

@@ -66,7 +66,7 @@ private:
     int headHeight() const;
 
     ReentryCardModel model_;
-    QFont dotFont_;
+    QFont captionFont_; // the status dot and the stale time
     QFont identifierFont_;
     QFont titleFont_;
     mutable WrappedText summary_;

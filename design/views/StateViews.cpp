@@ -50,10 +50,6 @@ QPushButton* actionButton(const ViewAction& action) {
     return button;
 }
 
-} // namespace
-
-namespace {
-
 constexpr int emptySpacing = 6;
 constexpr int emptyActionGap = 10;
 
@@ -72,6 +68,7 @@ EmptyStateView::EmptyStateView(const QString& symbol, const QString& title, cons
     , title_(title)
     , message_(message)
     , symbolSize_(emptySymbolSize())
+    , titleFont_(OrvaneFont::body(QFont::DemiBold))
     , messageText_(message, OrvaneFont::callout()) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -85,13 +82,8 @@ EmptyStateView::EmptyStateView(const QString& symbol, const QString& title, cons
 }
 
 QSize EmptyStateView::sizeHint() const {
-    // As wide as the message on one line, up to about eighty characters.
-    const QFontMetrics metrics(OrvaneFont::callout());
-    const QFontMetrics title(OrvaneFont::body(QFont::DemiBold));
-    const int width =
-        std::max({title.horizontalAdvance(title_),
-                  std::min(metrics.horizontalAdvance(message_), metrics.averageCharWidth() * 80),
-                  button_ ? button_->sizeHint().width() : 0});
+    const int width = std::max({QFontMetrics(titleFont_).horizontalAdvance(title_), messageText_.lineWidth(),
+                                button_ ? button_->sizeHint().width() : 0});
     return {width, heightForWidth(width)};
 }
 
@@ -100,9 +92,8 @@ QSize EmptyStateView::minimumSizeHint() const {
 }
 
 int EmptyStateView::heightForWidth(int width) const {
-    return symbolSize_ + emptySpacing + QFontMetrics(OrvaneFont::body(QFont::DemiBold)).height() +
-           emptySpacing + messageText_.height(width) +
-           (button_ ? emptyActionGap + button_->sizeHint().height() : 0);
+    return symbolSize_ + emptySpacing + QFontMetrics(titleFont_).height() + emptySpacing +
+           messageText_.height(width) + (button_ ? emptyActionGap + button_->sizeHint().height() : 0);
 }
 
 void EmptyStateView::paintEvent(QPaintEvent*) {
@@ -110,10 +101,9 @@ void EmptyStateView::paintEvent(QPaintEvent*) {
     const QPixmap symbol =
         OrvaneSymbols::pixmap(symbol_, symbolSize_, OrvaneColor::textTertiary(), devicePixelRatioF());
     painter.drawPixmap(QRect(0, 0, symbolSize_, symbolSize_), symbol);
-    const QFont titleFont = OrvaneFont::body(QFont::DemiBold);
-    const QFontMetrics titleMetrics(titleFont);
+    const QFontMetrics titleMetrics(titleFont_);
     int y = symbolSize_ + emptySpacing;
-    painter.setFont(titleFont);
+    painter.setFont(titleFont_);
     painter.setPen(OrvaneColor::textPrimary());
     painter.drawText(QRect(0, y, width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      titleMetrics.elidedText(title_, Qt::ElideRight, width()));
@@ -167,7 +157,9 @@ SectionHeaderView::SectionHeaderView(const QString& title, std::optional<int> co
     : QWidget(parent)
     , title_(title)
     , count_(count)
-    , description_(std::move(description)) {
+    , description_(std::move(description))
+    , titleFont_(OrvaneFont::body(QFont::DemiBold))
+    , countFont_(OrvaneFont::subheadline()) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -187,31 +179,25 @@ QString SectionHeaderView::countText() const {
 }
 
 int SectionHeaderView::rowHeight() const {
-    int height = QFontMetrics(OrvaneFont::body(QFont::DemiBold)).height();
+    int height = QFontMetrics(titleFont_).height();
     if (count_)
-        height = std::max(height, QFontMetrics(OrvaneFont::subheadline()).height());
+        height = std::max(height, QFontMetrics(countFont_).height());
     if (button_)
         height = std::max(height, button_->sizeHint().height());
     return height;
 }
 
 int SectionHeaderView::rowWidth() const {
-    int width = QFontMetrics(OrvaneFont::body(QFont::DemiBold)).horizontalAdvance(title_);
+    int width = QFontMetrics(titleFont_).horizontalAdvance(title_);
     if (count_)
-        width += headerRowSpacing + QFontMetrics(OrvaneFont::subheadline()).horizontalAdvance(countText());
+        width += headerRowSpacing + QFontMetrics(countFont_).horizontalAdvance(countText());
     if (button_)
         width += headerRowSpacing + button_->sizeHint().width();
     return width;
 }
 
 QSize SectionHeaderView::sizeHint() const {
-    int width = rowWidth();
-    if (description_) {
-        // As wide as the description on one line, up to about eighty characters.
-        const QFontMetrics metrics(OrvaneFont::subheadline());
-        width = std::max(width,
-                         std::min(metrics.horizontalAdvance(*description_), metrics.averageCharWidth() * 80));
-    }
+    const int width = std::max(rowWidth(), descriptionText_ ? descriptionText_->lineWidth() : 0);
     return {width, heightForWidth(width)};
 }
 
@@ -227,20 +213,18 @@ int SectionHeaderView::heightForWidth(int width) const {
 void SectionHeaderView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const int row = rowHeight();
-    const QFont titleFont = OrvaneFont::body(QFont::DemiBold);
-    const QFontMetrics titleMetrics(titleFont);
+    const QFontMetrics titleMetrics(titleFont_);
     const int buttonSpace = button_ ? button_->width() + headerRowSpacing : 0;
     const QString countShown = countText();
-    const QFont countFont = OrvaneFont::subheadline();
     const int countSpace =
-        count_ ? QFontMetrics(countFont).horizontalAdvance(countShown) + headerRowSpacing : 0;
+        count_ ? QFontMetrics(countFont_).horizontalAdvance(countShown) + headerRowSpacing : 0;
     const QString title =
         titleMetrics.elidedText(title_, Qt::ElideRight, std::max(0, width() - buttonSpace - countSpace));
-    painter.setFont(titleFont);
+    painter.setFont(titleFont_);
     painter.setPen(OrvaneColor::textPrimary());
     painter.drawText(QRect(0, 0, width(), row), Qt::AlignLeft | Qt::AlignVCenter, title);
     if (count_) {
-        painter.setFont(countFont);
+        painter.setFont(countFont_);
         painter.setPen(OrvaneColor::textTertiary());
         const int left = titleMetrics.horizontalAdvance(title) + headerRowSpacing;
         painter.drawText(QRect(left, 0, std::max(0, width() - left), row), Qt::AlignLeft | Qt::AlignVCenter,

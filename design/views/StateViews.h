@@ -41,6 +41,7 @@ private:
     QString title_;
     QString message_;
     int symbolSize_;
+    QFont titleFont_;
     mutable WrappedText messageText_;
     QWidget* button_ = nullptr;
 };
@@ -83,6 +84,8 @@ private:
     QString title_;
     std::optional<int> count_;
     std::optional<QString> description_;
+    QFont titleFont_;
+    QFont countFont_;
     mutable std::optional<WrappedText> descriptionText_;
     QWidget* button_ = nullptr;
 };

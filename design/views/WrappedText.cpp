@@ -1,6 +1,7 @@
 #include "design/views/WrappedText.h"
 
 #include <algorithm>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QtMath>
@@ -42,6 +43,11 @@ int WrappedText::layOut(int width) {
     m_layout.endLayout();
     m_height = qCeil(std::max<qreal>(0, height));
     return m_height;
+}
+
+int WrappedText::lineWidth(int characters) const {
+    const QFontMetrics metrics(m_layout.font());
+    return std::min(metrics.horizontalAdvance(m_layout.text()), metrics.averageCharWidth() * characters);
 }
 
 void WrappedText::draw(QPainter& painter, QPointF at, int width) {

@@ -20,6 +20,9 @@ public:
 
     // The height of the lines at `width`.
     int height(int width);
+    // The width of the text on one line, up to `characters` average characters: the width a
+    // view holding it asks for.
+    int lineWidth(int characters = 80) const;
     // Draws the lines at `width` with their top left at `at`, in the painter's pen.
     void draw(QPainter& painter, QPointF at, int width);
 
