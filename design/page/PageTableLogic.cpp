@@ -19,7 +19,16 @@ constexpr char16_t pointOrder(char16_t unit) {
     return unit;
 }
 
-constexpr int headUnits = 4;
+constexpr qsizetype headUnits = 4;
+
+// The units from `from` on, four of them packed in code point order. A text that ends before
+// them is padded with zeros, which no longer text undercuts.
+quint64 packedUnits(const char16_t* units, qsizetype size, qsizetype from) {
+    quint64 packed = 0;
+    for (qsizetype i = from; i < from + headUnits; ++i)
+        packed = (packed << 16) | (i < size ? pointOrder(units[i]) : 0);
+    return packed;
+}
 
 } // namespace
 
@@ -27,13 +36,8 @@ PageSortKey PageSortKey::text(const QString& text) {
     PageSortKey key;
     key.m_text = text;
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < headUnits; ++i) {
-        // A text shorter than the head is padded with zeros, which no longer text undercuts.
-        const char16_t unit = i < size ? pointOrder(text[i].unicode()) : 0;
-        key.m_head = (key.m_head << 16) | unit;
-    }
     const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
-    key.m_high = std::any_of(units, units + size, [](char16_t unit) { return unit >= 0xD800; });
+    key.m_head = packedUnits(units, size, 0);
     return key;
 }
 
@@ -58,11 +62,7 @@ int PageSortKey::compareText(QStringView a, QStringView b) {
 int PageSortKey::compare(const PageSortKey& a, const PageSortKey& b) {
     if (a.m_head != b.m_head)
         return a.m_head < b.m_head ? -1 : 1;
-    // UTF-16 order is code point order unless both texts hold units from U+D800 up: at the
-    // first difference one unit lies below them, and so below the other in both orders.
-    if (a.m_high && b.m_high)
-        return compareText(a.m_text, b.m_text);
-    return QStringView(a.m_text).compare(QStringView(b.m_text), Qt::CaseSensitive);
+    return compareText(a.m_text, b.m_text);
 }
 
 namespace PageTableLogic {
@@ -152,23 +152,78 @@ QList<int> sortedOrderByKeys(int count, const std::function<PageSortKey(int)>& k
     keys.reserve(size_t(std::max(count, 0)));
     for (int row = 0; row < count; ++row)
         keys.push_back(key(row));
-    // Sorted as small pairs: most comparisons end at the heads, without touching the keys.
+    // Sorted as small records by four packed units at a time. Rows whose units so far are all
+    // equal are sorted again by their next four, so a text is read once per four units, not
+    // once per comparison: titles that share long beginnings no longer cost a walk through
+    // both texts, out of cache, at every step of the sort.
     struct Entry {
         quint64 head;
+        const char16_t* units;
+        qsizetype size;
         int row;
     };
     std::vector<Entry> entries;
     entries.reserve(keys.size());
-    for (int row = 0; row < count; ++row)
-        entries.push_back({keys[size_t(row)].head(), row});
-    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    for (int row = 0; row < count; ++row) {
+        const PageSortKey& made = keys[size_t(row)];
+        const QStringView text = made.textView();
+        entries.push_back({made.head(), reinterpret_cast<const char16_t*>(text.data()), text.size(), row});
+    }
+    const auto byHead = [ascendingDirection](const Entry& a, const Entry& b) {
         if (a.head != b.head)
             return (a.head < b.head) == ascendingDirection;
-        const int order = PageSortKey::compare(keys[size_t(a.row)], keys[size_t(b.row)]);
-        if (order != 0)
-            return (order < 0) == ascendingDirection;
         return a.row < b.row;
-    });
+    };
+    // Texts equal to their last unit differ only by trailing NULs: the shorter comes first.
+    const auto bySize = [ascendingDirection](const Entry& a, const Entry& b) {
+        if (a.size != b.size)
+            return (a.size < b.size) == ascendingDirection;
+        return a.row < b.row;
+    };
+    // How many units from `read` on the texts in [first, last) all have in common.
+    const auto sharedUnits = [](auto first, auto last, qsizetype read) {
+        const Entry& lead = *first;
+        qsizetype shared = std::max<qsizetype>(0, lead.size - read);
+        for (auto it = std::next(first); it != last && shared > 0; ++it) {
+            const qsizetype size = std::min(shared, std::max<qsizetype>(0, it->size - read));
+            const char16_t* a = lead.units + read;
+            shared = std::mismatch(a, a + size, it->units + read).first - a;
+        }
+        return shared;
+    };
+    std::sort(entries.begin(), entries.end(), byHead);
+
+    struct Span {
+        size_t begin;
+        size_t end;
+        qsizetype read; // units already compared
+    };
+    std::vector<Span> spans{{0, entries.size(), headUnits}};
+    while (!spans.empty()) {
+        const Span span = spans.back();
+        spans.pop_back();
+        for (size_t from = span.begin; from < span.end;) {
+            size_t to = from + 1;
+            while (to < span.end && entries[to].head == entries[from].head)
+                ++to;
+            if (to - from > 1) {
+                const auto first = entries.begin() + qsizetype(from);
+                const auto last = entries.begin() + qsizetype(to);
+                if (std::all_of(first, last, [&](const Entry& e) { return e.size <= span.read; })) {
+                    std::sort(first, last, bySize);
+                } else {
+                    // Skip the units all of them share (a common beginning), so the next
+                    // sort orders by units that tell them apart.
+                    const qsizetype read = span.read + sharedUnits(first, last, span.read);
+                    for (auto it = first; it != last; ++it)
+                        it->head = packedUnits(it->units, it->size, read);
+                    std::sort(first, last, byHead);
+                    spans.push_back({from, to, read + headUnits});
+                }
+            }
+            from = to;
+        }
+    }
     QList<int> order;
     order.reserve(count);
     for (const Entry& entry : entries)

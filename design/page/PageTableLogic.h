@@ -46,6 +46,8 @@ public:
     // The first characters (or the number), packed: keys whose heads differ compare as their
     // heads do, as unsigned integers.
     quint64 head() const { return m_head; }
+    // The text a text key was made from; empty for a number.
+    QStringView textView() const { return m_text; }
 
     friend bool operator<(const PageSortKey& a, const PageSortKey& b) { return compare(a, b) < 0; }
     friend bool operator==(const PageSortKey& a, const PageSortKey& b) {
@@ -55,8 +57,6 @@ public:
 private:
     quint64 m_head = 0;
     QString m_text;
-    // The text holds units from U+D800 up, where UTF-16 order is not code point order.
-    bool m_high = false;
 };
 
 namespace PageTableLogic {

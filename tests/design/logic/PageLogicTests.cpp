@@ -75,10 +75,10 @@ TEST(PageTableLogic, EqualKeysKeepInputOrderInBothDirections) {
 }
 
 TEST(PageTableLogic, TextKeysSortByCodePointLikeTheComparator) {
-    // Short and long texts, shared heads, NUL, capitals, digits (no numeric order), an accent
-    // composed and decomposed (no normalisation), the private use area, U+FFFD and an emoji (a
-    // surrogate pair), which UTF-16 order alone would put below U+E000. The expected order is
-    // the comparator the columns used before the keys: code points, case-sensitive.
+    // Short and long texts, shared heads and long shared beginnings, NUL, capitals, digits (no numeric
+    // order), an accent composed and decomposed (no normalisation), the private use area, U+FFFD and an emoji
+    // (a surrogate pair), which UTF-16 order alone would put below U+E000. The expected order is the
+    // comparator the columns used before the keys: code points, case-sensitive.
     const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
     const QString privateUse = QString(QChar(0xE000));
     const QString replacement = QString(QChar(0xFFFD));
@@ -91,6 +91,9 @@ TEST(PageTableLogic, TextKeysSortByCodePointLikeTheComparator) {
             for (const QString& z : {QString(), QString("a"), emoji})
                 texts.append(x + y + "abc" + z);
     texts += pieces;
+    // The same behind a long shared beginning, so rows tie over several packed heads.
+    for (const QString& text : QStringList(texts))
+        texts.append(QString(13, u'x') + text);
     const auto codePoints = [](const QString& text) { return text.toUcs4(); };
     const auto ascending = [&](int a, int b) { return codePoints(texts[a]) < codePoints(texts[b]); };
     const auto key = [&](int row) { return PageSortKey::text(texts[row]); };
