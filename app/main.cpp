@@ -10,6 +10,7 @@
 #include "app/shell/FirstPaintWatch.h"
 #include "app/shell/MainWindowView.h"
 #include "design/theme/OrvaneAppearance.h"
+#include "design/theme/OrvaneSymbols.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
 #include "kit/demo/DemoBackend.h"
@@ -20,8 +21,10 @@
 
 #include <cstdio>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
+#include <thread>
 
 namespace {
 
@@ -55,6 +58,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvane: %s\n", qPrintable(instance.forwardError()));
         return 1;
     }
+    // Reading the desktop's font list is the longest single step before the first picture. It is
+    // read on a thread of its own while the window is made; the first text measured waits for it.
+    const std::jthread fontList([] { (void)QFontDatabase::families(); });
+    // Likewise the symbols the rows and buttons draw.
+    orvane::OrvaneSymbols::parseAhead();
 
     // Listening for notification taps before any window, so the tap that started us is kept.
     orvane::FreedesktopNotifications notifications;

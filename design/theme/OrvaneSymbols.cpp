@@ -1,16 +1,20 @@
 #include "design/theme/OrvaneSymbols.h"
 
+#include "api/core/WorkerPool.h"
+
 #include <algorithm>
 #include <memory>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHash>
 #include <QIconEngine>
+#include <QMutex>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QThread>
 
 using namespace Qt::StringLiterals;
@@ -150,6 +154,10 @@ const QHash<QString, QString>& symbolTable() {
     return table;
 }
 
+QString picturePath(const QString& picture) {
+    return u":/orvane/icons/%1-symbolic.svg"_s.arg(picture);
+}
+
 } // namespace
 
 QString OrvaneSymbols::resourcePath(const QString& symbol) {
@@ -157,21 +165,57 @@ QString OrvaneSymbols::resourcePath(const QString& symbol) {
     if (it == symbolTable().constEnd()) {
         return {};
     }
-    return u":/orvane/icons/%1-symbolic.svg"_s.arg(*it);
+    return picturePath(*it);
 }
 
 namespace {
+
+// Documents parsed off the main thread by `parseAhead`, waiting to be taken by it.
+struct ParsedAhead {
+    QMutex mutex;
+    QHash<QString, std::shared_ptr<QSvgRenderer>> documents;
+};
+ParsedAhead& parsedAhead() {
+    static ParsedAhead parsed;
+    return parsed;
+}
 
 // A picture's parsed document, kept for its next size or colour; used on the main thread only.
 QSvgRenderer& rendererFor(const QString& path) {
     static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
     std::shared_ptr<QSvgRenderer>& renderer = renderers[path];
-    if (!renderer)
-        renderer = std::make_shared<QSvgRenderer>(path);
+    if (!renderer) {
+        ParsedAhead& ahead = parsedAhead();
+        {
+            const QMutexLocker lock(&ahead.mutex);
+            renderer = ahead.documents.take(path);
+        }
+        if (!renderer)
+            renderer = std::make_shared<QSvgRenderer>(path);
+    }
     return *renderer;
 }
 
 } // namespace
+
+void OrvaneSymbols::parseAhead() {
+    QStringList paths;
+    for (const QString& picture : symbolTable())
+        paths.append(picturePath(picture));
+    paths.removeDuplicates();
+    QThread* mainThread = QCoreApplication::instance()->thread();
+    (void)QtConcurrent::run(WorkerPool::instance(), [paths, mainThread] {
+        ParsedAhead& ahead = parsedAhead();
+        for (const QString& path : paths) {
+            auto renderer = std::make_shared<QSvgRenderer>(path);
+            renderer->moveToThread(mainThread);
+            const QMutexLocker lock(&ahead.mutex);
+            ahead.documents.insert(path, std::move(renderer));
+        }
+    });
+}
+
+namespace {} // namespace
 
 QPixmap OrvaneSymbols::pixmap(const QString& symbol, int size, const QColor& color, qreal devicePixelRatio) {
     const int pixels = qMax(1, qRound(size * devicePixelRatio));

@@ -16,6 +16,10 @@ public:
     // The symbol in one colour, `size` points square, for the given device pixel ratio.
     static QPixmap pixmap(const QString& symbol, int size, const QColor& color, qreal devicePixelRatio = 1.0);
     static QIcon icon(const QString& symbol, const QColor& color, int size = 16);
+    // Parses every bundled picture on a worker thread, so the first window's rows and buttons
+    // draw their symbols without parsing them on the main thread. A picture asked for before
+    // its turn is parsed where it is asked for, as without this.
+    static void parseAhead();
 };
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "api/core/TextTrim.h"
+#include "api/core/WorkerPool.h"
 #include "design/helpers/DecimalAmount.h"
 #include "design/helpers/PageHelpers.h"
 #include "design/page/PageTableLogic.h"
@@ -16,7 +17,10 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <QSvgRenderer>
+#include <QThreadPool>
 
 namespace orvane::ORVANE_TEST_FILE {
 
@@ -305,6 +309,27 @@ TEST(OrvaneSymbols, IconsGiveTheSizesOfTheSymbolAtItsSizeAndTwice) {
             drawn = image.pixelColor(x, y).alpha() > 200 && image.pixelColor(x, y).red() == 255;
     }
     EXPECT_TRUE(drawn);
+}
+
+// Pictures parsed on a worker thread ahead of the first window draw as those parsed where they
+// are asked for.
+TEST(OrvaneSymbols, PicturesParsedAheadDrawAsThoseParsedWhenAsked) {
+    OrvaneSymbols::parseAhead();
+    WorkerPool::instance()->waitForDone();
+    for (const char* symbol : {"xmark", "folder", "tray", "gearshape.2"}) {
+        QImage expected(24, 24, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QSvgRenderer(OrvaneSymbols::resourcePath(QString::fromLatin1(symbol)))
+                .render(&painter, QRectF(0, 0, 24, 24));
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(expected.rect(), Qt::red);
+        }
+        const QImage drawn = OrvaneSymbols::pixmap(QString::fromLatin1(symbol), 24, Qt::red).toImage();
+        EXPECT_EQ(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied), expected) << symbol;
+    }
 }
 
 TEST(OrvaneAppearance, TokenLabelsFollowTheSwitch) {
