@@ -20,8 +20,11 @@
 #include "kit/platform/SingleInstance.h"
 
 #include <cstdio>
+#include <fontconfig/fontconfig.h>
+#include <latch>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
 #include <thread>
@@ -37,9 +40,52 @@ void openLinks(orvane::AppServices* services, const QStringList& arguments) {
     }
 }
 
+// Reading the desktop's font configuration and font list is the longest single step before the
+// first picture. It runs on a thread of its own from the start of the process, while the window is
+// made; the first text measured waits for whatever is left of it.
+class FontsAhead {
+public:
+    FontsAhead()
+        : m_thread([this] {
+            FcInit();
+            m_go.wait();
+            if (m_listFonts)
+                (void)QFontDatabase::families();
+        }) {}
+    ~FontsAhead() { finish(); }
+    FontsAhead(const FontsAhead&) = delete;
+    FontsAhead& operator=(const FontsAhead&) = delete;
+
+    // The font list goes through the application's font database, so only once it is made.
+    void readFontList() {
+        m_listFonts = true;
+        release();
+    }
+    // Waits for the thread: before the application goes, when the font list was asked for.
+    void finish() {
+        release();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    void release() {
+        if (!m_released) {
+            m_released = true;
+            m_go.count_down();
+        }
+    }
+
+    std::latch m_go{1};
+    bool m_listFonts = false;
+    bool m_released = false;
+    std::thread m_thread; // last, so it starts once the rest is made
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
+    FontsAhead fonts;
     QApplication application(argc, argv);
     orvane::WorkerPool::leaveGlobalPoolToPainting();
     QApplication::setApplicationName(QStringLiteral("Orvane"));
@@ -58,10 +104,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvane: %s\n", qPrintable(instance.forwardError()));
         return 1;
     }
-    // Reading the desktop's font list is the longest single step before the first picture. It is
-    // read on a thread of its own while the window is made; the first text measured waits for it.
-    const std::jthread fontList([] { (void)QFontDatabase::families(); });
-    // Likewise the symbols the rows and buttons draw.
+    fonts.readFontList();
+    const auto fontsRead = qScopeGuard([&fonts] { fonts.finish(); });
+    // The symbols the rows and buttons draw are parsed meanwhile on a worker thread.
     orvane::OrvaneSymbols::parseAhead();
 
     // Listening for notification taps before any window, so the tap that started us is kept.

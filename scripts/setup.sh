@@ -8,7 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(
     build-essential cmake ninja-build ccache pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev libgl-dev qt6-svg-dev qt6-pdf-dev
-    qcoro-qt6-dev qtkeychain-qt6-dev libsqlite3-dev libicu-dev
+    qcoro-qt6-dev qtkeychain-qt6-dev libsqlite3-dev libicu-dev libfontconfig-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     dbus dbus-x11 gnome-keyring libglib2.0-bin
     qt6-multimedia-dev libpocketsphinx-dev pocketsphinx-en-us espeak-ng

@@ -25,12 +25,22 @@ QString AvatarView::initials(const std::optional<QString>& name, const std::opti
     const QString source = name && !name->trimmed().isEmpty() ? name->trimmed()
                            : email                            ? email->section(u'@', 0, 0)
                                                               : QString();
-    const QStringList words = source.split(QRegularExpression(u"[\\s._-]+"_s), Qt::SkipEmptyParts);
+    // The first letter of each of the first two words; words part at white space, dots,
+    // underscores and hyphens. Asked on every paint of every avatar, so no pattern is compiled.
+    const auto parts = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u' ' || (u >= u'\t' && u <= u'\r') || u == u'.' || u == u'_' || u == u'-';
+    };
     QString letters;
-    for (const QString& word : words) {
-        letters += word.front().toUpper();
-        if (letters.size() == 2) {
-            break;
+    bool inWord = false;
+    for (const QChar c : source) {
+        if (parts(c)) {
+            inWord = false;
+        } else if (!inWord) {
+            inWord = true;
+            letters += c.toUpper();
+            if (letters.size() == 2)
+                break;
         }
     }
     return letters.isEmpty() ? u"?"_s : letters;
