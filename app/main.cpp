@@ -24,7 +24,6 @@
 #include <latch>
 #include <QApplication>
 #include <QFontDatabase>
-#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
 #include <thread>
@@ -61,7 +60,7 @@ public:
         m_listFonts = true;
         release();
     }
-    // Waits for the thread: before the application goes, when the font list was asked for.
+    // Waits for the thread, which the first text measured needs done.
     void finish() {
         release();
         if (m_thread.joinable())
@@ -105,7 +104,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     fonts.readFontList();
-    const auto fontsRead = qScopeGuard([&fonts] { fonts.finish(); });
     // The symbols the rows and buttons draw are parsed meanwhile on a worker thread.
     orvane::OrvaneSymbols::parseAhead();
 
@@ -189,6 +187,9 @@ int main(int argc, char** argv) {
                          window.raise();
                          window.activateWindow();
                      });
+    // The window's first text needs the font list: what is left of reading it is waited for
+    // here, where nothing else is left to do, rather than read a second time on this thread.
+    fonts.finish();
     app.start();
     return QApplication::exec();
 }
