@@ -24,6 +24,8 @@
 #include <latch>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
 #include <thread>
@@ -48,8 +50,15 @@ public:
         : m_thread([this] {
             FcInit();
             m_go.wait();
-            if (m_listFonts)
-                (void)QFontDatabase::families();
+            if (!m_listFonts)
+                return;
+            (void)QFontDatabase::families();
+            m_listed.count_down();
+            // Which installed families stand for the application's and the fixed font's names
+            // (aliases such as "Sans Serif") is worked out once for every thread; the first rows
+            // measured need it.
+            (void)QFontMetrics(QGuiApplication::font()).height();
+            (void)QFontMetrics(QFontDatabase::systemFont(QFontDatabase::FixedFont)).height();
         }) {}
     ~FontsAhead() { finish(); }
     FontsAhead(const FontsAhead&) = delete;
@@ -60,7 +69,12 @@ public:
         m_listFonts = true;
         release();
     }
-    // Waits for the thread, which the first text measured needs done.
+    // Waits for the font list, which the first text measured needs.
+    void waitForFontList() {
+        if (m_listFonts)
+            m_listed.wait();
+    }
+    // Waits for the thread; before the application goes, once the font list was asked for.
     void finish() {
         release();
         if (m_thread.joinable())
@@ -76,6 +90,7 @@ private:
     }
 
     std::latch m_go{1};
+    std::latch m_listed{1};
     bool m_listFonts = false;
     bool m_released = false;
     std::thread m_thread; // last, so it starts once the rest is made
@@ -104,6 +119,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     fonts.readFontList();
+    const auto fontsDone = qScopeGuard([&fonts] { fonts.finish(); });
     // The symbols the rows and buttons draw are parsed meanwhile on a worker thread.
     orvane::OrvaneSymbols::parseAhead();
 
@@ -189,7 +205,7 @@ int main(int argc, char** argv) {
                      });
     // The window's first text needs the font list: what is left of reading it is waited for
     // here, where nothing else is left to do, rather than read a second time on this thread.
-    fonts.finish();
+    fonts.waitForFontList();
     app.start();
     return QApplication::exec();
 }
