@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QTimeZone>
 
 #include "app/issues/IssueMenus.h"
 #include "app/pages/ContinueCardButton.h"
@@ -697,8 +698,10 @@ void FocusView::syncList(Item::Group group) {
                                                                        : inboxItems();
     Shown::List now;
     now.rows.reserve(items.size());
+    // Finding the system's zone reads files: once for the list.
+    const QTimeZone zone = QTimeZone::systemTimeZone();
     for (const IssueListItem& item : items)
-        now.rows.append(w->row(item, RowDateStyle::created));
+        now.rows.append(w->row(item, RowDateStyle::created, zone));
     // The Inbox header counts every capture waiting, as the Inbox page does.
     const InboxStore* captures = inbox();
     now.count = group == Item::Group::inbox && captures ? captures->triage().size() : now.rows.size();

@@ -89,13 +89,24 @@ QDateTime dateHours(double hours) {
     return anchor().addMSecs(static_cast<qint64>(std::llround(hours * 3'600'000.0)));
 }
 
+namespace {
+
+// The zone the demo's days are counted in, fixed with its first day: finding the system's zone
+// reads three files each time, and the seeded data asks for a day many times.
+const QTimeZone& demoZone() {
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    return zone;
+}
+
+} // namespace
+
 CalendarDay today() {
-    static const CalendarDay value = CalendarDay::fromDate(anchor(), QTimeZone::systemTimeZone());
+    static const CalendarDay value = CalendarDay::fromDate(anchor(), demoZone());
     return value;
 }
 
 CalendarDay day(int offset) {
-    return today().adding(offset, QTimeZone::systemTimeZone());
+    return today().adding(offset, demoZone());
 }
 
 const Workspace& workspace() {

@@ -53,11 +53,11 @@ std::optional<ReentryCardModel> WorkStore::card(const IssueListItem& item) const
     return reentryCard(*brief, lookup());
 }
 
-IssueRowModel WorkStore::row(const IssueListItem& item, RowDateStyle dateStyle) const {
+IssueRowModel WorkStore::row(const IssueListItem& item, RowDateStyle dateStyle, const QTimeZone& zone) const {
     const QDateTime at = now();
     const auto tag = WorkGroups::attentionTag(item, at);
     return describeIssue(item, lookup(), dateStyle, tag ? std::optional<QString>(tag->text) : std::nullopt,
-                         at);
+                         at, QLocale(), zone);
 }
 
 std::optional<CacheKey> WorkStore::cacheKey(const std::optional<QString>& team) const {

@@ -18,6 +18,7 @@
 #include <qcoro/qcorotask.h>
 #include <QDateTime>
 #include <QHash>
+#include <QTimeZone>
 
 namespace orvane {
 
@@ -49,7 +50,9 @@ public:
 
     QString headerLine() const;
     std::optional<ReentryCardModel> card(const IssueListItem& item) const;
-    IssueRowModel row(const IssueListItem& item, RowDateStyle dateStyle) const;
+    // `zone` forms the month texts of older dates; a list of rows asks for the system's zone once.
+    IssueRowModel row(const IssueListItem& item, RowDateStyle dateStyle,
+                      const QTimeZone& zone = QTimeZone::systemTimeZone()) const;
 
     // Never throw: failures land in load().
     QCoro::Task<void> restoreAndRefresh();
