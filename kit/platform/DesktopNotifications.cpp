@@ -1,5 +1,7 @@
 #include "kit/platform/DesktopNotifications.h"
 
+#include "kit/platform/AfterFirstPaint.h"
+
 #include <QCoreApplication>
 #include <qcoro/qcorosignal.h>
 #include <QDBusConnection>
@@ -22,24 +24,36 @@ const QString interface = QStringLiteral("org.freedesktop.Notifications");
 } // namespace
 
 FreedesktopNotifications::FreedesktopNotifications(QObject* parent)
-    : FreedesktopNotifications(QDBusConnection::sessionBus(), parent) {}
+    : DesktopNotifications(parent) {
+    AfterFirstPaint::run(this, [this] { bus(); });
+}
 
 FreedesktopNotifications::FreedesktopNotifications(QDBusConnection bus, QObject* parent)
-    : DesktopNotifications(parent)
-    , m_bus(std::move(bus)) {
-    if (!m_bus.isConnected())
+    : DesktopNotifications(parent) {
+    attach(std::move(bus));
+}
+
+QDBusConnection& FreedesktopNotifications::bus() {
+    if (!m_bus)
+        attach(QDBusConnection::sessionBus());
+    return *m_bus;
+}
+
+void FreedesktopNotifications::attach(QDBusConnection bus) {
+    m_bus = std::move(bus);
+    if (!m_bus->isConnected())
         return;
     // Naming the service makes the bus deliver only signals sent by its current owner.
-    m_bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
-                  SLOT(onActionInvoked(uint, QString)));
-    m_bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
-                  SLOT(onNotificationClosed(uint, uint)));
+    m_bus->connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
+                   SLOT(onActionInvoked(uint, QString)));
+    m_bus->connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
+                   SLOT(onNotificationClosed(uint, uint)));
 }
 
 FreedesktopNotifications::~FreedesktopNotifications() = default;
 
 void FreedesktopNotifications::post(const DesktopNotification& notification, OnFailure onFailure) {
-    if (!m_bus.isConnected()) {
+    if (!bus().isConnected()) {
         qCInfo(notificationsLog) << "no session bus; notification not shown";
         if (onFailure)
             onFailure(QStringLiteral("There is no session bus."));
@@ -54,7 +68,7 @@ void FreedesktopNotifications::post(const DesktopNotification& notification, OnF
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
     call << QCoreApplication::applicationName() << uint(0) << QString() << notification.title
          << notification.body << actions << hints << int(-1);
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus().asyncCall(call), this);
     const Posted posted{notification.category, notification.payload};
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, posted, onFailure = std::move(onFailure)](QDBusPendingCallWatcher* w) {
@@ -71,11 +85,11 @@ void FreedesktopNotifications::post(const DesktopNotification& notification, OnF
 }
 
 QCoro::Task<bool> FreedesktopNotifications::serviceAvailable() {
-    if (!m_bus.isConnected())
+    if (!bus().isConnected())
         co_return false;
     const QDBusMessage call =
         QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("GetServerInformation"));
-    QDBusPendingCallWatcher watcher(m_bus.asyncCall(call));
+    QDBusPendingCallWatcher watcher(bus().asyncCall(call));
     if (!watcher.isFinished())
         co_await qCoro(&watcher, &QDBusPendingCallWatcher::finished);
     co_return !watcher.isError();

@@ -68,7 +68,8 @@ Q_SIGNALS:
 class FreedesktopNotifications : public DesktopNotifications {
     Q_OBJECT
 public:
-    // Tests give a private bus in place of the session bus.
+    // Tests give a private bus in place of the session bus. The session bus is joined after the
+    // window's first picture (joining waits on the bus's handshake), or at the first post.
     explicit FreedesktopNotifications(QObject* parent = nullptr);
     explicit FreedesktopNotifications(QDBusConnection bus, QObject* parent = nullptr);
     ~FreedesktopNotifications() override;
@@ -86,7 +87,10 @@ private:
         std::optional<QString> category;
         QVariantMap payload;
     };
-    QDBusConnection m_bus;
+    QDBusConnection& bus();
+    void attach(QDBusConnection bus);
+
+    std::optional<QDBusConnection> m_bus;
     QHash<uint, Posted> m_posted;
 };
 
