@@ -1,3 +1,4 @@
+#include "api/core/ThreadPlacement.h"
 #include "api/core/WorkerPool.h"
 #include "app/agent/LocalAgentMenuBar.h"
 #include "app/agent/LocalAgentReviewPresenter.h"
@@ -22,13 +23,14 @@
 #include <cstdio>
 #include <fontconfig/fontconfig.h>
 #include <latch>
+#include <pthread.h>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
-#include <thread>
+#include <sched.h>
 
 namespace {
 
@@ -43,23 +45,23 @@ void openLinks(orvane::AppServices* services, const QStringList& arguments) {
 
 // Reading the desktop's font configuration and font list is the longest single step before the
 // first picture. It runs on a thread of its own from the start of the process, while the window is
-// made; the first text measured waits for whatever is left of it.
+// made, and on another CPU than the main thread's (see ThreadPlacement); the first text measured
+// waits for whatever is left of it.
 class FontsAhead {
 public:
-    FontsAhead()
-        : m_thread([this] {
-            FcInit();
-            m_go.wait();
-            if (!m_listFonts)
-                return;
-            (void)QFontDatabase::families();
-            m_listed.count_down();
-            // Which installed families stand for the application's and the fixed font's names
-            // (aliases such as "Sans Serif") is worked out once for every thread; the first rows
-            // measured need it.
-            (void)QFontMetrics(QGuiApplication::font()).height();
-            (void)QFontMetrics(QFontDatabase::systemFont(QFontDatabase::FixedFont)).height();
-        }) {}
+    FontsAhead() {
+        pthread_attr_t attributes;
+        pthread_attr_init(&attributes);
+        cpu_set_t others;
+        const bool placed = orvane::ThreadPlacement::cpusBesideMainThread(&others) &&
+                            pthread_attr_setaffinity_np(&attributes, sizeof others, &others) == 0;
+        m_started = pthread_create(&m_thread, &attributes, &FontsAhead::run, this) == 0;
+        pthread_attr_destroy(&attributes);
+        if (!m_started && placed)
+            m_started = pthread_create(&m_thread, nullptr, &FontsAhead::run, this) == 0;
+        if (!m_started)
+            m_listed.count_down(); // the main thread reads the fonts when it first needs them
+    }
     ~FontsAhead() { finish(); }
     FontsAhead(const FontsAhead&) = delete;
     FontsAhead& operator=(const FontsAhead&) = delete;
@@ -77,11 +79,32 @@ public:
     // Waits for the thread; before the application goes, once the font list was asked for.
     void finish() {
         release();
-        if (m_thread.joinable())
-            m_thread.join();
+        if (m_started) {
+            pthread_join(m_thread, nullptr);
+            m_started = false;
+        }
     }
 
 private:
+    static void* run(void* self) {
+        static_cast<FontsAhead*>(self)->read();
+        return nullptr;
+    }
+
+    void read() {
+        FcInit();
+        m_go.wait();
+        if (!m_listFonts)
+            return;
+        (void)QFontDatabase::families();
+        m_listed.count_down();
+        // Which installed families stand for the application's and the fixed font's names
+        // (aliases such as "Sans Serif") is worked out once for every thread; the first rows
+        // measured need it.
+        (void)QFontMetrics(QGuiApplication::font()).height();
+        (void)QFontMetrics(QFontDatabase::systemFont(QFontDatabase::FixedFont)).height();
+    }
+
     void release() {
         if (!m_released) {
             m_released = true;
@@ -93,12 +116,14 @@ private:
     std::latch m_listed{1};
     bool m_listFonts = false;
     bool m_released = false;
-    std::thread m_thread; // last, so it starts once the rest is made
+    bool m_started = false;
+    pthread_t m_thread{};
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
+    orvane::ThreadPlacement::noteMainThreadCpu();
     FontsAhead fonts;
     QApplication application(argc, argv);
     orvane::WorkerPool::leaveGlobalPoolToPainting();
@@ -123,7 +148,11 @@ int main(int argc, char** argv) {
     // The symbols the rows and buttons draw are parsed meanwhile on a worker thread.
     orvane::OrvaneSymbols::parseAhead();
 
-    // Listening for notification taps before any window, so the tap that started us is kept.
+    // What the first picture of the window does not need waits until it is painted.
+    orvane::AfterFirstPaint::hold();
+
+    // Listening for notification taps before any window, so the tap that started us is kept
+    // (the session bus itself is joined after the first picture, or at the first post).
     orvane::FreedesktopNotifications notifications;
     orvane::AppDelegate delegate(&notifications);
     delegate.install();
@@ -131,8 +160,6 @@ int main(int argc, char** argv) {
     // An action asked for on the command line (the desktop entry's actions) waits for the
     // window; what is left over are launch options and links.
     const QStringList arguments = orvane::AppIntents::perform(QApplication::arguments());
-    // What the first picture of the window does not need waits until it is painted.
-    orvane::AfterFirstPaint::hold();
     const orvane::LaunchOptions launch = orvane::LaunchOptions::fromProcess(arguments);
     orvane::AppModel app(launch);
     app.makeDemoBackend = [&application] {

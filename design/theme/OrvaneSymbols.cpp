@@ -1,5 +1,6 @@
 #include "design/theme/OrvaneSymbols.h"
 
+#include "api/core/ThreadPlacement.h"
 #include "api/core/WorkerPool.h"
 
 #include <algorithm>
@@ -205,6 +206,7 @@ void OrvaneSymbols::parseAhead() {
     paths.removeDuplicates();
     QThread* mainThread = QCoreApplication::instance()->thread();
     (void)QtConcurrent::run(WorkerPool::instance(), [paths, mainThread] {
+        ThreadPlacement::leaveMainThreadCpu();
         ParsedAhead& ahead = parsedAhead();
         for (const QString& path : paths) {
             auto renderer = std::make_shared<QSvgRenderer>(path);
@@ -214,8 +216,6 @@ void OrvaneSymbols::parseAhead() {
         }
     });
 }
-
-namespace {} // namespace
 
 QPixmap OrvaneSymbols::pixmap(const QString& symbol, int size, const QColor& color, qreal devicePixelRatio) {
     const int pixels = qMax(1, qRound(size * devicePixelRatio));

@@ -1,0 +1,69 @@
+#include "api/core/ThreadPlacement.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <thread>
+#include <utility>
+
+namespace orvane {
+namespace {
+
+// Two CPUs this process may use, or nothing when it has only one.
+std::optional<std::pair<int, int>> twoCpus() {
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return std::nullopt;
+    int first = -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &allowed))
+            continue;
+        if (first < 0)
+            first = cpu;
+        else
+            return std::pair{first, cpu};
+    }
+    return std::nullopt;
+}
+
+TEST(ThreadPlacement, AThreadOnTheMainThreadsCpuMovesOffAndKeepsEveryCpu) {
+    const auto cpus = twoCpus();
+    if (!cpus)
+        GTEST_SKIP() << "one CPU only";
+    const auto [mainCpu, otherCpu] = *cpus;
+    cpu_set_t both;
+    CPU_ZERO(&both);
+    CPU_SET(mainCpu, &both);
+    CPU_SET(otherCpu, &both);
+
+    std::thread([&] {
+        // Stands for the main thread: noted on its CPU.
+        cpu_set_t only;
+        CPU_ZERO(&only);
+        CPU_SET(mainCpu, &only);
+        ASSERT_EQ(sched_setaffinity(0, sizeof only, &only), 0);
+        ThreadPlacement::noteMainThreadCpu();
+
+        cpu_set_t beside;
+        ASSERT_FALSE(ThreadPlacement::cpusBesideMainThread(&beside)) << "nothing is left beside it";
+
+        // A worker on that CPU that may use both.
+        ASSERT_EQ(sched_setaffinity(0, sizeof both, &both), 0);
+        ASSERT_EQ(sched_getcpu(), mainCpu);
+        ASSERT_TRUE(ThreadPlacement::cpusBesideMainThread(&beside));
+        EXPECT_EQ(CPU_COUNT(&beside), 1);
+        EXPECT_TRUE(CPU_ISSET(otherCpu, &beside));
+
+        ThreadPlacement::leaveMainThreadCpu();
+        EXPECT_EQ(sched_getcpu(), otherCpu);
+        cpu_set_t after;
+        ASSERT_EQ(sched_getaffinity(0, sizeof after, &after), 0);
+        EXPECT_TRUE(CPU_EQUAL(&after, &both));
+
+        // Elsewhere already, it stays.
+        ThreadPlacement::leaveMainThreadCpu();
+        EXPECT_EQ(sched_getcpu(), otherCpu);
+    }).join();
+}
+
+} // namespace
+} // namespace orvane
