@@ -60,7 +60,7 @@ public:
         if (!m_started && placed)
             m_started = pthread_create(&m_thread, nullptr, &FontsAhead::run, this) == 0;
         if (!m_started)
-            m_listed.count_down(); // the main thread reads the fonts when it first needs them
+            m_configured.count_down(); // the main thread reads the fonts when it first needs them
     }
     ~FontsAhead() { finish(); }
     FontsAhead(const FontsAhead&) = delete;
@@ -71,11 +71,9 @@ public:
         m_listFonts = true;
         release();
     }
-    // Waits for the font list, which the first text measured needs.
-    void waitForFontList() {
-        if (m_listFonts)
-            m_listed.wait();
-    }
+    // Waits for the font configuration. Text measured meanwhile would read it a second time on
+    // the measuring thread; the font list is read under Qt's font lock, which text waits for.
+    void waitForConfiguration() { m_configured.wait(); }
     // Waits for the thread; before the application goes, once the font list was asked for.
     void finish() {
         release();
@@ -93,11 +91,11 @@ private:
 
     void read() {
         FcInit();
+        m_configured.count_down();
         m_go.wait();
         if (!m_listFonts)
             return;
         (void)QFontDatabase::families();
-        m_listed.count_down();
         // Which installed families stand for the application's and the fixed font's names
         // (aliases such as "Sans Serif") is worked out once for every thread; the first rows
         // measured need it.
@@ -113,7 +111,7 @@ private:
     }
 
     std::latch m_go{1};
-    std::latch m_listed{1};
+    std::latch m_configured{1};
     bool m_listFonts = false;
     bool m_released = false;
     bool m_started = false;
@@ -230,9 +228,9 @@ int main(int argc, char** argv) {
                          window.raise();
                          window.activateWindow();
                      });
-    // The window's first text needs the font list: what is left of reading it is waited for
-    // here, where nothing else is left to do, rather than read a second time on this thread.
-    fonts.waitForFontList();
+    // What is left of reading the font configuration is waited for here, where nothing else is
+    // left to do; the window's first text then waits only for whatever is left of the font list.
+    fonts.waitForConfiguration();
     app.start();
     return QApplication::exec();
 }
