@@ -26,7 +26,6 @@
 #include <pthread.h>
 #include <QApplication>
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
@@ -95,12 +94,9 @@ private:
         m_go.wait();
         if (!m_listFonts)
             return;
+        // Only the list: font engines are kept per thread, and the window's first text waits
+        // under Qt's font lock for whatever this thread still holds it for.
         (void)QFontDatabase::families();
-        // Which installed families stand for the application's and the fixed font's names
-        // (aliases such as "Sans Serif") is worked out once for every thread; the first rows
-        // measured need it.
-        (void)QFontMetrics(QGuiApplication::font()).height();
-        (void)QFontMetrics(QFontDatabase::systemFont(QFontDatabase::FixedFont)).height();
     }
 
     void release() {
