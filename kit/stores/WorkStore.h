@@ -50,9 +50,8 @@ public:
 
     QString headerLine() const;
     std::optional<ReentryCardModel> card(const IssueListItem& item) const;
-    // `zone` forms the month texts of older dates; a list of rows asks for the system's zone once.
-    IssueRowModel row(const IssueListItem& item, RowDateStyle dateStyle,
-                      const QTimeZone& zone = QTimeZone::systemTimeZone()) const;
+    // `zone` forms the month texts of older dates: a list of rows asks for the system's zone once.
+    IssueRowModel row(const IssueListItem& item, RowDateStyle dateStyle, const QTimeZone& zone) const;
 
     // Never throw: failures land in load().
     QCoro::Task<void> restoreAndRefresh();
