@@ -3,6 +3,7 @@
 #include "app/agent/LocalAgentMenuBar.h"
 #include "app/agent/LocalAgentReviewPresenter.h"
 #include "app/assistant/AssistantModel.h"
+#include "app/launcher/ProgramEntry.h"
 #include "app/shell/AppCommands.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppIntents.h"
@@ -43,12 +44,13 @@ void openLinks(orvane::AppServices* services, const QStringList& arguments) {
 }
 
 // Reading the desktop's font configuration and font list is the longest single step before the
-// first picture. It runs on a thread of its own from the start of the process, while the window is
-// made, and on another CPU than the main thread's (see ThreadPlacement); the first text measured
-// waits for whatever is left of it.
+// first picture. The launcher reads the configuration while the loader maps the program; the font
+// list is read on a thread of this program's own while the window is made, on another CPU than the
+// main thread's (see ThreadPlacement). The first text measured waits for whatever is left of it.
 class FontsAhead {
 public:
-    FontsAhead() {
+    explicit FontsAhead(OrvaneWaitForFontConfiguration waitForLauncher)
+        : m_waitForLauncher(waitForLauncher) {
         pthread_attr_t attributes;
         pthread_attr_init(&attributes);
         cpu_set_t others;
@@ -89,6 +91,9 @@ private:
     }
 
     void read() {
+        if (m_waitForLauncher != nullptr)
+            m_waitForLauncher();
+        // Nothing left to do when the launcher has read it; the whole reading when it could not.
         FcInit();
         m_configured.count_down();
         m_go.wait();
@@ -106,6 +111,7 @@ private:
         }
     }
 
+    OrvaneWaitForFontConfiguration m_waitForLauncher;
     std::latch m_go{1};
     std::latch m_configured{1};
     bool m_listFonts = false;
@@ -116,9 +122,9 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv) {
+int orvane_main(int argc, char** argv, OrvaneWaitForFontConfiguration waitForFontConfiguration) {
     orvane::ThreadPlacement::noteMainThreadCpu();
-    FontsAhead fonts;
+    FontsAhead fonts(waitForFontConfiguration);
     QApplication application(argc, argv);
     orvane::WorkerPool::leaveGlobalPoolToPainting();
     QApplication::setApplicationName(QStringLiteral("Orvane"));

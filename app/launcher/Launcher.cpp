@@ -1,0 +1,68 @@
+// The `orvane` executable. Reading the desktop's font configuration (FcInit) and mapping the
+// program's sixty-odd libraries are the two longest steps before the first picture, and neither
+// needs the other: this small program starts the first on a thread, then loads the program
+// library, which links Qt and everything else, and runs it.
+
+#include "api/core/ThreadPlacement.h"
+#include "app/launcher/ProgramEntry.h"
+
+#include <cstdio>
+#include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
+#include <latch>
+#include <pthread.h>
+
+namespace {
+
+constexpr const char* programLibrary = "liborvane_program.so";
+
+std::latch configured{1};
+
+void* readConfiguration(void*) {
+    FcInit();
+    configured.count_down();
+    return nullptr;
+}
+
+void waitForConfiguration() {
+    configured.wait();
+}
+
+bool startDetached(const cpu_set_t* cpus) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    bool started = cpus == nullptr || pthread_attr_setaffinity_np(&attributes, sizeof *cpus, cpus) == 0;
+    pthread_t thread;
+    started = started && pthread_create(&thread, &attributes, &readConfiguration, nullptr) == 0;
+    pthread_attr_destroy(&attributes);
+    return started;
+}
+
+// On another CPU than the main thread's, where the loader works meanwhile (see ThreadPlacement).
+void startReadingConfiguration() {
+    cpu_set_t others;
+    if (orvane::ThreadPlacement::cpusBesideMainThread(&others) && startDetached(&others))
+        return;
+    if (!startDetached(nullptr))
+        configured.count_down(); // the program reads it when it first needs it
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    orvane::ThreadPlacement::noteMainThreadCpu();
+    startReadingConfiguration();
+    // Found beside this executable (its run path is its own folder).
+    void* program = dlopen(programLibrary, RTLD_LAZY | RTLD_GLOBAL);
+    if (program == nullptr) {
+        std::fprintf(stderr, "orvane: the program could not be loaded: %s\n", dlerror());
+        return 127;
+    }
+    auto* run = reinterpret_cast<decltype(&orvane_main)>(dlsym(program, "orvane_main"));
+    if (run == nullptr) {
+        std::fprintf(stderr, "orvane: %s has no entry point: %s\n", programLibrary, dlerror());
+        return 127;
+    }
+    return run(argc, argv, &waitForConfiguration);
+}

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Starts the real `orvane` executable in throwaway folders.
+#   run-launcher.sh demo <orvane>      the demo starts and paints the Focus page's content
+#   run-launcher.sh alone <orvane>     without its program library beside it, it says so and fails
+set -euo pipefail
+mode="$1"
+launcher="$2"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/data" "$scratch/run" "$scratch/config" "$scratch/cache"
+chmod 700 "$scratch/run"
+export XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/run" XDG_CONFIG_HOME="$scratch/config"
+export XDG_CACHE_HOME="$scratch/cache" QT_QPA_PLATFORM=offscreen
+
+case "$mode" in
+demo)
+    timeout 120 "$launcher" --demo --OrvaneExitAfterContentPaint 1
+    ;;
+alone)
+    mkdir "$scratch/bin"
+    cp "$launcher" "$scratch/bin/orvane"
+    status=0
+    output="$("$scratch/bin/orvane" --demo 2>&1)" || status=$?
+    echo "$output"
+    [[ $status -eq 127 ]] && grep -q "^orvane: the program could not be loaded: .*liborvane_program.so" <<<"$output"
+    ;;
+*)
+    echo "unknown mode: $mode" >&2
+    exit 2
+    ;;
+esac
