@@ -6,11 +6,14 @@
 #include "api/core/ThreadPlacement.h"
 #include "app/launcher/ProgramEntry.h"
 
+#include <climits>
 #include <cstdio>
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <latch>
 #include <pthread.h>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -48,20 +51,34 @@ void startReadingConfiguration() {
         configured.count_down(); // the program reads it when it first needs it
 }
 
+// Beside this executable, wherever the build or installation put the two. The folder is read
+// from the kernel's link to the executable rather than left to the loader's run path, which a
+// sanitizer's interposed dlopen would look up as its own.
+std::string programLibraryPath() {
+    char executable[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", executable, sizeof executable - 1);
+    if (length <= 0)
+        return programLibrary;
+    const std::string path(executable, std::size_t(length));
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(programLibrary)
+                                      : path.substr(0, slash + 1) + programLibrary;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     orvane::ThreadPlacement::noteMainThreadCpu();
     startReadingConfiguration();
-    // Found beside this executable (its run path is its own folder).
-    void* program = dlopen(programLibrary, RTLD_LAZY | RTLD_GLOBAL);
+    const std::string path = programLibraryPath();
+    void* program = dlopen(path.c_str(), RTLD_LAZY | RTLD_GLOBAL);
     if (program == nullptr) {
         std::fprintf(stderr, "orvane: the program could not be loaded: %s\n", dlerror());
         return 127;
     }
     auto* run = reinterpret_cast<decltype(&orvane_main)>(dlsym(program, "orvane_main"));
     if (run == nullptr) {
-        std::fprintf(stderr, "orvane: %s has no entry point: %s\n", programLibrary, dlerror());
+        std::fprintf(stderr, "orvane: %s has no entry point: %s\n", path.c_str(), dlerror());
         return 127;
     }
     return run(argc, argv, &waitForConfiguration);
