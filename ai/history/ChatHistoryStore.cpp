@@ -1,10 +1,12 @@
 #include "ai/history/ChatHistoryStore.h"
 
+#include <dlfcn.h>
 #include <qcoro/qcorofuture.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QTextBoundaryFinder>
@@ -16,10 +18,87 @@ namespace orvane {
 
 namespace {
 
+// SQLite, opened the first time a chat is read or written rather than linked: mapping it and
+// binding its symbols cost every start of the application about a millisecond, for a file the
+// first picture never needs.
+struct SqliteLibrary {
+    decltype(&::sqlite3_open_v2) open_v2 = nullptr;
+    decltype(&::sqlite3_close) close = nullptr;
+    decltype(&::sqlite3_busy_timeout) busy_timeout = nullptr;
+    decltype(&::sqlite3_exec) exec = nullptr;
+    decltype(&::sqlite3_extended_errcode) extended_errcode = nullptr;
+    decltype(&::sqlite3_changes) changes = nullptr;
+    decltype(&::sqlite3_prepare_v2) prepare_v2 = nullptr;
+    decltype(&::sqlite3_finalize) finalize = nullptr;
+    decltype(&::sqlite3_step) step = nullptr;
+    decltype(&::sqlite3_bind_text) bind_text = nullptr;
+    decltype(&::sqlite3_bind_blob) bind_blob = nullptr;
+    decltype(&::sqlite3_bind_double) bind_double = nullptr;
+    decltype(&::sqlite3_column_blob) column_blob = nullptr;
+    decltype(&::sqlite3_column_bytes) column_bytes = nullptr;
+    decltype(&::sqlite3_column_int64) column_int64 = nullptr;
+
+    // The library, opened once by whichever thread asks first; null when it could not be
+    // opened, which is logged once with the loader's reason.
+    static const SqliteLibrary* get();
+};
+
+Q_LOGGING_CATEGORY(chatHistoryLog, "orvane.app.history")
+
+constexpr const char* libraryName = "libsqlite3.so.0";
+
+template <typename Function>
+bool bindFunction(void* library, const char* name, Function* function) {
+    *function = reinterpret_cast<Function>(dlsym(library, name));
+    return *function != nullptr;
+}
+
+std::optional<SqliteLibrary> openSqlite() {
+    void* library = dlopen(libraryName, RTLD_LAZY | RTLD_LOCAL);
+    if (library == nullptr) {
+        qCWarning(chatHistoryLog, "%s could not be loaded (%s): the assistant's chats are not kept.",
+                  libraryName, dlerror());
+        return std::nullopt;
+    }
+    SqliteLibrary sqlite;
+    const bool bound = bindFunction(library, "sqlite3_open_v2", &sqlite.open_v2) &&
+                       bindFunction(library, "sqlite3_close", &sqlite.close) &&
+                       bindFunction(library, "sqlite3_busy_timeout", &sqlite.busy_timeout) &&
+                       bindFunction(library, "sqlite3_exec", &sqlite.exec) &&
+                       bindFunction(library, "sqlite3_extended_errcode", &sqlite.extended_errcode) &&
+                       bindFunction(library, "sqlite3_changes", &sqlite.changes) &&
+                       bindFunction(library, "sqlite3_prepare_v2", &sqlite.prepare_v2) &&
+                       bindFunction(library, "sqlite3_finalize", &sqlite.finalize) &&
+                       bindFunction(library, "sqlite3_step", &sqlite.step) &&
+                       bindFunction(library, "sqlite3_bind_text", &sqlite.bind_text) &&
+                       bindFunction(library, "sqlite3_bind_blob", &sqlite.bind_blob) &&
+                       bindFunction(library, "sqlite3_bind_double", &sqlite.bind_double) &&
+                       bindFunction(library, "sqlite3_column_blob", &sqlite.column_blob) &&
+                       bindFunction(library, "sqlite3_column_bytes", &sqlite.column_bytes) &&
+                       bindFunction(library, "sqlite3_column_int64", &sqlite.column_int64);
+    if (!bound) {
+        qCWarning(chatHistoryLog, "%s lacks a function the assistant's chats need (%s): they are not kept.",
+                  libraryName, dlerror());
+        return std::nullopt;
+    }
+    // Kept open for the life of the process.
+    return sqlite;
+}
+
+const SqliteLibrary* SqliteLibrary::get() {
+    static const std::optional<SqliteLibrary> library = openSqlite();
+    return library ? &*library : nullptr;
+}
+
 // Seconds between 1970-01-01 and 2001-01-01, the epoch of the payload's date.
 constexpr double referenceDateOffset = 978'307'200.0;
 
 const char* const fileName = "chats.sqlite3";
+
+// Only once a database is open, so only once the library is loaded.
+const SqliteLibrary& sqlite() {
+    return *SqliteLibrary::get();
+}
 
 bool isDamaged(int code) {
     const int primary = code & 0xff;
@@ -30,9 +109,9 @@ bool isDamaged(int code) {
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql) {
-        ok_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK && stmt_;
+        ok_ = sqlite().prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK && stmt_;
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    ~Statement() { sqlite().finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -40,13 +119,13 @@ public:
     sqlite3_stmt* get() const { return stmt_; }
     void bind(int index, const QString& text) {
         const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(stmt_, index, utf8.constData(), -1, SQLITE_TRANSIENT);
+        sqlite().bind_text(stmt_, index, utf8.constData(), -1, SQLITE_TRANSIENT);
     }
     void bind(int index, const QByteArray& blob) {
-        sqlite3_bind_blob(stmt_, index, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
+        sqlite().bind_blob(stmt_, index, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
     }
-    void bind(int index, double value) { sqlite3_bind_double(stmt_, index, value); }
-    int step() { return sqlite3_step(stmt_); }
+    void bind(int index, double value) { sqlite().bind_double(stmt_, index, value); }
+    int step() { return sqlite().step(stmt_); }
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
@@ -54,7 +133,7 @@ private:
 };
 
 bool exec(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return sqlite().exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool failed(const ChatHistoryStore::LoadResult& result) {
@@ -164,6 +243,10 @@ std::optional<ChatHistoryStore::Recovery> ChatHistoryStore::recovery() const {
 
 sqlite3* ChatHistoryStore::open(int* code) {
     *code = SQLITE_OK;
+    if (SqliteLibrary::get() == nullptr) {
+        *code = SQLITE_CANTOPEN;
+        return nullptr;
+    }
     const QDir dir(directory_);
     if (!dir.exists()) {
         if (!QDir().mkpath(directory_)) {
@@ -175,18 +258,18 @@ sqlite3* ChatHistoryStore::open(int* code) {
     const QByteArray path = QFile::encodeName(filePath());
     sqlite3* db = nullptr;
     const int opened =
-        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite().open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (opened != SQLITE_OK || !db) {
         *code = opened == SQLITE_OK ? SQLITE_CANTOPEN : opened;
-        sqlite3_close(db);
+        sqlite().close(db);
         return nullptr;
     }
     if (::chmod(path.constData(), 0600) != 0) {
         *code = SQLITE_PERM;
-        sqlite3_close(db);
+        sqlite().close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, 2000);
+    sqlite().busy_timeout(db, 2000);
     // auto_vacuum only takes effect on a file without tables, so it comes before the schema.
     // WAL keeps readers and the one writer apart and survives a writer killed mid-save.
     const char* const setup[] = {
@@ -198,8 +281,8 @@ sqlite3* ChatHistoryStore::open(int* code) {
     };
     for (const char* sql : setup) {
         if (!exec(db, sql)) {
-            *code = sqlite3_extended_errcode(db);
-            sqlite3_close(db);
+            *code = sqlite().extended_errcode(db);
+            sqlite().close(db);
             return nullptr;
         }
     }
@@ -236,8 +319,8 @@ auto ChatHistoryStore::withDatabase(Body&& body) -> decltype(body(static_cast<sq
             return storageFailure(static_cast<Result*>(nullptr));
         }
         Result result = body(db);
-        const int last = sqlite3_extended_errcode(db);
-        sqlite3_close(db);
+        const int last = sqlite().extended_errcode(db);
+        sqlite().close(db);
         if (failed(result) && attempt == 0 && isDamaged(last)) {
             setAside();
             continue;
@@ -260,8 +343,8 @@ ChatHistoryStore::LoadResult ChatHistoryStore::loadNow(const QString& scope) {
                 return result;
             if (stepped != SQLITE_ROW)
                 return {{}, Failure::storage};
-            const void* bytes = sqlite3_column_blob(select.get(), 0);
-            const int size = sqlite3_column_bytes(select.get(), 0);
+            const void* bytes = sqlite().column_blob(select.get(), 0);
+            const int size = sqlite().column_bytes(select.get(), 0);
             if (!bytes || size <= 0)
                 continue;
             // Rows that do not read as a current record stay in the file but are not shown.
@@ -318,7 +401,7 @@ std::optional<ChatHistoryStore::Failure> ChatHistoryStore::saveNow(const SavedCh
                 Statement sum(db, "SELECT COALESCE(SUM(length(payload)), 0) FROM chats");
                 if (!sum.ok() || sum.step() != SQLITE_ROW)
                     return rollback(Failure::storage);
-                total = sqlite3_column_int64(sum.get(), 0);
+                total = sqlite().column_int64(sum.get(), 0);
             }
             if (total <= limits_.totalBytes)
                 break;
@@ -329,7 +412,7 @@ std::optional<ChatHistoryStore::Failure> ChatHistoryStore::saveNow(const SavedCh
                 return rollback(Failure::storage);
             evict.bind(1, scope);
             evict.bind(2, chat.id);
-            if (evict.step() != SQLITE_DONE || sqlite3_changes(db) < 1)
+            if (evict.step() != SQLITE_DONE || sqlite().changes(db) < 1)
                 return rollback(Failure::tooLarge);
         }
         if (!exec(db, "COMMIT"))
