@@ -30,7 +30,6 @@
 #include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
-#include <sched.h>
 
 namespace {
 
@@ -51,15 +50,7 @@ class FontsAhead {
 public:
     explicit FontsAhead(OrvaneWaitForFontConfiguration waitForLauncher)
         : m_waitForLauncher(waitForLauncher) {
-        pthread_attr_t attributes;
-        pthread_attr_init(&attributes);
-        cpu_set_t others;
-        const bool placed = orvane::ThreadPlacement::cpusBesideMainThread(&others) &&
-                            pthread_attr_setaffinity_np(&attributes, sizeof others, &others) == 0;
-        m_started = pthread_create(&m_thread, &attributes, &FontsAhead::run, this) == 0;
-        pthread_attr_destroy(&attributes);
-        if (!m_started && placed)
-            m_started = pthread_create(&m_thread, nullptr, &FontsAhead::run, this) == 0;
+        m_started = orvane::ThreadPlacement::startBesideMainThread(&m_thread, &FontsAhead::run, this);
         if (!m_started)
             m_configured.count_down(); // the main thread reads the fonts when it first needs them
     }

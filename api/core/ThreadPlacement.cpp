@@ -8,6 +8,18 @@ namespace {
 
 std::atomic<int> mainThreadCpu{-1};
 
+bool start(pthread_t* thread, void* (*run)(void*), void* argument, bool detached, const cpu_set_t* cpus) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    if (detached)
+        pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    bool started = cpus == nullptr || pthread_attr_setaffinity_np(&attributes, sizeof *cpus, cpus) == 0;
+    pthread_t unjoined;
+    started = started && pthread_create(thread ? thread : &unjoined, &attributes, run, argument) == 0;
+    pthread_attr_destroy(&attributes);
+    return started;
+}
+
 } // namespace
 
 void noteMainThreadCpu() {
@@ -32,6 +44,13 @@ void leaveMainThreadCpu() {
     // Narrowing the set moves the thread at once; widening it again does not move it back.
     if (sched_setaffinity(0, sizeof others, &others) == 0)
         sched_setaffinity(0, sizeof all, &all);
+}
+
+bool startBesideMainThread(pthread_t* thread, void* (*run)(void*), void* argument, bool detached) {
+    cpu_set_t others;
+    if (cpusBesideMainThread(&others) && start(thread, run, argument, detached, &others))
+        return true;
+    return start(thread, run, argument, detached, nullptr);
 }
 
 } // namespace orvane::ThreadPlacement

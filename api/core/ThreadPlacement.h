@@ -1,5 +1,6 @@
 #pragma once
 
+#include <pthread.h>
 #include <sched.h>
 
 namespace orvane::ThreadPlacement {
@@ -19,5 +20,10 @@ bool cpusBesideMainThread(cpu_set_t* cpus);
 // Moves the calling thread to another CPU when it is on the main thread's, and leaves it free to
 // use every CPU again from there.
 void leaveMainThreadCpu();
+
+// Starts `run(argument)` on a new thread with every CPU but the main thread's, or with every CPU
+// when that cannot be done; false when no thread could be started. A detached thread is never
+// joined, and `thread` may then be null.
+bool startBesideMainThread(pthread_t* thread, void* (*run)(void*), void* argument, bool detached = false);
 
 } // namespace orvane::ThreadPlacement

@@ -11,7 +11,6 @@
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <latch>
-#include <pthread.h>
 #include <string>
 #include <unistd.h>
 
@@ -31,23 +30,9 @@ void waitForConfiguration() {
     configured.wait();
 }
 
-bool startDetached(const cpu_set_t* cpus) {
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-    bool started = cpus == nullptr || pthread_attr_setaffinity_np(&attributes, sizeof *cpus, cpus) == 0;
-    pthread_t thread;
-    started = started && pthread_create(&thread, &attributes, &readConfiguration, nullptr) == 0;
-    pthread_attr_destroy(&attributes);
-    return started;
-}
-
 // On another CPU than the main thread's, where the loader works meanwhile (see ThreadPlacement).
 void startReadingConfiguration() {
-    cpu_set_t others;
-    if (orvane::ThreadPlacement::cpusBesideMainThread(&others) && startDetached(&others))
-        return;
-    if (!startDetached(nullptr))
+    if (!orvane::ThreadPlacement::startBesideMainThread(nullptr, &readConfiguration, nullptr, true))
         configured.count_down(); // the program reads it when it first needs it
 }
 

@@ -65,5 +65,48 @@ TEST(ThreadPlacement, AThreadOnTheMainThreadsCpuMovesOffAndKeepsEveryCpu) {
     }).join();
 }
 
+// What a started thread saw of its CPUs.
+struct Seen {
+    cpu_set_t allowed;
+};
+
+void* noteAllowed(void* seen) {
+    sched_getaffinity(0, sizeof(cpu_set_t), &static_cast<Seen*>(seen)->allowed);
+    return nullptr;
+}
+
+TEST(ThreadPlacement, AThreadStartedBesideTheMainThreadAvoidsItsCpuOrTakesEveryCpuWhenNoneIsLeft) {
+    const auto cpus = twoCpus();
+    if (!cpus)
+        GTEST_SKIP() << "one CPU only";
+    const auto [mainCpu, otherCpu] = *cpus;
+
+    std::thread([&] {
+        cpu_set_t only;
+        CPU_ZERO(&only);
+        CPU_SET(mainCpu, &only);
+        ASSERT_EQ(sched_setaffinity(0, sizeof only, &only), 0);
+        ThreadPlacement::noteMainThreadCpu();
+
+        // Nothing beside it: the thread still starts, with what its maker may use.
+        Seen alone;
+        pthread_t thread;
+        ASSERT_TRUE(ThreadPlacement::startBesideMainThread(&thread, &noteAllowed, &alone));
+        pthread_join(thread, nullptr);
+        EXPECT_TRUE(CPU_EQUAL(&alone.allowed, &only));
+
+        cpu_set_t both;
+        CPU_ZERO(&both);
+        CPU_SET(mainCpu, &both);
+        CPU_SET(otherCpu, &both);
+        ASSERT_EQ(sched_setaffinity(0, sizeof both, &both), 0);
+        Seen beside;
+        ASSERT_TRUE(ThreadPlacement::startBesideMainThread(&thread, &noteAllowed, &beside));
+        pthread_join(thread, nullptr);
+        EXPECT_EQ(CPU_COUNT(&beside.allowed), 1);
+        EXPECT_TRUE(CPU_ISSET(otherCpu, &beside.allowed));
+    }).join();
+}
+
 } // namespace
 } // namespace orvane
