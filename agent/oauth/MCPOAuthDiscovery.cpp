@@ -6,8 +6,6 @@
 #include "agent/oauth/MCPOAuthError.h"
 #include "api/core/OrvaneCoding.h"
 
-#include <QHostAddress>
-
 namespace orvane {
 
 using namespace Qt::Literals::StringLiterals;
@@ -58,11 +56,7 @@ void MCPDiscoveryCheck::requireResource(const MCPProtectedResourceMetadata& docu
 }
 
 bool MCPOAuthClient::loopbackEnvironment() const {
-    const QString host = m_environment.baseURL.host().toLower();
-    if (host == "localhost"_L1)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    return ServerEnvironment::isLoopbackHost(m_environment.baseURL.host());
 }
 
 QList<QUrl> MCPOAuthClient::authorizationServerMetadataURLs(const QUrl& issuer) {

@@ -2,13 +2,13 @@
 
 #include "agent/core/AgentLog.h"
 #include "agent/oauth/MCPOAuthError.h"
+#include "api/core/NetworkModule.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QIODevice>
 #include <QTimer>
 #include <QUrl>
 #include <sys/socket.h>
@@ -134,8 +134,11 @@ qintptr NWLoopbackListener::socketDescriptor() const {
     return m_server ? m_server->socketDescriptor() : -1;
 }
 
-std::unique_ptr<QTcpServer> NWLoopbackListener::bind(quint16 port, QString* failure) {
-    // Made by hand: QTcpServer would set SO_REUSEADDR on the socket.
+std::unique_ptr<NetworkListener> NWLoopbackListener::bind(quint16 port, QString* failure) {
+    NetworkModule* module = networkModule(failure);
+    if (!module)
+        return nullptr;
+    // Made by hand: Qt's server would set SO_REUSEADDR on the socket.
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         *failure = QString::fromLocal8Bit(std::strerror(errno));
@@ -150,12 +153,9 @@ std::unique_ptr<QTcpServer> NWLoopbackListener::bind(quint16 port, QString* fail
         ::close(fd);
         return nullptr;
     }
-    auto server = std::make_unique<QTcpServer>();
-    if (!server->setSocketDescriptor(fd)) {
-        *failure = server->errorString();
+    std::unique_ptr<NetworkListener> server = module->listen(fd, failure);
+    if (!server)
         ::close(fd);
-        return nullptr;
-    }
     return server;
 }
 
@@ -163,13 +163,13 @@ quint16 NWLoopbackListener::start(const QList<quint16>& ports) {
     stop();
     for (quint16 port : ports) {
         QString failure;
-        std::unique_ptr<QTcpServer> server = bind(port, &failure);
+        std::unique_ptr<NetworkListener> server = bind(port, &failure);
         if (!server) {
             qCInfo(AgentLog::oauth()).noquote()
                 << QStringLiteral("Loopback port %1 unavailable: %2").arg(port).arg(failure);
             continue;
         }
-        connect(server.get(), &QTcpServer::newConnection, this, &NWLoopbackListener::accept);
+        server->newConnection = [this] { accept(); };
         m_server = std::move(server);
         return port;
     }
@@ -177,16 +177,13 @@ quint16 NWLoopbackListener::start(const QList<quint16>& ports) {
 }
 
 void NWLoopbackListener::stop() {
-    if (m_server) {
-        m_server->disconnect(this);
-        m_server->close();
-        m_server.reset();
-    }
+    m_server.reset();
     const auto connections = std::exchange(m_connections, {});
     for (auto it = connections.begin(); it != connections.end(); ++it) {
         delete it->limit;
         it.key()->disconnect(this);
-        it.key()->abort();
+        if (NetworkModule* module = networkModule())
+            module->abortSocket(it.key());
         it.key()->deleteLater();
     }
     m_expected.reset();
@@ -195,23 +192,25 @@ void NWLoopbackListener::stop() {
 }
 
 void NWLoopbackListener::accept() {
-    while (m_server && m_server->hasPendingConnections()) {
-        QTcpSocket* socket = m_server->nextPendingConnection();
-        socket->setParent(nullptr);
+    NetworkModule* module = networkModule();
+    while (m_server) {
+        QIODevice* socket = m_server->nextPendingConnection();
+        if (!socket)
+            break;
         auto* limit = new QTimer;
         limit->setSingleShot(true);
         // Whatever came within the limit is the request; nothing at all is an empty one.
         connect(limit, &QTimer::timeout, this, [this, socket] { handle(socket); });
         m_connections.insert(socket, Connection{{}, limit});
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
-        connect(socket, &QTcpSocket::readChannelFinished, this, [this, socket] { handle(socket, true); });
-        connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { handle(socket, true); });
+        connect(socket, &QIODevice::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QIODevice::readChannelFinished, this, [this, socket] { handle(socket, true); });
+        module->watchSocket(socket, this, nullptr, [this, socket] { handle(socket, true); });
         limit->start(requestTimeLimit);
         readFrom(socket);
     }
 }
 
-void NWLoopbackListener::readFrom(QTcpSocket* socket) {
+void NWLoopbackListener::readFrom(QIODevice* socket) {
     auto found = m_connections.find(socket);
     if (found == m_connections.end())
         return;
@@ -222,7 +221,7 @@ void NWLoopbackListener::readFrom(QTcpSocket* socket) {
         handle(socket);
 }
 
-void NWLoopbackListener::handle(QTcpSocket* socket, bool peerClosed) {
+void NWLoopbackListener::handle(QIODevice* socket, bool peerClosed) {
     auto found = m_connections.find(socket);
     if (found == m_connections.end())
         return; // answered already
@@ -236,18 +235,20 @@ void NWLoopbackListener::handle(QTcpSocket* socket, bool peerClosed) {
     const LoopbackAnswer reply = answer(connection.bytes);
     socket->write(loopbackHTTPResponse(reply.status, reply.page));
     // The browser closes first ("Connection: close"); a browser that does not is cut off.
+    NetworkModule* module = networkModule();
     auto* grace = new QTimer(socket);
     grace->setSingleShot(true);
-    QObject::connect(grace, &QTimer::timeout, socket, [socket] {
-        socket->abort();
+    QObject::connect(grace, &QTimer::timeout, socket, [module, socket] {
+        module->abortSocket(socket);
         socket->deleteLater();
     });
-    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    QObject::connect(socket, &QTcpSocket::readChannelFinished, socket,
-                     [socket] { socket->disconnectFromHost(); });
+    module->watchSocket(
+        socket, socket, [socket] { socket->deleteLater(); }, nullptr);
+    QObject::connect(socket, &QIODevice::readChannelFinished, socket,
+                     [module, socket] { module->disconnectSocket(socket); });
     grace->start(closeGrace);
     if (peerClosed)
-        socket->disconnectFromHost();
+        module->disconnectSocket(socket);
     if (reply.callback)
         deliver(*reply.callback);
 }

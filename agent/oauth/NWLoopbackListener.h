@@ -20,11 +20,12 @@
 #include <QPointer>
 #include <QString>
 
-class QTcpServer;
-class QTcpSocket;
+class QIODevice;
 class QTimer;
 
 namespace orvane {
+
+class NetworkListener;
 
 struct LoopbackCallback {
     std::optional<QString> code;
@@ -103,10 +104,10 @@ private:
         QTimer* limit = nullptr;
     };
 
-    std::unique_ptr<QTcpServer> bind(quint16 port, QString* failure);
+    std::unique_ptr<NetworkListener> bind(quint16 port, QString* failure);
     void accept();
-    void readFrom(QTcpSocket* socket);
-    void handle(QTcpSocket* socket, bool peerClosed = false);
+    void readFrom(QIODevice* socket);
+    void handle(QIODevice* socket, bool peerClosed = false);
     void deliver(const LoopbackCallback& callback);
     void failWaiter(std::exception_ptr error);
     static QCoro::Task<void> runTimer(QPointer<NWLoopbackListener> self, AgentClock clock,
@@ -114,8 +115,8 @@ private:
                                       SharedOutcome<LoopbackCallback> waiter);
 
     AgentClock m_clock;
-    std::unique_ptr<QTcpServer> m_server;
-    QHash<QTcpSocket*, Connection> m_connections;
+    std::unique_ptr<NetworkListener> m_server;
+    QHash<QIODevice*, Connection> m_connections;
     std::optional<Expected> m_expected;
     std::optional<LoopbackCallback> m_pending;
     std::optional<SharedOutcome<LoopbackCallback>> m_waiter;

@@ -3,8 +3,7 @@
 #include "api/core/NetworkRequests.h"
 
 #include <cstring>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QNetworkAccessManager>
 
 namespace orvane {
 
@@ -39,39 +38,35 @@ std::optional<QByteArray> LineSplitter::finish() {
     return last;
 }
 
-NetworkLineStream::NetworkLineStream(QNetworkReply* reply, CancellationToken cancel, double timeoutSeconds)
-    : m_reply(reply) {
+NetworkLineStream::NetworkLineStream(std::unique_ptr<NetworkReply> reply, CancellationToken cancel,
+                                     double timeoutSeconds)
+    : m_reply(std::move(reply)) {
     m_idle.setSingleShot(true);
     m_idle.setInterval(static_cast<int>(timeoutSeconds * 1000));
     connect(&m_idle, &QTimer::timeout, this, [this] {
         m_timedOut = true;
-        if (m_reply)
-            m_reply->abort();
+        m_reply->abort();
     });
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+    m_reply->metaDataChanged = [this] {
         m_headReceived = true;
         m_idle.start();
         wake();
-    });
-    connect(reply, &QNetworkReply::readyRead, this, &NetworkLineStream::read);
-    connect(reply, &QNetworkReply::uploadProgress, &m_idle, [this] { m_idle.start(); });
-    connect(reply, &QNetworkReply::finished, this, &NetworkLineStream::finish);
+    };
+    connect(m_reply->device(), &QIODevice::readyRead, this, &NetworkLineStream::read);
+    m_reply->uploadProgress = [this](qint64, qint64) { m_idle.start(); };
+    m_reply->finished = [this] { finish(); };
     m_idle.start();
     m_cancelHook = cancel.onCancelled(this, [this] {
         m_cancelled = true;
-        if (m_reply && !m_reply->isFinished())
+        if (!m_reply->isFinished())
             m_reply->abort();
     });
 }
 
 NetworkLineStream::~NetworkLineStream() {
     QObject::disconnect(m_cancelHook);
-    if (m_reply) {
-        m_reply->disconnect(this);
-        if (!m_reply->isFinished())
-            m_reply->abort(); // the consumer stopped: the request is abandoned
-        m_reply->deleteLater();
-    }
+    // Dropping the reply abandons the request if it still runs: the consumer stopped.
+    m_reply.reset();
 }
 
 void NetworkLineStream::wake() {
@@ -89,11 +84,9 @@ void NetworkLineStream::wake() {
 }
 
 void NetworkLineStream::read() {
-    if (!m_reply)
-        return;
     m_headReceived = true;
     m_idle.start();
-    const QByteArray bytes = m_reply->readAll();
+    const QByteArray bytes = m_reply->device()->readAll();
     const size_t before = m_lines.size();
     m_splitter.feed(bytes.constData(), bytes.size(), m_lines);
     if (m_lines.size() != before)
@@ -101,10 +94,10 @@ void NetworkLineStream::read() {
 }
 
 void NetworkLineStream::finish() {
-    if (m_finished || !m_reply)
+    if (m_finished)
         return;
     // What came before the end; an aborted reply is closed and has nothing more to give.
-    if (m_reply->isOpen())
+    if (m_reply->device()->isOpen())
         read();
     m_idle.stop();
     const QNetworkReply::NetworkError error = m_reply->error();
@@ -134,12 +127,10 @@ QCoro::Task<int> NetworkLineStream::head() {
     }
     if (!m_headReceived && m_failure)
         throw ModelServerTransportError(*m_failure);
-    if (!m_reply)
-        co_return 0;
-    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() && m_failure)
+    const std::optional<int> status = m_reply->status();
+    if (!status && m_failure)
         throw ModelServerTransportError(*m_failure);
-    co_return status.isValid() ? status.toInt() : 0;
+    co_return status.value_or(0);
 }
 
 QCoro::Task<std::optional<QByteArray>> NetworkLineStream::next() {
@@ -160,13 +151,21 @@ QCoro::Task<std::optional<QByteArray>> NetworkLineStream::next() {
 }
 
 NetworkOllamaTransport::NetworkOllamaTransport(QNetworkAccessManager* network)
-    : m_network(network ? network : sharedNetworkAccessManager()) {}
+    : m_network(network)
+    , m_shared(network == nullptr) {}
+
+QNetworkAccessManager* NetworkOllamaTransport::network() const {
+    return m_shared ? sharedNetworkAccessManager() : static_cast<QNetworkAccessManager*>(m_network.data());
+}
 
 QCoro::Task<ModelServerLines> NetworkOllamaTransport::lines(HTTPRequest request, CancellationToken cancel) {
-    if (cancel.isCancelled() || !m_network)
+    QNetworkAccessManager* manager = network();
+    if (cancel.isCancelled() || (!manager && !m_shared))
         throw ModelServerTransportError(URLError{URLError::cancelled});
-    QNetworkReply* reply = sendRequest(m_network, request.url, request);
-    auto stream = std::make_unique<NetworkLineStream>(reply, cancel, request.timeout);
+    std::unique_ptr<NetworkReply> reply = sendRequest(manager, request.url, request);
+    if (!reply) // no network module: nothing can be sent (the reason is in the log)
+        throw ModelServerTransportError(URLError{URLError::unknown});
+    auto stream = std::make_unique<NetworkLineStream>(std::move(reply), cancel, request.timeout);
     const int status = co_await stream->head();
     ModelServerLines result;
     result.status = status;
@@ -175,9 +174,10 @@ QCoro::Task<ModelServerLines> NetworkOllamaTransport::lines(HTTPRequest request,
 }
 
 QCoro::Task<ModelServerData> NetworkOllamaTransport::data(HTTPRequest request, CancellationToken cancel) {
-    if (!m_network)
+    QNetworkAccessManager* manager = network();
+    if (!manager && !m_shared)
         throw ModelServerTransportError(URLError{URLError::cancelled});
-    const HTTPOutcome outcome = co_await performTransfer(m_network, std::move(request), cancel);
+    const HTTPOutcome outcome = co_await performTransfer(manager, std::move(request), cancel);
     if (outcome.failure != HTTPOutcome::Failure::none)
         throw ModelServerTransportError(outcome.error);
     ModelServerData result;

@@ -15,9 +15,11 @@
 #include <QPointer>
 #include <QTimer>
 
-class QNetworkReply;
+class QNetworkAccessManager;
 
 namespace orvane {
+
+class NetworkReply;
 
 // A request that got no answer, or whose body stopped with a failure.
 class ModelServerTransportError : public std::exception {
@@ -67,12 +69,17 @@ public:
 // answers: a redirect comes back as the answer's status.
 class NetworkOllamaTransport final : public OllamaTransport {
 public:
+    // `network` none: the process-wide manager, made with the first request.
     explicit NetworkOllamaTransport(QNetworkAccessManager* network = nullptr);
     QCoro::Task<ModelServerLines> lines(HTTPRequest request, CancellationToken cancel = {}) override;
     QCoro::Task<ModelServerData> data(HTTPRequest request, CancellationToken cancel = {}) override;
 
 private:
-    QPointer<QNetworkAccessManager> m_network;
+    // The manager to send on; none once the one given has gone.
+    QNetworkAccessManager* network() const;
+
+    QPointer<QObject> m_network;
+    bool m_shared = false;
 };
 
 // Splits bytes into lines, holding an unfinished line until its end arrives. Lines are cut
@@ -91,7 +98,7 @@ private:
 // The lines of one network reply, read as they arrive.
 class NetworkLineStream final : public QObject, public LineStream {
 public:
-    NetworkLineStream(QNetworkReply* reply, CancellationToken cancel, double timeoutSeconds);
+    NetworkLineStream(std::unique_ptr<NetworkReply> reply, CancellationToken cancel, double timeoutSeconds);
     ~NetworkLineStream() override;
 
     // Waits for the answer's head; throws when the request fails before it.
@@ -111,7 +118,7 @@ private:
     void wake();
     void read();
     void finish();
-    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<NetworkReply> m_reply;
     QTimer m_idle;
     QMetaObject::Connection m_cancelHook;
     LineSplitter m_splitter;

@@ -1,13 +1,10 @@
 #include "api/core/HTTPTransfer.h"
 
+#include "api/core/BackendModule.h"
 #include "api/core/NetworkRequests.h"
 
 #include <QCoreApplication>
-#include <qcoro/qcoronetworkreply.h>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QTimer>
 
@@ -15,19 +12,14 @@ namespace orvane {
 
 namespace {
 
-// A jar that neither hands out nor keeps cookies.
-class NoCookieJar final : public QNetworkCookieJar {
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
-    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
-};
-
-struct ReplyDeleter {
-    void operator()(QNetworkReply* reply) const {
-        if (reply)
-            reply->deleteLater();
+// Resumes the transfer once its reply has finished.
+struct ReplyFinished {
+    NetworkReply* reply;
+    bool await_ready() const noexcept { return reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> transfer) {
+        reply->finished = [transfer] { transfer.resume(); };
     }
+    void await_resume() const noexcept {}
 };
 
 bool sameOrigin(const QUrl& a, const QUrl& b) {
@@ -104,25 +96,21 @@ bool isConnectionError(QNetworkReply::NetworkError error) {
     return (code >= 1 && code < 200) || error == QNetworkReply::ProtocolFailure;
 }
 
-QNetworkReply* sendRequest(QNetworkAccessManager* network, const QUrl& url, const HTTPRequest& request) {
-    QNetworkRequest networkRequest(url);
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                QNetworkRequest::ManualRedirectPolicy);
-    networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    for (const auto& [name, value] : request.headers.pairs())
-        networkRequest.setRawHeader(name, value);
-    return request.body ? network->sendCustomRequest(networkRequest, request.method, *request.body)
-                        : network->sendCustomRequest(networkRequest, request.method);
+NetworkModule* networkModule(QString* error) {
+    return BackendModule::load<NetworkModule>(QStringLiteral("network"), error);
+}
+
+std::unique_ptr<NetworkReply> sendRequest(QNetworkAccessManager* network, const QUrl& url,
+                                          const HTTPRequest& request) {
+    NetworkModule* module = networkModule();
+    if (!module || !network)
+        return nullptr;
+    return module->send(network, url, request.method, request.headers.pairs(), request.body);
 }
 
 QNetworkAccessManager* makeEphemeralNetworkAccessManager(QObject* parent) {
-    auto* manager = new QNetworkAccessManager(parent);
-    manager->setCookieJar(new NoCookieJar(manager));
-    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    manager->setStrictTransportSecurityEnabled(false);
-    return manager;
+    NetworkModule* module = networkModule();
+    return module ? module->makeEphemeralManager(parent) : nullptr;
 }
 
 QNetworkAccessManager* sharedNetworkAccessManager() {
@@ -143,7 +131,14 @@ QCoro::Task<HTTPOutcome> performTransfer(QNetworkAccessManager* network, HTTPReq
             outcome.error = URLError{URLError::cancelled};
             co_return outcome;
         }
-        std::unique_ptr<QNetworkReply, ReplyDeleter> reply(sendRequest(network, url, request));
+        const std::unique_ptr<NetworkReply> reply =
+            sendRequest(network ? network : sharedNetworkAccessManager(), url, request);
+        if (!reply) {
+            // No network module: nothing can be sent (the reason is in the log).
+            outcome.failure = HTTPOutcome::Failure::transport;
+            outcome.error = URLError{URLError::unknown};
+            co_return outcome;
+        }
 
         bool timedOut = false;
         bool cancelled = false;
@@ -151,34 +146,35 @@ QCoro::Task<HTTPOutcome> performTransfer(QNetworkAccessManager* network, HTTPReq
         QTimer idle;
         idle.setSingleShot(true);
         idle.setInterval(static_cast<int>(request.timeout * 1000));
-        QObject::connect(&idle, &QTimer::timeout, reply.get(), [&] {
+        QObject::connect(&idle, &QTimer::timeout, reply->device(), [&] {
             timedOut = true;
             reply->abort();
         });
-        const auto restart = [&] { idle.start(); };
-        QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &idle, restart);
-        QObject::connect(
-            reply.get(), &QNetworkReply::downloadProgress, &idle, [&](qint64 received, qint64 total) {
-                idle.start();
-                if (request.maxResponseBytes &&
-                    (received > *request.maxResponseBytes || total > *request.maxResponseBytes)) {
-                    tooLarge = true;
-                    reply->abort();
-                }
-            });
+        reply->uploadProgress = [&](qint64, qint64) { idle.start(); };
+        reply->downloadProgress = [&](qint64 received, qint64 total) {
+            idle.start();
+            if (request.maxResponseBytes &&
+                (received > *request.maxResponseBytes || total > *request.maxResponseBytes)) {
+                tooLarge = true;
+                reply->abort();
+            }
+        };
         idle.start();
-        const QMetaObject::Connection cancelHook = cancel.onCancelled(reply.get(), [&] {
+        const QMetaObject::Connection cancelHook = cancel.onCancelled(reply->device(), [&] {
             cancelled = true;
             reply->abort();
         });
 
-        if (!reply->isFinished())
-            co_await reply.get();
+        ReplyFinished finished{reply.get()};
+        co_await finished;
         QObject::disconnect(cancelHook);
         idle.stop();
+        reply->uploadProgress = nullptr;
+        reply->downloadProgress = nullptr;
+        reply->finished = nullptr;
 
         const QNetworkReply::NetworkError error = reply->error();
-        const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const std::optional<int> answered = reply->status();
         if (cancelled) {
             outcome.failure = HTTPOutcome::Failure::cancelled;
             outcome.error = URLError{URLError::cancelled};
@@ -198,19 +194,17 @@ QCoro::Task<HTTPOutcome> performTransfer(QNetworkAccessManager* network, HTTPReq
             outcome.error = URLError{URLError::cancelled};
             co_return outcome;
         }
-        if (!statusAttribute.isValid() || isConnectionError(error)) {
+        if (!answered || isConnectionError(error)) {
             outcome.failure = HTTPOutcome::Failure::transport;
             outcome.error =
                 URLError{error == QNetworkReply::NoError ? URLError::badServerResponse : urlErrorCode(error)};
             co_return outcome;
         }
 
-        outcome.response.status = statusAttribute.toInt();
+        outcome.response.status = *answered;
         outcome.response.url = url;
-        outcome.response.headers.clear();
-        for (const auto& pair : reply->rawHeaderPairs())
-            outcome.response.headers.append({pair.first, pair.second});
-        outcome.body = reply->readAll();
+        outcome.response.headers = reply->headers();
+        outcome.body = reply->device()->readAll();
 
         if (!isRedirect(outcome.response.status))
             co_return outcome;

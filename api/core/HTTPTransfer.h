@@ -7,8 +7,9 @@
 #include <QByteArray>
 #include <qcoro/qcorotask.h>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QUrl>
+
+class QNetworkAccessManager;
 
 namespace orvane {
 
@@ -53,13 +54,15 @@ struct HTTPOutcome {
     QByteArray body;
 };
 
-// One request with its redirects, on a network manager that keeps no cookies or cache.
+// One request with its redirects, on a network manager that keeps no cookies or cache (none:
+// the process-wide one).
 // Redirects are followed by hand: never to another scheme than http(s), never from https
 // down to http, and without "Authorization" or "x-workspace-id" once the host changes.
 QCoro::Task<HTTPOutcome> performTransfer(QNetworkAccessManager* network, HTTPRequest request,
                                          CancellationToken cancel = {});
 
-// The process-wide network manager: no cookie storage, no disk cache.
+// The process-wide network manager, made on first use: no cookie storage, no disk cache. None
+// when the network module cannot be loaded.
 QNetworkAccessManager* sharedNetworkAccessManager();
 
 } // namespace orvane

@@ -4,19 +4,21 @@
 
 #include "api/core/APIError.h"
 #include "api/core/HTTPTransfer.h"
+#include "api/core/NetworkModule.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <memory>
 #include <QUrl>
 
 namespace orvane {
 
-// One request sent as it stands: no redirect followed, no cookie or cache kept. The caller
-// owns the reply.
-QNetworkReply* sendRequest(QNetworkAccessManager* network, const QUrl& url, const HTTPRequest& request);
+// One request sent as it stands: no redirect followed, no cookie or cache kept. None when the
+// network module cannot be loaded.
+std::unique_ptr<NetworkReply> sendRequest(QNetworkAccessManager* network, const QUrl& url,
+                                          const HTTPRequest& request);
 
 // A new network manager that keeps nothing: no cookies (none sent, none accepted), no cache,
-// no redirects of its own (performTransfer follows them), nothing written to disk.
+// no redirects of its own (performTransfer follows them), nothing written to disk. None when the
+// network module cannot be loaded.
 QNetworkAccessManager* makeEphemeralNetworkAccessManager(QObject* parent);
 
 // The URL error of a reply's network failure.

@@ -48,7 +48,7 @@ OrvaneClient::OrvaneClient(ServerEnvironment environment, ClientInfo clientInfo,
     : m_environment(std::move(environment))
     , m_clientInfo(std::move(clientInfo))
     , m_tokenProvider(std::move(tokenProvider))
-    , m_network(network ? network : sharedNetworkAccessManager()) {}
+    , m_network(network) {}
 
 void OrvaneClient::setLogSink(RequestLogSink sink) {
     m_logSink = std::move(sink);

@@ -418,7 +418,7 @@ private:
     const ServerEnvironment m_environment;
     const ClientInfo m_clientInfo;
     const std::shared_ptr<TokenProvider> m_tokenProvider;
-    QNetworkAccessManager* const m_network;
+    QNetworkAccessManager* const m_network; // none: the process-wide one, made with the first request
     std::optional<QString> m_workspaceId;
     AuthEventHandler m_authEventHandler;
     std::optional<QString> m_lastReportedSessionDigest;

@@ -1,6 +1,8 @@
 #include "api/core/ServerEnvironment.h"
 
-#include <QHostAddress>
+#include <arpa/inet.h>
+#include <cstring>
+#include <netinet/in.h>
 
 namespace orvane {
 
@@ -40,11 +42,22 @@ bool ServerEnvironment::isAcceptableBaseURL(const QUrl& url) {
         return true;
     if (scheme != QLatin1StringView("http"))
         return false;
-    const QString host = url.host().toLower();
-    if (host == QLatin1StringView("localhost"))
+    return isLoopbackHost(url.host());
+}
+
+bool ServerEnvironment::isLoopbackHost(const QString& host) {
+    if (host.compare(QLatin1StringView("localhost"), Qt::CaseInsensitive) == 0)
         return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    const QByteArray text = host.toLatin1();
+    in_addr v4{};
+    if (inet_pton(AF_INET, text.constData(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, text.constData(), &v6) != 1)
+        return false;
+    if (IN6_IS_ADDR_LOOPBACK(&v6))
+        return true;
+    return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
 }
 
 CustomAddress ServerEnvironment::parseCustomAddress(const QString& text) {

@@ -25,6 +25,9 @@ struct ServerEnvironment {
     // Whether the session token may be sent to this address: https, or plain http on a
     // loopback host. Anything else would carry the token in clear or off the network.
     static bool isAcceptableBaseURL(const QUrl& url);
+    // "localhost", or an address of this computer's loopback network (127.0.0.0/8, ::1, and
+    // 127.0.0.0/8 written as an IPv6 address), as a URL's host gives it.
+    static bool isLoopbackHost(const QString& host);
     // Reads a custom address typed by the person; the error says why it was refused.
     static CustomAddress parseCustomAddress(const QString& text);
 

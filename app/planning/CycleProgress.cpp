@@ -2,13 +2,13 @@
 
 #include "app/planning/LineChartModule.h"
 
+#include "api/core/BackendModule.h"
 #include "design/page/PageChrome.h"
 #include "design/page/PageViewPicker.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneEnums.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/TokenLabel.h"
-#include "kit/platform/BackendModule.h"
 #include "kit/workspace/RowLabels.h"
 
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "app/work/AttachmentPreviewWindow.h"
 
+#include "api/core/BackendModule.h"
 #include "app/work/PdfPreviewModule.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
-#include "kit/platform/BackendModule.h"
 #include "kit/stores/AttachmentPreviewStore.h"
 
 #include <QCloseEvent>

@@ -1,5 +1,7 @@
 #include "kit/platform/NetworkReachability.h"
 
+#include "api/core/NetworkModule.h"
+
 #include <QLoggingCategory>
 
 namespace orvane {
@@ -18,10 +20,8 @@ QtNetworkReachability::QtNetworkReachability(Load load, QObject* parent)
     , m_load(std::move(load)) {}
 
 QNetworkInformation* QtNetworkReachability::loadSystemBackend() {
-    if (!QNetworkInformation::instance() &&
-        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-        return nullptr;
-    return QNetworkInformation::instance();
+    NetworkModule* module = networkModule();
+    return module ? module->loadReachabilityBackend() : nullptr;
 }
 
 void QtNetworkReachability::start() {
@@ -33,12 +33,16 @@ void QtNetworkReachability::start() {
         qCInfo(reachabilityLog) << "no network information backend; reachability goes unreported";
         return;
     }
-    connect(information, &QNetworkInformation::reachabilityChanged, this,
-            [this](QNetworkInformation::Reachability reachability) {
-                Q_EMIT reported(isReachable(reachability));
-            });
+    NetworkModule* module = networkModule();
+    if (!module) {
+        qCInfo(reachabilityLog) << "no network module; reachability goes unreported";
+        return;
+    }
+    module->followReachability(information, this, [this](QNetworkInformation::Reachability reachability) {
+        Q_EMIT reported(isReachable(reachability));
+    });
     // The state at the start is a report of its own, unless the backend has not measured yet.
-    const QNetworkInformation::Reachability now = information->reachability();
+    const QNetworkInformation::Reachability now = module->reachability(information);
     if (now != QNetworkInformation::Reachability::Unknown)
         Q_EMIT reported(isReachable(now));
 }

@@ -38,7 +38,8 @@ public:
     static bool isReachable(QNetworkInformation::Reachability reachability) {
         return reachability == QNetworkInformation::Reachability::Online;
     }
-    // The system's backend that reports reachability, loaded once per process.
+    // The system's backend that reports reachability, loaded once per process (with the
+    // network module); none without one.
     static QNetworkInformation* loadSystemBackend();
 
 private:

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <memory>
+#include <map>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-class QLocalServer;
-class QLocalSocket;
+class QDeadlineTimer;
+class QSocketNotifier;
 
 namespace orvane {
 
@@ -35,7 +36,7 @@ public:
     // Becomes the primary instance unless one is already listening, in which case the
     // arguments are sent to it.
     Claim claimOrForward(const QStringList& arguments, int timeoutMs = 2000);
-    bool isPrimary() const { return m_server != nullptr; }
+    bool isPrimary() const { return m_listener >= 0; }
     // Why the last hand-over failed, for the person; empty after a success.
     const QString& forwardError() const { return m_forwardError; }
 
@@ -44,12 +45,27 @@ Q_SIGNALS:
     void argumentsReceived(const QStringList& arguments);
 
 private:
-    bool forward(QLocalSocket& socket, const QStringList& arguments, int timeoutMs);
-    void onConnection();
+    // A later process's hand-over, as far as it has arrived.
+    struct Connection {
+        QSocketNotifier* notifier = nullptr;
+        QByteArray received;
+    };
+
+    bool forward(int socket, const QStringList& arguments, const QDeadlineTimer& deadline);
+    bool listen(const QString& path);
+    void acceptConnections();
+    void receive(int socket);
+    void drop(int socket);
 
     QString m_name;
-    std::unique_ptr<QLocalServer> m_server;
     QString m_forwardError;
+    int m_listener = -1;
+    QSocketNotifier* m_listenerNotifier = nullptr;
+    // The socket file this instance made, known by its inode so that only it is removed at the end.
+    QByteArray m_socketPath;
+    quint64 m_socketDevice = 0;
+    quint64 m_socketInode = 0;
+    std::map<int, Connection> m_connections; // by descriptor
 };
 
 } // namespace orvane

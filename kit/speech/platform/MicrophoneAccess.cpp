@@ -1,6 +1,6 @@
 #include "kit/speech/MicrophoneAccess.h"
 
-#include "kit/platform/BackendModule.h"
+#include "api/core/BackendModule.h"
 #include "kit/speech/platform/AudioCaptureModule.h"
 
 namespace orvane::MicrophoneAccess {

@@ -1,6 +1,6 @@
 #include "kit/speech/platform/PocketSphinxDecoder.h"
 
-#include "kit/platform/BackendModule.h"
+#include "api/core/BackendModule.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "kit/speech/platform/QtMicrophoneInput.h"
 
-#include "kit/platform/BackendModule.h"
+#include "api/core/BackendModule.h"
 #include "kit/speech/platform/AudioCaptureModule.h"
 #include "kit/speech/SpeechTypes.h"
 

@@ -149,6 +149,27 @@ TEST(ServerEnvironment, CustomIdentifiers) {
     EXPECT_THROW(OrvaneCoding::decode<ServerEnvironment>(R"({"id":"x"})"), DecodingError);
 }
 
+TEST(ServerEnvironment, PlainHttpOnlyToThisComputersLoopback) {
+    const QList<std::pair<QString, bool>> cases{
+        {"http://localhost:8787", true},
+        {"http://LocalHost", true},
+        {"http://127.0.0.1:3000", true},
+        {"http://127.200.1.9", true},
+        {"http://[::1]:8080", true},
+        {"http://[::ffff:127.0.0.1]", true},
+        {"http://128.0.0.1", false},
+        {"http://[::2]", false},
+        {"http://[::ffff:10.0.0.1]", false},
+        {"http://10.0.0.5:3000", false},
+        {"http://localhost.example.com", false},
+        {"http://127.0.0.1.example.com", false},
+        {"https://10.0.0.5", true},
+        {"ftp://127.0.0.1", false},
+    };
+    for (const auto& [address, acceptable] : cases)
+        EXPECT_EQ(ServerEnvironment::isAcceptableBaseURL(QUrl(address)), acceptable) << address.toStdString();
+}
+
 TEST(ClientInfo, IdentityHeaders) {
     const ClientInfo info{ClientInfo::Platform::macos, "1.4.0", "57", "Mac; macOS 26.1"};
     EXPECT_EQ(info.clientHeader(), "macos/1.4.0 (57)");

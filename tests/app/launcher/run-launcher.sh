@@ -2,6 +2,8 @@
 # Starts the real `orvane` executable in throwaway folders.
 #   run-launcher.sh demo <orvane>      the demo starts and paints the Focus page's content
 #   run-launcher.sh alone <orvane>     without its program library beside it, it says so and fails
+#   run-launcher.sh lean <orvane>      its program library brings no network library with it: those
+#                                      come with the network module, on first use
 set -euo pipefail
 mode="$1"
 launcher="$2"
@@ -23,6 +25,11 @@ alone)
     output="$("$scratch/bin/orvane" --demo 2>&1)" || status=$?
     echo "$output"
     [[ $status -eq 127 ]] && grep -q "^orvane: the program could not be loaded: .*liborvane_program.so" <<<"$output"
+    ;;
+lean)
+    libraries="$(ldd "$(dirname "$launcher")/liborvane_program.so")"
+    echo "$libraries"
+    ! grep -E "libQt6Network|libQCoro6Network|libproxy|libgssapi" <<<"$libraries"
     ;;
 *)
     echo "unknown mode: $mode" >&2

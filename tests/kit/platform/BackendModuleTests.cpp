@@ -1,5 +1,5 @@
+#include "api/core/BackendModule.h"
 #include "kit/interactions/CalendarServiceModule.h"
-#include "kit/platform/BackendModule.h"
 #include "kit/speech/platform/AudioCaptureModule.h"
 #include "kit/speech/platform/PocketSphinxDecoder.h"
 

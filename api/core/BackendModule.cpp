@@ -1,4 +1,4 @@
-#include "kit/platform/BackendModule.h"
+#include "api/core/BackendModule.h"
 
 #include <QCoreApplication>
 #include <QDir>

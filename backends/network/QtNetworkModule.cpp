@@ -1,0 +1,194 @@
+// The network module: Qt's network access, loaded the first time the application sends a
+// request, opens a listener or follows the network's state.
+#include "api/core/NetworkModule.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace orvane {
+
+namespace {
+
+// A jar that neither hands out nor keeps cookies.
+class NoCookieJar final : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+};
+
+// Calls a copy, so that the callback may drop the object that holds it.
+template <class... Args>
+void call(const std::function<void(Args...)>& callback, Args... args) {
+    if (const auto copy = callback)
+        copy(args...);
+}
+
+class QtReply final : public NetworkReply {
+public:
+    explicit QtReply(QNetworkReply* reply)
+        : m_reply(reply) {
+        // Connected through a context of its own, so nothing reaches this object once it is gone.
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_context,
+                         [this] { call(metaDataChanged); });
+        QObject::connect(reply, &QNetworkReply::uploadProgress, &m_context,
+                         [this](qint64 sent, qint64 total) { call(uploadProgress, sent, total); });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &m_context,
+                         [this](qint64 received, qint64 total) { call(downloadProgress, received, total); });
+        QObject::connect(reply, &QNetworkReply::finished, &m_context, [this] { call(finished); });
+    }
+    ~QtReply() override {
+        if (!m_reply)
+            return;
+        // An abort reports itself at once; nobody is left to hear it.
+        QObject::disconnect(m_reply, nullptr, &m_context, nullptr);
+        if (!m_reply->isFinished())
+            m_reply->abort();
+        // Later: the reply may be inside one of its own signals.
+        m_reply->deleteLater();
+    }
+
+    QIODevice* device() const override { return m_reply; }
+    bool isFinished() const override { return !m_reply || m_reply->isFinished(); }
+    void abort() override {
+        if (m_reply)
+            m_reply->abort();
+    }
+    QNetworkReply::NetworkError error() const override {
+        return m_reply ? m_reply->error() : QNetworkReply::OperationCanceledError;
+    }
+    std::optional<int> status() const override {
+        if (!m_reply)
+            return std::nullopt;
+        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        return status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt;
+    }
+    QList<std::pair<QByteArray, QByteArray>> headers() const override {
+        QList<std::pair<QByteArray, QByteArray>> pairs;
+        if (m_reply) {
+            for (const auto& pair : m_reply->rawHeaderPairs())
+                pairs.append({pair.first, pair.second});
+        }
+        return pairs;
+    }
+
+private:
+    QPointer<QNetworkReply> m_reply;
+    QObject m_context;
+};
+
+class QtListener final : public NetworkListener {
+public:
+    explicit QtListener(std::unique_ptr<QTcpServer> server)
+        : m_server(std::move(server)) {
+        QObject::connect(m_server.get(), &QTcpServer::newConnection, &m_context,
+                         [this] { call(newConnection); });
+    }
+    ~QtListener() override { m_server->close(); }
+
+    qintptr socketDescriptor() const override { return m_server->socketDescriptor(); }
+    QIODevice* nextPendingConnection() override {
+        QTcpSocket* socket = m_server->nextPendingConnection();
+        if (socket)
+            socket->setParent(nullptr);
+        return socket;
+    }
+
+private:
+    std::unique_ptr<QTcpServer> m_server;
+    QObject m_context;
+};
+
+QAbstractSocket* asSocket(QIODevice* device) {
+    return qobject_cast<QAbstractSocket*>(device);
+}
+
+} // namespace
+
+class QtNetworkModule final : public QObject, public NetworkModule {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID ORVANE_NETWORK_MODULE_IID)
+    Q_INTERFACES(orvane::NetworkModule)
+
+public:
+    QNetworkAccessManager* makeEphemeralManager(QObject* parent) override {
+        auto* manager = new QNetworkAccessManager(parent);
+        manager->setCookieJar(new NoCookieJar(manager));
+        manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        manager->setStrictTransportSecurityEnabled(false);
+        return manager;
+    }
+
+    std::unique_ptr<NetworkReply> send(QNetworkAccessManager* manager, const QUrl& url,
+                                       const QByteArray& method,
+                                       const QList<std::pair<QByteArray, QByteArray>>& headers,
+                                       const std::optional<QByteArray>& body) override {
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        for (const auto& [name, value] : headers)
+            request.setRawHeader(name, value);
+        QNetworkReply* reply = body ? manager->sendCustomRequest(request, method, *body)
+                                    : manager->sendCustomRequest(request, method);
+        return std::make_unique<QtReply>(reply);
+    }
+
+    std::unique_ptr<NetworkListener> listen(qintptr descriptor, QString* failure) override {
+        auto server = std::make_unique<QTcpServer>();
+        if (!server->setSocketDescriptor(descriptor)) {
+            if (failure)
+                *failure = server->errorString();
+            return nullptr;
+        }
+        return std::make_unique<QtListener>(std::move(server));
+    }
+
+    void abortSocket(QIODevice* socket) override {
+        if (QAbstractSocket* tcp = asSocket(socket))
+            tcp->abort();
+    }
+
+    void disconnectSocket(QIODevice* socket) override {
+        if (QAbstractSocket* tcp = asSocket(socket))
+            tcp->disconnectFromHost();
+    }
+
+    void watchSocket(QIODevice* socket, QObject* context, std::function<void()> disconnected,
+                     std::function<void()> failed) override {
+        QAbstractSocket* tcp = asSocket(socket);
+        if (!tcp)
+            return;
+        if (disconnected)
+            connect(tcp, &QAbstractSocket::disconnected, context, std::move(disconnected));
+        if (failed)
+            connect(tcp, &QAbstractSocket::errorOccurred, context,
+                    [failed = std::move(failed)] { failed(); });
+    }
+
+    QNetworkInformation* loadReachabilityBackend() override {
+        if (!QNetworkInformation::instance() &&
+            !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+            return nullptr;
+        return QNetworkInformation::instance();
+    }
+
+    QNetworkInformation::Reachability reachability(QNetworkInformation* information) override {
+        return information->reachability();
+    }
+
+    void followReachability(QNetworkInformation* information, QObject* context,
+                            std::function<void(QNetworkInformation::Reachability)> changed) override {
+        connect(information, &QNetworkInformation::reachabilityChanged, context, std::move(changed));
+    }
+};
+
+} // namespace orvane
+
+#include "QtNetworkModule.moc"
