@@ -27,6 +27,7 @@
 #include <pthread.h>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
@@ -59,7 +60,9 @@ public:
     FontsAhead& operator=(const FontsAhead&) = delete;
 
     // The font list goes through the application's font database, so only once it is made.
-    void readFontList() {
+    // `fonts` are those the window draws with, read on this thread as they stand now.
+    void readFontList(QList<QFont> fonts) {
+        m_fonts = std::move(fonts);
         m_listFonts = true;
         release();
     }
@@ -90,9 +93,13 @@ private:
         m_go.wait();
         if (!m_listFonts)
             return;
-        // Only the list: font engines are kept per thread, and the window's first text waits
-        // under Qt's font lock for whatever this thread still holds it for.
+        // Font engines are kept per thread, and the window's first text waits under Qt's font
+        // lock for whatever this thread still holds it for: the list, then the fallback families
+        // of the window's fonts, which are worked out once for every thread (a sort of all the
+        // system's fonts, about a millisecond each).
         (void)QFontDatabase::families();
+        for (const QFont& font : m_fonts)
+            (void)QFontMetrics(font).height();
     }
 
     void release() {
@@ -105,6 +112,7 @@ private:
     OrvaneWaitForFontConfiguration m_waitForLauncher;
     std::latch m_go{1};
     std::latch m_configured{1};
+    QList<QFont> m_fonts;
     bool m_listFonts = false;
     bool m_released = false;
     bool m_started = false;
@@ -134,7 +142,7 @@ int orvane_main(int argc, char** argv, OrvaneWaitForFontConfiguration waitForFon
         std::fprintf(stderr, "orvane: %s\n", qPrintable(instance.forwardError()));
         return 1;
     }
-    fonts.readFontList();
+    fonts.readFontList({QApplication::font(), QFontDatabase::systemFont(QFontDatabase::FixedFont)});
     const auto fontsDone = qScopeGuard([&fonts] { fonts.finish(); });
     // The symbols the rows and buttons draw are parsed meanwhile on a worker thread.
     orvane::OrvaneSymbols::parseAhead();

@@ -72,12 +72,19 @@ void SidebarRow::setLeadingPadding(int points) {
 }
 
 QSize SidebarRow::sizeHint() const {
-    const QFontMetrics title(OrvaneFont::body(QFont::Medium));
-    const QFontMetrics badge(OrvaneFont::monospaced(OrvaneFont::Style::subheadline));
-    int width = m_leading + contentStart + iconWidth + spacing + title.horizontalAdvance(m_title) + trailing;
-    if (!badgeText().isEmpty())
-        width += spacing + badge.horizontalAdvance(badgeText());
-    return {width, std::max(rowMinHeight, title.height() + 8)};
+    const QFont titleFont = OrvaneFont::body(QFont::Medium);
+    const QFont badgeFont = OrvaneFont::monospaced(OrvaneFont::Style::subheadline);
+    const QString badgeText = this->badgeText();
+    if (!m_measured || m_measured->title != titleFont || m_measured->badge != badgeFont ||
+        m_measured->badgeText != badgeText) {
+        const QFontMetrics title(titleFont);
+        int width = contentStart + iconWidth + spacing + title.horizontalAdvance(m_title) + trailing;
+        if (!badgeText.isEmpty())
+            width += spacing + QFontMetrics(badgeFont).horizontalAdvance(badgeText);
+        m_measured =
+            Measured{titleFont, badgeFont, badgeText, {width, std::max(rowMinHeight, title.height() + 8)}};
+    }
+    return m_measured->size + QSize(m_leading, 0);
 }
 
 QSize SidebarRow::minimumSizeHint() const {

@@ -6,6 +6,7 @@
 #include "api/workspace/DirectoryRecords.h"
 
 #include <optional>
+#include <QFont>
 
 namespace orvane {
 
@@ -44,6 +45,14 @@ private:
     bool m_selected = false;
     bool m_hovering = false;
     int m_leading = 0;
+    // Measured once per text and font: a layout asks for the size several times in a pass.
+    struct Measured {
+        QFont title;
+        QFont badge;
+        QString badgeText;
+        QSize size;
+    };
+    mutable std::optional<Measured> m_measured;
 };
 
 // The upper-case heading over a group of sidebar rows.

@@ -188,9 +188,12 @@ int SectionHeaderView::rowHeight() const {
 }
 
 int SectionHeaderView::rowWidth() const {
-    int width = QFontMetrics(titleFont_).horizontalAdvance(title_);
-    if (count_)
-        width += headerRowSpacing + QFontMetrics(countFont_).horizontalAdvance(countText());
+    if (!textWidth_) {
+        textWidth_ = QFontMetrics(titleFont_).horizontalAdvance(title_);
+        if (count_)
+            *textWidth_ += headerRowSpacing + QFontMetrics(countFont_).horizontalAdvance(countText());
+    }
+    int width = *textWidth_;
     if (button_)
         width += headerRowSpacing + button_->sizeHint().width();
     return width;

@@ -87,6 +87,9 @@ private:
     QFont titleFont_;
     QFont countFont_;
     mutable std::optional<WrappedText> descriptionText_;
+    // The title's and count's width, measured once: their text and fonts are fixed, and a layout
+    // asks for the size several times in a pass.
+    mutable std::optional<int> textWidth_;
     QWidget* button_ = nullptr;
 };
 

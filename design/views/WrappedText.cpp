@@ -46,8 +46,11 @@ int WrappedText::layOut(int width) {
 }
 
 int WrappedText::lineWidth(int characters) const {
-    const QFontMetrics metrics(m_layout.font());
-    return std::min(metrics.horizontalAdvance(m_layout.text()), metrics.averageCharWidth() * characters);
+    if (!m_lineMetrics) {
+        const QFontMetrics metrics(m_layout.font());
+        m_lineMetrics = std::pair(metrics.horizontalAdvance(m_layout.text()), metrics.averageCharWidth());
+    }
+    return std::min(m_lineMetrics->first, m_lineMetrics->second * characters);
 }
 
 void WrappedText::draw(QPainter& painter, QPointF at, int width) {

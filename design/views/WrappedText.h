@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <QFont>
 #include <QString>
 #include <QTextLayout>
@@ -37,6 +38,8 @@ private:
     // in turn, more than once each, and each of them would otherwise break the lines again.
     std::array<std::pair<int, int>, 4> m_heights{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
     std::size_t m_next = 0;
+    // The text's width on one line and the font's average character, measured once.
+    mutable std::optional<std::pair<int, int>> m_lineMetrics;
 };
 
 } // namespace orvane

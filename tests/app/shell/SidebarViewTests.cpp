@@ -11,6 +11,7 @@
 #include "tests/app/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -84,6 +85,26 @@ TEST_F(SidebarViewTest, BadgesShowOnlyWhileTheStoresExistAndAboveZero) {
     inbox = 0;
     view.updateBadges();
     EXPECT_EQ(view.row(SidebarItem::of(S::inbox))->badgeText(), "");
+}
+
+TEST(SidebarRowSize, TheWidthFollowsTheBadgeAndTheApplicationFont) {
+    SidebarRow row("Inbox", "tray", std::nullopt, false);
+    const int bare = row.sizeHint().width();
+    row.setBadge(7);
+    const int counted = row.sizeHint().width();
+    EXPECT_GT(counted, bare);
+    row.setBadge(12345);
+    EXPECT_GT(row.sizeHint().width(), counted);
+    row.setBadge(std::nullopt);
+    EXPECT_EQ(row.sizeHint().width(), bare);
+
+    const QFont before = QApplication::font();
+    QFont larger = before;
+    larger.setPointSizeF(before.pointSizeF() * 2);
+    QApplication::setFont(larger);
+    EXPECT_GT(row.sizeHint().width(), bare);
+    QApplication::setFont(before);
+    EXPECT_EQ(row.sizeHint().width(), bare);
 }
 
 TEST_F(SidebarViewTest, TheActionsCountFollowsTheActionsStore) {
