@@ -3,16 +3,14 @@
 #include "api/core/NetworkRequests.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QPointer>
 
 namespace orvane {
 
 QNetworkAccessManager* agentURLSession() {
-    static QPointer<QNetworkAccessManager> session;
-    if (!session)
-        session = makeEphemeralNetworkAccessManager(QCoreApplication::instance());
-    return session;
+    static NetworkManagerPointer session;
+    if (!session.get())
+        session = NetworkManagerPointer(makeEphemeralNetworkAccessManager(QCoreApplication::instance()));
+    return session.get();
 }
 
 HTTPRequest agentRequest(const QUrl& url, const QByteArray& method) {

@@ -3,7 +3,6 @@
 #include "api/core/NetworkRequests.h"
 
 #include <cstring>
-#include <QNetworkAccessManager>
 
 namespace orvane {
 
@@ -155,7 +154,7 @@ NetworkOllamaTransport::NetworkOllamaTransport(QNetworkAccessManager* network)
     , m_shared(network == nullptr) {}
 
 QNetworkAccessManager* NetworkOllamaTransport::network() const {
-    return m_shared ? sharedNetworkAccessManager() : static_cast<QNetworkAccessManager*>(m_network.data());
+    return m_shared ? sharedNetworkAccessManager() : m_network.get();
 }
 
 QCoro::Task<ModelServerLines> NetworkOllamaTransport::lines(HTTPRequest request, CancellationToken cancel) {

@@ -3,6 +3,7 @@
 #include "api/core/APIError.h"
 #include "api/core/Cancellation.h"
 #include "api/core/HTTPTransfer.h"
+#include "api/core/NetworkRequests.h"
 
 #include <coroutine>
 #include <deque>
@@ -78,7 +79,7 @@ private:
     // The manager to send on; none once the one given has gone.
     QNetworkAccessManager* network() const;
 
-    QPointer<QObject> m_network;
+    NetworkManagerPointer m_network;
     bool m_shared = false;
 };
 

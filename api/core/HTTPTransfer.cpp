@@ -4,7 +4,6 @@
 #include "api/core/NetworkRequests.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QTimer>
 
@@ -113,11 +112,19 @@ QNetworkAccessManager* makeEphemeralNetworkAccessManager(QObject* parent) {
     return module ? module->makeEphemeralManager(parent) : nullptr;
 }
 
+NetworkManagerPointer::NetworkManagerPointer(QNetworkAccessManager* manager) {
+    NetworkModule* module = manager ? networkModule() : nullptr;
+    if (!module)
+        return;
+    m_manager = manager;
+    m_object = module->managerObject(manager);
+}
+
 QNetworkAccessManager* sharedNetworkAccessManager() {
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager)
-        manager = makeEphemeralNetworkAccessManager(QCoreApplication::instance());
-    return manager;
+    static NetworkManagerPointer manager;
+    if (!manager.get())
+        manager = NetworkManagerPointer(makeEphemeralNetworkAccessManager(QCoreApplication::instance()));
+    return manager.get();
 }
 
 QCoro::Task<HTTPOutcome> performTransfer(QNetworkAccessManager* network, HTTPRequest request,

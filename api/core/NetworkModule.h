@@ -66,6 +66,9 @@ public:
     // A new network manager that keeps nothing: no cookies (none sent, none accepted), no cache,
     // no redirects of its own, nothing written to disk.
     virtual QNetworkAccessManager* makeEphemeralManager(QObject* parent) = 0;
+    // The manager as the QObject it is. Converted here, where its type is known: outside the
+    // module even a cast would need QtNetwork's type information.
+    virtual QObject* managerObject(QNetworkAccessManager* manager) = 0;
     virtual std::unique_ptr<NetworkReply> send(QNetworkAccessManager* manager, const QUrl& url,
                                                const QByteArray& method,
                                                const QList<std::pair<QByteArray, QByteArray>>& headers,

@@ -7,6 +7,7 @@
 #include "api/core/NetworkModule.h"
 
 #include <memory>
+#include <QPointer>
 #include <QUrl>
 
 namespace orvane {
@@ -20,6 +21,18 @@ std::unique_ptr<NetworkReply> sendRequest(QNetworkAccessManager* network, const 
 // no redirects of its own (performTransfer follows them), nothing written to disk. None when the
 // network module cannot be loaded.
 QNetworkAccessManager* makeEphemeralNetworkAccessManager(QObject* parent);
+
+// A network manager, until it is destroyed: none from then on.
+class NetworkManagerPointer {
+public:
+    NetworkManagerPointer() = default;
+    explicit NetworkManagerPointer(QNetworkAccessManager* manager);
+    QNetworkAccessManager* get() const { return m_object ? m_manager : nullptr; }
+
+private:
+    QNetworkAccessManager* m_manager = nullptr;
+    QPointer<QObject> m_object;
+};
 
 // The URL error of a reply's network failure.
 URLError::Code urlErrorCode(QNetworkReply::NetworkError error);

@@ -124,6 +124,8 @@ public:
         return manager;
     }
 
+    QObject* managerObject(QNetworkAccessManager* manager) override { return manager; }
+
     std::unique_ptr<NetworkReply> send(QNetworkAccessManager* manager, const QUrl& url,
                                        const QByteArray& method,
                                        const QList<std::pair<QByteArray, QByteArray>>& headers,
