@@ -1,5 +1,5 @@
 // The `orvane` executable. Reading the desktop's font configuration (FcInit) and mapping the
-// program's sixty-odd libraries are the two longest steps before the first picture, and neither
+// program's fifty-odd libraries are the two longest steps before the first picture, and neither
 // needs the other: this small program starts the first on a thread, then loads the program
 // library, which links Qt and everything else, and runs it.
 

@@ -1,6 +1,7 @@
 #include "api/core/ThreadPlacement.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -25,23 +26,30 @@ std::optional<std::pair<int, int>> twoCpus() {
     return std::nullopt;
 }
 
+cpu_set_t cpuSet(std::initializer_list<int> cpus) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int cpu : cpus)
+        CPU_SET(cpu, &set);
+    return set;
+}
+
+// The calling thread stands for the main thread: pinned to `cpu` and noted there.
+void standForMainThreadOn(int cpu) {
+    const cpu_set_t only = cpuSet({cpu});
+    ASSERT_EQ(sched_setaffinity(0, sizeof only, &only), 0);
+    ThreadPlacement::noteMainThreadCpu();
+}
+
 TEST(ThreadPlacement, AThreadOnTheMainThreadsCpuMovesOffAndKeepsEveryCpu) {
     const auto cpus = twoCpus();
     if (!cpus)
         GTEST_SKIP() << "one CPU only";
     const auto [mainCpu, otherCpu] = *cpus;
-    cpu_set_t both;
-    CPU_ZERO(&both);
-    CPU_SET(mainCpu, &both);
-    CPU_SET(otherCpu, &both);
+    const cpu_set_t both = cpuSet({mainCpu, otherCpu});
 
     std::thread([&] {
-        // Stands for the main thread: noted on its CPU.
-        cpu_set_t only;
-        CPU_ZERO(&only);
-        CPU_SET(mainCpu, &only);
-        ASSERT_EQ(sched_setaffinity(0, sizeof only, &only), 0);
-        ThreadPlacement::noteMainThreadCpu();
+        ASSERT_NO_FATAL_FAILURE(standForMainThreadOn(mainCpu));
 
         cpu_set_t beside;
         ASSERT_FALSE(ThreadPlacement::cpusBesideMainThread(&beside)) << "nothing is left beside it";
@@ -82,11 +90,8 @@ TEST(ThreadPlacement, AThreadStartedBesideTheMainThreadAvoidsItsCpuOrTakesEveryC
     const auto [mainCpu, otherCpu] = *cpus;
 
     std::thread([&] {
-        cpu_set_t only;
-        CPU_ZERO(&only);
-        CPU_SET(mainCpu, &only);
-        ASSERT_EQ(sched_setaffinity(0, sizeof only, &only), 0);
-        ThreadPlacement::noteMainThreadCpu();
+        ASSERT_NO_FATAL_FAILURE(standForMainThreadOn(mainCpu));
+        const cpu_set_t only = cpuSet({mainCpu});
 
         // Nothing beside it: the thread still starts, with what its maker may use.
         Seen alone;
@@ -95,10 +100,7 @@ TEST(ThreadPlacement, AThreadStartedBesideTheMainThreadAvoidsItsCpuOrTakesEveryC
         pthread_join(thread, nullptr);
         EXPECT_TRUE(CPU_EQUAL(&alone.allowed, &only));
 
-        cpu_set_t both;
-        CPU_ZERO(&both);
-        CPU_SET(mainCpu, &both);
-        CPU_SET(otherCpu, &both);
+        const cpu_set_t both = cpuSet({mainCpu, otherCpu});
         ASSERT_EQ(sched_setaffinity(0, sizeof both, &both), 0);
         Seen beside;
         ASSERT_TRUE(ThreadPlacement::startBesideMainThread(&thread, &noteAllowed, &beside));
