@@ -10,7 +10,7 @@
 #include "agent/approvals/LeadFormsModel.h"
 #include "agent/oauth/AgentCredentialStorage.h"
 #include "agent/oauth/MCPOAuthRecords.h"
-#include "agent/store/AgentResponderStore.h"
+#include "agent/service/AgentResponderStore.h"
 #include "api/core/OrvaneClient.h"
 #include "app/agent/LocalAgentModel.h"
 #include "app/agent/LocalAgentSettingsView.h"

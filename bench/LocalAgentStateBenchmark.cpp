@@ -5,7 +5,7 @@
 
 #include "agent/oauth/AgentCredentialStorage.h"
 #include "agent/oauth/MCPOAuthRecords.h"
-#include "agent/store/AgentResponderStore.h"
+#include "agent/service/AgentResponderStore.h"
 #include "app/agent/LocalAgentModel.h"
 #include "bench/BenchApplication.h"
 #include "kit/platform/DefaultsSuite.h"

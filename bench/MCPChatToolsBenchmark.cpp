@@ -4,8 +4,8 @@
 // Goal: under 20 ms per result. The text form includes reading the JSON; the structured form
 // starts from the value; the last one is the model's text and the card alone, after learning.
 
-#include "agent/mcp/MCPHandleTable.h"
-#include "agent/mcp/MCPResultCompactor.h"
+#include "agent/chat/MCPHandleTable.h"
+#include "agent/chat/MCPResultCompactor.h"
 
 #include <benchmark/benchmark.h>
 

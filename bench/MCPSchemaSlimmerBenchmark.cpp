@@ -4,8 +4,8 @@
 // Time per iteration is the cost of one catalogue's schemas (goal: under 5 ms), without and with
 // their JSON texts.
 
-#include "agent/mcp/MCPSchemaSlimmer.h"
-#include "agent/mcp/MCPToolProfiles.h"
+#include "agent/chat/MCPSchemaSlimmer.h"
+#include "agent/chat/MCPToolProfiles.h"
 #include "ai/dispatch/ToolJSON.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "agent/actions/ActionPlan.h"
+#include "agent/store/ActionPlan.h"
 
 #include <optional>
 #include <QDateTime>

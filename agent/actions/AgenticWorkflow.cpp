@@ -1,8 +1,8 @@
 #include "agent/actions/AgenticWorkflow.h"
 
-#include "agent/actions/FlooringQuoteDraft.h"
-#include "agent/actions/ModelHostPolicy.h"
 #include "agent/actions/ResponderActionExecutor.h"
+#include "agent/core/ModelHostPolicy.h"
+#include "agent/flooring/FlooringQuoteDraft.h"
 #include "agent/flooring/FlooringRulesEngine.h"
 #include "agent/responder/AgentResponderTypes.h"
 #include "agent/responder/ConversationHandler.h"

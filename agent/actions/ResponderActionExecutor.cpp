@@ -1,7 +1,7 @@
 #include "agent/actions/ResponderActionExecutor.h"
 
-#include "agent/actions/FlooringQuoteDraft.h"
 #include "agent/flooring/FlooringInquiry.h"
+#include "agent/flooring/FlooringQuoteDraft.h"
 #include "agent/mcp/MCPClientError.h"
 #include "agent/reply/ReplySanitizer.h"
 #include "agent/responder/ConversationGuards.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "agent/actions/ActionPlan.h"
 #include "agent/mcp/MCPProtocolResults.h"
+#include "agent/store/ActionPlan.h"
 #include "api/core/Coding.h"
 
 #include <functional>

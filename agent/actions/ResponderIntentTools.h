@@ -1,7 +1,7 @@
 #pragma once
 
-#include "agent/actions/ActionPlan.h"
 #include "agent/reply/ReplySanitizer.h"
+#include "agent/store/ActionPlan.h"
 #include "ai/tools/BridgedTool.h"
 
 #include <memory>

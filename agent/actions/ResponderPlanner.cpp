@@ -1,6 +1,6 @@
 #include "agent/actions/ResponderPlanner.h"
 
-#include "agent/actions/ModelHostPolicy.h"
+#include "agent/core/ModelHostPolicy.h"
 #include "agent/core/TimeLimit.h"
 #include "agent/reply/ReplyText.h"
 #include "ai/providers/ProviderError.h"

@@ -117,13 +117,13 @@ QList<QString> FlooringRulesEngine::uniqued(const QList<QString>& texts) {
 }
 
 std::optional<FlooringDecision> FlooringRulesEngine::evaluate(const FlooringInquiry& inquiry,
-                                                              const ResponderPlaybook& playbook,
+                                                              const FlooringPlaybook& playbook,
                                                               const QDateTime& now,
                                                               bool requiresHumanApproval,
                                                               const AgentCalendar& calendar) {
-    if (!playbook.flooring.enabled)
+    if (!playbook.enabled)
         return std::nullopt;
-    const Rules rules{playbook.flooring, requiresHumanApproval};
+    const Rules rules{playbook, requiresHumanApproval};
     const QDateTime present = FlooringDate::wholeSeconds(now);
     return downgradeIfInvalid(decide(inquiry, rules, present, calendar), inquiry, rules, present, calendar);
 }

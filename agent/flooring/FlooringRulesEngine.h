@@ -1,7 +1,7 @@
 #pragma once
 
+#include "agent/flooring/FlooringPlaybook.h"
 #include "agent/flooring/FlooringResultValidator.h"
-#include "agent/playbook/ResponderPlaybook.h"
 
 namespace orvane {
 
@@ -49,7 +49,7 @@ struct FlooringRulesEngine {
 
     // None when the flooring rules are off or no valid answer exists.
     static std::optional<FlooringDecision> evaluate(const FlooringInquiry& inquiry,
-                                                    const ResponderPlaybook& playbook, const QDateTime& now,
+                                                    const FlooringPlaybook& playbook, const QDateTime& now,
                                                     bool requiresHumanApproval,
                                                     const AgentCalendar& calendar);
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "agent/flooring/FlooringPlaybook.h"
 #include "agent/flooring/FlooringResultBody.h"
-#include "agent/playbook/FlooringPlaybook.h"
 
 namespace orvane {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "agent/playbook/FlooringPlaybook.h"
+#include "agent/flooring/FlooringPlaybook.h"
 
 namespace orvane {
 
@@ -50,6 +50,10 @@ struct ResponderPlaybook {
     FlooringPlaybook flooring;
     Generic generic;
     Autonomy autonomy;
+
+    // The flooring rules and quote drafts read only their own part of the playbook, so they
+    // take that part and need not know the rest.
+    operator const FlooringPlaybook&() const noexcept { return flooring; }
 
     // maxMessageChars held to 80…4000; every use of the reply length goes through it.
     qint64 replyCharacterLimit() const;

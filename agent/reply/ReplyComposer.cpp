@@ -1,6 +1,6 @@
 #include "agent/reply/ReplyComposer.h"
 
-#include "agent/actions/ModelHostPolicy.h"
+#include "agent/core/ModelHostPolicy.h"
 #include "agent/core/TimeLimit.h"
 #include "agent/reply/FlooringProseDraft.h"
 #include "agent/reply/InquiryReplyDraft.h"

@@ -1,6 +1,6 @@
 #include "agent/reply/ReplyStrategy.h"
 
-#include "agent/actions/ModelHostPolicy.h"
+#include "agent/core/ModelHostPolicy.h"
 #include "agent/flooring/FlooringRulesEngine.h"
 #include "agent/reply/ReplyComposer.h"
 #include "ai/providers/LanguageModelProvider.h"

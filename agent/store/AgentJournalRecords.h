@@ -1,9 +1,9 @@
 #pragma once
 
-#include "agent/actions/ActionPlan.h"
 #include "agent/flooring/FlooringResultBody.h"
 #include "agent/flooring/WireEnum.h"
 #include "agent/inbox/InboxConversation.h"
+#include "agent/store/ActionPlan.h"
 
 #include <optional>
 #include <QDateTime>

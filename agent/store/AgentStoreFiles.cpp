@@ -1,7 +1,7 @@
 #include "agent/store/AgentStoreFiles.h"
 
-#include "agent/actions/ActionPlan.h"
 #include "agent/core/AgentLog.h"
+#include "agent/store/ActionPlan.h"
 #include "api/core/OrvaneCoding.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "app/agent/LeadFormsSection.h"
 
-#include "agent/store/AgentResponderStore.h"
+#include "agent/service/AgentResponderStore.h"
 #include "api/core/WebAddresses.h"
 #include "design/page/PageChrome.h"
 #include "design/page/Spinner.h"

@@ -1,7 +1,7 @@
 #include "app/agent/LocalAgentFollower.h"
 
 #include "agent/approvals/AgentApprovalsModel.h"
-#include "agent/store/AgentResponderStore.h"
+#include "agent/service/AgentResponderStore.h"
 #include "app/agent/LocalAgentModel.h"
 #include "app/shell/AppModel.h"
 

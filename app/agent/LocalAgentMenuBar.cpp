@@ -2,7 +2,7 @@
 
 #include "app/agent/LocalAgentFollower.h"
 
-#include "agent/store/AgentResponderStore.h"
+#include "agent/service/AgentResponderStore.h"
 #include "app/agent/LocalAgentMenuView.h"
 #include "app/agent/LocalAgentModel.h"
 #include "app/shell/AppModel.h"

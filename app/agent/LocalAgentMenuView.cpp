@@ -4,7 +4,7 @@
 
 #include "agent/approvals/AgentApprovalsModel.h"
 #include "agent/approvals/LeadFormsModel.h"
-#include "agent/store/AgentResponderStore.h"
+#include "agent/service/AgentResponderStore.h"
 #include "app/agent/AgentDraftText.h"
 #include "app/agent/LocalAgentActivityRow.h"
 #include "app/agent/LocalAgentModel.h"

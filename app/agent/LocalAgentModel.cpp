@@ -10,7 +10,7 @@
 #include "agent/oauth/MCPOAuthRecords.h"
 #include "agent/responder/AgentResponder.h"
 #include "agent/store/AgentDirectories.h"
-#include "agent/store/AgentResponderStore.h"
+#include "agent/service/AgentResponderStore.h"
 #include "ai/providers/AssistantProviderFactory.h"
 #include "app/agent/LocalAgentAccess.h"
 #include "app/agent/LocalAgentNotifier.h"

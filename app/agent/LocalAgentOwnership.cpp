@@ -1,6 +1,6 @@
 #include "app/agent/LocalAgentOwnership.h"
 
-#include "agent/actions/ModelHostPolicy.h"
+#include "agent/core/ModelHostPolicy.h"
 
 namespace orvane::LocalAgentOwnership {
 

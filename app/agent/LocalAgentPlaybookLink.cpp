@@ -2,7 +2,7 @@
 
 #include "agent/mcp/MCPClientError.h"
 #include "agent/responder/AgentResponderTypes.h"
-#include "agent/store/AgentResponderStore.h"
+#include "agent/service/AgentResponderStore.h"
 #include "app/agent/LocalAgentModel.h"
 
 namespace orvane {

@@ -1,7 +1,7 @@
 #include "app/agent/LocalAgentSettingsView.h"
 
 #include "agent/approvals/LeadFormsModel.h"
-#include "agent/store/AgentResponderStore.h"
+#include "agent/service/AgentResponderStore.h"
 #include "app/agent/LeadFormsSection.h"
 #include "app/agent/LocalAgentBackgroundSection.h"
 #include "app/agent/LocalAgentModel.h"

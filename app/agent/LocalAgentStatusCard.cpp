@@ -5,7 +5,7 @@
 #include "agent/approvals/AgentApprovalsModel.h"
 #include "agent/approvals/LeadFormsModel.h"
 #include "agent/flooring/WireEnum.h"
-#include "agent/store/AgentResponderStore.h"
+#include "agent/service/AgentResponderStore.h"
 #include "api/core/Endpoint.h"
 #include "api/core/WebAddresses.h"
 #include "app/agent/LocalAgentActivityRow.h"

@@ -2,7 +2,7 @@
 
 #include "agent/flooring/WireEnum.h"
 #include "agent/reply/SampleInquiries.h"
-#include "agent/store/AgentResponderStore.h"
+#include "agent/service/AgentResponderStore.h"
 #include "ai/providers/AssistantProviderFactory.h"
 #include "app/agent/LocalAgentModel.h"
 #include "app/shell/AppModel.h"

@@ -1,6 +1,6 @@
 #include "app/agent/PlaybookAutonomySection.h"
 
-#include "agent/store/AgentResponderStore.h"
+#include "agent/service/AgentResponderStore.h"
 #include "app/agent/PlaybookAgentLink.h"
 #include "design/page/PageChrome.h"
 #include "design/page/Spinner.h"

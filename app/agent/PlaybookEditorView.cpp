@@ -1,6 +1,6 @@
 #include "app/agent/PlaybookEditorView.h"
 
-#include "agent/store/AgentResponderStore.h"
+#include "agent/service/AgentResponderStore.h"
 #include "app/agent/PlaybookAgentLink.h"
 #include "app/agent/PlaybookAutonomySection.h"
 #include "design/page/PageChrome.h"

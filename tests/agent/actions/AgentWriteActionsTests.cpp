@@ -1,5 +1,5 @@
-#include "agent/actions/FlooringQuoteDraft.h"
 #include "agent/actions/ResponderActionExecutor.h"
+#include "agent/flooring/FlooringQuoteDraft.h"
 #include "tests/agent/actions/AgenticTestSupport.h"
 #include "tests/support/Await.h"
 

@@ -1,6 +1,6 @@
 #include "agent/actions/AgenticWorkflow.h"
-#include "agent/actions/FlooringQuoteDraft.h"
-#include "agent/actions/ModelHostPolicy.h"
+#include "agent/core/ModelHostPolicy.h"
+#include "agent/flooring/FlooringQuoteDraft.h"
 #include "agent/reply/SampleInquiries.h"
 #include "agent/responder/AgentResponderTypes.h"
 #include "agent/store/AgentStoreFiles.h"

@@ -1,9 +1,9 @@
 // The responder's MCP actions against the real MCP peer (tests/peers/mcp): these fail, never
 // skip, when Node or the peer's packages are missing.
 
-#include "agent/actions/FlooringQuoteDraft.h"
 #include "agent/actions/ResponderActionExecutor.h"
 #include "agent/actions/ResponderActions.h"
+#include "agent/flooring/FlooringQuoteDraft.h"
 #include "agent/mcp/MCPClientError.h"
 #include "tests/agent/actions/AgenticTestSupport.h"
 #include "tests/agent/oauth/RealMcpPeerFixture.h"

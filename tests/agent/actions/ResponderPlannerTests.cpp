@@ -1,6 +1,6 @@
 #include "agent/actions/ResponderPlanner.h"
 
-#include "agent/actions/ModelHostPolicy.h"
+#include "agent/core/ModelHostPolicy.h"
 #include "ai/providers/ProviderError.h"
 #include "tests/ai/session/FakeModel.h"
 #include "tests/kit/speech/FakeSpeech.h"

@@ -1,6 +1,6 @@
 #include "agent/approvals/LeadFormsModel.h"
 #include "agent/responder/AgentResponder.h"
-#include "agent/store/AgentResponderStore.h"
+#include "agent/service/AgentResponderStore.h"
 #include "app/agent/LeadFormsSection.h"
 #include "tests/agent/approvals/LoopbackClient.h"
 #include "tests/agent/responder/FakeInboxTransport.h"

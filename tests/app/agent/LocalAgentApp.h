@@ -7,8 +7,8 @@
 
 #include "agent/oauth/AgentCredentialStorage.h"
 #include "agent/oauth/MCPOAuthRecords.h"
+#include "agent/service/AgentResponderStore.h"
 #include "agent/store/AgentDirectories.h"
-#include "agent/store/AgentResponderStore.h"
 #include "api/auth/SessionRecords.h"
 #include "api/core/OrvaneCoding.h"
 #include "app/agent/LocalAgentModel.h"

@@ -5,8 +5,8 @@
 
 #include "agent/oauth/AgentCredentialStorage.h"
 #include "agent/oauth/MCPOAuthRecords.h"
+#include "agent/service/AgentResponderStore.h"
 #include "agent/store/AgentDirectories.h"
-#include "agent/store/AgentResponderStore.h"
 #include "app/agent/LocalAgentModel.h"
 #include "app/shell/AppModel.h"
 #include "kit/app/AppServices.h"

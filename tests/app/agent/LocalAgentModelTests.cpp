@@ -1,7 +1,7 @@
 #include "agent/oauth/AgentCredentialStorage.h"
 #include "agent/oauth/MCPOAuthRecords.h"
+#include "agent/service/AgentResponderStore.h"
 #include "agent/store/AgentDirectories.h"
-#include "agent/store/AgentResponderStore.h"
 #include "app/agent/LocalAgentModel.h"
 #include "app/agent/LocalAgentNotifier.h"
 #include "app/shell/AppModel.h"

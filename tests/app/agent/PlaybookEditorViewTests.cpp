@@ -1,7 +1,7 @@
 #include "agent/oauth/AgentCredentialStorage.h"
 #include "agent/playbook/PlaybookValidation.h"
 #include "agent/responder/AgentResponder.h"
-#include "agent/store/AgentResponderStore.h"
+#include "agent/service/AgentResponderStore.h"
 #include "app/agent/PlaybookAgentLink.h"
 #include "app/agent/PlaybookAutonomySection.h"
 #include "app/agent/PlaybookEditorView.h"

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "agent/actions/AgenticEnvironment.h"
+#include "agent/chat/MCPChatToolRuntime.h"
+#include "agent/chat/MCPHandleTable.h"
+#include "agent/chat/MCPToolProfiles.h"
+#include "agent/core/AgentClock.h"
+#include "agent/inbox/AgentHandshake.h"
+#include "agent/mcp/MCPProtocolResults.h"
+#include "agent/mcp/OrvaneMCPClient.h"
+#include "agent/store/AgentStatus.h"
+#include "ai/session/AssistantToolSource.h"
+#include "ai/session/ChatModelProfile.h"
+#include "ai/tools/BridgedTool.h"
+
+#include <memory>
+#include <optional>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace orvane {
+
+// Turns the endpoint's tool list into the assistant tools of a chat held as the local agent,
+// fitted to the model that runs the chat. Built afresh for each tool source; the tools'
+// closures hold copies of what they need.
+struct MCPChatToolCatalog {
+    std::shared_ptr<OrvaneMCPClient> client;
+    ChatModelProfile profile = ChatModelProfile::localServer(8192);
+    // The agent store's one table for its chats.
+    std::shared_ptr<MCPHandleTable> handles;
+    QString clientName;
+    std::optional<AgentOwner> owner;
+    AgentClock::Now now;
+    AgentCalendar calendar = currentCalendar();
+
+    // What one offered tool's closures carry.
+    struct Shaped {
+        MCPChatToolRuntime runtime;
+        MCPToolProfile toolProfile;
+        JSONValue slimmedSchema;
+    };
+
+    // The tools offered, in the endpoint's order.
+    QList<BridgedTool> tools(const QList<MCPToolInfo>& infos) const;
+    // None for a tool the profiles do not know, hide from the chat or keep for large models
+    // while the model is small, and for a tool without an input schema.
+    std::optional<BridgedTool> tool(const MCPToolInfo& info) const;
+    std::optional<Shaped> runtime(const MCPToolInfo& info) const;
+
+    // Top-level record ids that no finder tool can look up.
+    static QSet<QString> unfindableIdentifierFields(const JSONValue& schema,
+                                                    const std::optional<QString>& entity);
+    // The description (else title, else name) cut to `limit` characters, then the note after
+    // one blank, outside the limit.
+    static QString modelDescription(const MCPToolInfo& info, const std::optional<QString>& note,
+                                    qsizetype limit);
+
+    // Gregorian, in the computer's time zone, with the C locale.
+    static AgentCalendar currentCalendar();
+};
+
+// Whether a chat can be held as the agent: an OAuth connection of the store's own, an identity,
+// a handshake that listed tools, and the agent neither signed out nor stopped for a changed
+// workspace.
+bool chatToolsAvailable(bool usesOAuth, const std::optional<AgentIdentity>& identity,
+                        const std::optional<AgentHandshake>& handshake, const AgentStatus& status);
+
+// The agent chat's tool source for the catalogue's model; none when no tool is offered. The
+// workspace name and the endpoint's instructions come from the handshake, else the identity.
+std::optional<AssistantToolSource> makeChatToolSource(const MCPChatToolCatalog& catalog,
+                                                      const AgentIdentity& identity,
+                                                      const AgentHandshake& handshake);
+
+// What the agent chat stands for, as one text: the client, the workspace, the granted scopes,
+// the listed tools (both in any order) and the owner. A change means another chat.
+QString chatToolFingerprint(const AgentIdentity& identity, const AgentHandshake& handshake,
+                            const std::optional<AgentOwner>& owner);
+
+} // namespace orvane

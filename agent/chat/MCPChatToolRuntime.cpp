@@ -1,0 +1,487 @@
+#include "agent/chat/MCPChatToolRuntime.h"
+
+#include "agent/responder/AgentResponderTypes.h"
+#include "ai/dispatch/ToolJSON.h"
+#include "ai/tools/BridgedTool.h"
+
+#include <algorithm>
+#include <QUuid>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane {
+
+namespace {
+
+using Runtime = MCPChatToolRuntime;
+using Arguments = QMap<QString, JSONValue>;
+
+JSONValue objectOf(const Arguments& arguments) {
+    QList<std::pair<QString, JSONValue>> pairs;
+    for (auto it = arguments.begin(); it != arguments.end(); ++it)
+        pairs.append({it.key(), it.value()});
+    return JSONValue::makeObject(pairs);
+}
+
+QString freshId() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+}
+
+std::optional<QString> uuidArgument(const Arguments& arguments, const QString& name) {
+    const auto text = arguments.value(name).stringValue();
+    if (text && MCPHandleTable::isUUID(*text))
+        return text;
+    return std::nullopt;
+}
+
+bool isKindText(const QString& text) {
+    if (text.isEmpty() || text.size() > 30)
+        return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return (c >= u'a' && c <= u'z') || c == u'_'; });
+}
+
+QString firstPath(const QMap<QString, QString>& entries) {
+    QStringList paths = entries.keys();
+    std::sort(paths.begin(), paths.end(), MCPSchemaSlimmer::textLess);
+    return paths.first();
+}
+
+QString lastPart(const QString& path) {
+    return path.section(u'.', -1);
+}
+
+QString finderAdvice(const QString& kind, const QStringList& finders) {
+    QStringList searchable;
+    QStringList bare;
+    bool searchWork = false;
+    for (const QString& finder : finders) {
+        if (!MCPToolProfiles::searchArgument(finder))
+            bare.append(finder);
+        else if (finder == u"search_work")
+            searchWork = true;
+        else
+            searchable.append(finder);
+    }
+    if (searchWork)
+        searchable.append(u"search_work"_s);
+    if (searchable.isEmpty())
+        return u"Call "_s + finders.join(u" or "_s) + u" and take the "_s + kind + u" the person named"_s;
+    QString advice = u"Call "_s + searchable.first() + u" with "_s +
+                     *MCPToolProfiles::searchArgument(searchable.first()) +
+                     u" set to what the person called the "_s + kind;
+    QStringList rest;
+    for (qsizetype i = 1; i < searchable.size(); ++i)
+        rest.append(searchable[i] + u" with "_s + *MCPToolProfiles::searchArgument(searchable[i]) +
+                    u" set to it"_s);
+    rest += bare;
+    if (!rest.isEmpty())
+        advice += u", or "_s + rest.join(u", or "_s);
+    return advice;
+}
+
+// Stops the call with the unknown-reference answer, when there is one to give.
+void refuseUnknownReferences(const Runtime& runtime, const NormalizedArguments& prepared,
+                             const QString& text) {
+    if (prepared.unknownReferences.isEmpty())
+        return;
+    const QString path = firstPath(prepared.unknownReferences);
+    const QString field = lastPart(path);
+    const QString value = prepared.unknownReferences.value(path);
+    const QString shown = truncateWithEllipsis(value, 120);
+    std::optional<Arguments> arguments;
+    if (field == path) {
+        try {
+            arguments = MCPArgumentNormalizer::parseArguments(text);
+        } catch (const MCPArgumentNormalizer::Malformed&) {
+            arguments.reset();
+        }
+    }
+    const QString kind = Runtime::referenceKind(field, arguments, runtime.toolProfile.entity);
+    const bool optional = !runtime.requiredArguments().contains(path);
+    const bool issueKey = MCPHandleTable::isIssueKey(value);
+    const QStringList finders = MCPToolProfiles::finders(kind);
+    const QString displayName = MCPResultCompactor::fieldLabel(field).toLower();
+
+    QString hint;
+    if (issueKey && kind == u"issue") {
+        hint = u"search_work found no issue \u201C"_s + shown +
+               u"\u201D, so nothing was sent. Search for the issue by its title with search_work, "_s +
+               u"or tell the person it was not found."_s;
+    } else {
+        hint = u"No result in this conversation gave \u201C"_s + shown + u"\u201D, so nothing was sent. "_s;
+        if (!finders.isEmpty()) {
+            hint += finderAdvice(kind, finders) + u", then call "_s + runtime.info.name +
+                    u" again with the handle it returns"_s +
+                    (optional ? u", or leave "_s + field + u" out."_s : u"."_s);
+        } else {
+            hint += optional ? u"Leave "_s + field + u" out."_s
+                             : u"Ask the person which "_s + kind + u" they mean."_s;
+        }
+    }
+    ToolJSON json;
+    json.setString(u"status"_s, u"unknown_reference"_s);
+    json.setString(u"field"_s, field);
+    json.setString(u"value"_s, shown);
+    json.setString(u"hint"_s, hint);
+    ToolCallFailure failure(u"Nothing found for \u201C"_s + shown + u"\u201D as the "_s + displayName +
+                            u", so nothing was sent."_s);
+    failure.json = json.render();
+    throw failure;
+}
+
+ToolResult failedResult(const QString& error) {
+    ToolJSON json;
+    json.setString(u"status"_s, u"failed"_s);
+    json.setString(u"error"_s, error, 300);
+    return ToolResult{json.render(), {}, std::nullopt};
+}
+
+// Learns what a read made on the write's behalf names.
+void learnFromRead(const Runtime& runtime, const MCPCallToolResult& result,
+                   const std::optional<QString>& kind) {
+    const MCPResultCompactor compactor(runtime.profile, runtime.handles);
+    if (const auto receipt = MCPResultCompactor::receipt(result))
+        compactor.learnFromReceipt(*receipt);
+    else
+        compactor.learn(MCPResultCompactor::segments(result), kind);
+}
+
+// The coroutines take the runtime by value, so a closure that calls them may end first.
+QCoro::Task<NormalizedArguments> prepareWith(Runtime runtime, QString text) {
+    const bool destructive = runtime.info.annotations && runtime.info.annotations->destructiveHint == true;
+    NormalizedArguments first =
+        runtime.normalizer.normalize(text, runtime.schema, runtime.offered, destructive);
+    QStringList keys;
+    for (const QString& value : first.unknownReferences) {
+        if (MCPHandleTable::isIssueKey(value) && !keys.contains(value))
+            keys.append(value);
+    }
+    if (keys.isEmpty())
+        co_return first;
+    for (const QString& key : keys) {
+        std::optional<MCPCallToolResult> found;
+        const JSONValue search = JSONValue::makeObject({{u"query"_s, key}, {u"limit"_s, 5}});
+        try {
+            found = co_await runtime.client->invokeTool(u"search_work"_s, search);
+        } catch (const std::exception&) {
+            found.reset(); // a failed search is passed over
+        }
+        if (!found || found->isError == true)
+            continue;
+        learnFromRead(runtime, *found, std::nullopt);
+    }
+    co_return runtime.normalizer.normalize(text, runtime.schema, runtime.offered, destructive);
+}
+
+QCoro::Task<ToolResult> callWith(Runtime runtime, Arguments arguments) {
+    std::optional<QString> target;
+    if (runtime.toolProfile.target)
+        target = arguments.value(*runtime.toolProfile.target).stringValue();
+    const auto memory = Runtime::memoryKey(arguments);
+
+    std::optional<MCPCallToolResult> result;
+    std::optional<QString> error;
+    const JSONValue sent = objectOf(arguments);
+    try {
+        result = co_await runtime.client->invokeTool(runtime.info.name, sent);
+    } catch (const std::exception&) {
+        error = agentErrorMessage(std::current_exception());
+    }
+    if (!result)
+        co_return failedResult(error.value_or(QString()));
+
+    const MCPResultCompactor compactor(runtime.profile, runtime.handles);
+    if (const auto failure = result->failure(runtime.info.name))
+        co_return compactor.failureResult(*failure, target, memory);
+    if (const auto receipt = MCPResultCompactor::receipt(*result)) {
+        ToolResult done = compactor.receiptResult(*receipt);
+        // The record's revision is now the receipt's: without it, the chat's next change to the
+        // same record would be sent with the revision from before this write and refused.
+        compactor.learnFromReceipt(*receipt);
+        co_return done;
+    }
+    const auto segments = MCPResultCompactor::segments(*result);
+    compactor.learn(segments, runtime.toolProfile.entity);
+    co_return ToolResult{compactor.compact(segments, runtime.toolProfile.entity),
+                         {},
+                         MCPResultCompactor::presentation(segments, runtime.toolProfile.entity)};
+}
+
+QCoro::Task<ToolResult> runWith(Runtime runtime, QString text) {
+    const NormalizedArguments prepared = co_await prepareWith(runtime, text);
+    refuseUnknownReferences(runtime, prepared, text);
+    ToolResult result = co_await callWith(runtime, prepared.arguments);
+    const auto parsed = MCPResultCompactor::parseJSONText(result.json);
+    if (parsed && parsed->value(u"status"_s) == JSONValue(u"failed"_s)) {
+        const auto error = parsed->value(u"error"_s);
+        ToolCallFailure failure(error && error->stringValue() ? *error->stringValue()
+                                                              : u"The read failed."_s);
+        failure.json = result.json;
+        throw failure;
+    }
+    co_return result;
+}
+
+struct ConversationPosition {
+    qint64 sequence = 0;
+    MCPResultCompactor::Delivery delivery = MCPResultCompactor::Delivery::noConversation;
+};
+
+QCoro::Task<ConversationPosition> readConversation(Runtime runtime, Arguments arguments) {
+    const auto conversationId = uuidArgument(arguments, u"conversationId"_s);
+    if (!conversationId)
+        throw ToolCallFailure(u"Say which conversation: pass its handle from list_inquiry_conversations."_s);
+    const QString prefix = u"The conversation couldn't be read, so nothing was proposed: "_s;
+    std::optional<MCPCallToolResult> read;
+    std::optional<QString> error;
+    const JSONValue readArguments = JSONValue::makeObject({{u"conversationId"_s, *conversationId}});
+    try {
+        read = co_await runtime.client->invokeTool(u"read_inquiry_conversation"_s, readArguments);
+    } catch (const std::exception&) {
+        error = agentErrorMessage(std::current_exception());
+    }
+    if (!read)
+        throw ToolCallFailure(prefix + error.value_or(QString()));
+    if (const auto failure = read->failure(u"read_inquiry_conversation"_s))
+        throw ToolCallFailure(prefix + failure->message, failure->code);
+    const auto conversation = read->structuredContent ? read->structuredContent->value(u"conversation"_s)
+                                                      : std::optional<JSONValue>();
+    const auto sequence = conversation ? conversation->value(u"sequence"_s) : std::optional<JSONValue>();
+    if (!conversation || conversation->kind() != JSONValue::Kind::object || !sequence ||
+        !sequence->intValue())
+        throw ToolCallFailure(u"The conversation's position couldn't be read, so nothing was proposed."_s);
+    const auto approval = conversation->value(u"requiresHumanApproval"_s);
+    const bool requiresApproval = approval ? approval->boolValue().value_or(true) : true;
+    ConversationPosition position;
+    position.sequence = *sequence->intValue();
+    using Delivery = MCPResultCompactor::Delivery;
+    position.delivery = runtime.info.name == u"close_inquiry_conversation" ? Delivery::closesConversation
+                        : requiresApproval                                 ? Delivery::savedAsDraft
+                                                                           : Delivery::goesToBuyer;
+    co_return position;
+}
+
+QCoro::Task<std::optional<qint64>> readRevision(Runtime runtime, Arguments arguments) {
+    const bool required = runtime.requiredArguments().contains(u"expectedRevision"_s);
+    const QString target = *runtime.toolProfile.target;
+    const auto id = uuidArgument(arguments, target);
+    if (!id) {
+        if (required)
+            throw ToolCallFailure(u"Say which record to change first."_s);
+        co_return std::nullopt;
+    }
+    const QString key = id->toLower();
+    if (const auto held = runtime.handles->revision(key))
+        co_return held;
+
+    const QString prefix = u"It couldn't be read, so nothing was proposed: "_s;
+    std::optional<MCPCallToolResult> read;
+    std::optional<QString> error;
+    const JSONValue readArguments = JSONValue::makeObject({{target, *id}});
+    try {
+        read = co_await runtime.client->invokeTool(*runtime.toolProfile.revisionReader, readArguments);
+    } catch (const ToolCallFailure&) {
+        throw;
+    } catch (const std::exception&) {
+        error = agentErrorMessage(std::current_exception());
+    }
+    if (!read) {
+        if (required)
+            throw ToolCallFailure(prefix + error.value_or(QString()));
+        co_return std::nullopt;
+    }
+    if (const auto failure = read->failure(*runtime.toolProfile.revisionReader)) {
+        if (required)
+            throw ToolCallFailure(prefix + failure->message, failure->code);
+        co_return std::nullopt;
+    }
+    learnFromRead(runtime, *read, runtime.toolProfile.entity);
+    const auto revision = runtime.handles->revision(key);
+    if (!revision && required)
+        throw ToolCallFailure(u"Its revision couldn't be read, so nothing was proposed."_s);
+    co_return revision;
+}
+
+struct MemoryVersion {
+    qint64 version = 0;
+    std::optional<ToolResult> question; // a choice to make first: nothing is proposed
+};
+
+QCoro::Task<MemoryVersion> readMemoryVersion(Runtime runtime, Arguments arguments) {
+    const auto key = Runtime::memoryKey(arguments);
+    if (key) {
+        if (const auto held = runtime.handles->memoryVersion(*key))
+            co_return MemoryVersion{*held, std::nullopt};
+    }
+    QList<std::pair<QString, JSONValue>> read{{u"outline"_s, true}};
+    for (const QString& name : {u"companyId"_s, u"company"_s, u"workspace"_s}) {
+        if (arguments.contains(name))
+            read.append({name, arguments.value(name)});
+    }
+    const QString prefix = u"The memory couldn't be read, so nothing was proposed: "_s;
+    std::optional<MCPCallToolResult> result;
+    std::optional<QString> error;
+    const JSONValue readArguments = JSONValue::makeObject(read);
+    try {
+        result = co_await runtime.client->invokeTool(u"get_memory"_s, readArguments);
+    } catch (const std::exception&) {
+        error = agentErrorMessage(std::current_exception());
+    }
+    if (!result)
+        throw ToolCallFailure(prefix + error.value_or(QString()));
+    if (const auto failure = result->failure(u"get_memory"_s)) {
+        if (failure->parse().code == u"needs_choice") {
+            const MCPResultCompactor compactor(runtime.profile, runtime.handles);
+            co_return MemoryVersion{0, compactor.failureResult(*failure, std::nullopt, std::nullopt)};
+        }
+        throw ToolCallFailure(prefix + failure->message, failure->code);
+    }
+    qint64 version = 0;
+    std::optional<QString> readKey;
+    for (const auto& segment : MCPResultCompactor::segments(*result)) {
+        const JSONValue* value = segment.value();
+        if (!value)
+            continue;
+        const auto number = value->value(u"version"_s);
+        if (!number || !number->intValue())
+            continue;
+        version = *number->intValue();
+        const auto target = value->value(u"target"_s);
+        if (target && target->value(u"kind"_s) == JSONValue(u"workspace"_s)) {
+            readKey = u"workspace"_s;
+        } else if (const auto company = target ? target->value(u"companyId"_s) : std::nullopt;
+                   company && company->stringValue()) {
+            readKey = u"company:"_s + company->stringValue()->toLower();
+        }
+        break;
+    }
+    if (readKey) {
+        if (const auto held = runtime.handles->memoryVersion(*readKey))
+            co_return MemoryVersion{*held, std::nullopt};
+        runtime.handles->setMemoryVersion(version, *readKey);
+    }
+    co_return MemoryVersion{version, std::nullopt};
+}
+
+QCoro::Task<ToolPlan> planWith(Runtime runtime, QString text) {
+    const NormalizedArguments prepared = co_await prepareWith(runtime, text);
+    refuseUnknownReferences(runtime, prepared, text);
+
+    if (!prepared.unparsedDates.isEmpty()) {
+        const QString path = firstPath(prepared.unparsedDates);
+        const QDateTime now =
+            runtime.normalizer.now ? runtime.normalizer.now() : QDateTime::currentDateTimeUtc();
+        const QDate week = now.toTimeZone(runtime.normalizer.calendar.timeZone).date().addDays(7);
+        const QString example =
+            week.isValid() ? QString::asprintf("%04d-%02d-%02d", week.year(), week.month(), week.day())
+                           : u"2026-01-01"_s;
+        co_return ToolPlan::clarify(ToolResult::clarification(
+            u"Which day is \u201C"_s + prepared.unparsedDates.value(path) + u"\u201D for the "_s +
+            MCPResultCompactor::fieldLabel(lastPart(path)).toLower() + u"? Say a date such as "_s + example +
+            u"."_s));
+    }
+    if (const auto oversized =
+            MCPResultCompactor::oversizedField(prepared.arguments, prepared.cleared, prepared.labels)) {
+        co_return ToolPlan::clarify(ToolResult::clarification(
+            u"That "_s + MCPResultCompactor::fieldLabel(oversized->key).toLower() + u" is "_s +
+            QString::number(oversized->length) +
+            u" characters, too long to show in full on a card (at most "_s +
+            QString::number(Runtime::cardValueLimit) +
+            u"), so nothing was proposed. Shorten it, or split it into smaller changes."_s));
+    }
+
+    const JSONValue properties = runtime.schema.value(u"properties"_s).value_or(JSONValue());
+    const auto declares = [&](const char16_t* name) {
+        return properties.kind() == JSONValue::Kind::object &&
+               properties.value(QString::fromUtf16(name)).has_value();
+    };
+    Arguments arguments = prepared.arguments;
+    using Delivery = MCPResultCompactor::Delivery;
+    Delivery delivery = Delivery::noConversation;
+    if (declares(u"requestId"))
+        arguments.insert(u"requestId"_s, freshId());
+    if (declares(u"clientMessageId"))
+        arguments.insert(u"clientMessageId"_s, freshId());
+    if (declares(u"expectedSequence") && declares(u"conversationId")) {
+        const ConversationPosition position = co_await readConversation(runtime, arguments);
+        arguments.insert(u"expectedSequence"_s, position.sequence);
+        delivery = position.delivery;
+    }
+    if (declares(u"expectedRevision") && runtime.toolProfile.target && runtime.toolProfile.revisionReader) {
+        const std::optional<qint64> revision = co_await readRevision(runtime, arguments);
+        if (revision)
+            arguments.insert(u"expectedRevision"_s, *revision);
+    }
+    if (declares(u"expectedVersion") && runtime.toolProfile.revisionReader == u"get_memory") {
+        const MemoryVersion version = co_await readMemoryVersion(runtime, arguments);
+        if (version.question)
+            co_return ToolPlan::clarify(*version.question);
+        arguments.insert(u"expectedVersion"_s, version.version);
+    }
+
+    const QList<ConfirmLine> summary =
+        MCPResultCompactor::cardLines(runtime.info, arguments, prepared.cleared, prepared.labels,
+                                      runtime.clientName, runtime.ownerEmail, delivery);
+    co_return ToolPlan::confirm(summary, [runtime, arguments]() { return callWith(runtime, arguments); });
+}
+
+} // namespace
+
+QCoro::Task<ToolResult> MCPChatToolRuntime::run(QString argumentText) const {
+    return runWith(*this, std::move(argumentText));
+}
+
+QCoro::Task<ToolPlan> MCPChatToolRuntime::plan(QString argumentText) const {
+    return planWith(*this, std::move(argumentText));
+}
+
+QCoro::Task<ToolResult> MCPChatToolRuntime::call(QMap<QString, JSONValue> arguments) const {
+    return callWith(*this, std::move(arguments));
+}
+
+QCoro::Task<NormalizedArguments> MCPChatToolRuntime::prepare(QString argumentText) const {
+    return prepareWith(*this, std::move(argumentText));
+}
+
+QSet<QString> MCPChatToolRuntime::requiredArguments() const {
+    QSet<QString> out;
+    const auto required = schema.value(u"required"_s);
+    if (!required)
+        return out;
+    const QList<JSONValue> elements = required->arrayValue().value_or(QList<JSONValue>());
+    for (const JSONValue& element : elements) {
+        if (const auto text = element.stringValue())
+            out.insert(*text);
+    }
+    return out;
+}
+
+QString MCPChatToolRuntime::referenceKind(const QString& field,
+                                          const std::optional<QMap<QString, JSONValue>>& arguments,
+                                          const std::optional<QString>& entity) {
+    std::optional<QString> typeArgument;
+    if (field == u"id")
+        typeArgument = u"entityType"_s;
+    else if (field.endsWith(u"Id"))
+        typeArgument = field.chopped(2) + u"Type"_s;
+    if (typeArgument && arguments) {
+        const auto text = arguments->value(*typeArgument).stringValue();
+        if (text && isKindText(*text))
+            return *text;
+    }
+    if (field != u"id")
+        return MCPHandleTable::kindForValue(
+            field, arguments ? objectOf(*arguments) : JSONValue::makeObject({}), entity, std::nullopt);
+    return entity.value_or(u"record"_s);
+}
+
+std::optional<QString> MCPChatToolRuntime::memoryKey(const QMap<QString, JSONValue>& arguments) {
+    if (arguments.value(u"workspace"_s) == JSONValue(true))
+        return u"workspace"_s;
+    if (const auto company = uuidArgument(arguments, u"companyId"_s))
+        return u"company:"_s + company->toLower();
+    return std::nullopt;
+}
+
+} // namespace orvane
