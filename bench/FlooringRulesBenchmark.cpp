@@ -4,6 +4,7 @@
 
 #include "agent/core/AgentClock.h"
 #include "agent/flooring/FlooringRulesEngine.h"
+#include "agent/playbook/ResponderPlaybook.h"
 
 using namespace orvane;
 

@@ -2,6 +2,7 @@
 
 #include "agent/actions/AgenticWorkflow.h"
 #include "agent/flooring/FlooringRulesEngine.h"
+#include "agent/playbook/ResponderPlaybook.h"
 
 #include <QMutexLocker>
 #include <QSet>

@@ -4,6 +4,7 @@
 #include "agent/core/ModelHostPolicy.h"
 #include "agent/flooring/FlooringQuoteDraft.h"
 #include "agent/flooring/FlooringRulesEngine.h"
+#include "agent/playbook/ResponderPlaybook.h"
 #include "agent/responder/AgentResponderTypes.h"
 #include "agent/responder/ConversationHandler.h"
 #include "agent/store/AgentJournalStore.h"

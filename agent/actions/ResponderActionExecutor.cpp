@@ -3,6 +3,7 @@
 #include "agent/flooring/FlooringInquiry.h"
 #include "agent/flooring/FlooringQuoteDraft.h"
 #include "agent/mcp/MCPClientError.h"
+#include "agent/playbook/ResponderPlaybook.h"
 #include "agent/reply/ReplySanitizer.h"
 #include "agent/responder/ConversationGuards.h"
 #include "agent/store/AgentJournalStore.h"

@@ -2,6 +2,7 @@
 
 #include "agent/core/ModelHostPolicy.h"
 #include "agent/flooring/FlooringRulesEngine.h"
+#include "agent/playbook/ResponderPlaybook.h"
 #include "agent/reply/ReplyComposer.h"
 #include "ai/providers/LanguageModelProvider.h"
 

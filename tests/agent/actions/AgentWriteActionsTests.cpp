@@ -1,5 +1,6 @@
 #include "agent/actions/ResponderActionExecutor.h"
 #include "agent/flooring/FlooringQuoteDraft.h"
+#include "agent/playbook/ResponderPlaybook.h"
 #include "tests/agent/actions/AgenticTestSupport.h"
 #include "tests/support/Await.h"
 

@@ -1,6 +1,7 @@
 #include "agent/actions/AgenticWorkflow.h"
 #include "agent/core/ModelHostPolicy.h"
 #include "agent/flooring/FlooringQuoteDraft.h"
+#include "agent/playbook/ResponderPlaybook.h"
 #include "agent/reply/SampleInquiries.h"
 #include "agent/responder/AgentResponderTypes.h"
 #include "agent/store/AgentStoreFiles.h"

@@ -5,6 +5,7 @@
 #include "agent/actions/ResponderActions.h"
 #include "agent/flooring/FlooringQuoteDraft.h"
 #include "agent/mcp/MCPClientError.h"
+#include "agent/playbook/ResponderPlaybook.h"
 #include "tests/agent/actions/AgenticTestSupport.h"
 #include "tests/agent/oauth/RealMcpPeerFixture.h"
 

@@ -1,6 +1,7 @@
 #include "agent/core/AgentClock.h"
 #include "agent/flooring/FlooringRulesEngine.h"
 #include "agent/flooring/FlooringSlotPlanner.h"
+#include "agent/playbook/ResponderPlaybook.h"
 
 #include <gtest/gtest.h>
 
