@@ -58,8 +58,9 @@ QCoro::Task<MCPAgentCredentials> MCPOAuthClient::authorize(CancellationToken can
         // A second Connect joins the sign-in and brings its page back to the front.
         std::shared_ptr<Flight<MCPAgentCredentials>> joined = m_authorizeFlight;
         if (m_pendingAuthorizationURL) {
-            const QUrl page = *m_pendingAuthorizationURL;
-            co_await m_browser->open(page);
+            const QUrl start = m_listener->startAddress(*m_pendingAuthorizationURL);
+            if (start.isValid())
+                co_await m_browser->open(start);
         }
         SharedOutcome<MCPAgentCredentials> outcome = joined->outcome;
         MCPAgentCredentials record = co_await outcome;
@@ -111,7 +112,10 @@ QCoro::Task<MCPAgentCredentials> MCPOAuthClient::runAuthorization(bool retryAllo
                                        MobileHandoff::codeChallenge(verifier), state);
     m_pendingAuthorizationURL = page;
 
-    const bool opened = co_await m_browser->open(page);
+    // The browser is started with a one-time address on the listener, not the consent page:
+    // a command line is readable by every user of the computer, and the page carries the state.
+    const QUrl start = m_listener->startAddress(page);
+    const bool opened = co_await m_browser->open(start);
     if (!opened) {
         m_listener->stop();
         throw MCPOAuthError::browserUnavailable();

@@ -2,6 +2,7 @@
 
 #include "agent/core/AgentLog.h"
 #include "agent/oauth/MCPOAuthError.h"
+#include "api/auth/MobileHandoff.h"
 #include "api/core/NetworkModule.h"
 
 #include <arpa/inet.h>
@@ -65,6 +66,12 @@ QByteArray loopbackHTTPResponse(const QByteArray& status, const QByteArray& page
            QByteArrayLiteral("\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: ") +
            QByteArray::number(page.size()) +
            QByteArrayLiteral("\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n") + page;
+}
+
+QByteArray loopbackRedirectResponse(const QUrl& location) {
+    return QByteArrayLiteral("HTTP/1.1 302 Found\r\nLocation: ") + location.toEncoded() +
+           QByteArrayLiteral("\r\nContent-Length: 0\r\nCache-Control: no-store\r\nReferrer-Policy: "
+                             "no-referrer\r\nConnection: close\r\n\r\n");
 }
 
 std::optional<QString> loopbackRequestTarget(const QByteArray& request) {
@@ -138,10 +145,18 @@ std::unique_ptr<NetworkListener> NWLoopbackListener::bind(quint16 port, QString*
     NetworkModule* module = networkModule(failure);
     if (!module)
         return nullptr;
-    // Made by hand: Qt's server would set SO_REUSEADDR on the socket.
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         *failure = QString::fromLocal8Bit(std::strerror(errno));
+        return nullptr;
+    }
+    // Without it, a connection this side closed first (a stop, a cut) holds the port in
+    // TIME_WAIT for a minute. Linux still refuses the port while another socket listens on it;
+    // SO_REUSEPORT, which would not, stays off.
+    const int reuse = 1;
+    if (::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0) {
+        *failure = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
         return nullptr;
     }
     sockaddr_in address{};
@@ -171,6 +186,7 @@ quint16 NWLoopbackListener::start(const QList<quint16>& ports) {
         }
         server->newConnection = [this] { accept(); };
         m_server = std::move(server);
+        m_port = port;
         return port;
     }
     throw MCPOAuthError::loopbackUnavailable();
@@ -178,17 +194,101 @@ quint16 NWLoopbackListener::start(const QList<quint16>& ports) {
 
 void NWLoopbackListener::stop() {
     m_server.reset();
-    const auto connections = std::exchange(m_connections, {});
-    for (auto it = connections.begin(); it != connections.end(); ++it) {
-        delete it->limit;
-        it.key()->disconnect(this);
-        if (NetworkModule* module = networkModule())
-            module->abortSocket(it.key());
-        it.key()->deleteLater();
-    }
+    m_port = 0;
+    const QList<QIODevice*> sockets = m_connections.keys();
+    for (QIODevice* socket : sockets)
+        cut(socket);
+    // Answered connections are left to close by themselves: their page may still be on its way.
+    m_lingering.clear();
+    m_starts.clear();
+    m_pendingFailure = nullptr;
     m_expected.reset();
     m_pending.reset();
     failWaiter(std::make_exception_ptr(MCPOAuthError::cancelled()));
+}
+
+MCPOAuthError NWLoopbackListener::startAddressReused() {
+    return MCPOAuthError::authorizationDenied(
+        u"invalid_request"_s,
+        u"The sign-in link was opened a second time, perhaps by another program on this "
+        u"computer, so this sign-in was stopped. Press Connect to try again."_s);
+}
+
+QUrl NWLoopbackListener::startAddress(const QUrl& page) {
+    if (!m_server)
+        return {};
+    const QString token = MobileHandoff::makeCodeVerifier();
+    m_starts.insert(token, StartAddress{page, false});
+    return QUrl(u"http://127.0.0.1:"_s + QString::number(m_port) + startPathPrefix + token);
+}
+
+void NWLoopbackListener::cut(QIODevice* socket) {
+    auto found = m_connections.find(socket);
+    if (found != m_connections.end()) {
+        found->idle.cancel();
+        delete found->limit;
+        m_connections.erase(found);
+    }
+    socket->disconnect(this);
+    if (NetworkModule* module = networkModule())
+        module->abortSocket(socket);
+    socket->deleteLater();
+}
+
+int NWLoopbackListener::openConnections() {
+    std::erase_if(m_lingering, [](const auto& entry) { return entry.second.isNull(); });
+    return int(m_connections.size() + m_lingering.size());
+}
+
+void NWLoopbackListener::makeRoom() {
+    while (openConnections() >= maxConnections) {
+        // The oldest that has sent nothing or has had its answer; failing that, the oldest.
+        QIODevice* idle = nullptr;
+        quint64 idleSerial = 0;
+        QIODevice* oldest = nullptr;
+        quint64 oldestSerial = 0;
+        for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
+            if (it->bytes.isEmpty() && (!idle || it->serial < idleSerial)) {
+                idle = it.key();
+                idleSerial = it->serial;
+            }
+            if (!oldest || it->serial < oldestSerial) {
+                oldest = it.key();
+                oldestSerial = it->serial;
+            }
+        }
+        if (!m_lingering.empty() && (!idle || m_lingering.begin()->first < idleSerial)) {
+            QIODevice* answered = m_lingering.begin()->second;
+            m_lingering.erase(m_lingering.begin());
+            if (NetworkModule* module = networkModule())
+                module->abortSocket(answered);
+            answered->deleteLater();
+            continue;
+        }
+        cut(idle ? idle : oldest);
+    }
+}
+
+void NWLoopbackListener::watchIdle(QIODevice* socket, Connection& connection) {
+    connection.idle.cancel();
+    connection.idle = CancellationSource();
+    runIdleTimer(QPointer<NWLoopbackListener>(this), m_clock, socket, connection.serial,
+                 connection.idle.token());
+}
+
+QCoro::Task<void> NWLoopbackListener::runIdleTimer(QPointer<NWLoopbackListener> self, AgentClock clock,
+                                                   QIODevice* socket, quint64 serial,
+                                                   CancellationToken token) {
+    try {
+        co_await clock.sleep(idleLimit, token);
+    } catch (...) {
+        co_return; // it spoke, was answered or was closed
+    }
+    if (!self)
+        co_return;
+    const auto found = self->m_connections.constFind(socket);
+    if (found != self->m_connections.constEnd() && found->serial == serial)
+        self->cut(socket);
 }
 
 void NWLoopbackListener::accept() {
@@ -197,11 +297,13 @@ void NWLoopbackListener::accept() {
         QIODevice* socket = m_server->nextPendingConnection();
         if (!socket)
             break;
+        makeRoom();
         auto* limit = new QTimer;
         limit->setSingleShot(true);
         // Whatever came within the limit is the request; nothing at all is an empty one.
         connect(limit, &QTimer::timeout, this, [this, socket] { handle(socket); });
-        m_connections.insert(socket, Connection{{}, limit});
+        Connection& connection = *m_connections.insert(socket, Connection{{}, limit, m_nextSerial++, {}});
+        watchIdle(socket, connection);
         connect(socket, &QIODevice::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QIODevice::readChannelFinished, this, [this, socket] { handle(socket, true); });
         module->watchSocket(socket, this, nullptr, [this, socket] { handle(socket, true); });
@@ -215,7 +317,10 @@ void NWLoopbackListener::readFrom(QIODevice* socket) {
     if (found == m_connections.end())
         return;
     const QByteArray more = socket->read(maxRequestBytes - found->bytes.size());
+    if (more.isEmpty())
+        return;
     found->bytes += more;
+    watchIdle(socket, *found);
     // The request line is all that is read: up to its line end, or the size limit.
     if (found->bytes.contains('\n') || found->bytes.size() >= maxRequestBytes)
         handle(socket);
@@ -227,13 +332,21 @@ void NWLoopbackListener::handle(QIODevice* socket, bool peerClosed) {
         return; // answered already
     // What the socket still holds counts, up to the limit.
     found->bytes += socket->read(maxRequestBytes - found->bytes.size());
-    const Connection connection = *found;
+    Connection connection = *found;
     m_connections.erase(found);
     delete connection.limit;
+    connection.idle.cancel();
     socket->disconnect(this);
 
-    const LoopbackAnswer reply = answer(connection.bytes);
-    socket->write(loopbackHTTPResponse(reply.status, reply.page));
+    std::optional<LoopbackCallback> callback;
+    if (std::optional<QByteArray> start = answerStart(connection.bytes)) {
+        socket->write(*start);
+    } else {
+        LoopbackAnswer reply = answer(connection.bytes);
+        socket->write(loopbackHTTPResponse(reply.status, reply.page));
+        callback = std::move(reply.callback);
+    }
+    m_lingering.emplace(connection.serial, QPointer<QIODevice>(socket));
     // The browser closes first ("Connection: close"); a browser that does not is cut off.
     NetworkModule* module = networkModule();
     auto* grace = new QTimer(socket);
@@ -249,8 +362,36 @@ void NWLoopbackListener::handle(QIODevice* socket, bool peerClosed) {
     grace->start(closeGrace);
     if (peerClosed)
         module->disconnectSocket(socket);
-    if (reply.callback)
-        deliver(*reply.callback);
+    if (callback)
+        deliver(*callback);
+}
+
+std::optional<QByteArray> NWLoopbackListener::answerStart(const QByteArray& bytes) {
+    const std::optional<QString> target = loopbackRequestTarget(bytes);
+    if (!target)
+        return std::nullopt;
+    const std::optional<LoopbackCallbackParts> parts = loopbackCallbackParts(*target);
+    if (!parts || !parts->path.startsWith(startPathPrefix))
+        return std::nullopt;
+    const auto found = m_starts.find(parts->path.mid(startPathPrefix.size()));
+    if (found == m_starts.end())
+        return std::nullopt; // not one of ours: not found
+    if (!found->used) {
+        found->used = true;
+        return loopbackRedirectResponse(found->page);
+    }
+    // Someone else has the address (it stood on a command line): the consent page this one
+    // leads to may already be theirs, so no redirect of this sign-in is trusted any more.
+    qCInfo(AgentLog::oauth()) << "Loopback start address used twice; sign-in stopped";
+    m_starts.clear();
+    m_expected.reset();
+    m_pending.reset();
+    const std::exception_ptr failure = std::make_exception_ptr(startAddressReused());
+    if (m_waiter)
+        failWaiter(failure);
+    else
+        m_pendingFailure = failure;
+    return loopbackHTTPResponse(QByteArrayLiteral("400 Bad Request"), LoopbackPages::expired());
 }
 
 LoopbackAnswer NWLoopbackListener::answer(const QByteArray& request) const {
@@ -309,6 +450,8 @@ QCoro::Task<LoopbackCallback> NWLoopbackListener::waitForCallback(QString path, 
                                                                   std::chrono::milliseconds timeout,
                                                                   CancellationToken cancel) {
     m_expected = Expected{path, state};
+    if (m_pendingFailure)
+        std::rethrow_exception(std::exchange(m_pendingFailure, nullptr));
     if (m_pending && m_pending->state == state) {
         LoopbackCallback callback = *m_pending;
         m_pending.reset();

@@ -5,10 +5,13 @@
 // waiting sign-in.
 
 #include "agent/core/AgentClock.h"
+#include "agent/oauth/MCPOAuthError.h"
 #include "api/core/Cancellation.h"
 #include "api/core/SharedOutcome.h"
 
 #include <chrono>
+#include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <QByteArray>
@@ -19,6 +22,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 class QIODevice;
 class QTimer;
@@ -47,6 +51,10 @@ public:
                                                           std::chrono::milliseconds timeout,
                                                           CancellationToken cancel = {}) = 0;
     virtual void stop() = 0;
+    // A one-time address on the listener that sends the browser on to `page`, so that the page
+    // and its state never stand on a command line; a second use of it ends the wait with the
+    // `startAddressReused` notice. None while idle.
+    virtual QUrl startAddress(const QUrl& page) = 0;
 };
 
 struct LoopbackAnswer {
@@ -64,13 +72,17 @@ struct LoopbackPages {
 
 QByteArray loopbackPage(const QString& title, const QString& body);
 QByteArray loopbackHTTPResponse(const QByteArray& status, const QByteArray& page);
+// A "302 Found" to `location`, with no body.
+QByteArray loopbackRedirectResponse(const QUrl& location);
 // The request target of a GET's request line, read from the first 8 KiB.
 std::optional<QString> loopbackRequestTarget(const QByteArray& request);
 
-// The listener on the IPv4 loopback address only. Its socket is made without address or port
-// reuse, so no other socket shares the port while it listens. A connection is read until the
-// end of its request line (at most 8 KiB, and for at most `requestTimeLimit`); the wait for the
-// redirect runs on the agent clock, which counts the time the computer sleeps.
+// The listener on the IPv4 loopback address only. Its socket allows address reuse, so that
+// connections of an earlier sign-in waiting out TIME_WAIT do not hold the port; Linux still
+// refuses a second listener on it. A connection is read until the end of its request line (at
+// most 8 KiB, and for at most `requestTimeLimit`), and cut when it sends nothing for
+// `idleLimit`; at most `maxConnections` are open at once. The idle limit and the wait for the
+// redirect run on the agent clock, which counts the time the computer sleeps.
 class NWLoopbackListener : public QObject, public LoopbackListening {
     Q_OBJECT
 public:
@@ -79,6 +91,13 @@ public:
     // How long an answered connection waits for the browser to close it first, so that the
     // port is not left in TIME_WAIT on this side.
     static constexpr std::chrono::milliseconds closeGrace{2000};
+    static constexpr std::chrono::milliseconds idleLimit{2000};
+    // Open connections, answered or not; a new one beyond it closes the oldest idle one.
+    static constexpr int maxConnections = 8;
+    static constexpr QLatin1StringView startPathPrefix{"/start/"};
+
+    // How the sign-in ends when its start address is used a second time.
+    static MCPOAuthError startAddressReused();
 
     explicit NWLoopbackListener(AgentClock clock, QObject* parent = nullptr);
     ~NWLoopbackListener() override;
@@ -88,6 +107,7 @@ public:
                                                   std::chrono::milliseconds timeout,
                                                   CancellationToken cancel = {}) override;
     void stop() override;
+    QUrl startAddress(const QUrl& page) override;
 
     // The answer for one request's bytes, given what the current wait expects.
     LoopbackAnswer answer(const QByteArray& request) const;
@@ -102,21 +122,42 @@ private:
     struct Connection {
         QByteArray bytes;
         QTimer* limit = nullptr;
+        quint64 serial = 0; // accept order
+        CancellationSource idle;
+    };
+    struct StartAddress {
+        QUrl page;
+        bool used = false;
     };
 
     std::unique_ptr<NetworkListener> bind(quint16 port, QString* failure);
     void accept();
     void readFrom(QIODevice* socket);
     void handle(QIODevice* socket, bool peerClosed = false);
+    // The answer to a request for a start address, when `bytes` is one.
+    std::optional<QByteArray> answerStart(const QByteArray& bytes);
+    void watchIdle(QIODevice* socket, Connection& connection);
+    void makeRoom();
+    void cut(QIODevice* socket);
+    int openConnections();
     void deliver(const LoopbackCallback& callback);
     void failWaiter(std::exception_ptr error);
     static QCoro::Task<void> runTimer(QPointer<NWLoopbackListener> self, AgentClock clock,
                                       std::chrono::milliseconds timeout, CancellationToken token,
                                       SharedOutcome<LoopbackCallback> waiter);
+    static QCoro::Task<void> runIdleTimer(QPointer<NWLoopbackListener> self, AgentClock clock,
+                                          QIODevice* socket, quint64 serial, CancellationToken token);
 
     AgentClock m_clock;
     std::unique_ptr<NetworkListener> m_server;
+    quint16 m_port = 0;
     QHash<QIODevice*, Connection> m_connections;
+    // Answered connections left for the browser to close, by accept order.
+    std::map<quint64, QPointer<QIODevice>> m_lingering;
+    quint64 m_nextSerial = 0;
+    QHash<QString, StartAddress> m_starts;
+    // A start address replayed while no wait was suspended: the next wait fails with it.
+    std::exception_ptr m_pendingFailure;
     std::optional<Expected> m_expected;
     std::optional<LoopbackCallback> m_pending;
     std::optional<SharedOutcome<LoopbackCallback>> m_waiter;

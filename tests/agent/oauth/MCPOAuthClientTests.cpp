@@ -4,6 +4,7 @@
 #include "api/core/OrvaneCoding.h"
 
 #include <gtest/gtest.h>
+#include <QTcpSocket>
 
 namespace orvane::ORVANE_TEST_FILE {
 
@@ -318,7 +319,7 @@ struct SignIn : OAuthRig {
             return ScriptedResponse::json(404, "{}");
         });
     }
-    QUrlQuery consent(int index = 0) const { return QUrlQuery(browser->opened.at(index)); }
+    QUrlQuery consent(int index = 0) const { return QUrlQuery(listener->pages.at(index)); }
     // Until the consent page is open and the listener waits for the redirect.
     void awaitConsentPage() {
         ASSERT_TRUE(QTest::qWaitFor([&] { return listener->waiter.has_value(); }, 5000));
@@ -331,10 +332,14 @@ TEST(MCPOAuthClientAuthorization, ExchangesTheRedirectedCodeWithTheVerifier) {
     auto connecting = client.authorize();
     rig.awaitConsentPage();
     ASSERT_EQ(rig.browser->opened.size(), 1);
-    EXPECT_EQ(client.pendingAuthorizationURL(), rig.browser->opened.first());
-    // A second Connect brings the same page back and joins the same sign-in.
+    ASSERT_EQ(rig.listener->pages.size(), 1);
+    EXPECT_EQ(client.pendingAuthorizationURL(), rig.listener->pages.first());
+    EXPECT_EQ(rig.browser->opened.first(), QUrl("http://127.0.0.1:49313/start/1"));
+    // A second Connect brings the same page back, through a start address of its own, and
+    // joins the same sign-in.
     auto joining = client.authorize();
-    EXPECT_EQ(rig.browser->opened, (QList<QUrl>{rig.browser->opened.first(), rig.browser->opened.first()}));
+    EXPECT_EQ(rig.browser->opened.last(), QUrl("http://127.0.0.1:49313/start/2"));
+    EXPECT_EQ(rig.listener->pages, (QList<QUrl>{rig.listener->pages.first(), rig.listener->pages.first()}));
     rig.listener->redirect(QString("the-code"));
     const MCPAgentCredentials connected = await(std::move(connecting));
     EXPECT_EQ(await(std::move(joining)), connected);
@@ -416,6 +421,57 @@ TEST(MCPOAuthClientAuthorization, CancellingTheStarterStopsTheListenerAndTheNext
     EXPECT_EQ(rig.listener->starts, 2);
     rig.listener->redirect(QString("code"));
     EXPECT_EQ(await(std::move(again)).tokens->accessToken, "access");
+}
+
+// One GET on a fresh connection, as a browser tab sends it; the whole answer.
+QByteArray browse(const QUrl& url) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(url.port()));
+    EXPECT_TRUE(socket.waitForConnected(2000));
+    socket.write("GET " + url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) + " HTTP/1.1\r\n\r\n");
+    QByteArray answer;
+    (void)QTest::qWaitFor(
+        [&] {
+            answer += socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState || answer.contains("\r\n\r\n");
+        },
+        5000);
+    return answer;
+}
+
+TEST(MCPOAuthClientAuthorization, TheBrowserGetsAOneTimeLocalAddressNotTheConsentPage) {
+    SignIn rig;
+    auto listener = std::make_shared<NWLoopbackListener>(rig.clock);
+    MCPOAuthClient client(rig.environment(), rig.storage, listener, rig.browser, &rig.network, std::nullopt,
+                          rig.clock);
+    auto connecting = client.authorize();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.browser->opened.isEmpty(); }, 5000));
+    ASSERT_TRUE(client.pendingAuthorizationURL().has_value());
+    const QUrl consent = *client.pendingAuthorizationURL();
+    const QString state = QUrlQuery(consent).queryItemValue("state");
+    ASSERT_FALSE(state.isEmpty());
+
+    // What the opener is given stands on a command line any local user can read: no state,
+    // nothing of the consent page.
+    const QUrl start = rig.browser->opened.first();
+    ASSERT_TRUE(start.path().startsWith("/start/")) << start.toString().toStdString();
+    EXPECT_EQ(start.scheme(), "http");
+    EXPECT_EQ(start.host(), "127.0.0.1");
+    EXPECT_TRUE(MCPOAuthConfiguration::loopbackPorts().contains(quint16(start.port())));
+    EXPECT_FALSE(start.hasQuery());
+    EXPECT_FALSE(start.toString().contains(state));
+
+    const QByteArray first = browse(start);
+    EXPECT_TRUE(first.startsWith("HTTP/1.1 302 Found\r\n")) << first.left(60).toStdString();
+    EXPECT_TRUE(first.contains("\r\nLocation: " + consent.toEncoded() + "\r\n"));
+    // A second use means someone else has the address: the sign-in ends and says why.
+    EXPECT_TRUE(browse(start).startsWith("HTTP/1.1 400 Bad Request\r\n"));
+    EXPECT_EQ(test::awaitError<MCPOAuthError>(std::move(connecting)),
+              MCPOAuthError::authorizationDenied(
+                  "invalid_request", QString("The sign-in link was opened a second time, perhaps by another "
+                                             "program on this computer, so this sign-in was stopped. Press "
+                                             "Connect to try again.")));
+    EXPECT_FALSE(rig.storage->item("peer")->tokens.has_value());
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

@@ -193,7 +193,7 @@ TEST(NWLoopbackListener, TheWaitEndsOnTheAgentClockOnStopAndOnCancel) {
     EXPECT_EQ(cancelled->error, MCPOAuthError::cancelled());
 }
 
-TEST(NWLoopbackListener, BindsTheLoopbackAddressAloneWithoutReuse) {
+TEST(NWLoopbackListener, BindsTheLoopbackAddressAloneWithAddressReuseOnly) {
     ListenerRig rig;
     const int fd = int(rig.listener.socketDescriptor());
     ASSERT_GE(fd, 0);
@@ -201,7 +201,7 @@ TEST(NWLoopbackListener, BindsTheLoopbackAddressAloneWithoutReuse) {
     socklen_t size = sizeof(int);
     ASSERT_EQ(getsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuseAddress, &size), 0);
     ASSERT_EQ(getsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &reusePort, &size), 0);
-    EXPECT_EQ(reuseAddress, 0);
+    EXPECT_NE(reuseAddress, 0);
     EXPECT_EQ(reusePort, 0);
     sockaddr_in bound{};
     socklen_t length = sizeof bound;
@@ -220,6 +220,144 @@ TEST(NWLoopbackListener, BindsTheLoopbackAddressAloneWithoutReuse) {
     } catch (const MCPOAuthError& error) {
         EXPECT_EQ(error, MCPOAuthError::loopbackUnavailable());
     }
+}
+
+TEST(NWLoopbackListener, AStopThatClosedABrowsersConnectionFirstLeavesThePortFree) {
+    auto hand = std::make_shared<ManualSpeechClock>();
+    const quint16 port = freePort();
+    NWLoopbackListener first{AgentClock::driven(hand, test::fixtureStart())};
+    ASSERT_EQ(first.start({port}), port);
+    QTcpSocket browser;
+    browser.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(browser.waitForConnected(2000));
+    test::spinEventLoop(200ms); // until the listener has taken the connection
+    first.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser.state() == QAbstractSocket::UnconnectedState; }, 2000));
+
+    // This side closed first, so its end of the connection waits out TIME_WAIT on the port.
+    NWLoopbackListener second{AgentClock::driven(hand, test::fixtureStart())};
+    try {
+        EXPECT_EQ(second.start({port}), port);
+    } catch (const MCPOAuthError& error) {
+        ADD_FAILURE() << "the port stayed blocked: " << error.message().toStdString();
+    }
+}
+
+TEST(NWLoopbackListener, KeepsAtMostEightConnectionsAndTheRedirectStillGetsIn) {
+    ListenerRig rig;
+    rig.wait("S");
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    int connected = 0;
+    int closed = 0;
+    for (int i = 0; i < 20; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        QObject::connect(socket.get(), &QTcpSocket::connected, [&] { ++connected; });
+        QObject::connect(socket.get(), &QTcpSocket::disconnected, [&] { ++closed; });
+        socket->connectToHost(QHostAddress::LocalHost, rig.port);
+        idle.push_back(std::move(socket));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected == 20 && connected - closed <= 8; }, 5000))
+        << connected - closed << " open";
+    test::spinEventLoop(100ms);
+    EXPECT_LE(connected - closed, 8);
+
+    const QByteArray answer =
+        exchange(rig.port, {"GET /orvane/agent/callback?code=C&state=S HTTP/1.1\r\n\r\n"});
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK\r\n")) << answer.left(60).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.result->done; }, 2000));
+    ASSERT_TRUE(rig.result->callback.has_value());
+    EXPECT_EQ(rig.result->callback->code, QString("C"));
+    EXPECT_LE(connected - closed, 8);
+}
+
+TEST(NWLoopbackListener, CutsAConnectionThatSendsNothingForTwoSeconds) {
+    ListenerRig rig;
+    rig.wait("S");
+    QTcpSocket quiet;
+    QTcpSocket slow;
+    for (QTcpSocket* socket : {&quiet, &slow}) {
+        socket->connectToHost(QHostAddress::LocalHost, rig.port);
+        ASSERT_TRUE(socket->waitForConnected(2000));
+    }
+    slow.write("GET /orvane/agent/");
+    test::spinEventLoop(100ms);
+    rig.hand->advance(1500ms);
+    test::spinEventLoop(100ms);
+    EXPECT_EQ(quiet.state(), QAbstractSocket::ConnectedState);
+    slow.write("callback?code=C&st");
+    test::spinEventLoop(100ms);
+
+    // The quiet one has been silent for two seconds now; the slow one spoke 0.5 s ago.
+    rig.hand->advance(500ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quiet.state() == QAbstractSocket::UnconnectedState; }, 2000));
+    EXPECT_TRUE(quiet.readAll().isEmpty());
+    EXPECT_EQ(slow.state(), QAbstractSocket::ConnectedState);
+    slow.write("ate=S HTTP/1.1\r\n\r\n");
+    QByteArray answer;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            answer += slow.readAll();
+            return answer.contains("</html>");
+        },
+        2000));
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK\r\n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.result->done; }, 2000));
+    EXPECT_EQ(rig.result->callback->code, QString("C"));
+}
+
+TEST(NWLoopbackListener, AStartAddressRedirectsOnceAndItsReplayEndsTheSignIn) {
+    ListenerRig rig;
+    const QUrl consent("https://auth.example/authorize?client_id=c&redirect_uri=x&state=S");
+    // One GET, read up to the end of its answer (a redirect has no page to wait for).
+    const auto get = [&](const QUrl& url) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, rig.port);
+        EXPECT_TRUE(socket.waitForConnected(2000));
+        socket.write("GET " + url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) +
+                     " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QByteArray answer;
+        (void)QTest::qWaitFor(
+            [&] {
+                answer += socket.readAll();
+                return answer.endsWith("</html>") || answer.endsWith("Connection: close\r\n\r\n");
+            },
+            5000);
+        return answer;
+    };
+    // Replayed before the wait: the wait, when it comes, ends at once.
+    const QUrl early = rig.listener.startAddress(consent);
+    EXPECT_TRUE(get(early).startsWith("HTTP/1.1 302 Found\r\n"));
+    EXPECT_TRUE(get(early).startsWith("HTTP/1.1 400 Bad Request\r\n"));
+    rig.wait("S");
+    ASSERT_TRUE(rig.result->done);
+    EXPECT_EQ(rig.result->error, NWLoopbackListener::startAddressReused());
+
+    // Replayed during the wait.
+    rig.listener.start({rig.port});
+    const QUrl start = rig.listener.startAddress(consent);
+    EXPECT_EQ(start.toString(QUrl::RemovePath), "http://127.0.0.1:" + QString::number(rig.port));
+    EXPECT_TRUE(start.path().startsWith("/start/"));
+    EXPECT_FALSE(start.hasQuery());
+    EXPECT_NE(rig.listener.startAddress(consent), start); // each is its own
+    auto waiting = std::make_shared<WaitResult>();
+    waitInto(&rig.listener, "S", 300s, waiting);
+    const QByteArray first = get(start);
+    EXPECT_EQ(first, "HTTP/1.1 302 Found\r\nLocation: " + consent.toEncoded() +
+                         "\r\nContent-Length: 0\r\nCache-Control: no-store\r\nReferrer-Policy: "
+                         "no-referrer\r\nConnection: close\r\n\r\n");
+    QUrl unknown = start;
+    unknown.setPath("/start/not-one-of-ours");
+    EXPECT_TRUE(get(unknown).startsWith("HTTP/1.1 404 Not Found\r\n"));
+    EXPECT_FALSE(waiting->done);
+    EXPECT_EQ(get(start), loopbackHTTPResponse("400 Bad Request", LoopbackPages::expired()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting->done; }, 2000));
+    EXPECT_EQ(waiting->error, NWLoopbackListener::startAddressReused());
+    // Nothing of that sign-in is accepted after it.
+    EXPECT_TRUE(exchange(rig.port, {"GET /orvane/agent/callback?code=C&state=S HTTP/1.1\r\n\r\n"})
+                    .startsWith("HTTP/1.1 404"));
+
+    rig.listener.stop();
+    EXPECT_FALSE(rig.listener.startAddress(consent).isValid());
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

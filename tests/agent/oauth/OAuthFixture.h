@@ -83,6 +83,8 @@ public:
     int stops = 0;
     std::optional<QString> expectedState;
     std::optional<SharedOutcome<LoopbackCallback>> waiter;
+    // The consent pages handed to start addresses, in order.
+    QList<QUrl> pages;
     QObject context;
 
     quint16 start(const QList<quint16>&) override {
@@ -99,6 +101,10 @@ public:
         });
         LoopbackCallback callback = co_await outcome;
         co_return callback;
+    }
+    QUrl startAddress(const QUrl& page) override {
+        pages.append(page);
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/start/%2").arg(port).arg(pages.size()));
     }
     void stop() override {
         ++stops;

@@ -39,7 +39,13 @@ TEST(RealMcpPeerSignIn, DiscoversRegistersAndConnectsThroughTheBrowser) {
     EXPECT_EQ(agent.browser->lastStatus, 200);
     EXPECT_TRUE(agent.browser->lastPage.contains("connected"));
     EXPECT_TRUE(agent.browser->visited.last().toString().startsWith("http://127.0.0.1:4931"));
-    const QUrlQuery consent(agent.browser->opened.first());
+    // It was handed a one-time local address, which sent it on to the consent page.
+    ASSERT_GE(agent.browser->visited.size(), 2);
+    EXPECT_EQ(agent.browser->visited.first(), agent.browser->opened.first());
+    EXPECT_TRUE(agent.browser->opened.first().path().startsWith("/start/"));
+    EXPECT_FALSE(agent.browser->opened.first().hasQuery());
+    const QUrlQuery consent(agent.browser->visited.at(1));
+    EXPECT_EQ(agent.browser->visited.at(1).port(), peer.base().port());
     EXPECT_EQ(consent.queryItemValue("resource", QUrl::FullyDecoded), peer.base().toString() + "/mcp");
     EXPECT_EQ(consent.queryItemValue("code_challenge_method"), "S256");
 
