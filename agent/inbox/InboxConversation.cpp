@@ -37,6 +37,13 @@ bool InboxConversation::hasPendingBusinessDraft() const {
     });
 }
 
+bool InboxConversation::hasFlooringAnswer() const {
+    return std::any_of(messages.begin(), messages.end(), [](const InboxMessage& m) {
+        return m.senderRole == InboxMessage::SenderRole::business &&
+               m.state != InboxMessage::State::rejected && m.structuredResponse.has_value();
+    });
+}
+
 std::optional<InboxMessage> InboxConversation::message(const QString& clientMessageId) const {
     for (const InboxMessage& m : messages) {
         if (m.senderRole == InboxMessage::SenderRole::business && m.clientMessageId == clientMessageId)

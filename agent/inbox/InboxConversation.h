@@ -66,6 +66,9 @@ struct InboxConversation {
     std::optional<InboxMessage> lastVisibleMessage() const;
     bool lastVisibleIsFromBuyer() const;
     bool hasPendingBusinessDraft() const;
+    // A business message, sent or drafted, carries a structured flooring answer: the lead-form
+    // request has its answer, and what the buyer writes after it is a conversation message.
+    bool hasFlooringAnswer() const;
     // The first business message, in any state, written under this client message id.
     std::optional<InboxMessage> message(const QString& clientMessageId) const;
     bool isOpen() const;

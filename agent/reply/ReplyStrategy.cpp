@@ -80,6 +80,11 @@ QCoro::Task<ReplyPlan> planWithModel(InboxConversation conversation, ResponderPl
     co_return ReplyPlan::modelUnavailable(outcome.text);
 }
 
+QCoro::Task<ReplyPlan> needsHumanAfterAnswer() {
+    co_return ReplyPlan::needsHuman(
+        u"The customer wrote again after the flooring answer, and no local model is set up to reply."_s);
+}
+
 } // namespace
 
 RulesThenModelStrategy::RulesThenModelStrategy(AgentClock clock)
@@ -90,6 +95,14 @@ QCoro::Task<ReplyPlan> RulesThenModelStrategy::plan(InboxConversation conversati
                                                     std::shared_ptr<LanguageModelProvider> provider,
                                                     QDateTime now, CancellationToken cancel) {
     const AgentClock clock = m_clock;
+    if (conversation.isFlooring() && conversation.hasFlooringAnswer()) {
+        // The rules answer the lead-form request once; the service refuses a second answer.
+        // What the buyer writes afterwards is a message only the model or a person can answer.
+        if (!provider)
+            return needsHumanAfterAnswer();
+        return planWithModel(std::move(conversation), std::move(playbook), std::move(provider), clock,
+                             std::move(cancel));
+    }
     if (conversation.isFlooring())
         return planFlooring(std::move(conversation), std::move(playbook), std::move(provider), std::move(now),
                             clock, std::move(cancel));

@@ -59,8 +59,9 @@ public:
 };
 
 // Rules first, then the model: a flooring conversation is decided by the flooring rules alone
-// (the model may only reword the estimate's assumptions); every other one goes to the composer.
-// No inquiry text goes to a model host outside this computer's network.
+// (the model may only reword the estimate's assumptions); every other one goes to the composer,
+// and so do the buyer's messages after a flooring answer, or to a person without a model. No
+// inquiry text goes to a model host outside this computer's network.
 class RulesThenModelStrategy : public ReplyStrategy {
 public:
     explicit RulesThenModelStrategy(AgentClock clock = AgentClock::live());

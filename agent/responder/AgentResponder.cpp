@@ -322,6 +322,33 @@ QCoro::Task<void> AgentResponder::sleepSeconds(double seconds) {
     co_await m_deps.clock.sleep(durationFromSeconds(seconds), runToken());
 }
 
+QCoro::Task<void> AgentResponder::idleSeconds(double seconds) {
+    if (std::exchange(m_pollSoon, false))
+        co_return;
+    const CancellationToken run = runToken();
+    const auto wake = std::make_shared<CancellationSource>();
+    m_idleWake = wake;
+    const QMetaObject::Connection link = run.onCancelled(this, [wake] { wake->cancel(); });
+    std::exception_ptr ended;
+    try {
+        co_await m_deps.clock.sleep(durationFromSeconds(seconds), wake->token());
+    } catch (...) {
+        ended = std::current_exception();
+    }
+    QObject::disconnect(link);
+    if (m_idleWake == wake)
+        m_idleWake.reset();
+    // Woken for a new subscription, the loop goes on; a cancelled run ends as from any wait.
+    if (ended && run.isCancelled())
+        std::rethrow_exception(ended);
+}
+
+void AgentResponder::pollSoon() {
+    m_pollSoon = true;
+    if (const auto wake = std::exchange(m_idleWake, nullptr))
+        wake->cancel();
+}
+
 QCoro::Task<void> AgentResponder::run(qint64 generation, CancellationToken cancel,
                                       std::shared_ptr<AgentResponder> keepAlive) {
     Q_UNUSED(keepAlive); // held by the frame until the run ends
@@ -505,16 +532,18 @@ QCoro::Task<void> AgentResponder::listen(qint64 generation) {
                 co_return;
             const QList<QString> ids = m_deps.configuration->current().subscriptionIds();
             if (ids.isEmpty()) {
-                co_await sleepSeconds(noSubscriptionWaitSeconds);
+                co_await idleSeconds(noSubscriptionWaitSeconds);
                 continue;
             }
             const QDateTime pollStart = m_deps.clock.now();
+            // This poll lists every subscription made so far.
+            m_pollSoon = false;
             const MCPPollResult answer = co_await pollOnce(ids);
             markListening(generation);
             co_await handlePollResult(answer, generation);
             if (answer.events.isEmpty() &&
                 secondsBetween(pollStart, m_deps.clock.now()) < emptyPollPauseSeconds) {
-                co_await sleepSeconds(emptyPollPauseSeconds);
+                co_await idleSeconds(emptyPollPauseSeconds);
             }
             if (generation == m_generation)
                 passFailures = 0;
@@ -894,6 +923,7 @@ QCoro::Task<std::optional<QString>> AgentResponder::subscribeProfile(MonitoredPr
         }
     }
     emitEvent(AgentResponderEvent::subscribed(profile.profileId, connectionId));
+    pollSoon();
     co_return connectionId;
 }
 

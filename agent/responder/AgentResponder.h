@@ -100,6 +100,10 @@ private:
     QCoro::Task<std::optional<HandleOutcome>> runConversationHandler(QString conversationId,
                                                                      qint64 generation);
     QCoro::Task<void> sleepSeconds(double seconds);
+    // A pause of the listening loop between polls; a new subscription ends it at once.
+    QCoro::Task<void> idleSeconds(double seconds);
+    // Ends the loop's idle pause, or skips its next one, so the new subscription is polled now.
+    void pollSoon();
 
     bool isCurrent(qint64 generation) const;
     // The cancellation of the current run, or of work done without one; cancelLoop fires it.
@@ -127,6 +131,9 @@ private:
     QSet<QString> m_lapsedProfiles;
     QMap<QString, QDateTime> m_lastLapseRenewal;
     std::optional<QDateTime> m_lastPollProbe;
+    // Set by a subscription made since the last poll began; the idle pause under way, if any.
+    bool m_pollSoon = false;
+    std::shared_ptr<CancellationSource> m_idleWake;
     std::optional<AgentAttention> m_lastNotice;
 };
 

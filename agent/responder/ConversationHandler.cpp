@@ -48,6 +48,23 @@ bool stillSendable(const ReplyAttempt& attempt, const InboxConversation& convers
            FlooringResultValidator::isValid(*attempt.storedBody.structuredResponse, *inquiry, now);
 }
 
+const QString answeredNote =
+    u"The customer wrote again after this computer answered the flooring request; a person should reply."_s;
+
+// A flooring answer of this computer's went out or waits for approval, and no person rejected
+// it: the service takes no second answer to the same request.
+bool answeredHere(const ConversationRecord& record, const InboxConversation& conversation) {
+    return std::any_of(record.attempts.cbegin(), record.attempts.cend(), [&](const ReplyAttempt& attempt) {
+        if (attempt.kind != ReplyAttempt::Kind::discoveryReply)
+            return false;
+        if (attempt.outcome != ReplyAttempt::Outcome::replied &&
+            attempt.outcome != ReplyAttempt::Outcome::draftAwaitingApproval)
+            return false;
+        const auto shown = conversation.message(attempt.id);
+        return !shown || shown->state != InboxMessage::State::rejected;
+    });
+}
+
 std::optional<ReplyAttempt::Outcome> refusalOutcome(const MCPClientError& error) {
     const auto failure = error.toolFailure();
     if (!failure || !failure->code)
@@ -176,6 +193,8 @@ QCoro::Task<HandleOutcome> ConversationHandler::evaluate(InboxConversation conve
 
     const ReplyPlan plan = co_await m_deps.strategy->plan(conversation, playbook, provider, now, m_cancel);
     m_cancel.throwIfCancelled();
+    if (plan.kind() == ReplyPlan::Kind::flooring && answeredHere(record, conversation))
+        co_return leaveForOwner(answeredNote, conversation, record, now);
     if (plan.kind() == ReplyPlan::Kind::needsHuman)
         co_return leaveForOwner(plan.message(), conversation, record, now);
     if (plan.kind() == ReplyPlan::Kind::modelUnavailable)

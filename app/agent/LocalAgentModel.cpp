@@ -1136,7 +1136,14 @@ QObject* LocalAgentModel::presenceStore() const {
 }
 
 AgentStatus LocalAgentModel::presenceStatus() const {
-    return m_store ? m_store->status() : AgentStatus::disconnected();
+    if (!m_store)
+        return AgentStatus::disconnected();
+    // The store takes in the responder's changes on a later turn: right after a pause or a
+    // restart its status still shows the state before, and an event that follows at once would
+    // act on that.
+    if (m_store->isConnected() && m_store->responder())
+        return AgentResponderStore::statusFor(m_store->responder()->state());
+    return m_store->status();
 }
 
 QCoro::Task<void> LocalAgentModel::pauseForSleep() {

@@ -34,9 +34,14 @@ QCoro::Task<void> LocalAgentPresenceHandler::handlePresence(LocalAgentPresence::
     switch (event) {
     case Event::willSleep:
         if (isActive(status))
-            co_await m_subject.pauseForSleep();
+            co_await pauseForSleep();
         co_return;
     case Event::didWake:
+        if (m_sleepPause) {
+            // The pause restarts the agent once it has finished.
+            m_wokeWhilePausing = true;
+            co_return;
+        }
         if (isPausedFor(status, AgentPauseReason::systemSleep))
             co_await m_subject.restart();
         co_return;
@@ -45,7 +50,7 @@ QCoro::Task<void> LocalAgentPresenceHandler::handlePresence(LocalAgentPresence::
             co_return;
         QPointer<LocalAgentPresenceHandler> self(this);
         QPointer<QObject> store = m_subject.presenceStore();
-        co_await m_subject.pauseForSleep();
+        co_await pauseForSleep();
         if (self)
             restartAfterPowerOff(store);
         co_return;
@@ -59,6 +64,37 @@ QCoro::Task<void> LocalAgentPresenceHandler::handlePresence(LocalAgentPresence::
             co_await m_subject.restart();
         co_return;
     }
+}
+
+QCoro::Task<void> LocalAgentPresenceHandler::pauseForSleep() {
+    if (m_sleepPause) {
+        // Announced again before the first pause finished: the computer sleeps after all.
+        m_wokeWhilePausing = false;
+        const SharedOutcome<void> running = *m_sleepPause;
+        co_await running;
+        co_return;
+    }
+    QPointer<LocalAgentPresenceHandler> self(this);
+    QPointer<QObject> store = m_subject.presenceStore();
+    SharedOutcome<void> done;
+    m_sleepPause = done;
+    m_wokeWhilePausing = false;
+    std::exception_ptr failure;
+    try {
+        co_await m_subject.pauseForSleep();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    done.setValue();
+    if (!self)
+        co_return;
+    m_sleepPause.reset();
+    const bool woke = std::exchange(m_wokeWhilePausing, false);
+    if (failure)
+        std::rethrow_exception(failure);
+    if (woke && store && store == m_subject.presenceStore() && m_subject.presenceOwner() &&
+        isPausedFor(m_subject.presenceStatus(), AgentPauseReason::systemSleep))
+        co_await m_subject.restart();
 }
 
 QCoro::Task<void> LocalAgentPresenceHandler::restartAfterPowerOff(QPointer<QObject> store) {

@@ -5,9 +5,11 @@
 #include "agent/core/AgentClock.h"
 #include "agent/store/AgentStatus.h"
 #include "api/core/Cancellation.h"
+#include "api/core/SharedOutcome.h"
 #include "app/agent/LocalAgentPresence.h"
 
 #include <chrono>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <QPointer>
 
@@ -21,6 +23,7 @@ public:
 
     // The current store, compared by identity only; none without one.
     virtual QObject* presenceStore() const = 0;
+    // The status as of now, a pause or restart just asked for included.
     virtual AgentStatus presenceStatus() const = 0;
     // The signed-in person owns the agent on this computer.
     virtual bool presenceOwner() const = 0;
@@ -49,9 +52,16 @@ public:
 private:
     QCoro::Task<void> restartAfterPowerOff(QPointer<QObject> store);
 
+    QCoro::Task<void> pauseForSleep();
+
     LocalAgentPresenceSubject& m_subject;
     AgentClock m_clock;
     CancellationSource m_gone;
+    // The pause for sleep under way, if any, and whether the computer woke meanwhile: the token
+    // refresh before pausing can take the system's whole delay, and a wake that comes first
+    // finds the agent not paused yet.
+    std::optional<SharedOutcome<void>> m_sleepPause;
+    bool m_wokeWhilePausing = false;
 };
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #include "agent/mcp/MCPClientError.h"
 #include "agent/responder/AgentResponder.h"
 #include "tests/agent/responder/ResponderFixture.h"
+#include "tests/kit/speech/FakeSpeech.h"
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
@@ -345,6 +346,45 @@ TEST_F(ResponderTest, ConnectsSubscribesPollsAnswersAndAcknowledges) {
                                           AgentResponderState::handling(u"A"_s),
                                           AgentResponderState::listening()}));
     EXPECT_EQ(f.clock->sleeps.value(0), 2); // the empty answer came at once
+}
+
+// A form watched while the run waits is polled at once: whether the run waited with nothing to
+// poll, or its poll was under way without the new subscription. Time moves only by hand, so no
+// wait of the run ends by itself.
+TEST_F(ResponderTest, ANewSubscriptionIsPolledAtOnce) {
+    for (const bool watchedBefore : {true, false}) {
+        SCOPED_TRACE(watchedBefore ? "a poll under way" : "nothing to poll yet");
+        ResponderFixture g;
+        g.configuration->setMonitoredProfiles(
+            watchedBefore ? QList{MonitoredProfile{u"form-1"_s, u"Floors"_s, testNow()}}
+                          : QList<MonitoredProfile>{});
+        g.transport->onHandshake = f.transport->onHandshake;
+        g.transport->onList = f.transport->onList;
+        g.transport->onSubscribe = [&](const MCPSubscribeRequest&) {
+            MCPSubscription s;
+            s.id = u"sub-"_s + QString::number(g.transport->subscribes.size());
+            s.refreshBefore = testNow().addSecs(3600);
+            return s;
+        };
+        g.transport->pollDelayMs = 50;
+        g.transport->onPoll = [&](const MCPPollRequest&) { return answer({}); };
+        const auto hand = std::make_shared<ManualSpeechClock>();
+        AgentResponderDependencies deps = g.deps();
+        deps.clock = AgentClock::driven(hand, testNow());
+        const auto run = std::make_shared<AgentResponder>(deps);
+        run->start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return run->state() == AgentResponderState::listening(); }, 2000));
+        const qsizetype pollsBefore = watchedBefore ? 1 : 0;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return g.transport->polls.size() == pollsBefore; }, 2000));
+
+        await(run->watchProfile(MonitoredProfile{u"form-2"_s, u"Kitchens"_s, testNow()}));
+        ASSERT_EQ(g.transport->subscribes.size(), watchedBefore ? 4 : 2);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return g.transport->polls.size() == pollsBefore + 1; }, 2000));
+        ASSERT_EQ(g.transport->polls.size(), pollsBefore + 1);
+        EXPECT_EQ(g.transport->polls.last().subscriptionIds->size(), watchedBefore ? 4 : 2);
+        run->stop();
+        QTest::qWait(60);
+    }
 }
 
 TEST_F(ResponderTest, ConnectionFailuresBackOffAndGoOfflineAfterTenMinutes) {

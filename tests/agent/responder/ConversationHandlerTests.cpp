@@ -1,5 +1,8 @@
 #include "agent/actions/AgenticWorkflow.h"
 #include "agent/mcp/MCPClientError.h"
+#include "agent/playbook/ResponderPlaybook.h"
+#include "agent/reply/ReplyStrategy.h"
+#include "agent/reply/SampleInquiries.h"
 #include "agent/responder/ConversationHandler.h"
 #include "tests/agent/reply/FakeReplyModel.h"
 #include "tests/agent/responder/ResponderFixture.h"
@@ -354,6 +357,95 @@ TEST_F(HandlerTest, TheWorkflowRunsOnTheReplyRoadAndKeepsInquiriesFromFarModelSe
     EXPECT_EQ(near.outcome.kind, HandleOutcome::Kind::replied);
     EXPECT_TRUE(f.strategy->lastProvider);
     EXPECT_EQ(near.record->attempts.last().providerID, u"fake"_s);
+}
+
+// After the rules answered a flooring request, the buyer writes again. That message is answered
+// once as a conversation message, or left for the owner with a notice; the request is never
+// answered a second time, which the service refuses.
+TEST(FlooringFollowUpTest, TheBuyersNextMessageIsNeverASecondFlooringAnswer) {
+    struct Case {
+        const char* name;
+        bool model;
+        bool showsStructured; // the service shows the answer with its structured part
+        HandleOutcome::Kind second;
+        qsizetype sends;
+    };
+    const Case cases[] = {
+        {"with a model", true, true, HandleOutcome::Kind::replied, 1},
+        {"without a model", false, true, HandleOutcome::Kind::needsHuman, 0},
+        {"the answer shown as its text alone", true, false, HandleOutcome::Kind::needsHuman, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResponderFixture f;
+        f.clock->current = SampleInquiries::now();
+        f.playbook = ResponderPlaybook::sampleFlooringContractor();
+        f.playbook.flooring.letModelPhraseAssumptions = false;
+        InboxConversation conversation = SampleInquiries::flooringConversation(
+            SampleInquiries::estimateLVP(), u"conv-f"_s, false, SampleInquiries::now());
+        f.transport->onRead = [&](const QString&) { return conversation; };
+        f.transport->onReply = [&](const ReplyDiscoveryRequestArguments& a) {
+            if (f.transport->replies.size() > 1) {
+                throw MCPClientError::tool(MCPToolFailure{u"reply_discovery_request"_s,
+                                                          u"This request already has a response."_s,
+                                                          u"DISCOVERY_RESPONSE_CONFLICT"_s, std::nullopt});
+            }
+            conversation.sequence += 1;
+            InboxMessage answer =
+                businessMessage(a.responseId, InboxMessage::State::visible, conversation.sequence);
+            answer.message = a.message;
+            if (c.showsStructured)
+                answer.structuredResponse = a.structuredResponse;
+            conversation.messages.append(answer);
+            return MCPWriteReceipt{};
+        };
+        f.transport->onSend = [&](const SendInquiryMessageArguments& a) {
+            conversation = withReply(conversation, a.clientMessageId, InboxMessage::State::visible);
+            return conversation;
+        };
+        auto model = std::make_shared<FakeReplyModel>();
+        model->host = QUrl(u"http://127.0.0.1:11434"_s);
+        model->answers.push_back(
+            FakeReplyModel::Answer::text(replyJSON(u"Thanks for your note about the hallway."_s)));
+        AgentResponderDependencies deps = f.deps();
+        deps.strategy = std::make_shared<RulesThenModelStrategy>(InstantClock::agentClock(f.clock));
+        if (c.model)
+            deps.provider = [model]() -> QCoro::Task<std::shared_ptr<LanguageModelProvider>> {
+                co_return model;
+            };
+        const QSet<QString> forms{SampleInquiries::flooringProfileId()};
+
+        const auto first = await(ConversationHandler(deps, forms, {}).handle(conversation.id));
+        ASSERT_EQ(first.outcome.kind, HandleOutcome::Kind::replied);
+        ASSERT_EQ(f.transport->replies.size(), 1);
+        EXPECT_TRUE(f.transport->sends.isEmpty());
+
+        conversation.sequence += 1;
+        InboxMessage next;
+        next.id = u"m-next"_s;
+        next.sequence = conversation.sequence;
+        next.senderRole = InboxMessage::SenderRole::buyer;
+        next.state = InboxMessage::State::visible;
+        next.message = u"Could the hallway be done as well?"_s;
+        conversation.messages.append(next);
+        f.events.clear();
+        const auto second = await(ConversationHandler(deps, forms, {}).handle(conversation.id));
+
+        EXPECT_EQ(second.outcome.kind, c.second) << second.outcome.text.toStdString();
+        EXPECT_EQ(f.transport->replies.size(), 1) << "no second answer to the request";
+        ASSERT_EQ(f.transport->sends.size(), c.sends);
+        const auto activity = f.eventsOf(AgentResponderEvent::Kind::activity);
+        ASSERT_FALSE(activity.isEmpty());
+        if (c.sends) {
+            EXPECT_EQ(f.transport->sends[0].message, u"Thanks for your note about the hallway."_s);
+            EXPECT_EQ(f.transport->sends[0].expectedSequence, conversation.sequence - 1);
+            EXPECT_EQ(activity.last().activity->summary, u"Reply sent."_s);
+        } else {
+            EXPECT_EQ(activity.last().activity->kind, AgentActivityEntry::Kind::needsHuman);
+            EXPECT_TRUE(activity.last().activity->summary.startsWith(u"Left for you: "_s));
+        }
+        EXPECT_EQ(second.record->state, c.sends ? ReplyState::replied : ReplyState::needsHuman);
+    }
 }
 
 TEST(AttemptSummaryTest, NamesWhatWasSent) {

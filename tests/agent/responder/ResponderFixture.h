@@ -48,7 +48,11 @@ struct ResponderFixture {
         d.transport = transport;
         d.journal = journal;
         d.configuration = configuration;
-        d.playbook = [this]() -> QCoro::Task<ResponderPlaybook> { co_return playbook; };
+        d.playbook = [this]() -> QCoro::Task<ResponderPlaybook> {
+            // A copy: QCoro moves from what `co_return` names, which would empty the fixture's.
+            ResponderPlaybook copy = playbook;
+            co_return copy;
+        };
         d.clock = InstantClock::agentClock(clock);
         d.events = [this](const AgentResponderEvent& e) { events.append(e); };
         d.strategy = strategy;

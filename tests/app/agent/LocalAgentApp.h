@@ -146,10 +146,12 @@ public:
                                                         QUuid::createUuid().toString(QUuid::Id128));
         options.credentials = credentials;
         options.notifications = notifications ? notifications : &recorded;
-        options.presence = new LocalAgentPresence(
-            std::make_unique<LogindSleepMonitor>(QStringLiteral("x"),
-                                                 QDBusConnection(QStringLiteral("orvane-no-such-bus"))),
-            std::make_unique<SteadyReachability>());
+        options.presence =
+            makePresence ? makePresence()
+                         : new LocalAgentPresence(std::make_unique<LogindSleepMonitor>(
+                                                      QStringLiteral("x"),
+                                                      QDBusConnection(QStringLiteral("orvane-no-such-bus"))),
+                                                  std::make_unique<SteadyReachability>());
         options.makeProvider = [](const Settings&) { return std::shared_ptr<LanguageModelProvider>(); };
         options.makeStore = [this](const ServerEnvironment& environment, const ClientInfo& clientInfo,
                                    std::shared_ptr<LanguageModelProvider> provider) {
@@ -207,6 +209,9 @@ public:
     RecordedNotifications recorded;
     DesktopNotifications* notifications = nullptr;
     MakeStore makeStore;
+    // The computer's sleep and network as the test gives them; none on a bus and a steady
+    // network when empty.
+    std::function<LocalAgentPresence*()> makePresence;
     QList<QPointer<AgentResponderStore>> stores;
     QList<QUrl> opened;
     QHash<QString, QList<ScriptedResponse>> queue;
