@@ -29,6 +29,12 @@ AssistantSession::Options AssistantSession::nativeOptions() {
     return options;
 }
 
+AssistantSession::Options AssistantSession::toolSourceOptions() {
+    Options options;
+    options.now = [] { return QDateTime::currentDateTimeUtc(); };
+    return options;
+}
+
 AssistantSession::AssistantSession(std::shared_ptr<LanguageModelProvider> provider,
                                    std::shared_ptr<AssistantAPI> api, Options options, QObject* parent)
     : AssistantSession(std::move(provider), AssistantToolSource::native(std::move(api)), std::move(options),

@@ -69,6 +69,9 @@ public:
     };
     // What the application passes for its own tools.
     static Options nativeOptions();
+    // What the application passes for a tool source with groups and limits of its own (the
+    // local agent's): the router, its vocabulary and the turn limit are the source's.
+    static Options toolSourceOptions();
 
     struct LiveHandle {
         std::shared_ptr<ConversationHandle> handle;
@@ -302,7 +305,7 @@ private:
     qint64 m_currentTurn = 0; // the turn in flight; 0 once it has been stopped
     QHash<qint64, CancellationSource> m_requestStops;
     qint64 m_requestCount = 0;
-    qint64 m_requestsStopped = 0; // how many times the requests were stopped
+    qint64 m_requestsStopped = 0;          // how many times the requests were stopped
     QList<PendingToolCard> m_pendingCards; // oldest first
     QHash<QString, QList<std::function<void(ToolCard&)>>> m_deferredPatches;
     QSet<QString> m_foldedCallIds;

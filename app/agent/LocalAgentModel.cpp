@@ -9,8 +9,8 @@
 #include "agent/oauth/AgentCredentialStorage.h"
 #include "agent/oauth/MCPOAuthRecords.h"
 #include "agent/responder/AgentResponder.h"
-#include "agent/store/AgentDirectories.h"
 #include "agent/service/AgentResponderStore.h"
+#include "agent/store/AgentDirectories.h"
 #include "ai/providers/AssistantProviderFactory.h"
 #include "app/agent/LocalAgentAccess.h"
 #include "app/agent/LocalAgentNotifier.h"
@@ -105,9 +105,12 @@ LocalAgentModel::LocalAgentModel(Options options, QObject* parent)
     m_presenceHandler = new LocalAgentPresenceHandler(*this, m_clock, this);
     m_approvals = new AgentApprovalsModel(this);
     m_leadForms = new LeadFormsModel(this);
+    // The agent's items of its own: the person's session lives under the same account (the
+    // environment's id) in the session's service.
     m_credentials = m_options.credentials
                         ? m_options.credentials
-                        : std::make_shared<KeychainAgentCredentialStorage>(std::make_shared<Keychain>());
+                        : std::make_shared<KeychainAgentCredentialStorage>(
+                              std::make_shared<Keychain>(KeychainAgentCredentialStorage::service));
     if (!m_options.makeStore) {
         m_options.makeStore = [credentials = m_credentials](const ServerEnvironment& environment,
                                                             const ClientInfo& clientInfo,

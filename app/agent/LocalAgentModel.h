@@ -89,6 +89,8 @@ public:
 
     // ---- observable state; `changed` is told only when a value changed ----
     AgentResponderStore* store() const { return m_store.get(); }
+    // Where the agents of every server keep their sign-in (the one the stores are given).
+    const std::shared_ptr<AgentCredentialStorage>& credentials() const { return m_credentials; }
     const LocalAgentState& state() const { return m_state; }
     const ServerEnvironment& environment() const { return m_environment; }
     bool isDemo() const { return m_isDemo; }

@@ -277,9 +277,10 @@ void AssistantModel::configure(AppServices* services) {
         std::optional<AssistantToolSource> tools =
             link && link->toolSource ? link->toolSource(profile) : std::nullopt;
         if (tools) {
+            // The agent's tools come with their own groups, vocabulary and turn limit.
             session = new AssistantSession(
                 m_provider, std::move(*tools),
-                m_options.sessionOptions.value_or(AssistantSession::nativeOptions()), this);
+                m_options.sessionOptions.value_or(AssistantSession::toolSourceOptions()), this);
         } else {
             mode = AgentChatMode::native(noToolsNotice);
         }

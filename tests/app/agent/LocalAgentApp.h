@@ -79,9 +79,10 @@ public:
     // Makes the application; the agent comes with its start.
     void make() {
         AppModel::Parts parts{settings, std::make_shared<DiskCache>(QStringLiteral("production"), dir.path()),
-                              std::make_shared<InMemorySessionStorage>()};
+                              storage};
         parts.makeLocalAgent = [this](QObject* parent) {
-            return new LocalAgentModel(agentOptions(), parent);
+            made = new LocalAgentModel(agentOptions(), parent);
+            return made;
         };
         app = std::make_unique<AppModel>(LaunchOptions{}, std::move(parts));
     }
@@ -132,11 +133,16 @@ public:
         credentials.tokens = tokens;
         credentials.connectedAt = now;
         credentials.workspace = AgentWorkspace{workspaceId, workspaceName};
-        await(this->credentials->save(credentials, environment().id));
+        await(agentCredentials()->save(credentials, environment().id));
+    }
+
+    // Where the agent keeps its sign-in.
+    std::shared_ptr<AgentCredentialStorage> agentCredentials() const {
+        return agentOnKeyring ? made->credentials() : credentials;
     }
 
     bool hasTokens() {
-        const auto stored = await(credentials->load(environment().id));
+        const auto stored = await(agentCredentials()->load(environment().id));
         return stored && stored->tokens;
     }
 
@@ -144,7 +150,11 @@ public:
         LocalAgentModel::Options options;
         options.suite = std::make_shared<DefaultsSuite>(QStringLiteral("orvane.test.agentapp.agent") +
                                                         QUuid::createUuid().toString(QUuid::Id128));
-        options.credentials = credentials;
+        if (agentSuite)
+            options.suite = agentSuite;
+        // On the keyring the agent keeps its sign-in as the application does.
+        if (!agentOnKeyring)
+            options.credentials = credentials;
         options.notifications = notifications ? notifications : &recorded;
         options.presence =
             makePresence ? makePresence()
@@ -160,7 +170,8 @@ public:
             std::unique_ptr<AgentResponderStore> store =
                 makeStore ? makeStore(environment, clientInfo, std::move(provider), folder)
                           : std::make_unique<AgentResponderStore>(
-                                environment, clientInfo, std::move(provider), credentials, folder,
+                                environment, clientInfo, std::move(provider),
+                                agentOnKeyring ? made->credentials() : credentials, folder,
                                 std::make_shared<ClosedBrowser>(), AgentClock::live(), &network);
             stores << store.get();
             return store;
@@ -202,6 +213,13 @@ public:
 
     QTemporaryDir dir;
     TestHttpServer service;
+    // The person's session; in memory unless a test gives the keyring's.
+    std::shared_ptr<SessionStorage> storage = std::make_shared<InMemorySessionStorage>();
+    // The agent's sign-in on the keyring, as the application keeps it, instead of `credentials`.
+    bool agentOnKeyring = false;
+    // The agent's settings, kept over a restart; new ones for each agent when none.
+    std::shared_ptr<DefaultsSuite> agentSuite;
+    LocalAgentModel* made = nullptr;
     QNetworkAccessManager network;
     std::shared_ptr<Settings> settings;
     std::shared_ptr<InMemoryAgentCredentialStorage> credentials =

@@ -1,6 +1,7 @@
 #include "kit/session/SessionStorage.h"
 
 #include "api/core/OrvaneCoding.h"
+#include "tests/kit/keyring/PrivateKeyringFixture.h"
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
@@ -148,11 +149,10 @@ TEST(KeychainFailure, Messages) {
     EXPECT_FALSE(KeychainFailure::badData().isInteractionNotAllowed());
 }
 
-// Runs against a real Secret Service; the CTest test "RealKeyringRoundTrip" starts a private
-// D-Bus session with an unlocked keyring daemon around it.
-TEST(RealKeyring, SaveRestoreClear) {
-    if (qEnvironmentVariableIsEmpty("ORVANE_REAL_KEYRING"))
-        GTEST_SKIP() << "needs the private keyring session of RealKeyringRoundTrip";
+// On a real Secret Service: gnome-keyring on a private D-Bus session.
+class RealKeyring : public test::RealKeyringTest {};
+
+TEST_F(RealKeyring, SaveRestoreClear) {
     const QString environment = QStringLiteral("custom:keyring-test:443");
     KeychainSessionStorage storage(std::make_shared<Keychain>(),
                                    QStringLiteral("orvane.test.") +

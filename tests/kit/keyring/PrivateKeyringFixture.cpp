@@ -1,0 +1,180 @@
+#include "tests/kit/keyring/PrivateKeyringFixture.h"
+
+#include "kit/session/Keychain.h"
+#include "tests/support/Await.h"
+
+#include <optional>
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+#include <signal.h>
+#include <sys/prctl.h>
+
+namespace orvane::test {
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+const QString secretsName = u"org.freedesktop.secrets"_s;
+const QString defaultCollection = u"/org/freedesktop/secrets/aliases/default"_s;
+
+// The daemons live as long as the program and go with it, even when it crashes: each is sent
+// SIGTERM by the kernel when the program ends. The bus is never stopped by the program itself,
+// as the keychain's connection ends the program when its bus goes away.
+QProcess* startDaemon(const QString& program, const QStringList& arguments,
+                      const QProcessEnvironment& environment) {
+    auto* process = new QProcess;
+    process->setProcessEnvironment(environment);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    process->start(program, arguments);
+    return process;
+}
+
+QString* folderPath = nullptr;
+QProcess* keyringDaemon = nullptr;
+
+// With the application object, before the program ends: the keyring stops and its folders go.
+void stopKeyring() {
+    if (keyringDaemon && keyringDaemon->state() != QProcess::NotRunning) {
+        keyringDaemon->terminate();
+        if (!keyringDaemon->waitForFinished(5'000))
+            keyringDaemon->kill();
+        keyringDaemon->waitForFinished(5'000);
+    }
+    if (folderPath)
+        QDir(*folderPath).removeRecursively();
+}
+
+std::optional<bool> defaultCollectionLocked(const QDBusConnection& bus) {
+    QDBusInterface properties(secretsName, defaultCollection, u"org.freedesktop.DBus.Properties"_s, bus);
+    const QDBusReply<QDBusVariant> reply =
+        properties.call(u"Get"_s, u"org.freedesktop.Secret.Collection"_s, u"Locked"_s);
+    if (!reply.isValid())
+        return std::nullopt;
+    return reply.value().variant().toBool();
+}
+
+qsizetype itemCount(const QDBusConnection& bus) {
+    QDBusInterface properties(secretsName, defaultCollection, u"org.freedesktop.DBus.Properties"_s, bus);
+    const QDBusReply<QDBusVariant> reply =
+        properties.call(u"Get"_s, u"org.freedesktop.Secret.Collection"_s, u"Items"_s);
+    if (!reply.isValid())
+        return -1;
+    return qdbus_cast<QList<QDBusObjectPath>>(reply.value().variant()).size();
+}
+
+QString start() {
+    QTemporaryDir folder(QDir::tempPath() + u"/orvane-keyring-XXXXXX"_s);
+    if (!folder.isValid())
+        return u"no temporary folder for the keyring: "_s + folder.errorString();
+    folder.setAutoRemove(false);
+    folderPath = new QString(folder.path());
+    qAddPostRoutine(stopKeyring);
+    const QDir root(folder.path());
+    for (const QString& sub : {u"run"_s, u"home/.local/share"_s, u"home/.config"_s, u"home/.cache"_s})
+        root.mkpath(sub);
+    QFile::setPermissions(root.filePath(u"run"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // A session bus that starts nothing on demand: only the daemon below owns the secrets name.
+    const QString socket = root.filePath(u"bus"_s);
+    const QString address = u"unix:path="_s + socket;
+    QFile config(root.filePath(u"bus.conf"_s));
+    if (!config.open(QIODevice::WriteOnly))
+        return u"cannot write "_s + config.fileName();
+    config.write(u"<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                 u" \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                 u"<busconfig>\n"
+                 u"  <type>session</type>\n"
+                 u"  <listen>%1</listen>\n"
+                 u"  <auth>EXTERNAL</auth>\n"
+                 u"  <policy context=\"default\">\n"
+                 u"    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                 u"    <allow eavesdrop=\"true\"/>\n"
+                 u"    <allow own=\"*\"/>\n"
+                 u"  </policy>\n"
+                 u"</busconfig>\n"_s.arg(address)
+                     .toUtf8());
+    config.close();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"HOME"_s, root.filePath(u"home"_s));
+    environment.insert(u"XDG_RUNTIME_DIR"_s, root.filePath(u"run"_s));
+    environment.insert(u"XDG_DATA_HOME"_s, root.filePath(u"home/.local/share"_s));
+    environment.insert(u"XDG_CONFIG_HOME"_s, root.filePath(u"home/.config"_s));
+    environment.insert(u"XDG_CACHE_HOME"_s, root.filePath(u"home/.cache"_s));
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
+
+    QProcess* bus =
+        startDaemon(u"dbus-daemon"_s,
+                    {u"--config-file="_s + config.fileName(), u"--nofork"_s, u"--nopidfile"_s}, environment);
+    if (!bus->waitForStarted(10'000))
+        return u"dbus-daemon did not start: "_s + bus->errorString();
+    const QString connectionName = u"orvane-private-keyring"_s;
+    const auto connectBus = [&] {
+        QDBusConnection::disconnectFromBus(connectionName);
+        return QDBusConnection::connectToBus(address, connectionName);
+    };
+    if (!QTest::qWaitFor([&] { return QFile::exists(socket) && connectBus().isConnected(); }, 10'000))
+        return u"the private D-Bus session did not come up at "_s + address;
+    QDBusConnection connection = QDBusConnection(connectionName);
+
+    // Given a password on its standard input, the daemon makes the "login" collection, the
+    // default one, and unlocks it without asking anybody. The password is thrown away.
+    keyringDaemon = startDaemon(u"gnome-keyring-daemon"_s,
+                                {u"--foreground"_s, u"--unlock"_s, u"--components=secrets"_s}, environment);
+    if (!keyringDaemon->waitForStarted(10'000))
+        return u"gnome-keyring-daemon did not start: "_s + keyringDaemon->errorString();
+    keyringDaemon->write(QUuid::createUuid().toByteArray(QUuid::Id128));
+    keyringDaemon->closeWriteChannel();
+    if (!QTest::qWaitFor(
+            [&] {
+                return keyringDaemon->state() == QProcess::Running &&
+                       connection.interface()->isServiceRegistered(secretsName).value() &&
+                       defaultCollectionLocked(connection) == false;
+            },
+            10'000))
+        return u"gnome-keyring-daemon gave no unlocked default collection on the private bus"_s;
+
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+
+    // The program's keychain joins the session bus at its first use and keeps it: one item
+    // written through it must land here, not in a keyring met before this one started.
+    const qsizetype before = itemCount(connection);
+    Keychain probe(u"orvane.test.keyring-probe"_s);
+    const QString account = QUuid::createUuid().toString(QUuid::Id128);
+    try {
+        await(probe.write("probe", account));
+    } catch (const KeychainFailure& failure) {
+        return u"the keychain could not write to the private keyring: "_s + failure.message();
+    }
+    const qsizetype after = itemCount(connection);
+    await(probe.deleteItem(account));
+    if (after != before + 1)
+        return u"the program's keychain writes to another keyring than the private one: something "
+               u"used it before the first keyring test"_s;
+    return {};
+}
+
+} // namespace
+
+QString PrivateKeyring::ensure() {
+    static const QString failure = start();
+    return failure;
+}
+
+} // namespace orvane::test
