@@ -48,7 +48,8 @@ struct ResponderFixture {
         d.transport = transport;
         d.journal = journal;
         d.configuration = configuration;
-        d.playbook = [this]() -> QCoro::Task<ResponderPlaybook> { co_return playbook; };
+        // A copy: QCoro moves from what co_return names, which would empty the fixture's playbook.
+        d.playbook = [this]() -> QCoro::Task<ResponderPlaybook> { co_return ResponderPlaybook(playbook); };
         d.clock = InstantClock::agentClock(clock);
         d.events = [this](const AgentResponderEvent& e) { events.append(e); };
         d.strategy = strategy;
