@@ -96,6 +96,23 @@ JSONValue withRequestId(const ActionAttempt& attempt, QList<std::pair<QString, J
     return JSONValue::makeObject(members);
 }
 
+// Whether the playbook as it stands now still lets the agent make this kind of change.
+bool switchedOn(Kind kind, const ResponderPlaybook::Autonomy& autonomy) {
+    switch (kind) {
+    case Kind::capture:
+        return autonomy.captureLeads;
+    case Kind::followUp:
+        return autonomy.followUps;
+    case Kind::quoteDraft:
+    case Kind::quoteLines:
+    case Kind::quoteLink:
+        return autonomy.quoteDrafts;
+    case Kind::memory:
+        return autonomy.memory;
+    }
+    return false;
+}
+
 } // namespace
 
 void upsertOrRestore(AgentJournalStore& journal, const ConversationRecord& record) {
@@ -161,6 +178,21 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
         close(record, attempt, State::failed, note);
         activity(conversation, AgentActivityEntry::Kind::failed, note);
         co_return ActionOutcome::failed();
+    }
+
+    // A plan made before the person switched its kind off is not carried out. One that may
+    // already have gone out is left for the person to check rather than sent again.
+    if (!switchedOn(attempt.kind, playbook.autonomy)) {
+        const bool mayHaveGone = attempt.state == State::pending;
+        const QString note =
+            mayHaveGone
+                ? u"The "_s + label +
+                      u" was switched off in the playbook before it was confirmed: check it in Orvane."_s
+                : u"The "_s + label + u" was not made: it is switched off in the playbook."_s;
+        close(record, attempt, State::skipped, note);
+        if (mayHaveGone)
+            activity(conversation, AgentActivityEntry::Kind::failed, note);
+        co_return ActionOutcome::skipped();
     }
 
     const QList<QString> missing = missingScopes(attempt.kind, m_environment.grantedScopes);
@@ -492,7 +524,9 @@ QCoro::Task<ArgumentsPreparation> ResponderActionExecutor::prepareArguments(Acti
                                                                             ConversationRecord record,
                                                                             ResponderPlaybook playbook) {
     const auto& autonomy = playbook.autonomy;
-    const QDateTime due = plan.createdAt.addSecs(autonomy.followUpWithinHours * 3600);
+    // Held to the editor's hours, so no hour count can wrap the due time round.
+    const qint64 withinHours = std::clamp<qint64>(autonomy.followUpWithinHours, 1, 168);
+    const QDateTime due = plan.createdAt.addSecs(withinHours * 3600);
     const QString customer = customerText(conversation.submission.buyer.name, 60).value_or(u"the customer"_s);
     const QString formName = customerText(conversation.profileName, 60).value_or(u"the lead form"_s);
     const AgenticRecord agentic = record.agentic.value_or(AgenticRecord{});

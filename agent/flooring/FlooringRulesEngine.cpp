@@ -4,6 +4,7 @@
 #include "agent/core/AgentLog.h"
 #include "agent/flooring/FlooringSlotPlanner.h"
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -109,8 +110,11 @@ FlooringDecision decide(const FlooringInquiry& inquiry, const Rules& rules, cons
 
 QList<QString> FlooringRulesEngine::uniqued(const QList<QString>& texts) {
     QList<QString> out;
+    // Repeats as the validator counts them: canonically equivalent texts are one.
     for (const QString& text : texts) {
-        if (!out.contains(text))
+        const bool seen = std::any_of(out.cbegin(), out.cend(),
+                                      [&](const QString& kept) { return sameContractText(kept, text); });
+        if (!seen)
             out.append(text);
     }
     return out;

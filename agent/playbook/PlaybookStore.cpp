@@ -14,9 +14,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Editors that save "UTF-8 with BOM" put these bytes first; JSON has no place for them.
+QByteArray withoutByteOrderMark(const QByteArray& bytes) {
+    static const QByteArray mark("\xEF\xBB\xBF");
+    return bytes.startsWith(mark) ? bytes.mid(mark.size()) : bytes;
+}
+
 std::optional<QString> decodingFailure(const QByteArray& bytes) {
     try {
-        OrvaneCoding::decode<ResponderPlaybook>(bytes);
+        OrvaneCoding::decode<ResponderPlaybook>(withoutByteOrderMark(bytes));
         return std::nullopt;
     } catch (const DecodingError& error) {
         return agentfile::describe(error);
@@ -28,17 +34,35 @@ std::optional<QString> decodingFailure(const QByteArray& bytes) {
 ResponderPlaybookStore::ResponderPlaybookStore(const QString& directory)
     : m_fileURL(QDir(directory).filePath(fileName)) {}
 
-ResponderPlaybook ResponderPlaybookStore::load(const ResponderPlaybook& fallback) const {
+agentfile::Loaded<ResponderPlaybook> ResponderPlaybookStore::load(const ResponderPlaybook& fallback) const {
     const agentfile::ReadResult read = agentfile::readFile(m_fileURL);
-    if (read.status != agentfile::ReadResult::Status::read)
-        return fallback;
+    if (read.status == agentfile::ReadResult::Status::absent)
+        return {fallback, std::nullopt, false};
+    const auto held = [&](const QString& reason) -> agentfile::Loaded<ResponderPlaybook> {
+        const AgentAttention aside = agentfile::setAsideUnusable(m_fileURL, reason);
+        return {ResponderPlaybook::heldInPlaceOf(fallback),
+                AgentAttention::fileSetAside(aside.text(), aside.movedTo(), true), false};
+    };
+    if (read.status == agentfile::ReadResult::Status::unreadable)
+        return held(read.error);
+    ResponderPlaybook decoded;
     try {
-        return OrvaneCoding::decode<ResponderPlaybook>(read.bytes);
+        decoded = OrvaneCoding::decode<ResponderPlaybook>(withoutByteOrderMark(read.bytes));
     } catch (const DecodingError& error) {
-        qCWarning(AgentLog::storage()).noquote()
-            << u"playbook.json could not be read: "_s + agentfile::describe(error);
-        return fallback;
+        return held(agentfile::describe(error));
     }
+    QStringList notices;
+    ResponderPlaybook tidy = decoded.withinLimits(notices);
+    if (notices.isEmpty())
+        return {std::move(decoded), std::nullopt, false};
+    const AgentAttention aside = agentfile::setAsideUnusable(m_fileURL, notices.join(u" "_s));
+    try {
+        save(tidy);
+    } catch (const AgentStoreError& error) {
+        qCWarning(AgentLog::storage()).noquote()
+            << u"playbook.json could not be written back: "_s + error.message();
+    }
+    return {std::move(tidy), aside, true};
 }
 
 void ResponderPlaybookStore::save(const ResponderPlaybook& playbook) const {

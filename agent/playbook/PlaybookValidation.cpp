@@ -1,5 +1,8 @@
 #include "agent/playbook/PlaybookValidation.h"
 
+#include "api/core/OrvaneCoding.h"
+
+#include <QJsonObject>
 #include <QSet>
 #include <QTextBoundaryFinder>
 #include <QUrl>
@@ -160,6 +163,10 @@ FlooringPlaybook FlooringPlaybook::validated() const {
         if (length < 1 || length > 300)
             refuse(u"flooring.reasons."_s + key, u"Write 1 to 300 characters."_s);
     }
+    // Saved as checked: the answers carry the reason as it stands.
+    tidy.reasons.outsideServiceArea = reasons.outsideServiceArea.trimmed();
+    tidy.reasons.materialUndecided = reasons.materialUndecided.trimmed();
+    tidy.reasons.noAvailability = reasons.noAvailability.trimmed();
     tidy.availability = availability.validated();
     return tidy;
 }
@@ -190,6 +197,7 @@ ResponderPlaybook::Autonomy ResponderPlaybook::Autonomy::validated() const {
 
 ResponderPlaybook ResponderPlaybook::validated() const {
     ResponderPlaybook tidy = *this;
+    tidy.heldForPerson = false;
     tidy.businessName = businessName.trimmed();
     tidy.instructions = instructions.trimmed();
     if (characterCount(tidy.instructions) > maxInstructionsLength)
@@ -213,6 +221,52 @@ ResponderPlaybook ResponderPlaybook::validated() const {
     tidy.flooring = flooring.validated();
     tidy.autonomy = autonomy.validated();
     return tidy;
+}
+
+namespace {
+
+// Removes the member at the dotted path; a missing member decodes as its default.
+bool removeMember(QJsonObject& object, QStringView path) {
+    const qsizetype dot = path.indexOf(u'.');
+    const QString key = path.left(dot < 0 ? path.size() : dot).toString();
+    if (!object.contains(key))
+        return false;
+    if (dot < 0) {
+        object.remove(key);
+        return true;
+    }
+    QJsonObject inner = object.value(key).toObject();
+    if (!removeMember(inner, path.mid(dot + 1)))
+        return false;
+    object.insert(key, inner);
+    return true;
+}
+
+} // namespace
+
+ResponderPlaybook ResponderPlaybook::withinLimits(QStringList& notices) const {
+    // Each refusal names its field: that field goes back to its default, and the playbook is
+    // checked again. A field whose default does not settle it (an estimate without inclusions)
+    // takes its whole section's default; the empty playbook is within every limit.
+    QJsonObject document = encodeValue(*this).toObject();
+    QSet<QString> reset;
+    for (int round = 0; round < 64; ++round) {
+        const ResponderPlaybook candidate =
+            OrvaneCoding::decode<ResponderPlaybook>(OrvaneCoding::serialize(document));
+        try {
+            return candidate.validated();
+        } catch (const PlaybookValidationError& error) {
+            QString field = error.field();
+            while (reset.contains(field) && field.contains(u'.'))
+                field.truncate(field.lastIndexOf(u'.'));
+            if (reset.contains(field) || !removeMember(document, field))
+                break;
+            reset.insert(field);
+            notices.append(error.description() + u" The default is used instead."_s);
+        }
+    }
+    notices.append(u"The playbook is used with its defaults."_s);
+    return ResponderPlaybook().validated();
 }
 
 } // namespace orvane

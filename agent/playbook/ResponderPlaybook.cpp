@@ -37,6 +37,16 @@ const ResponderPlaybook& ResponderPlaybook::sampleFlooringContractor() {
     return playbook;
 }
 
+ResponderPlaybook ResponderPlaybook::heldInPlaceOf(const ResponderPlaybook& base) {
+    ResponderPlaybook held = base;
+    held.autonomy.captureLeads = false;
+    held.autonomy.followUps = false;
+    held.autonomy.quoteDrafts = false;
+    held.autonomy.memory = false;
+    held.heldForPerson = true;
+    return held;
+}
+
 ResponderPlaybook::Guardrails JsonCodec<ResponderPlaybook::Guardrails>::decode(JsonRef value,
                                                                                const CodingPath& path) {
     const JsonRef o = requireObject(value, path, name);

@@ -2,6 +2,8 @@
 
 #include "agent/flooring/FlooringPlaybook.h"
 
+#include <QStringList>
+
 namespace orvane {
 
 // The business's rules for the agent's replies, kept in "playbook.json".
@@ -50,6 +52,10 @@ struct ResponderPlaybook {
     FlooringPlaybook flooring;
     Generic generic;
     Autonomy autonomy;
+    // Set on the playbook that stands in for a file that could not be read: the agent then
+    // answers nothing and writes nothing on its own. Never in the file; a saved playbook is
+    // the person's word again.
+    bool heldForPerson = false;
 
     // The flooring rules and quote drafts read only their own part of the playbook, so they
     // take that part and need not know the rest.
@@ -61,8 +67,14 @@ struct ResponderPlaybook {
     static const ResponderPlaybook& empty();
     static const ResponderPlaybook& sampleFlooringContractor();
 
-    // Tidied copy, or throws the first PlaybookValidationError.
+    // `base` with every action of its own switched off and held for the person.
+    static ResponderPlaybook heldInPlaceOf(const ResponderPlaybook& base);
+
+    // Tidied copy, or throws the first PlaybookValidationError. Clears heldForPerson.
     ResponderPlaybook validated() const;
+    // The tidied copy in which every value outside the editor's limits took its default; each
+    // such value adds one sentence to `notices`. Never fails.
+    ResponderPlaybook withinLimits(QStringList& notices) const;
 
     friend bool operator==(const ResponderPlaybook&, const ResponderPlaybook&) = default;
 };

@@ -29,8 +29,10 @@ ReplyPlan ReplyPlan::modelUnavailable(QString reason) {
 }
 
 size_t qHash(const ReplyPlan& plan, size_t seed) {
+    // Bodies compare canonically equivalent texts as equal, so they hash in one form.
     if (plan.kind() == ReplyPlan::Kind::flooring)
-        return qHashMulti(seed, static_cast<int>(plan.kind()), plan.body().message(), plan.rule());
+        return qHashMulti(seed, static_cast<int>(plan.kind()),
+                          plan.body().message().normalized(QString::NormalizationForm_D), plan.rule());
     return qHashMulti(seed, static_cast<int>(plan.kind()), plan.message());
 }
 

@@ -232,7 +232,15 @@ QCoro::Task<std::optional<QString>> AgentResponder::watchProfile(MonitoredProfil
     } catch (...) {
         failure = std::current_exception();
     }
-    ignoringFailure([&] { m_deps.configuration->setMonitoredProfiles(previous); });
+    // Only this watch is undone: another form watched meanwhile stays, and a form that was
+    // watched before gets its earlier entry back.
+    QList<MonitoredProfile> undone = m_deps.configuration->current().monitoredProfiles;
+    undone.removeIf([&](const MonitoredProfile& p) { return p.profileId == profile.profileId; });
+    for (const MonitoredProfile& earlier : previous) {
+        if (earlier.profileId == profile.profileId)
+            undone.append(earlier);
+    }
+    ignoringFailure([&] { m_deps.configuration->setMonitoredProfiles(undone); });
     std::rethrow_exception(failure);
 }
 
@@ -460,7 +468,17 @@ QCoro::Task<void> AgentResponder::connect(qint64 generation) {
                 AgentAttention::workspaceChanged(config.workspaceName.value_or(u"the previous workspace"_s),
                                                  handshake.workspaceName.value_or(u"another workspace"_s)));
         }
-        co_await adoptWorkspace(*handshake.workspaceId, handshake.workspaceName);
+        const std::optional<AgentConfigurationStore::WorkspaceAdoption> adoption =
+            co_await adoptWorkspace(*handshake.workspaceId, handshake.workspaceName);
+        // Refused: the journal's conversations belong to a workspace nobody recorded (the
+        // configuration was lost), perhaps another one. Answering on would mix the two, so the
+        // person decides, as for any other change of workspace.
+        if (adoption == AgentConfigurationStore::WorkspaceAdoption::refused) {
+            const AgentConfiguration& now = m_deps.configuration->current();
+            throw StopError(
+                AgentAttention::workspaceChanged(now.workspaceName.value_or(u"the previous workspace"_s),
+                                                 handshake.workspaceName.value_or(u"another workspace"_s)));
+        }
     }
 
     if (m_deps.provider) {

@@ -18,6 +18,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString rejectedNote = u"A person rejected the drafted reply in Orvane."_s;
+const QString heldNote =
+    u"The playbook could not be read, so the agent answers nothing until you save it again."_s;
 
 QString newId() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
@@ -99,14 +101,15 @@ QCoro::Task<ConversationHandler::Result> ConversationHandler::handle(QString con
         readError = error;
     }
     if (!read) {
-        const auto failure = readError->toolFailure();
-        if (failure && !failure->isInboxUnavailable()) {
-            qCInfo(AgentLog::responder(), "Conversation %s not readable: %s", qUtf8Printable(conversationId),
-                   qUtf8Printable(failure->message));
+        // One conversation that cannot be read is no failed reply: counting it would stop the
+        // agent for every customer. It is skipped; a passing fault is tried again later.
+        if (!readError->isTransient()) {
+            qCWarning(AgentLog::responder(), "Conversation %s not readable, skipped: %s",
+                      qUtf8Printable(conversationId), qUtf8Printable(readError->message()));
             co_return Result{HandleOutcome::skipped(ConversationGuards::SkipReason::notAvailable),
                              std::nullopt};
         }
-        co_return Result{HandleOutcome::failed(readError->message(), readError->isTransient()), std::nullopt};
+        co_return Result{HandleOutcome::failed(readError->message(), true), std::nullopt};
     }
 
     const InboxConversation& conversation = *read;
@@ -163,6 +166,10 @@ QCoro::Task<HandleOutcome> ConversationHandler::evaluate(InboxConversation conve
         save(record);
         co_return HandleOutcome::skipped(decision.reason);
     }
+
+    // Without the business's rules nothing is answered or written on a guess.
+    if (playbook.heldForPerson)
+        co_return leaveForOwner(heldNote, conversation, record, now);
 
     if (firstPass) {
         addActivity(AgentActivityEntry::Kind::received,

@@ -120,9 +120,11 @@ AgentResponderStore::AgentResponderStore(ServerEnvironment environment, ClientIn
     , m_clock(std::move(clock))
     , m_playbookStore(agentDirectory)
     , m_chatHandles(std::make_shared<MCPHandleTable>()) {
-    const ResponderPlaybook loaded = m_playbookStore.load(ResponderPlaybook());
-    m_shared = std::make_shared<SharedSettings>(SharedSettings::State{
-        provider, loaded, AgenticEnvironment{std::nullopt, {}, MCPOAuthConfiguration::clientName}});
+    agentfile::Loaded<ResponderPlaybook> loaded = m_playbookStore.load(ResponderPlaybook());
+    m_playbookAttention = std::move(loaded.attention);
+    m_shared = std::make_shared<SharedSettings>(
+        SharedSettings::State{provider, std::move(loaded.value),
+                              AgenticEnvironment{std::nullopt, {}, MCPOAuthConfiguration::clientName}});
 
     m_listener = overrides.listener ? overrides.listener : std::make_shared<NWLoopbackListener>(m_clock);
     m_oauth = std::make_shared<MCPOAuthClient>(m_environment, std::move(credentialStorage), m_listener,
@@ -431,7 +433,9 @@ QCoro::Task<void> AgentResponderStore::restore() {
 
     // A file that was set aside at loading is shown once, unless something weightier is shown.
     if (!m_attention) {
-        if (m_journal->loadAttention())
+        if (m_playbookAttention)
+            setAttention(m_playbookAttention);
+        else if (m_journal->loadAttention())
             setAttention(m_journal->loadAttention());
         else if (m_configuration->loadAttention())
             setAttention(m_configuration->loadAttention());

@@ -208,6 +208,8 @@ private:
     std::optional<AgentHandshake> m_handshake;
     std::optional<AgentOwner> m_owner;
     std::optional<QDateTime> m_lastIdentityRefresh;
+    // Why the playbook file was set aside at loading, if it was.
+    std::optional<AgentAttention> m_playbookAttention;
 
     ResponderPlaybookStore m_playbookStore;
     std::shared_ptr<SharedSettings> m_shared;

@@ -61,10 +61,12 @@ AgentAttention AgentAttention::actionsPaused(QString detail) {
     return a;
 }
 
-AgentAttention AgentAttention::fileSetAside(QString fileName, std::optional<QString> movedTo) {
+AgentAttention AgentAttention::fileSetAside(QString fileName, std::optional<QString> movedTo,
+                                            bool holdsAgent) {
     AgentAttention a(Kind::fileSetAside);
     a.m_text = std::move(fileName);
     a.m_optional = std::move(movedTo);
+    a.m_holdsAgent = holdsAgent;
     return a;
 }
 
@@ -103,6 +105,14 @@ QString AgentAttention::message() const {
         return u"The agent paused its own follow-ups, quote drafts and notes: "_s + m_text +
                u" Leads are still captured and replies continue."_s;
     case Kind::fileSetAside:
+        if (m_holdsAgent) {
+            const QString kept = m_optional ? u", so the file was kept aside as “"_s + *m_optional +
+                                                  u"” in the agent’s folder"_s
+                                            : u" and could not move it aside"_s;
+            return u"The agent could not read “"_s + m_text + u"”"_s + kept +
+                   u". Until you save the playbook again, the agent answers no inquiry and makes no "
+                   u"change on its own."_s;
+        }
         if (m_optional)
             return u"The agent could not read all of “"_s + m_text + u"”, so the file was kept aside as “"_s +
                    *m_optional + u"” in the agent’s folder. The agent goes on with what it could read."_s;
@@ -132,7 +142,7 @@ QString AgentAttention::debugDescription() const {
 
 size_t qHash(const AgentAttention& a, size_t seed) {
     return qHashMulti(seed, static_cast<int>(a.m_kind), a.m_list, a.m_optional.value_or(QString()),
-                      a.m_optional.has_value(), a.m_text, a.m_first, a.m_second);
+                      a.m_optional.has_value(), a.m_text, a.m_first, a.m_second, a.m_holdsAgent);
 }
 
 } // namespace orvane

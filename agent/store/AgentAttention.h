@@ -19,7 +19,8 @@ struct AgentAttention {
         workspaceChanged,
         actionsPaused,
         // One of the agent's own files could not be read whole and was moved aside; the agent
-        // goes on with what could be read.
+        // goes on with what could be read, or, for a playbook that did not read at all, holds
+        // every inquiry and change for the person until a playbook is saved.
         fileSetAside,
     };
 
@@ -33,8 +34,10 @@ struct AgentAttention {
     static AgentAttention workspaceChanged(QString previous, QString current);
     static AgentAttention actionsPaused(QString detail);
     // `fileName` is the file that could not be read ("journal.json"), `movedTo` the name it was
-    // moved to in the same folder (none when it could not be moved).
-    static AgentAttention fileSetAside(QString fileName, std::optional<QString> movedTo);
+    // moved to in the same folder (none when it could not be moved). `holdsAgent`: nothing of
+    // the file could be used, and the agent acts on nothing of its own until it is saved again.
+    static AgentAttention fileSetAside(QString fileName, std::optional<QString> movedTo,
+                                       bool holdsAgent = false);
 
     Kind kind() const { return m_kind; }
 
@@ -49,6 +52,7 @@ struct AgentAttention {
     const QString& requestId() const { return m_second; }     // conversationNeedsHuman
     const QString& previous() const { return m_first; }       // workspaceChanged
     const QString& current() const { return m_second; }       // workspaceChanged
+    bool holdsAgent() const { return m_holdsAgent; }          // fileSetAside
 
     // The sentence shown to the person.
     QString message() const;
@@ -68,6 +72,7 @@ private:
     QString m_text;
     QString m_first;
     QString m_second;
+    bool m_holdsAgent = false;
 };
 
 } // namespace orvane

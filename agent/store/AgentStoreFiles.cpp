@@ -10,6 +10,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace orvane {
 
 using namespace Qt::Literals::StringLiterals;
@@ -115,6 +122,25 @@ void writeAtomically(const QString& path, const QByteArray& bytes) {
     }
     if (!file.commit())
         throw AgentStoreError(u"“%1” could not be written: %2"_s.arg(path, file.errorString()));
+    syncFolder(QFileInfo(path).path());
+}
+
+void syncFolder(const QString& folder) {
+#ifdef Q_OS_UNIX
+    // The rename lives in the folder's entries: until they reach the disk, a power cut can
+    // bring the previous file back after a write was taken as saved.
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced) {
+        qCWarning(AgentLog::storage()).noquote() << u"The folder %1 could not be synced: %2"_s.arg(
+            folder, QString::fromLocal8Bit(std::strerror(error)));
+    }
+#else
+    Q_UNUSED(folder);
+#endif
 }
 
 std::optional<QString> setAside(const QString& path, const QDateTime& now) {

@@ -49,9 +49,11 @@ ReadResult readFile(const QString& path);
 // Throws AgentStoreError.
 void makePrivateFolder(const QString& folder);
 
-// Writes the bytes whole through a temporary file renamed over `path`, after making its folder.
-// Throws AgentStoreError.
+// Writes the bytes whole through a temporary file renamed over `path`, after making its folder,
+// then syncs the folder so that the rename itself is on the disk. Throws AgentStoreError.
 void writeAtomically(const QString& path, const QByteArray& bytes);
+// Flushes the folder's entries to the disk; a failure is logged, the file being in place.
+void syncFolder(const QString& folder);
 
 // Moves a file that cannot be used out of the way, to "<name>.unreadable-<UTC time>" beside it
 // (with "-2", "-3" … when that name is taken), so that no later save replaces it. Gives the new

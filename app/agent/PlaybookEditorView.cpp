@@ -703,7 +703,9 @@ void PlaybookEditorView::render() {
         m_status->clear();
         m_status->setVisible(false);
     }
-    m_save->setEnabled(dirty && store());
+    // A playbook held in place of one that could not be read is saved as it stands, too.
+    const AgentResponderStore* current = store();
+    m_save->setEnabled(current && (dirty || current->playbook().heldForPerson));
     m_revert->setEnabled(dirty);
 }
 

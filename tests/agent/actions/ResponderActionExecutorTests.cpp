@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
@@ -317,6 +319,72 @@ TEST_F(ExecutorTest, MissingScopesSkipEvenARetry) {
         "Not captured: this computer's access to Orvane no longer includes notes:write; connect it again to "
         "allow it. Capture it in Orvane.");
     EXPECT_TRUE(bench.actions->writes.isEmpty());
+}
+
+TEST_F(ExecutorTest, AKindSwitchedOffSinceItWasPlannedIsNotWritten) {
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool ResponderPlaybook::Autonomy::*flag;
+        const char* discriminator;
+    };
+    const std::vector<Case> cases = {
+        {"capture", Kind::capture, &ResponderPlaybook::Autonomy::captureLeads, "1"},
+        {"follow-up", Kind::followUp, &ResponderPlaybook::Autonomy::followUps, "m-1"},
+        {"quote draft", Kind::quoteDraft, &ResponderPlaybook::Autonomy::quoteDrafts, "1"},
+        {"quote lines", Kind::quoteLines, &ResponderPlaybook::Autonomy::quoteDrafts, "1"},
+        {"memory", Kind::memory, &ResponderPlaybook::Autonomy::memory, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        playbook = ResponderPlaybook();
+        playbook.autonomy.*c.flag = false;
+        bench.activity.clear();
+        ConversationRecord record =
+            recordWith(conversation, {doneCapture(), plannedAttempt(conversation, c.kind, c.discriminator)});
+        if (c.kind == Kind::capture)
+            record = recordWith(conversation, {plannedAttempt(conversation, c.kind)});
+        EXPECT_EQ(run(record, c.kind, samplePlan(*bench.now), c.discriminator), ActionOutcome::skipped());
+        EXPECT_EQ(attemptOf(record, keyOf(conversation, c.kind, c.discriminator)).state, State::skipped);
+        EXPECT_TRUE(bench.actions->writes.isEmpty());
+        EXPECT_TRUE(bench.activity.isEmpty());
+    }
+
+    // One that may have gone out already is not sent again, and the person is told.
+    playbook = ResponderPlaybook();
+    playbook.autonomy.followUps = false;
+    ActionAttempt pending = plannedAttempt(conversation, Kind::followUp, "m-1");
+    pending.state = State::pending;
+    pending.tries = 1;
+    pending.startedAt = *bench.now;
+    pending.arguments = JSONValue::makeObject({{"requestId", pending.requestId}});
+    ConversationRecord record = recordWith(conversation, {pending});
+    EXPECT_EQ(run(record, Kind::followUp, samplePlan(*bench.now), "m-1"), ActionOutcome::skipped());
+    EXPECT_TRUE(bench.actions->writes.isEmpty());
+    ASSERT_EQ(bench.activity.size(), 1);
+    EXPECT_EQ(bench.activity[0].kind, AgentActivityEntry::Kind::failed);
+}
+
+TEST_F(ExecutorTest, AFollowUpDueTimeNeverOverflows) {
+    bench.actions->teams = {{"team-1", "ENG", "Engineering"}};
+    for (const qint64 hours : {qint64(3000000000000000), std::numeric_limits<qint64>::max(), qint64(-5)}) {
+        SCOPED_TRACE(hours);
+        playbook.autonomy.followUpWithinHours = hours;
+        bench.actions->writes.clear();
+        ConversationRecord record =
+            recordWith(conversation, {doneCapture(), plannedAttempt(conversation, Kind::followUp, "m-1")});
+        EXPECT_EQ(run(record, Kind::followUp, samplePlan(*bench.now), "m-1"), ActionOutcome::done());
+        ASSERT_EQ(bench.actions->writes.size(), 1);
+        const QString dueDate = bench.actions->writes[0]
+                                    .arguments.value("dueDate")
+                                    .value_or(JSONValue())
+                                    .stringValue()
+                                    .value_or(QString());
+        const QDate due = QDate::fromString(dueDate, Qt::ISODate);
+        ASSERT_TRUE(due.isValid()) << dueDate.toStdString();
+        EXPECT_GE(due, bench.now->date());
+        EXPECT_LE(due, bench.now->date().addDays(8));
+    }
 }
 
 } // namespace

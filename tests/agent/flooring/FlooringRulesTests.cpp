@@ -322,4 +322,26 @@ TEST(FlooringRulesEngineTest, PricesTheEstimateWithSurchargeAndTidiedLists) {
     EXPECT_EQ(plain->body.estimate()->highCents, 500 * 1000);
 }
 
+TEST(FlooringRulesEngineTest, SavedPlaybookTextsGiveAnAnswerTheValidatorAccepts) {
+    const QDateTime now = kMonday.addMSecs(700);
+    // Canonically equivalent entries are one entry, as the validator counts them.
+    ResponderPlaybook playbook = tilePlaybook();
+    playbook.flooring.includes = {u"Caf\u00E9 tile"_s, u"Cafe\u0301 tile"_s, u"Grout"_s};
+    const auto decision = FlooringRulesEngine::evaluate(estimateRequest(), playbook, now, false, denver());
+    ASSERT_TRUE(decision && decision->body.estimate());
+    EXPECT_EQ(decision->body.estimate()->includes, QList<QString>({u"Caf\u00E9 tile"_s, u"Grout"_s}));
+
+    // A reason typed with spaces around it is saved as it was checked.
+    playbook = tilePlaybook();
+    playbook.flooring.pricing.removeFirst(); // the editor prices each material once
+    playbook.flooring.reasons.outsideServiceArea = u"  We only work in north Denver.\n"_s;
+    const ResponderPlaybook saved = playbook.validated();
+    EXPECT_EQ(saved.flooring.reasons.outsideServiceArea, u"We only work in north Denver."_s);
+    FlooringInquiry far = estimateRequest();
+    far.project.location.postalCode = u"10001"_s;
+    const auto declined = FlooringRulesEngine::evaluate(far, saved, now, false, denver());
+    ASSERT_TRUE(declined && declined->body.decline());
+    EXPECT_EQ(declined->body.decline()->reason, u"We only work in north Denver."_s);
+}
+
 } // namespace orvane::ORVANE_TEST_FILE

@@ -16,29 +16,37 @@ ResponderPlaybook named(const QString& name) {
     return playbook;
 }
 
-TEST(ResponderPlaybookStoreTest, LoadGivesTheFallbackForNoFileAndLogsAFileThatDoesNotRead) {
+TEST(ResponderPlaybookStoreTest, LoadGivesTheFallbackForNoFileAndHoldsItInPlaceOfAFileThatDoesNotRead) {
     AgentFolder folder;
     const ResponderPlaybookStore store(folder.path);
     const ResponderPlaybook fallback = named(u"Fallback"_s);
     {
         LogCapture log("orvane.app.agent.storage");
-        EXPECT_EQ(store.load(fallback), fallback);
+        const auto loaded = store.load(fallback);
+        EXPECT_EQ(loaded.value, fallback);
+        EXPECT_EQ(loaded.attention, std::nullopt);
         EXPECT_TRUE(log.lines().isEmpty());
     }
     for (const QByteArray& bad : {QByteArray(""), QByteArray("[]"), QByteArray(R"({"businessName":3})")}) {
         folder.write("playbook.json", bad);
         LogCapture log("orvane.app.agent.storage");
-        EXPECT_EQ(store.load(fallback), fallback);
+        const auto loaded = store.load(fallback);
+        EXPECT_EQ(loaded.value, ResponderPlaybook::heldInPlaceOf(fallback));
+        ASSERT_TRUE(loaded.attention.has_value());
+        EXPECT_TRUE(loaded.attention->holdsAgent());
         ASSERT_EQ(log.lines().size(), 1);
-        EXPECT_TRUE(log.lines().first().startsWith(u"playbook.json could not be read: "_s));
-        EXPECT_EQ(folder.read("playbook.json"), bad); // loading leaves it alone
+        EXPECT_TRUE(log.lines().first().startsWith(u"playbook.json could not be read in full"_s));
+        const QStringList aside = folder.setAside("playbook.json");
+        ASSERT_FALSE(aside.isEmpty());
+        EXPECT_EQ(folder.read(aside.last()), bad);
+        EXPECT_FALSE(folder.exists("playbook.json"));
     }
     folder.write("playbook.json", "{}");
-    EXPECT_EQ(store.load(fallback), ResponderPlaybook::empty());
+    EXPECT_EQ(store.load(fallback).value, ResponderPlaybook::empty());
 
-    ResponderPlaybook refused = named(QString(500, u'x')); // validation would refuse it
-    ResponderPlaybookStore(folder.path).save(refused);
-    EXPECT_EQ(store.load(fallback), refused);
+    ResponderPlaybook longName = named(QString(500, u'x')); // no limit on the name
+    ResponderPlaybookStore(folder.path).save(longName);
+    EXPECT_EQ(store.load(fallback).value, longName);
 }
 
 TEST(ResponderPlaybookStoreTest, SaveMakesTheFolderAndWritesSortedIndentedJSONWithPlainSlashes) {
@@ -61,7 +69,7 @@ TEST(ResponderPlaybookStoreTest, SaveMakesTheFolderAndWritesSortedIndentedJSONWi
         EXPECT_GT(here, last) << key.toStdString();
         last = here;
     }
-    EXPECT_EQ(store.load(named(u"Other"_s)), playbook);
+    EXPECT_EQ(store.load(named(u"Other"_s)).value, playbook);
     EXPECT_TRUE(folder.setAside("playbook.json").isEmpty());
 }
 
@@ -75,7 +83,7 @@ TEST(ResponderPlaybookStoreTest, ASaveSetsAsideAFileThatDoesNotReadInsteadOfRepl
     const QStringList aside = folder.setAside("playbook.json");
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(folder.read(aside.first()), handEdited);
-    EXPECT_EQ(store.load(ResponderPlaybook::empty()), named(u"New"_s));
+    EXPECT_EQ(store.load(ResponderPlaybook::empty()).value, named(u"New"_s));
     store.save(named(u"Newer"_s)); // a file that reads is simply replaced
     EXPECT_EQ(folder.setAside("playbook.json").size(), 1);
 }

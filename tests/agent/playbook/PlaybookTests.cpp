@@ -237,7 +237,7 @@ TEST(PlaybookValidationTest, ReturnsTheTidiedPlaybook) {
     EXPECT_EQ(tidy.forbiddenPromises, QList<QString>{"guarantee"});
     EXPECT_EQ(tidy.flooring.servicePostalCodes, QList<QString>{"80211"});
     EXPECT_EQ(tidy.flooring.availability.maxSlotsToOffer, 10);
-    EXPECT_EQ(tidy.flooring.reasons.noAvailability, " Kept as given ");
+    EXPECT_EQ(tidy.flooring.reasons.noAvailability, "Kept as given");
     EXPECT_EQ(tidy.autonomy.followUpTeamKey, u"ENG"_s);
 
     playbook.autonomy.followUpTeamKey = u"   "_s;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 namespace orvane::ORVANE_TEST_FILE {
 
 using Answer = test::FakeReplyModel::Answer;
@@ -113,6 +115,21 @@ TEST_F(ReplyStrategyTest, InquiryTextNeverGoesToARemoteModelHost) {
     ASSERT_EQ(refused.kind(), ReplyPlan::Kind::modelUnavailable);
     EXPECT_TRUE(refused.message().contains("203.0.113.9")) << refused.message().toStdString();
     expectModelUntouched();
+}
+
+TEST(ReplyPlanTest, EqualPlansHashAlike) {
+    // Answers compare canonically equivalent texts as equal; a set of plans must hold them once.
+    const auto declined = [](const QString& reason) {
+        return ReplyPlan::flooring(
+            FlooringResultBody(FlooringDecline{FlooringDecline::Code::outsideServiceArea, reason}),
+            QStringLiteral("outside_service_area"));
+    };
+    const ReplyPlan composed = declined(QStringLiteral("No caf\u00E9 floors here."));
+    const ReplyPlan decomposed = declined(QStringLiteral("No cafe\u0301 floors here."));
+    ASSERT_EQ(composed, decomposed);
+    EXPECT_EQ(qHash(composed, 7), qHash(decomposed, 7));
+    EXPECT_EQ(QSet<ReplyPlan>({composed, decomposed}).size(), 1);
+    EXPECT_NE(composed, declined(QStringLiteral("Elsewhere.")));
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

@@ -572,6 +572,65 @@ TEST_F(ResponderTest, AnotherWorkspaceWithWatchedFormsStopsTheRun) {
     EXPECT_TRUE(f.transport->subscribes.isEmpty());
 }
 
+TEST_F(ResponderTest, AJournalWhoseConfigurationWasLostStopsTheRunUntilThePersonChooses) {
+    // configuration.json is gone; the journal beside it still holds another run's conversations.
+    f.journal->upsertRecord(ConversationRecord::make(buyerConversation(u"old"_s), testNow()));
+    f.transport->onHandshake = [] {
+        AgentHandshake h = fullHandshake();
+        h.workspaceId = u"ws-b"_s;
+        h.workspaceName = u"New Floors"_s;
+        return h;
+    };
+    responder->start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return responder->state().kind == AgentResponderState::Kind::needsAttention; }, 5000));
+    EXPECT_EQ(*responder->state().attention,
+              AgentAttention::workspaceChanged(u"the previous workspace"_s, u"New Floors"_s));
+    EXPECT_EQ(f.configuration->current().workspaceId, std::nullopt);
+    EXPECT_TRUE(f.transport->subscribes.isEmpty());
+    EXPECT_TRUE(f.transport->reads.isEmpty());
+}
+
+TEST_F(ResponderTest, AnUnreadableConversationIsSkippedWithoutCountingAsAFailedReply) {
+    f.playbook.guardrails.maxConsecutiveFailures = 3;
+    f.transport->onRead = [this](const QString& id) -> InboxConversation {
+        if (id == u"broken"_s)
+            throw MCPClientError::decoding(u"read_inquiry_conversation: not a conversation"_s);
+        return conversations.value(id, buyerConversation(id));
+    };
+    const qint64 generation = responder->generation();
+    for (int i = 0; i < 5; ++i)
+        await(responder->handleConversation(u"broken"_s, generation));
+    EXPECT_EQ(responder->consecutiveFailures(), 0);
+    EXPECT_NE(responder->state().kind, AgentResponderState::Kind::needsAttention);
+    EXPECT_TRUE(f.eventsOf(Kind::error).isEmpty());
+
+    // Every other customer is still answered.
+    await(responder->handleConversation(u"A"_s, generation));
+    EXPECT_EQ(f.transport->sends.size(), 1);
+}
+
+TEST_F(ResponderTest, AFailedWatchUndoesOnlyItsOwnEntry) {
+    // Form 2's subscription answers late and is refused; form 3 is watched meanwhile.
+    f.transport->subscribeDelayMs = 40;
+    f.transport->onSubscribe = [this](const MCPSubscribeRequest& r) -> MCPSubscription {
+        if (r.arguments.profileId == u"form-2"_s)
+            throw MCPClientError::forbidden(u"No."_s);
+        MCPSubscription s;
+        s.id = u"sub-"_s + QString::number(f.transport->subscribes.size());
+        s.refreshBefore = f.clock->current.addSecs(3600);
+        return s;
+    };
+    auto failing = responder->watchProfile(MonitoredProfile{u"form-2"_s, u"Tiles"_s, testNow()});
+    auto succeeding = responder->watchProfile(MonitoredProfile{u"form-3"_s, u"Carpet"_s, testNow()});
+    EXPECT_THROW(await(std::move(failing)), MCPClientError);
+    await(std::move(succeeding));
+    QStringList watched;
+    for (const MonitoredProfile& p : f.configuration->current().monitoredProfiles)
+        watched.append(p.profileId);
+    EXPECT_EQ(watched, (QStringList{u"form-1"_s, u"form-3"_s}));
+}
+
 TEST_F(ResponderTest, LapsedSubscriptionsAreMarkedOncePerFiveMinutes) {
     StoredSubscription s;
     s.name = received;

@@ -302,8 +302,39 @@ TEST_F(HandlerTest, UnreadableConversations) {
     EXPECT_EQ(result.outcome, HandleOutcome::skipped(ConversationGuards::SkipReason::notAvailable));
     EXPECT_FALSE(f.journal->conversationRecord(u"conv-1"_s));
 
+    // Whatever keeps this one conversation from reading skips it; only a passing fault may come back.
+    for (const MCPClientError& error :
+         {MCPClientError::decoding(u"read_inquiry_conversation: messages[3]: expected an object"_s),
+          MCPClientError::http(404, u"Not found."_s)}) {
+        f.transport->onRead = [error](const QString&) -> InboxConversation { throw error; };
+        LogCapture log("orvane.app.agent.responder");
+        result = run();
+        EXPECT_EQ(result.outcome, HandleOutcome::skipped(ConversationGuards::SkipReason::notAvailable));
+        EXPECT_EQ(log.lines().size(), 1);
+    }
+    f.transport->onRead = [](const QString&) -> InboxConversation { throw MCPClientError::http(503, {}); };
+    EXPECT_EQ(run().outcome.kind, HandleOutcome::Kind::failed);
+
     f.transport->onRead = [](const QString&) -> InboxConversation { throw MCPClientError::unauthorized(); };
     EXPECT_THROW(run(), MCPClientError);
+}
+
+TEST_F(HandlerTest, AHeldPlaybookLeavesEveryInquiryForThePersonAndSendsNothing) {
+    f.playbook = ResponderPlaybook::heldInPlaceOf(ResponderPlaybook::sampleFlooringContractor());
+    const auto result = run();
+    EXPECT_EQ(result.outcome.kind, HandleOutcome::Kind::needsHuman);
+    EXPECT_TRUE(result.outcome.text.contains(u"playbook"_s)) << result.outcome.text.toStdString();
+    EXPECT_EQ(f.strategy->calls, 0);
+    EXPECT_TRUE(f.transport->sends.isEmpty());
+    EXPECT_EQ(stored().state, ReplyState::needsHuman);
+
+    // Once saved, the same playbook answers again.
+    f.transport->onSend = [&](const SendInquiryMessageArguments& a) {
+        return withReply(conversation, a.clientMessageId, InboxMessage::State::visible);
+    };
+    f.playbook = f.playbook.validated();
+    conversation.sequence += 1;
+    EXPECT_EQ(run().outcome.kind, HandleOutcome::Kind::replied);
 }
 
 TEST_F(HandlerTest, SkipsAndOwnerAndModelOutcomesMoveTheRecordAsTheyShould) {

@@ -40,7 +40,7 @@ QCoro::Task<MCPEventsList> FakeInboxTransport::listEvents(CancellationToken canc
 QCoro::Task<MCPSubscription> FakeInboxTransport::subscribe(MCPSubscribeRequest request,
                                                            CancellationToken cancel) {
     subscribes.append(request);
-    co_await lateBy(0, cancel);
+    co_await lateBy(subscribeDelayMs, cancel);
     require(onSubscribe);
     co_return onSubscribe(request);
 }

@@ -36,6 +36,7 @@ public:
     int readDelayMs = 0;
     int sendDelayMs = 0;
     int pollDelayMs = 0;
+    int subscribeDelayMs = 0;
 
     QCoro::Task<AgentHandshake> handshake(CancellationToken cancel = {}) override;
     QCoro::Task<MCPEventsList> listEvents(CancellationToken cancel = {}) override;

@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
@@ -451,6 +454,94 @@ TEST_F(StoreTest, SavingAPlaybookValidatesThenWritesThenActivates) {
     store.reset();
     build();
     EXPECT_EQ(store->playbook(), sample.validated());
+}
+
+TEST_F(StoreTest, ADamagedPlaybookIsSetAsideAndHoldsTheAgentUntilAPlaybookIsSaved) {
+    ResponderPlaybook sample = ResponderPlaybook::sampleFlooringContractor().validated();
+    const QByteArray good = QJsonDocument(encodeValue(sample).toObject()).toJson();
+    const QByteArray bom("\xEF\xBB\xBF");
+    QByteArray misspelt = good;
+    misspelt.replace("\"luxury_vinyl_plank\"", "\"luxury_vinyl_plnak\"");
+    ASSERT_NE(misspelt, good);
+    const auto withAutonomy = [&](const char* key, const QJsonValue& value) {
+        QJsonObject o = encodeValue(sample).toObject();
+        QJsonObject autonomy = o.value("autonomy"_L1).toObject();
+        autonomy.insert(QLatin1StringView(key), value);
+        o.insert("autonomy"_L1, autonomy);
+        return QJsonDocument(o).toJson();
+    };
+    ResponderPlaybook twoFollowUps = sample;
+    twoFollowUps.autonomy.maxFollowUpsPerConversation = 2;
+
+    enum class Expect { used, held, defaulted };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        Expect expect;
+        ResponderPlaybook playbook; // used, defaulted
+    };
+    const QList<Case> cases{
+        {"plain", good, Expect::used, sample},
+        {"byte-order mark", bom + good, Expect::used, sample},
+        {"byte-order mark before what does not read", bom + "{\"tone\": friendly}", Expect::held, {}},
+        {"misspelt material", misspelt, Expect::held, {}},
+        {"misspelt material after a byte-order mark", bom + misspelt, Expect::held, {}},
+        {"not an object", "[]", Expect::held, {}},
+        {"empty file", "", Expect::held, {}},
+        {"follow-ups beyond the editor's limit", withAutonomy("maxFollowUpsPerConversation", 1000),
+         Expect::defaulted, twoFollowUps},
+        {"follow-up hours that overflow a due time", withAutonomy("followUpWithinHours", 3e15),
+         Expect::defaulted, sample},
+        {"writes per hour below one", withAutonomy("maxWritesPerHour", -4), Expect::defaulted, sample},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.reset();
+        QDir(folder.path).removeRecursively();
+        folder.write(u"playbook.json"_s, c.bytes);
+        build();
+        const QStringList aside = folder.setAside(u"playbook.json"_s);
+        switch (c.expect) {
+        case Expect::used:
+            EXPECT_EQ(store->playbook(), c.playbook);
+            EXPECT_EQ(store->attention(), std::nullopt);
+            EXPECT_TRUE(aside.isEmpty());
+            break;
+        case Expect::held: {
+            const ResponderPlaybook& held = store->shared()->playbook();
+            EXPECT_TRUE(held.heldForPerson);
+            EXPECT_FALSE(held.autonomy.captureLeads || held.autonomy.followUps || held.autonomy.quoteDrafts ||
+                         held.autonomy.memory);
+            EXPECT_EQ(store->playbook(), held);
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_EQ(folder.read(aside.first()), c.bytes);
+            EXPECT_FALSE(folder.exists(u"playbook.json"_s));
+            ASSERT_TRUE(store->attention().has_value());
+            EXPECT_EQ(*store->attention(),
+                      AgentAttention::fileSetAside(u"playbook.json"_s, aside.first(), true));
+            EXPECT_TRUE(store->attention()->message().contains(u"Until you save the playbook again"_s));
+
+            // Saving what the editor shows is the person's word again, and its switches stay off.
+            store->savePlaybook(store->playbook());
+            EXPECT_FALSE(store->shared()->playbook().heldForPerson);
+            EXPECT_FALSE(store->shared()->playbook().autonomy.captureLeads);
+            break;
+        }
+        case Expect::defaulted:
+            EXPECT_EQ(store->playbook(), c.playbook);
+            EXPECT_FALSE(store->playbook().heldForPerson);
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_EQ(folder.read(aside.first()), c.bytes);
+            ASSERT_TRUE(store->attention().has_value());
+            EXPECT_EQ(*store->attention(), AgentAttention::fileSetAside(u"playbook.json"_s, aside.first()));
+            // The tidied playbook is written back and reads without a notice next time.
+            store.reset();
+            build();
+            EXPECT_EQ(store->playbook(), c.playbook);
+            EXPECT_EQ(store->attention(), std::nullopt);
+            break;
+        }
+    }
 }
 
 TEST_F(StoreTest, ProviderNamesAndTheSharedProvider) {
