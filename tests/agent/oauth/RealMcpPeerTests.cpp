@@ -227,6 +227,42 @@ TEST(RealMcpPeerTokens, RotationAndAReusedRefreshTokenEndInReconnect) {
     EXPECT_TRUE(agent.storage->item("real-peer")->registration.has_value());
 }
 
+// The refresh has gone to the server, which rotates the refresh token whatever happens to the
+// client: letting go of the client meanwhile must not lose the rotated tokens.
+TEST(RealMcpPeerTokens, ARefreshOutlivesTheClientLetGoAndKeepsTheRotatedTokens) {
+    test::RealMcpPeer peer;
+    REQUIRE_PEER(peer);
+    PeerAgent agent(peer);
+    const MCPAgentCredentials first = agent.connect();
+    peer.control("/peer/token-delay", QJsonObject{{"ms", 700}});
+    std::weak_ptr<MCPOAuthClient> watched = agent.oauth;
+    agent.oauth->refreshTokens(); // goes on by itself
+    test::spinEventLoop(100ms);
+    agent.mcp.reset();
+    agent.oauth.reset();
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto stored = agent.storage->item("real-peer");
+            return stored && stored->tokens && stored->tokens->refreshToken != first.tokens->refreshToken;
+        },
+        5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watched.expired(); }, 2000));
+
+    // The next start's client refreshes with the rotated token, and the grant lives on.
+    peer.control("/peer/token-delay", QJsonObject{{"ms", 0}});
+    const MCPAgentCredentials rotated = *agent.storage->item("real-peer");
+    agent.oauth =
+        std::make_shared<MCPOAuthClient>(peer.environment(), agent.storage, agent.listener, agent.browser,
+                                         &agent.network, ClientInfo::current(), AgentClock::live());
+    agent.mcp =
+        OrvaneMCPClient::create(peer.environment(), ClientInfo::current(), agent.oauth, &agent.network);
+    const MCPOAuthTokens again = await(agent.oauth->refreshTokens());
+    EXPECT_NE(again.refreshToken, rotated.tokens->refreshToken);
+    EXPECT_EQ(agent.storage->item("real-peer")->tokens, again);
+    EXPECT_GT(await(agent.mcp->listTools()).size(), 6);
+}
+
 TEST(RealMcpPeerTokens, ARevokedGrantEndsInReconnect) {
     test::RealMcpPeer peer;
     REQUIRE_PEER(peer);

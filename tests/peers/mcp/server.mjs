@@ -16,6 +16,7 @@
 //   POST /peer/bare    {"bare": true}                  a server without events and with only the
 //                                                      reading inbox tools
 //   GET  /peer/state                                  counters of what the peer saw
+//   POST /peer/token-delay {"ms": 800}                the token endpoint answers that much later
 //   GET  /peer/answers                                 JSON-RPC responses the agent posted back
 //                                                      (to the server's own requests)
 
@@ -55,6 +56,7 @@ const state = {
   conversations: new Map(),
   bare: false,
   clientAnswers: [],
+  tokenDelayMs: 0,
 };
 
 const app = express();
@@ -147,6 +149,17 @@ app.post('/peer/deny', express.json(), (req, res) => {
 app.post('/peer/bare', express.json(), (req, res) => {
   state.bare = req.body.bare === true;
   res.json({ bare: state.bare });
+});
+app.post('/peer/token-delay', express.json(), (req, res) => {
+  state.tokenDelayMs = Number(req.body.ms) || 0;
+  res.json({ ms: state.tokenDelayMs });
+});
+// A late token answer: the grant is handled (and a refresh token rotated) after the wait, as a
+// slow server does, whether or not the client still listens.
+app.post('/token', async (req, res, next) => {
+  if (state.tokenDelayMs > 0)
+    await new Promise((resolve) => setTimeout(resolve, state.tokenDelayMs));
+  next();
 });
 app.get('/peer/state', (req, res) => res.json(state.counters));
 app.get('/peer/answers', (req, res) => res.json({ answers: state.clientAnswers }));
