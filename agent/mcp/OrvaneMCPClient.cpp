@@ -5,6 +5,7 @@
 #include "api/core/OrvaneCoding.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
 
@@ -40,8 +41,39 @@ const QString initializeMethod = QStringLiteral("initialize");
     }
 }
 
+// An event stream's lines end at CR, LF or CRLF only: servers write U+2028, U+2029 and NEL raw
+// inside JSON strings.
 bool isLineBreak(char16_t c) {
-    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == 0x85 || c == 0x2028 || c == 0x2029;
+    return c == u'\n' || c == u'\r';
+}
+
+// What one event's data is, as far as picking the response goes.
+enum class EventKind { response, otherResponse, ping, otherMessage, unreadable };
+
+EventKind eventKind(const QByteArray& data, std::optional<qint64> requestId, QJsonValue* pingId) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return EventKind::unreadable;
+    const QJsonObject object = document.object();
+    if (object.contains(QLatin1StringView("method"))) {
+        const QJsonValue id = object.value(QLatin1StringView("id"));
+        if (object.value(QLatin1StringView("method")).toString() == QLatin1StringView("ping") &&
+            (id.isDouble() || id.isString())) {
+            *pingId = id;
+            return EventKind::ping;
+        }
+        return EventKind::otherMessage; // a notification, or a request the client does not serve
+    }
+    if (!requestId)
+        return EventKind::response;
+    const QJsonValue id = object.value(QLatin1StringView("id"));
+    // An error under a null id is the server's answer to a request it could not read.
+    if (id.isNull() && object.contains(QLatin1StringView("error")))
+        return EventKind::response;
+    if (id.isDouble() && id.toDouble() == static_cast<double>(*requestId))
+        return EventKind::response;
+    return EventKind::otherResponse;
 }
 
 bool isBlank(QChar c) {
@@ -117,7 +149,8 @@ QCoro::Task<MCPInitializeResult> OrvaneMCPClient::initialize(CancellationToken c
     const QString method = initializeMethod;
     MCPExchange answer =
         co_await exchange(method, std::move(json), std::nullopt, requestTimeout, false, cancel);
-    MCPInitializeResult result = decodeResponse<MCPInitializeResult>(method, answer.body, answer.response);
+    MCPInitializeResult result =
+        decodeResponse<MCPInitializeResult>(method, answer.body, answer.response, answer.requestId);
     m_initializeResult = result;
     co_return result;
 }
@@ -134,7 +167,8 @@ QCoro::Task<QList<MCPToolInfo>> OrvaneMCPClient::listTools(CancellationToken can
         std::optional<QJsonValue> json = encodeParams(params);
         MCPExchange answer =
             co_await exchange(method, std::move(json), std::nullopt, requestTimeout, true, cancel);
-        MCPToolsList list = decodeResponse<MCPToolsList>(method, answer.body, answer.response);
+        MCPToolsList list =
+            decodeResponse<MCPToolsList>(method, answer.body, answer.response, answer.requestId);
         tools.append(list.tools);
         if (!list.nextCursor || list.nextCursor->isEmpty() || page == 10)
             break;
@@ -175,7 +209,7 @@ QCoro::Task<void> OrvaneMCPClient::unsubscribe(MCPUnsubscribeRequest request, Ca
     MCPExchange answer =
         co_await exchange(method, std::move(json), std::nullopt, requestTimeout, true, cancel);
     // Any non-null result will do; it is not kept.
-    decodeResponse<JSONValue>(method, answer.body, answer.response);
+    decodeResponse<JSONValue>(method, answer.body, answer.response, answer.requestId);
 }
 
 // ---- the calling pattern ----------------------------------------------------------------------
@@ -265,16 +299,44 @@ QCoro::Task<MCPExchange> OrvaneMCPClient::post(QString method, std::optional<QJs
         throw MCPClientError::transport(code);
     }
     }
-    MCPExchange answer{std::move(outcome.body), std::move(outcome.response)};
+    const QList<QJsonValue> pings = serverPings(outcome.body, outcome.response.header("Content-Type"), id);
+    if (!pings.isEmpty())
+        co_await answerPings(pings, token, includeProtocolVersion);
+    MCPExchange answer{std::move(outcome.body), std::move(outcome.response), id};
     co_return answer;
+}
+
+QCoro::Task<void> OrvaneMCPClient::answerPings(QList<QJsonValue> ids, QString token,
+                                               bool includeProtocolVersion) {
+    auto self = shared_from_this();
+    for (const QJsonValue& id : ids) {
+        HTTPRequest request = agentRequest(endpoint(), QByteArrayLiteral("POST"));
+        request.timeout = 10.0;
+        request.headers.set("Accept", "application/json, text/event-stream");
+        request.headers.set("Content-Type", "application/json");
+        request.headers.set("Authorization", "Bearer " + token.toUtf8());
+        request.headers.set("User-Agent", m_clientInfo.userAgent().toUtf8());
+        request.headers.set("X-Orvane-Client", m_clientInfo.clientHeader().toUtf8());
+        if (includeProtocolVersion)
+            request.headers.set("MCP-Protocol-Version", protocolVersion.toUtf8());
+        QJsonObject envelope;
+        envelope.insert(QLatin1StringView("jsonrpc"), QStringLiteral("2.0"));
+        envelope.insert(QLatin1StringView("id"), id);
+        envelope.insert(QLatin1StringView("result"), QJsonObject());
+        request.body = OrvaneCoding::serialize(envelope);
+        // The call's own answer is in hand: how the server takes this one changes nothing.
+        co_await performTransfer(m_urlSession, std::move(request));
+    }
 }
 
 // ---- reading answers ----------------------------------------------------------------------------
 
 std::shared_ptr<const JsonDom> OrvaneMCPClient::checkedAnswer(const QString& method, const QByteArray& body,
-                                                              const HTTPResponse& response) {
+                                                              const HTTPResponse& response,
+                                                              std::optional<qint64> requestId) {
     const int status = response.status;
-    const std::optional<QByteArray> payload = jsonRPCPayload(body, response.header("Content-Type"));
+    const std::optional<QByteArray> payload =
+        jsonRPCPayload(body, response.header("Content-Type"), requestId);
     std::shared_ptr<const JsonDom> document;
     std::optional<DecodingError> parseFailure;
     std::optional<JSONRPCErrorObject> error;
@@ -333,16 +395,45 @@ MCPClientError OrvaneMCPClient::decodingFailure(const QString& method, const Dec
 }
 
 std::optional<QByteArray> OrvaneMCPClient::jsonRPCPayload(const QByteArray& body,
-                                                          const std::optional<QString>& contentType) {
+                                                          const std::optional<QString>& contentType,
+                                                          std::optional<qint64> requestId) {
     if (body.isEmpty())
         return std::nullopt;
     if (!contentType || !contentType->contains(QLatin1StringView("text/event-stream"), Qt::CaseInsensitive))
         return body;
+    return readEventStream(body, requestId).payload;
+}
+
+QList<QJsonValue> OrvaneMCPClient::serverPings(const QByteArray& body,
+                                               const std::optional<QString>& contentType,
+                                               std::optional<qint64> requestId) {
+    if (body.isEmpty() || !contentType ||
+        !contentType->contains(QLatin1StringView("text/event-stream"), Qt::CaseInsensitive))
+        return {};
+    return readEventStream(body, requestId).pings;
+}
+
+OrvaneMCPClient::EventStreamReading OrvaneMCPClient::readEventStream(const QByteArray& body,
+                                                                     std::optional<qint64> requestId) {
+    EventStreamReading reading;
     const QString text = QString::fromUtf8(body);
     const QStringView view(text);
     const qsizetype size = view.size();
     QList<QStringView> data;
+    // Data with the marker that is not JSON: the answer when no response comes, so that its
+    // decoding failure is reported.
+    std::optional<QByteArray> unreadable;
+    const auto joined = [&data](QLatin1StringView separator) {
+        QByteArray bytes;
+        for (qsizetype i = 0; i < data.size(); ++i) {
+            if (i > 0)
+                bytes += QByteArrayView(separator);
+            bytes += data[i].toUtf8();
+        }
+        return bytes;
+    };
     qsizetype start = 0;
+    bool ended = false;
     for (;;) {
         qsizetype end = start;
         while (end < size && !isLineBreak(view[end].unicode()))
@@ -351,28 +442,52 @@ std::optional<QByteArray> OrvaneMCPClient::jsonRPCPayload(const QByteArray& body
         if (line.startsWith(QLatin1StringView("data:"))) {
             data.append(trimBlanks(line.mid(5)));
         } else if (line.isEmpty() && !data.isEmpty()) {
-            // The end of an event: the one that carries the JSON-RPC response ends the walk;
-            // any other (a keep-alive, say) is dropped.
-            QString joined;
-            for (const QStringView piece : data)
-                joined += piece;
-            if (joined.contains(QLatin1StringView("\"jsonrpc\"")))
-                break;
+            // The end of an event: only one that carries a JSON-RPC message is looked at; any
+            // other (a keep-alive, say) is dropped.
+            if (joined(QLatin1StringView("")).contains("\"jsonrpc\"")) {
+                const QByteArray payload = joined(QLatin1StringView("\n"));
+                QJsonValue pingId;
+                switch (eventKind(payload, requestId, &pingId)) {
+                case EventKind::response:
+                    reading.payload = payload;
+                    ended = true;
+                    break;
+                case EventKind::ping:
+                    reading.pings.append(pingId);
+                    break;
+                case EventKind::unreadable:
+                    if (!unreadable)
+                        unreadable = payload;
+                    break;
+                case EventKind::otherResponse:
+                case EventKind::otherMessage:
+                    break;
+                }
+            }
             data.clear();
         }
-        if (end >= size)
+        if (ended || end >= size)
             break; // after the last line, which is empty when the text ends with a break
         start = end + ((view[end] == u'\r' && end + 1 < size && view[end + 1] == u'\n') ? 2 : 1);
     }
-    if (data.isEmpty())
-        return std::nullopt;
-    QByteArray payload;
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        if (i > 0)
-            payload += '\n';
-        payload += data[i].toUtf8();
+    if (reading.payload)
+        return reading;
+    if (!data.isEmpty()) { // an unterminated last event
+        const QByteArray payload = joined(QLatin1StringView("\n"));
+        QJsonValue pingId;
+        const EventKind kind = joined(QLatin1StringView("")).contains("\"jsonrpc\"")
+                                   ? eventKind(payload, requestId, &pingId)
+                                   : EventKind::unreadable;
+        if (kind == EventKind::response)
+            reading.payload = payload;
+        else if (kind == EventKind::ping)
+            reading.pings.append(pingId);
+        else if (kind == EventKind::unreadable && !unreadable)
+            unreadable = payload;
     }
-    return payload;
+    if (!reading.payload)
+        reading.payload = unreadable;
+    return reading;
 }
 
 std::optional<qint64> OrvaneMCPClient::rpcErrorCode(const QByteArray& body) {

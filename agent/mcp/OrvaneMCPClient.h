@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <QJsonValue>
 #include <QStringList>
 #include <QUrl>
 
@@ -26,6 +27,7 @@ namespace orvane {
 struct MCPExchange {
     QByteArray body;
     HTTPResponse response;
+    std::optional<qint64> requestId; // the id the request was sent with
 };
 
 // The agent's door to the service's MCP endpoint: JSON-RPC 2.0 by HTTP POST. Lives on the main
@@ -101,10 +103,12 @@ public:
 
     // ---- reading answers --------------------------------------------------------------------
 
-    // The typed result of an answer, or the MCPClientError it amounts to.
+    // The typed result of an answer, or the MCPClientError it amounts to. `requestId` picks the
+    // response out of an event stream; without it the stream's first response is taken.
     template <class R>
-    static R decodeResponse(const QString& method, const QByteArray& body, const HTTPResponse& response) {
-        const auto document = checkedAnswer(method, body, response);
+    static R decodeResponse(const QString& method, const QByteArray& body, const HTTPResponse& response,
+                            std::optional<qint64> requestId = std::nullopt) {
+        const auto document = checkedAnswer(method, body, response, requestId);
         try {
             JSONRPCResponse<R> envelope =
                 JsonCodec<JSONRPCResponse<R>>::decode(JsonRef(document.get(), 0), CodingPath());
@@ -116,9 +120,16 @@ public:
         }
     }
     // The bytes of the JSON-RPC response in a body: the body itself, or the data of the
-    // event in an event stream that carries it. None for an empty body or a stream without data.
+    // event in an event stream that carries the response to `requestId` (any response without
+    // one). The server's notifications and requests on the stream are passed over. None for an
+    // empty body or a stream without data.
     static std::optional<QByteArray> jsonRPCPayload(const QByteArray& body,
-                                                    const std::optional<QString>& contentType);
+                                                    const std::optional<QString>& contentType,
+                                                    std::optional<qint64> requestId = std::nullopt);
+    // The ids of the server's "ping" requests on an event stream before the response to
+    // `requestId`, in order; each is owed an empty result.
+    static QList<QJsonValue> serverPings(const QByteArray& body, const std::optional<QString>& contentType,
+                                         std::optional<qint64> requestId);
     // The JSON-RPC error code in a plain JSON body of at most 65,535 bytes.
     static std::optional<qint64> rpcErrorCode(const QByteArray& body);
 
@@ -144,14 +155,22 @@ private:
         auto self = shared_from_this();
         MCPExchange answer = co_await exchange(method, std::move(params), std::move(tool), timeout, handshake,
                                                std::move(cancel));
-        R result = decodeResponse<R>(method, answer.body, answer.response);
+        R result = decodeResponse<R>(method, answer.body, answer.response, answer.requestId);
         co_return result;
     }
 
     // Steps of decodeResponse that do not depend on the result type: the status, the
     // JSON-RPC error object and the payload's parse. Gives the parsed payload of a 2xx answer.
     static std::shared_ptr<const JsonDom> checkedAnswer(const QString& method, const QByteArray& body,
-                                                        const HTTPResponse& response);
+                                                        const HTTPResponse& response,
+                                                        std::optional<qint64> requestId);
+    struct EventStreamReading {
+        std::optional<QByteArray> payload;
+        QList<QJsonValue> pings;
+    };
+    static EventStreamReading readEventStream(const QByteArray& body, std::optional<qint64> requestId);
+    // Answers the server's pings on the stream of the request that was just answered.
+    QCoro::Task<void> answerPings(QList<QJsonValue> ids, QString token, bool includeProtocolVersion);
     static MCPClientError decodingFailure(const QString& method, const DecodingError& error);
 
     QCoro::Task<QString> tokenFromSource(bool refresh, QString refused, CancellationToken cancel);

@@ -5,6 +5,7 @@
 #include "agent/oauth/MCPOAuthError.h"
 #include "api/core/OrvaneCoding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <QTimeZone>
 
@@ -136,6 +137,9 @@ QCoro::Task<QString> MCPOAuthClient::refreshAccessToken(QString refusedToken, Ca
 }
 
 QCoro::Task<MCPOAuthTokens> MCPOAuthClient::refreshTokens() {
+    // The server rotates the refresh token once it has the request: the client (and with it its
+    // storage) stays until the answer is saved, even when its owner lets go of it meanwhile.
+    const std::shared_ptr<MCPOAuthClient> self = weak_from_this().lock();
     if (m_refreshFlight) {
         SharedOutcome<MCPOAuthTokens> joined = m_refreshFlight->outcome;
         MCPOAuthTokens tokens = co_await joined;
@@ -175,13 +179,14 @@ QCoro::Task<void> MCPOAuthClient::saveRefreshed(MCPAgentCredentials record) {
             failure = QString::fromUtf8(error.what());
         }
         qCWarning(AgentLog::oauth()).noquote()
-            << QStringLiteral("Refreshed tokens could not be written to the Keychain: %1").arg(failure);
+            << QStringLiteral("Refreshed tokens could not be written to the keyring: %1").arg(failure);
     }
     m_saveOwed = true;
     throw MCPOAuthError::storage(failure);
 }
 
 QCoro::Task<MCPOAuthTokens> MCPOAuthClient::performRefresh(CancellationToken cancel) {
+    const std::shared_ptr<MCPOAuthClient> self = weak_from_this().lock();
     const MCPAgentCredentials record = co_await credentials();
     if (!record.registration || !record.tokens || !record.tokens->refreshToken ||
         record.tokens->refreshToken->isEmpty())
@@ -247,7 +252,10 @@ MCPOAuthTokens MCPOAuthClient::decodeTokens(const QByteArray& body,
     std::optional<QString> refreshToken = answer->refresh_token;
     if (!refreshToken && previous)
         refreshToken = previous->refreshToken;
-    const double lifetime = answer->expires_in.value_or(3600.0);
+    // Held to 0…one year: a longer one would not survive the keyring's date format, and one
+    // that is not positive means the token is refreshed at its next use.
+    constexpr double longestLifetime = 365.0 * 24 * 3600;
+    const double lifetime = std::clamp(answer->expires_in.value_or(3600.0), 0.0, longestLifetime);
     return MCPOAuthTokens{answer->access_token,
                           refreshToken,
                           issuedAt.addMSecs(static_cast<qint64>(std::llround(lifetime * 1000.0))),

@@ -25,7 +25,10 @@ class QNetworkAccessManager;
 
 namespace orvane {
 
-class MCPOAuthClient : public QObject, public MCPTokenSource {
+// Held by a shared pointer in the application, so that a refresh under way keeps it alive.
+class MCPOAuthClient : public QObject,
+                       public MCPTokenSource,
+                       public std::enable_shared_from_this<MCPOAuthClient> {
     Q_OBJECT
 public:
     MCPOAuthClient(ServerEnvironment environment, std::shared_ptr<AgentCredentialStorage> storage,

@@ -6,16 +6,29 @@
 #include "agent/oauth/MCPOAuthError.h"
 #include "api/core/OrvaneCoding.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// An address as compared with another: scheme and authority without case (RFC 3986), the rest
+// as written, a final "/" dropped.
 QString comparableAddress(QString text) {
     if (text.endsWith(u'/'))
         text.chop(1);
-    return text;
+    const qsizetype schemeEnd = text.indexOf("://"_L1);
+    if (schemeEnd < 0)
+        return text;
+    qsizetype authorityEnd = text.size();
+    for (const QChar stop : {u'/', u'?', u'#'}) {
+        const qsizetype at = text.indexOf(stop, schemeEnd + 3);
+        if (at >= 0)
+            authorityEnd = std::min(authorityEnd, at);
+    }
+    return text.left(authorityEnd).toLower() + text.mid(authorityEnd);
 }
 
 } // namespace
@@ -27,7 +40,8 @@ std::optional<QUrl> MCPDiscoveryCheck::address(const std::optional<QString>& tex
     const QString scheme = url.scheme();
     if (!url.isValid() || url.host().isEmpty() || (scheme != "http"_L1 && scheme != "https"_L1))
         return std::nullopt;
-    if (scheme == "http"_L1 && !loopback)
+    // Plain http only for a local service, and only to a loopback address.
+    if (scheme == "http"_L1 && (!loopback || !ServerEnvironment::isLoopbackHost(url.host())))
         throw MCPOAuthError::discoveryFailed(
             QStringLiteral("the address %1 is not secure (https is required).").arg(*text));
     return url;

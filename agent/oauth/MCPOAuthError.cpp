@@ -108,7 +108,7 @@ QString MCPOAuthError::message() const {
     case Kind::notConnected:
         return QStringLiteral("This computer is not connected to Orvane yet.");
     case Kind::storage:
-        return QStringLiteral("The sign-in could not be kept in the Keychain: ") + m_text;
+        return QStringLiteral("The sign-in could not be kept in the keyring: ") + m_text;
     case Kind::transport:
         return URLError{m_number}.localizedDescription();
     case Kind::cancelled:

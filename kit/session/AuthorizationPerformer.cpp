@@ -23,7 +23,7 @@ AuthorizationFailure AuthorizationFailure::from(std::exception_ptr error) {
             return failed(QStringLiteral("This device already has a passkey for your account."));
         case PlatformAuthorizationError::deviceNotConfiguredForPasskeyCreation:
             return unavailable(QStringLiteral("This device is not set up to create passkeys. Turn on a "
-                                              "passcode and iCloud Keychain first."));
+                                              "passcode and the keyring first."));
         default:
             return failed(platform.localizedDescription());
         }

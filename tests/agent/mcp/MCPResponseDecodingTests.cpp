@@ -165,6 +165,10 @@ TEST(MCPResponseDecoding, UnreadableAnswersNameTheMethodAndCutTheDescription) {
 
 TEST(MCPResponseDecoding, EventStreamPayloadsAcrossEveryLineBreak) {
     const QByteArray response = R"({"jsonrpc":"2.0","id":1,"result":{"tools":[]}})";
+    const QByteArray separators = "{\"jsonrpc\":\"2.0\",\"id\":1,\"result\":{\"text\":\"a\xe2\x80\xa8"
+                                  "b\xe2\x80\xa9"
+                                  "c\xc2\x85"
+                                  "d\"}}";
     const struct {
         const char* name;
         QByteArray body;
@@ -173,11 +177,15 @@ TEST(MCPResponseDecoding, EventStreamPayloadsAcrossEveryLineBreak) {
         {"LF", "event: message\ndata: " + response + "\n\n", response},
         {"CRLF", "event: message\r\ndata: " + response + "\r\n\r\n", response},
         {"CR", "event: message\rdata: " + response + "\r\r", response},
-        {"NEL and U+2028",
+        {"LF CR ends an event", "data: ping\n\rdata: " + response + "\n\r", response},
+        {"CRLF then a lone CR", "data: " + response + "\r\n\r", response},
+        // Only CR, LF and CRLF end a line: the SDK writes these raw inside JSON strings.
+        {"U+2028, U+2029 and NEL inside a string", "data: " + separators + "\n\n", separators},
+        {"NEL and U+2028 between fields are text",
          "id: 1\xc2\x85"
          "data: " +
-             response + "\xe2\x80\xa8\xe2\x80\xa8",
-         response},
+             response + "\n\n",
+         std::nullopt},
         {"no space, extra blanks", "data:" + response + "\n\ndata:   \t" + response + "  \n\n", response},
         {"keep-alive first", "data: ping\n\ndata: " + response + "\n\n", response},
         {"split over two lines", "data: {\"jsonrpc\":\"2.0\",\ndata: \"result\":{\"tools\":[]}}\n\n",
@@ -194,6 +202,61 @@ TEST(MCPResponseDecoding, EventStreamPayloadsAcrossEveryLineBreak) {
                   "tools/list", "data: " + response + "\r\n\r\n",
                   answer(200, {{"content-type", "TEXT/EVENT-STREAM; charset=UTF-8"}})),
               MCPToolsList{});
+}
+
+// What a server sends on the answer's stream before the response (log lines, progress, its
+// own requests) and responses to other requests are passed over.
+TEST(MCPResponseDecoding, EventStreamsYieldTheResponseToTheRequest) {
+    const QByteArray ours = R"({"jsonrpc":"2.0","id":7,"result":{"tools":[]}})";
+    const QByteArray log =
+        R"({"jsonrpc":"2.0","method":"notifications/message","params":{"level":"info","data":"x"}})";
+    const QByteArray progress =
+        R"({"jsonrpc":"2.0","method":"notifications/progress","params":{"progressToken":1,"progress":1}})";
+    const QByteArray ping = R"({"jsonrpc":"2.0","id":0,"method":"ping"})";
+    const QByteArray other = R"({"jsonrpc":"2.0","id":6,"result":{"tools":[{"name":"old"}]}})";
+    const QByteArray refusal =
+        R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})";
+    const auto events = [](QList<QByteArray> items) {
+        QByteArray body;
+        for (const QByteArray& item : items)
+            body += "event: message\ndata: " + item + "\n\n";
+        return body;
+    };
+    const struct {
+        const char* name;
+        QByteArray body;
+        std::optional<qint64> id;
+        std::optional<QByteArray> payload;
+    } cases[] = {
+        {"log and progress first", events({log, progress, ours}), 7, ours},
+        {"a ping first", events({ping, ours}), 7, ours},
+        {"another request's response first", events({other, ours}), 7, ours},
+        {"no id to compare: the first response", events({log, other, ours}), std::nullopt, other},
+        {"an error without an id", events({log, refusal}), 7, refusal},
+        {"notifications only", events({log, ping}), 7, std::nullopt},
+        {"unreadable data with the marker, then ours", events({"{\"jsonrpc\": oops", ours}), 7, ours},
+        {"unreadable data with the marker alone", events({"{\"jsonrpc\": oops"}), 7,
+         QByteArray("{\"jsonrpc\": oops")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OrvaneMCPClient::jsonRPCPayload(c.body, QString("text/event-stream"), c.id), c.payload)
+            << c.name;
+
+    // Through the whole decoding: the result, and an error object after a log line.
+    EXPECT_EQ(OrvaneMCPClient::decodeResponse<MCPToolsList>("tools/list", events({log, ping, ours}),
+                                                            answer(200, {stream}), 7),
+              MCPToolsList{});
+    EXPECT_EQ(failureOf("tools/list",
+                        events({log, R"({"jsonrpc":"2.0","id":1,"error":{"code":-32602,"message":"No."}})"}),
+                        answer(200, {stream})),
+              MCPClientError::invalidParams("No."));
+    // The pings to answer, in order, up to the response.
+    EXPECT_EQ(
+        OrvaneMCPClient::serverPings(events({ping, log, R"({"jsonrpc":"2.0","id":"p2","method":"ping"})",
+                                             ours, R"({"jsonrpc":"2.0","id":9,"method":"ping"})"}),
+                                     QString("text/event-stream"), 7),
+        (QList<QJsonValue>{0, QStringLiteral("p2")}));
+    EXPECT_TRUE(OrvaneMCPClient::serverPings(ping, QString("application/json"), 7).isEmpty());
 }
 
 TEST(MCPResponseDecoding, RetryAfterTakesSecondsOrAnHTTPDate) {

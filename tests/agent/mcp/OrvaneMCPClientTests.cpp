@@ -284,7 +284,8 @@ TEST(OrvaneMCPClient, ReadsEventStreamAnswersSplitAcrossSegments) {
     const QByteArray event =
         "event: message\r\nid: 7\r\ndata: " +
         rpcResult(R"({"events":[{"eventId":"e1","name":"agent_inbox.message_received",)"
-                  R"("data":{"conversationId":"c","profileId":"p","sequence":4}}],"acknowledged":2})") +
+                  R"("data":{"conversationId":"c","profileId":"p","sequence":4}}],"acknowledged":2})",
+                  2) +
         "\r\n\r\n";
     // Cut inside "data:", inside the JSON and between CR and LF.
     const qsizetype cut1 = event.indexOf("data:") + 2;

@@ -182,6 +182,37 @@ TEST(MCPOAuthClientTokens, TokenAnswersKeepWhatTheyLeaveOut) {
     }
 }
 
+// A lifetime is held to 0…one year: a larger one would not survive the keyring, and a
+// non-positive one means the token is refreshed at its next use.
+TEST(MCPOAuthClientTokens, TokenLifetimesAreBoundedAndSurviveTheKeyring) {
+    OAuthRig rig;
+    auto& client = rig.make();
+    const qint64 year = 365 * 24 * 3600;
+    const struct {
+        const char* expiresIn;
+        std::optional<qint64> seconds; // none: the answer is refused
+    } cases[] = {
+        {"3600", 3600}, {"1e19", year}, {"1e308", year}, {"31536001", year},         {"-5", 0},
+        {"-1e19", 0},   {"0", 0},       {"null", 3600},  {"\"3600\"", std::nullopt}, {"true", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expiresIn);
+        const QByteArray body = QByteArray(R"({"access_token":"b","expires_in":)") + c.expiresIn + "}";
+        if (!c.seconds) {
+            EXPECT_THROW(client.decodeTokens(body, std::nullopt), MCPOAuthError);
+            continue;
+        }
+        const MCPOAuthTokens tokens = client.decodeTokens(body, std::nullopt);
+        EXPECT_EQ(tokens.expiresAt, tokens.issuedAt.addSecs(*c.seconds));
+        EXPECT_EQ(tokens.isValid(rig.clock.now(), MCPOAuthConfiguration::refreshLeeway),
+                  *c.seconds > MCPOAuthConfiguration::refreshLeeway);
+        const MCPAgentCredentials record{"peer",      rig.endpoints(), OAuthRig::registration(),
+                                         tokens,      std::nullopt,    std::nullopt,
+                                         std::nullopt};
+        EXPECT_EQ(KeychainAgentCredentialStorage::read(OrvaneCoding::encode(record), "peer"), record);
+    }
+}
+
 TEST(MCPOAuthClientTokens, RefusedRefreshesForgetWhatTheServerNoLongerKnows) {
     struct Case {
         QByteArray body;

@@ -106,7 +106,7 @@ TEST(MCPOAuthError, MessagesAndTheirMCPClientCounterparts) {
     EXPECT_EQ(E::authorizationDenied("access_denied", std::nullopt).message(),
               "Orvane declined the connection (access_denied).");
     EXPECT_EQ(E::reconsentRequired().message(), "Connect this computer to Orvane again.");
-    EXPECT_EQ(E::storage("locked").message(), "The sign-in could not be kept in the Keychain: locked");
+    EXPECT_EQ(E::storage("locked").message(), "The sign-in could not be kept in the keyring: locked");
     EXPECT_EQ(E::loopbackUnavailable().message(),
               QString::fromUtf8(
                   "Another app is using the ports Orvane needs for sign-in (49312\u201349315). Quit it "
@@ -175,6 +175,60 @@ TEST(MCPDiscoveryCheck, RefusesInsecureAddressesAndMismatchedIssuerOrResource) {
                      MCPProtectedResourceMetadata{QString("https://other.example/mcp"), {}, {}}, endpoint),
                  MCPOAuthError);
     EXPECT_THROW(remote.requireResource(MCPProtectedResourceMetadata{}, endpoint), MCPOAuthError);
+}
+
+// Scheme and host name no case; the path is compared as written.
+TEST(MCPDiscoveryCheck, IssuersCompareSchemeAndHostWithoutCase) {
+    const MCPDiscoveryCheck check{false};
+    const struct {
+        const char* named;
+        bool accepted;
+    } cases[] = {
+        {"https://auth.example/tenant", true},    {"https://Auth.EXAMPLE/tenant", true},
+        {"HTTPS://auth.example/tenant/", true},   {"https://auth.example:443/tenant", false},
+        {"https://auth.example/Tenant", false},   {"https://auth.example.evil/tenant", false},
+        {"https://auth.example/tenant?x", false}, {"http://auth.example/tenant", false},
+    };
+    for (const auto& c : cases) {
+        MCPAuthorizationServerMetadata metadata;
+        metadata.issuer = QString(c.named);
+        bool accepted = true;
+        try {
+            check.requireIssuer(metadata, QUrl("https://AUTH.example/tenant"));
+        } catch (const MCPOAuthError&) {
+            accepted = false;
+        }
+        EXPECT_EQ(accepted, c.accepted) << c.named;
+    }
+    EXPECT_NO_THROW(
+        check.requireResource(MCPProtectedResourceMetadata{QString("https://Orvane.Example/mcp"), {}, {}},
+                              QUrl("https://orvane.example/mcp")));
+}
+
+// Plain http is for a local service on a loopback address only.
+TEST(MCPDiscoveryCheck, PlainHttpOnlyToLoopback) {
+    const struct {
+        bool localEnvironment;
+        const char* address;
+        bool accepted;
+    } cases[] = {
+        {true, "http://127.0.0.1:9/token", true},    {true, "http://localhost:9/token", true},
+        {true, "http://LOCALHOST/token", true},      {true, "http://[::1]:9/token", true},
+        {true, "http://127.8.0.1/token", true},      {true, "http://auth.example/token", false},
+        {true, "http://10.0.0.5/token", false},      {true, "http://localhost.evil.example/t", false},
+        {true, "https://auth.example/token", true},  {false, "http://127.0.0.1:9/token", false},
+        {false, "https://auth.example/token", true},
+    };
+    for (const auto& c : cases) {
+        const MCPDiscoveryCheck check{c.localEnvironment};
+        bool accepted = false;
+        try {
+            accepted = check.address(QString(c.address)).has_value();
+        } catch (const MCPOAuthError& error) {
+            EXPECT_EQ(error.kind(), MCPOAuthError::Kind::discoveryFailed);
+        }
+        EXPECT_EQ(accepted, c.accepted) << c.address << (c.localEnvironment ? " (local)" : "");
+    }
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

@@ -133,6 +133,73 @@ TEST(RealMcpPeerEvents, ListSubscribeAndPollAsJsonAndAsEventStream) {
     }
 }
 
+// The SDK writes U+2028, U+2029 and U+0085 raw inside the JSON of an event: they are text of
+// the message, not line ends of the stream.
+TEST(RealMcpPeerEventStream, MessagesHoldingUnicodeLineSeparatorsAreReadAndSent) {
+    test::RealMcpPeer peer;
+    REQUIRE_PEER(peer);
+    PeerAgent agent(peer);
+    agent.connect();
+    const QString buyerText = QString::fromUtf8("Oak\u2028or ash?\u2029Stairs\u0085too.");
+    QJsonObject conversation{
+        {"id", "c-sep"},
+        {"profileId", "profile-1"},
+        {"requestId", "request-sep"},
+        {"state", "open"},
+        {"sequence", 1},
+        {"contractHash", "hash-1"},
+        {"requiresHumanApproval", false},
+        {"messages", QJsonArray{QJsonObject{{"id", "c-sep-m1"},
+                                            {"clientMessageId", ""},
+                                            {"sequence", 1},
+                                            {"senderRole", "buyer"},
+                                            {"state", "visible"},
+                                            {"message", buyerText},
+                                            {"createdAt", "2026-01-05T10:00:00.000Z"}}}},
+        {"submission", QJsonObject{{"requestId", "request-sep"}, {"buyer", QJsonObject{{"name", "Dana"}}}}},
+        {"replayCursor", ""}};
+    peer.control("/peer/conversations", QJsonObject{{"conversations", QJsonArray{conversation}}});
+    peer.control("/peer/mode", QJsonObject{{"answers", "sse"}});
+    MCPAgentInboxTransport inbox(agent.mcp);
+
+    const InboxConversation read = await(inbox.readConversation("c-sep"));
+    ASSERT_EQ(read.messages.size(), 1);
+    EXPECT_EQ(read.messages.first().message, buyerText);
+
+    const QString reply = QString::fromUtf8("Both\u2028work.\u0085");
+    const InboxConversation written = await(inbox.sendMessage({"c-sep", "agent-sep", reply, 1}));
+    ASSERT_TRUE(written.message("agent-sep"));
+    EXPECT_EQ(written.message("agent-sep")->message, reply);
+}
+
+// Log lines, progress and a ping of the client come on the answer's stream before the result.
+TEST(RealMcpPeerEventStream, NotificationsBeforeTheResultAreSkippedAndAPingIsAnswered) {
+    test::RealMcpPeer peer;
+    REQUIRE_PEER(peer);
+    PeerAgent agent(peer);
+    agent.connect();
+    peer.control("/peer/mode", QJsonObject{{"answers", "sse"}});
+    const MCPCallToolResult echoed =
+        await(agent.mcp->invokeTool("chatty_echo", JSONValue::makeObject({{"text", "hello"}})));
+    EXPECT_NE(echoed.isError, true);
+    ASSERT_TRUE(echoed.structuredContent.has_value());
+    EXPECT_EQ(echoed.structuredContent->value("echoed"), JSONValue("hello"));
+
+    // The ping's answer: an empty result under the server's own id, posted back.
+    const QJsonArray answers = peer.control("/peer/answers").value("answers").toArray();
+    ASSERT_EQ(answers.size(), 1);
+    const QJsonObject answer = answers.first().toObject();
+    EXPECT_EQ(answer.value("jsonrpc"), "2.0");
+    EXPECT_TRUE(answer.contains("id"));
+    EXPECT_EQ(answer.value("result"), QJsonObject());
+
+    // And the stream still ends in the same result when it is answered as plain JSON.
+    peer.control("/peer/mode", QJsonObject{{"answers", "json"}});
+    const MCPCallToolResult plain =
+        await(agent.mcp->invokeTool("chatty_echo", JSONValue::makeObject({{"text", "again"}})));
+    EXPECT_EQ(plain.structuredContent->value("echoed"), JSONValue("again"));
+}
+
 TEST(RealMcpPeerTokens, RotationAndAReusedRefreshTokenEndInReconnect) {
     test::RealMcpPeer peer;
     REQUIRE_PEER(peer);
@@ -164,6 +231,42 @@ TEST(RealMcpPeerTokens, RotationAndAReusedRefreshTokenEndInReconnect) {
     EXPECT_EQ(ended, MCPClientError::reconsentRequired());
     EXPECT_FALSE(agent.storage->item("real-peer")->tokens.has_value());
     EXPECT_TRUE(agent.storage->item("real-peer")->registration.has_value());
+}
+
+// The refresh has gone to the server, which rotates the refresh token whatever happens to the
+// client: letting go of the client meanwhile must not lose the rotated tokens.
+TEST(RealMcpPeerTokens, ARefreshOutlivesTheClientLetGoAndKeepsTheRotatedTokens) {
+    test::RealMcpPeer peer;
+    REQUIRE_PEER(peer);
+    PeerAgent agent(peer);
+    const MCPAgentCredentials first = agent.connect();
+    peer.control("/peer/token-delay", QJsonObject{{"ms", 700}});
+    std::weak_ptr<MCPOAuthClient> watched = agent.oauth;
+    agent.oauth->refreshTokens(); // goes on by itself
+    test::spinEventLoop(100ms);
+    agent.mcp.reset();
+    agent.oauth.reset();
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto stored = agent.storage->item("real-peer");
+            return stored && stored->tokens && stored->tokens->refreshToken != first.tokens->refreshToken;
+        },
+        5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watched.expired(); }, 2000));
+
+    // The next start's client refreshes with the rotated token, and the grant lives on.
+    peer.control("/peer/token-delay", QJsonObject{{"ms", 0}});
+    const MCPAgentCredentials rotated = *agent.storage->item("real-peer");
+    agent.oauth =
+        std::make_shared<MCPOAuthClient>(peer.environment(), agent.storage, agent.listener, agent.browser,
+                                         &agent.network, ClientInfo::current(), AgentClock::live());
+    agent.mcp =
+        OrvaneMCPClient::create(peer.environment(), ClientInfo::current(), agent.oauth, &agent.network);
+    const MCPOAuthTokens again = await(agent.oauth->refreshTokens());
+    EXPECT_NE(again.refreshToken, rotated.tokens->refreshToken);
+    EXPECT_EQ(agent.storage->item("real-peer")->tokens, again);
+    EXPECT_GT(await(agent.mcp->listTools()).size(), 6);
 }
 
 TEST(RealMcpPeerTokens, ARevokedGrantEndsInReconnect) {

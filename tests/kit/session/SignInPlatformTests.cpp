@@ -75,7 +75,7 @@ TEST(AuthorizationFailureTests, mapsPlatformErrorsToTheTextsShown) {
         {1006, AuthorizationFailure::failed("This device already has a passkey for your account.")},
         {1010,
          AuthorizationFailure::unavailable("This device is not set up to create passkeys. Turn on a passcode "
-                                           "and iCloud Keychain first.")},
+                                           "and the keyring first.")},
         {1004, AuthorizationFailure::failed("Platform said no.")},
         {1002, AuthorizationFailure::failed("Platform said no.")},
         {4242, AuthorizationFailure::failed("Platform said no.")},

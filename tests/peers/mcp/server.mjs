@@ -16,6 +16,9 @@
 //   POST /peer/bare    {"bare": true}                  a server without events and with only the
 //                                                      reading inbox tools
 //   GET  /peer/state                                  counters of what the peer saw
+//   POST /peer/token-delay {"ms": 800}                the token endpoint answers that much later
+//   GET  /peer/answers                                 JSON-RPC responses the agent posted back
+//                                                      (to the server's own requests)
 
 import http from 'node:http';
 import express from 'express';
@@ -26,7 +29,7 @@ import { StreamableHTTPServerTransport } from '@modelcontextprotocol/sdk/server/
 import { requireBearerAuth } from '@modelcontextprotocol/sdk/server/auth/middleware/bearerAuth.js';
 import { mcpAuthMetadataRouter, getOAuthProtectedResourceMetadataUrl } from '@modelcontextprotocol/sdk/server/auth/router.js';
 import { InvalidTokenError } from '@modelcontextprotocol/sdk/server/auth/errors.js';
-import { ListToolsRequestSchema, CallToolRequestSchema } from '@modelcontextprotocol/sdk/types.js';
+import { ListToolsRequestSchema, CallToolRequestSchema, EmptyResultSchema } from '@modelcontextprotocol/sdk/types.js';
 import * as responderTools from './responder-tools.mjs';
 import * as chatTools from './chat-tools.mjs';
 
@@ -52,6 +55,8 @@ const state = {
   nextSubscription: 1,
   conversations: new Map(),
   bare: false,
+  clientAnswers: [],
+  tokenDelayMs: 0,
 };
 
 const app = express();
@@ -145,7 +150,19 @@ app.post('/peer/bare', express.json(), (req, res) => {
   state.bare = req.body.bare === true;
   res.json({ bare: state.bare });
 });
+app.post('/peer/token-delay', express.json(), (req, res) => {
+  state.tokenDelayMs = Number(req.body.ms) || 0;
+  res.json({ ms: state.tokenDelayMs });
+});
+// A late token answer: the grant is handled (and a refresh token rotated) after the wait, as a
+// slow server does, whether or not the client still listens.
+app.post('/token', async (req, res, next) => {
+  if (state.tokenDelayMs > 0)
+    await new Promise((resolve) => setTimeout(resolve, state.tokenDelayMs));
+  next();
+});
 app.get('/peer/state', (req, res) => res.json(state.counters));
+app.get('/peer/answers', (req, res) => res.json({ answers: state.clientAnswers }));
 // Conversations a test puts in the inbox (a lead-form inquiry, say), and what the agent wrote.
 app.post('/peer/conversations', express.json({ limit: '1mb' }), (req, res) => {
   for (const value of req.body.conversations ?? [])
@@ -246,8 +263,17 @@ const DISCOVERY_PAGE = {
   hasMore: false, offset: 0, limit: 20,
 };
 
-async function callTool(name, args) {
+async function callTool(name, args, extra) {
   switch (name) {
+  case 'chatty_echo': {
+    // Not listed: a tool that talks on the answer's stream before its result, as SDK servers
+    // do (a log line, progress, a ping of the client); the ping is not waited for, since a
+    // stateless server never sees the answer on this request.
+    await extra.sendNotification({ method: 'notifications/message', params: { level: 'info', logger: 'peer', data: `Echoing ${args.text}` } });
+    await extra.sendNotification({ method: 'notifications/progress', params: { progressToken: 'echo', progress: 1, total: 2, message: 'Half way' } });
+    extra.sendRequest({ method: 'ping' }, EmptyResultSchema).catch(() => {});
+    return result({ echoed: args.text ?? '' });
+  }
   case 'list_inquiry_conversations': {
     const ids = ['c-1', 'c-2', 'c-3'];
     const offset = args.offset ?? 0;
@@ -312,7 +338,7 @@ const EVENT_NAMES = ['agent_inbox.message_received', 'agent_inbox.conversation_c
 const refreshBefore = () => new Date(Date.now() + 10 * 60 * 1000).toISOString();
 
 function buildServer() {
-  const capabilities = state.bare ? { tools: { listChanged: false } } : { tools: { listChanged: false }, events: {} };
+  const capabilities = state.bare ? { tools: { listChanged: false } } : { tools: { listChanged: false }, events: {}, logging: {} };
   const mcp = new Server({ name: 'orvane-peer', version: '1.0.0' }, { capabilities });
   const offered = state.bare ? TOOLS.filter((t) => t.name.startsWith('read_') || t.name.startsWith('list_')) : TOOLS;
   mcp.setRequestHandler(ListToolsRequestSchema, async (request) => {
@@ -321,7 +347,7 @@ function buildServer() {
     const next = start + TOOLS_PAGE_SIZE;
     return next < offered.length ? { tools, nextCursor: String(next) } : { tools };
   });
-  mcp.setRequestHandler(CallToolRequestSchema, async (request) => callTool(request.params.name, request.params.arguments ?? {}));
+  mcp.setRequestHandler(CallToolRequestSchema, async (request, extra) => callTool(request.params.name, request.params.arguments ?? {}, extra));
   mcp.setRequestHandler(EventsListRequest, async () => ({
     events: EVENT_NAMES.map((name) => ({
       name, description: `Inbox event ${name}.`, delivery: ['poll'],
@@ -365,6 +391,10 @@ function buildServer() {
 
 app.post('/mcp', bearer, express.json({ limit: '4mb' }), async (req, res, next) => {
   state.counters.mcpRequests += 1;
+  for (const message of Array.isArray(req.body) ? req.body : [req.body]) {
+    if (message && message.method === undefined && message.id !== undefined)
+      state.clientAnswers.push(message);
+  }
   try {
     const mcp = buildServer();
     const transport = new StreamableHTTPServerTransport({ sessionIdGenerator: undefined, enableJsonResponse: state.answers === 'json' });
