@@ -83,7 +83,7 @@ public:
         parts.makeLocalAgent = [this](QObject* parent) {
             return new LocalAgentModel(agentOptions(), parent);
         };
-        app = std::make_unique<AppModel>(LaunchOptions{}, std::move(parts));
+        app = std::make_unique<AppModel>(launch, std::move(parts));
     }
 
     void start() {
@@ -217,6 +217,8 @@ public:
         {"id":"f2","slug":"kitchens","name":"Kitchens"}])";
     int formsStatus = 200;
     QByteArray connections = R"([])";
+    // How the application is launched; `--demo` sets demoMode.
+    LaunchOptions launch;
     std::unique_ptr<AppModel> app;
     LocalAgentModel* agent = nullptr;
 };
