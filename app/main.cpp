@@ -198,20 +198,21 @@ int orvane_main(int argc, char** argv, OrvaneWaitForFontConfiguration waitForFon
     };
     // The local agent's tray icon, while the agent is connected here and the desktop has a tray.
     orvane::LocalAgentMenuBar trayIcon(app);
-    // While the icon is there, closing the window leaves the agent listening behind it; once the
-    // icon has gone for good with no window open, nothing leads back, so the application quits.
-    // A rebind (a sign-out, say) can take the icon away for a moment: look again a little later.
-    QObject::connect(&trayIcon, &orvane::LocalAgentMenuBar::presenceChanged, &delegate,
-                     [&delegate, &window, &trayIcon](bool present) {
-                         delegate.setKeepsRunningWithoutWindows(present);
-                         if (present)
+    // While the icon is there, or with no icon while the agent is asked to keep listening and is
+    // connected, closing the window leaves the agent listening behind it (a second launch brings
+    // the window back). Once that has ended for good with no window open, the application quits.
+    // A rebind (a sign-out, say) can end it for a moment: look again a little later.
+    QObject::connect(&trayIcon, &orvane::LocalAgentMenuBar::keepsRunningChanged, &delegate,
+                     [&delegate, &window, &trayIcon](bool keeps) {
+                         delegate.setKeepsRunningWithoutWindows(keeps);
+                         if (keeps)
                              return;
                          QTimer::singleShot(2000, &delegate, [&delegate, &window, &trayIcon] {
-                             if (!trayIcon.isPresent() && !window.isVisible())
+                             if (!trayIcon.keepsRunningWithoutWindows() && !window.isVisible())
                                  delegate.requestQuit();
                          });
                      });
-    delegate.setKeepsRunningWithoutWindows(trayIcon.isPresent());
+    delegate.setKeepsRunningWithoutWindows(trayIcon.keepsRunningWithoutWindows());
     // The draft review sheet over the window, whenever the agent's approvals model holds a draft.
     new orvane::LocalAgentReviewPresenter(app, &window);
     delegate.setOnNotificationTap(

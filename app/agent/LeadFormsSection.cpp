@@ -103,6 +103,7 @@ LeadFormsSection::LeadFormsSection(LeadFormsModel* forms, AgentResponderStore* s
             m_forms->reload();
     });
     header->addWidget(refresh);
+    m_refresh = refresh;
     column->addLayout(header);
 
     m_content = new QVBoxLayout;
@@ -119,6 +120,10 @@ LeadFormsSection::LeadFormsSection(LeadFormsModel* forms, AgentResponderStore* s
         connect(m_forms, &LeadFormsModel::changed, this, &LeadFormsSection::render);
     setStore(store);
 }
+
+const QString LeadFormsSection::demoText =
+    u"The demo workspace has no lead forms. In your own workspace, its forms are listed here to monitor."_s;
+const QString LeadFormsSection::idleText = u"Lead forms have not been read yet."_s;
 
 void LeadFormsSection::setStore(AgentResponderStore* store) {
     disconnect(m_storeChanged);
@@ -188,9 +193,18 @@ void LeadFormsSection::render() {
         return;
     }
 
+    const bool demo = m_agent.isDemo && m_agent.isDemo();
+    // The demo reads no forms: refreshing would do nothing.
+    m_refresh->setVisible(!demo);
     const Load& load = m_forms->load();
     switch (load.kind) {
-    case Load::Kind::idle:
+    case Load::Kind::idle: {
+        auto* text =
+            formsLabel(demo ? demoText : idleText, OrvaneFont::callout(), OrvaneColor::textSecondary, this);
+        text->setObjectName(u"state"_s);
+        m_content->addWidget(text);
+        return;
+    }
     case Load::Kind::loading: {
         auto* line = new QWidget(this);
         auto* layout = new QHBoxLayout(line);

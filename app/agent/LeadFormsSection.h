@@ -36,6 +36,9 @@ public:
 
     static const QString waitingNotice;
     static const QString peopleFirst;
+    // What stands in place of the forms before any are read: in demo mode, and otherwise.
+    static const QString demoText;
+    static const QString idleText;
 
     LeadFormsSection(LeadFormsModel* forms, AgentResponderStore* store, Agent agent,
                      QWidget* parent = nullptr);
@@ -58,6 +61,7 @@ private:
     QMetaObject::Connection m_storeChanged;
     Agent m_agent;
     QVBoxLayout* m_content = nullptr;
+    QWidget* m_refresh = nullptr;
 };
 
 } // namespace orvane

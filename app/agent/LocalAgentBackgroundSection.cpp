@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QSignalBlocker>
+#include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -22,6 +23,11 @@ const QString LocalAgentBackgroundSection::footerText =
     u"The agent runs inside Orvane: closing the window keeps it listening, quitting Orvane stops it. "
     u"This computer may still sleep; the agent pauses and catches up on wake. Notifications say when a "
     u"reply was sent, when a draft waits for your approval, and when the agent needs you."_s;
+const QString LocalAgentBackgroundSection::noTrayText =
+    u"This desktop has no tray: while “Keep listening when the window is closed” is on and the agent is "
+    u"connected, closing the window leaves Orvane running out of sight. Open Orvane again to bring the "
+    u"window back."_s;
+const QString LocalAgentBackgroundSection::demoLoginText = u"The demo leaves what opens at login alone."_s;
 const QString LocalAgentBackgroundSection::loginErrorPrefix = u"The system did not change the login item: "_s;
 
 namespace {
@@ -81,10 +87,17 @@ LocalAgentBackgroundSection::LocalAgentBackgroundSection(AppModel& app, QWidget*
     error->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_loginErrorLabel = error;
     rows->addWidget(m_loginErrorLabel);
+    auto* demoLogin =
+        new TokenLabel(demoLoginText, OrvaneFont::subheadline(), OrvaneColor::textSecondary, box);
+    demoLogin->setObjectName(u"demoLoginNote"_s);
+    demoLogin->setWordWrap(true);
+    demoLogin->setTextFormat(Qt::PlainText);
+    m_demoLoginNote = demoLogin;
+    rows->addWidget(m_demoLoginNote);
     m_keepListening = new QCheckBox(u"Keep listening when the window is closed"_s, box);
     m_keepListening->setObjectName(u"keepListening"_s);
     rows->addWidget(m_keepListening);
-    m_showMenuBar = new QCheckBox(u"Show in the menu bar"_s, box);
+    m_showMenuBar = new QCheckBox(u"Show in the system tray"_s, box);
     m_showMenuBar->setObjectName(u"showMenuBar"_s);
     rows->addWidget(m_showMenuBar);
     m_notify = new QCheckBox(u"Notify me"_s, box);
@@ -98,6 +111,13 @@ LocalAgentBackgroundSection::LocalAgentBackgroundSection(AppModel& app, QWidget*
     footer->setTextFormat(Qt::PlainText);
     m_footer = footer;
     root->addWidget(m_footer);
+    auto* noTray = new TokenLabel(noTrayText, OrvaneFont::subheadline(), OrvaneColor::textSecondary, this);
+    noTray->setObjectName(u"noTrayNote"_s);
+    noTray->setWordWrap(true);
+    noTray->setTextFormat(Qt::PlainText);
+    m_noTrayNote = noTray;
+    root->addWidget(m_noTrayNote);
+    trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
 
     // `clicked` is the person's action only; drawing the state sets the boxes without it.
     connect(m_openAtLogin, &QCheckBox::clicked, this, &LocalAgentBackgroundSection::setOpensAtLogin);
@@ -123,9 +143,10 @@ LocalAgentBackgroundSection::LocalAgentBackgroundSection(AppModel& app, QWidget*
 void LocalAgentBackgroundSection::watchAgent() {
     disconnect(m_settingsChanged);
     m_agent = m_app.localAgent();
+    // The agent tells of its settings' changes too, and of entering or leaving the demo.
     if (m_agent)
-        m_settingsChanged = connect(m_agent->settings(), &LocalAgentSettings::changed, this,
-                                    &LocalAgentBackgroundSection::render);
+        m_settingsChanged =
+            connect(m_agent, &LocalAgentModel::changed, this, &LocalAgentBackgroundSection::render);
     render();
 }
 
@@ -138,6 +159,11 @@ void LocalAgentBackgroundSection::showEvent(QShowEvent* event) {
 }
 
 void LocalAgentBackgroundSection::setOpensAtLogin(bool opens) {
+    // An entry written from the demo would start the real application at the next login.
+    if (m_agent && m_agent->isDemo()) {
+        render();
+        return;
+    }
     m_loginError.reset();
     try {
         LocalAgentModel::setOpensAtLogin(opens);
@@ -186,6 +212,9 @@ void LocalAgentBackgroundSection::render() {
         m_openAtLogin->setChecked(m_loginStatus == LoginItem::Status::enabled ||
                                   m_loginStatus == LoginItem::Status::requiresApproval);
     }
+    const bool demo = m_agent && m_agent->isDemo();
+    m_openAtLogin->setEnabled(!demo);
+    m_demoLoginNote->setVisible(demo);
     m_loginErrorLabel->setText(m_loginError.value_or(QString()));
     m_loginErrorLabel->setVisible(m_loginError.has_value());
 
@@ -198,6 +227,7 @@ void LocalAgentBackgroundSection::render() {
     m_keepListening->setChecked(settings && settings->keepListeningWhenClosed());
     m_showMenuBar->setChecked(settings && settings->showMenuBar());
     m_notify->setChecked(settings && settings->notify());
+    m_noTrayNote->setVisible(trayAvailable && !trayAvailable());
 }
 
 } // namespace orvane

@@ -6,6 +6,7 @@
 #include "app/agent/LocalAgentNotifier.h"
 #include "kit/platform/LoginItem.h"
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -27,6 +28,14 @@ public:
 
     static const QString footerText;
     static const QString loginErrorPrefix;
+    // What closing the window does where the desktop shows no tray icons.
+    static const QString noTrayText;
+    // Why "Open at login" is unavailable in demo mode.
+    static const QString demoLoginText;
+
+    // Whether the desktop shows tray icons; the system's answer unless a test replaces it. Read
+    // at every drawing of the section.
+    std::function<bool()> trayAvailable;
 
     LoginItem::Status loginStatus() const { return m_loginStatus; }
     const std::optional<QString>& loginError() const { return m_loginError; }
@@ -46,6 +55,8 @@ public:
     QCheckBox* showMenuBarToggle() const { return m_showMenuBar; }
     QCheckBox* notifyToggle() const { return m_notify; }
     QLabel* footer() const { return m_footer; }
+    QLabel* noTrayNote() const { return m_noTrayNote; }
+    QLabel* demoLoginNote() const { return m_demoLoginNote; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -70,6 +81,8 @@ private:
     QCheckBox* m_showMenuBar = nullptr;
     QCheckBox* m_notify = nullptr;
     QLabel* m_footer = nullptr;
+    QLabel* m_noTrayNote = nullptr;
+    QLabel* m_demoLoginNote = nullptr;
 };
 
 } // namespace orvane

@@ -45,6 +45,17 @@ bool LocalAgentMenuBar::isPresent() const {
     return m_tray && m_tray->isVisible();
 }
 
+bool LocalAgentMenuBar::keepsRunningWithoutWindows(bool trayIcon, bool keepListening, bool connected) {
+    return trayIcon || (keepListening && connected);
+}
+
+bool LocalAgentMenuBar::keepsRunningWithoutWindows() const {
+    LocalAgentModel* agent = m_follow->agent();
+    const bool keepListening = agent && agent->settings()->keepListeningWhenClosed();
+    const bool connected = agent && agent->store() && agent->store()->isConnected();
+    return keepsRunningWithoutWindows(isPresent(), keepListening, connected);
+}
+
 void LocalAgentMenuBar::update() {
     const bool wanted =
         m_follow->agent() && m_follow->agent()->showsMenuBarExtra() && trayAvailable && trayAvailable();
@@ -75,10 +86,15 @@ void LocalAgentMenuBar::update() {
 }
 
 void LocalAgentMenuBar::setPresent(bool present) {
-    if (m_present == present)
-        return;
-    m_present = present;
-    Q_EMIT presenceChanged(present);
+    if (m_present != present) {
+        m_present = present;
+        Q_EMIT presenceChanged(present);
+    }
+    const bool keeps = keepsRunningWithoutWindows();
+    if (m_keepsRunning != keeps) {
+        m_keepsRunning = keeps;
+        Q_EMIT keepsRunningChanged(keeps);
+    }
 }
 
 void LocalAgentMenuBar::openPanel(const QPoint& at) {

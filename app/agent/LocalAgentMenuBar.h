@@ -32,6 +32,11 @@ public:
     std::function<bool()> trayAvailable;
 
     bool isPresent() const;
+    // Whether the application goes on without windows: while the icon leads back, or, with no
+    // icon, while the person asked the agent to keep listening and it is connected (a second
+    // launch then brings the window back).
+    static bool keepsRunningWithoutWindows(bool trayIcon, bool keepListening, bool connected);
+    bool keepsRunningWithoutWindows() const;
     QSystemTrayIcon* trayIcon() const { return m_tray.get(); }
     LocalAgentMenuView* panel() const;
     // The icon's tool tip and accessible text for a state.
@@ -45,6 +50,8 @@ public:
 Q_SIGNALS:
     // The icon came or went: while it is there the application has a way back without windows.
     void presenceChanged(bool present);
+    // `keepsRunningWithoutWindows()` changed.
+    void keepsRunningChanged(bool keeps);
 
 private:
     void setPresent(bool present);
@@ -55,6 +62,7 @@ private:
     QPointer<LocalAgentMenuView> m_panel;
     std::optional<LocalAgentState> m_drawn;
     bool m_present = false;
+    bool m_keepsRunning = false;
 };
 
 } // namespace orvane

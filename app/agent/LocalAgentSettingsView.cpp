@@ -33,6 +33,9 @@ using namespace Qt::Literals::StringLiterals;
 const QString LocalAgentSettingsView::description =
     u"This computer as the agent that answers your lead forms."_s;
 // Named generically: the agent is one connected agent among others, whoever made them.
+const QString LocalAgentSettingsView::demoConnectHint =
+    u"In the demo, Connect connects this computer at once, without a browser, and its inquiries stay on "
+    u"this computer."_s;
 const QString LocalAgentSettingsView::scopeUpgradeTitle =
     u"Give the local agent the same access as your other connected agents"_s;
 
@@ -328,7 +331,10 @@ void LocalAgentSettingsView::renderConnection() {
         m_cancel->setVisible(connecting);
         m_openService->setVisible(!demo);
         m_aiRow->setVisible(!aiOn);
+        m_connectHint->setText(demo ? demoConnectHint : LocalAgentModel::connectHint());
     }
+    // What connecting leads to on the web; the demo has no web side.
+    m_listingHint->setVisible(!connected && !demo);
 
     const std::optional<QString> error = model ? model->connectError() : std::nullopt;
     m_connectError->setVisible(error.has_value());

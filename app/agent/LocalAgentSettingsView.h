@@ -32,6 +32,8 @@ public:
 
     static const QString description;
     static const QString scopeUpgradeTitle;
+    // The connect hint in demo mode, where no browser is involved.
+    static const QString demoConnectHint;
 
     // Draws again from the controller; the page does so itself when the controller or its store
     // changes.

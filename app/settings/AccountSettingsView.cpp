@@ -328,20 +328,8 @@ QCoro::Task<void> AccountSettingsView::revokeOthers() {
 
 QCoro::Task<void> AccountSettingsView::signOut() {
     QPointer<AppModel> app(m_app);
-    if (!app)
-        co_return;
-    QPointer<AppServices> services(app->services());
-    if (services->isDemo()) {
-        co_await services->exitDemo();
-        co_return;
-    }
-    if (app->prepareForSignOut) {
-        co_await app->prepareForSignOut();
-        if (!app || !services)
-            co_return;
-    }
-    QPointer<SessionStore> session(services->session());
-    co_await session->signOut();
+    if (app)
+        co_await app->signOut();
 }
 
 QCoro::Task<void> AccountSettingsView::finishDeletion() {

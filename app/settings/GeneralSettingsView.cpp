@@ -38,10 +38,9 @@ bool sameEnvironment(const ServerEnvironment& a, const ServerEnvironment& b) {
     return a.id == b.id && a.baseURL == b.baseURL;
 }
 
-QCoro::Task<void> switchTo(QPointer<AppServices> services, ServerEnvironment environment) {
-    // The local agent and the assistant follow the server once they are part of the application.
-    if (services)
-        co_await services->switchEnvironment(environment);
+QCoro::Task<void> switchTo(QPointer<AppModel> app, ServerEnvironment environment) {
+    if (app)
+        co_await app->switchServer(std::move(environment));
 }
 
 } // namespace
@@ -53,9 +52,7 @@ GeneralSettingsView::GeneralSettingsView(AppModel* app, QWidget* parent, AppUpda
                 : app   ? app->updater()
                         : nullptr) {
     setObjectName(QStringLiteral("GeneralSettingsView"));
-    switchServer = [this](ServerEnvironment environment) {
-        return switchTo(m_app ? m_app->services() : nullptr, std::move(environment));
-    };
+    switchServer = [this](ServerEnvironment environment) { return switchTo(m_app, std::move(environment)); };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0); // the settings window gives every page its margins
     layout->setSpacing(OrvaneSpacing::lg);

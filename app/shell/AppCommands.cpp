@@ -418,14 +418,10 @@ void AppCommands::applyIssueCommand(const IssueMenuAction& action) {
 }
 
 void AppCommands::signOut() {
-    QPointer<AppServices> services(m_app->services());
-    if (services->isDemo()) {
-        [](QPointer<AppServices> services) -> QCoro::Task<void> { co_await services->exitDemo(); }(services);
-        return;
-    }
-    [](QPointer<AppServices> services) -> QCoro::Task<void> {
-        co_await services->session()->signOut();
-    }(services);
+    [](QPointer<AppModel> app) -> QCoro::Task<void> {
+        if (app)
+            co_await app->signOut();
+    }(m_app);
 }
 
 void AppCommands::followRouter() {

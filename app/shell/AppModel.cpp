@@ -25,6 +25,8 @@
 #include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
 
+#include <qcoro/qcorosignal.h>
+
 namespace orvane {
 
 AppModel::AppModel(LaunchOptions launch, Parts parts, QObject* parent)
@@ -177,6 +179,51 @@ void AppModel::startLocalAgent() {
     };
     Q_EMIT localAgentChanged();
     m_localAgent->bindServices(m_services, m_assistant);
+}
+
+QCoro::Task<void> AppModel::signOut() {
+    QPointer<AppModel> self(this);
+    QPointer<AppServices> services(m_services);
+    if (!services)
+        co_return;
+    if (services->isDemo()) {
+        co_await services->exitDemo();
+        co_return;
+    }
+    if (prepareForSignOut) {
+        co_await prepareForSignOut();
+        if (!self || !services)
+            co_return;
+    }
+    QPointer<SessionStore> session(services->session());
+    if (session)
+        co_await session->signOut();
+}
+
+QCoro::Task<void> AppModel::switchServer(ServerEnvironment environment) {
+    QPointer<AppModel> self(this);
+    // A switch prepared while another runs would find the agent of a server not yet reached.
+    const quint64 ticket = ++m_switchTickets;
+    while (m_switchesDone + 1 < ticket) {
+        co_await qCoro(this, &AppModel::serverSwitchFinished);
+        if (!self)
+            co_return;
+    }
+    QPointer<AppServices> services(m_services);
+    // Choosing the current server changes nothing, so the agent is left running.
+    if (services && services->environment() != environment) {
+        if (QPointer<LocalAgentModel> agent(m_localAgent); agent) {
+            co_await agent->prepareForServerChange();
+            if (!self)
+                co_return;
+        }
+        if (services)
+            co_await services->switchEnvironment(std::move(environment));
+        if (!self)
+            co_return;
+    }
+    m_switchesDone = ticket;
+    Q_EMIT serverSwitchFinished();
 }
 
 void AppModel::showError(std::exception_ptr error, const std::optional<QString>& title) {

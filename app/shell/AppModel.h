@@ -102,6 +102,12 @@ public:
     // Installed by the models that keep per-account state on this computer; awaited before
     // every sign-out so nothing of one person is left for the next.
     std::function<QCoro::Task<void>()> prepareForSignOut;
+    // What every sign-out command runs: the demo is left in demo mode; otherwise what keeps
+    // per-account state lets go (`prepareForSignOut`) before the session ends.
+    QCoro::Task<void> signOut();
+    // What every server picker runs: the local agent stops with its sign-in kept for the server
+    // it leaves, then the services move. Switches run one after another, in the order asked for.
+    QCoro::Task<void> switchServer(ServerEnvironment environment);
 
     // Once; later calls return at once.
     QCoro::Task<void> start();
@@ -116,6 +122,7 @@ Q_SIGNALS:
     void startedChanged();
     void localAgentChanged();
     void pendingShellActionChanged();
+    void serverSwitchFinished();
 
 private:
     void startLocalAgent();
@@ -130,6 +137,8 @@ private:
     LocalAgentModel* m_localAgent = nullptr;
     std::function<LocalAgentModel*(QObject* parent)> m_makeLocalAgent;
     bool m_started = false;
+    quint64 m_switchTickets = 0;
+    quint64 m_switchesDone = 0;
     std::optional<ShellAction> m_pendingShellAction;
 };
 

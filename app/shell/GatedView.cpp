@@ -22,11 +22,9 @@ QCoro::Task<void> beginWebSignIn(QPointer<SessionStore> session) {
         co_await session->beginWebSignIn();
 }
 
-QCoro::Task<void> signOutOf(QPointer<SessionStore> session) {
-    // The local agent and the assistant let go of the account first once they are part of the
-    // application; the session store ends the session here even when the server cannot be reached.
-    if (session)
-        co_await session->signOut();
+QCoro::Task<void> signOutOf(QPointer<AppModel> app) {
+    if (app)
+        co_await app->signOut();
 }
 
 } // namespace
@@ -111,8 +109,8 @@ void GatedView::continueOnWeb() {
 }
 
 void GatedView::signOut() {
-    if (m_app && m_app->services())
-        signOutOf(m_app->services()->session());
+    if (m_app)
+        signOutOf(m_app);
 }
 
 } // namespace orvane

@@ -385,10 +385,9 @@ void SignInView::showCustomServerPrompt() {
 }
 
 QCoro::Task<void> SignInView::switchServer(ServerEnvironment environment) {
-    // The local agent and the assistant follow the server once they are part of the application.
-    QPointer<AppServices> services = m_app ? m_app->services() : nullptr;
-    if (services)
-        co_await services->switchEnvironment(environment);
+    QPointer<AppModel> app(m_app);
+    if (app)
+        co_await app->switchServer(std::move(environment));
 }
 
 QCoro::Task<void> SignInView::prepare() {

@@ -25,14 +25,9 @@ QCoro::Task<void> switchWorkspace(QPointer<WorkspaceStore> store, QString id) {
         co_await store->switchTo(id);
 }
 
-QCoro::Task<void> leaveDemo(QPointer<AppServices> services) {
-    if (services)
-        co_await services->exitDemo();
-}
-
-QCoro::Task<void> signOutOfSession(QPointer<SessionStore> session) {
-    if (session)
-        co_await session->signOut();
+QCoro::Task<void> signOutOf(QPointer<AppModel> app) {
+    if (app)
+        co_await app->signOut();
 }
 
 } // namespace
@@ -171,13 +166,8 @@ void WorkspaceSwitcherMenu::openWebPage(const WebHandoff::WebPage& page) {
 }
 
 void WorkspaceSwitcherMenu::signOut() {
-    if (!m_app || !m_app->services())
-        return;
-    AppServices* services = m_app->services();
-    if (services->isDemo())
-        leaveDemo(services);
-    else
-        signOutOfSession(services->session());
+    if (m_app)
+        signOutOf(m_app);
 }
 
 } // namespace orvane

@@ -124,7 +124,8 @@ protected:
 };
 
 TEST_F(LeadFormsSectionTest, FormsAreWatchedAndUnwatchedThroughTheStore) {
-    EXPECT_EQ(state(), "Loading lead forms…");
+    // Nothing read yet is not a load under way: no spinner.
+    EXPECT_EQ(state(), LeadFormsSection::idleText);
     answer(
         "GET /api/agent-discovery/profiles",
         R"([{"id":"f1","slug":"floors","name":"Floors","contract":{"capability":"flooring-estimate-v1"}}])");

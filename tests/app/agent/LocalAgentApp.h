@@ -84,7 +84,7 @@ public:
             made = new LocalAgentModel(agentOptions(), parent);
             return made;
         };
-        app = std::make_unique<AppModel>(LaunchOptions{}, std::move(parts));
+        app = std::make_unique<AppModel>(launch, std::move(parts));
     }
 
     void start() {
@@ -240,6 +240,8 @@ public:
         {"id":"f2","slug":"kitchens","name":"Kitchens"}])";
     int formsStatus = 200;
     QByteArray connections = R"([])";
+    // How the application is launched; `--demo` sets demoMode.
+    LaunchOptions launch;
     std::unique_ptr<AppModel> app;
     LocalAgentModel* agent = nullptr;
 };

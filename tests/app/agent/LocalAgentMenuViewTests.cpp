@@ -324,6 +324,40 @@ TEST(LocalAgentMenuBar, TheIconIsThereOnlyWhenWantedConnectedAndTheDesktopHasATr
         EXPECT_NE(presence[i], presence[i - 1]);
 }
 
+// Whether closing the last window leaves the application running: always while the icon leads
+// back; without one (GNOME's default), exactly while the agent is asked to keep listening and is
+// connected.
+TEST(LocalAgentMenuBar, ClosingTheWindowQuitsOnlyWhenNothingIsLeftListening) {
+    const struct {
+        bool tray, keepListening, connected, keeps;
+    } cases[] = {
+        {true, true, true, true},    {true, false, true, true},    {true, true, false, true},
+        {true, false, false, true},  {false, true, true, true},    {false, false, true, false},
+        {false, true, false, false}, {false, false, false, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LocalAgentMenuBar::keepsRunningWithoutWindows(c.tray, c.keepListening, c.connected),
+                  c.keeps)
+            << c.tray << c.keepListening << c.connected;
+
+    // The same decision on the application, where the desktop has no tray.
+    AgentApp rig;
+    LocalAgentMenuBar bar(*rig.app);
+    bar.trayAvailable = [] { return false; };
+    QList<bool> told;
+    QObject::connect(&bar, &LocalAgentMenuBar::keepsRunningChanged, [&](bool keeps) { told << keeps; });
+    rig.agent->settings()->setKeepListeningWhenClosed(true);
+    bar.update();
+    EXPECT_FALSE(bar.keepsRunningWithoutWindows()) << "not connected";
+    rig.connect();
+    ASSERT_TRUE(rig.store()->isConnected());
+    EXPECT_FALSE(bar.isPresent());
+    EXPECT_TRUE(bar.keepsRunningWithoutWindows());
+    rig.agent->settings()->setKeepListeningWhenClosed(false);
+    EXPECT_FALSE(bar.keepsRunningWithoutWindows());
+    EXPECT_EQ(told, (QList<bool>{true, false}));
+}
+
 // "Review…" and a tapped notification lead to the review sheet over the main window.
 TEST(LocalAgentReviewPresenter, ATargetShowsItsSheetAndAnotherTargetReplacesIt) {
     AgentApp rig;

@@ -494,6 +494,23 @@ TEST_F(BackgroundSectionTest, TogglesWriteTheAgentsSettingsAndNotifyAsksOnce) {
     EXPECT_FALSE(settings->notificationsAsked());
 }
 
+// The tray option goes by the desktop's word for it; where there is no tray, the section says what
+// closing the window then does.
+TEST_F(BackgroundSectionTest, WithoutATrayTheSectionSaysWhatClosingDoes) {
+    LocalAgentBackgroundSection section(*rig.app);
+    EXPECT_EQ(section.showMenuBarToggle()->text(), u"Show in the system tray"_s);
+    for (const bool tray : {false, true}) {
+        section.trayAvailable = [tray] { return tray; };
+        section.refreshStatus();
+        section.show();
+        EXPECT_EQ(section.noTrayNote()->isVisible(), !tray) << tray;
+        EXPECT_EQ(section.noTrayNote()->text(),
+                  u"This desktop has no tray: while “Keep listening when the window is closed” is on and the "
+                  u"agent is connected, closing the window leaves Orvane running out of sight. Open Orvane "
+                  u"again to bring the window back."_s);
+    }
+}
+
 // Both sections at a narrow and a wide page, light and dark, with every row shown: each text
 // fits its label. With ORVANE_AGENT_SECTION_SNAPSHOTS set to a folder, the images go there.
 TEST_F(BackgroundSectionTest, TheSectionsFitInBothAppearancesAtNarrowAndWideSizes) {

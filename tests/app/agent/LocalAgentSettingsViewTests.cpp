@@ -270,9 +270,11 @@ TEST(LocalAgentSettingsView, ConnectAndTheWebRowsFollowDemoAISwitchAndPerson) {
         EXPECT_EQ(shown(page, "signInHint"), !c.demo);
         EXPECT_EQ(shown(page, "openService"), !c.demo);
         EXPECT_EQ(shown(page, "openWebAgents"), !c.demo);
+        // The demo connects at once, without a browser, and appears on no web page.
         EXPECT_TRUE(shown(page, "connectHint"));
-        EXPECT_TRUE(shown(page, "listingHint"));
-        EXPECT_EQ(text(page, "connectHint"), LocalAgentModel::connectHint());
+        EXPECT_EQ(shown(page, "listingHint"), !c.demo);
+        EXPECT_EQ(text(page, "connectHint"),
+                  c.demo ? LocalAgentSettingsView::demoConnectHint : LocalAgentModel::connectHint());
         EXPECT_FALSE(shown(page, "connectError"));
         // Without a connection: the status card and the background, nothing of a connected agent.
         EXPECT_TRUE(page.statusCard());
@@ -352,7 +354,8 @@ TEST(LocalAgentSettingsView, ConnectedRowsTellWhatTheConsentLeftOut) {
     EXPECT_FALSE(shown(page, "aiRow"));
     EXPECT_TRUE(shown(page, "disconnect"));
     EXPECT_TRUE(text(page, "disconnectNote").contains("on this computer"));
-    EXPECT_TRUE(shown(page, "listingHint"));
+    // What connecting leads to is said only before.
+    EXPECT_FALSE(shown(page, "listingHint"));
     EXPECT_TRUE(shown(page, "openWebAgents"));
     // The sections of a connected agent come on the next turn.
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.leadFormsSection(); }, 1000));
