@@ -2,8 +2,8 @@
 
 #include "app/assistant/AssistantModel.h"
 #include "app/assistant/AssistantPanelView.h"
-#include "app/clients/ClientDetailViews.h"
 #include "app/clients/CompaniesTableView.h"
+#include "app/clients/CompanyDetailView.h"
 #include "app/clients/ContactsTableView.h"
 #include "app/composer/ComposerAssistantAccess.h"
 #include "app/composer/ComposerView.h"

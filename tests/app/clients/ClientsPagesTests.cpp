@@ -1,6 +1,6 @@
-#include "app/clients/ClientDetailViews.h"
 #include "app/clients/ClientsFilterBar.h"
 #include "app/clients/CompaniesTableView.h"
+#include "app/clients/CompanyDetailView.h"
 #include "app/clients/ContactsTableView.h"
 #include "app/clients/ListEmptyTexts.h"
 #include "app/work/FollowUpFormSheet.h"

@@ -1,4 +1,4 @@
-#include "app/clients/ClientDetailViews.h"
+#include "app/clients/CompanyDetailView.h"
 
 #include <QDialog>
 #include <QGridLayout>
