@@ -2,9 +2,11 @@
 
 #include "app/assistant/AssistantModel.h"
 #include "app/assistant/AssistantPanelView.h"
-#include "app/clients/ClientDetailViews.h"
 #include "app/clients/CompaniesTableView.h"
+#include "app/clients/CompanyDetailView.h"
+#include "app/clients/ContactDetailView.h"
 #include "app/clients/ContactsTableView.h"
+#include "app/clients/DealDetailView.h"
 #include "app/composer/ComposerAssistantAccess.h"
 #include "app/composer/ComposerView.h"
 #include "app/inbox/InboxView.h"

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include "api/crm/DealRecords.h"
+
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+class MacRouter;
+class WorkspaceStores;
+
+// A titled list of deals inside a record page; each row opens its deal's page.
+class DealsList : public QWidget {
+    Q_OBJECT
+public:
+    DealsList(std::optional<QString> title, const QList<Deal>& deals, std::shared_ptr<WorkspaceStores> stores,
+              MacRouter* router, QWidget* parent = nullptr);
+};
+
+} // namespace orvane
