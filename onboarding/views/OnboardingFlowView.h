@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "onboarding/model/OnboardingModel.h"
-#include "onboarding/views/FlowChrome.h"
+#include "onboarding/views/OptionRow.h"
 
 #include <functional>
 #include <QPointer>

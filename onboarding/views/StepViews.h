@@ -7,7 +7,7 @@
 // keeps an answer of its own.
 
 #include "onboarding/model/OnboardingModel.h"
-#include "onboarding/views/FlowChrome.h"
+#include "onboarding/views/OptionRow.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "onboarding/views/FlowChrome.h"
+#include "onboarding/views/OptionRow.h"
 
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
