@@ -3,6 +3,10 @@
 #include "design/page/PageChrome.h"
 #include "design/tokens/OrvaneColor.h"
 #include "kit/session/CapabilitiesStore.h"
+#include "onboarding/views/InlineNoticeView.h"
+#include "onboarding/views/OnboardingMotion.h"
+#include "onboarding/views/PrimaryActionButton.h"
+#include "onboarding/views/StepTopBar.h"
 #include "onboarding/views/StepViews.h"
 
 #include <QScrollArea>

@@ -5,6 +5,10 @@
 #include "design/tokens/OrvaneTokens.h"
 #include "kit/session/CapabilitiesStore.h"
 #include "onboarding/model/OnboardingValidation.h"
+#include "onboarding/views/ColorRule.h"
+#include "onboarding/views/HeroFieldStyle.h"
+#include "onboarding/views/LabeledField.h"
+#include "onboarding/views/OnboardingMotion.h"
 
 #include <algorithm>
 #include <QDesktopServices>

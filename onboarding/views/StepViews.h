@@ -7,11 +7,18 @@
 // keeps an answer of its own.
 
 #include "onboarding/model/OnboardingModel.h"
-#include "onboarding/views/OptionRow.h"
+#include "onboarding/views/InlineNoticeView.h"
+#include "onboarding/views/OptionList.h"
+#include "onboarding/views/PrimaryActionButton.h"
+#include "onboarding/views/QuestionTitle.h"
+#include "onboarding/views/SecondaryActionButton.h"
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 namespace orvane {

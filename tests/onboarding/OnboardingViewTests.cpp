@@ -8,8 +8,13 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 
+#include "onboarding/views/EntranceEffect.h"
+#include "onboarding/views/FloatingCircleButton.h"
 #include "onboarding/views/OnboardingFlowView.h"
+#include "onboarding/views/OnboardingMotion.h"
+#include "onboarding/views/OtherField.h"
 #include "onboarding/views/PasskeyOfferPresenter.h"
+#include "onboarding/views/StepTopBar.h"
 #include "onboarding/views/StepViews.h"
 #include <QAbstractButton>
 #include <QDir>

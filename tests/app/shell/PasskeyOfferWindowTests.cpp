@@ -6,6 +6,7 @@
 #include "app/shell/AppModel.h"
 #include "app/shell/MainWindowView.h"
 #include "app/shell/SignedInOnboarding.h"
+#include "onboarding/views/OnboardingMotion.h"
 #include "onboarding/views/PasskeyOfferPresenter.h"
 #include "onboarding/views/StepViews.h"
 
