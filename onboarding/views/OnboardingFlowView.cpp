@@ -6,8 +6,8 @@
 #include "onboarding/views/InlineNoticeView.h"
 #include "onboarding/views/OnboardingMotion.h"
 #include "onboarding/views/PrimaryActionButton.h"
+#include "onboarding/views/QuestionStepView.h"
 #include "onboarding/views/StepTopBar.h"
-#include "onboarding/views/StepViews.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "onboarding/views/StepViews.h"
+#include "onboarding/views/QuestionStepView.h"
 
 #include <functional>
 

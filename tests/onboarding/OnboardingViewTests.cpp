@@ -14,8 +14,8 @@
 #include "onboarding/views/OnboardingMotion.h"
 #include "onboarding/views/OtherField.h"
 #include "onboarding/views/PasskeyOfferPresenter.h"
+#include "onboarding/views/QuestionStepView.h"
 #include "onboarding/views/StepTopBar.h"
-#include "onboarding/views/StepViews.h"
 #include <QAbstractButton>
 #include <QDir>
 #include <QTextBlock>

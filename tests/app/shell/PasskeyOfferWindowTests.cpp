@@ -8,7 +8,7 @@
 #include "app/shell/SignedInOnboarding.h"
 #include "onboarding/views/OnboardingMotion.h"
 #include "onboarding/views/PasskeyOfferPresenter.h"
-#include "onboarding/views/StepViews.h"
+#include "onboarding/views/QuestionStepView.h"
 
 namespace orvane::ORVANE_TEST_FILE {
 

@@ -1,4 +1,4 @@
-#include "onboarding/views/StepViews.h"
+#include "onboarding/views/QuestionStepView.h"
 
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
