@@ -8,7 +8,8 @@
 #include "app/shell/SignedInOnboarding.h"
 #include "onboarding/views/OnboardingMotion.h"
 #include "onboarding/views/PasskeyOfferPresenter.h"
-#include "onboarding/views/QuestionStepView.h"
+#include "onboarding/views/PasskeyOfferSheet.h"
+#include "onboarding/views/SecondaryActionButton.h"
 
 namespace orvane::ORVANE_TEST_FILE {
 
