@@ -16,6 +16,7 @@
 #include "kit/session/PasskeyCoordinator.h"
 #include "kit/session/SessionStore.h"
 #include "onboarding/views/OnboardingFlowView.h"
+#include "onboarding/views/OnboardingMotion.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -3,7 +3,15 @@
 #include "design/page/PageChrome.h"
 #include "design/tokens/OrvaneColor.h"
 #include "kit/session/CapabilitiesStore.h"
-#include "onboarding/views/StepViews.h"
+#include "onboarding/views/AccountStepView.h"
+#include "onboarding/views/InlineNoticeView.h"
+#include "onboarding/views/OnboardingMotion.h"
+#include "onboarding/views/OTPResendRow.h"
+#include "onboarding/views/OTPStepView.h"
+#include "onboarding/views/PrimaryActionButton.h"
+#include "onboarding/views/QuestionStepView.h"
+#include "onboarding/views/SentenceHeaderView.h"
+#include "onboarding/views/StepTopBar.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "onboarding/model/OnboardingModel.h"
-#include "onboarding/views/FlowChrome.h"
+#include "onboarding/views/SecondaryActionButton.h"
 
 #include <functional>
 #include <QPointer>
@@ -16,7 +16,9 @@ class QVBoxLayout;
 namespace orvane {
 
 class InlineNoticeView;
+class PrimaryActionButton;
 class SentenceHeaderView;
+class StepTopBar;
 
 // One screen of the flow: the top bar, the sentence, the error notice, the step's own view
 // and the bottom button.

@@ -1,7 +1,7 @@
 #include "onboarding/views/PasskeyOfferPresenter.h"
 
 #include "onboarding/model/OnboardingModel.h"
-#include "onboarding/views/StepViews.h"
+#include "onboarding/views/PasskeyOfferSheet.h"
 
 namespace orvane {
 

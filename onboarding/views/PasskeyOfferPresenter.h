@@ -5,7 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "onboarding/views/StepViews.h"
+#include "onboarding/model/OnboardingModel.h"
+#include "onboarding/views/PasskeyOfferSheet.h"
 
 #include <functional>
 

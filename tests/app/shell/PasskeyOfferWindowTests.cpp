@@ -6,8 +6,10 @@
 #include "app/shell/AppModel.h"
 #include "app/shell/MainWindowView.h"
 #include "app/shell/SignedInOnboarding.h"
+#include "onboarding/views/OnboardingMotion.h"
 #include "onboarding/views/PasskeyOfferPresenter.h"
-#include "onboarding/views/StepViews.h"
+#include "onboarding/views/PasskeyOfferSheet.h"
+#include "onboarding/views/SecondaryActionButton.h"
 
 namespace orvane::ORVANE_TEST_FILE {
 

@@ -6,6 +6,9 @@
 #include "design/theme/OrvaneAppearance.h"
 #include "design/tokens/OrvaneColor.h"
 #include "kit/session/SessionStore.h"
+#include "onboarding/views/FloatingCircleButton.h"
+#include "onboarding/views/PrimaryActionButton.h"
+#include "onboarding/views/StepTopBar.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "tests/support/TestHttpServer.h"
 
