@@ -70,13 +70,16 @@ AgenticWorkflow::estimateAndInquiry(const std::optional<FlooringEstimate>& estim
 }
 
 QCoro::Task<AgenticWorkflow::SenderCheck> AgenticWorkflow::checkSender(std::optional<QString> email,
-                                                                       ResponderActions& actions) {
+                                                                       ResponderActions& actions,
+                                                                       CancellationToken cancel) {
     if (!email || email->trimmed().isEmpty())
         co_return SenderCheck{false, 0};
     QList<ResponderContact> contacts;
     try {
-        contacts = co_await actions.listContacts(*email);
+        contacts = co_await actions.listContacts(*email, cancel);
     } catch (...) {
+        if (cancel.isCancelled())
+            throw;
         // Unchecked: the sender counts as neither known nor unknown.
         co_return SenderCheck{std::nullopt, 0};
     }
@@ -85,10 +88,12 @@ QCoro::Task<AgenticWorkflow::SenderCheck> AgenticWorkflow::checkSender(std::opti
     QSet<QString> openDeals;
     for (qsizetype i = 0; i < std::min<qsizetype>(contacts.size(), 2); ++i) {
         try {
-            const ResponderContactDetail detail = co_await actions.getContact(contacts[i].id);
+            const ResponderContactDetail detail = co_await actions.getContact(contacts[i].id, cancel);
             for (const QString& deal : detail.openDealIds)
                 openDeals.insert(deal);
         } catch (...) {
+            if (cancel.isCancelled())
+                throw;
             break;
         }
     }

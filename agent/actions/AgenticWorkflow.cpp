@@ -99,15 +99,19 @@ QCoro::Task<AgenticWorkflow::Outcome>
 AgenticWorkflow::run(InboxConversation conversation, ConversationRecord& record, ResponderPlaybook playbook,
                      std::shared_ptr<LanguageModelProvider> provider, bool firstPass, QSet<QString> tools,
                      const ConversationHandler& handler) {
+    AgenticHandlerContext context = contextOf(handler.deps());
+    context.cancel = handler.cancellation();
     return run(std::move(conversation), record, std::move(playbook), std::move(provider), firstPass,
-               std::move(tools), contextOf(handler.deps()));
+               std::move(tools), std::move(context));
 }
 
 QCoro::Task<void> AgenticWorkflow::settle(InboxConversation conversation, HandleOutcome outcome,
                                           ConversationRecord& record, ResponderPlaybook playbook,
                                           const ConversationHandler& handler) {
+    AgenticHandlerContext context = contextOf(handler.deps());
+    context.cancel = handler.cancellation();
     return settle(std::move(conversation), settlingOf(outcome), record, std::move(playbook),
-                  contextOf(handler.deps()));
+                  std::move(context));
 }
 
 // ---- run ---------------------------------------------------------------------------------------
@@ -131,6 +135,7 @@ AgenticWorkflow::run(InboxConversation conversation, ConversationRecord& record,
 
     const Anchor anchor = latestBuyerMessage(conversation);
     const AgenticEnvironment environment = co_await currentEnvironment(m_environment, handler);
+    handler.cancel.throwIfCancelled();
 
     std::optional<ResponderActionPlan> plan;
     if (record.agentic)
@@ -153,6 +158,8 @@ AgenticWorkflow::run(InboxConversation conversation, ConversationRecord& record,
         const std::optional<ActionAttempt> attempt = record.agentic->attempt(key);
         if (!attempt || attempt->kind != Kind::capture || !attempt->isOpen())
             continue;
+        // A stopped run writes nothing more; the attempt waits in the journal for the next one.
+        handler.cancel.throwIfCancelled();
         const ActionOutcome outcome = co_await executor.run(key, *plan, conversation, record, playbook);
         if (outcome.kind == ActionOutcome::Kind::deferred)
             co_return Outcome::deferred(outcome.reason);
@@ -230,6 +237,7 @@ AgenticWorkflow::makePlan(const InboxConversation& conversation, ConversationRec
         note = u"No local model is set up."_s;
     } else {
         const ModelAvailability availability = co_await provider->checkAvailability();
+        handler.cancel.throwIfCancelled();
         if (!availability.isAvailable())
             note = u"The local model is not available: "_s + availability.message().value_or(QString());
     }
@@ -239,14 +247,17 @@ AgenticWorkflow::makePlan(const InboxConversation& conversation, ConversationRec
         if (quoteGate) {
             std::optional<ResponderDiscoveryState> state;
             try {
-                state =
-                    co_await m_actions->discoveryRequestState(conversation.requestId, conversation.profileId);
+                state = co_await m_actions->discoveryRequestState(conversation.requestId,
+                                                                  conversation.profileId, handler.cancel);
             } catch (...) {
                 state.reset();
             }
+            handler.cancel.throwIfCancelled();
             quoteHandling = state && state->handling == u"quote"_s;
         }
-        const SenderCheck sender = co_await checkSender(conversation.submission.buyer.email, *m_actions);
+        const SenderCheck sender =
+            co_await checkSender(conversation.submission.buyer.email, *m_actions, handler.cancel);
+        handler.cancel.throwIfCancelled();
         const bool unknown = sender.known == false;
         const bool knownContact = sender.known == true;
         offer = ResponderIntentOffer{captureGate, followUpGate, quoteGate && quoteHandling && unknown,
@@ -258,8 +269,10 @@ AgenticWorkflow::makePlan(const InboxConversation& conversation, ConversationRec
             facts.rulesAnswer = rulesAnswer(conversation, playbook, now);
         facts.requiresHumanApproval = conversation.requiresHumanApproval;
         facts.tools = true;
-        const ResponderPlanner::Outcome planned = co_await m_planner.plan(
-            conversation, facts, knownContact, knownContact ? sender.openDealCount : 0, provider);
+        // Throws when the run is cancelled, the model's request aborted.
+        const ResponderPlanner::Outcome planned =
+            co_await m_planner.plan(conversation, facts, knownContact,
+                                    knownContact ? sender.openDealCount : 0, provider, handler.cancel);
         if (!planned.planned) {
             note = u"The local model gave no usable plan. "_s + planned.failure;
         } else {
@@ -379,7 +392,9 @@ QCoro::Task<void> AgenticWorkflow::settle(InboxConversation conversation, Settli
         }
     }
 
+    handler.cancel.throwIfCancelled();
     const AgenticEnvironment environment = co_await currentEnvironment(m_environment, handler);
+    handler.cancel.throwIfCancelled();
     ResponderActionExecutor executor(m_actions, environment, handler, m_notices);
     const QDateTime now = handler.clock.now();
     const auto save = [&] {
@@ -420,6 +435,8 @@ QCoro::Task<void> AgenticWorkflow::settle(InboxConversation conversation, Settli
             }
             if (!runIt)
                 continue;
+            // Between writes: a stopped run leaves the rest planned for the next one.
+            handler.cancel.throwIfCancelled();
             const ActionOutcome ran = co_await executor.run(key, plan, conversation, record, playbook);
             if (ran.kind == ActionOutcome::Kind::deferred) {
                 save();

@@ -37,6 +37,9 @@ struct AgenticHandlerContext {
     std::function<void(const AgentActivityEntry&)> activity; // the responder's `activity` event
     std::function<void(const AgentAttention&)> attention;    // the responder's `attention` event
     GrantedScopes grantedScopes;                             // empty without OAuth
+    // The run's cancellation: a pause, stop or sign-out ends the work in flight and sends
+    // nothing more; what was planned stays in the journal for the next run.
+    CancellationToken cancel;
 };
 
 // Plans, for one inquiry conversation, what the agent does besides replying, captures the lead
@@ -133,7 +136,8 @@ public:
         qint64 openDealCount = 0;
         friend bool operator==(const SenderCheck&, const SenderCheck&) = default;
     };
-    static QCoro::Task<SenderCheck> checkSender(std::optional<QString> email, ResponderActions& actions);
+    static QCoro::Task<SenderCheck> checkSender(std::optional<QString> email, ResponderActions& actions,
+                                                CancellationToken cancel = {});
 
     static bool scopesGranted(const QList<ActionAttempt::Kind>& kinds, const AgenticEnvironment& environment);
     // What the flooring rules would answer, as a phrase for the planner.

@@ -162,6 +162,7 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
                                                         InboxConversation conversation,
                                                         ConversationRecord& record,
                                                         ResponderPlaybook playbook) {
+    m_deps.cancel.throwIfCancelled();
     if (!record.agentic)
         co_return ActionOutcome::done();
     std::optional<ActionAttempt> found = record.agentic->attempt(key);
@@ -235,6 +236,10 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
         }
         }
     }
+
+    // A run stopped while the arguments were read saves and sends nothing: the attempt stays
+    // planned for the next run.
+    m_deps.cancel.throwIfCancelled();
 
     // Write-ahead: nothing goes out unless journal.json holds the attempt as pending, so a write
     // cut short is found again and retried with the same request id. A failed save leaves the
@@ -360,19 +365,19 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
 QCoro::Task<ActionReceipt> ResponderActionExecutor::write(Kind kind, JSONValue arguments) {
     switch (kind) {
     case Kind::capture:
-        return m_actions->captureDiscoveryRequest(std::move(arguments));
+        return m_actions->captureDiscoveryRequest(std::move(arguments), m_deps.cancel);
     case Kind::followUp:
-        return m_actions->createIssue(std::move(arguments));
+        return m_actions->createIssue(std::move(arguments), m_deps.cancel);
     case Kind::quoteDraft:
-        return m_actions->createInvoiceDraft(std::move(arguments));
+        return m_actions->createInvoiceDraft(std::move(arguments), m_deps.cancel);
     case Kind::quoteLines:
-        return m_actions->updateInvoiceDraft(std::move(arguments));
+        return m_actions->updateInvoiceDraft(std::move(arguments), m_deps.cancel);
     case Kind::quoteLink:
-        return m_actions->attachDiscoveryQuote(std::move(arguments));
+        return m_actions->attachDiscoveryQuote(std::move(arguments), m_deps.cancel);
     case Kind::memory:
         break;
     }
-    return m_actions->appendMemory(std::move(arguments));
+    return m_actions->appendMemory(std::move(arguments), m_deps.cancel);
 }
 
 QCoro::Task<QMap<QString, QString>>
@@ -380,7 +385,8 @@ ResponderActionExecutor::discoveryDetails(InboxConversation conversation) {
     std::optional<ResponderDiscoveryState> state;
     std::exception_ptr failure;
     try {
-        state = co_await m_actions->discoveryRequestState(conversation.requestId, conversation.profileId);
+        state = co_await m_actions->discoveryRequestState(conversation.requestId, conversation.profileId,
+                                                          m_deps.cancel);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -537,7 +543,7 @@ QCoro::Task<ArgumentsPreparation> ResponderActionExecutor::prepareArguments(Acti
     case Kind::capture: {
         QList<ResponderMember> members;
         try {
-            members = co_await m_actions->listMembers();
+            members = co_await m_actions->listMembers(m_deps.cancel);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -580,7 +586,7 @@ QCoro::Task<ArgumentsPreparation> ResponderActionExecutor::prepareArguments(Acti
         if (!team) {
             QList<ResponderTeam> teams;
             try {
-                teams = co_await m_actions->listTeams();
+                teams = co_await m_actions->listTeams(m_deps.cancel);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -632,7 +638,7 @@ QCoro::Task<ArgumentsPreparation> ResponderActionExecutor::prepareArguments(Acti
             co_return ArgumentsPreparation::skip(u"No quote draft was prepared."_s);
         ResponderInvoice invoice;
         try {
-            invoice = co_await m_actions->getInvoice(draft->receipt->id);
+            invoice = co_await m_actions->getInvoice(draft->receipt->id, m_deps.cancel);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -685,7 +691,7 @@ QCoro::Task<ArgumentsPreparation> ResponderActionExecutor::prepareArguments(Acti
             u"written to a client's memory from this form."_s);
     ResponderContactDetail contact;
     try {
-        contact = co_await m_actions->getContact(detail(receipt, u"contactId"_s));
+        contact = co_await m_actions->getContact(detail(receipt, u"contactId"_s), m_deps.cancel);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -57,15 +57,19 @@ MCPClientError decodingError(const char* text) {
 } // namespace
 
 MCPResponderActions::MCPResponderActions(std::shared_ptr<OrvaneMCPClient> client)
-    : m_invoke([client](QString tool, JSONValue arguments) {
-        return client->invokeTool(std::move(tool), std::move(arguments));
+    : m_invoke([client](QString tool, JSONValue arguments, CancellationToken cancel) {
+        return client->invokeTool(std::move(tool), std::move(arguments), std::move(cancel));
     }) {}
 
 MCPResponderActions::MCPResponderActions(Invoke invoke)
     : m_invoke(std::move(invoke)) {}
 
-QCoro::Task<MCPCallToolResult> MCPResponderActions::call(QString tool, JSONValue arguments) {
-    MCPCallToolResult result = co_await m_invoke(tool, std::move(arguments));
+QCoro::Task<MCPCallToolResult> MCPResponderActions::call(QString tool, JSONValue arguments,
+                                                         CancellationToken cancel) {
+    // A run that has ended asks nothing more; a cancellation during the call aborts its request.
+    if (cancel.isCancelled())
+        throw MCPClientError::cancelled();
+    MCPCallToolResult result = co_await m_invoke(tool, std::move(arguments), cancel);
     if (auto failure = result.failure(tool))
         throw MCPClientError::tool(std::move(*failure));
     co_return result;
@@ -73,24 +77,25 @@ QCoro::Task<MCPCallToolResult> MCPResponderActions::call(QString tool, JSONValue
 
 // ---- reads ---------------------------------------------------------------------------------
 
-QCoro::Task<QList<ResponderMember>> MCPResponderActions::listMembers() {
+QCoro::Task<QList<ResponderMember>> MCPResponderActions::listMembers(CancellationToken cancel) {
     JSONValue noArguments = JSONValue::makeObject(QList<std::pair<QString, JSONValue>>());
-    const MCPCallToolResult result = co_await call(u"list_members"_s, std::move(noArguments));
+    const MCPCallToolResult result = co_await call(u"list_members"_s, std::move(noArguments), cancel);
     co_return result.jsonBlock<WholeList<ResponderMember>>().items;
 }
 
-QCoro::Task<QList<ResponderTeam>> MCPResponderActions::listTeams() {
+QCoro::Task<QList<ResponderTeam>> MCPResponderActions::listTeams(CancellationToken cancel) {
     JSONValue noArguments = JSONValue::makeObject(QList<std::pair<QString, JSONValue>>());
-    const MCPCallToolResult result = co_await call(u"list_teams"_s, std::move(noArguments));
+    const MCPCallToolResult result = co_await call(u"list_teams"_s, std::move(noArguments), cancel);
     co_return result.jsonBlock<WholeList<ResponderTeam>>().items;
 }
 
-QCoro::Task<QList<ResponderContact>> MCPResponderActions::listContacts(QString email) {
+QCoro::Task<QList<ResponderContact>> MCPResponderActions::listContacts(QString email,
+                                                                       CancellationToken cancel) {
     const QString address = normalizedAddress(email);
     if (address.isEmpty())
         co_return QList<ResponderContact>();
     JSONValue arguments = JSONValue::makeObject({{u"q"_s, address}, {u"limit"_s, contactCandidates}});
-    const MCPCallToolResult result = co_await call(u"list_contacts"_s, std::move(arguments));
+    const MCPCallToolResult result = co_await call(u"list_contacts"_s, std::move(arguments), cancel);
     QList<ResponderContact> contacts;
     for (const JSONValue& element : result.jsonBlock<WholeList<JSONValue>>().items) {
         const auto id = stringAt(element, u"id"_s);
@@ -113,9 +118,10 @@ QCoro::Task<QList<ResponderContact>> MCPResponderActions::listContacts(QString e
     co_return contacts;
 }
 
-QCoro::Task<ResponderContactDetail> MCPResponderActions::getContact(QString contactId) {
+QCoro::Task<ResponderContactDetail> MCPResponderActions::getContact(QString contactId,
+                                                                    CancellationToken cancel) {
     JSONValue arguments = JSONValue::makeObject({{u"contactId"_s, contactId}});
-    const MCPCallToolResult result = co_await call(u"get_contact"_s, std::move(arguments));
+    const MCPCallToolResult result = co_await call(u"get_contact"_s, std::move(arguments), cancel);
     const JSONValue answer = result.jsonBlock<JSONValue>();
     ResponderContactDetail detail;
     detail.id = contactId; // the answer's own id is not trusted over the one asked for
@@ -159,12 +165,13 @@ ResponderDiscoveryState MCPResponderActions::discoveryState(const JSONValue& req
 }
 
 QCoro::Task<std::optional<ResponderDiscoveryState>>
-MCPResponderActions::discoveryRequestState(QString requestId, QString profileId) {
+MCPResponderActions::discoveryRequestState(QString requestId, QString profileId, CancellationToken cancel) {
     for (qint64 page = 0; page < discoveryPages; ++page) {
         const qint64 offset = page * discoveryPageSize;
         JSONValue arguments = JSONValue::makeObject(
             {{u"profileId"_s, profileId}, {u"limit"_s, discoveryPageSize}, {u"offset"_s, offset}});
-        const MCPCallToolResult result = co_await call(u"list_discovery_requests"_s, std::move(arguments));
+        const MCPCallToolResult result =
+            co_await call(u"list_discovery_requests"_s, std::move(arguments), cancel);
         const JSONValue answer = result.jsonBlock<JSONValue>();
         for (const JSONValue& request :
              memberOr(answer, u"requests"_s).arrayValue().value_or(QList<JSONValue>())) {
@@ -179,9 +186,9 @@ MCPResponderActions::discoveryRequestState(QString requestId, QString profileId)
     co_return std::nullopt;
 }
 
-QCoro::Task<ResponderInvoice> MCPResponderActions::getInvoice(QString invoiceId) {
+QCoro::Task<ResponderInvoice> MCPResponderActions::getInvoice(QString invoiceId, CancellationToken cancel) {
     JSONValue arguments = JSONValue::makeObject({{u"invoiceId"_s, invoiceId}});
-    const MCPCallToolResult result = co_await call(u"get_invoice"_s, std::move(arguments));
+    const MCPCallToolResult result = co_await call(u"get_invoice"_s, std::move(arguments), cancel);
     const JSONValue answer = result.decodeFirstText<JSONValue>();
     const auto invoice = answer.value(u"invoice"_s);
     const auto revision = invoice ? memberOr(*invoice, u"revision"_s).intValue() : std::nullopt;
@@ -258,37 +265,42 @@ ActionReceipt MCPResponderActions::receipt(const QString& tool, const MCPCallToo
     return receipt;
 }
 
-QCoro::Task<ActionReceipt> MCPResponderActions::write(QString tool, JSONValue arguments) {
-    const MCPCallToolResult result = co_await call(tool, std::move(arguments));
+QCoro::Task<ActionReceipt> MCPResponderActions::write(QString tool, JSONValue arguments,
+                                                      CancellationToken cancel) {
+    const MCPCallToolResult result = co_await call(tool, std::move(arguments), cancel);
     co_return receipt(tool, result);
 }
 
-QCoro::Task<ActionReceipt> MCPResponderActions::captureDiscoveryRequest(JSONValue arguments) {
-    co_return co_await write(u"capture_discovery_request"_s, std::move(arguments));
+QCoro::Task<ActionReceipt> MCPResponderActions::captureDiscoveryRequest(JSONValue arguments,
+                                                                        CancellationToken cancel) {
+    co_return co_await write(u"capture_discovery_request"_s, std::move(arguments), cancel);
 }
 
-QCoro::Task<ActionReceipt> MCPResponderActions::createIssue(JSONValue arguments) {
-    co_return co_await write(u"create_issue"_s, std::move(arguments));
+QCoro::Task<ActionReceipt> MCPResponderActions::createIssue(JSONValue arguments, CancellationToken cancel) {
+    co_return co_await write(u"create_issue"_s, std::move(arguments), cancel);
 }
 
-QCoro::Task<ActionReceipt> MCPResponderActions::createInvoiceDraft(JSONValue arguments) {
+QCoro::Task<ActionReceipt> MCPResponderActions::createInvoiceDraft(JSONValue arguments,
+                                                                   CancellationToken cancel) {
     if (stringAt(arguments, u"kind"_s) != u"quote"_s)
         throw MCPClientError::invalidParams(u"The agent prepares quotes only."_s);
-    co_return co_await write(u"create_invoice_draft"_s, std::move(arguments));
+    co_return co_await write(u"create_invoice_draft"_s, std::move(arguments), cancel);
 }
 
-QCoro::Task<ActionReceipt> MCPResponderActions::updateInvoiceDraft(JSONValue arguments) {
-    co_return co_await write(u"update_invoice_draft"_s, std::move(arguments));
+QCoro::Task<ActionReceipt> MCPResponderActions::updateInvoiceDraft(JSONValue arguments,
+                                                                   CancellationToken cancel) {
+    co_return co_await write(u"update_invoice_draft"_s, std::move(arguments), cancel);
 }
 
-QCoro::Task<ActionReceipt> MCPResponderActions::attachDiscoveryQuote(JSONValue arguments) {
-    co_return co_await write(u"attach_discovery_quote"_s, std::move(arguments));
+QCoro::Task<ActionReceipt> MCPResponderActions::attachDiscoveryQuote(JSONValue arguments,
+                                                                     CancellationToken cancel) {
+    co_return co_await write(u"attach_discovery_quote"_s, std::move(arguments), cancel);
 }
 
-QCoro::Task<ActionReceipt> MCPResponderActions::appendMemory(JSONValue arguments) {
+QCoro::Task<ActionReceipt> MCPResponderActions::appendMemory(JSONValue arguments, CancellationToken cancel) {
     if (arguments.value(u"workspace"_s) || !stringAt(arguments, u"companyId"_s))
         throw MCPClientError::invalidParams(u"The agent writes only to a client's company memory."_s);
-    co_return co_await write(u"append_memory"_s, std::move(arguments));
+    co_return co_await write(u"append_memory"_s, std::move(arguments), cancel);
 }
 
 // ---- demo ----------------------------------------------------------------------------------
@@ -305,35 +317,36 @@ JSONValue DemoResponderActions::quoteDocument() {
                                   {u"schedule"_s, JSONValue(QList<JSONValue>())}});
 }
 
-QCoro::Task<QList<ResponderMember>> DemoResponderActions::listMembers() {
+QCoro::Task<QList<ResponderMember>> DemoResponderActions::listMembers(CancellationToken) {
     co_return QList<ResponderMember>{{memberId, u"Alex Rivera"_s, u"owner@demo-floors.example"_s, true}};
 }
 
-QCoro::Task<QList<ResponderTeam>> DemoResponderActions::listTeams() {
+QCoro::Task<QList<ResponderTeam>> DemoResponderActions::listTeams(CancellationToken) {
     co_return QList<ResponderTeam>{{teamId, teamKey, u"Demo Floors"_s}};
 }
 
-QCoro::Task<QList<ResponderContact>> DemoResponderActions::listContacts(QString) {
+QCoro::Task<QList<ResponderContact>> DemoResponderActions::listContacts(QString, CancellationToken) {
     co_return QList<ResponderContact>();
 }
 
-QCoro::Task<ResponderContactDetail> DemoResponderActions::getContact(QString contactId) {
+QCoro::Task<ResponderContactDetail> DemoResponderActions::getContact(QString contactId, CancellationToken) {
     co_return ResponderContactDetail{contactId, std::nullopt, {}};
 }
 
 QCoro::Task<std::optional<ResponderDiscoveryState>>
-DemoResponderActions::discoveryRequestState(QString requestId, QString) {
+DemoResponderActions::discoveryRequestState(QString requestId, QString, CancellationToken) {
     ResponderDiscoveryState state;
     state.handling = u"information"_s;
     std::optional<ResponderDiscoveryState> found = m_captures.value(requestId, state);
     co_return found;
 }
 
-QCoro::Task<ResponderInvoice> DemoResponderActions::getInvoice(QString invoiceId) {
+QCoro::Task<ResponderInvoice> DemoResponderActions::getInvoice(QString invoiceId, CancellationToken) {
     co_return ResponderInvoice{invoiceId, u"quote"_s, 1, quoteDocument(), true};
 }
 
-QCoro::Task<ActionReceipt> DemoResponderActions::captureDiscoveryRequest(JSONValue arguments) {
+QCoro::Task<ActionReceipt> DemoResponderActions::captureDiscoveryRequest(JSONValue arguments,
+                                                                         CancellationToken) {
     const QString inquiryId = stringAt(arguments, u"inquiryId"_s).value_or(QString());
     if (!m_captures.contains(inquiryId)) {
         ResponderDiscoveryState state;
@@ -350,7 +363,7 @@ QCoro::Task<ActionReceipt> DemoResponderActions::captureDiscoveryRequest(JSONVal
                             u"Captured (demo)."_s, {}};
 }
 
-QCoro::Task<ActionReceipt> DemoResponderActions::createIssue(JSONValue) {
+QCoro::Task<ActionReceipt> DemoResponderActions::createIssue(JSONValue, CancellationToken) {
     const QString id = newIdentifier();
     co_return ActionReceipt{u"issue"_s,
                             id,
@@ -360,7 +373,7 @@ QCoro::Task<ActionReceipt> DemoResponderActions::createIssue(JSONValue) {
                             {}};
 }
 
-QCoro::Task<ActionReceipt> DemoResponderActions::createInvoiceDraft(JSONValue) {
+QCoro::Task<ActionReceipt> DemoResponderActions::createInvoiceDraft(JSONValue, CancellationToken) {
     const QString id = newIdentifier();
     co_return ActionReceipt{u"quote"_s,
                             id,
@@ -370,14 +383,15 @@ QCoro::Task<ActionReceipt> DemoResponderActions::createInvoiceDraft(JSONValue) {
                             {{u"revision"_s, u"1"_s}}};
 }
 
-QCoro::Task<ActionReceipt> DemoResponderActions::updateInvoiceDraft(JSONValue arguments) {
+QCoro::Task<ActionReceipt> DemoResponderActions::updateInvoiceDraft(JSONValue arguments, CancellationToken) {
     std::optional<QString> id = stringAt(arguments, u"invoiceId"_s);
     if (!id)
         id = newIdentifier();
     co_return ActionReceipt{u"quote"_s, *id, std::nullopt, std::nullopt, u"Quote lines set (demo)."_s, {}};
 }
 
-QCoro::Task<ActionReceipt> DemoResponderActions::attachDiscoveryQuote(JSONValue arguments) {
+QCoro::Task<ActionReceipt> DemoResponderActions::attachDiscoveryQuote(JSONValue arguments,
+                                                                      CancellationToken) {
     co_return ActionReceipt{u"inquiry"_s,
                             stringAt(arguments, u"inquiryId"_s).value_or(QString()),
                             std::nullopt,
@@ -386,7 +400,7 @@ QCoro::Task<ActionReceipt> DemoResponderActions::attachDiscoveryQuote(JSONValue 
                             {}};
 }
 
-QCoro::Task<ActionReceipt> DemoResponderActions::appendMemory(JSONValue arguments) {
+QCoro::Task<ActionReceipt> DemoResponderActions::appendMemory(JSONValue arguments, CancellationToken) {
     co_return ActionReceipt{u"company"_s,       stringAt(arguments, u"companyId"_s).value_or(QString()),
                             std::nullopt,       std::nullopt,
                             u"Noted (demo)."_s, {}};

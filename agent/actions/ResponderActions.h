@@ -2,6 +2,7 @@
 
 #include "agent/mcp/MCPProtocolResults.h"
 #include "agent/store/ActionPlan.h"
+#include "api/core/Cancellation.h"
 #include "api/core/Coding.h"
 
 #include <functional>
@@ -66,27 +67,35 @@ struct ResponderInvoice {
 };
 
 // The workspace reads and writes the agent's workflow may make. Every operation fails with
-// MCPClientError; a refusal by the service is its tool case with the service's code.
+// MCPClientError; a refusal by the service is its tool case with the service's code. Once
+// `cancel` fires, an operation asks nothing more and the request in flight is aborted (the
+// cancelled case).
 class ResponderActions {
 public:
     virtual ~ResponderActions() = default;
 
-    virtual QCoro::Task<QList<ResponderMember>> listMembers() = 0;
-    virtual QCoro::Task<QList<ResponderTeam>> listTeams() = 0;
-    virtual QCoro::Task<QList<ResponderContact>> listContacts(QString email) = 0;
-    virtual QCoro::Task<ResponderContactDetail> getContact(QString contactId) = 0;
+    virtual QCoro::Task<QList<ResponderMember>> listMembers(CancellationToken cancel = {}) = 0;
+    virtual QCoro::Task<QList<ResponderTeam>> listTeams(CancellationToken cancel = {}) = 0;
+    virtual QCoro::Task<QList<ResponderContact>> listContacts(QString email,
+                                                              CancellationToken cancel = {}) = 0;
+    virtual QCoro::Task<ResponderContactDetail> getContact(QString contactId,
+                                                           CancellationToken cancel = {}) = 0;
     // None when the request is not found.
-    virtual QCoro::Task<std::optional<ResponderDiscoveryState>> discoveryRequestState(QString requestId,
-                                                                                      QString profileId) = 0;
-    virtual QCoro::Task<ResponderInvoice> getInvoice(QString invoiceId) = 0;
+    virtual QCoro::Task<std::optional<ResponderDiscoveryState>>
+    discoveryRequestState(QString requestId, QString profileId, CancellationToken cancel = {}) = 0;
+    virtual QCoro::Task<ResponderInvoice> getInvoice(QString invoiceId, CancellationToken cancel = {}) = 0;
 
     // The writes take the tool's whole argument object, "requestId" included.
-    virtual QCoro::Task<ActionReceipt> captureDiscoveryRequest(JSONValue arguments) = 0;
-    virtual QCoro::Task<ActionReceipt> createIssue(JSONValue arguments) = 0;
-    virtual QCoro::Task<ActionReceipt> createInvoiceDraft(JSONValue arguments) = 0;
-    virtual QCoro::Task<ActionReceipt> updateInvoiceDraft(JSONValue arguments) = 0;
-    virtual QCoro::Task<ActionReceipt> attachDiscoveryQuote(JSONValue arguments) = 0;
-    virtual QCoro::Task<ActionReceipt> appendMemory(JSONValue arguments) = 0;
+    virtual QCoro::Task<ActionReceipt> captureDiscoveryRequest(JSONValue arguments,
+                                                               CancellationToken cancel = {}) = 0;
+    virtual QCoro::Task<ActionReceipt> createIssue(JSONValue arguments, CancellationToken cancel = {}) = 0;
+    virtual QCoro::Task<ActionReceipt> createInvoiceDraft(JSONValue arguments,
+                                                          CancellationToken cancel = {}) = 0;
+    virtual QCoro::Task<ActionReceipt> updateInvoiceDraft(JSONValue arguments,
+                                                          CancellationToken cancel = {}) = 0;
+    virtual QCoro::Task<ActionReceipt> attachDiscoveryQuote(JSONValue arguments,
+                                                            CancellationToken cancel = {}) = 0;
+    virtual QCoro::Task<ActionReceipt> appendMemory(JSONValue arguments, CancellationToken cancel = {}) = 0;
 };
 
 // The actions as calls of the service's MCP tools. Keeps no state between calls: nothing is
@@ -94,7 +103,8 @@ public:
 class MCPResponderActions final : public ResponderActions {
 public:
     // One tool call: its name and argument object in, the raw result out.
-    using Invoke = std::function<QCoro::Task<MCPCallToolResult>(QString tool, JSONValue arguments)>;
+    using Invoke = std::function<QCoro::Task<MCPCallToolResult>(QString tool, JSONValue arguments,
+                                                                CancellationToken cancel)>;
 
     explicit MCPResponderActions(std::shared_ptr<OrvaneMCPClient> client);
     explicit MCPResponderActions(Invoke invoke);
@@ -103,19 +113,23 @@ public:
     static constexpr qint64 discoveryPageSize = 100;
     static constexpr qint64 discoveryPages = 3;
 
-    QCoro::Task<QList<ResponderMember>> listMembers() override;
-    QCoro::Task<QList<ResponderTeam>> listTeams() override;
-    QCoro::Task<QList<ResponderContact>> listContacts(QString email) override;
-    QCoro::Task<ResponderContactDetail> getContact(QString contactId) override;
-    QCoro::Task<std::optional<ResponderDiscoveryState>> discoveryRequestState(QString requestId,
-                                                                              QString profileId) override;
-    QCoro::Task<ResponderInvoice> getInvoice(QString invoiceId) override;
-    QCoro::Task<ActionReceipt> captureDiscoveryRequest(JSONValue arguments) override;
-    QCoro::Task<ActionReceipt> createIssue(JSONValue arguments) override;
-    QCoro::Task<ActionReceipt> createInvoiceDraft(JSONValue arguments) override;
-    QCoro::Task<ActionReceipt> updateInvoiceDraft(JSONValue arguments) override;
-    QCoro::Task<ActionReceipt> attachDiscoveryQuote(JSONValue arguments) override;
-    QCoro::Task<ActionReceipt> appendMemory(JSONValue arguments) override;
+    QCoro::Task<QList<ResponderMember>> listMembers(CancellationToken cancel = {}) override;
+    QCoro::Task<QList<ResponderTeam>> listTeams(CancellationToken cancel = {}) override;
+    QCoro::Task<QList<ResponderContact>> listContacts(QString email, CancellationToken cancel = {}) override;
+    QCoro::Task<ResponderContactDetail> getContact(QString contactId, CancellationToken cancel = {}) override;
+    QCoro::Task<std::optional<ResponderDiscoveryState>>
+    discoveryRequestState(QString requestId, QString profileId, CancellationToken cancel = {}) override;
+    QCoro::Task<ResponderInvoice> getInvoice(QString invoiceId, CancellationToken cancel = {}) override;
+    QCoro::Task<ActionReceipt> captureDiscoveryRequest(JSONValue arguments,
+                                                       CancellationToken cancel = {}) override;
+    QCoro::Task<ActionReceipt> createIssue(JSONValue arguments, CancellationToken cancel = {}) override;
+    QCoro::Task<ActionReceipt> createInvoiceDraft(JSONValue arguments,
+                                                  CancellationToken cancel = {}) override;
+    QCoro::Task<ActionReceipt> updateInvoiceDraft(JSONValue arguments,
+                                                  CancellationToken cancel = {}) override;
+    QCoro::Task<ActionReceipt> attachDiscoveryQuote(JSONValue arguments,
+                                                    CancellationToken cancel = {}) override;
+    QCoro::Task<ActionReceipt> appendMemory(JSONValue arguments, CancellationToken cancel = {}) override;
 
     // What a write produced, read from its result.
     static ActionReceipt receipt(const QString& tool, const MCPCallToolResult& result);
@@ -126,8 +140,8 @@ public:
 
 private:
     // Calls the tool once and fails with the tool's own failure when it refused.
-    QCoro::Task<MCPCallToolResult> call(QString tool, JSONValue arguments);
-    QCoro::Task<ActionReceipt> write(QString tool, JSONValue arguments);
+    QCoro::Task<MCPCallToolResult> call(QString tool, JSONValue arguments, CancellationToken cancel);
+    QCoro::Task<ActionReceipt> write(QString tool, JSONValue arguments, CancellationToken cancel);
 
     Invoke m_invoke;
 };
@@ -140,19 +154,23 @@ public:
     static inline const QString teamId = QStringLiteral("00000000-0000-4000-8000-0000000000d2");
     static inline const QString teamKey = QStringLiteral("FLR");
 
-    QCoro::Task<QList<ResponderMember>> listMembers() override;
-    QCoro::Task<QList<ResponderTeam>> listTeams() override;
-    QCoro::Task<QList<ResponderContact>> listContacts(QString email) override;
-    QCoro::Task<ResponderContactDetail> getContact(QString contactId) override;
-    QCoro::Task<std::optional<ResponderDiscoveryState>> discoveryRequestState(QString requestId,
-                                                                              QString profileId) override;
-    QCoro::Task<ResponderInvoice> getInvoice(QString invoiceId) override;
-    QCoro::Task<ActionReceipt> captureDiscoveryRequest(JSONValue arguments) override;
-    QCoro::Task<ActionReceipt> createIssue(JSONValue arguments) override;
-    QCoro::Task<ActionReceipt> createInvoiceDraft(JSONValue arguments) override;
-    QCoro::Task<ActionReceipt> updateInvoiceDraft(JSONValue arguments) override;
-    QCoro::Task<ActionReceipt> attachDiscoveryQuote(JSONValue arguments) override;
-    QCoro::Task<ActionReceipt> appendMemory(JSONValue arguments) override;
+    QCoro::Task<QList<ResponderMember>> listMembers(CancellationToken cancel = {}) override;
+    QCoro::Task<QList<ResponderTeam>> listTeams(CancellationToken cancel = {}) override;
+    QCoro::Task<QList<ResponderContact>> listContacts(QString email, CancellationToken cancel = {}) override;
+    QCoro::Task<ResponderContactDetail> getContact(QString contactId, CancellationToken cancel = {}) override;
+    QCoro::Task<std::optional<ResponderDiscoveryState>>
+    discoveryRequestState(QString requestId, QString profileId, CancellationToken cancel = {}) override;
+    QCoro::Task<ResponderInvoice> getInvoice(QString invoiceId, CancellationToken cancel = {}) override;
+    QCoro::Task<ActionReceipt> captureDiscoveryRequest(JSONValue arguments,
+                                                       CancellationToken cancel = {}) override;
+    QCoro::Task<ActionReceipt> createIssue(JSONValue arguments, CancellationToken cancel = {}) override;
+    QCoro::Task<ActionReceipt> createInvoiceDraft(JSONValue arguments,
+                                                  CancellationToken cancel = {}) override;
+    QCoro::Task<ActionReceipt> updateInvoiceDraft(JSONValue arguments,
+                                                  CancellationToken cancel = {}) override;
+    QCoro::Task<ActionReceipt> attachDiscoveryQuote(JSONValue arguments,
+                                                    CancellationToken cancel = {}) override;
+    QCoro::Task<ActionReceipt> appendMemory(JSONValue arguments, CancellationToken cancel = {}) override;
 
     static JSONValue quoteDocument();
 

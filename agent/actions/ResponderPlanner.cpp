@@ -102,9 +102,11 @@ ResponderPlanner::ResponderPlanner(std::shared_ptr<PlannerToolSupport> toolSuppo
     : toolSupport(std::move(toolSupport))
     , clock(std::move(clock)) {}
 
-QCoro::Task<ResponderPlanner::Outcome>
-ResponderPlanner::plan(InboxConversation conversation, ResponderPlannerPrompt::Facts facts, bool returning,
-                       qint64 openDeals, std::shared_ptr<LanguageModelProvider> provider) const {
+QCoro::Task<ResponderPlanner::Outcome> ResponderPlanner::plan(InboxConversation conversation,
+                                                              ResponderPlannerPrompt::Facts facts,
+                                                              bool returning, qint64 openDeals,
+                                                              std::shared_ptr<LanguageModelProvider> provider,
+                                                              CancellationToken cancel) const {
     // Copies: the planner value may go before the turn ends.
     const std::shared_ptr<PlannerToolSupport> support = toolSupport;
     const AgentClock limits = clock;
@@ -114,13 +116,16 @@ ResponderPlanner::plan(InboxConversation conversation, ResponderPlannerPrompt::F
     if (const auto refusal = ModelHostPolicy::refusal(provider.get()))
         co_return Outcome::failed(*refusal);
 
+    cancel.throwIfCancelled();
     const std::optional<QString> resolved = co_await provider->resolvedModelName();
+    cancel.throwIfCancelled();
     const QString label = resolved.value_or(toWire(provider->id()));
 
     std::optional<QString> note;
     bool toolMode = false;
     if (!support->isRefused(label)) {
         const std::optional<bool> supports = co_await provider->supportsTools();
+        cancel.throwIfCancelled();
         if (supports == false) {
             support->refuse(label);
             note = u"The model cannot call tools; it planned in one structured answer."_s;
@@ -146,8 +151,10 @@ ResponderPlanner::plan(InboxConversation conversation, ResponderPlannerPrompt::F
         std::optional<HeadlessTurn::Outcome> ended;
         std::optional<QString> startFailure;
         try {
-            ended = co_await withinLimit<HeadlessTurn::Outcome>(limits, limit, std::move(turn));
+            ended = co_await withinLimit<HeadlessTurn::Outcome>(limits, limit, std::move(turn), cancel);
         } catch (...) {
+            if (cancel.isCancelled())
+                throw;
             startFailure = failureText(std::current_exception());
         }
         if (startFailure) {
@@ -190,11 +197,13 @@ ResponderPlanner::plan(InboxConversation conversation, ResponderPlannerPrompt::F
     std::optional<ResponderPlanDraft> draft;
     std::optional<QString> failure;
     try {
-        draft = co_await withinLimit<ResponderPlanDraft>(limits, structuredLimit, std::move(answer));
+        draft = co_await withinLimit<ResponderPlanDraft>(limits, structuredLimit, std::move(answer), cancel);
         if (!draft)
             failure =
                 u"it did not answer within "_s + QString::number(structuredLimit.count()) + u" seconds"_s;
     } catch (...) {
+        if (cancel.isCancelled())
+            throw;
         failure = failureText(std::current_exception());
     }
     if (failure) {

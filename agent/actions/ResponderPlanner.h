@@ -77,10 +77,12 @@ public:
         std::shared_ptr<PlannerToolSupport> toolSupport = std::make_shared<PlannerToolSupport>(),
         AgentClock clock = AgentClock::live());
 
-    // Never fails. A model server outside the local network is refused before any request.
+    // Fails only when `cancel` fires (APIError's cancelled case, at once, the model's request
+    // aborted). A model server outside the local network is refused before any request.
     QCoro::Task<Outcome> plan(InboxConversation conversation, ResponderPlannerPrompt::Facts facts,
                               bool returning, qint64 openDeals,
-                              std::shared_ptr<LanguageModelProvider> provider) const;
+                              std::shared_ptr<LanguageModelProvider> provider,
+                              CancellationToken cancel = {}) const;
 
     std::shared_ptr<PlannerToolSupport> toolSupport;
     AgentClock clock;

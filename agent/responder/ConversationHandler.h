@@ -49,6 +49,7 @@ public:
     const AgentResponderDependencies& deps() const { return m_deps; }
     const QSet<QString>& monitored() const { return m_monitored; }
     const QSet<QString>& tools() const { return m_tools; }
+    const CancellationToken& cancellation() const { return m_cancel; }
 
 private:
     QCoro::Task<ReplyAttempt::Outcome> receiptOutcome(const MCPWriteReceipt& receipt,

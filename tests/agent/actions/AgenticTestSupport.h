@@ -22,6 +22,10 @@ struct AgenticBench {
     QList<AgentAttention> attention;
     std::optional<QList<QString>> grantedScopes; // what the scope source answers, when set
     bool hasScopeSource = false;
+    CancellationSource stopping = CancellationSource(); // the run's cancellation: a pause or stop
+
+    // A new run after a pause: a fresh cancellation.
+    void resume() { stopping = CancellationSource(); }
 
     AgentClock clock() const {
         auto time = now;
@@ -33,6 +37,7 @@ struct AgenticBench {
         AgenticHandlerContext context;
         context.clock = clock();
         context.journal = journal.get();
+        context.cancel = stopping.token();
         context.activity = [this](const AgentActivityEntry& entry) { activity.append(entry); };
         context.attention = [this](const AgentAttention& notice) { attention.append(notice); };
         if (hasScopeSource) {

@@ -30,7 +30,7 @@ struct ScriptedTools {
 
     MCPResponderActions actions() {
         return MCPResponderActions(
-            [this](QString tool, JSONValue arguments) -> QCoro::Task<MCPCallToolResult> {
+            [this](QString tool, JSONValue arguments, CancellationToken) -> QCoro::Task<MCPCallToolResult> {
                 calls.append({tool, arguments});
                 if (answers.empty())
                     throw MCPClientError::transport(-1004);
