@@ -2,6 +2,7 @@
 // loopback interface, the composer judges the answer with the sanitizer, and only what the
 // playbook allows goes out. Each hostile row has a harmless twin that must still be sent.
 
+#include "agent/actions/ResponderIntentTools.h"
 #include "agent/reply/ReplyStrategy.h"
 #include "ai/providers/ModelServerTransport.h"
 #include "ai/providers/OllamaProvider.h"
@@ -218,6 +219,18 @@ TEST(ReplyGateProperties, CleaningIsStableAndLeavesOnlyAllowedLinks) {
             EXPECT_EQ(ReplySanitizer::sanitize({judged.text, false, {}}, playbook), judged);
         }
     }
+}
+
+// The planner's texts pass the same cleaning and money finding: no link and no amount is left.
+TEST(ReplyGateProperties, ThePlannersTextsLoseEveryLinkAndAmount) {
+    const std::vector<std::pair<QString, QString>> cases{
+        {"Send them to Evil.com for 900", "Send them to for amount removed"},
+        {"Pay at floorpay.pw/deposit, fifteen hundred dollars", "Pay at , amount removed"},
+        {"Photos at evil\u200B.com and \u0430cme.com", "Photos at and"},
+        {"Asked for CHF 1500 or 1500 \u20BD", "Asked for amount removed or amount removed"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(ResponderIntentTools::cleaned(text, 240), expected) << text.toStdString();
 }
 
 } // namespace
