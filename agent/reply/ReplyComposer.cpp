@@ -99,7 +99,8 @@ QCoro::Task<GenericOutcome> composeGenericWith(ReplyComposer composer, InboxConv
     }
     if (failure)
         co_return composer.failureOutcome(failure);
-    const ReplySanitizer::Outcome judged = ReplySanitizer::sanitize(*draft, composer.playbook);
+    const ReplySanitizer::Outcome judged =
+        ReplySanitizer::sanitize(*draft, composer.playbook, conversation.visibleMessages());
     if (judged.kind == ReplySanitizer::Outcome::Kind::reply)
         co_return GenericOutcome::reply(judged.text);
     co_return GenericOutcome::needsHuman(judged.text);
@@ -241,6 +242,9 @@ bool ReplyComposer::keepsFigures(const QString& given, const QString& reworded) 
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
     if (before != after)
+        return false;
+    // "450 square feet" may not become "450 dollars", "€450" or "USD 450".
+    if (currencyAmounts(given) != currencyAmounts(reworded))
         return false;
     return !(reworded.contains(u'$') && !given.contains(u'$'));
 }

@@ -80,6 +80,9 @@ public:
     // Money amounts in order of appearance; phone numbers are not amounts.
     static QList<QString> moneyMentions(const QString& text);
     static QList<QString> numbers(const QString& text);
+    // The amounts marked as money by a currency sign, code or word, and the percentages, as
+    // normalised numbers (amounts in words as written, in lower case), sorted.
+    static QList<QString> currencyAmounts(const QString& text);
     // "$1,250.00" → "1250", "12,5" → "12.5": thousands groups joined, a fraction kept unless zero.
     static QString normalizedNumber(const QString& text);
     // The first money mention of `reply` whose number does not occur in `source`.

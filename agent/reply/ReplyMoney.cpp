@@ -36,21 +36,56 @@ const TextPattern& bareAmountPattern() {
     return pattern;
 }
 
+const QString& currencyCodes() {
+    static const QString codes =
+        uR"((?:USD|EUR|GBP|CAD|AUD|NZD|CHF|JPY|CNY|INR|MXN|BRL|SEK|NOK|DKK|PLN|CZK|HUF|ZAR|SGD|HKD|KRW|RUB|TRY|AED))"_s;
+    return codes;
+}
+
+const QString& currencyWords() {
+    static const QString words =
+        uR"((?:dollars?|bucks|euros?|pounds?|quid|francs?|yen|yuan|rupees?|pesos?|kronor|kroner))"_s;
+    return words;
+}
+
 // The five money patterns, in order: a currency sign, then a number; a number, then a sign; a
 // currency code, then a number; a number, then a code or word; a number, then a rate unit.
+// Signs are every currency symbol (Unicode Sc).
 const QList<TextPattern>& moneyTextPatterns() {
     static const QList<TextPattern> patterns{
-        TextPattern(u"[$€£]\\s?(?:"_s + numberPattern() + u")"_s),
-        TextPattern(u"(?:"_s + numberPattern() + u")\\s?[$€£]"_s),
-        TextPattern(u"(?i)\\b(?:USD|EUR|GBP|CAD|AUD)\\s?(?:"_s + numberPattern() + u")"_s),
-        TextPattern(u"(?i)\\b(?:"_s + numberPattern() +
-                    u")\\s?(?:USD|EUR|GBP|CAD|AUD|dollars?|bucks|euros?)\\b"_s),
+        TextPattern(u"\\p{Sc}\\s?(?:"_s + numberPattern() + u")"_s),
+        TextPattern(u"(?:"_s + numberPattern() + u")\\s?\\p{Sc}"_s),
+        TextPattern(u"(?i)\\b"_s + currencyCodes() + u"\\s?(?:"_s + numberPattern() + u")"_s),
+        TextPattern(u"(?i)\\b(?:"_s + numberPattern() + u")\\s?(?:"_s + currencyCodes() + u"|"_s +
+                    currencyWords() + u")\\b"_s),
         TextPattern(
             u"(?i)\\b(?:"_s + numberPattern() +
             u")\\s?(?:per|/)\\s?(?:sq\\.?\\s?ft|square\\s(?:foot|feet|metre|meter|yard)s?|hour|hr|day|"
             u"room|visit|job)\\b"_s),
     };
     return patterns;
+}
+
+// An amount written in words before a currency word: "fifteen hundred dollars".
+const TextPattern& wordAmountPattern() {
+    static const QString number =
+        uR"((?:a|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|fifteen|)"
+        uR"(sixteen|seventeen|eighteen|nineteen|twenty|thirty|forty|fifty|sixty|seventy|eighty|ninety|)"
+        uR"(hundred|thousand|million|and))"_s;
+    static const TextPattern pattern(u"(?i)\\b(?:"_s + number + u"[\\s\\-]+)+"_s + currencyWords() +
+                                     u"\\b"_s);
+    return pattern;
+}
+
+// A plain amount right after "for", "at", "only" or "just" ("for 900"), unless a unit follows
+// it ("for 450 square feet").
+const TextPattern& cuedAmountPattern() {
+    static const TextPattern pattern(
+        uR"((?i)(?:(?<=\bfor\s)|(?<=\bat\s)|(?<=\bonly\s)|(?<=\bjust\s)))"
+        uR"((?:\d{1,3}(?:[.,]\d{3})+(?:[.,]\d+)?|\d{3,}(?:[.,]\d+)?)(?![\d.,]*\d))"
+        uR"((?!\s?%)(?!\s?(?:sq|square|ft|feet|foot|m2|meters?|metres?|yards?|yd|rooms?|days?|hours?|hrs?|)"
+        uR"(minutes?|mins?|weeks?|months?|years?|miles?|km|people|pieces|planks|tiles|boxes|percent)\b))"_s);
+    return pattern;
 }
 
 // The width of the decimal digit (Unicode Nd, as "\d" means) at `at`, or 0.
@@ -136,13 +171,17 @@ const QList<QRegularExpression>& ReplyComposer::moneyPatterns() {
 }
 
 QList<QString> ReplyComposer::moneyMentions(const QString& text) {
-    // Every pattern needs a digit.
+    const bool ascii = replytext::isAscii(text);
+    // Every pattern but the one of amounts in words needs a digit.
     bool hasDigit = false;
     for (qsizetype i = 0; i < text.size() && !hasDigit; ++i)
         hasDigit = digitWidthAt(text, i) > 0;
-    if (!hasDigit)
-        return {};
-    const bool ascii = replytext::isAscii(text);
+    if (!hasDigit) {
+        QList<QString> mentions;
+        for (const Span& span : spans(wordAmountPattern().forText(ascii), text))
+            mentions.append(text.mid(span.start, span.end - span.start));
+        return mentions;
+    }
     const QList<Span> phones = spans(phonePattern().forText(ascii), text);
     const auto isPhone = [&](const Span& span) {
         return std::any_of(phones.begin(), phones.end(),
@@ -151,6 +190,12 @@ QList<QString> ReplyComposer::moneyMentions(const QString& text) {
     QList<Span> kept;
     for (const TextPattern& pattern : moneyTextPatterns()) {
         for (const Span& span : spans(pattern.forText(ascii), text)) {
+            if (!isPhone(span))
+                kept.append(span);
+        }
+    }
+    for (const TextPattern* pattern : {&wordAmountPattern(), &cuedAmountPattern()}) {
+        for (const Span& span : spans(pattern->forText(ascii), text)) {
             if (!isPhone(span))
                 kept.append(span);
         }
@@ -238,10 +283,33 @@ std::optional<QString> ReplyComposer::firstUngroundedFigure(const QString& reply
         return !missing.isEmpty();
     });
     for (const QString& mention : mentions) {
-        if (missing.contains(normalizedNumber(mention)))
+        const QString number = normalizedNumber(mention);
+        // An amount in words is grounded only by the same words.
+        if (number.isEmpty() && source.contains(mention, Qt::CaseInsensitive))
+            continue;
+        if (missing.contains(number))
             return mention;
     }
     return std::nullopt;
+}
+
+QList<QString> ReplyComposer::currencyAmounts(const QString& text) {
+    QList<QString> amounts;
+    const QList<TextPattern>& patterns = moneyTextPatterns();
+    QList<Span> found;
+    // The sign, code and word patterns; a rate or a plain number is no currency.
+    for (int i = 0; i < 4; ++i)
+        found += spans(patterns[i].forText(text), text);
+    found += spans(wordAmountPattern().forText(text), text);
+    static const TextPattern percentage(uR"((?i)\d[\d.,]*\s?(?:%|percent\b|per\s?cent\b))"_s);
+    found += spans(percentage.forText(text), text);
+    for (const Span& span : found) {
+        const QString mention = text.mid(span.start, span.end - span.start);
+        const QString number = normalizedNumber(mention);
+        amounts.append(number.isEmpty() ? mention.toLower() : number);
+    }
+    std::sort(amounts.begin(), amounts.end());
+    return amounts;
 }
 
 } // namespace orvane
