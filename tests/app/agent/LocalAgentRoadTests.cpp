@@ -4,6 +4,7 @@
 #include "agent/store/AgentAttention.h"
 #include "agent/store/AgentDirectories.h"
 #include "agent/store/AgentJournalStore.h"
+#include "app/settings/GeneralSettingsView.h"
 #include "kit/app/AppServices.h"
 #include "kit/session/SessionStore.h"
 #include "tests/app/agent/LocalAgentRoadFixture.h"
@@ -139,6 +140,30 @@ TEST_F(RealMcpPeerLocalAgentRoad, ARevokedGrantRaisesTheReconnectAttentionWhileL
     revoke();
     launch();
     ASSERT_TRUE(waitForState(reconnect));
+}
+
+TEST_F(RealMcpPeerLocalAgentRoad, AServerSwitchAndBackKeepsTheAgentConnected) {
+    launch();
+    signIn();
+    connectAgent();
+    const std::optional<MCPAgentCredentials> connected = agentSignIn();
+    ASSERT_TRUE(connected && connected->tokens);
+
+    // Settings › General: another server, then this one again, where the person signs in anew.
+    test::TestHttpServer elsewhere;
+    GeneralSettingsView general(app.get());
+    await(general.switchServer(ServerEnvironment::custom(elsewhere.baseUrl())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return agent->environment() != environment(); }, 10000));
+    await(agent->reconciled());
+    await(general.switchServer(environment()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return agent->environment() == environment(); }, 10000));
+    signIn();
+    ASSERT_TRUE(waitForState(LocalAgentState::listening())) << "the agent's connection was forgotten";
+    EXPECT_TRUE(agent->isOwner());
+    const std::optional<MCPAgentCredentials> kept = agentSignIn();
+    ASSERT_TRUE(kept && kept->tokens);
+    EXPECT_EQ(kept->registration, connected->registration);
+    EXPECT_EQ(peerCounter(u"registrations"_s), 1);
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
