@@ -19,6 +19,11 @@
 //   POST /peer/token-delay {"ms": 800}                the token endpoint answers that much later
 //   GET  /peer/answers                                 JSON-RPC responses the agent posted back
 //                                                      (to the server's own requests)
+//   POST /peer/service {"base": "http://127.0.0.1:<port>"}  the rest of the service: requests
+//                                                      under /api are passed on to it, so the
+//                                                      peer stands for the whole server
+//   POST /peer/hold    {"tool": "...", "applied": bool}  the next call of the tool never gets its
+//                                                      answer, once applied or before it is
 
 import http from 'node:http';
 import express from 'express';
@@ -50,13 +55,15 @@ const state = {
   queuedEvents: [],
   replies: [],
   deny: null,
-  counters: { registrations: 0, tokenRequests: 0, mcpRequests: 0, unauthorized: 0 },
+  counters: { registrations: 0, tokenRequests: 0, mcpRequests: 0, unauthorized: 0, held: 0 },
   subscriptions: new Map(),
   nextSubscription: 1,
   conversations: new Map(),
   bare: false,
   clientAnswers: [],
   tokenDelayMs: 0,
+  service: null,
+  hold: null,
 };
 
 const app = express();
@@ -161,6 +168,14 @@ app.post('/token', async (req, res, next) => {
     await new Promise((resolve) => setTimeout(resolve, state.tokenDelayMs));
   next();
 });
+app.post('/peer/service', express.json(), (req, res) => {
+  state.service = req.body.base ?? null;
+  res.json({ service: state.service });
+});
+app.post('/peer/hold', express.json(), (req, res) => {
+  state.hold = { tool: req.body.tool, applied: req.body.applied === true };
+  res.json({ ok: true });
+});
 app.get('/peer/state', (req, res) => res.json(state.counters));
 app.get('/peer/answers', (req, res) => res.json({ answers: state.clientAnswers }));
 // Conversations a test puts in the inbox (a lead-form inquiry, say), and what the agent wrote.
@@ -170,6 +185,26 @@ app.post('/peer/conversations', express.json({ limit: '1mb' }), (req, res) => {
   res.json({ stored: state.conversations.size });
 });
 app.get('/peer/inbox', (req, res) => res.json({ replies: state.replies, queuedEventIds: state.queuedEvents.map((event) => event.eventId) }));
+
+// The service's own API, passed on as it came (the person's bearer token included).
+const HOP_HEADERS = new Set(['host', 'connection', 'content-length', 'transfer-encoding', 'keep-alive', 'content-encoding']);
+app.use('/api', express.raw({ type: () => true, limit: '4mb' }), async (req, res, next) => {
+  if (!state.service)
+    return next();
+  try {
+    const headers = Object.fromEntries(Object.entries(req.headers).filter(([name]) => !HOP_HEADERS.has(name)));
+    const body = Buffer.isBuffer(req.body) && req.body.length > 0 ? req.body : undefined;
+    const answer = await fetch(state.service + req.originalUrl, { method: req.method, headers, body });
+    res.status(answer.status);
+    answer.headers.forEach((value, name) => {
+      if (!HOP_HEADERS.has(name))
+        res.setHeader(name, value);
+    });
+    res.end(Buffer.from(await answer.arrayBuffer()));
+  } catch (error) {
+    next(error);
+  }
+});
 
 // ---- MCP: metadata documents, bearer check, methods -------------------------------------------
 
@@ -264,6 +299,14 @@ const DISCOVERY_PAGE = {
 };
 
 async function callTool(name, args, extra) {
+  if (state.hold && state.hold.tool === name) {
+    const { applied } = state.hold;
+    state.hold = null;
+    if (applied)
+      await callTool(name, args, extra);
+    state.counters.held += 1;
+    return new Promise(() => {});
+  }
   switch (name) {
   case 'chatty_echo': {
     // Not listed: a tool that talks on the answer's stream before its result, as SDK servers
@@ -304,8 +347,11 @@ async function callTool(name, args, extra) {
     // The listing comes as text with a fenced JSON block; there is no structured answer.
     return { content: [{ type: 'text', text: `One request waits.\n\`\`\`json\n${JSON.stringify(DISCOVERY_PAGE)}\n\`\`\`` }] };
   case 'reply_discovery_request': {
+    // Every call is kept; one sent again under its response id is the reply already taken, as
+    // the service answers it.
+    const replayed = state.replies.some((reply) => reply.responseId === args.responseId);
     state.replies.push(args);
-    const receipt = { operation: 'reply_discovery_request', headline: 'Reply drafted for review', summary: `Reply ${args.responseId} waits for a person's approval.`, warnings: [], replayed: false };
+    const receipt = { operation: 'reply_discovery_request', headline: 'Reply drafted for review', summary: `Reply ${args.responseId} waits for a person's approval.`, warnings: [], replayed };
     return result(receipt);
   }
   default:

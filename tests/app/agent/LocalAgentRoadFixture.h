@@ -1,0 +1,81 @@
+#pragma once
+
+// The application as app/main.cpp makes it (`AppModel` with no part of a test's own, so its
+// services, assistant and local agent as a person runs them) in a home folder of the test's,
+// on the real keyring on a private bus. The server is the real MCP peer (tests/peers/mcp),
+// which passes the service's own API on to the app tests' loopback service; the model server
+// is a loopback one. The only stand-in is the desktop's web browser: a page the application
+// opens is fetched by a client that follows its redirects and consents.
+
+// Qt first: moc cannot parse <concepts>, which the coding headers pull in, before a Qt header.
+#include <QObject>
+
+#include "agent/oauth/AgentCredentialStorage.h"
+#include "app/agent/LocalAgentModel.h"
+#include "app/shell/AppModel.h"
+#include "tests/agent/oauth/RealMcpPeerFixture.h"
+#include "tests/app/agent/LocalAgentApp.h"
+#include "tests/kit/keyring/PrivateKeyringFixture.h"
+#include "tests/support/TestHttpServer.h"
+
+#include <memory>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace orvane::test {
+
+// Where the desktop sends http pages while a road test runs.
+class StandInDesktopBrowser : public QObject {
+    Q_OBJECT
+public:
+    StandInDesktopBrowser();
+    ~StandInDesktopBrowser() override;
+    StandInBrowser browser;
+
+public Q_SLOTS:
+    void open(const QUrl& url);
+};
+
+class LocalAgentRoad : public RealKeyringTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    ServerEnvironment environment() const { return ServerEnvironment::custom(peer.base()); }
+
+    // Starts the application on the home folder and keyring, as a launch does.
+    void launch();
+    // The process ends: the application goes at once, whatever it was doing.
+    void quit();
+    // The person signs in through the service.
+    void signIn();
+    // Settings › Local agent › Connect, through the browser, until the agent listens.
+    void connectAgent();
+    // The owner's flooring playbook, and the lead form "Floors" watched.
+    void watchFloors();
+    // A flooring inquiry put in the peer's inbox, and the event that tells of it.
+    void injectFlooringInquiry(const QString& conversationId, const QString& eventId);
+    bool waitForState(const LocalAgentState& state, int timeoutMs = 30000);
+
+    QJsonArray replies() {
+        return peer.control(QStringLiteral("/peer/inbox"))[QStringLiteral("replies")].toArray();
+    }
+    int peerCounter(const QString& name) { return peer.control(QStringLiteral("/peer/state"))[name].toInt(); }
+    // The tokens of the agent's grant, from the keyring.
+    std::optional<MCPAgentCredentials> agentSignIn();
+
+    QTemporaryDir home;
+    RealMcpPeer peer;
+    // The service's API behind the peer: the app tests' loopback service (its AppModel unused).
+    LocalAgentApp service;
+    TestHttpServer modelServer;
+    std::unique_ptr<StandInDesktopBrowser> desktop;
+    std::unique_ptr<AppModel> app;
+    LocalAgentModel* agent = nullptr;
+
+private:
+    QList<std::pair<QByteArray, std::optional<QByteArray>>> m_savedEnvironment;
+};
+
+} // namespace orvane::test
