@@ -46,6 +46,11 @@ ProviderError modelServerFailure(std::exception_ptr error, const ProviderError& 
     }
 }
 
+ProviderError cutOffAnswer(const QString& server) {
+    return ProviderError::generation(server +
+                                     QStringLiteral(" stopped before its answer was complete. Try again."));
+}
+
 QCoro::Task<QByteArray> remainingBody(LineStream& lines) {
     QByteArray body;
     while (const auto line = co_await lines.next())

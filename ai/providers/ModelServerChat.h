@@ -29,6 +29,10 @@ HTTPRequest modelServerRequest(QUrl url, QByteArray method, double timeout, cons
 ProviderError modelServerFailure(std::exception_ptr error, const ProviderError& unreachable,
                                  const QString& unreadable);
 
+// A streamed answer whose body ended cleanly before the server's own end of the answer: the
+// server is there, so the person is told to try again rather than to start it.
+ProviderError cutOffAnswer(const QString& server);
+
 // The rest of a failed answer's body, joined.
 QCoro::Task<QByteArray> remainingBody(LineStream& lines);
 

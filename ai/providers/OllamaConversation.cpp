@@ -199,9 +199,9 @@ QCoro::Task<OllamaConversation::Round> OllamaConversation::round(CancellationTok
     OllamaRoundReader reader(m_separator, m_emitter);
     while (const auto line = co_await answer.lines->next())
         reader.feed(*line);
-    // A body that ends before its last chunk lost its connection: what came is not the answer.
+    // A body that ends before its last chunk was cut off: what came is not the answer.
     if (!reader.finished())
-        throw ModelServerTransportError(URLError{URLError::networkConnectionLost});
+        throw cutOffAnswer(QStringLiteral("Ollama"));
     Round result = std::move(reader.round());
     co_return result;
 }

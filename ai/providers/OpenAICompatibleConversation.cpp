@@ -16,8 +16,10 @@ bool OpenAIRoundReader::feed(QByteArrayView line) {
     const std::optional<OpenAIWire::Event> event = OpenAIWire::parseEventLine(line);
     if (!event)
         return true;
-    if (event->kind == OpenAIWire::Event::Kind::done)
+    if (event->kind == OpenAIWire::Event::Kind::done) {
+        m_done = true;
         return false;
+    }
     const OpenAIWire::ChatChunk& chunk = event->chunk;
     if (chunk.error)
         throw OpenAICompatibleProvider::classifyServerError(200, chunk.error->message, m_configuration);
@@ -185,6 +187,8 @@ OpenAICompatibleConversation::round(CancellationToken cancel) {
         if (!reader.feed(*line))
             break; // after "[DONE]" nothing more is read; dropping the stream ends the request
     }
+    if (!reader.complete())
+        throw cutOffAnswer(QStringLiteral("The model server"));
     Round result = reader.finish();
     co_return result;
 }

@@ -33,6 +33,9 @@ public:
     bool feed(QByteArrayView line);
     // Releases what the think filter holds and collects the named tool calls.
     Round finish();
+    // Whether the server ended the answer: "[DONE]", or a choice's finish reason for servers
+    // that leave the marker out. A stream that simply stops was cut off.
+    bool complete() const { return m_done || m_round.finishReason.has_value(); }
 
 private:
     void addVisible(const QString& visible);
@@ -42,6 +45,7 @@ private:
     ThinkFilter m_filter;
     OpenAIWire::ToolCallAccumulator m_accumulator;
     Round m_round;
+    bool m_done = false;
 };
 
 // A chat with an OpenAI-compatible local server. The whole history goes with every round.

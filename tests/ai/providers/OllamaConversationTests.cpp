@@ -210,15 +210,16 @@ TEST_F(OllamaConversationTest, ConnectionDroppedMidLineEndsWithOneErrorAndNoDone
         << log.last().describe().toStdString();
 }
 
-TEST_F(OllamaConversationTest, StreamThatEndsBeforeItsLastChunkIsALostConnection) {
-    // The body ends cleanly between two lines, without the chunk that says "done": true.
+TEST_F(OllamaConversationTest, StreamThatEndsBeforeItsLastChunkIsACutOffAnswer) {
+    // The body ends cleanly between two lines, without the chunk that says "done": true. Ollama
+    // answered, so the person is not told to start it.
     server.enqueue(streamOf({textLine("Half "), textLine("an answer")}, 5));
     auto conversation = open();
     run(conversation);
     EXPECT_TRUE(log.ofKind(K::done).isEmpty());
     EXPECT_EQ(log.terminalCount(), 1);
-    EXPECT_EQ(log.last().errorKind, E::unavailable);
-    EXPECT_EQ(log.last().reason, Reason::ollamaUnreachable(server.baseUrl().toString(QUrl::FullyEncoded)));
+    EXPECT_EQ(log.last(), AssistantEvent::makeError(
+                              E::generation, "Ollama stopped before its answer was complete. Try again."));
 
     // The conversation goes on with the next message.
     log.clear();

@@ -198,10 +198,21 @@ TEST_F(OpenAICompatibleTest, SlowFirstByteStillStreams) {
     EXPECT_EQ(log.described(), (QStringList{R"(text("Late."))", R"(done("Late."))"}));
 }
 
-TEST_F(OpenAICompatibleTest, StreamWithoutDoneMarkerFinishesTheSame) {
-    server.enqueue(streamOf({content("All "), content("good.")}));
+// A server that leaves out "[DONE]" still ends its answer with a finish reason; a stream that
+// just stops was cut off, and what came is not the answer.
+TEST_F(OpenAICompatibleTest, StreamWithoutDoneMarkerFinishesOnlyWhenTheServerEndedIt) {
+    server.enqueue(streamOf({content("All "), event({{"content", "good."}}, "stop")}));
     run(open());
     EXPECT_EQ(log.last(), AssistantEvent::makeDone("All good."));
+
+    log.clear();
+    server.enqueue(streamOf({content("Half "), content("an answer")}));
+    run(open());
+    EXPECT_TRUE(log.ofKind(K::done).isEmpty());
+    EXPECT_EQ(log.terminalCount(), 1);
+    EXPECT_EQ(log.last(),
+              AssistantEvent::makeError(
+                  E::generation, "The model server stopped before its answer was complete. Try again."));
 }
 
 TEST_F(OpenAICompatibleTest, CancellingMidStreamEndsAsCancelledAndTheNextTurnWorks) {
