@@ -26,11 +26,13 @@
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace orvane {
 
@@ -132,13 +134,32 @@ MainWindowView::MainWindowView(AppModel* app, ShellParts parts, QWidget* parent)
     applyLaunchOptions();
 }
 
-QRect MainWindowView::initialGeometry(const QRect& available) {
+QRect MainWindowView::initialGeometry(const QRect& available, const QMargins& frame) {
     if (available.isEmpty())
         return QRect(QPoint(0, 0), preferredSize);
-    const QSize size = preferredSize.boundedTo(available.size());
-    QRect frame(QPoint(0, 0), size);
-    frame.moveCenter(available.center());
-    return frame;
+    const QSize size = preferredSize.boundedTo(available.size().shrunkBy(frame));
+    QRect outer(QPoint(0, 0), size.grownBy(frame));
+    outer.moveCenter(available.center());
+    return outer.marginsRemoved(frame);
+}
+
+void MainWindowView::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    // The window manager's frame is known only once it has framed the window. The first window
+    // was sized to the screen's free area without it; it shrinks, once, so that the title bar and
+    // borders fit too and nothing at its foot is off-screen.
+    QWindow* window = windowHandle();
+    if (m_frameFitted || !window || window->frameMargins().isNull())
+        return;
+    m_frameFitted = true;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QScreen* screen = window->screen();
+    if (!screen || screen->availableGeometry().contains(frameGeometry()))
+        return;
+    const QRect fitted = initialGeometry(screen->availableGeometry(), window->frameMargins());
+    setMinimumSize(preferredMinimumSize.boundedTo(fitted.size()));
+    setGeometry(fitted);
 }
 
 MainWindowView::~MainWindowView() {
@@ -398,6 +419,8 @@ void MainWindowView::applyLaunchOptions() {
     const LaunchOptions& launch = m_app->launch();
     AppServices* services = m_app->services();
     if (launch.windowSize) {
+        // A size asked for stays as asked.
+        m_frameFitted = true;
         resize(launch.windowSize->toSize());
         if (const QScreen* screen = this->screen())
             move(screen->availableGeometry().center() - rect().center());

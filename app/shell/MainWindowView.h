@@ -42,7 +42,9 @@ public:
     static constexpr QSize preferredMinimumSize{960, 600};
     // The first frame of the window on a screen whose free area (less panels and docks) is
     // `available`: the preferred size, and the minimum, cut down to that area, centred in it.
-    static QRect initialGeometry(const QRect& available);
+    // With the window manager's `frame` around it, the whole framed window fits the area; the
+    // rectangle is the window's inside.
+    static QRect initialGeometry(const QRect& available, const QMargins& frame = {});
 
     void performShellAction();
     // Carries out the request parked in the shared PendingIntent once the window can take it.
@@ -61,6 +63,7 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -79,6 +82,7 @@ private:
     PasskeyOfferPresenter* m_passkeyOffer = nullptr;
     SessionState m_lastState = SessionState::restoring();
     bool m_launchHandled = false;
+    bool m_frameFitted = false;
 };
 
 // Shown while the session is being restored: the icon over "Finding your place…". Its

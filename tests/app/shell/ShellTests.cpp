@@ -239,8 +239,9 @@ TEST_F(ShellTest, SnapshotsAreWrittenForVisibleWindows) {
     EXPECT_TRUE(QFile::exists(folder + "/main.png"));
     QFile outline(folder + "/main.txt");
     ASSERT_TRUE(outline.open(QIODevice::ReadOnly));
-    const QSize size =
-        MainWindowView::initialGeometry(QGuiApplication::primaryScreen()->availableGeometry()).size();
+    const QSize size = MainWindowView::initialGeometry(QGuiApplication::primaryScreen()->availableGeometry(),
+                                                       window.windowHandle()->frameMargins())
+                           .size();
     EXPECT_TRUE(outline.readAll().startsWith(
         QStringLiteral("orvane::MainWindowView %1x%2").arg(size.width()).arg(size.height()).toUtf8()));
 }

@@ -19,6 +19,22 @@ TEST(WindowPlacement, TheFirstWindowFitsTheScreensFreeAreaAndIsCentredInIt) {
         EXPECT_EQ(MainWindowView::initialGeometry(c.available), c.expected);
     }
     EXPECT_EQ(MainWindowView::initialGeometry(QRect()).size(), MainWindowView::preferredSize);
+
+    // With the window manager's title bar and borders, the framed window fits the free area.
+    struct Framed {
+        QRect available;
+        QMargins frame;
+        QRect expected;
+    };
+    for (const Framed& c : {
+             Framed{{0, 32, 1280, 768}, {0, 37, 0, 0}, {0, 69, 1280, 731}},
+             Framed{{0, 0, 1920, 1050}, {1, 30, 1, 1}, {220, 89, 1480, 900}},
+             Framed{{0, 0, 1366, 740}, {2, 28, 2, 2}, {2, 28, 1362, 710}},
+         }) {
+        const QRect inside = MainWindowView::initialGeometry(c.available, c.frame);
+        EXPECT_EQ(inside, c.expected);
+        EXPECT_TRUE(c.available.contains(inside.marginsAdded(c.frame)));
+    }
 }
 
 TEST(ToastPlacement, ToastsGoWhereTheyCoverNoControl) {
