@@ -141,7 +141,8 @@ void PageStackView::discard(ItemPageView* layer) {
 
 void PageStackView::syncTitle() {
     QWidget* top = window();
-    if (!top || top == this)
+    // A stack on its way out (the window has gone to another screen) no longer names it.
+    if (!top || top == this || !isVisibleTo(top))
         return;
     // One title line on Linux desktops: the subtitle follows the section's name, and a record's
     // page goes before it ("Issue — Issues").

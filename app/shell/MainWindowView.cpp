@@ -269,6 +269,12 @@ void MainWindowView::showScreen() {
     m_screenWidget = widget;
     m_stack->addWidget(widget);
     m_stack->setCurrentWidget(widget);
+    // The workspace's pages name the window themselves; the other screens show no page, so the
+    // last page's title must not stay.
+    if (next == Screen::settings)
+        setWindowTitle(QStringLiteral("Settings"));
+    else if (next != Screen::main)
+        setWindowTitle(QStringLiteral("Orvane"));
     if (m_toastHost)
         m_toastHost->raise();
 }

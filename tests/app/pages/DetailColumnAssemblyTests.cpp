@@ -52,12 +52,15 @@ TEST_F(DetailColumnAssemblyTest, TheMainWindowPlacesTheStackThePanelAndTheGate) 
 
     router->select(SidebarItem::of(SidebarItem::Kind::settings));
     EXPECT_TRUE(window.findChild<GeneralSettingsView*>());
+    EXPECT_EQ(window.windowTitle(), "Settings");
 
     SessionStore* session = app->services()->session();
     session->setState(SessionState::gated(Gate::noWorkspace, *session->state().session()));
     auto* gate = window.findChild<GatedView*>();
     ASSERT_TRUE(gate);
     EXPECT_EQ(gate->gate(), Gate::noWorkspace);
+    // No page of the workspace is shown, so none names the window.
+    EXPECT_EQ(window.windowTitle(), "Orvane");
 }
 
 TEST_F(DetailColumnAssemblyTest, TheSidebarShowsTheInboxCountOfTheWorkspaceStores) {
