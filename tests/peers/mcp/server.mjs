@@ -19,6 +19,10 @@
 //   POST /peer/token-delay {"ms": 800}                the token endpoint answers that much later
 //   GET  /peer/answers                                 JSON-RPC responses the agent posted back
 //                                                      (to the server's own requests)
+//   POST /peer/drop-answer {"tool": "...", "when": "after" | "before", "times": 1}  the next calls
+//                                                      of that tool lose their answers: the connection
+//                                                      closes after each was carried out, or before;
+//                                                      a body without "tool" ends it
 
 import http from 'node:http';
 import express from 'express';
@@ -57,6 +61,7 @@ const state = {
   bare: false,
   clientAnswers: [],
   tokenDelayMs: 0,
+  dropAnswer: null,
 };
 
 const app = express();
@@ -160,6 +165,12 @@ app.post('/token', async (req, res, next) => {
   if (state.tokenDelayMs > 0)
     await new Promise((resolve) => setTimeout(resolve, state.tokenDelayMs));
   next();
+});
+app.post('/peer/drop-answer', express.json(), (req, res) => {
+  state.dropAnswer = req.body.tool
+    ? { tool: String(req.body.tool), when: req.body.when === 'before' ? 'before' : 'after', times: Number(req.body.times) || 1 }
+    : null;
+  res.json({ dropAnswer: state.dropAnswer });
 });
 app.get('/peer/state', (req, res) => res.json(state.counters));
 app.get('/peer/answers', (req, res) => res.json({ answers: state.clientAnswers }));
@@ -394,6 +405,21 @@ app.post('/mcp', bearer, express.json({ limit: '4mb' }), async (req, res, next) 
   for (const message of Array.isArray(req.body) ? req.body : [req.body]) {
     if (message && message.method === undefined && message.id !== undefined)
       state.clientAnswers.push(message);
+  }
+  // A lost answer: the connection closes with nothing written back, before or after the call
+  // was carried out.
+  const drop = state.dropAnswer;
+  if (drop && req.body?.method === 'tools/call' && req.body.params?.name === drop.tool) {
+    drop.times -= 1;
+    if (drop.times <= 0)
+      state.dropAnswer = null;
+    if (drop.when === 'before') {
+      req.socket.destroy();
+      return;
+    }
+    res.writeHead = function () { req.socket.destroy(); return this; };
+    res.write = () => true;
+    res.end = function () { req.socket.destroy(); return this; };
   }
   try {
     const mcp = buildServer();
