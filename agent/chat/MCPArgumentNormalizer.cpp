@@ -166,6 +166,12 @@ NormalizedArguments MCPArgumentNormalizer::normalize(const QString& text, const 
     const QSet<QString> declared(declaredList.begin(), declaredList.end());
 
     NormalizedArguments out;
+    // The value each label was made for.
+    QMap<QString, JSONValue> labelled;
+    const auto label = [&](const QString& key, const QString& text) {
+        out.labels.insert(key, text);
+        labelled.insert(key, out.arguments.value(key));
+    };
     for (const QString& name : codePointOrder(given.keys())) {
         if (Slimmer::runtimeKeySet().contains(name))
             continue;
@@ -196,7 +202,7 @@ NormalizedArguments MCPArgumentNormalizer::normalize(const QString& text, const 
                     out.arguments.insert(name, *allowed);
                 } else if (const auto id = resolve(t)) {
                     out.arguments.insert(name, *id);
-                    out.labels.insert(name, handles->displayName(*id));
+                    label(name, handles->displayName(*id));
                 } else {
                     out.arguments.insert(name, t);
                     if (looksLikeReference(t, ps))
@@ -230,7 +236,7 @@ NormalizedArguments MCPArgumentNormalizer::normalize(const QString& text, const 
                     }
                 }
                 out.arguments.insert(name, JSONValue(repaired));
-                out.labels.insert(name, labels.join(u", "_s));
+                label(name, labels.join(u", "_s));
                 break;
             }
             default:
@@ -251,7 +257,7 @@ NormalizedArguments MCPArgumentNormalizer::normalize(const QString& text, const 
         if (const auto id = resolve(t)) {
             if (companion) {
                 out.arguments.insert(*companion, *id);
-                out.labels.insert(*companion, handles->displayName(*id));
+                label(*companion, handles->displayName(*id));
             } else {
                 out.arguments.insert(name,
                                      handles->identifier(*id).value_or(handles->label(*id).value_or(*text)));
@@ -271,11 +277,20 @@ NormalizedArguments MCPArgumentNormalizer::normalize(const QString& text, const 
         const auto wire = *kind == Slimmer::DateKind::day ? normalizeDay(t) : normalizeMoment(t, name);
         if (wire) {
             out.arguments.insert(name, *wire);
-            out.labels.insert(name, spokenDate(*wire, *kind));
+            label(name, spokenDate(*wire, *kind));
         } else {
             out.arguments.insert(name, t);
             out.unparsedDates.insert(name, t);
         }
+    }
+    // A later name can write the value an earlier one labelled (a name and its companion id
+    // both given): the card must describe what is sent, so a label whose value was replaced
+    // goes, and the card shows the value itself.
+    for (auto it = out.labels.begin(); it != out.labels.end();) {
+        if (labelled.value(it.key()) == out.arguments.value(it.key()))
+            ++it;
+        else
+            it = out.labels.erase(it);
     }
     return out;
 }

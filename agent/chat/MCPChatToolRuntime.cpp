@@ -1,5 +1,6 @@
 #include "agent/chat/MCPChatToolRuntime.h"
 
+#include "agent/mcp/MCPClientError.h"
 #include "agent/responder/AgentResponderTypes.h"
 #include "ai/dispatch/ToolJSON.h"
 #include "ai/tools/BridgedTool.h"
@@ -174,26 +175,134 @@ QCoro::Task<NormalizedArguments> prepareWith(Runtime runtime, QString text) {
     co_return runtime.normalizer.normalize(text, runtime.schema, runtime.offered, destructive);
 }
 
-QCoro::Task<ToolResult> callWith(Runtime runtime, Arguments arguments) {
+// An error the service gave before carrying the call out: nothing was written.
+bool refusedBeforeApplying(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const MCPClientError& client) {
+        using Kind = MCPClientError::Kind;
+        switch (client.kind()) {
+        case Kind::unauthorized:
+        case Kind::reconsentRequired:
+        case Kind::forbidden:
+        case Kind::rateLimited:
+        case Kind::methodNotFound:
+        case Kind::invalidParams:
+        case Kind::credentialsUnavailable:
+            return true;
+        default:
+            return false;
+        }
+    } catch (...) {
+        return false;
+    }
+}
+
+// The state of the business message written under `clientMessageId`, when the conversation
+// read holds one.
+std::optional<QString> messageState(const MCPCallToolResult& read, const QString& clientMessageId) {
+    const auto conversation = read.structuredContent ? read.structuredContent->value(u"conversation"_s)
+                                                     : std::optional<JSONValue>();
+    const auto messages = conversation ? conversation->value(u"messages"_s) : std::optional<JSONValue>();
+    const QList<JSONValue> list =
+        messages ? messages->arrayValue().value_or(QList<JSONValue>()) : QList<JSONValue>();
+    for (const JSONValue& message : list) {
+        if (message.value(u"senderRole"_s) == JSONValue(u"business"_s) &&
+            message.value(u"clientMessageId"_s) == JSONValue(clientMessageId))
+            return message.value(u"state"_s).value_or(JSONValue()).stringValue().value_or(QString());
+    }
+    return std::nullopt;
+}
+
+// Reads the conversation again for the business message written under the write's client
+// message id; its state when it is there, none when it is not or the read fails.
+QCoro::Task<std::optional<QString>> ownMessageState(Runtime runtime, Arguments arguments) {
+    const QString clientMessageId = *arguments.value(u"clientMessageId"_s).stringValue();
+    std::optional<MCPCallToolResult> read;
+    const JSONValue readArguments =
+        JSONValue::makeObject({{u"conversationId"_s, arguments.value(u"conversationId"_s)}});
+    try {
+        read = co_await runtime.client->invokeTool(u"read_inquiry_conversation"_s, readArguments);
+    } catch (const std::exception&) {
+        read.reset();
+    }
+    if (!read || read->failure(u"read_inquiry_conversation"_s))
+        co_return std::nullopt;
+    co_return messageState(*read, clientMessageId);
+}
+
+ToolResult alreadyDone(const QString& state) {
+    ToolJSON json;
+    json.setString(u"status"_s, u"already_done"_s);
+    json.setString(u"summary"_s, state == u"draft"
+                                     ? u"Saved as a draft that waits for review. The service's answer was "
+                                       u"lost, but the message is in the conversation: don't send it again."_s
+                                 : state == u"rejected"
+                                     ? u"The message reached the conversation and the service rejected it. "
+                                       u"Don't send it again; tell the person."_s
+                                     : u"Sent. The service's answer was lost, but the message is in the "
+                                       u"conversation: don't send it again."_s);
+    return ToolResult{json.render(), {}, std::nullopt};
+}
+
+// A lost answer whose message the conversation does not show (yet): it may still arrive, so
+// this is neither a failure nor an invitation to send it again.
+ToolResult outcomeUnknown(const QString& reason) {
+    ToolJSON json;
+    json.setString(u"status"_s, u"outcome_unknown"_s);
+    json.setString(u"error"_s,
+                   u"The outcome is unknown: the service's answer was lost, and the conversation doesn't "
+                   u"show the message yet, so it may still arrive. Don't propose it again now; read the "
+                   u"conversation first and tell the person. ("_s +
+                       reason + u")"_s,
+                   400);
+    return ToolResult{json.render(), {}, std::nullopt};
+}
+
+QCoro::Task<ToolResult> callWith(Runtime runtime, Arguments arguments, std::optional<QString> memoryRead) {
     std::optional<QString> target;
     if (runtime.toolProfile.target)
         target = arguments.value(*runtime.toolProfile.target).stringValue();
-    const auto memory = Runtime::memoryKey(arguments);
+    // A memory named by the company's name has no key in the arguments: the one its version was
+    // read under stands in, so a conflict updates the version the next proposal uses.
+    std::optional<QString> memory = Runtime::memoryKey(arguments);
+    if (!memory)
+        memory = memoryRead;
 
     std::optional<MCPCallToolResult> result;
-    std::optional<QString> error;
+    std::exception_ptr error;
     const JSONValue sent = objectOf(arguments);
     try {
         result = co_await runtime.client->invokeTool(runtime.info.name, sent);
     } catch (const std::exception&) {
-        error = agentErrorMessage(std::current_exception());
+        error = std::current_exception();
     }
-    if (!result)
-        co_return failedResult(error.value_or(QString()));
+    // A conversation write is found again by its client message id. Its answer may be lost after
+    // the service carried it out, or the network may send it a second time and get a refusal
+    // (the conversation moved on, by this very message): the conversation says what happened.
+    const bool conversationWrite = arguments.value(u"clientMessageId"_s).stringValue() &&
+                                   arguments.value(u"conversationId"_s).stringValue();
+    if (!result) {
+        const QString reason = agentErrorMessage(error);
+        if (conversationWrite) {
+            const std::optional<QString> state = co_await ownMessageState(runtime, arguments);
+            if (state)
+                co_return alreadyDone(*state);
+            if (!refusedBeforeApplying(error))
+                co_return outcomeUnknown(reason);
+        }
+        co_return failedResult(reason);
+    }
 
     const MCPResultCompactor compactor(runtime.profile, runtime.handles);
-    if (const auto failure = result->failure(runtime.info.name))
+    if (const auto failure = result->failure(runtime.info.name)) {
+        if (conversationWrite) {
+            const std::optional<QString> state = co_await ownMessageState(runtime, arguments);
+            if (state)
+                co_return alreadyDone(*state);
+        }
         co_return compactor.failureResult(*failure, target, memory);
+    }
     if (const auto receipt = MCPResultCompactor::receipt(*result)) {
         ToolResult done = compactor.receiptResult(*receipt);
         // The record's revision is now the receipt's: without it, the chat's next change to the
@@ -211,7 +320,7 @@ QCoro::Task<ToolResult> callWith(Runtime runtime, Arguments arguments) {
 QCoro::Task<ToolResult> runWith(Runtime runtime, QString text) {
     const NormalizedArguments prepared = co_await prepareWith(runtime, text);
     refuseUnknownReferences(runtime, prepared, text);
-    ToolResult result = co_await callWith(runtime, prepared.arguments);
+    ToolResult result = co_await callWith(runtime, prepared.arguments, std::nullopt);
     const auto parsed = MCPResultCompactor::parseJSONText(result.json);
     if (parsed && parsed->value(u"status"_s) == JSONValue(u"failed"_s)) {
         const auto error = parsed->value(u"error"_s);
@@ -306,13 +415,14 @@ QCoro::Task<std::optional<qint64>> readRevision(Runtime runtime, Arguments argum
 struct MemoryVersion {
     qint64 version = 0;
     std::optional<ToolResult> question; // a choice to make first: nothing is proposed
+    std::optional<QString> key;         // the memory the version belongs to, when known
 };
 
 QCoro::Task<MemoryVersion> readMemoryVersion(Runtime runtime, Arguments arguments) {
     const auto key = Runtime::memoryKey(arguments);
     if (key) {
         if (const auto held = runtime.handles->memoryVersion(*key))
-            co_return MemoryVersion{*held, std::nullopt};
+            co_return MemoryVersion{*held, std::nullopt, key};
     }
     QList<std::pair<QString, JSONValue>> read{{u"outline"_s, true}};
     for (const QString& name : {u"companyId"_s, u"company"_s, u"workspace"_s}) {
@@ -333,7 +443,8 @@ QCoro::Task<MemoryVersion> readMemoryVersion(Runtime runtime, Arguments argument
     if (const auto failure = result->failure(u"get_memory"_s)) {
         if (failure->parse().code == u"needs_choice") {
             const MCPResultCompactor compactor(runtime.profile, runtime.handles);
-            co_return MemoryVersion{0, compactor.failureResult(*failure, std::nullopt, std::nullopt)};
+            co_return MemoryVersion{0, compactor.failureResult(*failure, std::nullopt, std::nullopt),
+                                    std::nullopt};
         }
         throw ToolCallFailure(prefix + failure->message, failure->code);
     }
@@ -358,10 +469,10 @@ QCoro::Task<MemoryVersion> readMemoryVersion(Runtime runtime, Arguments argument
     }
     if (readKey) {
         if (const auto held = runtime.handles->memoryVersion(*readKey))
-            co_return MemoryVersion{*held, std::nullopt};
+            co_return MemoryVersion{*held, std::nullopt, readKey};
         runtime.handles->setMemoryVersion(version, *readKey);
     }
-    co_return MemoryVersion{version, std::nullopt};
+    co_return MemoryVersion{version, std::nullopt, readKey};
 }
 
 QCoro::Task<ToolPlan> planWith(Runtime runtime, QString text) {
@@ -399,6 +510,7 @@ QCoro::Task<ToolPlan> planWith(Runtime runtime, QString text) {
     Arguments arguments = prepared.arguments;
     using Delivery = MCPResultCompactor::Delivery;
     Delivery delivery = Delivery::noConversation;
+    std::optional<QString> memoryRead;
     if (declares(u"requestId"))
         arguments.insert(u"requestId"_s, freshId());
     if (declares(u"clientMessageId"))
@@ -418,12 +530,14 @@ QCoro::Task<ToolPlan> planWith(Runtime runtime, QString text) {
         if (version.question)
             co_return ToolPlan::clarify(*version.question);
         arguments.insert(u"expectedVersion"_s, version.version);
+        memoryRead = version.key;
     }
 
     const QList<ConfirmLine> summary =
         MCPResultCompactor::cardLines(runtime.info, arguments, prepared.cleared, prepared.labels,
                                       runtime.clientName, runtime.ownerEmail, delivery);
-    co_return ToolPlan::confirm(summary, [runtime, arguments]() { return callWith(runtime, arguments); });
+    co_return ToolPlan::confirm(
+        summary, [runtime, arguments, memoryRead]() { return callWith(runtime, arguments, memoryRead); });
 }
 
 } // namespace
@@ -437,7 +551,7 @@ QCoro::Task<ToolPlan> MCPChatToolRuntime::plan(QString argumentText) const {
 }
 
 QCoro::Task<ToolResult> MCPChatToolRuntime::call(QMap<QString, JSONValue> arguments) const {
-    return callWith(*this, std::move(arguments));
+    return callWith(*this, std::move(arguments), std::nullopt);
 }
 
 QCoro::Task<NormalizedArguments> MCPChatToolRuntime::prepare(QString argumentText) const {

@@ -69,6 +69,14 @@ void ConfirmBroker::decide(const QString& callId, const QString& decision) {
     resolve(callId, decision);
 }
 
+bool ConfirmBroker::claim(const QString& callId) {
+    if (!m_pending.contains(callId))
+        return false;
+    // Never called from the timer itself: it can go at once.
+    m_timeouts.erase(callId);
+    return true;
+}
+
 void ConfirmBroker::cancel(const QString& callId) {
     resolve(callId, cancellation());
 }

@@ -45,6 +45,9 @@ public:
     // ProviderError::toolHoldTimedOut, HoldRefused, or an early failure.
     QCoro::Task<QString> hold(QString callId);
     void decide(const QString& callId, const QString& decision);
+    // The person's Apply has started the call's write: its hold no longer runs out, so the
+    // write's own outcome is what the model reads. False when the call is not held.
+    bool claim(const QString& callId);
     void cancel(const QString& callId);
     void cancelAll();
     void reset();

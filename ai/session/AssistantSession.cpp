@@ -1027,6 +1027,9 @@ QCoro::Task<void> AssistantSession::applyPending(QString callId) {
     const std::optional<PendingToolCard> taken = takePending(callId);
     if (!taken)
         co_return;
+    // From here the write's outcome answers the model, even when the hold's time runs out
+    // while it is on its way.
+    m_broker->claim(callId);
     setApplyingWrite(true);
     const PendingToolCard pending = *taken;
     patchCard(pending.callId, [](ToolCard& card) { card.state = ToolCardState::running; });
@@ -1055,8 +1058,9 @@ QCoro::Task<void> AssistantSession::applyPending(QString callId) {
                 if (question)
                     card.question = question;
             });
-        } else if (status == QLatin1String("failed") || status == QLatin1String("revision_conflict") ||
-                   status == QLatin1String("unknown_tool") || status == QLatin1String("invalid_arguments")) {
+        } else if (status == QLatin1String("failed") || status == QLatin1String("outcome_unknown") ||
+                   status == QLatin1String("revision_conflict") || status == QLatin1String("unknown_tool") ||
+                   status == QLatin1String("invalid_arguments")) {
             const QString error =
                 text("error").value_or(text("message").value_or(QStringLiteral("Nothing was saved.")));
             patchCard(pending.callId, [value, error](ToolCard& card) {

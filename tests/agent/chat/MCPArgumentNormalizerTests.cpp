@@ -1,5 +1,6 @@
 #include "agent/chat/MCPArgumentNormalizer.h"
 #include "agent/chat/MCPHandleTable.h"
+#include "agent/chat/MCPResultCompactor.h"
 #include "agent/core/AgentClock.h"
 #include "ai/dispatch/ToolJSON.h"
 
@@ -128,6 +129,38 @@ TEST(MCPArgumentNormalizer, FreeTextAndCompanionIds) {
     EXPECT_EQ(out.unknownReferences.value("teamName"), "ffffffff-0000-4000-8000-000000000000");
     out = f.normalize(R"({"title":"  Plain words "})", schema);
     EXPECT_EQ(out.arguments.value("title"), JSONValue("  Plain words "));
+}
+
+TEST(MCPArgumentNormalizer, ACardLabelAlwaysDescribesTheValueSent) {
+    Fixture f;
+    const QString otherId = "a1b2c3d4-0000-4000-8000-00000000000d";
+    f.handles->handle(otherId, "member", QString("Pat Floor"));
+    const char* schema = R"({"properties":{"assignee":{"type":"string"},
+        "assigneeId":{"anyOf":[{"type":"string"},{"enum":["me"]},{"type":"null"}]}}})";
+    // The name and the id of the same assignee, given both: the id is visited last and is sent.
+    const struct {
+        const char* arguments;
+        JSONValue sent;
+        QString line;
+    } cases[] = {
+        {R"({"assignee":"member1","assigneeId":"me"})", JSONValue("me"), "me"},
+        {R"({"assignee":"member1","assigneeId":"Pat Floor"})", JSONValue("Pat Floor"), "Pat Floor"},
+        {R"({"assignee":"member1","assigneeId":"member2"})", JSONValue(otherId), "Pat Floor (member2)"},
+        {R"({"assignee":"member1"})", JSONValue(memberId), "Sam Installer (member1)"},
+        {R"({"assigneeId":"member1"})", JSONValue(memberId), "Sam Installer (member1)"},
+    };
+    for (const auto& c : cases) {
+        const NormalizedArguments out = f.normalize(c.arguments, schema);
+        EXPECT_EQ(out.arguments.value("assigneeId"), c.sent) << c.arguments;
+        MCPToolInfo info;
+        info.name = "update_issue";
+        const QList<ConfirmLine> lines =
+            MCPResultCompactor::cardLines(info, out.arguments, out.cleared, out.labels, "Front desk",
+                                          std::nullopt, MCPResultCompactor::Delivery::noConversation);
+        ASSERT_FALSE(lines.isEmpty()) << c.arguments;
+        EXPECT_EQ(lines.first().label, "Assignee") << c.arguments;
+        EXPECT_EQ(lines.first().value, c.line) << c.arguments;
+    }
 }
 
 TEST(MCPArgumentNormalizer, DatesTopLevelAndNested) {

@@ -22,6 +22,7 @@ using test::await;
 
 const QString issueId = "0b7c6a2e-1d7f-4c55-9f5e-6b2a8f0c1d11";
 const QString conversationId = "c9e0d1f2-3a4b-4c5d-8e6f-7a8b9c0d1e2f";
+const QString companyId = "7f3e2d1c-0b9a-4876-9543-210fedcba987";
 const QRegularExpression lowerUUID("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
 
 // The agent connected to the peer, the tools it lists, and one handle table for the chat.
@@ -72,6 +73,19 @@ struct ChatOverPeer {
     }
 
     int mcpRequests() { return peer.control("/peer/state").value("mcpRequests").toInt(); }
+
+    // The business messages of the chat's conversation with this text.
+    int messagesSaying(const QString& text) {
+        const MCPCallToolResult read = await(agent.mcp->invokeTool(
+            "read_inquiry_conversation", JSONValue::makeObject({{"conversationId", conversationId}})));
+        const QList<JSONValue> messages =
+            *read.structuredContent->value("conversation")->value("messages")->arrayValue();
+        int count = 0;
+        for (const JSONValue& message : messages)
+            count += message.value("senderRole") == JSONValue("business") &&
+                     message.value("message") == JSONValue(text);
+        return count;
+    }
 
     qint64 issueRevision() {
         const MCPCallToolResult read =
@@ -320,6 +334,67 @@ TEST(RealMcpPeerChatTools, AMemoryWriteIsGuardedByTheVersionReadOrHeld) {
                   "Which company: Acme Floors (Denver) — company1, or Acme Tile — company2? "
                   "Nothing was changed.")));
     EXPECT_EQ(which.clarification()->chips.size(), 2);
+}
+
+TEST(RealMcpPeerChatTools, AMessageWhoseAnswerIsLostIsSettledFromTheConversation) {
+    test::RealMcpPeer peer;
+    REQUIRE_PEER(peer);
+    ChatOverPeer chat(peer);
+    await(chat.runtime("search_work").run(R"({"query":"inquiry"})"));
+    // The connection closes after the service carried the message out, or before it did; the
+    // network stack may send the request again once on a fresh connection, and that answer may
+    // be lost too.
+    const struct {
+        const char* when;
+        int times;
+        const char* message;
+        const char* status;
+        int copies;
+    } cases[] = {
+        {"after", 1, "We can come Friday.", "already_done", 1},
+        {"after", 2, "Or Thursday morning.", "already_done", 1},
+        {"before", 5, "Or Monday, if that suits.", "outcome_unknown", 0},
+    };
+    for (const auto& c : cases) {
+        ToolPlan plan = await(chat.runtime("send_inquiry_message")
+                                  .plan(QString(R"({"conversationId":"conversation1","message":"%1"})")
+                                            .arg(QString::fromUtf8(c.message))));
+        ASSERT_TRUE(plan.confirmation()) << c.when;
+        chat.peer.control(
+            "/peer/drop-answer",
+            QJsonObject{{"tool", "send_inquiry_message"}, {"when", c.when}, {"times", c.times}});
+        const ToolResult sent = await(plan.confirmation()->execute());
+        chat.peer.control("/peer/drop-answer", QJsonObject{});
+        EXPECT_EQ(object(sent.json).value("status").stringValue().value_or(QString()), QString(c.status))
+            << c.when << c.times << " " << sent.json.toStdString();
+        EXPECT_EQ(chat.messagesSaying(c.message), c.copies) << c.when << c.times;
+    }
+}
+
+TEST(RealMcpPeerChatTools, AMemoryConflictOnACompanyNamedByNameMovesTheVersionOn) {
+    test::RealMcpPeer peer;
+    REQUIRE_PEER(peer);
+    ChatOverPeer chat(peer);
+    const auto replace = chat.runtime("replace_memory_section");
+    const QString key = "company:" + companyId;
+    const QString write = R"({"company":"Acme Floors","section":"Terms","content":"Net 45"})";
+
+    ToolPlan stale = await(replace.plan(write));
+    ASSERT_TRUE(stale.confirmation());
+    EXPECT_EQ(chat.handles->memoryVersion(key), 3);
+    await(chat.agent.mcp->invokeTool("peer_touch_company_memory", JSONValue::makeObject({})));
+    const ToolResult conflict = await(stale.confirmation()->execute());
+    EXPECT_EQ(object(conflict.json).value("status"), JSONValue("revision_conflict"))
+        << conflict.json.toStdString();
+    EXPECT_EQ(chat.handles->memoryVersion(key), 4);
+
+    // The next proposal is guarded by the version the conflict gave, and goes through.
+    ToolPlan fresh = await(replace.plan(write));
+    ASSERT_TRUE(fresh.confirmation());
+    const ToolResult saved = await(fresh.confirmation()->execute());
+    EXPECT_EQ(object(saved.json).value("summary"), JSONValue("Section Terms replaced (version 5)."))
+        << saved.json.toStdString();
+    EXPECT_EQ(chat.handles->memoryVersion(key), 5);
 }
 
 TEST(RealMcpPeerChatTools, AToolTheProfilesDoNotKnowIsNeverOffered) {

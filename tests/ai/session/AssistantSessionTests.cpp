@@ -2,11 +2,13 @@
 #include "ai/session/AssistantCopy.h"
 #include "ai/session/AssistantSession.h"
 #include "ai/session/Recap.h"
+#include "api/core/SharedOutcome.h"
 #include "tests/ai/session/FakeModel.h"
 #include "tests/kit/speech/FakeSpeech.h"
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
+#include <QPointer>
 
 namespace orvane::ORVANE_TEST_FILE {
 namespace {
@@ -27,6 +29,10 @@ protected:
     QStringList saves;
     // When set, the note's write fails with this error.
     std::optional<QString> saveFailure;
+    // When set, the note's write waits for it.
+    std::optional<SharedOutcome<void>> saveGate;
+    // Runs out the latest hold, as its 600 s timer does.
+    std::function<void()> holdExpiry;
     QStringList picks;
     QList<AssistantSnapshot> snapshots;
 
@@ -47,6 +53,10 @@ protected:
         save.plan = [this](QString arguments) -> QCoro::Task<ToolPlan> {
             co_return ToolPlan::confirm({{"Title", noteSummary, std::nullopt}},
                                         [this, arguments]() -> QCoro::Task<ToolResult> {
+                                            if (saveGate) {
+                                                const SharedOutcome<void> gate = *saveGate;
+                                                co_await gate;
+                                            }
                                             if (saveFailure)
                                                 throw std::runtime_error(saveFailure->toStdString());
                                             saves.append(arguments);
@@ -79,8 +89,14 @@ protected:
         options.contextPolicy = policy;
         options.router =
             AssistantSession::RouterSettings{ToolRouter::Strategy::keywords, {ToolGroup::work}, 1, {}};
-        options.brokerTimers = [](std::chrono::milliseconds, std::function<void()>) {
-            return std::make_unique<QObject>();
+        options.brokerTimers = [this](std::chrono::milliseconds, std::function<void()> fire) {
+            // Destroying the timer cancels it, as with the real one.
+            auto timer = std::make_unique<QObject>();
+            holdExpiry = [alive = QPointer<QObject>(timer.get()), fire] {
+                if (alive)
+                    fire();
+            };
+            return timer;
         };
         session = std::make_unique<AssistantSession>(model, source(), options);
         session->onSnapshotChange = [this](const AssistantSnapshot& snapshot) { snapshots.append(snapshot); };
@@ -280,6 +296,23 @@ TEST_F(SessionTest, AHeldWriteThatEndsWithoutTheDecisionCannotWrite) {
     EXPECT_TRUE(saves.isEmpty());
     EXPECT_EQ(session->transcript().card("c2")->state, ToolCardState::cancelled);
     EXPECT_FALSE(session->hasPendingCard());
+}
+
+TEST_F(SessionTest, AHoldThatRunsOutWhileApplyWritesLeavesTheAnswerToTheWrite) {
+    saveGate.emplace();
+    send("save a note");
+    conversation()->callTool("c1", "save_note", R"({"title":"late"})");
+    settle();
+    session->applyPendingCard("c1");
+    settle();
+    ASSERT_TRUE(holdExpiry);
+    holdExpiry(); // the hold's time is up while the write is on its way
+    settle();
+    saveGate->setValue();
+    settle();
+    EXPECT_EQ(saves, QStringList{R"({"title":"late"})"});
+    EXPECT_EQ(session->transcript().card("c1")->state, ToolCardState::applied);
+    EXPECT_EQ(conversation()->toolResults.value("c1"), R"({"id":"N-1"})");
 }
 
 TEST_F(SessionTest, AFailedWriteTellsTheModelWhy) {

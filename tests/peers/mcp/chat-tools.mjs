@@ -15,6 +15,9 @@ const issue = {
 };
 const COMPANY_ID = '7f3e2d1c-0b9a-4876-9543-210fedcba987';
 const memory = { version: 7, sections: { Terms: 'Net 14' } };
+// Acme Floors' own memory: found by its id, or by its name when that names it alone.
+const companyMemory = { version: 3, sections: { Terms: 'Net 30' } };
+const namesAcmeFloors = (args) => args.companyId === COMPANY_ID || String(args.company ?? '').toLowerCase() === 'acme floors';
 const writes = new Map(); // requestId → receipt
 
 function schema(properties, required = []) {
@@ -106,7 +109,9 @@ export async function call(name, args, peer) {
     return peer.result(receipt);
   }
   case 'get_memory':
-    // Only the workspace's memory is kept here; a company named by name is ambiguous.
+    if (args.workspace !== true && namesAcmeFloors(args))
+      return peer.result({ target: { kind: 'company', companyId: COMPANY_ID }, version: companyMemory.version, sections: Object.keys(companyMemory.sections) });
+    // Besides Acme Floors' only the workspace's memory is kept; any other company is ambiguous.
     if (args.workspace !== true) {
       const content = [{ type: 'text', text: 'Which company did you mean?' },
         { type: 'text', text: JSON.stringify({ code: 'needs_choice', field: 'companyId', candidates: [
@@ -115,17 +120,20 @@ export async function call(name, args, peer) {
     }
     return peer.result({ target: { kind: 'workspace' }, version: memory.version, sections: Object.keys(memory.sections) });
   case 'replace_memory_section': {
-    if (args.expectedVersion !== memory.version) {
+    const company = args.workspace !== true && namesAcmeFloors(args);
+    const target = company ? companyMemory : memory;
+    if (args.expectedVersion !== target.version) {
       const content = [{ type: 'text', text: 'The memory changed.' },
-        { type: 'text', text: JSON.stringify({ code: 'memory_version_conflict', currentVersion: memory.version, section: { content: memory.sections[args.section] ?? '' } }) }];
+        { type: 'text', text: JSON.stringify({ code: 'memory_version_conflict', currentVersion: target.version, section: { content: target.sections[args.section] ?? '' } }) }];
       return { content, isError: true };
     }
-    memory.sections[args.section] = args.content;
-    memory.version += 1;
+    target.sections[args.section] = args.content;
+    target.version += 1;
+    const entity = company ? { type: 'company_memory', id: COMPANY_ID, title: 'Acme Floors memory' }
+      : { type: 'workspace_memory', id: 'e1d2c3b4-a596-4877-8899-aabbccddeeff', title: 'Workspace memory' };
     return peer.result({
-      receipt: { tool: 'replace_memory_section', requestId: args.requestId },
-      entity: { type: 'workspace_memory', id: 'e1d2c3b4-a596-4877-8899-aabbccddeeff', title: 'Workspace memory' },
-      summary: `Section ${args.section} replaced (version ${memory.version}).`, revision: memory.version, warnings: [], replayed: false,
+      receipt: { tool: 'replace_memory_section', requestId: args.requestId }, entity,
+      summary: `Section ${args.section} replaced (version ${target.version}).`, revision: target.version, warnings: [], replayed: false,
     });
   }
   case 'archive_everything':
@@ -134,6 +142,10 @@ export async function call(name, args, peer) {
   case 'peer_touch_issue':
     issue.revision += 1;
     return peer.result({ revision: issue.revision });
+  // Someone else edits Acme Floors' memory: its version moves on.
+  case 'peer_touch_company_memory':
+    companyMemory.version += 1;
+    return peer.result({ version: companyMemory.version });
   default:
     return undefined;
   }

@@ -24,6 +24,10 @@
 //                                                      peer stands for the whole server
 //   POST /peer/hold    {"tool": "...", "applied": bool}  the next call of the tool never gets its
 //                                                      answer, once applied or before it is
+//   POST /peer/drop-answer {"tool": "...", "when": "after" | "before", "times": 1}  the next calls
+//                                                      of that tool lose their answers: the connection
+//                                                      closes after each was carried out, or before;
+//                                                      a body without "tool" ends it
 
 import http from 'node:http';
 import express from 'express';
@@ -64,6 +68,7 @@ const state = {
   tokenDelayMs: 0,
   service: null,
   hold: null,
+  dropAnswer: null,
 };
 
 const app = express();
@@ -175,6 +180,12 @@ app.post('/peer/service', express.json(), (req, res) => {
 app.post('/peer/hold', express.json(), (req, res) => {
   state.hold = { tool: req.body.tool, applied: req.body.applied === true };
   res.json({ ok: true });
+});
+app.post('/peer/drop-answer', express.json(), (req, res) => {
+  state.dropAnswer = req.body.tool
+    ? { tool: String(req.body.tool), when: req.body.when === 'before' ? 'before' : 'after', times: Number(req.body.times) || 1 }
+    : null;
+  res.json({ dropAnswer: state.dropAnswer });
 });
 app.get('/peer/state', (req, res) => res.json(state.counters));
 app.get('/peer/answers', (req, res) => res.json({ answers: state.clientAnswers }));
@@ -440,6 +451,21 @@ app.post('/mcp', bearer, express.json({ limit: '4mb' }), async (req, res, next) 
   for (const message of Array.isArray(req.body) ? req.body : [req.body]) {
     if (message && message.method === undefined && message.id !== undefined)
       state.clientAnswers.push(message);
+  }
+  // A lost answer: the connection closes with nothing written back, before or after the call
+  // was carried out.
+  const drop = state.dropAnswer;
+  if (drop && req.body?.method === 'tools/call' && req.body.params?.name === drop.tool) {
+    drop.times -= 1;
+    if (drop.times <= 0)
+      state.dropAnswer = null;
+    if (drop.when === 'before') {
+      req.socket.destroy();
+      return;
+    }
+    res.writeHead = function () { req.socket.destroy(); return this; };
+    res.write = () => true;
+    res.end = function () { req.socket.destroy(); return this; };
   }
   try {
     const mcp = buildServer();
