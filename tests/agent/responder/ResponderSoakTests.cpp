@@ -634,6 +634,19 @@ public:
         }
     }
 
+    void runUntilQuiet() {
+        int quiet = 0;
+        for (int turn = 0; turn < 4000 && quiet < 40; ++turn) {
+            const qsizetype sends = w.sends.size();
+            const qsizetype writes = w.writes.size();
+            const int lists = w.listCalls;
+            spin(1);
+            const bool listening = current->responder->state().kind == AgentResponderState::Kind::listening;
+            const bool idle = sends == w.sends.size() && writes == w.writes.size() && lists == w.listCalls;
+            quiet = listening && idle && w.events.isEmpty() ? quiet + 1 : 0;
+        }
+    }
+
     // No more faults: the person resumes, time moves on past every hourly limit, and the agent
     // runs until it has looked at everything.
     void finish() {
@@ -647,16 +660,13 @@ public:
         build();
         w.paused = false;
         current->responder->start();
-        int quiet = 0;
-        for (int turn = 0; turn < 4000 && quiet < 40; ++turn) {
-            const qsizetype sends = w.sends.size();
-            const qsizetype writes = w.writes.size();
-            const int lists = w.listCalls;
-            spin(1);
-            const bool listening = current->responder->state().kind == AgentResponderState::Kind::listening;
-            const bool idle = sends == w.sends.size() && writes == w.writes.size() && lists == w.listCalls;
-            quiet = listening && idle && w.events.isEmpty() ? quiet + 1 : 0;
-        }
+        runUntilQuiet();
+        // A reply settled just now counts within the hour, so a message that waited for it is
+        // answered by the first sweep after.
+        w.clock->current = w.clock->current.addSecs(2 * 3600);
+        current->responder->restart();
+        runUntilQuiet();
+        w.steps.append(u"finished in state "_s + QString::number(int(current->responder->state().kind)));
         destroy();
         spin(5);
     }
@@ -667,7 +677,12 @@ public:
         QStringList parts{u"sequence "_s + QString::number(c.sequence)};
         if (!record)
             return parts.join(u", "_s) + u", no record"_s;
+        for (const InboxMessage& m : c.messages)
+            parts.append((m.senderRole == InboxMessage::SenderRole::buyer ? u"buyer "_s : u"business "_s) +
+                         QString::number(m.sequence.value_or(-1)));
         parts.append(u"state "_s + QString::number(int(record->state)));
+        if (record->note)
+            parts.append(u"note "_s + *record->note);
         parts.append(u"last seen "_s + QString::number(record->lastSeenSequence));
         for (const ReplyAttempt& attempt : record->attempts)
             parts.append(u"attempt "_s + attempt.id.left(8) + u" outcome "_s +
