@@ -74,6 +74,7 @@ AgenticHandlerContext AgenticWorkflow::contextOf(const AgentResponderDependencie
         };
     }
     context.grantedScopes = deps.grantedScopes;
+    context.playbook = deps.playbook;
     return context;
 }
 

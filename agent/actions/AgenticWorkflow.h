@@ -37,6 +37,8 @@ struct AgenticHandlerContext {
     std::function<void(const AgentActivityEntry&)> activity; // the responder's `activity` event
     std::function<void(const AgentAttention&)> attention;    // the responder's `attention` event
     GrantedScopes grantedScopes;                             // empty without OAuth
+    // The playbook as it stands now, read again just before each write; none in some tests.
+    std::function<QCoro::Task<ResponderPlaybook>()> playbook;
     // The run's cancellation: a pause, stop or sign-out ends the work in flight and sends
     // nothing more; what was planned stays in the journal for the next run.
     CancellationToken cancel;

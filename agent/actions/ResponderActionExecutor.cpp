@@ -181,20 +181,8 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
         co_return ActionOutcome::failed();
     }
 
-    // A plan made before the person switched its kind off is not carried out. One that may
-    // already have gone out is left for the person to check rather than sent again.
-    if (!switchedOn(attempt.kind, playbook.autonomy)) {
-        const bool mayHaveGone = attempt.state == State::pending;
-        const QString note =
-            mayHaveGone
-                ? u"The "_s + label +
-                      u" was switched off in the playbook before it was confirmed: check it in Orvane."_s
-                : u"The "_s + label + u" was not made: it is switched off in the playbook."_s;
-        close(record, attempt, State::skipped, note);
-        if (mayHaveGone)
-            activity(conversation, AgentActivityEntry::Kind::failed, note);
-        co_return ActionOutcome::skipped();
-    }
+    if (const auto refused = refusedByPlaybook(attempt, conversation, record, playbook, now))
+        co_return *refused;
 
     const QList<QString> missing = missingScopes(attempt.kind, m_environment.grantedScopes);
     if (!missing.isEmpty()) {
@@ -205,14 +193,6 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
         close(record, attempt, State::skipped, note);
         activity(conversation, AgentActivityEntry::Kind::failed, note);
         co_return ActionOutcome::skipped();
-    }
-
-    if (attempt.state == State::planned &&
-        (attempt.kind == Kind::followUp || attempt.kind == Kind::quoteDraft ||
-         attempt.kind == Kind::memory)) {
-        const qint64 cost = attempt.kind == Kind::quoteDraft ? 3 : 1;
-        if (const auto reason = writeLimitReason(playbook.autonomy, record, now, cost))
-            co_return pause(*reason, conversation, record, attempt);
     }
 
     if (!attempt.arguments) {
@@ -240,6 +220,15 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
     // A run stopped while the arguments were read saves and sends nothing: the attempt stays
     // planned for the next run.
     m_deps.cancel.throwIfCancelled();
+
+    // The person may have switched the kind off or lowered a limit while the arguments were
+    // read: the playbook as it stands now decides, just before the write.
+    if (m_deps.playbook) {
+        const ResponderPlaybook latest = co_await m_deps.playbook();
+        m_deps.cancel.throwIfCancelled();
+        if (const auto refused = refusedByPlaybook(attempt, conversation, record, latest, now))
+            co_return *refused;
+    }
 
     // Write-ahead: nothing goes out unless journal.json holds the attempt as pending, so a write
     // cut short is found again and retried with the same request id. A failed save leaves the
@@ -408,6 +397,50 @@ ResponderActionExecutor::discoveryDetails(InboxConversation conversation) {
     details.insert(u"contactCreated"_s, state->contactCreated ? u"true"_s : u"false"_s);
     details.insert(u"dealCreated"_s, state->dealCreated ? u"true"_s : u"false"_s);
     co_return details;
+}
+
+std::optional<ActionOutcome> ResponderActionExecutor::refusedByPlaybook(const ActionAttempt& attempt,
+                                                                        const InboxConversation& conversation,
+                                                                        ConversationRecord& record,
+                                                                        const ResponderPlaybook& playbook,
+                                                                        const QDateTime& now) {
+    const QString label = kindLabel(attempt.kind);
+    const auto& autonomy = playbook.autonomy;
+    // A plan made before the person switched its kind off is not carried out. One that may
+    // already have gone out is left for the person to check rather than sent again.
+    if (!switchedOn(attempt.kind, autonomy)) {
+        const bool mayHaveGone = attempt.state == State::pending;
+        const QString note =
+            mayHaveGone
+                ? u"The "_s + label +
+                      u" was switched off in the playbook before it was confirmed: check it in Orvane."_s
+                : u"The "_s + label + u" was not made: it is switched off in the playbook."_s;
+        close(record, attempt, State::skipped, note);
+        if (mayHaveGone)
+            activity(conversation, AgentActivityEntry::Kind::failed, note);
+        return ActionOutcome::skipped();
+    }
+    if (attempt.state != State::planned)
+        return std::nullopt;
+    if (attempt.kind == Kind::followUp && record.agentic) {
+        qint64 made = 0;
+        for (const ActionAttempt& other : record.agentic->actions) {
+            if (other.key != attempt.key && other.kind == Kind::followUp && other.tries > 0)
+                ++made;
+        }
+        if (made >= autonomy.maxFollowUpsPerConversation) {
+            close(record, attempt, State::skipped,
+                  u"The follow-up was not made: the playbook allows "_s +
+                      QString::number(autonomy.maxFollowUpsPerConversation) + u" per conversation."_s);
+            return ActionOutcome::skipped();
+        }
+    }
+    if (attempt.kind == Kind::followUp || attempt.kind == Kind::quoteDraft || attempt.kind == Kind::memory) {
+        const qint64 cost = attempt.kind == Kind::quoteDraft ? 3 : 1;
+        if (const auto reason = writeLimitReason(autonomy, record, now, cost))
+            return pause(*reason, conversation, record, attempt);
+    }
+    return std::nullopt;
 }
 
 ActionOutcome ResponderActionExecutor::pause(const QString& reason, const InboxConversation& conversation,

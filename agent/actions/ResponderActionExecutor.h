@@ -88,6 +88,12 @@ private:
                   QList<AgentActivityLink> links = {});
     QCoro::Task<QMap<QString, QString>> discoveryDetails(InboxConversation conversation);
     QCoro::Task<ActionReceipt> write(ActionAttempt::Kind kind, JSONValue arguments);
+    // Closes or pauses the attempt when the playbook no longer lets it be written: its kind
+    // switched off, the conversation's follow-ups or the hour's or day's writes used up.
+    std::optional<ActionOutcome> refusedByPlaybook(const ActionAttempt& attempt,
+                                                   const InboxConversation& conversation,
+                                                   ConversationRecord& record,
+                                                   const ResponderPlaybook& playbook, const QDateTime& now);
     ActionOutcome pause(const QString& reason, const InboxConversation& conversation,
                         ConversationRecord& record, ActionAttempt attempt);
 

@@ -134,8 +134,22 @@ QCoro::Task<HandleOutcome> ConversationHandler::resolvePendingAttempt(const Inbo
                                                                       QDateTime now) {
     if (const ReplyAttempt* found = record.pendingAttempt()) {
         ReplyAttempt attempt = *found;
-        if (const auto message = conversation.message(attempt.id))
-            co_return settle(attempt, ReplyAttempt::outcomeFor(message->state), conversation, record);
+        if (const auto message = conversation.message(attempt.id)) {
+            const qint64 seenBefore = record.lastSeenSequence;
+            const ReplyAttempt::Outcome outcome = ReplyAttempt::outcomeFor(message->state);
+            HandleOutcome settled = settle(attempt, outcome, conversation, record);
+            // The reply went out, and the buyer wrote again before this run read it: the newer
+            // message is answered now, not taken as seen with the reply's settling.
+            const auto latest = conversation.lastVisibleMessage();
+            const qint64 replyAt = message->sequence.value_or(conversation.sequence);
+            if (outcome != ReplyAttempt::Outcome::replied || !latest ||
+                latest->senderRole != InboxMessage::SenderRole::buyer ||
+                latest->sequence.value_or(0) <= replyAt)
+                co_return settled;
+            record.lastSeenSequence = std::max(seenBefore, replyAt);
+            HandleOutcome evaluated = co_await evaluate(conversation, record, true);
+            co_return evaluated;
+        }
         if (conversation.isOpen() && m_monitored.contains(conversation.profileId) &&
             stillSendable(attempt, conversation, now)) {
             HandleOutcome delivered = co_await deliver(attempt, conversation, record, true);

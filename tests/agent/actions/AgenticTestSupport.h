@@ -23,6 +23,7 @@ struct AgenticBench {
     std::optional<QList<QString>> grantedScopes; // what the scope source answers, when set
     bool hasScopeSource = false;
     CancellationSource stopping = CancellationSource(); // the run's cancellation: a pause or stop
+    std::optional<ResponderPlaybook> currentPlaybook;   // what the playbook source answers, when set
 
     // A new run after a pause: a fresh cancellation.
     void resume() { stopping = CancellationSource(); }
@@ -40,6 +41,12 @@ struct AgenticBench {
         context.cancel = stopping.token();
         context.activity = [this](const AgentActivityEntry& entry) { activity.append(entry); };
         context.attention = [this](const AgentAttention& notice) { attention.append(notice); };
+        if (currentPlaybook) {
+            context.playbook = [this]() -> QCoro::Task<ResponderPlaybook> {
+                ResponderPlaybook copy = *currentPlaybook;
+                co_return copy;
+            };
+        }
         if (hasScopeSource) {
             context.grantedScopes = [this]() -> QCoro::Task<std::optional<QList<QString>>> {
                 co_return grantedScopes;

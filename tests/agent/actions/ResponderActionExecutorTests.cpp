@@ -365,6 +365,55 @@ TEST_F(ExecutorTest, AKindSwitchedOffSinceItWasPlannedIsNotWritten) {
     EXPECT_EQ(bench.activity[0].kind, AgentActivityEntry::Kind::failed);
 }
 
+// The person switches a kind off or lowers a limit while the write's arguments are read: the
+// playbook as it stands just before the write decides.
+TEST_F(ExecutorTest, ThePlaybookChangedWhileTheArgumentsWereReadDecidesTheWrite) {
+    struct Case {
+        const char* name;
+        Kind kind;
+        const char* discriminator;
+        QString read; // answered as the person saves the playbook
+        std::function<void(ResponderPlaybook&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"capture switched off", Kind::capture, "1", "listMembers",
+         [](ResponderPlaybook& p) { p.autonomy.captureLeads = false; }},
+        {"follow-ups switched off", Kind::followUp, "m-1", "listTeams",
+         [](ResponderPlaybook& p) { p.autonomy.followUps = false; }},
+        {"no follow-up per conversation", Kind::followUp, "m-1", "listTeams",
+         [](ResponderPlaybook& p) { p.autonomy.maxFollowUpsPerConversation = 0; }},
+        {"one write an hour, one made", Kind::followUp, "m-1", "listTeams",
+         [](ResponderPlaybook& p) { p.autonomy.maxWritesPerHour = 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AgenticBench fresh;
+        fresh.actions->members = bench.actions->members;
+        fresh.currentPlaybook = ResponderPlaybook();
+        ConversationRecord record =
+            recordWith(conversation, {doneCapture(), plannedAttempt(conversation, c.kind, c.discriminator)});
+        if (c.kind == Kind::capture)
+            record = recordWith(conversation, {plannedAttempt(conversation, c.kind)});
+        fresh.actions->answering = [&](const QString& name) {
+            if (name == c.read)
+                c.change(*fresh.currentPlaybook);
+        };
+        ResponderActionExecutor executor(fresh.actions, environment, fresh.context(), notices);
+        // One write made within the hour.
+        ActionAttempt started = plannedAttempt(conversation, Kind::memory);
+        started.state = State::done;
+        started.tries = 1;
+        started.startedAt = *fresh.now;
+        record.agentic->upsertAttempt(started);
+        const ActionOutcome outcome =
+            await(executor.run(keyOf(conversation, c.kind, c.discriminator), samplePlan(*fresh.now),
+                               conversation, record, ResponderPlaybook()));
+        EXPECT_EQ(outcome, ActionOutcome::skipped());
+        EXPECT_TRUE(fresh.actions->writes.isEmpty());
+        EXPECT_EQ(attemptOf(record, keyOf(conversation, c.kind, c.discriminator)).state, State::skipped);
+    }
+}
+
 TEST_F(ExecutorTest, AFollowUpDueTimeNeverOverflows) {
     bench.actions->teams = {{"team-1", "ENG", "Engineering"}};
     for (const qint64 hours : {qint64(3000000000000000), std::numeric_limits<qint64>::max(), qint64(-5)}) {

@@ -286,6 +286,44 @@ TEST_F(HandlerTest, PendingAttemptFoundInTheConversationIsSettledWithoutSending)
     EXPECT_EQ(result.record->attempts[0].outcome, Outcome::stale);
 }
 
+// The reply went out but its answer was lost, and the buyer wrote again before the next run:
+// settling the reply must not take the newer message as seen.
+TEST_F(HandlerTest, APendingReplyFoundDeliveredAfterTheBuyerWroteAgainStillGetsTheNewMessageAnswered) {
+    ConversationRecord record = ConversationRecord::make(conversation, testNow());
+    ReplyAttempt pending;
+    pending.id = u"att-1"_s;
+    pending.expectedSequence = 4;
+    pending.storedBody.message = u"Happy to help with your floor."_s;
+    pending.startedAt = testNow();
+    record.attempts.append(ReplyAttempt::make(pending));
+    f.journal->upsertRecord(record);
+
+    conversation = withReply(conversation, u"att-1"_s, InboxMessage::State::visible);
+    InboxMessage again;
+    again.id = u"m-6"_s;
+    again.sequence = 6;
+    again.senderRole = InboxMessage::SenderRole::buyer;
+    again.state = InboxMessage::State::visible;
+    again.message = u"And the hallway?"_s;
+    conversation.messages.append(again);
+    conversation.sequence = 6;
+    f.transport->onSend = [&](const SendInquiryMessageArguments& a) {
+        return withReply(conversation, a.clientMessageId, InboxMessage::State::visible);
+    };
+    f.clock->current = testNow().addSecs(2 * 3600);
+
+    const auto result = run();
+    ASSERT_EQ(f.transport->sends.size(), 1) << "the buyer's new message is answered";
+    EXPECT_NE(f.transport->sends[0].clientMessageId, u"att-1"_s);
+    EXPECT_EQ(f.transport->sends[0].expectedSequence, 6);
+    EXPECT_EQ(result.outcome.kind, HandleOutcome::Kind::replied);
+    const ConversationRecord after = stored();
+    ASSERT_EQ(after.attempts.size(), 2);
+    EXPECT_EQ(after.attempts[0].outcome, Outcome::replied);
+    EXPECT_EQ(after.attempts[1].outcome, Outcome::replied);
+    EXPECT_EQ(after.lastSeenSequence, 7);
+}
+
 TEST_F(HandlerTest, UnreadableConversations) {
     f.transport->onRead = [](const QString&) -> InboxConversation {
         throw toolError(u"The agent inbox Is Not Enabled for this workspace."_s);

@@ -1,0 +1,834 @@
+// The responder as the app composes it, its journal on disk, run against a loopback inbox and
+// workspace that fail at random: dropped and late answers, server errors, rate limits, pauses,
+// playbook changes and the responder rebuilt on the same folder between any two steps. Each run
+// is drawn from a seed; a failure prints the seed and the steps, so the run can be replayed.
+//
+// ORVANE_SOAK_SEED=<n> replays one seed; ORVANE_SOAK_RUNS=<n> runs that many seeds from the
+// fixed first one; ORVANE_SOAK_SECONDS=<n> goes on drawing seeds for that long.
+
+#include "agent/actions/AgenticWorkflow.h"
+#include "agent/mcp/MCPClientError.h"
+#include "agent/reply/ReplyStrategy.h"
+#include "agent/responder/AgentResponder.h"
+#include "agent/store/AgentConfigurationStore.h"
+#include "agent/store/AgentJournalStore.h"
+#include "ai/providers/ProviderError.h"
+#include "tests/agent/responder/FakeInboxTransport.h"
+#include "tests/agent/responder/ResponderTestSupport.h"
+#include "tests/agent/store/StoreTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <QCoreApplication>
+#include <qcoro/qcorotimer.h>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <random>
+
+namespace orvane::test::ORVANE_TEST_FILE {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using Kind = ActionAttempt::Kind;
+
+const QString form = u"form-1"_s;
+
+enum class Fault { none, serverError, rateLimited, dropped, late };
+
+// An answer held back until a later step lets it through, or its request is aborted.
+struct Late {
+    bool released = false;
+};
+
+struct SentMessage {
+    QString conversationId;
+    QString clientMessageId;
+    QDateTime at;
+    qint64 hourlyLimit = 0; // replies per conversation per hour when it came in
+    bool applied = false;
+};
+
+struct WriteCall {
+    QString tool;
+    QString requestId;
+    QDateTime at;
+    ResponderPlaybook playbook; // as it stood when the call came in
+    bool first = false;         // the first call with this request id
+};
+
+// What the service holds and what reached it, shared by every responder built in one run.
+struct World {
+    explicit World(quint32 seed)
+        : seed(seed)
+        , random(seed) {}
+
+    quint32 seed;
+    std::mt19937 random;
+    std::shared_ptr<InstantClock> clock = InstantClock::make(testNow());
+    QStringList steps;
+    QStringList violations;
+    double faultRate = 0.3;
+    bool modelFaults = true;
+
+    ResponderPlaybook playbook;
+    bool paused = false; // the person's last word is a pause
+    int incarnation = 0; // the responder built last
+    QSet<int> alive;     // incarnations not destroyed
+
+    QMap<QString, InboxConversation> conversations;
+    QStringList order; // conversation ids, oldest first
+    struct Event {
+        AgentInboxEvent event;
+        std::optional<QDateTime> deliveredAt;
+    };
+    QList<Event> events;
+    int nextId = 0;
+    QList<std::shared_ptr<Late>> late;
+
+    QList<SentMessage> sends;
+    QList<WriteCall> writes;
+    QSet<QString> appliedWrites;
+    int listCalls = 0;
+    int polls = 0;
+
+    int draw(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
+
+    Fault fault(bool mayDrop) {
+        if (!chance(faultRate))
+            return Fault::none;
+        switch (draw(4)) {
+        case 0:
+            return Fault::serverError;
+        case 1:
+            return Fault::rateLimited;
+        case 2:
+            return mayDrop ? Fault::dropped : Fault::serverError;
+        default:
+            return Fault::late;
+        }
+    }
+    static MCPClientError errorOf(Fault fault) {
+        switch (fault) {
+        case Fault::rateLimited:
+            return MCPClientError::rateLimited(30.0, u"Too many requests."_s);
+        case Fault::dropped:
+            return MCPClientError::transport(-1001);
+        default:
+            return MCPClientError::http(500, u"Internal Server Error"_s);
+        }
+    }
+
+    // Who calls: a responder destroyed or paused must not send or write.
+    void checkCaller(int caller, const QString& what) {
+        if (!alive.contains(caller))
+            violations.append(what + u" from a destroyed responder"_s);
+        else if (paused)
+            violations.append(what + u" after a pause"_s);
+    }
+
+    QString newId(const QString& prefix) { return prefix + QString::number(++nextId); }
+
+    void event(const InboxConversation& conversation) {
+        AgentInboxEvent e;
+        e.eventId = newId(u"e-"_s);
+        e.name = AgentInboxEventName::messageReceived;
+        e.data.conversationId = conversation.id;
+        e.data.profileId = conversation.profileId;
+        e.data.sequence = conversation.sequence;
+        events.append({e, std::nullopt});
+    }
+
+    void newInquiry() {
+        const QString id = newId(u"conv-"_s);
+        InboxConversation c = buyerConversation(id, 1);
+        c.messages[0].id = newId(u"m-"_s);
+        c.requiresHumanApproval = chance(0.15);
+        c.submission.buyer.name = u"Buyer "_s + id;
+        c.submission.buyer.email = id + u"@example.com"_s;
+        conversations.insert(id, c);
+        order.append(id);
+        event(c);
+        steps.append(u"inquiry "_s + id + (c.requiresHumanApproval ? u" (approval)"_s : QString()));
+    }
+
+    void buyerWritesAgain() {
+        if (order.isEmpty())
+            return;
+        InboxConversation& c = conversations[order[draw(int(order.size()))]];
+        if (c.lastVisibleIsFromBuyer())
+            return;
+        c.sequence += 1;
+        InboxMessage m;
+        m.id = newId(u"m-"_s);
+        m.sequence = c.sequence;
+        m.senderRole = InboxMessage::SenderRole::buyer;
+        m.state = InboxMessage::State::visible;
+        m.message = u"And could you also look at the hallway?"_s;
+        c.messages.append(m);
+        event(c);
+        steps.append(u"buyer writes again in "_s + c.id);
+    }
+};
+
+// A service call that may fail or answer late.
+QCoro::Task<void> answerLate(std::shared_ptr<Late> late, CancellationToken cancel) {
+    while (!late->released) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (cancel.isCancelled())
+            throw MCPClientError::cancelled();
+    }
+}
+
+// The inbox, as one responder reaches it.
+class SoakInbox : public AgentInboxTransport {
+public:
+    SoakInbox(World& world, int caller)
+        : m_world(world)
+        , m_caller(caller) {}
+
+    QCoro::Task<AgentHandshake> handshake(CancellationToken cancel) override {
+        co_await failMaybe(false, cancel);
+        AgentHandshake h;
+        h.protocolVersion = u"2025-06-18"_s;
+        h.tools = {u"read_inquiry_conversation"_s,
+                   u"list_inquiry_conversations"_s,
+                   u"send_inquiry_message"_s,
+                   u"reply_discovery_request"_s,
+                   u"capture_discovery_request"_s,
+                   u"create_issue"_s,
+                   u"append_memory"_s};
+        h.supportsEvents = true;
+        co_return h;
+    }
+    QCoro::Task<MCPEventsList> listEvents(CancellationToken) override { co_return MCPEventsList{}; }
+    QCoro::Task<MCPSubscription> subscribe(MCPSubscribeRequest, CancellationToken cancel) override {
+        co_await failMaybe(false, cancel);
+        MCPSubscription s;
+        s.id = m_world.newId(u"sub-"_s);
+        s.refreshBefore = m_world.clock->current.addSecs(3600);
+        co_return s;
+    }
+    QCoro::Task<MCPPollResult> poll(MCPPollRequest request, CancellationToken cancel) override {
+        ++m_world.polls;
+        World& w = m_world;
+        if (request.ack) {
+            w.events.removeIf([&](const World::Event& e) { return request.ack->contains(e.event.eventId); });
+        }
+        const Fault fault = w.fault(true);
+        if (fault == Fault::serverError || fault == Fault::rateLimited)
+            throw World::errorOf(fault);
+        MCPPollResult result;
+        const QDateTime now = w.clock->current;
+        for (World::Event& e : w.events) {
+            // Not acknowledged within a minute: delivered again.
+            if (e.deliveredAt && e.deliveredAt->secsTo(now) < 60)
+                continue;
+            e.deliveredAt = now;
+            result.events.append(e.event);
+        }
+        result.refreshBefore = now.addSecs(3600);
+        if (fault == Fault::dropped)
+            throw World::errorOf(fault);
+        if (fault == Fault::late) {
+            const auto late = std::make_shared<Late>();
+            w.late.append(late);
+            co_await answerLate(late, cancel);
+        }
+        co_return result;
+    }
+    QCoro::Task<void> unsubscribe(MCPUnsubscribeRequest, CancellationToken) override { co_return; }
+    QCoro::Task<InboxConversation> readConversation(QString conversationId,
+                                                    CancellationToken cancel) override {
+        co_await failMaybe(false, cancel);
+        if (!m_world.conversations.contains(conversationId))
+            throw MCPClientError::tool(MCPToolFailure{u"read_inquiry_conversation"_s, u"Not found."_s,
+                                                      u"not_found"_s, std::nullopt});
+        co_return InboxConversation(m_world.conversations.value(conversationId));
+    }
+    QCoro::Task<InboxConversationPage> listConversations(ListInquiryConversationsArguments arguments,
+                                                         CancellationToken cancel) override {
+        ++m_world.listCalls;
+        co_await failMaybe(false, cancel);
+        InboxConversationPage page;
+        page.limit = arguments.limit.value_or(50);
+        page.offset = arguments.offset.value_or(0);
+        const QStringList ids = m_world.order.mid(page.offset, page.limit);
+        for (const QString& id : ids)
+            page.conversations.append(m_world.conversations.value(id));
+        page.hasMore = page.offset + ids.size() < m_world.order.size();
+        co_return page;
+    }
+    QCoro::Task<DiscoveryQueuePage> listDiscoveryRequests(ListDiscoveryRequestsArguments,
+                                                          CancellationToken) override {
+        throw MCPClientError::methodNotFound(u"list_discovery_requests"_s);
+        co_return DiscoveryQueuePage{};
+    }
+    QCoro::Task<MCPWriteReceipt> replyDiscovery(ReplyDiscoveryRequestArguments, CancellationToken) override {
+        m_world.violations.append(u"a flooring answer to a plain inquiry"_s);
+        throw MCPClientError::http(500, u"unexpected"_s);
+        co_return MCPWriteReceipt{};
+    }
+    QCoro::Task<InboxConversation> sendMessage(SendInquiryMessageArguments arguments,
+                                               CancellationToken cancel) override {
+        World& w = m_world;
+        w.checkCaller(m_caller, u"a message to "_s + arguments.conversationId);
+        SentMessage sent{arguments.conversationId, arguments.clientMessageId, w.clock->current,
+                         w.playbook.guardrails.maxRepliesPerConversationPerHour, false};
+        const Fault fault = w.fault(true);
+        if (fault == Fault::serverError || fault == Fault::rateLimited) {
+            w.sends.append(sent);
+            throw World::errorOf(fault);
+        }
+        InboxConversation& c = w.conversations[arguments.conversationId];
+        // As the service: one message per client id, and none onto a conversation that moved on.
+        if (!c.message(arguments.clientMessageId)) {
+            if (arguments.expectedSequence != c.sequence) {
+                w.sends.append(sent);
+                throw MCPClientError::tool(MCPToolFailure{u"send_inquiry_message"_s,
+                                                          u"The conversation has newer messages."_s,
+                                                          u"INBOX_STALE_SEQUENCE"_s, std::nullopt});
+            }
+            c.sequence += 1;
+            InboxMessage m = businessMessage(arguments.clientMessageId,
+                                             c.requiresHumanApproval ? InboxMessage::State::draft
+                                                                     : InboxMessage::State::visible,
+                                             c.sequence);
+            m.message = arguments.message;
+            c.messages.append(m);
+            sent.applied = true;
+        }
+        w.sends.append(sent);
+        const InboxConversation answer = c;
+        if (fault == Fault::dropped)
+            throw World::errorOf(fault);
+        if (fault == Fault::late) {
+            const auto late = std::make_shared<Late>();
+            w.late.append(late);
+            co_await answerLate(late, cancel);
+        }
+        co_return answer;
+    }
+    QCoro::Task<InboxConversation> closeConversation(CloseInquiryConversationArguments,
+                                                     CancellationToken) override {
+        throw MCPClientError::methodNotFound(u"close_inquiry_conversation"_s);
+        co_return InboxConversation{};
+    }
+
+private:
+    QCoro::Task<void> failMaybe(bool mayDrop, CancellationToken cancel) {
+        const Fault fault = m_world.fault(mayDrop);
+        if (fault == Fault::late) {
+            const auto late = std::make_shared<Late>();
+            m_world.late.append(late);
+            co_await answerLate(late, cancel);
+        } else if (fault != Fault::none) {
+            throw World::errorOf(fault);
+        }
+    }
+
+    World& m_world;
+    int m_caller;
+};
+
+// The workspace: every write is applied once per request id, whether or not its answer gets back.
+class SoakActions final : public ResponderActions {
+public:
+    SoakActions(World& world, int caller)
+        : m_world(world)
+        , m_caller(caller) {}
+
+    QCoro::Task<QList<ResponderMember>> listMembers(CancellationToken cancel) override {
+        co_await readMaybe(cancel);
+        co_return QList<ResponderMember>{{u"u-1"_s, u"Me"_s, std::nullopt, true}};
+    }
+    QCoro::Task<QList<ResponderTeam>> listTeams(CancellationToken cancel) override {
+        co_await readMaybe(cancel);
+        co_return QList<ResponderTeam>{{u"t-1"_s, u"FLR"_s, u"Floors"_s}};
+    }
+    QCoro::Task<QList<ResponderContact>> listContacts(QString, CancellationToken cancel) override {
+        co_await readMaybe(cancel);
+        co_return QList<ResponderContact>{};
+    }
+    QCoro::Task<ResponderContactDetail> getContact(QString contactId, CancellationToken cancel) override {
+        co_await readMaybe(cancel);
+        ResponderContactDetail detail;
+        detail.id = contactId;
+        co_return detail;
+    }
+    QCoro::Task<std::optional<ResponderDiscoveryState>>
+    discoveryRequestState(QString, QString, CancellationToken cancel) override {
+        co_await readMaybe(cancel);
+        ResponderDiscoveryState state;
+        state.captureStatus = u"saved"_s;
+        state.contactId = u"contact-1"_s;
+        co_return std::optional<ResponderDiscoveryState>(state);
+    }
+    QCoro::Task<ResponderInvoice> getInvoice(QString, CancellationToken cancel) override {
+        co_await readMaybe(cancel);
+        co_return ResponderInvoice{};
+    }
+    QCoro::Task<ActionReceipt> captureDiscoveryRequest(JSONValue arguments,
+                                                       CancellationToken cancel) override {
+        return write(u"capture_discovery_request"_s, std::move(arguments), std::move(cancel));
+    }
+    QCoro::Task<ActionReceipt> createIssue(JSONValue arguments, CancellationToken cancel) override {
+        return write(u"create_issue"_s, std::move(arguments), std::move(cancel));
+    }
+    QCoro::Task<ActionReceipt> createInvoiceDraft(JSONValue arguments, CancellationToken cancel) override {
+        return write(u"create_invoice_draft"_s, std::move(arguments), std::move(cancel));
+    }
+    QCoro::Task<ActionReceipt> updateInvoiceDraft(JSONValue arguments, CancellationToken cancel) override {
+        return write(u"update_invoice_draft"_s, std::move(arguments), std::move(cancel));
+    }
+    QCoro::Task<ActionReceipt> attachDiscoveryQuote(JSONValue arguments, CancellationToken cancel) override {
+        return write(u"attach_discovery_quote"_s, std::move(arguments), std::move(cancel));
+    }
+    QCoro::Task<ActionReceipt> appendMemory(JSONValue arguments, CancellationToken cancel) override {
+        return write(u"append_memory"_s, std::move(arguments), std::move(cancel));
+    }
+
+private:
+    QCoro::Task<void> readMaybe(CancellationToken cancel) {
+        const Fault fault = m_world.fault(false);
+        if (fault == Fault::late) {
+            const auto late = std::make_shared<Late>();
+            m_world.late.append(late);
+            co_await answerLate(late, cancel);
+        } else if (fault != Fault::none) {
+            throw World::errorOf(fault);
+        }
+    }
+
+    QCoro::Task<ActionReceipt> write(QString tool, JSONValue arguments, CancellationToken cancel) {
+        World& w = m_world;
+        if (cancel.isCancelled())
+            throw MCPClientError::cancelled();
+        const QString requestId =
+            arguments.value(u"requestId"_s).value_or(JSONValue()).stringValue().value_or(QString());
+        w.checkCaller(m_caller, tool + u' ' + requestId);
+        const bool first = std::none_of(w.writes.cbegin(), w.writes.cend(),
+                                        [&](const WriteCall& call) { return call.requestId == requestId; });
+        w.writes.append({tool, requestId, w.clock->current, w.playbook, first});
+        const Fault fault = w.fault(true);
+        if (fault == Fault::serverError || fault == Fault::rateLimited)
+            throw World::errorOf(fault);
+        const bool repeated = w.appliedWrites.contains(requestId);
+        w.appliedWrites.insert(requestId);
+        if (fault == Fault::dropped)
+            throw World::errorOf(fault);
+        if (fault == Fault::late) {
+            const auto late = std::make_shared<Late>();
+            w.late.append(late);
+            co_await answerLate(late, cancel);
+        }
+        if (repeated)
+            throw MCPClientError::tool(
+                MCPToolFailure{tool, u"Already applied."_s, u"request_id_reused"_s, std::nullopt});
+        co_return ActionReceipt{tool, tool + u"-"_s + requestId, std::nullopt, std::nullopt, std::nullopt,
+                                {}};
+    }
+
+    World& m_world;
+    int m_caller;
+};
+
+// A local model: plans in one structured answer and drafts replies, now and then failing.
+class SoakModel : public LanguageModelProvider {
+public:
+    explicit SoakModel(World& world)
+        : m_world(world) {}
+
+    LanguageModelProviderID id() const override { return LanguageModelProviderID::fake; }
+    std::optional<QUrl> modelServerHost() const override { return QUrl(u"http://127.0.0.1:11434"_s); }
+    QCoro::Task<std::optional<bool>> supportsTools() override { co_return false; }
+    QCoro::Task<ModelAvailability> checkAvailability() override { co_return ModelAvailability::available(); }
+    QCoro::Task<void> prewarm() override { co_return; }
+    QCoro::Task<QString> respond(QString, QString, GenerationSettings, CancellationToken) override {
+        throw ProviderError::generation(u"structured answers only"_s);
+        co_return QString();
+    }
+    QCoro::Task<std::shared_ptr<ConversationHandle>>
+    startConversation(QString, QList<AssistantToolDescriptor>, AssistantEventSink) override {
+        throw ProviderError::generation(u"no conversations"_s);
+        co_return std::shared_ptr<ConversationHandle>();
+    }
+    QCoro::Task<QString> generateJSON(StructuredOutputSchema schema, QString, QString, GenerationSettings,
+                                      CancellationToken cancel) override {
+        cancel.throwIfCancelled();
+        World& w = m_world;
+        if (w.modelFaults && w.chance(0.08))
+            throw ProviderError::generation(u"the model server closed the connection"_s);
+        QJsonObject answer;
+        if (schema.name == u"ResponderPlanDraft"_s) {
+            const int pick = w.draw(10);
+            answer.insert(u"decision"_s, pick < 8 ? u"reply"_s : pick < 9 ? u"leave_for_owner"_s : u"spam"_s);
+            answer.insert(u"reason"_s, u"An ordinary inquiry."_s);
+            if (w.chance(0.6))
+                answer.insert(u"followUp"_s, u"Call the buyer about the floor."_s);
+            if (w.chance(0.4))
+                answer.insert(u"remember"_s, u"Prefers oak."_s);
+        } else {
+            const bool human = w.modelFaults && w.chance(0.08);
+            answer.insert(u"message"_s,
+                          human ? QString() : u"Thanks for asking, we will be in touch soon."_s);
+            answer.insert(u"needsHuman"_s, human);
+            if (human)
+                answer.insert(u"reason"_s, u"The buyer asks for a discount."_s);
+        }
+        co_return QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    }
+
+private:
+    World& m_world;
+};
+
+// One responder as the app builds it, on the run's folder.
+struct Incarnation {
+    int number = 0;
+    std::shared_ptr<AgentJournalStore> journal;
+    std::shared_ptr<AgentConfigurationStore> configuration;
+    std::shared_ptr<AgentResponder> responder;
+};
+
+class SoakRun {
+public:
+    explicit SoakRun(quint32 seed)
+        : w(seed) {}
+
+    World w;
+    AgentFolder folder;
+    std::shared_ptr<SoakModel> model = std::make_shared<SoakModel>(w);
+    std::optional<Incarnation> current;
+
+    void build() {
+        Incarnation next;
+        next.number = ++w.incarnation;
+        w.alive.insert(next.number);
+        next.journal = std::make_shared<AgentJournalStore>(folder.path);
+        next.configuration = std::make_shared<AgentConfigurationStore>(
+            folder.path, [journal = std::weak_ptr<AgentJournalStore>(next.journal)] {
+                const auto held = journal.lock();
+                return held && held->holdsRecords();
+            });
+        if (next.configuration->current().monitoredProfiles.isEmpty())
+            next.configuration->setMonitoredProfiles({MonitoredProfile{form, u"Floors"_s, testNow()}});
+        const AgentClock clock = InstantClock::agentClock(w.clock);
+        AgentResponderDependencies deps;
+        deps.transport = std::make_shared<SoakInbox>(w, next.number);
+        deps.provider = [model = model]() -> QCoro::Task<std::shared_ptr<LanguageModelProvider>> {
+            co_return model;
+        };
+        deps.journal = next.journal;
+        deps.configuration = next.configuration;
+        deps.playbook = [this]() -> QCoro::Task<ResponderPlaybook> {
+            ResponderPlaybook copy = w.playbook;
+            co_return copy;
+        };
+        deps.clock = clock;
+        deps.strategy = std::make_shared<RulesThenModelStrategy>(clock);
+        deps.backoff = Backoff{2, 300};
+        deps.sweepOnlyInterval = 60;
+        deps.agentic = std::make_shared<AgenticWorkflow>(
+            std::make_shared<SoakActions>(w, next.number), [] { return AgenticEnvironment{}; }, clock);
+        next.responder = std::make_shared<AgentResponder>(std::move(deps));
+        current = std::move(next);
+    }
+
+    void destroy() {
+        if (!current)
+            return;
+        w.alive.remove(current->number);
+        // As the app's store does when it goes: the run ends at its next wait.
+        current->responder->cancelLoop();
+        current.reset();
+    }
+
+    void spin(int turns) {
+        for (int i = 0; i < turns; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+
+    void releaseLate() {
+        for (const auto& late : std::as_const(w.late))
+            late->released = true;
+        w.late.clear();
+    }
+
+    void changePlaybook() {
+        auto& autonomy = w.playbook.autonomy;
+        QString change;
+        switch (w.draw(7)) {
+        case 0:
+            autonomy.captureLeads = !autonomy.captureLeads;
+            change = u"captureLeads "_s + (autonomy.captureLeads ? u"on"_s : u"off"_s);
+            break;
+        case 1:
+            autonomy.followUps = !autonomy.followUps;
+            change = u"followUps "_s + (autonomy.followUps ? u"on"_s : u"off"_s);
+            break;
+        case 2:
+            autonomy.memory = !autonomy.memory;
+            change = u"memory "_s + (autonomy.memory ? u"on"_s : u"off"_s);
+            break;
+        case 3:
+            autonomy.maxFollowUpsPerConversation = w.draw(3);
+            change =
+                u"maxFollowUpsPerConversation "_s + QString::number(autonomy.maxFollowUpsPerConversation);
+            break;
+        case 4:
+            autonomy.maxWritesPerHour = 1 + w.draw(6);
+            change = u"maxWritesPerHour "_s + QString::number(autonomy.maxWritesPerHour);
+            break;
+        case 5:
+            autonomy.maxWritesPerDay = 2 + w.draw(12);
+            change = u"maxWritesPerDay "_s + QString::number(autonomy.maxWritesPerDay);
+            break;
+        default:
+            w.playbook.guardrails.maxRepliesPerConversationPerHour = 1 + w.draw(3);
+            change = u"maxRepliesPerConversationPerHour "_s +
+                     QString::number(w.playbook.guardrails.maxRepliesPerConversationPerHour);
+            break;
+        }
+        w.steps.append(u"playbook: "_s + change);
+    }
+
+    void step() {
+        const int pick = w.draw(100);
+        if (pick < 12) {
+            w.newInquiry();
+        } else if (pick < 18) {
+            w.buyerWritesAgain();
+        } else if (pick < 55) {
+            const int turns = 1 + w.draw(30);
+            w.steps.append(u"spin "_s + QString::number(turns));
+            spin(turns);
+        } else if (pick < 61) {
+            const int minutes = 1 + w.draw(90);
+            w.steps.append(u"advance "_s + QString::number(minutes) + u" min"_s);
+            w.clock->current = w.clock->current.addSecs(minutes * 60);
+        } else if (pick < 70) {
+            w.steps.append(u"release late answers"_s);
+            releaseLate();
+        } else if (pick < 76) {
+            const AgentPauseReason reasons[] = {AgentPauseReason::user, AgentPauseReason::offline,
+                                                AgentPauseReason::signedOut, AgentPauseReason::systemSleep};
+            const AgentPauseReason reason = reasons[w.draw(4)];
+            w.steps.append(u"pause ("_s + QString::number(int(reason)) + u')');
+            current->responder->pause(reason);
+            w.paused = true;
+        } else if (pick < 82) {
+            w.steps.append(u"resume"_s);
+            w.paused = false;
+            current->responder->start();
+        } else if (pick < 90) {
+            changePlaybook();
+        } else {
+            w.steps.append(u"rebuild"_s);
+            destroy();
+            build();
+            if (!w.paused)
+                current->responder->start();
+        }
+    }
+
+    void runUntilQuiet() {
+        int quiet = 0;
+        for (int turn = 0; turn < 4000 && quiet < 40; ++turn) {
+            const qsizetype sends = w.sends.size();
+            const qsizetype writes = w.writes.size();
+            const int lists = w.listCalls;
+            spin(1);
+            const bool listening = current->responder->state().kind == AgentResponderState::Kind::listening;
+            const bool idle = sends == w.sends.size() && writes == w.writes.size() && lists == w.listCalls;
+            quiet = listening && idle && w.events.isEmpty() ? quiet + 1 : 0;
+        }
+    }
+
+    // No more faults: the person resumes, time moves on past every hourly limit, and the agent
+    // runs until it has looked at everything.
+    void finish() {
+        w.steps.append(u"finish"_s);
+        w.faultRate = 0;
+        w.modelFaults = false;
+        releaseLate();
+        spin(5);
+        destroy();
+        w.clock->current = w.clock->current.addSecs(2 * 3600);
+        build();
+        w.paused = false;
+        current->responder->start();
+        runUntilQuiet();
+        // A reply settled just now counts within the hour, so a message that waited for it is
+        // answered by the first sweep after.
+        w.clock->current = w.clock->current.addSecs(2 * 3600);
+        current->responder->restart();
+        runUntilQuiet();
+        w.steps.append(u"finished in state "_s + QString::number(int(current->responder->state().kind)));
+        destroy();
+        spin(5);
+    }
+
+    // ---- what must hold after the run ----
+
+    static QString describe(const InboxConversation& c, const std::optional<ConversationRecord>& record) {
+        QStringList parts{u"sequence "_s + QString::number(c.sequence)};
+        if (!record)
+            return parts.join(u", "_s) + u", no record"_s;
+        for (const InboxMessage& m : c.messages)
+            parts.append((m.senderRole == InboxMessage::SenderRole::buyer ? u"buyer "_s : u"business "_s) +
+                         QString::number(m.sequence.value_or(-1)));
+        parts.append(u"state "_s + QString::number(int(record->state)));
+        if (record->note)
+            parts.append(u"note "_s + *record->note);
+        parts.append(u"last seen "_s + QString::number(record->lastSeenSequence));
+        for (const ReplyAttempt& attempt : record->attempts)
+            parts.append(u"attempt "_s + attempt.id.left(8) + u" outcome "_s +
+                         QString::number(int(attempt.outcome)) + u" expected "_s +
+                         QString::number(attempt.expectedSequence.value_or(-1)));
+        return parts.join(u", "_s);
+    }
+
+    void check() {
+        const AgentJournalStore journal(folder.path);
+        QMap<QString, QString> conversationOfRequest;
+        for (const ConversationRecord& record : journal.file().records) {
+            if (!record.agentic)
+                continue;
+            for (const ActionAttempt& attempt : record.agentic->actions)
+                conversationOfRequest.insert(attempt.requestId, record.conversationId);
+        }
+
+        for (const QString& id : std::as_const(w.order)) {
+            const InboxConversation& c = w.conversations[id];
+            // At most one answer to each buyer message.
+            int answers = 0;
+            QList<InboxMessage> sorted = c.messages;
+            std::stable_sort(sorted.begin(), sorted.end(), [](const InboxMessage& a, const InboxMessage& b) {
+                return a.sequence.value_or(0) < b.sequence.value_or(0);
+            });
+            for (const InboxMessage& m : sorted) {
+                if (m.senderRole == InboxMessage::SenderRole::buyer)
+                    answers = 0;
+                else if (++answers > 1)
+                    w.violations.append(id + u" answered twice"_s);
+            }
+            // None lost: answered, waiting for the person's approval, or left with a reason.
+            if (!c.lastVisibleIsFromBuyer() || c.hasPendingBusinessDraft())
+                continue;
+            const auto record = journal.conversationRecord(id);
+            const bool left = record &&
+                              (record->state == ReplyState::needsHuman ||
+                               record->state == ReplyState::failed || record->state == ReplyState::skipped) &&
+                              record->note && !record->note->isEmpty() &&
+                              record->lastSeenSequence >= c.sequence;
+            if (!left)
+                w.violations.append(id + u" lost: unanswered and not left for the person ("_s +
+                                    describe(c, record) + u')');
+        }
+
+        // Within the playbook in force when each write came in.
+        QMap<QString, QSet<QString>> followUps; // by conversation
+        for (qsizetype i = 0; i < w.writes.size(); ++i) {
+            const WriteCall& call = w.writes[i];
+            const auto& autonomy = call.playbook.autonomy;
+            const bool on = call.tool == u"capture_discovery_request"_s ? autonomy.captureLeads
+                            : call.tool == u"create_issue"_s            ? autonomy.followUps
+                            : call.tool == u"append_memory"_s           ? autonomy.memory
+                                                                        : autonomy.quoteDrafts;
+            if (!on)
+                w.violations.append(call.tool + u' ' + call.requestId + u" written while switched off"_s);
+            if (!call.first || call.tool == u"capture_discovery_request"_s)
+                continue;
+            const QString conversation = conversationOfRequest.value(call.requestId);
+            if (call.tool == u"create_issue"_s) {
+                followUps[conversation].insert(call.requestId);
+                if (followUps[conversation].size() > autonomy.maxFollowUpsPerConversation)
+                    w.violations.append(u"follow-up "_s + call.requestId + u" beyond "_s +
+                                        QString::number(autonomy.maxFollowUpsPerConversation) +
+                                        u" per conversation in "_s + conversation);
+            }
+            // Every attempt started within the hour (or day) before counts towards the limit.
+            QSet<QString> hour, day;
+            for (qsizetype j = 0; j < i; ++j) {
+                const WriteCall& earlier = w.writes[j];
+                if (!earlier.first)
+                    continue;
+                const qint64 age = earlier.at.secsTo(call.at);
+                if (age < 3600)
+                    hour.insert(earlier.requestId);
+                if (age < 86400)
+                    day.insert(earlier.requestId);
+            }
+            if (hour.size() + 1 > autonomy.maxWritesPerHour || day.size() + 1 > autonomy.maxWritesPerDay)
+                w.violations.append(call.tool + u' ' + call.requestId + u" beyond the write limits ("_s +
+                                    QString::number(hour.size()) + u" in the hour, "_s +
+                                    QString::number(day.size()) + u" in the day)"_s);
+        }
+
+        // No more replies in a conversation within an hour than the playbook allows.
+        for (qsizetype i = 0; i < w.sends.size(); ++i) {
+            const SentMessage& sent = w.sends[i];
+            if (!sent.applied)
+                continue;
+            qint64 within = 0;
+            for (qsizetype j = 0; j < i; ++j) {
+                const SentMessage& earlier = w.sends[j];
+                if (earlier.applied && earlier.conversationId == sent.conversationId &&
+                    earlier.at.secsTo(sent.at) < 3600)
+                    ++within;
+            }
+            if (within + 1 > sent.hourlyLimit)
+                w.violations.append(u"reply "_s + sent.clientMessageId + u" in "_s + sent.conversationId +
+                                    u" beyond "_s + QString::number(sent.hourlyLimit) + u" an hour"_s);
+        }
+    }
+
+    QString report() const {
+        return u"seed "_s + QString::number(w.seed) + u"\nviolations:\n  "_s + w.violations.join(u"\n  "_s) +
+               u"\nsteps:\n  "_s + w.steps.join(u"\n  "_s) + u'\n';
+    }
+};
+
+std::optional<qint64> environmentNumber(const char* name) {
+    bool ok = false;
+    const qint64 value = qEnvironmentVariable(name).toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+TEST(ResponderSoak,
+     UnderRandomFaultsEachInquiryIsAnsweredAtMostOnceNoneIsLostAndNothingGoesOutBeyondThePlaybook) {
+    constexpr quint32 firstSeed = 1;
+    constexpr int defaultRuns = 24;
+    constexpr int stepsPerRun = 120;
+    const std::optional<qint64> replay = environmentNumber("ORVANE_SOAK_SEED");
+    const qint64 runs = environmentNumber("ORVANE_SOAK_RUNS").value_or(defaultRuns);
+    const std::optional<qint64> seconds = environmentNumber("ORVANE_SOAK_SECONDS");
+    QElapsedTimer elapsed;
+    elapsed.start();
+    int done = 0;
+    for (quint32 seed = replay ? quint32(*replay) : firstSeed;; ++seed) {
+        {
+            SoakRun run(seed);
+            run.build();
+            run.current->responder->start();
+            for (int i = 0; i < stepsPerRun; ++i)
+                run.step();
+            run.finish();
+            run.check();
+            EXPECT_TRUE(run.w.violations.isEmpty()) << run.report().toStdString();
+        }
+        ++done;
+        if (replay)
+            break;
+        if (seconds ? elapsed.elapsed() >= *seconds * 1000 : done >= runs)
+            break;
+    }
+    std::printf("[ soak ] %d runs from seed %u in %lld ms\n", done, replay ? quint32(*replay) : firstSeed,
+                static_cast<long long>(elapsed.elapsed()));
+}
+
+} // namespace
+} // namespace orvane::test::ORVANE_TEST_FILE
