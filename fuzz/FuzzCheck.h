@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <QtGlobal>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -17,3 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
             std::abort();                                                                                    \
         }                                                                                                    \
     } while (false)
+
+// Drops Qt's log output: the code under test logs what it refuses, and a line per input would
+// slow the fuzzer down. Fatal messages still end the run.
+inline void fuzzQuietQtLogs() {
+    static const bool installed = [] {
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        return true;
+    }();
+    (void)installed;
+}

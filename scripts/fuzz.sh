@@ -2,7 +2,9 @@
 # Fuzzes one harness of fuzz/ with libFuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 #
-#   scripts/fuzz.sh <harness> [seconds]      harness: json, records, instant or routes;
+#   scripts/fuzz.sh <harness> [seconds]      harness: json, records, instant, routes, mcp,
+#                                            oauth, loopback, flooring, store or reply
+#                                            (one per fuzz/<Name>Fuzzer.cpp);
 #                                            seconds: 60 unless given
 #
 # Builds with clang into ./build-fuzz (or $ORVANE_FUZZ_BUILD_DIR), installing clang and its

@@ -127,6 +127,37 @@ std::optional<QString> queryValue(const QMap<QString, QString>& query, const QSt
 
 } // namespace
 
+LoopbackAnswer loopbackAnswer(const QByteArray& request, const QString& path, const QString& state) {
+    const LoopbackAnswer notFound{QByteArrayLiteral("404 Not Found"), LoopbackPages::notFound(),
+                                  std::nullopt};
+    const std::optional<QString> target = loopbackRequestTarget(request);
+    if (!target)
+        return notFound;
+    const std::optional<LoopbackCallbackParts> parts = loopbackCallbackParts(*target);
+    if (!parts || parts->path != path)
+        return notFound;
+    const std::optional<QString> given = queryValue(parts->query, u"state"_s);
+    if (!given || *given != state) {
+        qCInfo(AgentLog::oauth()) << "Loopback callback with a different state ignored";
+        return {QByteArrayLiteral("400 Bad Request"), LoopbackPages::expired(), std::nullopt};
+    }
+    LoopbackCallback callback{queryValue(parts->query, u"code"_s), state,
+                              queryValue(parts->query, u"error"_s),
+                              queryValue(parts->query, u"error_description"_s)};
+    const QByteArray& page = callback.error ? LoopbackPages::notConnected() : LoopbackPages::connected();
+    return {QByteArrayLiteral("200 OK"), page, std::move(callback)};
+}
+
+std::optional<QString> loopbackStartKey(const QByteArray& request) {
+    const std::optional<QString> target = loopbackRequestTarget(request);
+    if (!target)
+        return std::nullopt;
+    const std::optional<LoopbackCallbackParts> parts = loopbackCallbackParts(*target);
+    if (!parts || !parts->path.startsWith(NWLoopbackListener::startPathPrefix))
+        return std::nullopt;
+    return parts->path.mid(NWLoopbackListener::startPathPrefix.size());
+}
+
 // ---- the listener ----------------------------------------------------------------------------
 
 NWLoopbackListener::NWLoopbackListener(AgentClock clock, QObject* parent)
@@ -367,13 +398,10 @@ void NWLoopbackListener::handle(QIODevice* socket, bool peerClosed) {
 }
 
 std::optional<QByteArray> NWLoopbackListener::answerStart(const QByteArray& bytes) {
-    const std::optional<QString> target = loopbackRequestTarget(bytes);
-    if (!target)
+    const std::optional<QString> key = loopbackStartKey(bytes);
+    if (!key)
         return std::nullopt;
-    const std::optional<LoopbackCallbackParts> parts = loopbackCallbackParts(*target);
-    if (!parts || !parts->path.startsWith(startPathPrefix))
-        return std::nullopt;
-    const auto found = m_starts.find(parts->path.mid(startPathPrefix.size()));
+    const auto found = m_starts.find(*key);
     if (found == m_starts.end())
         return std::nullopt; // not one of ours: not found
     if (!found->used) {
@@ -395,24 +423,9 @@ std::optional<QByteArray> NWLoopbackListener::answerStart(const QByteArray& byte
 }
 
 LoopbackAnswer NWLoopbackListener::answer(const QByteArray& request) const {
-    const LoopbackAnswer notFound{QByteArrayLiteral("404 Not Found"), LoopbackPages::notFound(),
-                                  std::nullopt};
-    const std::optional<QString> target = loopbackRequestTarget(request);
-    if (!target)
-        return notFound;
-    const std::optional<LoopbackCallbackParts> parts = loopbackCallbackParts(*target);
-    if (!parts || !m_expected || parts->path != m_expected->path)
-        return notFound;
-    const std::optional<QString> state = queryValue(parts->query, u"state"_s);
-    if (!state || *state != m_expected->state) {
-        qCInfo(AgentLog::oauth()) << "Loopback callback with a different state ignored";
-        return {QByteArrayLiteral("400 Bad Request"), LoopbackPages::expired(), std::nullopt};
-    }
-    LoopbackCallback callback{queryValue(parts->query, u"code"_s), m_expected->state,
-                              queryValue(parts->query, u"error"_s),
-                              queryValue(parts->query, u"error_description"_s)};
-    const QByteArray& page = callback.error ? LoopbackPages::notConnected() : LoopbackPages::connected();
-    return {QByteArrayLiteral("200 OK"), page, std::move(callback)};
+    if (!m_expected)
+        return {QByteArrayLiteral("404 Not Found"), LoopbackPages::notFound(), std::nullopt};
+    return loopbackAnswer(request, m_expected->path, m_expected->state);
 }
 
 void NWLoopbackListener::deliver(const LoopbackCallback& callback) {

@@ -76,6 +76,10 @@ QByteArray loopbackHTTPResponse(const QByteArray& status, const QByteArray& page
 QByteArray loopbackRedirectResponse(const QUrl& location);
 // The request target of a GET's request line, read from the first 8 KiB.
 std::optional<QString> loopbackRequestTarget(const QByteArray& request);
+// The answer for one request's bytes to a wait for the redirect to `path` carrying `state`.
+LoopbackAnswer loopbackAnswer(const QByteArray& request, const QString& path, const QString& state);
+// The key of the start address a GET asks for ("/start/<key>"), if it asks for one.
+std::optional<QString> loopbackStartKey(const QByteArray& request);
 
 // The listener on the IPv4 loopback address only. Its socket allows address reuse, so that
 // connections of an earlier sign-in waiting out TIME_WAIT do not hold the port; Linux still

@@ -66,7 +66,7 @@ QList<ComposerMenuEntry> priorityMenu() {
     for (const auto& [title, priority] : order) {
         // "No priority" leaves the draft without a value, not with the service's "none".
         entries.append({priority ? priority->wireValue() : u"none"_s, title, false, true,
-                        [priority](ComposerDraft& d) { d.priority = priority; }});
+                        [value = priority](ComposerDraft& d) { d.priority = value; }});
     }
     return entries;
 }
