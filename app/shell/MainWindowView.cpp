@@ -31,6 +31,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace orvane {
 
@@ -148,6 +149,12 @@ MainWindowView::~MainWindowView() {
 
 void MainWindowView::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    if (m_snapshotFolderOnShow) {
+        // Once the showing has been handled and the window laid out.
+        QTimer::singleShot(0, this, [folder = *std::exchange(m_snapshotFolderOnShow, std::nullopt)] {
+            exportWindowSnapshots(folder, QString());
+        });
+    }
     // Shown again after a close (not back from minimised): a local agent paused by the close
     // listens again.
     if (!event->spontaneous() && m_app && m_app->localAgent())
@@ -437,8 +444,14 @@ void MainWindowView::applyLaunchOptions() {
     }
     if (launch.snapshotDir) {
         const QString folder = *launch.snapshotDir;
-        QTimer::singleShot(launch.snapshotDelayMs(composerWaitMs), this,
-                           [folder] { exportWindowSnapshots(folder, QString()); });
+        QTimer::singleShot(launch.snapshotDelayMs(composerWaitMs), this, [this, folder] {
+            // A delay that ends before the window first appears waits for it: the pictures are
+            // of the windows as shown.
+            if (isVisible())
+                exportWindowSnapshots(folder, QString());
+            else
+                m_snapshotFolderOnShow = folder;
+        });
     }
 }
 

@@ -79,6 +79,8 @@ private:
     PasskeyOfferPresenter* m_passkeyOffer = nullptr;
     SessionState m_lastState = SessionState::restoring();
     bool m_launchHandled = false;
+    // The snapshot folder of a snapshot due before the window was first shown.
+    std::optional<QString> m_snapshotFolderOnShow;
 };
 
 // Shown while the session is being restored: the icon over "Finding your place…". Its
