@@ -58,6 +58,20 @@ bool mayHoldUUID(const QString& text) {
     return false;
 }
 
+// Where the first UUID at or after `from` starts, or -1: the free pattern's leftmost match,
+// found by hand (its classes are ASCII), so a large text is not run through the pattern.
+qsizetype nextUUID(const QString& text, qsizetype from) {
+    // A UUID starting at i has its first hyphen at i + 8: the hyphens, found in order, give the
+    // possible starts in order.
+    const qsizetype first = std::max<qsizetype>(from, 0);
+    for (qsizetype hyphen = text.indexOf(u'-', first + 8);
+         hyphen >= 0 && hyphen - 8 + kUUIDLength <= text.size(); hyphen = text.indexOf(u'-', hyphen + 1)) {
+        if (uuidAt(text, hyphen - 8))
+            return hyphen - 8;
+    }
+    return -1;
+}
+
 QRegularExpression compiled(const QString& pattern) {
     QRegularExpression expression(pattern, QRegularExpression::UseUnicodePropertiesOption);
     Q_ASSERT_X(expression.isValid(), "MCPHandleTable", qPrintable(expression.errorString()));
@@ -432,9 +446,8 @@ void MCPHandleTable::noteSeenIdsInText(const QString& text) {
     }
     if (!mayHoldUUID(text))
         return;
-    auto matches = freeUUIDPattern().globalMatch(text);
-    while (matches.hasNext())
-        m_seen.insert(matches.next().captured(0).toLower());
+    for (qsizetype at = nextUUID(text, 0); at >= 0; at = nextUUID(text, at + kUUIDLength))
+        m_seen.insert(text.sliced(at, kUUIDLength).toLower());
 }
 
 void MCPHandleTable::noteSeenIdsIn(const QJsonValue& value) {
@@ -692,11 +705,23 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
     absorbProse(text, defaultKind);
 
     QList<std::pair<qsizetype, QString>> pairs; // where each quoted UUID starts, and its handle
+    // Under a key other than "id" or a container's, the kind is the key's alone: worked out
+    // once per key.
+    QHash<QString, QString> kindByKey;
     auto pairMatches = jsonPairPattern().globalMatch(text);
     while (pairMatches.hasNext()) {
         const auto match = pairMatches.next();
         const QString uuid = match.captured(2);
-        const QString kind = valueKind(match.captured(1), QJsonObject(), defaultKind, hint(uuid.toLower()));
+        const QString key = match.captured(1);
+        QString kind;
+        if (key == "id"_L1 || containerKeys().contains(key)) {
+            kind = valueKind(key, QJsonObject(), defaultKind, hint(uuid.toLower()));
+        } else {
+            auto known = kindByKey.constFind(key);
+            if (known == kindByKey.constEnd())
+                known = kindByKey.insert(key, valueKind(key, QJsonObject(), defaultKind, std::nullopt));
+            kind = *known;
+        }
         pairs.append({match.capturedStart(2), handle(uuid, kind)});
     }
     const QString out = spliced(text, pairs);
@@ -712,11 +737,8 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
     qsizetype firstLink = 0;
     QList<std::pair<qsizetype, qsizetype>> nearby;
     QList<std::pair<qsizetype, QString>> kept;
-    auto uuidMatches = freeUUIDPattern().globalMatch(out);
-    while (uuidMatches.hasNext()) {
-        const auto match = uuidMatches.next();
-        const qsizetype start = match.capturedStart(0);
-        const qsizetype end = match.capturedEnd(0);
+    for (qsizetype start = nextUUID(out, 0); start >= 0; start = nextUUID(out, start + kUUIDLength)) {
+        const qsizetype end = start + kUUIDLength;
         while (firstLink < links.size() && links.at(firstLink).second <= start)
             ++firstLink;
         nearby.clear();
@@ -724,7 +746,7 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
             nearby.append(links.at(i));
         if (!isStandaloneId({start, end}, nearby, out))
             continue;
-        const QString uuid = match.captured(0);
+        const QString uuid = out.sliced(start, kUUIDLength);
         const QString kind = hint(uuid.toLower()).value_or(defaultKind.value_or(u"item"_s));
         kept.append({start, handle(uuid, kind)});
     }
@@ -733,11 +755,9 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
 
 QString MCPHandleTable::replaceKnownIds(const QString& text) const {
     QList<std::pair<qsizetype, QString>> known;
-    auto matches = freeUUIDPattern().globalMatch(text);
-    while (matches.hasNext()) {
-        const auto match = matches.next();
-        if (auto found = existingHandle(match.captured(0)))
-            known.append({match.capturedStart(0), *std::move(found)});
+    for (qsizetype at = nextUUID(text, 0); at >= 0; at = nextUUID(text, at + kUUIDLength)) {
+        if (auto found = existingHandle(text.sliced(at, kUUIDLength)))
+            known.append({at, *std::move(found)});
     }
     return spliced(text, known);
 }

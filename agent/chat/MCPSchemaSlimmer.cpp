@@ -154,6 +154,18 @@ bool qDeclaresUUID(const QJsonValue& schema) {
     return false;
 }
 
+// Whether "date-time" stands in the text in any case. Only a hyphen folds to a hyphen, so the
+// search looks at the text around each one instead of folding the whole text.
+bool containsDateTime(const QString& text) {
+    constexpr QStringView phrase(u"date-time");
+    for (qsizetype at = text.indexOf(u'-', 4); at >= 0 && at + 5 <= text.size();
+         at = text.indexOf(u'-', at + 1)) {
+        if (QStringView(text).sliced(at - 4, phrase.size()).compare(phrase, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 std::optional<MCPSchemaSlimmer::DateKind> qDateKind(const QJsonValue& root, const QString* name) {
     using DateKind = MCPSchemaSlimmer::DateKind;
     QVarLengthArray<QJsonObject, 4> all;
@@ -165,12 +177,16 @@ std::optional<MCPSchemaSlimmer::DateKind> qDateKind(const QJsonValue& root, cons
                 all.append(alternative.toObject()); // a non-object has no members
         }
     }
-    for (const QJsonObject& candidate : all) {
-        if (candidate.value(u"format"_s).toString() == u"date-time")
+    QVarLengthArray<QString, 4> formats;
+    for (const QJsonObject& candidate : all)
+        formats.append(candidate.value(u"format"_s).toString());
+    for (const QString& format : formats) {
+        if (format == u"date-time")
             return DateKind::moment;
     }
-    for (const QJsonObject& candidate : all) {
-        if (candidate.value(u"format"_s).toString() == u"date")
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QJsonObject& candidate = all[i];
+        if (formats[i] == u"date")
             return DateKind::day;
         if (const QJsonValue pattern = candidate.value(u"pattern"_s); pattern.isString()) {
             const QString text = pattern.toString();
@@ -187,7 +203,7 @@ std::optional<MCPSchemaSlimmer::DateKind> qDateKind(const QJsonValue& root, cons
             descriptions.append(description.toString());
     }
     for (const QString& text : descriptions) {
-        if (text.contains(u"date-time", Qt::CaseInsensitive))
+        if (containsDateTime(text))
             return DateKind::moment;
     }
     for (const QString& text : descriptions) {
@@ -431,11 +447,16 @@ int MCPSchemaSlimmer::keyRank(const QString& key, const QSet<QString>& first, co
 }
 
 void MCPSchemaSlimmer::sortKeys(QStringList& keys, const QSet<QString>& first, const QSet<QString>& second) {
-    std::stable_sort(keys.begin(), keys.end(), [&](const QString& a, const QString& b) {
-        const int x = keyRank(a, first, second);
-        const int y = keyRank(b, first, second);
-        return x != y ? x < y : textLess(a, b);
+    // Each key's rank looked up once rather than at every comparison.
+    QVarLengthArray<std::pair<int, QString>, 16> ranked;
+    ranked.reserve(keys.size());
+    for (const QString& key : keys)
+        ranked.append({keyRank(key, first, second), key});
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : textLess(a.second, b.second);
     });
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        keys[i] = std::move(ranked[i].second);
 }
 
 QSet<QString> MCPSchemaSlimmer::declaredRuntimeKeys(const JSONValue& toolSchema) {
