@@ -58,7 +58,8 @@ std::optional<double> startToPicture(const QString& program, const QStringList& 
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
-    while (!QFile::exists(picture) && clock.elapsed() < 60'000 && process.state() != QProcess::NotRunning)
+    // Without an event loop, only a wait notices that the program has ended.
+    while (!QFile::exists(picture) && clock.elapsed() < 60'000 && !process.waitForFinished(0))
         QThread::usleep(500);
     const double seconds = clock.nsecsElapsed() / 1e9;
     const bool written = QFile::exists(picture);
