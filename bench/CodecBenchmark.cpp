@@ -139,17 +139,32 @@ void BM_CodecDecode(benchmark::State& state) {
 BENCHMARK(BM_CodecDecode)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's times per iteration so the ratio can be printed at the end; with
-// repetitions, each repetition is one sample and the ratio is of the medians.
-class RatioReporter : public benchmark::ConsoleReporter {
+// repetitions, each repetition is one sample and the ratio is of the medians. Everything is
+// passed on to the reporter that --benchmark_format asks for (console, JSON or CSV).
+class RatioReporter : public benchmark::BenchmarkReporter {
 public:
+    explicit RatioReporter(benchmark::BenchmarkReporter* shown)
+        : m_shown(shown) {}
+
     std::map<std::string, std::vector<double>> times;
+
+    bool ReportContext(const Context& context) override {
+        m_shown->SetOutputStream(&GetOutputStream());
+        m_shown->SetErrorStream(&GetErrorStream());
+        return m_shown->ReportContext(context);
+    }
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
                 times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
         }
-        ConsoleReporter::ReportRuns(runs);
+        m_shown->ReportRuns(runs);
     }
+    void Finalize() override { m_shown->Finalize(); }
+
+    // Whether the runs are shown as text, where a closing line of text may follow them.
+    bool showsText() const { return dynamic_cast<benchmark::ConsoleReporter*>(m_shown) != nullptr; }
+
     double median(const std::string& name) const {
         const auto found = times.find(name);
         if (found == times.end() || found->second.empty())
@@ -158,18 +173,23 @@ public:
         std::sort(sorted.begin(), sorted.end());
         return sorted[sorted.size() / 2];
     }
+
+private:
+    benchmark::BenchmarkReporter* m_shown;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter(benchmark::CreateDefaultDisplayReporter());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double bare = reporter.median("BM_BareParse");
     const double codec = reporter.median("BM_CodecDecode");
     if (bare > 0 && codec > 0) {
-        std::printf(
+        // Beside JSON or CSV on the standard output, the line goes to the error output.
+        std::fprintf(
+            reporter.showsText() ? stdout : stderr,
             "\n10,000-row page: bare parse %.2f ms, codec decode %.2f ms, ratio %.2fx (target <= 2x)\n", bare,
             codec, codec / bare);
     }

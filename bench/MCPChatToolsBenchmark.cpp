@@ -3,6 +3,8 @@
 // learning every record, then the compact text with handles for the model and the card's rows).
 // Goal: under 20 ms per result. The text form includes reading the JSON; the structured form
 // starts from the value; the last one is the model's text and the card alone, after learning.
+// A Markdown result of 0.65, 1.3 and 2.6 MB has its UUIDs replaced by handles (goal: a 1 MB one
+// under 10 ms, and time growing in step with the size).
 
 #include "agent/chat/MCPHandleTable.h"
 #include "agent/chat/MCPResultCompactor.h"
@@ -95,6 +97,41 @@ void BM_MCPChatLargeResultCompactOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MCPChatLargeResultCompactOnly)->Unit(benchmark::kMillisecond);
+
+// A Markdown list of issues as a text tool result gives it, of at least `bytes` bytes: per item
+// its listed id, an assignee in the text, a link that must keep its id, and a quoted pair.
+QString proseList(qsizetype bytes) {
+    QString text;
+    text.reserve(bytes + 256);
+    for (int i = 0; text.size() < bytes; ++i) {
+        const QString id = uuid(3, i);
+        text += QStringLiteral("- `ORVN-%1` **Floor %1** (Todo)\n  - id: `%2`\n  - assigned to %3\n"
+                               "  - see https://orvane.example/issues/%2\n  {\"projectId\": \"%4\"}\n")
+                    .arg(QString::number(i + 1), id, uuid(2, i % 40), uuid(4, i % 25));
+    }
+    return text;
+}
+
+void BM_MCPHandleRewriteProse(benchmark::State& state) {
+    const QString text = proseList(state.range(0));
+    const std::optional<QString> kind = QStringLiteral("issue");
+    for (auto _ : state) {
+        MCPHandleTable table;
+        const QString rewritten = table.rewriteProse(text, kind);
+        if (!rewritten.startsWith(QLatin1StringView("- `ORVN-1` **Floor 1** (Todo)\n  - id: `issue1`")) ||
+            !rewritten.contains(QLatin1StringView("issues/00000003-")) ||
+            !rewritten.contains(QLatin1StringView("\"projectId\": \"project1\"")))
+            state.SkipWithError("the handles were not put in");
+        benchmark::DoNotOptimize(rewritten);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.size());
+    state.SetLabel(QStringLiteral("%1 characters").arg(text.size()).toStdString());
+}
+BENCHMARK(BM_MCPHandleRewriteProse)
+    ->Arg(650'000)
+    ->Arg(1'300'000)
+    ->Arg(2'600'000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

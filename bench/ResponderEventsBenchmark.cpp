@@ -188,4 +188,5 @@ void BM_ResponderInquiriesAnswered(benchmark::State& state) {
 
 BENCHMARK(BM_ResponderEventsAcknowledged)->Unit(benchmark::kMicrosecond);
 // 40 answers: the journal grows to 400 records, below its limit of 500.
-BENCHMARK(BM_ResponderInquiriesAnswered)->Unit(benchmark::kMillisecond)->Iterations(40);
+// Measured by the wall clock, so the rate counts the time spent waiting on the disk too.
+BENCHMARK(BM_ResponderInquiriesAnswered)->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();

@@ -5,7 +5,8 @@
 //   the first paint of the Focus page (the bare window: of itself);
 // - to the content: likewise, right after the first paint of the Focus page with what its store
 //   loaded (its lists and cards, not the empty page that comes first);
-// - to the picture: from starting the process to its main.png being written.
+// - to the picture: from starting the process to its main.png being written (with no delay,
+//   the application takes it as soon as its window is shown).
 // The paired benchmarks alternate the two programs within each iteration, so both see the same
 // machine load, and report the ratio. The programs are the ones beside this benchmark in its own
 // build tree (bench/orvane_bare_window and app/orvane), wherever that tree was moved or copied.
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -46,8 +48,9 @@ struct Home {
     }
 };
 
-double startToPicture(const QString& program, const QStringList& arguments, const QString& folder,
-                      const Home& home) {
+// The seconds to the picture, or none when the program ended or a minute passed without it.
+std::optional<double> startToPicture(const QString& program, const QStringList& arguments,
+                                     const QString& folder, const Home& home) {
     QProcess process;
     process.setProcessEnvironment(home.environment());
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -55,11 +58,15 @@ double startToPicture(const QString& program, const QStringList& arguments, cons
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
-    while (!QFile::exists(picture) && clock.elapsed() < 60'000 && process.state() != QProcess::NotRunning)
+    // Without an event loop, only a wait notices that the program has ended.
+    while (!QFile::exists(picture) && clock.elapsed() < 60'000 && !process.waitForFinished(0))
         QThread::usleep(500);
     const double seconds = clock.nsecsElapsed() / 1e9;
+    const bool written = QFile::exists(picture);
     process.kill();
     process.waitForFinished();
+    if (!written)
+        return std::nullopt;
     return seconds;
 }
 
@@ -82,7 +89,12 @@ void runToPicture(benchmark::State& state, const QString& program, bool app) {
         const QStringList arguments =
             app ? QStringList{"--demo", "--OrvaneSnapshotDir", folder, "--OrvaneSnapshotDelay", "0"}
                 : QStringList{folder};
-        state.SetIterationTime(startToPicture(program, arguments, folder, home));
+        const std::optional<double> seconds = startToPicture(program, arguments, folder, home);
+        if (!seconds) {
+            state.SkipWithError("no picture was written");
+            break;
+        }
+        state.SetIterationTime(*seconds);
     }
 }
 

@@ -58,6 +58,20 @@ bool mayHoldUUID(const QString& text) {
     return false;
 }
 
+// Where the first UUID at or after `from` starts, or -1: the free pattern's leftmost match,
+// found by hand (its classes are ASCII), so a large text is not run through the pattern.
+qsizetype nextUUID(const QString& text, qsizetype from) {
+    // A UUID starting at i has its first hyphen at i + 8: the hyphens, found in order, give the
+    // possible starts in order.
+    const qsizetype first = std::max<qsizetype>(from, 0);
+    for (qsizetype hyphen = text.indexOf(u'-', first + 8);
+         hyphen >= 0 && hyphen - 8 + kUUIDLength <= text.size(); hyphen = text.indexOf(u'-', hyphen + 1)) {
+        if (uuidAt(text, hyphen - 8))
+            return hyphen - 8;
+    }
+    return -1;
+}
+
 QRegularExpression compiled(const QString& pattern) {
     QRegularExpression expression(pattern, QRegularExpression::UseUnicodePropertiesOption);
     Q_ASSERT_X(expression.isValid(), "MCPHandleTable", qPrintable(expression.errorString()));
@@ -432,9 +446,8 @@ void MCPHandleTable::noteSeenIdsInText(const QString& text) {
     }
     if (!mayHoldUUID(text))
         return;
-    auto matches = freeUUIDPattern().globalMatch(text);
-    while (matches.hasNext())
-        m_seen.insert(matches.next().captured(0).toLower());
+    for (qsizetype at = nextUUID(text, 0); at >= 0; at = nextUUID(text, at + kUUIDLength))
+        m_seen.insert(text.sliced(at, kUUIDLength).toLower());
 }
 
 void MCPHandleTable::noteSeenIdsIn(const QJsonValue& value) {
@@ -664,21 +677,54 @@ JSONValue MCPHandleTable::rewriteJSON(const JSONValue& value, const std::optiona
         rewriteIds(value.toQJsonValue(), std::nullopt, QJsonObject(), defaultKind));
 }
 
+namespace {
+
+// The text with each 36-character stretch at the given ascending, disjoint starts replaced by
+// its text, built in one pass: replacing in place moves the whole tail each time.
+QString spliced(const QString& text, const QList<std::pair<qsizetype, QString>>& replacements) {
+    if (replacements.isEmpty())
+        return text;
+    qsizetype size = text.size();
+    for (const auto& [start, replacement] : replacements)
+        size += replacement.size() - kUUIDLength;
+    QString out;
+    out.reserve(size);
+    qsizetype from = 0;
+    for (const auto& [start, replacement] : replacements) {
+        out.append(QStringView(text).sliced(from, start - from));
+        out.append(replacement);
+        from = start + kUUIDLength;
+    }
+    out.append(QStringView(text).sliced(from));
+    return out;
+}
+
+} // namespace
+
 QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QString>& defaultKind) {
     absorbProse(text, defaultKind);
-    QString out = text;
 
     QList<std::pair<qsizetype, QString>> pairs; // where each quoted UUID starts, and its handle
-    auto pairMatches = jsonPairPattern().globalMatch(out);
+    // Under a key other than "id" or a container's, the kind is the key's alone: worked out
+    // once per key.
+    QHash<QString, QString> kindByKey;
+    auto pairMatches = jsonPairPattern().globalMatch(text);
     while (pairMatches.hasNext()) {
         const auto match = pairMatches.next();
         const QString uuid = match.captured(2);
-        const QString kind = valueKind(match.captured(1), QJsonObject(), defaultKind, hint(uuid.toLower()));
+        const QString key = match.captured(1);
+        QString kind;
+        if (key == "id"_L1 || containerKeys().contains(key)) {
+            kind = valueKind(key, QJsonObject(), defaultKind, hint(uuid.toLower()));
+        } else {
+            auto known = kindByKey.constFind(key);
+            if (known == kindByKey.constEnd())
+                known = kindByKey.insert(key, valueKind(key, QJsonObject(), defaultKind, std::nullopt));
+            kind = *known;
+        }
         pairs.append({match.capturedStart(2), handle(uuid, kind)});
     }
-    // From the last to the first, so the positions still to replace stay valid.
-    for (auto it = pairs.crbegin(); it != pairs.crend(); ++it)
-        out.replace(it->first, kUUIDLength, it->second);
+    const QString out = spliced(text, pairs);
 
     QList<std::pair<qsizetype, qsizetype>> links;
     auto linkMatches = linkPattern().globalMatch(out);
@@ -686,32 +732,34 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
         const auto match = linkMatches.next();
         links.append({match.capturedStart(0), match.capturedEnd(0)});
     }
+    // Links and UUIDs both come in ascending order, and links do not overlap one another, so
+    // the links a UUID might overlap start at the first one not ended before it.
+    qsizetype firstLink = 0;
+    QList<std::pair<qsizetype, qsizetype>> nearby;
     QList<std::pair<qsizetype, QString>> kept;
-    auto uuidMatches = freeUUIDPattern().globalMatch(out);
-    while (uuidMatches.hasNext()) {
-        const auto match = uuidMatches.next();
-        if (!isStandaloneId({match.capturedStart(0), match.capturedEnd(0)}, links, out))
+    for (qsizetype start = nextUUID(out, 0); start >= 0; start = nextUUID(out, start + kUUIDLength)) {
+        const qsizetype end = start + kUUIDLength;
+        while (firstLink < links.size() && links.at(firstLink).second <= start)
+            ++firstLink;
+        nearby.clear();
+        for (qsizetype i = firstLink; i < links.size() && links.at(i).first < end; ++i)
+            nearby.append(links.at(i));
+        if (!isStandaloneId({start, end}, nearby, out))
             continue;
-        const QString uuid = match.captured(0);
+        const QString uuid = out.sliced(start, kUUIDLength);
         const QString kind = hint(uuid.toLower()).value_or(defaultKind.value_or(u"item"_s));
-        kept.append({match.capturedStart(0), handle(uuid, kind)});
+        kept.append({start, handle(uuid, kind)});
     }
-    for (auto it = kept.crbegin(); it != kept.crend(); ++it)
-        out.replace(it->first, kUUIDLength, it->second);
-    return out;
+    return spliced(out, kept);
 }
 
 QString MCPHandleTable::replaceKnownIds(const QString& text) const {
-    QString out = text;
-    QList<qsizetype> starts;
-    auto matches = freeUUIDPattern().globalMatch(text);
-    while (matches.hasNext())
-        starts.append(matches.next().capturedStart(0));
-    for (auto it = starts.crbegin(); it != starts.crend(); ++it) {
-        if (const auto known = existingHandle(out.mid(*it, kUUIDLength)))
-            out.replace(*it, kUUIDLength, *known);
+    QList<std::pair<qsizetype, QString>> known;
+    for (qsizetype at = nextUUID(text, 0); at >= 0; at = nextUUID(text, at + kUUIDLength)) {
+        if (auto found = existingHandle(text.sliced(at, kUUIDLength)))
+            known.append({at, *std::move(found)});
     }
-    return out;
+    return spliced(text, known);
 }
 
 namespace {

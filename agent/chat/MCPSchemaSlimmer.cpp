@@ -75,57 +75,47 @@ QString leadingText(const QString& text, qsizetype limit) {
 
 bool qDeclaresUUID(const QJsonValue& schema);
 
-// A slimmed node is built once from its members: unchanged members are the original values,
-// shared, and only what changes is made anew.
-JSONValue slimNodeAt(const JSONValue& node, const QString* name,
-                     std::optional<MCPSchemaSlimmer::DateKind> dateKind, bool required, int depth) {
-    const QJsonValue& raw = node.toQJsonValue();
+// A slimmed node starts as the node itself and changes only what slimming changes: the members
+// it keeps stay where they are, shared, rather than being copied into a new object one by one.
+QJsonValue slimNodeAt(const QJsonValue& raw, const QString* name,
+                      std::optional<MCPSchemaSlimmer::DateKind> dateKind, bool required, int depth) {
     if (!raw.isObject() || depth > MCPSchemaSlimmer::maxDepth)
-        return node;
+        return raw;
     const QJsonObject source = raw.toObject();
     const bool identifier =
         name && (*name == u"id" || name->endsWith(u"Id") || name->endsWith(u"Ids") || qDeclaresUUID(raw));
 
-    QList<std::pair<QString, JSONValue>> members;
-    members.reserve(source.size() + 1);
+    QJsonObject out = source;
     std::optional<QString> base;
+    bool hasDescription = false;
     bool hasProperties = false;
     for (auto it = source.begin(); it != source.end(); ++it) {
         const QString key = it.key();
-        if (MCPSchemaSlimmer::droppedKeywords().contains(key))
-            continue;
-        const JSONValue value = *node.value(key);
-        if (key == u"description") {
+        if (MCPSchemaSlimmer::droppedKeywords().contains(key)) {
+            out.remove(key);
+        } else if (key == u"description") {
+            hasDescription = true;
             if (it.value().isString())
                 base = leadingText(it.value().toString(), MCPSchemaSlimmer::descriptionLimit);
-            continue; // written below
-        }
-        if (key == u"additionalProperties" && source.value(u"properties"_s).isObject())
-            continue; // written below
-        if (key == u"properties" && it.value().isObject()) {
+        } else if (key == u"properties" && it.value().isObject()) {
             hasProperties = true;
-            const QJsonObject properties = it.value().toObject();
-            QList<std::pair<QString, JSONValue>> slimmed;
-            slimmed.reserve(properties.size());
+            QJsonObject properties = it.value().toObject();
             for (auto p = properties.begin(); p != properties.end(); ++p)
-                slimmed.append(
-                    {p.key(), slimNodeAt(*value.value(p.key()), nullptr, std::nullopt, false, depth + 1)});
-            members.append({key, JSONValue::makeObject(slimmed)});
+                *p = slimNodeAt(*p, nullptr, std::nullopt, false, depth + 1);
+            out.insert(key, properties);
         } else if (key == u"items") {
-            members.append({key, slimNodeAt(value, nullptr, std::nullopt, false, depth + 1)});
+            if (it.value().isObject())
+                out.insert(key, slimNodeAt(it.value(), nullptr, std::nullopt, false, depth + 1));
         } else if ((key == u"anyOf" || key == u"oneOf") && it.value().isArray()) {
-            const qsizetype count = it.value().toArray().size();
-            QList<JSONValue> slimmed;
-            slimmed.reserve(count);
-            for (qsizetype i = 0; i < count; ++i)
-                slimmed.append(slimNodeAt(*value.element(i), nullptr, std::nullopt, false, depth + 1));
-            members.append({key, JSONValue(slimmed)});
-        } else {
-            members.append({key, value});
+            QJsonArray alternatives = it.value().toArray();
+            for (qsizetype i = 0; i < alternatives.size(); ++i)
+                alternatives.replace(i,
+                                     slimNodeAt(alternatives.at(i), nullptr, std::nullopt, false, depth + 1));
+            out.insert(key, alternatives);
         }
     }
     if (hasProperties)
-        members.append({u"additionalProperties"_s, false});
+        out.insert(u"additionalProperties"_s, false);
 
     const QString* added = nullptr;
     if (name && dateKind) {
@@ -136,12 +126,13 @@ JSONValue slimNodeAt(const JSONValue& node, const QString* name,
                 : required             ? &MCPSchemaSlimmer::requiredIdentifierText()
                                        : &MCPSchemaSlimmer::optionalIdentifierText();
     }
-    std::optional<QString> description = base;
     if (added)
-        description = base ? *base + u' ' + *added : *added;
-    if (description)
-        members.append({u"description"_s, *description});
-    return JSONValue::makeObject(members);
+        out.insert(u"description"_s, base ? *base + u' ' + *added : *added);
+    else if (base && base->size() != source.value(u"description"_s).toString().size())
+        out.insert(u"description"_s, *base);
+    else if (!base && hasDescription)
+        out.remove(u"description"_s);
+    return out;
 }
 
 bool qDeclaresUUID(const QJsonValue& schema) {
@@ -161,6 +152,76 @@ bool qDeclaresUUID(const QJsonValue& schema) {
         }
     }
     return false;
+}
+
+// Whether "date-time" stands in the text in any case. Only a hyphen folds to a hyphen, so the
+// search looks at the text around each one instead of folding the whole text.
+bool containsDateTime(const QString& text) {
+    constexpr QStringView phrase(u"date-time");
+    for (qsizetype at = text.indexOf(u'-', 4); at >= 0 && at + 5 <= text.size();
+         at = text.indexOf(u'-', at + 1)) {
+        if (QStringView(text).sliced(at - 4, phrase.size()).compare(phrase, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::optional<MCPSchemaSlimmer::DateKind> qDateKind(const QJsonValue& root, const QString* name) {
+    using DateKind = MCPSchemaSlimmer::DateKind;
+    QVarLengthArray<QJsonObject, 4> all;
+    if (root.isObject()) {
+        all.append(root.toObject());
+        for (const QString& key : {u"anyOf"_s, u"oneOf"_s}) {
+            const QJsonValue alternatives = all.first().value(key);
+            for (const QJsonValue& alternative : alternatives.toArray())
+                all.append(alternative.toObject()); // a non-object has no members
+        }
+    }
+    QVarLengthArray<QString, 4> formats;
+    for (const QJsonObject& candidate : all)
+        formats.append(candidate.value(u"format"_s).toString());
+    for (const QString& format : formats) {
+        if (format == u"date-time")
+            return DateKind::moment;
+    }
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QJsonObject& candidate = all[i];
+        if (formats[i] == u"date")
+            return DateKind::day;
+        if (const QJsonValue pattern = candidate.value(u"pattern"_s); pattern.isString()) {
+            const QString text = pattern.toString();
+            if (text.contains(u"\\d{4}-\\d{2}-\\d{2}") && !text.contains(u'T'))
+                return DateKind::day;
+        }
+    }
+    // The descriptions read as one text joined by spaces; neither phrase holds a space, so
+    // each description is searched alone.
+    QVarLengthArray<QString, 4> descriptions;
+    for (const QJsonObject& candidate : all) {
+        const QJsonValue description = candidate.value(u"description"_s);
+        if (description.isString())
+            descriptions.append(description.toString());
+    }
+    for (const QString& text : descriptions) {
+        if (containsDateTime(text))
+            return DateKind::moment;
+    }
+    for (const QString& text : descriptions) {
+        if (text.contains(u"YYYY-MM-DD"))
+            return DateKind::day;
+    }
+    if (!name)
+        return std::nullopt;
+    for (const QJsonObject& candidate : all) {
+        if (candidate.contains(u"format"_s) || candidate.contains(u"pattern"_s) ||
+            candidate.contains(u"enum"_s))
+            return std::nullopt;
+    }
+    if (MCPSchemaSlimmer::momentNames().contains(*name))
+        return DateKind::moment;
+    if (MCPSchemaSlimmer::dayNames().contains(*name))
+        return DateKind::day;
+    return std::nullopt;
 }
 
 QSet<QString> setOf(std::initializer_list<const char16_t*> texts) {
@@ -210,7 +271,7 @@ JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxPropertie
     const QSet<QString> keep(mustKeep.begin(), mustKeep.end());
 
     QStringList kept;
-    QHash<QString, JSONValue> slimmed;
+    QHash<QString, QJsonValue> slimmed;
     for (auto it = properties.begin(); it != properties.end(); ++it) {
         const QString name = it.key();
         if (runtimeKeySet().contains(name) || noiseKeys().contains(name))
@@ -223,9 +284,9 @@ JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxPropertie
             if (properties.contains(stem) || properties.contains(stem + u"Name"_s))
                 continue;
         }
-        const JSONValue property = *schema.value(u"properties"_s)->value(name);
+        const QJsonValue property = it.value();
         kept.append(name);
-        slimmed.insert(name, slimNodeAt(property, &name, dateKind(property, name), isRequired, 0));
+        slimmed.insert(name, slimNodeAt(property, &name, qDateKind(property, &name), isRequired, 0));
     }
 
     QSet<QString> present;
@@ -241,28 +302,27 @@ JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxPropertie
     if (kept.size() > limit)
         kept.resize(limit);
 
-    QList<std::pair<QString, JSONValue>> surviving;
+    QJsonObject surviving;
     QStringList survivingRequired;
     for (const QString& name : kept) {
-        surviving.append({name, slimmed.value(name)});
+        surviving.insert(name, slimmed.value(name));
         if (required.contains(name))
             survivingRequired.append(name);
     }
     std::sort(survivingRequired.begin(), survivingRequired.end(), textLess);
-    QList<JSONValue> requiredList;
-    for (const QString& name : survivingRequired)
-        requiredList.append(name);
-    return JSONValue::makeObject({
+    // Made of the schema's own parts, whose numbers are already held as floats.
+    return JSONValue::fromNormalQJsonValue(QJsonObject{
         {u"type"_s, u"object"_s},
-        {u"properties"_s, JSONValue::makeObject(surviving)},
-        {u"required"_s, JSONValue(requiredList)},
+        {u"properties"_s, surviving},
+        {u"required"_s, QJsonArray::fromStringList(survivingRequired)},
         {u"additionalProperties"_s, false},
     });
 }
 
 JSONValue MCPSchemaSlimmer::slimNode(const JSONValue& node, const std::optional<QString>& name,
                                      std::optional<DateKind> dateKind, bool required) {
-    return slimNodeAt(node, name ? &*name : nullptr, dateKind, required, 0);
+    return JSONValue::fromNormalQJsonValue(
+        slimNodeAt(node.toQJsonValue(), name ? &*name : nullptr, dateKind, required, 0));
 }
 
 QString MCPSchemaSlimmer::schemaText(const JSONValue& schema) {
@@ -271,54 +331,7 @@ QString MCPSchemaSlimmer::schemaText(const JSONValue& schema) {
 
 std::optional<MCPSchemaSlimmer::DateKind> MCPSchemaSlimmer::dateKind(const JSONValue& schema,
                                                                      const std::optional<QString>& name) {
-    const QJsonValue root = schema.toQJsonValue();
-    QVarLengthArray<QJsonObject, 4> all;
-    if (root.isObject()) {
-        all.append(root.toObject());
-        for (const QString& key : {u"anyOf"_s, u"oneOf"_s}) {
-            const QJsonValue alternatives = all.first().value(key);
-            for (const QJsonValue& alternative : alternatives.toArray())
-                all.append(alternative.toObject()); // a non-object has no members
-        }
-    }
-    for (const QJsonObject& candidate : all) {
-        if (candidate.value(u"format"_s).toString() == u"date-time")
-            return DateKind::moment;
-    }
-    for (const QJsonObject& candidate : all) {
-        if (candidate.value(u"format"_s).toString() == u"date")
-            return DateKind::day;
-        if (const QJsonValue pattern = candidate.value(u"pattern"_s); pattern.isString()) {
-            const QString text = pattern.toString();
-            if (text.contains(u"\\d{4}-\\d{2}-\\d{2}") && !text.contains(u'T'))
-                return DateKind::day;
-        }
-    }
-    QString text;
-    for (const QJsonObject& candidate : all) {
-        const QJsonValue description = candidate.value(u"description"_s);
-        if (!description.isString())
-            continue;
-        if (!text.isEmpty())
-            text += u' ';
-        text += description.toString();
-    }
-    if (text.contains(u"date-time", Qt::CaseInsensitive))
-        return DateKind::moment;
-    if (text.contains(u"YYYY-MM-DD"))
-        return DateKind::day;
-    if (!name)
-        return std::nullopt;
-    for (const QJsonObject& candidate : all) {
-        if (candidate.contains(u"format"_s) || candidate.contains(u"pattern"_s) ||
-            candidate.contains(u"enum"_s))
-            return std::nullopt;
-    }
-    if (momentNames().contains(*name))
-        return DateKind::moment;
-    if (dayNames().contains(*name))
-        return DateKind::day;
-    return std::nullopt;
+    return qDateKind(schema.toQJsonValue(), name ? &*name : nullptr);
 }
 
 QHash<QString, MCPSchemaSlimmer::DateKind> MCPSchemaSlimmer::dateKinds(const JSONValue& toolSchema) {
@@ -434,11 +447,16 @@ int MCPSchemaSlimmer::keyRank(const QString& key, const QSet<QString>& first, co
 }
 
 void MCPSchemaSlimmer::sortKeys(QStringList& keys, const QSet<QString>& first, const QSet<QString>& second) {
-    std::stable_sort(keys.begin(), keys.end(), [&](const QString& a, const QString& b) {
-        const int x = keyRank(a, first, second);
-        const int y = keyRank(b, first, second);
-        return x != y ? x < y : textLess(a, b);
+    // Each key's rank looked up once rather than at every comparison.
+    QVarLengthArray<std::pair<int, QString>, 16> ranked;
+    ranked.reserve(keys.size());
+    for (const QString& key : keys)
+        ranked.append({keyRank(key, first, second), key});
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : textLess(a.second, b.second);
     });
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        keys[i] = std::move(ranked[i].second);
 }
 
 QSet<QString> MCPSchemaSlimmer::declaredRuntimeKeys(const JSONValue& toolSchema) {

@@ -58,7 +58,59 @@ QString FlooringSlot::summaryLine() const {
 
 namespace {
 
+// The length of a number printed in decimal.
+qsizetype digitCount(quint64 value) {
+    qsizetype digits = 1;
+    while (value >= 10) {
+        value /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+qsizetype centsTextLength(qint64 cents) {
+    const quint64 magnitude = cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
+    return (cents < 0 ? 1 : 0) + digitCount(magnitude / 100) + 3;
+}
+
+// Instants from 1000-01-02 to 9999-12-30 UTC: a zone's offset, under a day, keeps their local
+// year at four digits, so the text is "YYYY-MM-DDTHH:MM:SS+HH:MM" whatever the zone.
+constexpr qint64 kFourDigitYearsFrom = -30610137600;
+constexpr qint64 kFourDigitYearsTo = 253402128000;
+constexpr qsizetype kFourDigitDateLength = 25;
+
+qsizetype businessDateLength(const QDateTime& instant) {
+    if (instant.isValid()) {
+        const qint64 seconds = instant.toSecsSinceEpoch();
+        if (seconds >= kFourDigitYearsFrom && seconds < kFourDigitYearsTo)
+            return kFourDigitDateLength;
+    }
+    return formatBusinessDate(instant).size();
+}
+
+qsizetype joinedLength(const QList<QString>& texts, qsizetype separator) {
+    qsizetype length = texts.isEmpty() ? 0 : separator * (texts.size() - 1);
+    for (const QString& text : texts)
+        length += text.size();
+    return length;
+}
+
+} // namespace
+
+qsizetype FlooringSlot::summaryLineLength() const {
+    return businessDateLength(start) + 4 + businessDateLength(end) + 2 + timeZone.size() + 7 +
+           centsTextLength(feeCents) + 16 + businessDateLength(expiresAt);
+}
+
+namespace {
+
 constexpr qsizetype kFullEstimateLimit = 4000;
+
+constexpr QLatin1StringView kEstimateShortTail{
+    ". Review the full estimate details for inclusions, exclusions and assumptions. Next: request "
+    "inspection options."};
+constexpr QLatin1StringView kAppointmentsHead{"Available onsite measurement times: "};
+constexpr QLatin1StringView kAppointmentsTail{". Times are not held and no appointment is booked."};
 
 QString estimateText(const FlooringEstimate& e) {
     const QString validity = formatBusinessDate(e.validUntil);
@@ -70,9 +122,22 @@ QString estimateText(const FlooringEstimate& e) {
                          ". Valid until "_L1 + validity + "."_L1;
     if (full.size() <= kFullEstimateLimit)
         return full;
-    return head + " Valid until "_L1 + validity +
-           ". Review the full estimate details for inclusions, exclusions and assumptions. Next: request "
-           "inspection options."_L1;
+    return head + " Valid until "_L1 + validity + kEstimateShortTail;
+}
+
+// Each piece as estimateText writes it.
+qsizetype estimateTextLength(const FlooringEstimate& e) {
+    const qsizetype validity = businessDateLength(e.validUntil);
+    const qint64 area = e.basisAreaSqFt;
+    const qsizetype areaLength =
+        (area < 0 ? 1 : 0) + digitCount(area < 0 ? quint64(0) - quint64(area) : quint64(area));
+    const qsizetype head =
+        26 + centsTextLength(e.lowCents) + 4 + centsTextLength(e.highCents) + 5 + areaLength + 25;
+    const qsizetype full = head + 11 + joinedLength(e.includes, 2) + 12 + joinedLength(e.exclusions, 2) + 15 +
+                           joinedLength(e.assumptions, 2) + 14 + validity + 1;
+    if (full <= kFullEstimateLimit)
+        return full;
+    return head + 13 + validity + kEstimateShortTail.size();
 }
 
 QString appointmentsText(const FlooringAppointments& a) {
@@ -80,8 +145,16 @@ QString appointmentsText(const FlooringAppointments& a) {
     lines.reserve(a.slots.size());
     for (const FlooringSlot& slot : a.slots)
         lines.append(slot.summaryLine());
-    return "Available onsite measurement times: "_L1 + lines.join("; "_L1) +
-           ". Times are not held and no appointment is booked."_L1;
+    return kAppointmentsHead + lines.join("; "_L1) + kAppointmentsTail;
+}
+
+qsizetype appointmentsTextLength(const FlooringAppointments& a) {
+    qsizetype length = kAppointmentsHead.size() + kAppointmentsTail.size();
+    for (const FlooringSlot& slot : a.slots)
+        length += slot.summaryLineLength();
+    if (!a.slots.isEmpty())
+        length += 2 * (a.slots.size() - 1);
+    return length;
 }
 
 } // namespace
@@ -98,6 +171,20 @@ QString FlooringResultBody::message() const {
         return decline()->reason;
     }
     return {};
+}
+
+qsizetype FlooringResultBody::messageLength() const {
+    switch (outcome()) {
+    case Outcome::estimate:
+        return estimateTextLength(*estimate());
+    case Outcome::appointmentOptions:
+        return appointmentsTextLength(*appointments());
+    case Outcome::needsInformation:
+        return missingInformation()->reason.size();
+    case Outcome::declined:
+        return decline()->reason.size();
+    }
+    return 0;
 }
 
 // ---- JSON ------------------------------------------------------------------------------

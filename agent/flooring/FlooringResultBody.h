@@ -44,6 +44,8 @@ struct FlooringSlot {
     const QString& id() const { return slotId; }
     // "<start> to <end> (America/Denver), USD 75.00, offer expires <expiresAt>"
     QString summaryLine() const;
+    // summaryLine().size(), counted without building the text.
+    qsizetype summaryLineLength() const;
 
     friend bool operator==(const FlooringSlot& a, const FlooringSlot& b);
 };
@@ -134,6 +136,8 @@ public:
 
     // The customer's text, by fixed templates; never depends on the computer's locale.
     QString message() const;
+    // message().size(), counted without building the text.
+    qsizetype messageLength() const;
     // 123456 → "1234.56"; -5 → "-0.05".
     static QString centsText(qint64 cents);
 

@@ -136,7 +136,7 @@ QList<Violation> FlooringResultValidator::violations(const FlooringResultBody& b
         f.text(body.decline()->reason, "decline.reason"_L1, 300);
         break;
     }
-    if (body.message().size() > maxMessageLength)
+    if (body.messageLength() > maxMessageLength)
         f.add("message"_L1, "the reply message is longer than "_L1 + QString::number(maxMessageLength));
     return f.found;
 }

@@ -26,8 +26,9 @@ std::optional<QDateTime> FlooringSlotPlanner::localInstant(const QDate& day, qin
     std::optional<QDateTime> best;
     for (const int offset : {before, after}) {
         const QDateTime candidate = naive.addSecs(-offset);
-        const QDateTime local = candidate.toTimeZone(zone);
-        if (local.date() == day && local.time() == time && (!best || candidate < *best))
+        // Its wall time is the instant moved by the zone's offset there: the same wall time
+        // exactly when that offset is this one (a zone that is not valid reads no wall time).
+        if (zone.isValid() && zone.offsetFromUtc(candidate) == offset && (!best || candidate < *best))
             best = candidate;
     }
     if (best)
@@ -75,6 +76,60 @@ private:
     }
 };
 
+// printf's "%0*d": at least `width` characters, zeros after any minus sign.
+void appendPadded(QString& out, int value, int width) {
+    char digits[16];
+    int count = 0;
+    unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+    do {
+        digits[count++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0) {
+        out += u'-';
+        --width;
+    }
+    for (int i = count; i < width; ++i)
+        out += u'0';
+    while (count)
+        out += QLatin1Char(digits[--count]);
+}
+
+// "onsite-YYYYMMDD-HHMM", as slotId writes it, for a wall time known without a conversion.
+QString steadySlotId(const QDate& day, qint64 minuteOfDay) {
+    QString id;
+    id.reserve(20);
+    id += QLatin1StringView("onsite-");
+    appendPadded(id, day.year(), 4);
+    appendPadded(id, day.month(), 2);
+    appendPadded(id, day.day(), 2);
+    id += u'-';
+    appendPadded(id, int(minuteOfDay / 60), 2);
+    appendPadded(id, int(minuteOfDay % 60), 2);
+    return id;
+}
+
+// The preferred windows as milliseconds since 1970, when every bound is a valid instant (the
+// comparisons then read the same as those of the instants).
+struct WindowBounds {
+    qint64 start;
+    qint64 end;
+};
+
+std::optional<QList<WindowBounds>>
+windowBounds(const std::optional<QList<FlooringInquiry::PreferredWindow>>& preferredWindows) {
+    QList<WindowBounds> out;
+    if (!preferredWindows)
+        return out;
+    out.reserve(preferredWindows->size());
+    for (const auto& window : *preferredWindows) {
+        if (!window.start.isValid() || !window.end.isValid())
+            return std::nullopt;
+        out.append({window.start.toMSecsSinceEpoch(), window.end.toMSecsSinceEpoch()});
+    }
+    return out;
+}
+
 } // namespace
 
 QList<FlooringSlot>
@@ -95,6 +150,15 @@ FlooringSlotPlanner::slots(const FlooringAvailability& availability,
     const QTimeZone::OffsetDataList changes = calendar.timeZone.transitions(
         QDateTime(today.addDays(limits.firstDay - 2), QTime(0, 0), QTimeZone::utc()),
         QDateTime(today.addDays(limits.lastDay + 2), QTime(0, 0), QTimeZone::utc()));
+
+    // Candidates are compared as milliseconds; only an offered slot is made a date-time. An
+    // instant that is not valid compares apart from all others: with one, the date-times are
+    // compared instead.
+    const std::optional<QList<WindowBounds>> bounds = windowBounds(preferredWindows);
+    const bool earliestValid = earliest.isValid();
+    const qint64 earliestMs = earliestValid ? earliest.toMSecsSinceEpoch() : 0;
+    const qint64 slotLengthMs = limits.slotLength * 60 * 1000;
+    const QTimeZone utc = QTimeZone::utc();
 
     QList<FlooringSlot> out;
     QSet<QString> taken;
@@ -121,37 +185,50 @@ FlooringSlotPlanner::slots(const FlooringAvailability& availability,
                 return change.atUtc > dayFrom && change.atUtc <= dayTo;
             });
         const int offsetBefore = steady ? calendar.timeZone.offsetFromUtc(naiveMidnight) : 0;
+        const qint64 midnightMs = naiveMidnight.toMSecsSinceEpoch();
         for (const auto& opening : openings) {
             const qint64 start = std::clamp<qint64>(opening.startMinutes, -24 * 60, 2 * 24 * 60);
             const qint64 end = std::clamp<qint64>(opening.endMinutes, -24 * 60, 2 * 24 * 60);
             for (qint64 m = start; end >= m + limits.slotFit; m += limits.step) {
-                std::optional<QDateTime> slotStart;
                 if (m < 0 || m >= 24 * 60)
                     continue;
-                if (steady)
-                    slotStart = naiveMidnight.addSecs(m * 60 - offsetBefore);
-                else
-                    slotStart = localInstant(day, m, calendar.timeZone);
-                if (!slotStart || *slotStart < earliest)
+                qint64 startMs = 0;
+                if (steady) {
+                    startMs = midnightMs + (m * 60 - offsetBefore) * 1000;
+                } else {
+                    const std::optional<QDateTime> local = localInstant(day, m, calendar.timeZone);
+                    if (!local)
+                        continue;
+                    startMs = local->toMSecsSinceEpoch();
+                }
+                const qint64 endMs = startMs + slotLengthMs;
+                if (earliestValid ? startMs < earliestMs
+                                  : QDateTime::fromMSecsSinceEpoch(startMs, utc) < earliest)
                     continue;
-                const QDateTime slotEnd = slotStart->addSecs(limits.slotLength * 60);
                 if (preferredWindows) {
                     const bool inside =
-                        std::any_of(preferredWindows->begin(), preferredWindows->end(),
-                                    [&](const auto& window) { return window.contains(*slotStart, slotEnd); });
+                        bounds ? std::any_of(bounds->begin(), bounds->end(),
+                                             [&](const WindowBounds& window) {
+                                                 return startMs >= window.start && endMs <= window.end;
+                                             })
+                               : std::any_of(preferredWindows->begin(), preferredWindows->end(),
+                                             [&](const auto& window) {
+                                                 return window.contains(
+                                                     QDateTime::fromMSecsSinceEpoch(startMs, utc),
+                                                     QDateTime::fromMSecsSinceEpoch(endMs, utc));
+                                             });
                     if (!inside)
                         continue;
                 }
-                const QString id = steady
-                                       ? QString::asprintf("onsite-%04d%02d%02d-%02d%02d", day.year(),
-                                                           day.month(), day.day(), int(m / 60), int(m % 60))
-                                       : slotId(*slotStart, calendar);
+                const QDateTime slotStart = QDateTime::fromMSecsSinceEpoch(startMs, utc);
+                const QString id = steady ? steadySlotId(day, m) : slotId(slotStart, calendar);
                 if (taken.contains(id))
                     continue;
                 taken.insert(id);
-                const QDateTime lastMinute = slotStart->addSecs(-60);
+                const QDateTime slotEnd = QDateTime::fromMSecsSinceEpoch(endMs, utc);
+                const QDateTime lastMinute = slotStart.addSecs(-60);
                 const QDateTime expiry = holdForApproval ? lastMinute : std::min(offerEnds, lastMinute);
-                out.append(FlooringSlot{id, *slotStart, slotEnd, availability.feeCents, expiry});
+                out.append(FlooringSlot{id, slotStart, slotEnd, availability.feeCents, expiry});
                 if (out.size() >= limits.mostSlots)
                     return out;
             }

@@ -40,6 +40,9 @@ public:
     // From Qt's value: integers become floats, undefined becomes null.
     static JSONValue fromQJsonValue(const QJsonValue& value);
     const QJsonValue& toQJsonValue() const { return m_value; }
+    // Qt's value as it stands, without the walk fromQJsonValue makes: only for a value already
+    // in this form (numbers as floats, nothing undefined), such as one made of parts of others.
+    static JSONValue fromNormalQJsonValue(QJsonValue value) { return JSONValue(std::move(value)); }
 
     Kind kind() const;
 

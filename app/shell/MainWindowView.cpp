@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <utility>
 
 namespace orvane {
 
@@ -169,6 +170,12 @@ MainWindowView::~MainWindowView() {
 
 void MainWindowView::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    if (m_snapshotFolderOnShow) {
+        // Once the showing has been handled and the window laid out.
+        QTimer::singleShot(0, this, [folder = *std::exchange(m_snapshotFolderOnShow, std::nullopt)] {
+            exportWindowSnapshots(folder, QString());
+        });
+    }
     // Shown again after a close (not back from minimised): a local agent paused by the close
     // listens again.
     if (!event->spontaneous() && m_app && m_app->localAgent())
@@ -466,8 +473,14 @@ void MainWindowView::applyLaunchOptions() {
     }
     if (launch.snapshotDir) {
         const QString folder = *launch.snapshotDir;
-        QTimer::singleShot(launch.snapshotDelayMs(composerWaitMs), this,
-                           [folder] { exportWindowSnapshots(folder, QString()); });
+        QTimer::singleShot(launch.snapshotDelayMs(composerWaitMs), this, [this, folder] {
+            // A delay that ends before the window first appears waits for it: the pictures are
+            // of the windows as shown.
+            if (isVisible())
+                exportWindowSnapshots(folder, QString());
+            else
+                m_snapshotFolderOnShow = folder;
+        });
     }
 }
 

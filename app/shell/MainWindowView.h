@@ -83,6 +83,8 @@ private:
     SessionState m_lastState = SessionState::restoring();
     bool m_launchHandled = false;
     bool m_frameFitted = false;
+    // The snapshot folder of a snapshot due before the window was first shown.
+    std::optional<QString> m_snapshotFolderOnShow;
 };
 
 // Shown while the session is being restored: the icon over "Finding your place…". Its

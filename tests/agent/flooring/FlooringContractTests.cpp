@@ -198,6 +198,59 @@ TEST(FlooringResultTextTest, AmountsSlotsAndEstimates) {
     EXPECT_TRUE(FlooringResultBody(longer).message().endsWith("Next: request inspection options."));
 }
 
+// The length the validator holds to the limit, counted without the text, is the text's.
+TEST(FlooringResultTextTest, MessageLengthIsTheMessagesSize) {
+    FlooringEstimate negative = sampleEstimate();
+    negative.lowCents = std::numeric_limits<qint64>::min();
+    negative.highCents = -5;
+    negative.basisAreaSqFt = std::numeric_limits<qint64>::min();
+    negative.includes = {};
+    negative.exclusions = {u"caf\u00e9"_s, u"\U0001F600"_s, QString()};
+    FlooringEstimate farOff = sampleEstimate();
+    // 9999-12-31T12:00Z, past the range counted by hand.
+    farOff.validUntil = QDateTime::fromSecsSinceEpoch(253402257600LL, QTimeZone::utc());
+    FlooringEstimate unset = sampleEstimate();
+    unset.validUntil = QDateTime();
+    FlooringEstimate early = sampleEstimate();
+    early.validUntil = QDateTime::fromSecsSinceEpoch(-30628713600LL, QTimeZone::utc()); // 999-06-01
+    FlooringEstimate late = sampleEstimate();
+    late.validUntil =
+        QDateTime::fromSecsSinceEpoch(253402300800LL * 2, QTimeZone::utc()); // a five-digit year
+    FlooringEstimate atLimit = sampleEstimate();
+    const qsizetype base = FlooringResultBody(atLimit).message().size();
+    atLimit.assumptions = {QString(4000 - base + 9, u'x')};
+    FlooringEstimate pastLimit = atLimit;
+    pastLimit.assumptions.first().append(u'x');
+
+    const FlooringSlot slot{"onsite-1", at("2026-03-04T09:00:00-07:00"), at("2026-03-04T10:00:00-07:00"),
+                            7500, at("2026-03-03T17:00:00-07:00")};
+    FlooringSlot odd = slot;
+    odd.feeCents = -123456789;
+    // 1000-01-01T03:00Z: still the year 999 in Denver.
+    odd.end = QDateTime::fromSecsSinceEpoch(-30610213200LL, QTimeZone::utc());
+    odd.expiresAt = QDateTime();
+
+    const std::vector<FlooringResultBody> bodies{
+        sampleEstimate(),
+        negative,
+        farOff,
+        unset,
+        early,
+        late,
+        atLimit,
+        pastLimit,
+        FlooringAppointments{},
+        FlooringAppointments{FlooringAppointments::Reason::inspectionRequested, {slot}},
+        FlooringAppointments{FlooringAppointments::Reason::inspectionRequested, {slot, odd, slot}},
+        FlooringMissingInformation{{FlooringMissingInformation::Field::material}, u"Which floor?"_s},
+        FlooringDecline{FlooringDecline::Code::noAvailability, u"Nothing free \U0001F600"_s},
+    };
+    for (qsizetype i = 0; i < qsizetype(bodies.size()); ++i)
+        EXPECT_EQ(bodies[i].messageLength(), bodies[i].message().size()) << "body " << i;
+    for (const FlooringSlot& s : {slot, odd})
+        EXPECT_EQ(s.summaryLineLength(), s.summaryLine().size()) << s.summaryLine().toStdString();
+}
+
 struct ViolationCase {
     const char* name;
     std::function<FlooringResultBody()> body;
