@@ -129,9 +129,10 @@ public:
 
 class SearchEntityType : public LenientEnum<SearchEntityType> {
 public:
-    enum Case { issue, project, initiative, cycle, company, contact, deal, note, unknown };
-    static constexpr std::array wireValues{"issue"_L1,   "project"_L1, "initiative"_L1, "cycle"_L1,
-                                           "company"_L1, "contact"_L1, "deal"_L1,       "note"_L1};
+    enum Case { issue, project, initiative, cycle, company, contact, deal, note, invoice, unknown };
+    static constexpr std::array wireValues{"issue"_L1, "project"_L1, "initiative"_L1,
+                                           "cycle"_L1, "company"_L1, "contact"_L1,
+                                           "deal"_L1,  "note"_L1,    "invoice"_L1};
     using LenientEnum::LenientEnum;
 };
 

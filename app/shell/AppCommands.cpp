@@ -64,21 +64,30 @@ IssuePriority wirePriority(OrvanePriority priority) {
     return IssuePriority(IssuePriority::noPriority);
 }
 
-// Saves the change and confirms it. Mark Done needs the issue's team to find its completed
-// status, so the issue is read first; a team without one leaves the issue alone.
+// Saves the change through the issue list, which sends it in the issue's queue after the
+// writes already on their way (the inspector's, say) and shows it on the issue's page, its
+// inspector and its thread at once; the confirmation comes with the answer. Mark Done needs the
+// issue's team to find its completed status: the page's issue when loaded, else read first. A
+// team without one leaves the issue alone.
 QCoro::Task<void> runIssueCommand(QPointer<AppModel> app, std::shared_ptr<WorkspaceStores> stores,
                                   QString issueId, IssueMenuAction action) {
+    QPointer<IssueStore> issues = stores->issues();
+    if (!issues)
+        co_return;
     std::exception_ptr failure;
     try {
         UpdateIssueInput input;
         QString suffix;
         switch (action.kind) {
         case IssueMenuAction::Kind::markDone: {
-            const IssueDetail detail = co_await stores->api().issues().fetchIssue(issueId);
-            if (!app)
+            std::optional<Issue> shown = issues->detailStore(issueId)->issue();
+            if (!shown) {
+                const IssueDetail detail = co_await stores->api().issues().fetchIssue(issueId);
+                shown = detail.issue;
+            }
+            if (!app || !issues)
                 co_return;
-            const QList<WorkflowStatus> statuses =
-                stores->workspace()->lookup().statuses(detail.issue.teamId);
+            const QList<WorkflowStatus> statuses = stores->workspace()->lookup().statuses(shown->teamId);
             const auto done =
                 std::find_if(statuses.begin(), statuses.end(), [](const WorkflowStatus& status) {
                     return status.type.kind() == WorkflowStatusType::completed;
@@ -98,10 +107,9 @@ QCoro::Task<void> runIssueCommand(QPointer<AppModel> app, std::shared_ptr<Worksp
             suffix = QStringLiteral(" set to ") + AppCommands::priorityLabel(action.priority);
             break;
         }
-        const Issue updated = co_await stores->api().issues().updateIssue(issueId, std::move(input));
+        const Issue updated = co_await issues->updateIssue(issueId, std::move(input));
         if (!app)
             co_return;
-        stores->issues()->applyIssueUpdate(updated);
         stores->work()->applyIssueUpdate(updated);
         app->toasts()->show(OrvaneTone::ok, updated.identifier + suffix);
     } catch (...) {

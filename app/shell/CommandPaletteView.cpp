@@ -48,6 +48,8 @@ QString resultSymbol(const SearchEntityType& type) {
         return QStringLiteral("chart.bar.xaxis");
     case SearchEntityType::note:
         return QStringLiteral("note.text");
+    case SearchEntityType::invoice:
+        return QStringLiteral("doc.text");
     case SearchEntityType::unknown:
         break;
     }
@@ -239,7 +241,14 @@ void CommandPaletteView::showEvent(QShowEvent* event) {
 QList<SearchResult> CommandPaletteView::results() const {
     if (!m_search || !m_search->isActive())
         return {};
-    return m_search->results().mid(0, maxResults);
+    QList<SearchResult> found =
+        PaletteSearch::ranked(m_search->results(), m_router ? m_router->paletteQuery() : QString());
+    // Invoices only where the sidebar offers them.
+    const WorkspaceStore* workspace = m_app && m_app->services() ? m_app->services()->workspace() : nullptr;
+    if (!SidebarItem::shownFor(SidebarItem::Kind::invoices, workspace))
+        found.removeIf(
+            [](const SearchResult& result) { return result.entityType.kind() == SearchEntityType::invoice; });
+    return found.mid(0, maxResults);
 }
 
 QString CommandPaletteView::pipelineWord() const {

@@ -8,20 +8,22 @@ QList<PaletteCommand> PaletteCommand::all(const QString& pipelineWord) {
     using S = SidebarItem::Kind;
     using WebHandoff::WebPage;
     const auto go = [](S kind) { return Action::go(SidebarItem::of(kind)); };
+    // Sections by the sidebar's own words.
+    const auto goTitle = [](S kind) { return u"Go to "_s + SidebarItem::of(kind).title(); };
     const auto hint = [](const char16_t* text) { return std::optional<QString>(QString::fromUtf16(text)); };
     return {
-        {u"focus"_s, u"Go to Work"_s, u"scope"_s, hint(u"G then F"), go(S::work)},
-        {u"inbox"_s, u"Go to Inbox"_s, u"tray"_s, std::nullopt, go(S::inbox)},
-        {u"actions"_s, u"Go to Actions"_s, u"clock.arrow.circlepath"_s, std::nullopt, go(S::actions)},
-        {u"issues"_s, u"Go to Issues"_s, u"circle.dashed"_s, hint(u"G then I"), go(S::issues)},
-        {u"projects"_s, u"Go to Projects"_s, u"folder"_s, hint(u"G then P"), go(S::projects)},
-        {u"initiatives"_s, u"Go to Initiatives"_s, u"flag"_s, hint(u"G then N"), go(S::initiatives)},
-        {u"cycles"_s, u"Go to Cycles"_s, u"arrow.triangle.2.circlepath"_s, hint(u"G then C"), go(S::cycles)},
-        {u"notes"_s, u"Go to Notes"_s, u"note.text"_s, std::nullopt, go(S::notes)},
-        {u"companies"_s, u"Go to Companies"_s, u"building.2"_s, std::nullopt, go(S::companies)},
-        {u"contacts"_s, u"Go to Contacts"_s, u"person"_s, std::nullopt, go(S::contacts)},
+        {u"focus"_s, goTitle(S::work), u"scope"_s, hint(u"G then F"), go(S::work)},
+        {u"inbox"_s, goTitle(S::inbox), u"tray"_s, std::nullopt, go(S::inbox)},
+        {u"actions"_s, goTitle(S::actions), u"clock.arrow.circlepath"_s, std::nullopt, go(S::actions)},
+        {u"issues"_s, goTitle(S::issues), u"circle.dashed"_s, hint(u"G then I"), go(S::issues)},
+        {u"projects"_s, goTitle(S::projects), u"folder"_s, hint(u"G then P"), go(S::projects)},
+        {u"initiatives"_s, goTitle(S::initiatives), u"flag"_s, hint(u"G then N"), go(S::initiatives)},
+        {u"cycles"_s, goTitle(S::cycles), u"arrow.triangle.2.circlepath"_s, hint(u"G then C"), go(S::cycles)},
+        {u"notes"_s, goTitle(S::notes), u"note.text"_s, std::nullopt, go(S::notes)},
+        {u"companies"_s, goTitle(S::companies), u"building.2"_s, std::nullopt, go(S::companies)},
+        {u"contacts"_s, goTitle(S::contacts), u"person"_s, std::nullopt, go(S::contacts)},
         {u"pipeline"_s, u"Go to "_s + pipelineWord, u"chart.bar.xaxis"_s, std::nullopt, go(S::pipeline)},
-        {u"invoices"_s, u"Go to Invoices"_s, u"doc.text"_s, std::nullopt, go(S::invoices)},
+        {u"invoices"_s, goTitle(S::invoices), u"doc.text"_s, std::nullopt, go(S::invoices)},
         {u"capture"_s, u"Capture an issue"_s, u"pencil.line"_s, hint(u"C"), Action::capture()},
         // The settings command's key is Ctrl+, here.
         {u"settings"_s, u"Open Settings"_s, u"gear"_s, hint(u"Ctrl+,"), Action::settings()},

@@ -28,6 +28,10 @@ public:
 
     // The place a result opens: the record of the same kind; none for a kind not known here.
     static std::optional<OrvaneRoute> route(const SearchResult& result);
+    // The results in the palette's order: the record whose own identifier the query is (an issue's
+    // "AB-1", an invoice's number) ahead of those that merely contain it ("AB-18"), the rest as
+    // the service ranked them.
+    static QList<SearchResult> ranked(QList<SearchResult> results, const QString& query);
 
 Q_SIGNALS:
     void changed();

@@ -67,6 +67,11 @@ QCoro::Task<SearchResultsPage> DemoBackend::search(QString q, QList<SearchEntity
         if (containsQuery(note.title, query) || containsQuery(note.bodyMd, query))
             results.append(result(SearchEntityType::note, note.id, note.title, std::nullopt, note.updatedAt));
     }
+    for (const CustomerInvoice& invoice : invoices) {
+        if (containsQuery(invoice.title, query) || containsQuery(invoice.number, query))
+            results.append(result(SearchEntityType::invoice, invoice.id, invoice.title, invoice.number,
+                                  invoice.updatedAt));
+    }
     if (!types.isEmpty()) {
         results.removeIf([&types](const SearchResult& found) { return !types.contains(found.entityType); });
     }

@@ -81,6 +81,8 @@ public:
     const std::optional<FollowState>& following() const { return m_following; }
     bool canUploadFiles() const override { return m_canUploadFiles; }
     bool isLoadingOlderActivity() const { return m_isLoadingOlderActivity; }
+    // Whether a write of the issue is on its way or waits for its turn.
+    bool hasWritesRunning() const { return !m_pendingWrites.isEmpty(); }
 
     std::optional<Issue> issue() const;
     QList<ActivityEvent> visibleActivity() const;

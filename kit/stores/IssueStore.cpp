@@ -36,6 +36,9 @@ IssueStore::IssueStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, Workspa
     , m_session(session) {
     if (workspace && workspace->teamScope())
         m_filter.teamKey = workspace->teamScope()->key;
+    // An issue's writes go out one after another through its detail store: one dropped from the
+    // cache while they run comes back, or a later write would overtake them from a new store.
+    m_detailStores.busy = [](const IssueDetailStore& store) { return store.hasWritesRunning(); };
 }
 
 // ---- state ---------------------------------------------------------------------------------

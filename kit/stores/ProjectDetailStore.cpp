@@ -133,6 +133,7 @@ QCoro::Task<Project> ProjectDetailStore::update(UpdateProjectInput input) {
     turn.start();
     const QFuture<void> previous = m_lastUpdate;
     m_lastUpdate = turn.future();
+    ++m_writesRunning;
     co_await previous;
     std::optional<Project> answer;
     std::exception_ptr failure;
@@ -141,6 +142,8 @@ QCoro::Task<Project> ProjectDetailStore::update(UpdateProjectInput input) {
     } catch (...) {
         failure = std::current_exception();
     }
+    if (self)
+        --m_writesRunning;
     turn.finish();
     if (failure)
         std::rethrow_exception(failure);

@@ -56,6 +56,8 @@ public:
     const LoadState& load() const { return m_load; }
     bool isLoadingOlderUpdates() const { return m_isLoadingOlderUpdates; }
     ProjectProgress progress() const;
+    // Whether a write of the project is on its way or waits for its turn.
+    bool hasWritesRunning() const { return m_writesRunning > 0; }
 
     // Told of every project a write of this store returns.
     std::function<void(const Project&)> onProjectChanged;
@@ -103,6 +105,7 @@ private:
     // under an earlier one is dropped.
     quint64 m_detailGeneration = 0;
     QFuture<void> m_lastUpdate; // ends when the newest project write has ended; ended at first
+    int m_writesRunning = 0;
 };
 
 } // namespace orvane

@@ -36,7 +36,11 @@ bool ProjectStore::shows(ProjectView view, const Project& project) {
 
 ProjectStore::ProjectStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
                            SessionStore* session, QObject* parent)
-    : AbstractStore(std::move(api), std::move(cache), workspace, session, parent) {}
+    : AbstractStore(std::move(api), std::move(cache), workspace, session, parent) {
+    // A project's writes go out one after another through its detail store: one dropped from the
+    // cache while they run comes back, or a later write would overtake them from a new store.
+    m_detailStores.busy = [](const ProjectDetailStore& store) { return store.hasWritesRunning(); };
+}
 
 void ProjectStore::setView(ProjectView view) {
     if (m_view == view)

@@ -78,6 +78,8 @@ std::optional<OrvaneRoute> SearchStore::route(const SearchResult& result) {
         return OrvaneRoute::deal(result.entityId);
     case SearchEntityType::note:
         return OrvaneRoute::note(result.entityId);
+    case SearchEntityType::invoice:
+        return OrvaneRoute::invoice(result.entityId);
     case SearchEntityType::unknown:
         break;
     }

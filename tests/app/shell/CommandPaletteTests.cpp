@@ -93,10 +93,11 @@ TEST(PaletteCommand, FiltersTitlesBySubstringIgnoringCaseAndBlanks) {
     EXPECT_EQ(count("go"), 12);
     EXPECT_EQ(count("GO"), 12);
     EXPECT_EQ(count("  go "), 12);
-    EXPECT_EQ(count("api"), 2);    // documentation and keys
-    EXPECT_EQ(count("g then"), 0); // hints are not matched
-    EXPECT_EQ(count("focus"), 0);  // nor ids
-    EXPECT_EQ(count("go\n"), 0);   // newlines stay part of the text
+    EXPECT_EQ(count("api"), 2);     // documentation and keys
+    EXPECT_EQ(count("g then"), 0);  // hints are not matched
+    EXPECT_EQ(count("support"), 0); // nor ids
+    EXPECT_EQ(count("focus"), 1);   // the sidebar's word for the first section
+    EXPECT_EQ(count("go\n"), 0);    // newlines stay part of the text
 }
 
 // The palette reaches every section of the sidebar, and a query that matches no command

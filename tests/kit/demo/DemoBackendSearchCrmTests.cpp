@@ -43,9 +43,9 @@ TEST_F(DemoSearch, MatchesAnyCaseAcrossCollectionsNewestFirst) {
     backend->issues = {issue(1, "Confirm the kitchen tile", DemoData::dateHours(-3))};
 
     const SearchResultsPage page = search("KITCHEN");
-    // Newest first: the issue (−3 h), the project (−5 h), then the seeded deal (−22 d).
+    // Newest first: the issue (−3 h), the project (−5 h), then the seeded invoice and deal.
     const QStringList expected{"AB-1 Confirm the kitchen tile", "Kitchen remodel",
-                               "Kitchen remodel — Quillhaven"};
+                               "Kitchen remodel — deposit", "Kitchen remodel — Quillhaven"};
     EXPECT_EQ(titles(page), expected);
     EXPECT_EQ(page.results[0].subtitle, QString("AB-1"));
     EXPECT_EQ(page.results[0].entityType, SearchEntityType::issue);

@@ -8,6 +8,7 @@ namespace {
 
 struct Probe {
     QString key;
+    bool busy = false;
 };
 
 class BoundedStoreCacheTest : public ::testing::Test {
@@ -53,6 +54,37 @@ TEST_F(BoundedStoreCacheTest, ARepeatMovesAKeyToTheRecentEnd) {
     EXPECT_EQ(b->key, "B");
     EXPECT_NE(get(cache, "B"), b);
     EXPECT_EQ(made, 5);
+}
+
+// With a busy test, a dropped store that is busy comes back for its key; an idle one gives way
+// to a fresh store even while somebody still holds it.
+TEST_F(BoundedStoreCacheTest, ADroppedStoreStillBusyComesBack) {
+    BoundedStoreCache<Probe> cache(1);
+    cache.busy = [](const Probe& probe) { return probe.busy; };
+    std::shared_ptr<Probe> a = get(cache, "A");
+    a->busy = true;
+    get(cache, "B");
+    EXPECT_FALSE(cache.existing("A"));
+    EXPECT_EQ(get(cache, "A"), a);
+    EXPECT_EQ(cache.existing("A"), a);
+    EXPECT_EQ(made, 2);
+
+    a->busy = false;
+    get(cache, "B");
+    EXPECT_NE(get(cache, "A"), a);
+    EXPECT_EQ(made, 4);
+
+    // A busy store nobody else holds lives on for its work, and goes once it is idle.
+    const std::weak_ptr<Probe> c = get(cache, "C");
+    c.lock()->busy = true;
+    get(cache, "B");
+    ASSERT_FALSE(c.expired());
+    EXPECT_EQ(get(cache, "C"), c.lock());
+    EXPECT_EQ(made, 6);
+    c.lock()->busy = false;
+    get(cache, "B");
+    EXPECT_TRUE(c.expired());
+    EXPECT_EQ(made, 7);
 }
 
 TEST_F(BoundedStoreCacheTest, LookingUpNeitherMakesNorReorders) {

@@ -91,6 +91,42 @@ TEST_F(ProjectStoreTest, DetailStoresAreSharedAndReportChangesToTheList) {
     await(detail->update(input)); // the list store is gone: the handler does nothing
 }
 
+// A project's store pushed out of the cache while its write runs is the one asked for again, so
+// a later write still waits for the earlier one; once idle, a dropped store is let go.
+TEST_F(ProjectStoreTest, AStorePushedOutWhileItWritesComesBackWithItsQueue) {
+    signIn();
+    await(store->refresh());
+    const QString id = store->projects().first().id;
+    backend->gate.hold("updateProject");
+    UpdateProjectInput high;
+    high.priority = IssuePriority::high;
+    UpdateProjectInput low;
+    low.priority = IssuePriority::low;
+    const auto run = [](QCoro::Task<Project> task, int* count) -> QCoro::Task<void> {
+        co_await std::move(task);
+        ++*count;
+    };
+    int ended = 0;
+    auto first = run(store->detailStore(id)->update(high), &ended);
+    for (int i = 0; i < ProjectStore::detailStoreCapacity; ++i)
+        store->detailStore(QString("elsewhere-%1").arg(i));
+    auto second = run(store->detailStore(id)->update(low), &ended);
+    ASSERT_TRUE(waitUntil([&] { return backend->gate.waiting("updateProject") == 1; }));
+    EXPECT_EQ(backend->projectWrites.size(), 1) << "the later write waits for its turn";
+    backend->gate.open("updateProject");
+    backend->gate.release("updateProject");
+    ASSERT_TRUE(waitUntil([&] { return ended == 2; }));
+    ASSERT_EQ(backend->projectWrites.size(), 2);
+    EXPECT_EQ(backend->projectWrites.last().priority, IssuePriority(IssuePriority::low));
+    const ProjectDetail onService = await(backend->DemoBackend::fetchProject(id, {}));
+    EXPECT_EQ(onService.project.priority, IssuePriority(IssuePriority::low));
+
+    const std::weak_ptr<ProjectDetailStore> idle = store->detailStore(id);
+    for (int i = 0; i < ProjectStore::detailStoreCapacity; ++i)
+        store->detailStore(QString("further-%1").arg(i));
+    EXPECT_TRUE(idle.expired());
+}
+
 TEST_F(ProjectStoreTest, TheOfferedViewsFollowInvoicingAndTheTeamScope) {
     signIn(); // the demo person may send invoices; all teams
     EXPECT_EQ(store->availableViews().size(), 7);

@@ -1,0 +1,110 @@
+#include "app/shell/AppModel.h"
+#include "app/shell/CommandPaletteView.h"
+#include "app/shell/DefaultShellParts.h"
+#include "app/shell/MacRouter.h"
+#include "app/shell/MainWindowView.h"
+#include "kit/app/AppServices.h"
+#include "kit/app/Settings.h"
+#include "kit/cache/DiskCache.h"
+#include "kit/demo/DemoBackend.h"
+#include "kit/session/SessionStorage.h"
+#include "tests/support/Await.h"
+
+#include <gtest/gtest.h>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+namespace orvane::ORVANE_TEST_FILE {
+
+namespace {
+
+using C = ContentSelection::Kind;
+
+// The palette of the main window in a demo session, searching the demo's records as a person
+// types.
+class PaletteRoadTest : public ::testing::Test {
+protected:
+    PaletteRoadTest() {
+        LaunchOptions launch;
+        launch.demoMode = true;
+        auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
+            "orvane.test.paletteroad" + QUuid::createUuid().toString(QUuid::Id128)));
+        app = std::make_unique<AppModel>(
+            launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
+                                    std::make_shared<InMemorySessionStorage>()});
+        app->makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
+        window = std::make_unique<MainWindowView>(app.get(), defaultShellParts());
+        window->resize(1280, 800);
+        window->show();
+        test::await(app->start());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return app->services()->stores() != nullptr; }, 5000));
+    }
+
+    // The palette shown over the window; a closed one may linger until it is deleted.
+    CommandPaletteView* palette() const {
+        for (CommandPaletteView* shown : window->findChildren<CommandPaletteView*>())
+            if (shown->isVisible())
+                return shown;
+        return nullptr;
+    }
+
+    // Types the query into a freshly opened palette and gives the first row's title once the
+    // search has answered.
+    QString firstRowFor(const QString& query) {
+        window->router()->setPaletteShown(false);
+        window->router()->setPaletteQuery(QString());
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return window->findChildren<CommandPaletteView*>().isEmpty(); }, 2000));
+        window->router()->setPaletteShown(true);
+        if (!QTest::qWaitFor([&] { return palette() != nullptr; }, 2000)) {
+            ADD_FAILURE() << "no palette";
+            return {};
+        }
+        CommandPaletteView* shown = palette();
+        QTest::keyClicks(shown->searchField(), query);
+        // The search waits for a pause in the typing, then asks the service.
+        QTest::qWait(400);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !app->services()->stores()->search()->isSearching(); }, 3000));
+        if (!shown->results().isEmpty())
+            return shown->results().first().title;
+        return shown->filteredCommands().isEmpty() ? QString() : shown->filteredCommands().first().title;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<AppModel> app;
+    std::unique_ptr<MainWindowView> window;
+};
+
+} // namespace
+
+// What a person types, and what comes first: an exact identifier before those it begins, the
+// sidebar's own word for a page, and an invoice by its number.
+TEST_F(PaletteRoadTest, TheFirstRowForEachQuery) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"AB-1", "AB-1 "},
+        {"ab-1", "AB-1 "},
+        {"Focus", "Go to Focus"},
+        {"Invoices", "Go to Invoices"},
+        {"INV-0002", "Exterior repaint — progress"},
+        {"inv-0001", "Kitchen remodel — deposit"},
+    };
+    for (const auto& [query, first] : cases) {
+        SCOPED_TRACE(query.toStdString());
+        const QString shown = firstRowFor(query);
+        EXPECT_TRUE(shown.startsWith(first)) << shown.toStdString();
+    }
+}
+
+// Return opens the highlighted first row: the issue whose identifier was typed.
+TEST_F(PaletteRoadTest, ReturnOnAnExactIdentifierOpensThatIssue) {
+    firstRowFor("AB-1");
+    ASSERT_TRUE(palette());
+    QTest::keyClick(palette()->searchField(), Qt::Key_Return);
+    ASSERT_FALSE(window->router()->path().isEmpty());
+    EXPECT_EQ(window->router()->path().last(), ContentSelection::of(C::issue, "issue-ab-1"));
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
