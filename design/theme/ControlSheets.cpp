@@ -278,6 +278,8 @@ QList<ControlSheets::Rule> ControlSheets::rules(bool dark) {
           {u"color"_s, c(T::textPrimary)},
           {u"border"_s, u"1px solid "_s + c(T::hairline)}}},
         {u"QMenu::item:selected"_s, {{u"background"_s, c(T::fillSelected)}}},
+        // The menu's text colour would otherwise reach its disabled items too.
+        {u"QMenu::item:disabled"_s, {{u"color"_s, c(T::textTertiary)}}},
     };
 }
 
