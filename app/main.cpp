@@ -185,8 +185,10 @@ int orvane_main(int argc, char** argv, OrvaneWaitForFontConfiguration waitForFon
         firstPaint.exitAfterContentPaint();
     else if (launch.exitAfterFirstPaint)
         firstPaint.exitAfterUsablePaint();
+    // One orderly quit for File › Quit and the tray panel's Quit Orvane.
+    app.quit = [&delegate] { delegate.requestQuit(); };
     orvane::AppCommands commands(&app);
-    commands.quit = [&delegate] { delegate.requestQuit(); };
+    commands.quit = app.quit;
     commands.populate(window.menuBar());
     firstPaint.showWhenReady();
     app.openMainWindow = [&window] {

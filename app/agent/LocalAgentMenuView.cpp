@@ -16,7 +16,6 @@
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/TokenLabel.h"
 
-#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -40,12 +39,26 @@ TokenLabel* panelText(const QString& text, const QFont& font, std::function<QCol
     return label;
 }
 
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
+// A translucent ink token as it shows on the panel's background. A fill paints over nothing
+// beneath it: the translucent colour itself came out near black.
+QColor onPanel(const QColor& line) {
+    const QColor panel = OrvaneColor::windowBackground();
+    const float a = line.alphaF();
+    return QColor::fromRgbF(line.redF() * a + panel.redF() * (1 - a),
+                            line.greenF() * a + panel.greenF() * (1 - a),
+                            line.blueF() * a + panel.blueF() * (1 - a));
+}
+
+QColor hairlineOnPanel() {
+    return onPanel(OrvaneColor::hairline());
+}
+
+QWidget* divider(QWidget* parent) {
+    auto* line = new QWidget(parent);
     line->setObjectName(u"divider"_s);
-    line->setFrameShape(QFrame::HLine);
     line->setFixedHeight(1);
-    fillWithToken(line, [] { return OrvaneColor::hairline(); });
+    line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    fillWithToken(line, hairlineOnPanel);
     return line;
 }
 
@@ -139,9 +152,11 @@ LocalAgentMenuView::LocalAgentMenuView(AppModel& app, QWidget* parent)
     setObjectName(u"LocalAgentMenuView"_s);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFixedWidth(panelWidth);
-    fillWithToken(this, [] { return OrvaneColor::windowBackground(); });
+    // A borderless pop-up has no frame of the window manager's: the line around the
+    // content is the panel's own, as strong as a text field's.
+    fillWithToken(this, [] { return onPanel(OrvaneColor::borderStrong()); });
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setContentsMargins(frameWidth, frameWidth, frameWidth, frameWidth);
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
@@ -295,6 +310,12 @@ QWidget* LocalAgentMenuView::commands(QWidget* parent) {
         m_app.setPendingShellAction(ShellAction::settingsPage(SettingsTab::agent));
         openMainWindow();
     });
+    column->addSpacing(4);
+    connect(add(u"Quit Orvane"_s, u"quitOrvane"_s), &QPushButton::clicked, this, [this] {
+        close();
+        if (m_app.quit)
+            m_app.quit();
+    });
     return section;
 }
 
@@ -332,14 +353,23 @@ void LocalAgentMenuView::render() {
     }
     m_rows->addWidget(commands(m_content));
     m_rows->addStretch(1);
+    // The new rows show only once the events the layout posted for them have run; measured
+    // before, they count for nothing and the panel would shrink to a strip.
     if (isVisible())
-        fitToScreen();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isVisible())
+                    fitToScreen();
+            },
+            Qt::QueuedConnection);
 }
 
 int LocalAgentMenuView::contentHeight() const {
-    // Wrapped texts need the panel's width to tell their height.
-    const int byWidth = m_rows->hasHeightForWidth() ? m_rows->totalHeightForWidth(panelWidth) : 0;
-    return std::max(m_content->sizeHint().height(), byWidth);
+    // Wrapped texts need the content's width to tell their height.
+    const int width = panelWidth - 2 * frameWidth;
+    const int byWidth = m_rows->hasHeightForWidth() ? m_rows->totalHeightForWidth(width) : 0;
+    return std::max(m_content->sizeHint().height(), byWidth) + 2 * frameWidth;
 }
 
 void LocalAgentMenuView::fitToScreen() {

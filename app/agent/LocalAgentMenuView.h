@@ -22,14 +22,16 @@ class LocalAgentModel;
 
 // The tray icon's panel: the agent's state and binding, the drafts waiting for approval with
 // "Approve", "Reject" and "Review…", the five newest activity entries, and the commands to pause
-// or resume the agent, sign in, open the main window and open the agent's settings. It keeps no
-// state: it draws the controller and its models, and each showing asks them for a refresh.
+// or resume the agent, sign in, open the main window, open the agent's settings and quit the
+// application. It keeps no state: it draws the controller and its models, and each showing asks
+// them for a refresh.
 class LocalAgentMenuView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int panelWidth = 380;
     static constexpr int recentCount = 5;
     static constexpr int draftTextHeight = 110;
+    static constexpr int frameWidth = 1;
 
     explicit LocalAgentMenuView(AppModel& app, QWidget* parent = nullptr);
 

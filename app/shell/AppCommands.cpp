@@ -4,6 +4,7 @@
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
 #include "app/shell/MainWindowView.h"
+#include "app/shell/MenuBarKeys.h"
 #include "app/shell/PendingIntent.h"
 #include "app/shell/TextEditing.h"
 #include "app/shell/ToastCenter.h"
@@ -204,6 +205,7 @@ void AppCommands::populate(QMenuBar* bar) {
                                  QStringLiteral("&Go"), QStringLiteral("&Issue"), QStringLiteral("&Account"),
                                  QStringLiteral("&Window"), QStringLiteral("&Help")})
         menus.append(bar->addMenu(title));
+    MenuBarKeys::install(bar);
     AfterFirstPaint::run(this, [this, menus] {
         if (!menus.contains(nullptr))
             fill({menus.cbegin(), menus.cend()});

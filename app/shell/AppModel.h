@@ -91,6 +91,8 @@ public:
     void handleLocalAgentTap(const LocalAgentNotificationTap& tap);
     // Installed by the main window: brings it forward.
     std::function<void()> openMainWindow;
+    // Installed by the application: its orderly quit, as File › Quit does it.
+    std::function<void()> quit;
     // Installed by the local agent: shows the review sheet of a draft.
     std::function<void(const QString& conversationId, const std::optional<QString>& requestId)>
         openDraftReview;

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 
 namespace orvane::TextEditing {
@@ -38,8 +41,29 @@ std::optional<FieldState> stateOf(QWidget* field) {
     return std::nullopt;
 }
 
+bool holdsMenuKeys(const QWidget* widget) {
+    return qobject_cast<const QMenuBar*>(widget) || qobject_cast<const QMenu*>(widget);
+}
+
+// The widget the person was last working in. A menu bar opened by its keys takes the focus
+// for as long as its menus show; the commands still act on the field beneath.
+QWidget* lastWorkedIn() {
+    static QPointer<QWidget> last;
+    static const QMetaObject::Connection watching = [] {
+        if (!holdsMenuKeys(QApplication::focusWidget()))
+            last = QApplication::focusWidget();
+        return QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+            if (now && !holdsMenuKeys(now))
+                last = now;
+        });
+    }();
+    Q_UNUSED(watching);
+    QWidget* focused = QApplication::focusWidget();
+    return holdsMenuKeys(focused) ? last.data() : focused;
+}
+
 QWidget* fieldOr(QWidget* field) {
-    return field ? field : QApplication::focusWidget();
+    return field ? field : lastWorkedIn();
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -113,13 +115,23 @@ bool isTextEdit(const QWidget* widget) {
     return qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
 }
 
+// The editor inside a stepper or an editable picker: the box around it draws the frame, and
+// the field's own frame and padding would take the room its text was measured for.
+bool isInnerEditor(const QWidget* widget) {
+    const QWidget* parent = widget->parentWidget();
+    return parent &&
+           (qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent));
+}
+
 // Whether the widget is of a kind some rule is written for: a quick test every widget passes
 // through as it is polished.
 bool mayTakeRules(const QWidget* widget) {
     if (qobject_cast<const QAbstractButton*>(widget))
         return qobject_cast<const QPushButton*>(widget) || qobject_cast<const QToolButton*>(widget) ||
                qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget);
-    if (qobject_cast<const QLineEdit*>(widget) || isTextEdit(widget) || qobject_cast<const QMenu*>(widget))
+    if (qobject_cast<const QLineEdit*>(widget))
+        return !isInnerEditor(widget);
+    if (isTextEdit(widget) || qobject_cast<const QMenu*>(widget))
         return true;
     if (widget->windowType() == Qt::ToolTip)
         return widget->inherits("QTipLabel");
@@ -201,6 +213,9 @@ QList<ControlSheets::Rule> ControlSheets::rules(bool dark) {
         {u"QPlainTextEdit"_s, field},
         {u"QTextEdit"_s, field},
         {u"QLineEdit:focus"_s, {{u"border-color"_s, c(T::accent)}}},
+        // The editor inside a stepper or a picker is drawn by the box around it.
+        {u"QAbstractSpinBox QLineEdit, QComboBox QLineEdit"_s,
+         {{u"background"_s, u"transparent"_s}, {u"border"_s, u"none"_s}, {u"padding"_s, u"0"_s}}},
         {u"QPushButton"_s,
          {{u"background"_s, c(T::background)},
           {u"color"_s, c(T::textPrimary)},
@@ -263,6 +278,8 @@ QList<ControlSheets::Rule> ControlSheets::rules(bool dark) {
           {u"color"_s, c(T::textPrimary)},
           {u"border"_s, u"1px solid "_s + c(T::hairline)}}},
         {u"QMenu::item:selected"_s, {{u"background"_s, c(T::fillSelected)}}},
+        // The menu's text colour would otherwise reach its disabled items too.
+        {u"QMenu::item:disabled"_s, {{u"color"_s, c(T::textTertiary)}}},
     };
 }
 

@@ -1,6 +1,8 @@
 #include "design/theme/OrvaneStyle.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QImage>
 #include <QMenu>
@@ -86,6 +88,22 @@ void drawRadio(const QStyleOption* option, QPainter* painter) {
     painter->restore();
 }
 
+// A stepper's frame in the text fields' colours: the platform draws it a shade darker than the
+// window, which in the dark appearance cannot be told from the window.
+void drawSpinBoxOutline(const QStyleOptionComplex* option, QPainter* painter) {
+    const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
+    if (!spin || !spin->frame)
+        return;
+    const bool focused = (option->state & QStyle::State_HasFocus) && (option->state & QStyle::State_Enabled);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(focused ? OrvaneColor::accent() : OrvaneColor::borderStrong(), 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), OrvaneRadius::sm,
+                             OrvaneRadius::sm);
+    painter->restore();
+}
+
 // Clear pixels the platform leaves between a button's icon and its text: a push button's
 // label 3 (2 when the icon follows the text), a tool button's 2 (its icon is centred in 4
 // more than its width). Under a style sheet neither can be changed, so the icon carries the
@@ -154,6 +172,11 @@ void OrvaneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
 
 void OrvaneStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                      QPainter* painter, const QWidget* widget) const {
+    if (control == CC_SpinBox) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        drawSpinBoxOutline(option, painter);
+        return;
+    }
     const QRect bounds = option->rect;
     const int rows = PaintBands::rectangles;
     if (control != CC_ScrollBar || bounds.height() <= rows ||
@@ -209,10 +232,21 @@ void OrvaneStyle::polish(QWidget* widget) {
     // Installing the same filter again replaces it, so polishing twice watches once.
     if (qobject_cast<QMenu*>(widget))
         widget->installEventFilter(this);
+    // A stepper or picker passed by the wheel on a scrolling page must not change under it:
+    // the wheel steps it only once it has focus (which the wheel itself no longer gives).
+    if (takesWheelOnlyWithFocus(widget)) {
+        if (widget->focusPolicy() == Qt::WheelFocus)
+            widget->setFocusPolicy(Qt::StrongFocus);
+        widget->installEventFilter(this);
+    }
+}
+
+bool OrvaneStyle::takesWheelOnlyWithFocus(const QWidget* widget) {
+    return qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget);
 }
 
 void OrvaneStyle::unpolish(QWidget* widget) {
-    if (qobject_cast<QMenu*>(widget))
+    if (qobject_cast<QMenu*>(widget) || takesWheelOnlyWithFocus(widget))
         widget->removeEventFilter(this);
     QProxyStyle::unpolish(widget);
 }
@@ -221,6 +255,14 @@ bool OrvaneStyle::eventFilter(QObject* watched, QEvent* event) {
     // After the menu's own hiding is done, and the pointer's grab with it.
     if (event->type() == QEvent::Hide && qobject_cast<QMenu*>(watched))
         QTimer::singleShot(0, this, &forgetStaleHover);
+    // Ignored, the turn goes on to the scroll area behind the control.
+    if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (takesWheelOnlyWithFocus(widget) && !widget->hasFocus()) {
+            event->ignore();
+            return true;
+        }
+    }
     return QProxyStyle::eventFilter(watched, event);
 }
 

@@ -10,7 +10,8 @@ namespace orvane {
 // the boxes of check boxes and the circles of radio buttons, in both appearances. The
 // platform's dotted focus rectangle gives way to the focus ring, a button's icon keeps
 // the tokens' distance from its text, and a button whose menu closed away from it does not
-// stay drawn as if the pointer were still over it. A tall scroll bar is drawn in bands
+// stay drawn as if the pointer were still over it. A stepper or picker takes the wheel only
+// while it has focus, so a page scrolls past it. A tall scroll bar is drawn in bands
 // (PaintBands).
 class OrvaneStyle : public QProxyStyle {
     Q_OBJECT
@@ -29,6 +30,8 @@ public:
     void unpolish(QWidget* widget) override;
     using QProxyStyle::unpolish;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The controls the wheel changes only while they have focus: steppers and pickers.
+    static bool takesWheelOnlyWithFocus(const QWidget* widget);
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                     const QWidget* widget = nullptr) const override;
     // The tool-bar and menu-bar extension arrows are our own symbols, drawn when first shown

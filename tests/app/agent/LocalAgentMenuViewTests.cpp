@@ -5,6 +5,8 @@
 #include "app/agent/LocalAgentMenuView.h"
 #include "app/agent/LocalAgentReviewPresenter.h"
 #include "app/agent/LocalAgentReviewSheet.h"
+#include "design/theme/OrvaneAppearance.h"
+#include "design/tokens/OrvaneColor.h"
 #include "tests/agent/approvals/LoopbackClient.h"
 #include "tests/app/agent/LocalAgentFixture.h"
 
@@ -282,6 +284,71 @@ TEST(LocalAgentMenuView, AParkedAgentShowsNoActivityOrDraftsOfThePersonWhoLeft) 
     button(panel, u"openOrvane"_s)->click();
     EXPECT_EQ(rig.mainWindowOpened, 1);
     EXPECT_FALSE(panel.isVisible());
+}
+
+// Drawn again after Pause or Resume (any change of the models), the panel keeps the height of
+// what it shows instead of shrinking to a strip; it ends with the application's Quit.
+TEST(LocalAgentMenuView, KeepsItsHeightWhenDrawnAgainAndEndsWithQuit) {
+    AgentApp rig;
+    rig.connect(AgentApp::signedIn());
+    rig.addActivity(entries(3));
+    int quits = 0;
+    rig.app->quit = [&quits] { ++quits; };
+    Menu panel(*rig.app);
+    panel.popUp(QPoint(40, 40));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QCoreApplication::processEvents();
+    const int height = panel.height();
+    EXPECT_GT(height, 200);
+    for (int round = 0; round < 2; ++round) {
+        panel.render();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(panel.height(), height) << round;
+    }
+    QPushButton* quit = button(panel, u"quitOrvane"_s);
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->text(), u"Quit Orvane"_s);
+    quit->click();
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(panel.isVisible());
+}
+
+// The panel's separators are hairlines and a hairline frames the panel, in both appearances.
+TEST(LocalAgentMenuView, HairlineSeparatorsAndFrame) {
+    struct RestoreLight {
+        ~RestoreLight() { OrvaneAppearance::instance().setTheme(OrvaneTheme::light); }
+    } restore;
+    AgentApp rig;
+    rig.connect(AgentApp::signedIn());
+    for (const OrvaneTheme theme : {OrvaneTheme::light, OrvaneTheme::dark}) {
+        OrvaneAppearance::instance().setTheme(theme);
+        const std::string name = toWire(theme).toStdString();
+        Menu panel(*rig.app);
+        panel.popUp(QPoint(40, 40));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        QCoreApplication::processEvents();
+        const QImage image = panel.grab().toImage();
+        // A light rule on the panel's background, never a heavy dark one.
+        const auto hairline = [](QColor pixel) {
+            const QColor window = OrvaneColor::windowBackground();
+            const int away =
+                std::max({std::abs(pixel.red() - window.red()), std::abs(pixel.green() - window.green()),
+                          std::abs(pixel.blue() - window.blue())});
+            return away >= 4 && away <= 60;
+        };
+        const QList<QWidget*> dividers = shownNamed(panel, u"divider"_s);
+        ASSERT_FALSE(dividers.isEmpty());
+        for (QWidget* divider : dividers) {
+            const QPoint middle = divider->mapTo(&panel, divider->rect().center());
+            EXPECT_TRUE(hairline(image.pixelColor(middle)))
+                << name << " " << image.pixelColor(middle).name().toStdString();
+        }
+        for (const QPoint edge :
+             {QPoint(0, image.height() / 2), QPoint(image.width() - 1, image.height() / 2),
+              QPoint(image.width() / 2, 0), QPoint(image.width() / 2, image.height() - 1)})
+            EXPECT_TRUE(hairline(image.pixelColor(edge)))
+                << name << " " << image.pixelColor(edge).name().toStdString();
+    }
 }
 
 TEST(LocalAgentMenuBar, TheIconIsThereOnlyWhenWantedConnectedAndTheDesktopHasATray) {

@@ -27,9 +27,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace orvane::ORVANE_TEST_FILE {
 
@@ -557,6 +560,42 @@ TEST_F(PlaybookEditorTest, ThePageFitsInBothAppearancesAtSmallAndLargeSizes) {
                 page->grab().save(QDir(folderOut).filePath(name + u"-full.png"_s));
             }
         }
+    }
+}
+
+// The wheel over a stepper or a picker the person has not chosen scrolls the page past it:
+// nothing changes and Save stays off.
+TEST_F(PlaybookEditorTest, TheWheelScrollsPastItsSteppersAndPickers) {
+    build();
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* page = new PlaybookEditorView(&link);
+    area.setWidget(page);
+    area.resize(960, 600);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    QApplication::processEvents();
+    QList<QWidget*> controls;
+    for (QSpinBox* box : page->findChildren<QSpinBox*>())
+        controls.append(box);
+    for (QComboBox* picker : page->findChildren<QComboBox*>())
+        controls.append(picker);
+    ASSERT_GE(controls.size(), 7);
+    for (QWidget* control : controls) {
+        if (!control->isVisibleTo(page))
+            continue;
+        area.ensureWidgetVisible(control);
+        const int scrolled = area.verticalScrollBar()->value();
+        QWidget* under = control->childAt(control->rect().center());
+        QWidget* target = under ? under : control;
+        const QPointF at = QRectF(target->rect()).center();
+        QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel); // as the window system sends it, so it travels up
+        QApplication::instance()->notify(target, &wheel);
+        EXPECT_NE(area.verticalScrollBar()->value(), scrolled) << control->objectName().toStdString();
+        EXPECT_FALSE(page->isDirty()) << control->objectName().toStdString();
+        EXPECT_FALSE(page->saveButton()->isEnabled()) << control->objectName().toStdString();
     }
 }
 

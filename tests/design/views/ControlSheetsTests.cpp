@@ -18,6 +18,7 @@
 
 #include "design/theme/ControlSheets.h"
 #include "design/theme/OrvaneAppearance.h"
+#include "design/tokens/OrvaneColor.h"
 
 namespace orvane::ORVANE_TEST_FILE {
 
@@ -239,6 +240,36 @@ TEST(ControlSheets, AMenuTakesItsRulesAsItOpens) {
     EXPECT_TRUE(whenOpen);
     EXPECT_EQ(size, std::get<2>(expected));
     EXPECT_EQ(image, std::get<3>(expected));
+}
+
+// A disabled menu item reads as unavailable in both appearances: its text is fainter than an
+// enabled item's.
+TEST(ControlSheets, DisabledMenuItemsLookDisabled) {
+    RestoreLight restore;
+    for (const OrvaneTheme theme : {OrvaneTheme::light, OrvaneTheme::dark}) {
+        OrvaneAppearance::instance().setTheme(theme);
+        QMenu menu;
+        QAction* enabled = menu.addAction(QStringLiteral("Copy"));
+        QAction* disabled = menu.addAction(QStringLiteral("Copy"));
+        disabled->setEnabled(false);
+        menu.popup(QPoint(40, 40));
+        const QImage image = menu.grab().toImage();
+        const QColor surface = OrvaneColor::surface();
+        const auto strongest = [&](QAction* action) {
+            const QRect area = menu.actionGeometry(action);
+            int most = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    most = std::max({most, std::abs(pixel.red() - surface.red()),
+                                     std::abs(pixel.green() - surface.green()),
+                                     std::abs(pixel.blue() - surface.blue())});
+                }
+            return most;
+        };
+        EXPECT_LT(strongest(disabled), strongest(enabled) * 3 / 4) << toWire(theme).toStdString();
+        menu.close();
+    }
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
