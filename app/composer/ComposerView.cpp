@@ -195,6 +195,8 @@ void ComposerView::buildForm() {
     m_description->setFont(OrvaneFont::body());
     m_description->setMinimumHeight(120);
     m_description->setAccessibleName(u"Description"_s);
+    // Tab moves on through the form, as in any plain-text field of a dialog.
+    m_description->setTabChangesFocus(true);
     m_description->setStyleSheet(u"QPlainTextEdit { border: none; background: transparent; }"_s);
     paletteWithToken(m_description, QPalette::PlaceholderText, OrvaneColor::textTertiary);
     connect(m_description, &QPlainTextEdit::textChanged, this, [this] {

@@ -214,10 +214,32 @@ void AssistantSettingsView::ensureServerSections() {
     // No server, or a server without a model: the models that fit open by themselves.
     connect(m_serverSection, &ModelServerSection::needsModelChanged, m_recommended,
             &RecommendedModelsSection::setExpandWhen);
+    connect(m_serverSection, &ModelServerSection::stateChanged, this,
+            &AssistantSettingsView::followServerSection);
     auto* layout = static_cast<QVBoxLayout*>(m_serverSections->layout());
     layout->addWidget(m_serverSection);
     layout->addWidget(m_recommended);
     layout->addWidget(m_address);
+}
+
+void AssistantSettingsView::followServerSection() {
+    // The section has just asked the server itself. A status line from an earlier answer that
+    // disagrees about whether the server answers is asked again, through the assistant, so the
+    // page (and everything else that uses the assistant) says what the section found.
+    if (!m_serverSection || m_serverSection->looking() || !m_availability || !aiEnabled() ||
+        !usesModelServer())
+        return;
+    using Kind = ModelAvailability::UnavailableReason::Kind;
+    const auto& reason = m_availability->reason;
+    const bool statusReaches =
+        !reason || (reason->kind != Kind::ollamaUnreachable && reason->kind != Kind::serverUnreachable);
+    const bool sectionReaches = m_serverSection->models().has_value();
+    if (statusReaches == sectionReaches)
+        return;
+    AssistantAvailability::invalidate();
+    m_availability.reset();
+    render();
+    refreshAvailability();
 }
 
 void AssistantSettingsView::render() {

@@ -55,6 +55,7 @@ private:
     void render();
     void ensureServerSections();
     void reconfigureAssistant();
+    void followServerSection();
 
     QPointer<AppModel> m_app;
     std::optional<ModelAvailability> m_availability;

@@ -156,7 +156,9 @@ std::optional<QString> ComposerModel::currentUserId() const {
 }
 
 bool ComposerModel::canCreate() const {
-    return !m_creating && !m_draft.title.trimmed().isEmpty();
+    // While a spoken description is being understood the fields are about to change: a create
+    // now would send what the person has already replaced.
+    return !m_creating && !m_extracting && !m_draft.title.trimmed().isEmpty();
 }
 
 QCoro::Task<void> ComposerModel::create() {
@@ -167,6 +169,10 @@ QCoro::Task<void> ComposerModel::create() {
     setError(std::nullopt);
     saveDraft();
     const ComposerDraft submitted = m_draft;
+    // The notes this create is for; a voice draft that finishes meanwhile brings the next
+    // issue's, which stay.
+    const QList<VoiceNote> submittedNotes = m_voiceNotes;
+    m_dismissedWhileCreating.clear();
     std::optional<QString> teamKey;
     if (m_workspace) {
         if (const auto team = m_workspace->lookup().team(m_draft.teamId))
@@ -186,10 +192,11 @@ QCoro::Task<void> ComposerModel::create() {
         co_return;
     }
     m_stores->work()->applyIssueUpdate(*issue);
-    // The notes as they are now: one dismissed while the create ran is not posted.
+    // Only a comment queued when the create began, and not dismissed since, belongs on this issue.
     std::optional<QString> comment;
-    for (const VoiceNote& note : std::as_const(m_voiceNotes)) {
-        if (const auto* queued = std::get_if<VoiceNote::Comment>(&note.kind)) {
+    for (const VoiceNote& note : submittedNotes) {
+        const auto* queued = std::get_if<VoiceNote::Comment>(&note.kind);
+        if (queued && !m_dismissedWhileCreating.contains(note.id)) {
             comment = queued->text;
             break;
         }
@@ -212,7 +219,13 @@ QCoro::Task<void> ComposerModel::create() {
         m_stores->composer()->clear();
     else
         saveDraft();
-    setVoiceNotes({});
+    QList<VoiceNote> nextNotes = m_voiceNotes;
+    nextNotes.removeIf([&](const VoiceNote& note) {
+        return std::any_of(submittedNotes.begin(), submittedNotes.end(),
+                           [&](const VoiceNote& submittedNote) { return submittedNote.id == note.id; });
+    });
+    setVoiceNotes(std::move(nextNotes));
+    m_dismissedWhileCreating.clear();
     setCreating(false);
 }
 
@@ -337,6 +350,8 @@ void ComposerModel::applyVoiceNote(const VoiceNote& note, const std::optional<Re
 }
 
 void ComposerModel::dismissVoiceNote(const VoiceNote& note) {
+    if (m_creating)
+        m_dismissedWhileCreating.insert(note.id);
     QList<VoiceNote> notes = m_voiceNotes;
     notes.removeIf([&](const VoiceNote& other) { return other.id == note.id; });
     setVoiceNotes(std::move(notes));

@@ -16,7 +16,9 @@
 #include <qcoro/qcorotask.h>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QTimeZone>
+#include <QUuid>
 
 namespace orvane {
 
@@ -64,7 +66,7 @@ public:
     const QList<VoiceNote>& voiceNotes() const { return m_voiceNotes; }
     bool extracting() const { return m_extracting; }
 
-    // A title that is not blank, and no create running.
+    // A title that is not blank, no create running and no spoken description being understood.
     bool canCreate() const;
 
     // None of these throws: failures land in `error` or in the voice notes.
@@ -109,6 +111,8 @@ private:
     std::optional<Issue> m_created;
     QList<VoiceNote> m_voiceNotes;
     bool m_extracting = false;
+    // Notes the person dismissed while a create ran: a comment among them is not posted.
+    QSet<QUuid> m_dismissedWhileCreating;
     std::shared_ptr<DraftExtractor> m_extractor;
 };
 

@@ -53,26 +53,30 @@ QCoro::Task<ToolResult> unlink(std::shared_ptr<AssistantAPI> api, QString issueI
 } // namespace
 
 QCoro::Task<ToolPlan> LinkIssuesTool::plan(const Arguments& arguments, const AssistantToolContext& context) {
-    const auto issueId = co_await context.lookUpIssue(arguments.issue);
-    if (!issueId) {
+    const auto source = co_await context.resolveIssue(arguments.issue);
+    if (!source.isFound()) {
         ToolPlan ask = question(issueNotFound(arguments.issue));
         co_return ask;
     }
-    const auto targetId = co_await context.lookUpIssue(arguments.target);
-    if (!targetId) {
+    const auto target = co_await context.resolveIssue(arguments.target);
+    if (!target.isFound()) {
         ToolPlan ask = question(issueNotFound(arguments.target));
         co_return ask;
     }
+    // The card names the issues the write goes to, not the references as the model typed them.
+    const Issue from = source.record().issue;
+    const Issue to = target.record().issue;
     const IssueRelationType type = IssueRelationType::fromWire(relationWord(arguments.relation));
-    const QString issue = arguments.issue.toUpper();
-    const QString target = arguments.target.toUpper();
     const QList<ConfirmLine> lines{
-        {u"Link"_s, issue + u" "_s + type.title().toLower() + u" "_s + target, std::nullopt}};
+        {u"Issue"_s, issueLine(from), std::nullopt},
+        {u"Link"_s, type.title().toLower() + u" "_s + issueLine(to), std::nullopt}};
     auto api = context.api;
-    const QString id = *issueId;
-    const LinkRelationInput input{*targetId, type};
-    ToolPlan::Execute execute = [api, id, issue, target, input]() {
-        return link(api, id, issue, target, input);
+    const QString id = from.id;
+    const QString issue = from.identifier;
+    const QString targetIdentifier = to.identifier;
+    const LinkRelationInput input{to.id, type};
+    ToolPlan::Execute execute = [api, id, issue, targetIdentifier, input]() {
+        return link(api, id, issue, targetIdentifier, input);
     };
     ToolPlan plan = ToolPlan::confirm(lines, execute);
     co_return plan;
@@ -85,19 +89,21 @@ QCoro::Task<ToolPlan> UnlinkIssuesTool::plan(const Arguments& arguments,
         ToolPlan ask = question(issueNotFound(arguments.issue));
         co_return ask;
     }
-    const auto targetId = co_await context.lookUpIssue(arguments.target);
-    if (!targetId) {
+    const auto targetMatch = co_await context.resolveIssue(arguments.target);
+    if (!targetMatch.isFound()) {
         ToolPlan ask = question(issueNotFound(arguments.target));
         co_return ask;
     }
     const IssueDetail detail = match.record();
     const QString issueId = detail.issue.id;
     const QString identifier = detail.issue.identifier;
-    const QString target = arguments.target.toUpper();
+    const Issue targetIssue = targetMatch.record().issue;
+    const QString targetId = targetIssue.id;
+    const QString target = targetIssue.identifier;
     QList<IssueRelation> between;
     for (const IssueRelation& relation : detail.relations) {
-        if ((relation.sourceIssueId == issueId && relation.targetIssueId == *targetId) ||
-            (relation.sourceIssueId == *targetId && relation.targetIssueId == issueId))
+        if ((relation.sourceIssueId == issueId && relation.targetIssueId == targetId) ||
+            (relation.sourceIssueId == targetId && relation.targetIssueId == issueId))
             between.append(relation);
     }
     if (between.isEmpty()) {
@@ -136,7 +142,10 @@ QCoro::Task<ToolPlan> UnlinkIssuesTool::plan(const Arguments& arguments,
     }
     const IssueRelation chosen = candidates.first();
     const QString word = wordFrom(chosen, issueId);
-    const QList<ConfirmLine> lines{{u"Unlink"_s, identifier + u" "_s + word + u" "_s + target, std::nullopt}};
+    const QList<ConfirmLine> lines{
+        {u"Issue"_s, issueLine(detail.issue), std::nullopt},
+        {u"Unlink"_s, IssueRelationType::fromWire(word).title().toLower() + u" "_s + issueLine(targetIssue),
+         std::nullopt}};
     auto api = context.api;
     const QString relationId = chosen.id;
     ToolPlan::Execute execute = [api, issueId, relationId, identifier, word, target]() {

@@ -211,6 +211,55 @@ TEST_F(AISettingsTest, NothingAnywhereShowsHelpAndAsksForAModel) {
     EXPECT_EQ(opened, QList<QUrl>{ModelServerDetector::ollamaDownloadPage()});
 }
 
+// The status line and the server section say the same about the server: when the section
+// finds Ollama answering (a server started after the page first looked), the status follows
+// instead of still saying that no server runs.
+TEST_F(AISettingsTest, TheStatusLineFollowsTheServerTheSectionFinds) {
+    TestHttpServer ollama;
+    bool running = false;
+    ollama.setHandler([&running](const test::RecordedRequest& request) {
+        if (!running)
+            return ScriptedResponse::json(503, "{}");
+        if (request.path() == "/api/tags")
+            return ScriptedResponse::json(200, R"({"models":[{"name":"m","model":"m","size":1}]})");
+        if (request.path() == "/api/version")
+            return ScriptedResponse::json(200, R"({"version":"0.9.0"})");
+        return ScriptedResponse::json(404, "{}");
+    });
+    settings->setAiProvider(AIProviderChoice::ollama);
+    settings->setOllamaHost(ollama.baseUrl());
+    settings->setOllamaModel("m");
+    app->assistant()->configure(app->services());
+
+    AssistantSettingsView page(app.get());
+    ASSERT_TRUE(page.modelServerSection());
+    ModelServerSection* section = page.modelServerSection();
+    section->usualServers = QList<ModelServerDetector::Candidate>{};
+    page.resize(700, 900);
+    page.show();
+    auto* status = page.findChild<QLabel*>("status");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return page.availability().has_value() && section->notFound(); }, 8000));
+    EXPECT_TRUE(status->text().startsWith("No model server is running on this computer."));
+
+    running = true;
+    section->findChild<QPushButton*>("lookAgain")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section->models() == QStringList{"m"}; }, 8000));
+    EXPECT_EQ(section->findChild<QLabel*>("serverName")->text(),
+              ModelServerDetector::serverDisplayName(ModelServerKind::ollama, ollama.baseUrl()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->text().startsWith("Available"); }, 8000))
+        << status->text().toStdString();
+    EXPECT_TRUE(app->assistant()->availability() && app->assistant()->availability()->isAvailable());
+
+    // And back: the server stops, the section looks again, and the status says so too.
+    running = false;
+    section->findChild<QPushButton*>("lookAgain")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section->notFound(); }, 8000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return status->text().startsWith("No model server is running on this computer."); }, 8000))
+        << status->text().toStdString();
+}
+
 TEST_F(AISettingsTest, ThePageFollowsTheSwitchAndTheChoiceOfModel) {
     AssistantSettingsView page(app.get());
     int checks = 0;

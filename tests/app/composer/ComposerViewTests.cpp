@@ -1,6 +1,9 @@
 #include "app/composer/ComposerView.h"
 
+#include "ai/providers/OllamaProvider.h"
 #include "app/composer/ComposerChipsRow.h"
+#include "app/composer/VoiceDraftChips.h"
+#include "app/dictation/DictationModel.h"
 #include "app/shell/DefaultShellParts.h"
 #include "app/shell/MacRouter.h"
 #include "app/shell/ShellParts.h"
@@ -9,9 +12,12 @@
 #include "design/views/Chips.h"
 #include "design/views/TokenLabel.h"
 #include "kit/app/WorkspaceStores.h"
+#include "kit/speech/SpeechTranscriptionService.h"
 #include "kit/stores/ComposerDraftStore.h"
 #include "kit/stores/IssueStore.h"
+#include "tests/ai/providers/ProviderTestSupport.h"
 #include "tests/app/shell/ShellFixture.h"
+#include "tests/kit/speech/FakeSpeech.h"
 #include "tests/kit/stores/IssueStoresFixture.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +88,81 @@ protected:
     std::shared_ptr<test::FakeIssues> issues = std::make_shared<test::FakeIssues>();
     std::shared_ptr<WorkspaceStores> stores;
     QPointer<ComposerView> view;
+};
+
+// The composer with "Describe the issue": the application's dictation over a scripted
+// recogniser, and the spoken words understood by an Ollama server on loopback.
+class VoiceDraftTest : public ComposerViewTest {
+protected:
+    void SetUp() override {
+        ComposerViewTest::SetUp();
+        DictationModel::Microphone microphone;
+        microphone.status = [] { return MicrophoneAccess::Status::granted; };
+        dictation = new DictationModel(speech, microphone, app.get());
+        dictation->setSettings(app->settings());
+        ASSERT_EQ(DictationModel::of(app.get()), dictation);
+        issues->onAddComment = [this](const AddCommentInput& input) {
+            comments.append(input.bodyMd);
+            IssueComment comment;
+            comment.id = QStringLiteral("c%1").arg(comments.size());
+            comment.bodyMd = input.bodyMd;
+            return comment;
+        };
+    }
+    ComposerView* openWithModel() {
+        OllamaConfiguration configuration;
+        configuration.host = server.baseUrl();
+        configuration.model = "m";
+        auto provider =
+            std::make_shared<OllamaProvider>(configuration, std::make_shared<NetworkOllamaTransport>());
+        ComposerAssistant assistant;
+        assistant.isModelReady = [] { return true; };
+        assistant.provider = [provider] { return provider; };
+        open(assistant);
+        view->createMoreToggle()->setChecked(true);
+        return view;
+    }
+    // The model's answer to the next spoken description, held back while `hold` is not released.
+    void answerNext(const QString& title, const QString& comment,
+                    std::shared_ptr<test::AnswerHold> hold = {}) {
+        QJsonObject fields{{"title", title}};
+        if (!comment.isEmpty())
+            fields.insert("commentBody", comment);
+        const QString draft = test::compact(fields);
+        test::ScriptedResponse response = test::ScriptedResponse::json(
+            200, test::compact({{"message", QJsonObject{{"role", "assistant"}, {"content", draft}}},
+                                {"done", true},
+                                {"done_reason", "stop"}}));
+        response.hold = std::move(hold);
+        server.enqueue(response);
+    }
+    // Says `words` through "Describe the issue"; the understanding starts once the panel closes.
+    void speak(const QString& words) {
+        ASSERT_TRUE(view->voiceDraftButton()->isEnabled());
+        view->voiceDraftButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return speech->hasCapture(); }, 5000));
+        backend->engines.last()->results().yield({words, true});
+        QCoreApplication::processEvents();
+        dictation->stop();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dictation->isOpen(); }, 5000));
+    }
+    QList<QString> queuedComments() const {
+        QList<QString> out;
+        for (const VoiceNote& note : view->model()->voiceNotes()) {
+            if (const auto* comment = std::get_if<VoiceNote::Comment>(&note.kind))
+                out.append(comment->text);
+        }
+        return out;
+    }
+
+    std::shared_ptr<test::ManualSpeechClock> clock = std::make_shared<test::ManualSpeechClock>();
+    std::shared_ptr<test::ScriptedSpeechBackend> backend =
+        std::make_shared<test::ScriptedSpeechBackend>(clock);
+    std::shared_ptr<SpeechTranscriptionService> speech =
+        std::make_shared<SpeechTranscriptionService>(backend, SpeechTranscriptionConfiguration(), clock);
+    DictationModel* dictation = nullptr;
+    test::TestHttpServer server;
+    QList<QString> comments;
 };
 
 } // namespace
@@ -265,6 +346,104 @@ TEST_F(ComposerViewTest, EveryChipRowShowsAtTheDefaultAndTheMinimumSize) {
         EXPECT_GE(view->descriptionField()->height(), 120);
     }
     view->close();
+}
+
+// Tab leaves the description for the next control, as in any plain-text field of a form; the
+// text stays as typed.
+TEST_F(ComposerViewTest, TabLeavesTheDescription) {
+    open();
+    view->descriptionField()->setFocus();
+    QTest::keyClicks(view->descriptionField(), "Steps");
+    QTest::keyClick(view->descriptionField(), Qt::Key_Tab);
+    EXPECT_FALSE(view->descriptionField()->hasFocus());
+    EXPECT_EQ(view->descriptionField()->toPlainText(), "Steps");
+    view->descriptionField()->setFocus();
+    QTest::keyClick(view->descriptionField(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(view->descriptionField()->hasFocus());
+    EXPECT_EQ(view->descriptionField()->toPlainText(), "Steps");
+    view->model()->discard();
+    view->close();
+}
+
+// While "Understanding…" shows, the draft is about to be replaced: nothing creates it, by the
+// button, Return in the title or Ctrl+Return.
+TEST_F(VoiceDraftTest, NothingCreatesWhileTheVoiceDraftIsUnderstood) {
+    openWithModel();
+    type("Typed first");
+    ASSERT_TRUE(view->createButton()->isEnabled());
+    auto hold = std::make_shared<test::AnswerHold>();
+    answerNext("Spoken title", "", hold);
+    speak("the spoken title");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1; }, 5000));
+    ASSERT_TRUE(view->model()->extracting());
+    EXPECT_TRUE(view->findChild<QWidget*>("ComposerUnderstanding")->isVisible());
+    EXPECT_FALSE(view->createButton()->isEnabled());
+    QTest::keyClick(view->titleField(), Qt::Key_Return);
+    QTest::keyClick(view->titleField(), Qt::Key_Return, Qt::ControlModifier);
+    view->createButton()->click();
+    test::spinEventLoop(std::chrono::milliseconds(50));
+    EXPECT_TRUE(issues->creates.isEmpty());
+
+    hold->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model()->extracting(); }, 5000));
+    EXPECT_EQ(view->titleField()->text(), "Spoken title");
+    EXPECT_TRUE(view->createButton()->isEnabled());
+    view->model()->discard();
+    view->close();
+}
+
+// A voice draft spoken while a create runs is the next issue: its comment is not posted on the
+// issue being created, and it stays queued for the next create, whichever answer comes first.
+TEST_F(VoiceDraftTest, AVoiceDraftSpokenWhileACreateRunsIsKeptForTheNextIssue) {
+    for (const bool draftFirst : {true, false}) {
+        SCOPED_TRACE(draftFirst ? "the voice draft understood before the create's answer"
+                                : "the voice draft understood after the create's answer");
+        comments.clear();
+        issues->creates.clear();
+        server.clear();
+        openWithModel();
+        answerNext("First issue", "first note");
+        speak("first issue, comment first note");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return queuedComments() == QList<QString>{"first note"}; }, 5000));
+
+        issues->createGate.hold = true;
+        issues->otherGate.hold = true; // the first issue's comment is posted late
+        view->createButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return issues->createGate.parked() == 1; }, 5000));
+        auto hold = std::make_shared<test::AnswerHold>();
+        answerNext("Second issue", "second note", hold);
+        speak("second issue, comment second note");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 2; }, 5000));
+        if (draftFirst) {
+            hold->release();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model()->extracting(); }, 5000));
+            issues->createGate.release();
+        } else {
+            issues->createGate.release();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return issues->otherGate.parked() == 1; }, 5000));
+            hold->release();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model()->extracting(); }, 5000));
+        }
+        issues->otherGate.hold = false;
+        issues->otherGate.releaseAll();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model()->creating(); }, 5000));
+        ASSERT_EQ(issues->creates.size(), 1);
+        EXPECT_EQ(issues->creates.last().first.title, "First issue");
+        EXPECT_EQ(comments, QList<QString>{"first note"});
+        EXPECT_EQ(view->titleField()->text(), "Second issue");
+        EXPECT_EQ(queuedComments(), QList<QString>{"second note"});
+        EXPECT_TRUE(view->findChild<VoiceDraftChips*>()->isVisible());
+
+        issues->createGate.hold = false;
+        view->createButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return comments.size() == 2; }, 5000));
+        EXPECT_EQ(issues->creates.last().first.title, "Second issue");
+        EXPECT_EQ(comments, (QList<QString>{"first note", "second note"}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model()->creating(); }, 5000));
+        EXPECT_TRUE(queuedComments().isEmpty());
+        view->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view; }, 2000));
+    }
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

@@ -255,6 +255,32 @@ TEST_F(ComposerModelTest, TextTypedWhileACreateRunsIsKept) {
     EXPECT_TRUE(model->created());
 }
 
+// The queued comment dismissed while the create runs is not posted.
+TEST_F(ComposerModelTest, ACommentDismissedWhileACreateRunsIsNotPosted) {
+    int commentCalls = 0;
+    issues->onAddComment = [&](const AddCommentInput&) -> IssueComment {
+        ++commentCalls;
+        return IssueComment();
+    };
+    issues->createGate.hold = true;
+    auto model = make();
+    PendingIssueDraft pending;
+    pending.title = "First issue";
+    pending.comment = "Changed my mind";
+    model->applyPending(pending, std::nullopt, std::nullopt);
+    bool done = false;
+    auto running = [](std::shared_ptr<ComposerModel> model, bool& done) -> QCoro::Task<void> {
+        co_await model->create();
+        done = true;
+    }(model, done);
+    ASSERT_TRUE(settle([&] { return issues->createGate.parked() == 1; }));
+    model->dismissVoiceNote(model->voiceNotes().first());
+    issues->createGate.releaseAll();
+    ASSERT_TRUE(settle([&] { return done; }));
+    EXPECT_TRUE(model->created());
+    EXPECT_EQ(commentCalls, 0);
+}
+
 // A voice note applied while the create runs changes the description only: the created issue's
 // title and choices leave the draft, so a second create cannot make the issue again.
 TEST_F(ComposerModelTest, AChangeWhileACreateRunsKeepsOnlyWhatChanged) {

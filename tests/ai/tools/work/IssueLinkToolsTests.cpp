@@ -126,10 +126,18 @@ TEST_F(IssueLinkToolsTest, RemoveAnAttachmentByTitle) {
     });
 }
 
+// The card names both issues as the write will: each reference resolved to its identifier and
+// title, however it was typed (lower case, or a number the assistant listed).
 TEST_F(IssueLinkToolsTest, LinkAndUnlinkFromTheFirstIssuesSide) {
+    identifiers->registerHandle("1", "i1");
+    identifiers->registerHandle("2", "i2");
     check<LinkIssuesTool>({
         {R"({"issue":"eng-1","relation":"blocked_by","target":"eng-2"})",
-         {"Link: ENG-1 blocked by ENG-2"},
+         {"Issue: ENG-1 \u2014 One", "Link: blocked by ENG-2 \u2014 Two"},
+         R"(linkRelation i1 {"relation":"blocked_by","targetIssueId":"i2"})",
+         R"({"status":"linked","id":"ENG-1","relation":"blocked_by","target":"ENG-2"})"},
+        {R"({"issue":"1","relation":"blocked_by","target":"2"})",
+         {"Issue: ENG-1 \u2014 One", "Link: blocked by ENG-2 \u2014 Two"},
          R"(linkRelation i1 {"relation":"blocked_by","targetIssueId":"i2"})",
          R"({"status":"linked","id":"ENG-1","relation":"blocked_by","target":"ENG-2"})"},
         {R"({"issue":"ENG-1","relation":"blocks","target":"ENG-77"})",
@@ -138,12 +146,12 @@ TEST_F(IssueLinkToolsTest, LinkAndUnlinkFromTheFirstIssuesSide) {
          ""},
     });
     check<UnlinkIssuesTool>({
-        {R"({"issue":"ENG-1","target":"eng-2","relation":"blocked_by"})",
-         {"Unlink: ENG-1 blocked_by ENG-2"},
+        {R"({"issue":"eng-1","target":"eng-2","relation":"blocked_by"})",
+         {"Issue: ENG-1 \u2014 One", "Unlink: blocked by ENG-2 \u2014 Two"},
          "removeRelation i1 r1",
          R"({"status":"unlinked","id":"ENG-1","relation":"blocked_by","target":"ENG-2"})"},
-        {R"({"issue":"ENG-1","target":"ENG-2"})",
-         {"Unlink: ENG-1 blocked_by ENG-2"},
+        {R"({"issue":"1","target":"2"})",
+         {"Issue: ENG-1 \u2014 One", "Unlink: blocked by ENG-2 \u2014 Two"},
          "removeRelation i1 r1",
          R"({"status":"unlinked","id":"ENG-1","relation":"blocked_by","target":"ENG-2"})"},
         {R"({"issue":"ENG-1","target":"ENG-2","relation":"blocks"})",
