@@ -324,6 +324,30 @@ TEST(CyclesListText, TheDateLineGoesToTheMinuteWhateverTheLocale) {
     EXPECT_FALSE(us.contains(":15") || us.contains(":59")) << us.toStdString();
 }
 
+// A cycle of whole days (the same time of day at both ends) shows its days only; its scope
+// reads as a count of issues.
+TEST(CyclesListText, AWholeDayCycleShowsDaysAndTheScopeCountsIssues) {
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const struct {
+        QTime starts;
+        QTime ends;
+        const char* expected;
+    } cases[] = {
+        {QTime(0, 0), QTime(0, 0), "Starts Mar 3 \u00B7 Ends Mar 17"},
+        {QTime(8, 45, 10), QTime(8, 45, 50), "Starts Mar 3 \u00B7 Ends Mar 17"},
+        {QTime(8, 45), QTime(8, 46), "Starts Mar 3, 08:45 \u00B7 Ends Mar 17, 08:46"},
+    };
+    for (const auto& c : cases) {
+        Cycle cycle;
+        cycle.startsAt = QDateTime(QDate(2030, 3, 3), c.starts, zone);
+        cycle.endsAt = QDateTime(QDate(2030, 3, 17), c.ends, zone);
+        EXPECT_EQ(CyclesListView::dateLine(cycle, QLocale::c()), QString::fromUtf8(c.expected));
+    }
+    EXPECT_EQ(CyclesListView::scopeText(0), "No issues");
+    EXPECT_EQ(CyclesListView::scopeText(1), "1 issue");
+    EXPECT_EQ(CyclesListView::scopeText(12), "12 issues");
+}
+
 TEST_F(PlanningPagesTest, ACycleClosesFromItsPage) {
     const Cycle active = storedCycle(CycleStatus::active);
     auto* page = keep(new CycleDetailView(nullptr, &router, stores, active.id));
