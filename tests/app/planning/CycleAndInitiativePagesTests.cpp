@@ -12,6 +12,7 @@
 #include "design/page/FormSheetChrome.h"
 #include "design/page/PageRows.h"
 #include "design/page/PageViewPicker.h"
+#include "design/views/Glyphs.h"
 #include "design/views/TokenLabel.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/CycleStore.h"
@@ -19,6 +20,7 @@
 #include "tests/kit/stores/PlanningStoresFixture.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -200,6 +202,26 @@ TEST_F(PlanningPagesTest, AnInitiativeEditsItsParentFromItsPage) {
     QPointer<QDialog> open = sheet;
     ASSERT_TRUE(waitUntil([&] { return !open || open->result() == QDialog::Accepted; }))
         << "the sheet closes";
+}
+
+// A project row's health dot and status sit inside the row's frame, not on it.
+TEST_F(PlanningPagesTest, AnInitiativesProjectRowsKeepTheirDotInsideTheFrame) {
+    auto* page = keep(new InitiativeDetailView(nullptr, &router, stores, DemoData::fallInitiativeID));
+    page->resize(900, 900);
+    page->show();
+    ASSERT_TRUE(waitUntil([&] { return page->findChildren<HealthDot*>().size() > 2; }));
+    QApplication::processEvents();
+    int rows = 0;
+    for (const HealthDot* dot : page->findChildren<HealthDot*>()) {
+        const auto* row = qobject_cast<const QPushButton*>(dot->parentWidget());
+        if (!row)
+            continue; // the header's dot
+        ++rows;
+        EXPECT_GE(dot->geometry().left(), 8) << row->accessibleName().toStdString();
+        for (const QWidget* child : row->findChildren<QWidget*>())
+            EXPECT_LE(child->geometry().right(), row->width() - 8) << row->accessibleName().toStdString();
+    }
+    EXPECT_EQ(rows, 2);
 }
 
 TEST_F(PlanningPagesTest, TheInitiativesListFiltersByViewAndOpensARow) {
