@@ -2,6 +2,7 @@
 
 #include "kit/workspace/WorkspaceStore.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -341,6 +343,12 @@ QString InvoiceDetailView::proposedFileName(const CustomerInvoice& invoice) {
     return invoice.number.value_or(u"invoice"_s) + u".pdf"_s;
 }
 
+QString InvoiceDetailView::proposedPath(const CustomerInvoice& invoice, const QString& downloads) {
+    QString name = proposedFileName(invoice);
+    name.replace(u'/', u'-').replace(u'\\', u'-');
+    return QDir(downloads.isEmpty() ? QDir::homePath() : downloads).filePath(name);
+}
+
 void InvoiceDetailView::editOnWeb() {
     ClientsPage::openServerPage(m_app, WebHandoff::WebPage::invoiceEditor(m_id));
 }
@@ -371,7 +379,9 @@ QCoro::Task<void> InvoiceDetailView::downloadPDF() {
         }
         co_return;
     }
-    const auto path = chooseFile ? chooseFile(proposedFileName(*shown)) : std::nullopt;
+    const QString proposed =
+        proposedPath(*shown, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    const auto path = chooseFile ? chooseFile(proposed) : std::nullopt;
     if (!path)
         co_return;
     QSaveFile file(*path);

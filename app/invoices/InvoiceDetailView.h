@@ -41,6 +41,9 @@ public:
     void editOnWeb();
     // The proposed file name: the number (or "invoice") followed by ".pdf".
     static QString proposedFileName(const CustomerInvoice& invoice);
+    // Where the save dialog opens: the file name in `downloads` (the home folder when none is
+    // known). The number's slashes become dashes, so the name stays one file in that folder.
+    static QString proposedPath(const CustomerInvoice& invoice, const QString& downloads);
     // Asks where to save; none when the person cancels. Tests replace it.
     std::function<std::optional<QString>(const QString& proposed)> chooseFile;
 

@@ -157,7 +157,10 @@ void IssueMenus::addStatusEntries(QMenu* menu, AppModel* app, const std::shared_
         const OrvaneStatusType type = orvaneStatusTypeFromWire(status.type.wireValue());
         // Every status keeps its own glyph: a tick standing in for the current one beside Done's
         // own tick read as two ticks. The current one is checked and set in bold instead.
-        QAction* action = addEntry(menu, status.name, statusTypeSymbol(type), statusTypeColor(type));
+        // Drawn as the page draws the status, in its own colour: two started statuses stay apart.
+        QAction* action = menu->addAction(IssueMenus::literalText(status.name));
+        action->setIcon(StatusGlyph::icon(type, overrideColor(status.color).value_or(statusTypeColor(type)),
+                                          IssueMenus::statusGlyphSize()));
         if (status.id == currentStatusId) {
             action->setCheckable(true);
             action->setChecked(true);

@@ -68,8 +68,22 @@ QCoro::Task<void> loadRowIssues(QPointer<CyclesListView> page, QPointer<CycleSto
 } // namespace
 
 QString CyclesListView::dateLine(const Cycle& cycle, const QLocale& locale) {
+    // A cycle of whole days starts and ends at the same time of day: the time says nothing.
+    const QDateTime starts = cycle.startsAt.toLocalTime();
+    const QDateTime ends = cycle.endsAt.toLocalTime();
+    const auto minute = [](const QTime& time) { return time.hour() * 60 + time.minute(); };
+    if (minute(starts.time()) == minute(ends.time())) {
+        return u"Starts "_s + locale.toString(starts.date(), u"MMM d"_s) + u" · Ends "_s +
+               locale.toString(ends.date(), u"MMM d"_s);
+    }
     return u"Starts "_s + RelativeDate::dayAndTime(cycle.startsAt, locale) + u" · Ends "_s +
            RelativeDate::dayAndTime(cycle.endsAt, locale);
+}
+
+QString CyclesListView::scopeText(qint64 scope) {
+    if (scope == 0)
+        return u"No issues"_s;
+    return scope == 1 ? u"1 issue"_s : QString::number(scope) + u" issues"_s;
 }
 
 // One cycle per row, with its progress worked out when the row is drawn.
@@ -130,10 +144,10 @@ public:
         QRect main(details.left(), details.top() + 2, details.width(), lineHeight);
         int right = main.right();
         // Scope cell, progress cell, pill and tag, from the trailing edge.
-        painter->setFont(OrvaneFont::monospaced(OrvaneFont::Style::subheadline));
+        painter->setFont(OrvaneFont::subheadline());
         painter->setPen(OrvaneColor::textTertiary());
         painter->drawText(QRect(right - 64, main.top(), 64, lineHeight), Qt::AlignRight | Qt::AlignVCenter,
-                          QString::number(row.progress.scope) + u" scope"_s);
+                          CyclesListView::scopeText(row.progress.scope));
         right -= 64 + 10;
         const double fraction =
             row.progress.scope == 0 ? 0.0 : double(row.progress.completed) / double(row.progress.scope);

@@ -47,6 +47,8 @@ public:
     void rowShown(const QString& cycleId);
     // The row's "Starts … · Ends …" line, to the minute.
     static QString dateLine(const Cycle& cycle, const QLocale& locale = QLocale());
+    // The scope cell: the cycle's issue count in words ("No issues", "1 issue", "12 issues").
+    static QString scopeText(qint64 scope);
 
 private:
     void sync();

@@ -177,7 +177,8 @@ void InitiativeDetailView::rebuild() {
             button->setCursor(Qt::PointingHandCursor);
             button->setAccessibleName(project.name);
             auto* line = new QHBoxLayout(button);
-            line->setContentsMargins(0, 0, 0, 0);
+            // The button draws a frame: the dot and the status keep clear of it.
+            line->setContentsMargins(10, 0, 10, 0);
             line->setSpacing(8);
             line->addWidget(new HealthDot(orvaneHealth(project.health), 8, button));
             line->addWidget(

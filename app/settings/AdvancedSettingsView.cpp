@@ -103,11 +103,12 @@ AdvancedSettingsView::AdvancedSettingsView(AppModel* app, MacRouter*, QWidget* p
     auto* version = new QLabel(info.version + QStringLiteral(" (") + info.build + QLatin1Char(')'), aboutBox);
     version->setObjectName(QStringLiteral("version"));
     version->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* header = new QLabel(info.clientHeader(), aboutBox);
-    header->setObjectName(QStringLiteral("clientHeader"));
-    header->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The system as the person knows it; the service's platform name stays on the wire.
+    auto* system = new QLabel(info.deviceDescription, aboutBox);
+    system->setObjectName(QStringLiteral("system"));
+    system->setTextInteractionFlags(Qt::TextSelectableByMouse);
     aboutForm->addRow(QStringLiteral("Version"), version);
-    aboutForm->addRow(QStringLiteral("Client header"), header);
+    aboutForm->addRow(QStringLiteral("System"), system);
     about->addLayout(aboutForm);
     auto* help = new QPushButton(QStringLiteral("Help Center"), aboutBox);
     help->setObjectName(QStringLiteral("helpCenterButton"));

@@ -124,9 +124,10 @@ QCoro::Task<void> runIssueCommand(QPointer<AppModel> app, std::shared_ptr<Worksp
 
 namespace {
 
-// Sidebar order, less the first six, which keep their long-standing numbers.
-constexpr S goSections[] = {S::work,        S::inbox, S::actions,   S::issues,   S::projects, S::cycles,
-                            S::initiatives, S::notes, S::companies, S::contacts, S::pipeline, S::invoices};
+// The sidebar's order: the workspace's sections, then the clients' ones.
+constexpr S goSections[] = {S::work,  S::inbox,   S::issues,    S::cycles,   S::projects, S::initiatives,
+                            S::notes, S::actions, S::companies, S::contacts, S::pipeline, S::invoices};
+constexpr int workspaceSectionCount = 7;
 
 } // namespace
 
@@ -302,18 +303,22 @@ void AppCommands::fill(const QList<QMenu*>& menus) {
         });
 
     QMenu* go = menus.at(3);
-    add(go, QStringLiteral("Back"), QKeySequence(QStringLiteral("Ctrl+[")),
-        withRouter([this](MacRouter* router) {
+    // The platform's own keys for going back: Alt+Left on Linux desktops.
+    add(go, QStringLiteral("Back"), QKeySequence(), withRouter([this](MacRouter* router) {
             if (!router->path().isEmpty() && passesSheetGuard(false))
                 router->pop();
-        }));
-    go->addSeparator();
-    // Every section of the sidebar; the first nine by number.
-    int number = 1;
-    for (const S section : goSections) {
+        }))
+        ->setShortcuts(QKeySequence::Back);
+    // Every section of the sidebar, its two groups apart: the workspace's on Ctrl and a digit,
+    // the clients' on Ctrl+Alt and a digit. Each keeps its key whichever sections are shown.
+    for (int index = 0; index < int(std::size(goSections)); ++index) {
+        const S section = goSections[index];
+        if (index == 0 || index == workspaceSectionCount)
+            go->addSeparator();
         const QKeySequence key =
-            number <= 9 ? QKeySequence(QStringLiteral("Ctrl+%1").arg(number)) : QKeySequence();
-        ++number;
+            index < workspaceSectionCount
+                ? QKeySequence(QStringLiteral("Ctrl+%1").arg(index + 1))
+                : QKeySequence(QStringLiteral("Ctrl+Alt+%1").arg(index - workspaceSectionCount + 1));
         add(go, SidebarItem::of(section).title(), key, [this, section] { goTo(static_cast<int>(section)); });
     }
 
@@ -351,7 +356,7 @@ void AppCommands::fill(const QList<QMenu*>& menus) {
     // The main window by its title, as a window list shows it. The key works from any window
     // of the application while the main window is open, even minimised or behind another one.
     QMenu* window = menus.at(6);
-    add(window, QStringLiteral("Orvane"), QKeySequence(QStringLiteral("Ctrl+0")), [this] {
+    add(window, QStringLiteral("Main Window"), QKeySequence(QStringLiteral("Ctrl+0")), [this] {
         openMainWindow();
     })->setShortcutContext(Qt::ApplicationShortcut);
 

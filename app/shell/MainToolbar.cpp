@@ -38,7 +38,7 @@ MainToolbar::MainToolbar(MacRouter* router, std::function<bool()> assistantEnabl
     setToolButtonStyle(Qt::ToolButtonIconOnly);
 
     m_back = button(this, QStringLiteral("Back"), QStringLiteral("chevron.backward"),
-                    QStringLiteral("Back (Ctrl+[)"));
+                    QStringLiteral("Back (Alt+\u2190)"));
     addWidget(spacer(this, true));
     m_search = button(this, QStringLiteral("Search"), QStringLiteral("magnifyingglass"),
                       QStringLiteral("Search and commands (Ctrl+K)"));

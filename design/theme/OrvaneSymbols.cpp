@@ -49,7 +49,7 @@ const QHash<QString, QString>& symbolTable() {
         {u"chevron.backward"_s, u"pan-start"_s},
         {u"pencil.line"_s, u"document-edit"_s},
         {u"sidebar.trailing"_s, u"sidebar-show-right"_s},
-        {u"sparkles"_s, u"starred"_s},
+        {u"sparkles"_s, u"orvane-sparkles"_s},
         {u"xmark"_s, u"window-close"_s},
         {u"arrow.up"_s, u"orvane-arrow-up"_s},
         {u"trash"_s, u"orvane-trash"_s},

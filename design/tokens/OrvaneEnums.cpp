@@ -82,23 +82,6 @@ OrvaneStatusType orvaneStatusTypeFromWire(QStringView text) {
     return OrvaneStatusType::unstarted;
 }
 
-QString statusTypeSymbol(OrvaneStatusType type) {
-    switch (type) {
-    case OrvaneStatusType::triage:
-    case OrvaneStatusType::backlog:
-        return u"circle.dashed"_s;
-    case OrvaneStatusType::unstarted:
-        return u"circle"_s;
-    case OrvaneStatusType::started:
-        return u"circle.inset.filled"_s;
-    case OrvaneStatusType::completed:
-        return u"checkmark.circle.fill"_s;
-    case OrvaneStatusType::canceled:
-        return u"xmark.circle"_s;
-    }
-    return u"circle"_s;
-}
-
 QColor statusTypeColor(OrvaneStatusType type) {
     switch (type) {
     case OrvaneStatusType::triage:

@@ -23,7 +23,6 @@ enum class OrvaneStatusType { triage, backlog, unstarted, started, completed, ca
 QString toWire(OrvaneStatusType type);
 // Any other text (or none) is unstarted.
 OrvaneStatusType orvaneStatusTypeFromWire(QStringView text);
-QString statusTypeSymbol(OrvaneStatusType type);
 QColor statusTypeColor(OrvaneStatusType type);
 
 enum class OrvaneHealth { on_track, at_risk, off_track, unknown };

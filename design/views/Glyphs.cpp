@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -173,6 +174,20 @@ void StatusGlyph::paint(QPainter& painter, const QRectF& rect, OrvaneStatusType 
     }
     }
     painter.restore();
+}
+
+QIcon StatusGlyph::icon(OrvaneStatusType type, const QColor& color, int size) {
+    QIcon icon;
+    for (const qreal ratio : {1.0, 2.0}) {
+        QPixmap pixmap(QSize(size, size) * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(painter, QRectF(0, 0, size, size), type, color);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 void StatusGlyph::paintEvent(QPaintEvent*) {

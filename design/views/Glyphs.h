@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <QIcon>
 #include <QWidget>
 
 #include "design/tokens/OrvaneEnums.h"
@@ -53,6 +54,9 @@ public:
     StatusGlyph(OrvaneStatusType type, std::optional<QColor> colorOverride = std::nullopt, int size = 14,
                 QWidget* parent = nullptr);
     static void paint(QPainter& painter, const QRectF& rect, OrvaneStatusType type, const QColor& color);
+    // The same glyph as an icon `size` pixels square, at ratio 1 and 2, for menus: a status reads
+    // the same in its menu as on the page.
+    static QIcon icon(OrvaneStatusType type, const QColor& color, int size);
     QSize sizeHint() const override { return {size_, size_}; }
 
 protected:

@@ -7,9 +7,11 @@
 #include "kit/stores/InvoiceStore.h"
 #include "tests/app/work/WorkViewsFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace orvane::test::ORVANE_TEST_FILE {
@@ -216,6 +218,11 @@ TEST_F(InvoicePagesTest, ThePdfIsWrittenWhereChosenAndANonPdfAnswerIsRefused) {
         return path;
     };
     await(page.downloadPDF());
+    // The dialog opens in the Downloads folder with the invoice's name, not the working folder.
+    ASSERT_EQ(proposed.size(), 1);
+    EXPECT_EQ(proposed.first(),
+              InvoiceDetailView::proposedPath(
+                  invoice, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)));
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), expected);
@@ -227,6 +234,31 @@ TEST_F(InvoicePagesTest, ThePdfIsWrittenWhereChosenAndANonPdfAnswerIsRefused) {
     EXPECT_EQ(proposed.size(), 1); // no file was asked for
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(toastTitles(), QStringList{"Download failed"});
+}
+
+TEST(InvoicePdfPath, ProposesTheInvoicesNameInTheDownloadsFolder) {
+    const auto numbered = [](std::optional<QString> number) {
+        CustomerInvoice invoice;
+        invoice.number = std::move(number);
+        return invoice;
+    };
+    const struct {
+        std::optional<QString> number;
+        QString downloads;
+        QString expected;
+    } cases[] = {
+        {QString("INV-0007"), "/home/rowan/Downloads", "/home/rowan/Downloads/INV-0007.pdf"},
+        {std::nullopt, "/home/rowan/Downloads/", "/home/rowan/Downloads/invoice.pdf"},
+        // A number is a name, not a path: its slashes lead into no other folder.
+        {QString("2024/07"), "/home/rowan/Downloads", "/home/rowan/Downloads/2024-07.pdf"},
+        {QString("../x"), "/home/rowan/Downloads", "/home/rowan/Downloads/..-x.pdf"},
+        // No Downloads folder known: the home folder.
+        {QString("Q-1"), "", QDir::home().filePath("Q-1.pdf")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(InvoiceDetailView::proposedPath(numbered(c.number), c.downloads), c.expected)
+            << c.number.value_or("-").toStdString();
+    }
 }
 
 // The demo's own back end, as the demo runs it.

@@ -1,6 +1,8 @@
 #include "app/issues/IssueMenus.h"
 #include "app/shell/MacRouter.h"
 #include "app/shell/ToastCenter.h"
+#include "design/theme/OrvaneAppearance.h"
+#include "design/views/Glyphs.h"
 #include "kit/app/WorkspaceStores.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "tests/kit/stores/IssueStoresFixture.h"
@@ -13,6 +15,7 @@
 #include <QJsonDocument>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QTest>
 #include <QToolButton>
 #include <tuple>
@@ -121,9 +124,9 @@ protected:
     void TearDown() override { api->releaseAll(); }
 
     // Signs in to "w1" with the menu directory, the scripted issues service behind the lists.
-    void signInToMenus() {
+    void signInToMenus(WorkspaceMeta directory = menuDirectory()) {
         fake->workspaces = WorkspacesResponse{"w1", {workspace("w1", "Alder")}};
-        fake->metas["w1"] = menuDirectory();
+        fake->metas["w1"] = std::move(directory);
         fake->addressed = "w1";
         fake->session = SessionResponse{person(), "w1"};
         ServiceAPI::Parts parts = ServiceAPI(demo).parts();
@@ -179,12 +182,6 @@ TEST_F(IssueMenusTest, EntriesFollowTheDirectoryOrderWithTheCurrentValueChecked)
     // Shared first by position; equal positions by name ignoring case; archived and other teams absent.
     EXPECT_EQ(texts(statuses), QStringList({"Shared", "apple", "Zebra", "Odd", "Done"}));
     EXPECT_EQ(checked(statuses), QStringList({"Zebra"}));
-    EXPECT_EQ(symbolOf(statuses, "Shared"), "circle.dashed");
-    EXPECT_EQ(symbolOf(statuses, "apple"), "circle");
-    EXPECT_EQ(symbolOf(statuses, "Odd"), "circle"); // unknown type: unstarted
-    EXPECT_EQ(symbolOf(statuses, "Done"), "checkmark.circle.fill");
-    // The current status keeps its own glyph, so Done's is the menu's only tick.
-    EXPECT_EQ(symbolOf(statuses, "Zebra"), "circle.inset.filled");
     EXPECT_TRUE(entry(statuses, "Zebra")->font().bold());
 
     // Another team sees the shared status and its own; an archived current status is not listed.
@@ -283,6 +280,48 @@ TEST_F(IssueMenusTest, AFailedWritePutsTheListBackAndShowsOneToast) {
     QTest::qWait(20);
     EXPECT_EQ(badToasts(), 1);
     EXPECT_EQ(listed("i1")->issue.priority, IssuePriority(IssuePriority::high));
+}
+
+// The menu draws each status as the page does: the same glyph, in the status's own colour, so
+// two started statuses differ and a Todo in a dark appearance is as visible as on the page.
+TEST_F(IssueMenusTest, StatusEntriesShowThePagesGlyphInTheStatusColour) {
+    WorkspaceMeta meta = menuDirectory();
+    meta.statuses[0].color = QString("#d97706"); // Zebra, started
+    WorkflowStatus review = status("s-review", "Review", "started", 1);
+    review.color = QString("#22c55e");
+    meta.statuses.append(review);
+    signInToMenus(meta);
+
+    for (const OrvaneTheme theme : {OrvaneTheme::light, OrvaneTheme::dark}) {
+        OrvaneAppearance::instance().setTheme(theme);
+        QMenu menu;
+        IssueMenus::addStatusEntries(&menu, app.get(), stores, "i1", "t1", "s-zebra");
+        const int size = IssueMenus::statusGlyphSize();
+        const auto shown = [&](const QString& name) {
+            QAction* action = entry(menu, name);
+            return action ? action->icon()
+                                .pixmap(QSize(size, size))
+                                .toImage()
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                          : QImage();
+        };
+        const auto drawn = [&](OrvaneStatusType type, const QColor& color) {
+            QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            StatusGlyph::paint(painter, QRectF(0, 0, size, size), type, color);
+            return image;
+        };
+        EXPECT_EQ(shown("Zebra"), drawn(OrvaneStatusType::started, QColor("#d97706")));
+        EXPECT_EQ(shown("Review"), drawn(OrvaneStatusType::started, QColor("#22c55e")));
+        EXPECT_NE(shown("Zebra"), shown("Review"));
+        // Without a colour of its own, a status takes its type's.
+        EXPECT_EQ(shown("apple"),
+                  drawn(OrvaneStatusType::unstarted, statusTypeColor(OrvaneStatusType::unstarted)));
+        EXPECT_EQ(shown("Done"),
+                  drawn(OrvaneStatusType::completed, statusTypeColor(OrvaneStatusType::completed)));
+    }
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
 }
 
 TEST_F(IssueMenusTest, StatusMenuShowsTheNameAndOffersTheTeamsStatuses) {

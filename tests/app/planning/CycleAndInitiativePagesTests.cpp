@@ -12,6 +12,7 @@
 #include "design/page/FormSheetChrome.h"
 #include "design/page/PageRows.h"
 #include "design/page/PageViewPicker.h"
+#include "design/views/Glyphs.h"
 #include "design/views/TokenLabel.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/CycleStore.h"
@@ -19,6 +20,7 @@
 #include "tests/kit/stores/PlanningStoresFixture.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -202,6 +204,26 @@ TEST_F(PlanningPagesTest, AnInitiativeEditsItsParentFromItsPage) {
         << "the sheet closes";
 }
 
+// A project row's health dot and status sit inside the row's frame, not on it.
+TEST_F(PlanningPagesTest, AnInitiativesProjectRowsKeepTheirDotInsideTheFrame) {
+    auto* page = keep(new InitiativeDetailView(nullptr, &router, stores, DemoData::fallInitiativeID));
+    page->resize(900, 900);
+    page->show();
+    ASSERT_TRUE(waitUntil([&] { return page->findChildren<HealthDot*>().size() > 2; }));
+    QApplication::processEvents();
+    int rows = 0;
+    for (const HealthDot* dot : page->findChildren<HealthDot*>()) {
+        const auto* row = qobject_cast<const QPushButton*>(dot->parentWidget());
+        if (!row)
+            continue; // the header's dot
+        ++rows;
+        EXPECT_GE(dot->geometry().left(), 8) << row->accessibleName().toStdString();
+        for (const QWidget* child : row->findChildren<QWidget*>())
+            EXPECT_LE(child->geometry().right(), row->width() - 8) << row->accessibleName().toStdString();
+    }
+    EXPECT_EQ(rows, 2);
+}
+
 TEST_F(PlanningPagesTest, TheInitiativesListFiltersByViewAndOpensARow) {
     auto* page = keep(new InitiativesListView(nullptr, &router, stores));
     ASSERT_TRUE(waitUntil(
@@ -322,6 +344,30 @@ TEST(CyclesListText, TheDateLineGoesToTheMinuteWhateverTheLocale) {
     const QString us = CyclesListView::dateLine(cycle, QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_TRUE(us.startsWith("Starts Mar 3, 9:30")) << us.toStdString();
     EXPECT_FALSE(us.contains(":15") || us.contains(":59")) << us.toStdString();
+}
+
+// A cycle of whole days (the same time of day at both ends) shows its days only; its scope
+// reads as a count of issues.
+TEST(CyclesListText, AWholeDayCycleShowsDaysAndTheScopeCountsIssues) {
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const struct {
+        QTime starts;
+        QTime ends;
+        const char* expected;
+    } cases[] = {
+        {QTime(0, 0), QTime(0, 0), "Starts Mar 3 \u00B7 Ends Mar 17"},
+        {QTime(8, 45, 10), QTime(8, 45, 50), "Starts Mar 3 \u00B7 Ends Mar 17"},
+        {QTime(8, 45), QTime(8, 46), "Starts Mar 3, 08:45 \u00B7 Ends Mar 17, 08:46"},
+    };
+    for (const auto& c : cases) {
+        Cycle cycle;
+        cycle.startsAt = QDateTime(QDate(2030, 3, 3), c.starts, zone);
+        cycle.endsAt = QDateTime(QDate(2030, 3, 17), c.ends, zone);
+        EXPECT_EQ(CyclesListView::dateLine(cycle, QLocale::c()), QString::fromUtf8(c.expected));
+    }
+    EXPECT_EQ(CyclesListView::scopeText(0), "No issues");
+    EXPECT_EQ(CyclesListView::scopeText(1), "1 issue");
+    EXPECT_EQ(CyclesListView::scopeText(12), "12 issues");
 }
 
 TEST_F(PlanningPagesTest, ACycleClosesFromItsPage) {

@@ -122,7 +122,10 @@ TEST_F(AdvancedSettingsViewTest, WebPagesOpenUnderTheCurrentServer) {
     EXPECT_EQ(opened[0].host(), "work.example.org");
     EXPECT_TRUE(opened[0].path().endsWith("/help"));
     EXPECT_TRUE(opened[1].path().endsWith("/support"));
-    EXPECT_EQ(view.findChild<QLabel*>("clientHeader")->text(), app->services()->clientInfo().clientHeader());
+    // About names the system as the person knows it; the wire's platform name is not shown.
+    EXPECT_EQ(view.findChild<QLabel*>("system")->text(), app->services()->clientInfo().deviceDescription);
+    for (const QLabel* label : view.findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().contains("macos", Qt::CaseInsensitive)) << label->text().toStdString();
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

@@ -100,9 +100,48 @@ TEST_F(AppCommandsTest, MenusInOrderWithTheirKeys) {
     EXPECT_EQ(menus, (QStringList{"File", "Edit", "View", "Go", "Issue", "Account", "Window", "Help"}));
     EXPECT_EQ(item("New Issue")->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(item("Settings\u2026")->shortcut(), QKeySequence("Ctrl+,"));
-    EXPECT_EQ(item("Cycles")->shortcut(), QKeySequence("Ctrl+6"));
+    EXPECT_EQ(item("Cycles")->shortcut(), QKeySequence("Ctrl+4"));
     EXPECT_EQ(item("Mark Done")->shortcut(), QKeySequence("Ctrl+Return"));
     EXPECT_EQ(item("Sign Out")->shortcut(), QKeySequence("Alt+Shift+Q"));
+    // Back as Linux desktops go back: Alt+Left, the platform's own key.
+    EXPECT_EQ(item("Back")->shortcut(), QKeySequence("Alt+Left"));
+    EXPECT_TRUE(item("Back")->shortcuts().contains(QKeySequence("Alt+Left")));
+    EXPECT_FALSE(item("Back")->shortcuts().contains(QKeySequence("Ctrl+[")));
+}
+
+// The Go menu lists the sections as the sidebar does, its two groups apart, and every section
+// has a key: Ctrl and a digit for the workspace's sections, Ctrl+Alt and a digit for the
+// clients' ones. No key is taken twice in the menu bar.
+TEST_F(AppCommandsTest, GoFollowsTheSidebarOrderAndEverySectionHasAKey) {
+    QMenu* go = nullptr;
+    for (QAction* menu : bar.actions()) {
+        if (menu->text().remove('&') == "Go")
+            go = menu->menu();
+    }
+    ASSERT_TRUE(go);
+    commands->refresh();
+    QStringList lines;
+    for (QAction* action : go->actions())
+        lines << (action->isSeparator() ? QString("--")
+                                        : action->text() + " " + action->shortcut().toString());
+    EXPECT_EQ(lines, (QStringList{"Back Alt+Left", "--", "Focus Ctrl+1", "Inbox Ctrl+2", "Issues Ctrl+3",
+                                  "Cycles Ctrl+4", "Projects Ctrl+5", "Initiatives Ctrl+6", "Notes Ctrl+7",
+                                  "--", "Actions Ctrl+Alt+1", "Companies Ctrl+Alt+2", "Contacts Ctrl+Alt+3",
+                                  "Deals Ctrl+Alt+4", "Invoices Ctrl+Alt+5"}));
+
+    const std::function<void(const QList<QAction*>&, QStringList&)> keys = [&](const QList<QAction*>& actions,
+                                                                               QStringList& seen) {
+        for (QAction* action : actions) {
+            if (action->menu())
+                keys(action->menu()->actions(), seen);
+            for (const QKeySequence& key : action->shortcuts()) {
+                EXPECT_FALSE(seen.contains(key.toString())) << key.toString().toStdString();
+                seen << key.toString();
+            }
+        }
+    };
+    QStringList seen;
+    keys(bar.actions(), seen);
 }
 
 // The Go menu reaches every section the sidebar lists, File › Quit ends the application, and
@@ -117,7 +156,7 @@ TEST_F(AppCommandsTest, GoReachesEverySectionQuitQuitsAndEditActsOnTheFocusedFie
         go->trigger();
         EXPECT_EQ(router.sidebar(), section) << section.title().toStdString();
     }
-    EXPECT_EQ(item("Invoices")->shortcut(), QKeySequence());
+    EXPECT_EQ(item("Invoices")->shortcut(), QKeySequence("Ctrl+Alt+5"));
 
     int quits = 0;
     commands->quit = [&] { ++quits; };
@@ -330,11 +369,13 @@ TEST_F(AppCommandsTest, LeavingTheDemoEndsTheSession) {
 }
 
 // Ctrl+0 brings the main window forward whatever the state: signed out, behind a sheet, or
-// pressed in another window of the application.
+// pressed in another window of the application. The Window menu names it as Linux
+// applications do, not after the application.
 TEST_F(AppCommandsTest, CtrlZeroBringsTheMainWindowForward) {
-    EXPECT_EQ(item("Orvane")->shortcut(), QKeySequence("Ctrl+0"));
+    EXPECT_EQ(item("Main Window")->shortcut(), QKeySequence("Ctrl+0"));
+    EXPECT_EQ(commands->action("Orvane"), nullptr);
     sheetShown = true;
-    choose("Orvane");
+    choose("Main Window");
     EXPECT_EQ(windowsOpened, 1);
     EXPECT_EQ(beeps, 0);
 

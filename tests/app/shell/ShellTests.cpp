@@ -151,6 +151,8 @@ TEST(MainToolbar, ButtonsFollowTheRouter) {
     bool assistantOn = true;
     MainToolbar toolbar(&router, [&] { return assistantOn; });
     EXPECT_FALSE(toolbar.backAction()->isVisible());
+    // The key a Linux desktop goes back with, as Go › Back has it.
+    EXPECT_EQ(toolbar.backAction()->toolTip(), "Back (Alt+\u2190)");
     EXPECT_FALSE(toolbar.propertiesAction()->isEnabled());
     router.select(SidebarItem::of(S::inbox));
     router.push(ContentSelection::of(C::triage, "I1"));

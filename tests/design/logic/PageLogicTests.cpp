@@ -368,4 +368,20 @@ TEST(OrvaneSymbols, CommandLockAndFilterSymbolsDrawPicturesOfTheirOwn) {
               OrvaneSymbols::resourcePath("slider.horizontal.3"));
 }
 
+// The assistant's sparkle is a picture of its own, not the favourites' star: a starred note
+// beside the assistant's button would otherwise read as one thing.
+TEST(OrvaneSymbols, TheAssistantsSparkleIsNotTheFavouritesStar) {
+    const QString sparkle = OrvaneSymbols::resourcePath("sparkles");
+    EXPECT_TRUE(QFile::exists(sparkle)) << sparkle.toStdString();
+    for (const char* star : {"star", "star.fill"})
+        EXPECT_NE(sparkle, OrvaneSymbols::resourcePath(QString::fromLatin1(star))) << star;
+    const QImage picture = OrvaneSymbols::pixmap("sparkles", 16, QColor(Qt::black), 1.0).toImage();
+    int inked = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            inked += qAlpha(picture.pixel(x, y)) > 128;
+    }
+    EXPECT_GT(inked, 20);
+}
+
 } // namespace orvane::ORVANE_TEST_FILE
