@@ -566,6 +566,9 @@ TEST_F(PlaybookEditorTest, ThePageFitsInBothAppearancesAtSmallAndLargeSizes) {
 // The wheel over a stepper or a picker the person has not chosen scrolls the page past it:
 // nothing changes and Save stays off.
 TEST_F(PlaybookEditorTest, TheWheelScrollsPastItsSteppersAndPickers) {
+    // The application's look, as the application installs it: it is what keeps the wheel off
+    // unfocused controls.
+    OrvaneAppearance::instance().setTheme(OrvaneAppearance::instance().theme());
     build();
     QScrollArea area;
     area.setWidgetResizable(true);
