@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <QTest>
+#include <stdexcept>
 
 namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
@@ -261,6 +262,9 @@ TEST(PlannerCancellationTest, ACancelledRunAbortsTheModelsRequestAtOnce) {
         } else {
             EXPECT_TRUE(model->structuredRequests.first().cancel.isCancelled());
         }
+        // The model's held request ends too, so nothing of it outlives the case.
+        model->heldAnswer->setError(std::make_exception_ptr(std::runtime_error("ended")));
+        QTest::qWait(1);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 namespace orvane::test::ORVANE_TEST_FILE {
 
@@ -514,6 +515,9 @@ TEST(FlooringFollowUpTest, TheBuyersNextMessageIsNeverASecondFlooringAnswer) {
             EXPECT_TRUE(activity.last().activity->summary.startsWith(u"Left for you: "_s));
         }
         EXPECT_EQ(second.record->state, c.sends ? ReplyState::replied : ReplyState::needsHuman);
+        // The model's time limits end on the clock's next turns; none outlives the case.
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
     }
 }
 
