@@ -23,9 +23,13 @@ QDateTime FlooringDate::wholeSeconds(const QDateTime& instant) {
 
 QString FlooringDate::format(const QDateTime& instant, const QTimeZone& timeZone) {
     const QDateTime whole = wholeSeconds(instant);
-    const int offset = timeZone.offsetFromUtc(whole);
-    // The wall time is the instant moved by the zone's offset, read as UTC: one zone lookup
-    // instead of a conversion.
+    // A written offset has whole minutes, so a zone's local mean time (Denver's was 6 h 59 min
+    // 56 s behind UTC before 1883) is written with its minutes and the wall time that goes with
+    // them: the text still names the same instant, and reading it back changes nothing.
+    const int zoneOffset = timeZone.offsetFromUtc(whole);
+    const int offset = zoneOffset - zoneOffset % 60;
+    // The wall time is the instant moved by the offset, read as UTC: one zone lookup instead
+    // of a conversion.
     const QDateTime local = whole.addSecs(offset);
     const QDate date = local.date();
     const QTime time = local.time();

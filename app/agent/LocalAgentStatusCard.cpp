@@ -145,6 +145,8 @@ QString LocalAgentStatusCard::eventText(const std::optional<AgentActivityEntry>&
     return entry->summary + u" · "_s + agentTimeText(entry->at, now);
 }
 
+const QString LocalAgentStatusCard::noFormsCheckedText = u"No forms monitored"_s;
+
 QString LocalAgentStatusCard::checkedText(const QDateTime& at, const QDateTime& now) {
     const qint64 seconds = at.secsTo(now);
     const bool past = seconds >= 0;
@@ -387,9 +389,11 @@ void LocalAgentStatusCard::renderStatus() {
                     OrvaneColor::textSecondary, box);
         addLabelled(u"lastReply"_s, u"Last reply"_s, eventText(lastReply(activity)),
                     OrvaneColor::textSecondary, box);
-        addLabelled(u"lastChecked"_s, u"Last checked"_s,
-                    store->lastPollAt() ? checkedText(*store->lastPollAt(), m_clock.now()) : u"Not yet"_s,
-                    OrvaneColor::textSecondary, box);
+        // With no form monitored the agent has nothing to check, so "Not yet" would wait for ever.
+        const QString checked = store->lastPollAt() ? checkedText(*store->lastPollAt(), m_clock.now())
+                                : store->monitoredForms().isEmpty() ? noFormsCheckedText
+                                                                    : u"Not yet"_s;
+        addLabelled(u"lastChecked"_s, u"Last checked"_s, checked, OrvaneColor::textSecondary, box);
         const QString modelName =
             model->aiEnabled() ? store->providerName().value_or(u"—"_s) : u"None (AI is off)"_s;
         addLabelled(u"model"_s, u"Model"_s, modelName, OrvaneColor::textSecondary, box);

@@ -56,6 +56,8 @@ public:
                              const QDateTime& now = QDateTime::currentDateTime());
     // The time of the last inbox check relative to now ("5 minutes ago", "yesterday").
     static QString checkedText(const QDateTime& at, const QDateTime& now = QDateTime::currentDateTime());
+    // "Last checked" while no form is monitored.
+    static const QString noFormsCheckedText;
     // The newest entry that is a reply or a draft.
     static std::optional<AgentActivityEntry> lastReply(const QList<AgentActivityEntry>& activity);
 

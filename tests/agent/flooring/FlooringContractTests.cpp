@@ -45,6 +45,17 @@ TEST(FlooringDateTest, FormatsWholeSecondsWithTheZonesOffsetNeverZ) {
     EXPECT_FALSE(FlooringDate::parse(u"2026-03-04T09:30:00"));
 }
 
+TEST(FlooringDateTest, AnOffsetWithSecondsStillNamesTheSameInstant) {
+    // Before 1883 Denver kept local mean time, 6 h 59 min 56 s behind UTC; a written offset
+    // has whole minutes only, so the wall time follows the written offset.
+    const QDateTime old = at("1013-05-01T12:00:00Z");
+    const QString text = FlooringDate::format(old, AgentClock::timeZone());
+    ASSERT_TRUE(FlooringDate::parse(text)) << text.toStdString();
+    EXPECT_EQ(*FlooringDate::parse(text), old) << text.toStdString();
+    EXPECT_EQ(FlooringDate::format(*FlooringDate::parse(text), AgentClock::timeZone()), text);
+    EXPECT_EQ(FlooringDate::format(old, QTimeZone(-25196)), "1013-05-01T05:01:00-06:59");
+}
+
 TEST(FlooringInquiryTest, ReadsStrictlyAndWritesBack) {
     const auto inquiry = OrvaneCoding::decode<FlooringInquiry>(inquiryJson(
         R"(,"removalRequired":true,"subfloorCondition":"uneven","rooms":0)",

@@ -4,6 +4,7 @@
 #include "app/agent/LeadFormsSection.h"
 #include "app/agent/LocalAgentBackgroundSection.h"
 #include "app/agent/LocalAgentSettingsView.h"
+#include "app/agent/LocalAgentStatusCard.h"
 #include "app/shell/MacRouter.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/platform/LoginItem.h"
@@ -80,6 +81,8 @@ TEST_F(DemoAgentPage, TheConnectionTextsSayWhatTheDemoDoes) {
     EXPECT_TRUE(app.opened.isEmpty()) << "no browser";
     EXPECT_FALSE(named(page.get(), "connectHint")->isVisible());
     EXPECT_FALSE(named(page.get(), "listingHint")->isVisible());
+    // The demo monitors no form, so it never waits for a first check.
+    EXPECT_EQ(text(page.get(), "lastCheckedValue"), LocalAgentStatusCard::noFormsCheckedText);
 }
 
 // The demo reads no lead forms: the section says so at once, with no spinner and no refresh

@@ -5,6 +5,7 @@
 #include "agent/approvals/LeadFormsModel.h"
 #include "agent/mcp/MCPClientError.h"
 #include "agent/store/AgentConfigurationStore.h"
+#include "app/agent/LocalAgentStatusCard.h"
 #include "kit/demo/DemoBackend.h"
 #include "tests/agent/responder/FakeInboxTransport.h"
 #include "tests/app/agent/LocalAgentApp.h"
@@ -91,6 +92,25 @@ TEST_F(LeadFormsRoad, TheFormsFollowTheSignedInClientAndALateAnswerAfterARebindI
     await(std::move(reloading));
     EXPECT_TRUE(forms()->forms().isEmpty());
     EXPECT_EQ(forms()->load(), Load::idle());
+}
+
+// With no form monitored there is nothing to check, so "Last checked" does not wait for a
+// first check that never comes; once a form is watched it does.
+TEST_F(LeadFormsRoad, LastCheckedWaitsOnlyWhileAFormIsMonitored) {
+    begin();
+    LocalAgentStatusCard card(*app.app);
+    card.show();
+    const auto lastChecked = [&] {
+        QCoreApplication::processEvents();
+        const auto* value = card.findChild<QLabel*>(u"lastCheckedValue"_s);
+        return value ? value->text() : QString();
+    };
+    EXPECT_EQ(lastChecked(), LocalAgentStatusCard::noFormsCheckedText);
+
+    transport->onSubscribe = [](const MCPSubscribeRequest&) { return MCPSubscription{u"sub-1"_s, u"me"_s}; };
+    await(agent()->monitorLeadForm(form(u"f1"_s, u"Floors"_s), true));
+    ASSERT_EQ(agent()->store()->monitoredForms().size(), 1);
+    EXPECT_EQ(lastChecked(), u"Not yet"_s);
 }
 
 TEST_F(LeadFormsRoad, AFailingFormsListShowsTheServiceSentence) {

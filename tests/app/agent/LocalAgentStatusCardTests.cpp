@@ -173,7 +173,8 @@ TEST(LocalAgentStatusCard, AConnectedAgentWithAIOffAndTwentyEntries) {
     EXPECT_EQ(shown(card, u"bindingLine"_s),
               u"Bound to Acme on 127.0.0.1 as "_s + rig.agent->connectedClientName());
     EXPECT_EQ(shown(card, u"modelValue"_s), u"None (AI is off)"_s);
-    EXPECT_EQ(shown(card, u"lastCheckedValue"_s), u"Not yet"_s);
+    // Nothing is checked while no form is monitored; "Not yet" waits for the first check of one.
+    EXPECT_EQ(shown(card, u"lastCheckedValue"_s), Card::noFormsCheckedText);
     EXPECT_EQ(shown(card, u"lastEventValue"_s), u"None yet"_s);
     EXPECT_EQ(shown(card, u"lastReplyValue"_s), u"None yet"_s);
     EXPECT_TRUE(shown(card, u"footer"_s).startsWith(u"Inquiries are answered here"_s));
