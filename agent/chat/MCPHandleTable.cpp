@@ -15,6 +15,31 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Every string of a value, and every object before its members, depth first.
+template <class OnString, class OnObject>
+void walkJson(const QJsonValue& value, const OnString& onString, const OnObject& onObject) {
+    switch (value.type()) {
+    case QJsonValue::String:
+        onString(value.toString());
+        break;
+    case QJsonValue::Array: {
+        const QJsonArray array = value.toArray();
+        for (const QJsonValue& element : array)
+            walkJson(element, onString, onObject);
+        break;
+    }
+    case QJsonValue::Object: {
+        const QJsonObject object = value.toObject();
+        onObject(object);
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+            walkJson(it.value(), onString, onObject);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 // Identifiers and handles are kept lower-cased; a lookup of one not seen gives nothing.
 template <class Map>
 std::optional<typename Map::mapped_type> lowerKeyLookup(const Map& map, const QString& key) {
@@ -451,25 +476,8 @@ void MCPHandleTable::noteSeenIdsInText(const QString& text) {
 }
 
 void MCPHandleTable::noteSeenIdsIn(const QJsonValue& value) {
-    switch (value.type()) {
-    case QJsonValue::String:
-        noteSeenIdsInText(value.toString());
-        break;
-    case QJsonValue::Array: {
-        const QJsonArray array = value.toArray();
-        for (const QJsonValue& element : array)
-            noteSeenIdsIn(element);
-        break;
-    }
-    case QJsonValue::Object: {
-        const QJsonObject object = value.toObject();
-        for (auto it = object.constBegin(); it != object.constEnd(); ++it)
-            noteSeenIdsIn(it.value());
-        break;
-    }
-    default:
-        break;
-    }
+    walkJson(
+        value, [this](const QString& text) { noteSeenIdsInText(text); }, [](const QJsonObject&) {});
 }
 
 void MCPHandleTable::noteSeenIds(const JSONValue& value) {
@@ -547,26 +555,9 @@ void MCPHandleTable::learnRecords(const JSONValue& value) {
 // Seen ids and records in one walk: the two touch different fields, so the outcome is that of
 // noting every id first and then learning the records.
 void MCPHandleTable::absorbIn(const QJsonValue& value) {
-    switch (value.type()) {
-    case QJsonValue::String:
-        noteSeenIdsInText(value.toString());
-        break;
-    case QJsonValue::Array: {
-        const QJsonArray array = value.toArray();
-        for (const QJsonValue& element : array)
-            absorbIn(element);
-        break;
-    }
-    case QJsonValue::Object: {
-        const QJsonObject object = value.toObject();
-        learnRecord(object);
-        for (auto it = object.constBegin(); it != object.constEnd(); ++it)
-            absorbIn(it.value());
-        break;
-    }
-    default:
-        break;
-    }
+    walkJson(
+        value, [this](const QString& text) { noteSeenIdsInText(text); },
+        [this](const QJsonObject& record) { learnRecord(record); });
 }
 
 void MCPHandleTable::absorb(const JSONValue& value) {
