@@ -2,10 +2,8 @@
 
 #include "agent/reply/InquiryReplyDraft.h"
 #include "agent/reply/ReplyComposer.h"
-#include "ai/providers/ModelServerTransport.h"
-#include "ai/providers/OllamaProvider.h"
-#include "ai/providers/OpenAICompatibleProvider.h"
 #include "tests/agent/reply/FakeReplyModel.h"
+#include "tests/agent/reply/ModelServerTest.h"
 #include "tests/agent/reply/ReplyTestSupport.h"
 #include "tests/support/Await.h"
 #include "tests/support/TestHttpServer.h"
@@ -23,68 +21,16 @@ using namespace std::chrono_literals;
 using test::ScriptedResponse;
 using Outcome = ReplyComposer::GenericOutcome;
 
-enum class Wire { ollama, openAI };
+using Wire = test::ModelWire;
+using test::modelWireName;
 
-std::string wireName(const ::testing::TestParamInfo<Wire>& info) {
-    return info.param == Wire::ollama ? "Ollama" : "OpenAICompatible";
-}
-
-QByteArray compact(const QJsonObject& object) {
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-class ReplyComposerServerTest : public ::testing::TestWithParam<Wire> {
+class ReplyComposerServerTest : public test::ModelServerTest {
 protected:
-    ReplyComposerServerTest() {
-        server.setHandler([this](const test::RecordedRequest& request) {
-            if (request.method == "GET")
-                return modelList();
-            if (chatAnswers.isEmpty())
-                return ScriptedResponse::json(500, R"({"error":"nothing scripted"})");
-            return chatAnswers.takeFirst();
-        });
-    }
-
-    std::shared_ptr<LanguageModelProvider> provider() const {
-        auto transport = std::make_shared<NetworkOllamaTransport>();
-        if (GetParam() == Wire::ollama) {
-            OllamaConfiguration configuration;
-            configuration.host = server.baseUrl();
-            configuration.model = "qwen3:8b";
-            configuration.fallbackModels = {};
-            return std::make_shared<OllamaProvider>(configuration, transport);
-        }
-        LocalServerConfiguration configuration;
-        configuration.host = server.baseUrl();
-        configuration.model = "m";
-        return std::make_shared<OpenAICompatibleProvider>(configuration, transport);
-    }
     ReplyComposer composer() const {
         return ReplyComposer(provider(), ResponderPlaybook::sampleFlooringContractor(),
                              ReplyComposer::defaultTimeout, time.clock);
     }
 
-    ScriptedResponse modelList() const {
-        if (GetParam() == Wire::ollama)
-            return ScriptedResponse::json(200, R"({"models":[{"name":"qwen3:8b","model":"qwen3:8b"}]})");
-        return ScriptedResponse::json(200, R"({"data":[{"id":"m","object":"model"}]})");
-    }
-    // The model's structured answer, as the server wraps it.
-    ScriptedResponse answer(const QString& json, int delayMs = 0) const {
-        QByteArray body;
-        if (GetParam() == Wire::ollama)
-            body = compact({{"model", "qwen3:8b"},
-                            {"message", QJsonObject{{"role", "assistant"}, {"content", json}}},
-                            {"done", true}});
-        else
-            body = compact(
-                {{"choices",
-                  QJsonArray{QJsonObject{{"message", QJsonObject{{"role", "assistant"}, {"content", json}}},
-                                         {"finish_reason", "stop"}}}}});
-        ScriptedResponse response = ScriptedResponse::json(200, body);
-        response.delayMs = delayMs;
-        return response;
-    }
     ScriptedResponse contextOverflow() const {
         return ScriptedResponse::json(
             400,
@@ -103,14 +49,10 @@ protected:
         const QJsonArray messages = QJsonDocument::fromJson(request.body).object()["messages"].toArray();
         return messages.last().toObject()["content"].toString();
     }
-
-    test::TestHttpServer server;
-    test::HandClock time;
-    QList<ScriptedResponse> chatAnswers;
 };
 
 INSTANTIATE_TEST_SUITE_P(Servers, ReplyComposerServerTest, ::testing::Values(Wire::ollama, Wire::openAI),
-                         wireName);
+                         modelWireName);
 
 TEST_P(ReplyComposerServerTest, ADraftThatAsksForAPerson) {
     chatAnswers = {answer(test::needsHumanJSON("The customer asks for a firm start date."))};
@@ -156,7 +98,7 @@ TEST_P(ReplyComposerServerTest, RepliesLateOrFailing) {
 
 // Only the OpenAI-compatible servers report a prompt too long for the context; Ollama cuts it.
 class ReplyComposerOverflowTest : public ReplyComposerServerTest {};
-INSTANTIATE_TEST_SUITE_P(Servers, ReplyComposerOverflowTest, ::testing::Values(Wire::openAI), wireName);
+INSTANTIATE_TEST_SUITE_P(Servers, ReplyComposerOverflowTest, ::testing::Values(Wire::openAI), modelWireName);
 
 TEST_P(ReplyComposerOverflowTest, AContextOverflowTwice) {
     chatAnswers = {contextOverflow(), contextOverflow()};

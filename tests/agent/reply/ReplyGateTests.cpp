@@ -4,10 +4,8 @@
 
 #include "agent/actions/ResponderIntentTools.h"
 #include "agent/reply/ReplyStrategy.h"
-#include "ai/providers/ModelServerTransport.h"
-#include "ai/providers/OllamaProvider.h"
-#include "ai/providers/OpenAICompatibleProvider.h"
 #include "tests/agent/reply/FakeReplyModel.h"
+#include "tests/agent/reply/ModelServerTest.h"
 #include "tests/agent/reply/ReplyTestSupport.h"
 #include "tests/support/Await.h"
 #include "tests/support/TestHttpServer.h"
@@ -22,11 +20,8 @@ namespace {
 
 using test::ScriptedResponse;
 
-enum class Wire { ollama, openAI };
-
-std::string wireName(const ::testing::TestParamInfo<Wire>& info) {
-    return info.param == Wire::ollama ? "Ollama" : "OpenAICompatible";
-}
+using Wire = test::ModelWire;
+using test::modelWireName;
 
 // The cut of the playbook's reply limit falls right after "https://acme.com." inside the allowed
 // "https://acme.com.au": what would remain is another host.
@@ -92,60 +87,19 @@ const std::vector<Row>& genericRows() {
     return rows;
 }
 
-class ReplyGateTest : public ::testing::TestWithParam<Wire> {
+class ReplyGateTest : public test::ModelServerTest {
 protected:
-    ReplyGateTest() {
-        server.setHandler([this](const test::RecordedRequest& request) {
-            if (request.method == "GET")
-                return modelList();
-            if (chatAnswers.isEmpty())
-                return ScriptedResponse::json(500, R"({"error":"nothing scripted"})");
-            return chatAnswers.takeFirst();
-        });
-    }
-
-    std::shared_ptr<LanguageModelProvider> provider() const {
-        auto transport = std::make_shared<NetworkOllamaTransport>();
-        if (GetParam() == Wire::ollama) {
-            OllamaConfiguration configuration;
-            configuration.host = server.baseUrl();
-            configuration.model = "qwen3:8b";
-            configuration.fallbackModels = {};
-            return std::make_shared<OllamaProvider>(configuration, transport);
-        }
-        LocalServerConfiguration configuration;
-        configuration.host = server.baseUrl();
-        configuration.model = "m";
-        return std::make_shared<OpenAICompatibleProvider>(configuration, transport);
-    }
-    ScriptedResponse modelList() const {
-        if (GetParam() == Wire::ollama)
-            return ScriptedResponse::json(200, R"({"models":[{"name":"qwen3:8b","model":"qwen3:8b"}]})");
-        return ScriptedResponse::json(200, R"({"data":[{"id":"m","object":"model"}]})");
-    }
-    ScriptedResponse answer(const QString& json) const {
-        const QJsonObject message{{"role", "assistant"}, {"content", json}};
-        QJsonObject body;
-        if (GetParam() == Wire::ollama)
-            body = {{"model", "qwen3:8b"}, {"message", message}, {"done", true}};
-        else
-            body = {{"choices", QJsonArray{QJsonObject{{"message", message}, {"finish_reason", "stop"}}}}};
-        return ScriptedResponse::json(200, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    }
-
     ReplyPlan plan(const InboxConversation& conversation, const QString& modelJSON) {
         chatAnswers = {answer(modelJSON)};
         return test::await(strategy.plan(conversation, playbook, provider(), SampleInquiries::now()));
     }
 
-    test::TestHttpServer server;
-    test::HandClock time;
     RulesThenModelStrategy strategy{time.clock};
     ResponderPlaybook playbook = gatePlaybook();
-    QList<ScriptedResponse> chatAnswers;
 };
 
-INSTANTIATE_TEST_SUITE_P(Servers, ReplyGateTest, ::testing::Values(Wire::ollama, Wire::openAI), wireName);
+INSTANTIATE_TEST_SUITE_P(Servers, ReplyGateTest, ::testing::Values(Wire::ollama, Wire::openAI),
+                         modelWireName);
 
 TEST_P(ReplyGateTest, HostileRepliesAreHeldAndTheirTwinsGoOutUnchanged) {
     ASSERT_GE(playbook.replyCharacterLimit(), 80);
