@@ -486,11 +486,18 @@ void IssueDetailView::syncBrief() {
         m_briefContent = nullptr;
     }
     QWidget* content = nullptr;
+    m_briefMeta.clear();
     if (const auto& brief = m_store->brief()) {
-        const ReentryBriefModel model = briefLine(*brief);
+        // The brief was put together when it was fetched; the thread shown may have grown since,
+        // and its comments are the ones it counts.
+        IssueResumeContext current = *brief;
+        if (const auto& detail = m_store->detail())
+            current.latestComments = detail->comments;
+        const ReentryBriefModel model = briefLine(current);
         content = new ReentryBriefView(model);
         content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_briefText = model.title;
+        m_briefMeta = model.meta;
     } else if (const auto& error = m_store->briefError()) {
         content = new QWidget;
         auto* row = new QHBoxLayout(content);

@@ -70,6 +70,8 @@ public:
     QString titleText() const;
     QString descriptionText() const;
     QString briefText() const;
+    // The brief's line on what it was built from; empty while there is no brief.
+    QString briefMeta() const { return m_briefMeta; }
 
     // The actions, as the buttons run them.
     void startEditing();
@@ -139,6 +141,7 @@ private:
     QVBoxLayout* m_briefBox = nullptr;
     QWidget* m_briefContent = nullptr;
     QString m_briefText;
+    QString m_briefMeta;
     DiscardGuardModifier* m_discardGuard = nullptr;
 };
 

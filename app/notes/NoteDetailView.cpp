@@ -7,11 +7,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "api/core/APIError.h"
 #include "app/clients/ClientsPageParts.h"
 #include "app/notes/NoteLinksRow.h"
+#include "app/notes/NoteSymbols.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
 #include "design/page/FormSheetChrome.h"
@@ -25,7 +27,7 @@
 #include "design/views/TokenLabel.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/ClientsStore.h"
-#include "kit/workspace/RelativeDate.h"
+#include "kit/stores/ProjectStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 using namespace Qt::StringLiterals;
@@ -290,6 +292,82 @@ QCoro::Task<void> NoteDetailView::runArchive(QPointer<NoteDetailView> self, bool
     self->render();
 }
 
+void NoteDetailView::setFavorite(bool favorite) {
+    runFavorite(this, favorite);
+}
+
+QCoro::Task<void> NoteDetailView::runFavorite(QPointer<NoteDetailView> self, bool favorite) {
+    QPointer<ClientsStore> clients = self->m_clients;
+    QPointer<AppModel> app = self->m_app;
+    const QString id = self->m_noteId;
+    std::exception_ptr failure;
+    try {
+        if (!clients)
+            throw std::runtime_error("The workspace is gone.");
+        co_await clients->setNoteFavorite(id, favorite);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (app)
+            app->showError(failure);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    // A note fetched on its own is not among the store's, which the star has just changed.
+    if (self->m_fetched)
+        self->m_fetched->isFavorite = favorite;
+    self->render();
+}
+
+QWidget* NoteDetailView::buildRecordLink(const Note& note) {
+    // The same record the notes list names, in the same order: company, contact, project, deal.
+    using Kind = ContentSelection::Kind;
+    struct Candidate {
+        std::optional<QString> id;
+        Kind kind;
+    };
+    const Candidate candidates[] = {{note.companyId, Kind::company},
+                                    {note.contactId, Kind::contact},
+                                    {note.projectId, Kind::project},
+                                    {note.dealId, Kind::deal}};
+    NoteTableRow::Source source;
+    if (m_clients) {
+        source.companies = m_clients->companies();
+        source.contacts = m_clients->contacts();
+        source.deals = m_clients->deals();
+    }
+    if (ProjectStore* projects = m_stores ? m_stores->projects() : nullptr)
+        source.projects = projects->projects();
+    for (const Candidate& candidate : candidates) {
+        if (!candidate.id)
+            continue;
+        Note alone;
+        alone.companyId = candidate.kind == Kind::company ? candidate.id : std::nullopt;
+        alone.contactId = candidate.kind == Kind::contact ? candidate.id : std::nullopt;
+        alone.projectId = candidate.kind == Kind::project ? candidate.id : std::nullopt;
+        alone.dealId = candidate.kind == Kind::deal ? candidate.id : std::nullopt;
+        const std::optional<LinkedRecord> record = linkedRecord(alone, source);
+        if (!record)
+            continue;
+        auto* link = new QPushButton(NoteSymbols::icon(record->symbol, OrvaneColor::textSecondary(), 14),
+                                     record->name);
+        link->setObjectName(u"NoteRecordLink"_s);
+        link->setFlat(true);
+        link->setCursor(Qt::PointingHandCursor);
+        link->setToolTip(u"Open "_s + record->name);
+        link->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        QPointer<MacRouter> router = m_router;
+        connect(link, &QPushButton::clicked, this, [router, kind = candidate.kind, id = *candidate.id] {
+            if (router)
+                router->push(ContentSelection::of(kind, id));
+        });
+        return link;
+    }
+    return nullptr;
+}
+
 void NoteDetailView::openLink(const QUrl& url) {
     ClientsPage::openExternalLink(m_app, url, {u"http"_s, u"https"_s, u"mailto"_s});
 }
@@ -357,8 +435,11 @@ QWidget* NoteDetailView::buildNote(const Note& note) {
     const QString author = workspace ? workspace->lookup().userName(note.authorId) : u"Unknown"_s;
     row->addWidget(
         new TokenLabel(author, OrvaneFont::subheadline(), [] { return OrvaneColor::textSecondary(); }));
-    row->addWidget(new TokenLabel(RelativeDate::absolute(note.updatedAt), OrvaneFont::subheadline(),
-                                  [] { return OrvaneColor::textTertiary(); }));
+    // Worded as the notes list words it, so the note is found by the date seen there.
+    auto* date = new TokenLabel(namedRelativeText(note.createdAt, QDateTime::currentDateTimeUtc()),
+                                OrvaneFont::subheadline(), [] { return OrvaneColor::textTertiary(); });
+    date->setObjectName(u"NoteDate"_s);
+    row->addWidget(date);
     row->addStretch(1);
     m_titleField = nullptr;
     m_bodyField = nullptr;
@@ -374,6 +455,19 @@ QWidget* NoteDetailView::buildNote(const Note& note) {
         row->addWidget(saveButton);
         row->addWidget(cancel);
     } else {
+        auto* star = new QToolButton;
+        star->setObjectName(u"NoteStar"_s);
+        star->setAutoRaise(true);
+        star->setIcon(NoteSymbols::icon(note.isFavorite ? u"star.fill"_s : u"star"_s,
+                                        note.isFavorite ? OrvaneColor::warn() : OrvaneColor::textTertiary(),
+                                        16));
+        star->setIconSize(QSize(16, 16));
+        const QString tip = note.isFavorite ? u"Remove from favorites"_s : u"Add to favorites"_s;
+        star->setToolTip(tip);
+        star->setAccessibleName(tip);
+        connect(star, &QToolButton::clicked, this,
+                [this, favorite = !note.isFavorite] { setFavorite(favorite); });
+        row->addWidget(star);
         m_edit = new QPushButton(u"Edit"_s);
         connect(m_edit, &QPushButton::clicked, this, &NoteDetailView::beginEditing);
         row->addWidget(m_edit);
@@ -411,6 +505,8 @@ QWidget* NoteDetailView::buildNote(const Note& note) {
                                      [] { return OrvaneColor::textPrimary(); });
         title->setWordWrap(true);
         items.append(title);
+        if (QWidget* record = buildRecordLink(note))
+            items.append(record);
         QPointer<NoteDetailView> self(this);
         items.append(new MarkdownTextView(
             note.bodyMd,

@@ -52,6 +52,8 @@ public:
     void cancelEditing();
     void save();
     void setArchived(bool archived);
+    // Stars the note, or takes its star away.
+    void setFavorite(bool favorite);
     void retry();
     // Opens web and mail links of the body; other schemes do nothing.
     void openLink(const QUrl& url);
@@ -74,6 +76,8 @@ private:
     static QCoro::Task<void> refetch(QPointer<NoteDetailView> self);
     static QCoro::Task<void> runSave(QPointer<NoteDetailView> self, UpdateNoteInput input);
     static QCoro::Task<void> runArchive(QPointer<NoteDetailView> self, bool archived);
+    static QCoro::Task<void> runFavorite(QPointer<NoteDetailView> self, bool favorite);
+    QWidget* buildRecordLink(const Note& note);
 
     QString m_noteId;
     std::shared_ptr<WorkspaceStores> m_stores;

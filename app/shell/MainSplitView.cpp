@@ -4,6 +4,7 @@
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
 #include "app/shell/MainToolbar.h"
+#include "design/page/SheetOverlay.h"
 #include "design/tokens/OrvaneColor.h"
 #include "kit/app/AppServices.h"
 #include "kit/workspace/WorkspaceStore.h"
@@ -160,7 +161,7 @@ void MainSplitView::syncSheets() {
                     router->setPaletteShown(false);
             });
             m_palette->setAttribute(Qt::WA_DeleteOnClose);
-            m_palette->open();
+            SheetOverlay::present(m_palette, window(), SheetOverlay::Placement::top);
         }
     } else if (!m_router->paletteShown() && m_palette) {
         m_palette->close();
@@ -185,7 +186,7 @@ void MainSplitView::syncSheets() {
                     router->setComposerShown(false);
             });
             m_composer->setAttribute(Qt::WA_DeleteOnClose);
-            m_composer->open();
+            SheetOverlay::present(m_composer, window(), SheetOverlay::Placement::centre);
         }
     }
 }
@@ -211,8 +212,9 @@ bool MainSplitView::acceptsKeysNow(QObject* target) const {
     auto* widget = qobject_cast<QWidget*>(target);
     if (!widget || widget->window() != window || !window->isActiveWindow())
         return false;
-    // A sheet (any modal dialog) takes its own keys.
-    if (QApplication::activeModalWidget())
+    // A sheet (any modal dialog, or one shown over this window, which leaves it disabled) takes
+    // its own keys.
+    if (QApplication::activeModalWidget() || !isEnabled())
         return false;
     if (!window->objectName().startsWith(QStringLiteral("main")))
         return false;

@@ -1,10 +1,10 @@
 #include "design/page/SectionLoading.h"
 
+#include "design/page/SheetOverlay.h"
+
 #include <qcoro/qcorosignal.h>
 #include <QEvent>
 #include <QHash>
-#include <QMessageBox>
-#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -141,13 +141,7 @@ DiscardGuardModifier::DiscardGuardModifier(QWidget* form, std::function<void()> 
     , form_(form)
     , discard_(std::move(discard)) {
     ask = [](QWidget* parent, const QString& title, const QString& message) {
-        QMessageBox box(QMessageBox::NoIcon, title, title, QMessageBox::NoButton, parent);
-        box.setInformativeText(message);
-        auto* discardButton = box.addButton(u"Discard"_s, QMessageBox::DestructiveRole);
-        box.addButton(u"Keep editing"_s, QMessageBox::RejectRole);
-        box.setWindowModality(Qt::WindowModal);
-        box.exec();
-        return box.clickedButton() == discardButton;
+        return askInWindow(parent, title, message, u"Discard"_s, u"Keep editing"_s, true);
     };
 }
 

@@ -441,4 +441,32 @@ TEST_F(IssuePageTest, RelationsListLinkAndRemove) {
     EXPECT_EQ(section.rowTexts().size(), 3);
 }
 
+TEST_F(IssuePageTest, TheBriefCountsTheCommentsOfTheThreadShown) {
+    const auto comment = [](const QString& id) {
+        IssueComment c;
+        c.id = id;
+        c.issueId = "i1";
+        c.bodyMd = "Seen " + id;
+        c.createdAt = kNow;
+        c.updatedAt = kNow;
+        return c;
+    };
+    detail.comments = {comment("c1"), comment("c2")};
+    // The brief was put together before the second comment.
+    api->onResume = [this, comment] {
+        IssueResumeContext context;
+        context.issue = detail.issue;
+        context.latestComments = {comment("c1")};
+        context.currentStateSummary = "Waiting on the roofer";
+        return context;
+    };
+    api->onAddComment = [comment](const AddCommentInput&) { return comment("c3"); };
+    signInToIssues();
+    auto page = openPage();
+    ASSERT_TRUE(page->store()->brief());
+    EXPECT_EQ(page->briefMeta(), "Deterministic \u00B7 built from 0 relations, 2 comments");
+    test::await(page->store()->addComment("On my way"));
+    EXPECT_EQ(page->briefMeta(), "Deterministic \u00B7 built from 0 relations, 3 comments");
+}
+
 } // namespace orvane::ORVANE_TEST_FILE

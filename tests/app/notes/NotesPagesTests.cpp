@@ -282,5 +282,46 @@ TEST_F(NotesPagesTest, ANoteIsReadEditedAndSavedWithOnlyItsChangedLinks) {
     EXPECT_EQ(opened, (QList<QUrl>{QUrl("HTTPS://example.com/x")}));
 }
 
+TEST_F(NotesPagesTest, TheNotePageShowsItsRecordItsStarAndTheListsDate) {
+    await(stores->clients()->refresh());
+    const Note listed = stores->clients()->notes().first();
+    ASSERT_TRUE(listed.companyId);
+    QString company;
+    for (const Company& record : stores->clients()->companies())
+        if (record.id == *listed.companyId)
+            company = record.name;
+    NoteDetailView page(listed.id, stores, app.get(), router.get());
+    page.show();
+    ASSERT_EQ(page.shown(), NoteDetailView::Shown::reading);
+
+    // The date as the notes list words it.
+    auto* date = page.findChild<QLabel*>("NoteDate");
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->text(), namedRelativeText(listed.createdAt, QDateTime::currentDateTimeUtc()));
+
+    // The linked record, which opens its page.
+    auto* record = page.findChild<QPushButton*>("NoteRecordLink");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->text(), company);
+    record->click();
+    ASSERT_FALSE(router->path().isEmpty());
+    EXPECT_EQ(router->path().last(),
+              ContentSelection::of(ContentSelection::Kind::company, *listed.companyId));
+
+    // The star shows the note's state and changes it.
+    const auto star = [&] { return page.findChild<QToolButton*>("NoteStar"); };
+    ASSERT_TRUE(star());
+    const bool favorite = listed.isFavorite;
+    EXPECT_EQ(star()->accessibleName(), favorite ? "Remove from favorites" : "Add to favorites");
+    star()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.note() && page.note()->isFavorite != favorite; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return star() &&
+                   star()->accessibleName() == (favorite ? "Add to favorites" : "Remove from favorites");
+        },
+        5000));
+}
+
 } // namespace
 } // namespace orvane::test::ORVANE_TEST_FILE

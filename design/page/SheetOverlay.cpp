@@ -1,0 +1,236 @@
+#include "design/page/SheetOverlay.h"
+
+#include "design/page/PageChrome.h"
+#include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
+#include "design/views/TokenLabel.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace orvane {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int windowMargin = 12;
+const char* const overlayProperty = "orvaneSheetOverlay";
+
+} // namespace
+
+SheetOverlay* SheetOverlay::present(QDialog* sheet, QWidget* host, Placement placement) {
+    QWidget* window = host ? host->window() : nullptr;
+    if (!sheet || !window) {
+        if (sheet)
+            sheet->open();
+        return nullptr;
+    }
+    SheetOverlay* overlay = of(sheet);
+    if (!overlay) {
+        // A frameless child: no title bar of its own, so the sheet's heading is its one title.
+        sheet->setParent(window, Qt::Widget);
+        overlay = new SheetOverlay(sheet, window, placement);
+    }
+    sheet->open();
+    return overlay;
+}
+
+SheetOverlay* SheetOverlay::of(const QWidget* sheet) {
+    return sheet ? qobject_cast<SheetOverlay*>(sheet->property(overlayProperty).value<QObject*>()) : nullptr;
+}
+
+SheetOverlay::SheetOverlay(QDialog* sheet, QWidget* window, Placement placement)
+    : QWidget(window)
+    , m_sheet(sheet)
+    , m_window(window)
+    , m_placement(placement)
+    , m_wanted(sheet->size()) {
+    setObjectName(u"SheetOverlay"_s);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    sheet->setProperty(overlayProperty, QVariant::fromValue<QObject*>(this));
+    sheet->installEventFilter(this);
+    window->installEventFilter(this);
+    connect(sheet, &QObject::destroyed, this, [this] {
+        lift();
+        deleteLater();
+    });
+}
+
+QRect SheetOverlay::placement(const QRect& area, QSize sheet, QSize minimum, Placement placement) {
+    const QSize room = area.size().shrunkBy(QMargins(windowMargin, windowMargin, windowMargin, windowMargin));
+    QSize size = sheet.boundedTo(room).expandedTo(minimum).boundedTo(area.size());
+    const int x = area.left() + (area.width() - size.width()) / 2;
+    int y = area.top() + (area.height() - size.height()) / 2;
+    if (placement == Placement::top) {
+        // A little below the top, as a command field is looked for there, but never off the foot.
+        const int top = area.top() + std::max(windowMargin, area.height() / 8);
+        y = std::max(area.top(), std::min(top, area.bottom() + 1 - windowMargin - size.height()));
+    }
+    return QRect(QPoint(x, std::max(area.top(), y)), size);
+}
+
+void SheetOverlay::cover() {
+    if (!m_window || !m_sheet)
+        return;
+    setGeometry(m_window->rect());
+    m_sheet->setGeometry(placement(m_window->rect(), m_wanted, m_sheet->minimumSize(), m_placement));
+}
+
+void SheetOverlay::block() {
+    if (m_blocking || !m_window)
+        return;
+    m_blocking = true;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && m_window->isAncestorOf(focus) && focus != m_sheet && !m_sheet->isAncestorOf(focus))
+        m_returnFocus = focus;
+    // The window's other parts (its content, its menu bar with their shortcuts, another sheet
+    // beneath) wait, as they would behind a modal window.
+    const auto children = m_window->children();
+    for (QObject* child : children) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget->isWindow() || widget == this || widget == m_sheet || !widget->isEnabled())
+            continue;
+        widget->setEnabled(false);
+        m_disabled.append(widget);
+    }
+}
+
+void SheetOverlay::lift() {
+    if (!m_blocking)
+        return;
+    m_blocking = false;
+    for (const QPointer<QWidget>& widget : std::as_const(m_disabled)) {
+        if (widget)
+            widget->setEnabled(true);
+    }
+    m_disabled.clear();
+    if (QWidget* back = m_returnFocus; back && back->isVisible() && back->isEnabled())
+        back->setFocus(Qt::OtherFocusReason);
+    m_returnFocus.clear();
+}
+
+bool SheetOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_sheet) {
+        switch (event->type()) {
+        case QEvent::Show:
+            cover();
+            show();
+            raise();
+            m_sheet->raise();
+            block();
+            break;
+        case QEvent::ShowToParent:
+            // A sheet that puts the keyboard nowhere itself gets it on its first control.
+            if (QWidget* focus = QApplication::focusWidget(); !focus || !m_sheet->isAncestorOf(focus)) {
+                for (QWidget* next = m_sheet->nextInFocusChain(); next && next != m_sheet;
+                     next = next->nextInFocusChain()) {
+                    if (m_sheet->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) &&
+                        next->isVisibleTo(m_sheet) && next->isEnabled()) {
+                        next->setFocus(Qt::TabFocusReason);
+                        break;
+                    }
+                }
+            }
+            break;
+        case QEvent::Hide:
+            lift();
+            hide();
+            break;
+        default:
+            break;
+        }
+    } else if (watched == m_window && event->type() == QEvent::Resize && isVisible()) {
+        cover();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SheetOverlay::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), QColor(0, 0, 0, OrvaneColor::isDark() ? 120 : 64));
+    if (!m_sheet)
+        return;
+    // A soft shadow and a hairline around the sheet lift it off the dimmed window.
+    const QRectF sheet = QRectF(m_sheet->geometry());
+    for (int step = 1; step <= 6; ++step) {
+        QPainterPath ring;
+        ring.addRoundedRect(sheet.adjusted(-step, -step + 2, step, step + 2), 8 + step, 8 + step);
+        painter.fillPath(ring, QColor(0, 0, 0, 10));
+    }
+    painter.setPen(QPen(OrvaneColor::borderStrong(), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(sheet.adjusted(-0.5, -0.5, 0.5, 0.5));
+}
+
+void SheetOverlay::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (m_sheet && !m_sheet->geometry().contains(event->position().toPoint()))
+        m_sheet->reject();
+}
+
+bool askInWindow(QWidget* host, const QString& title, const QString& message, const QString& acceptLabel,
+                 const QString& rejectLabel, bool destructive) {
+    QPointer<QDialog> prompt = new QDialog(host ? host->window() : nullptr);
+    prompt->setObjectName(u"SheetPrompt"_s);
+    prompt->setWindowTitle(title);
+    prompt->setAccessibleName(title);
+    prompt->setWindowModality(Qt::WindowModal);
+    fillWithToken(prompt, [] { return OrvaneColor::surface(); });
+    auto* column = new QVBoxLayout(prompt);
+    column->setContentsMargins(20, 18, 20, 16);
+    column->setSpacing(8);
+    // Both texts wrap: the title is never cut, however long.
+    auto* heading = new TokenLabel(title, OrvaneFont::headline(), [] { return OrvaneColor::textPrimary(); });
+    heading->setObjectName(u"SheetPromptTitle"_s);
+    heading->setWordWrap(true);
+    column->addWidget(heading);
+    auto* body = new TokenLabel(message, OrvaneFont::callout(), [] { return OrvaneColor::textSecondary(); });
+    body->setWordWrap(true);
+    column->addWidget(body);
+    column->addSpacing(8);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    auto* reject = new QPushButton(rejectLabel);
+    reject->setObjectName(u"SheetPromptReject"_s);
+    // The answer that loses nothing is the one Return gives.
+    reject->setDefault(true);
+    auto* accept = new QPushButton(acceptLabel);
+    accept->setObjectName(u"SheetPromptAccept"_s);
+    accept->setAutoDefault(false);
+    if (destructive)
+        accept->setProperty("destructive", true);
+    QObject::connect(reject, &QPushButton::clicked, prompt, &QDialog::reject);
+    QObject::connect(accept, &QPushButton::clicked, prompt, &QDialog::accept);
+    buttons->addWidget(reject);
+    buttons->addWidget(accept);
+    column->addLayout(buttons);
+    prompt->setFixedWidth(400);
+    prompt->adjustSize();
+
+    QEventLoop loop;
+    QObject::connect(prompt, &QDialog::finished, &loop, &QEventLoop::quit);
+    QObject::connect(prompt, &QObject::destroyed, &loop, &QEventLoop::quit);
+    SheetOverlay::present(prompt, host, SheetOverlay::Placement::centre);
+    reject->setFocus(Qt::OtherFocusReason);
+    if (prompt && prompt->isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    const bool accepted = prompt && prompt->result() == QDialog::Accepted;
+    if (prompt)
+        prompt->deleteLater();
+    return accepted;
+}
+
+} // namespace orvane
