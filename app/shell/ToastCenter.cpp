@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,6 +55,11 @@ ToastHost::ToastHost(ToastCenter* center, QWidget* parent)
         parent->installEventFilter(this);
     if (center)
         connect(center, &ToastCenter::toastsChanged, this, &ToastHost::rebuild);
+    // The page beneath can change while a toast shows (another page pushed, a composer opened,
+    // a section grown), so the place is looked at again now and then while toasts are up.
+    m_replace = new QTimer(this);
+    m_replace->setInterval(replaceIntervalMs);
+    connect(m_replace, &QTimer::timeout, this, &ToastHost::place);
     rebuild();
 }
 
@@ -75,6 +82,10 @@ void ToastHost::rebuild() {
         }
     }
     setVisible(!m_views.isEmpty());
+    if (m_views.isEmpty())
+        m_replace->stop();
+    else if (!m_replace->isActive())
+        m_replace->start();
     place();
     raise();
 }
@@ -106,17 +117,29 @@ void ToastHost::place() {
     QWidget* area = parentWidget();
     if (!area)
         return;
+    const QRect before = geometry();
     adjustSize();
-    // The controls a person may be reaching for: buttons (the toolbar's among them) and fields.
+    // The controls a person may be reaching for: buttons (the toolbar's among them), fields,
+    // text being written, and whatever marks itself as kept clear (a comment box with its hint).
     QList<QRect> controls;
     for (QWidget* widget : area->findChildren<QWidget*>()) {
         if (widget == this || isAncestorOf(widget) || !widget->isVisible())
             continue;
+        const auto* text = qobject_cast<QTextEdit*>(widget);
+        const auto* plain = qobject_cast<QPlainTextEdit*>(widget);
         if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
-            qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QComboBox*>(widget))
+            qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QComboBox*>(widget) ||
+            (text && !text->isReadOnly()) || (plain && !plain->isReadOnly()) ||
+            widget->property(keepClearProperty).toBool())
             controls.append(QRect(widget->mapTo(area, QPoint(0, 0)), widget->size()));
     }
+    // A toast that covers nothing stays put rather than hopping back to the first corner.
+    const bool coversNothing = std::none_of(controls.cbegin(), controls.cend(),
+                                            [&](const QRect& control) { return before.intersects(control); });
+    if (m_placed && before.size() == size() && coversNothing)
+        return;
     move(position(area->rect(), size(), controls, 20));
+    m_placed = true;
 }
 
 bool ToastHost::eventFilter(QObject* watched, QEvent* event) {

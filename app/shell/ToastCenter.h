@@ -51,6 +51,10 @@ public:
     // the bottom middle (inset by `margin`) that covers none of `controls`, else the one
     // covering fewest.
     static QPoint position(const QRect& area, const QSize& size, const QList<QRect>& controls, int margin);
+    // A widget with this property set to true is kept clear, as a control is.
+    static constexpr const char* keepClearProperty = "orvaneKeepsClearOfToasts";
+    // How often the place is looked at again while toasts show.
+    static constexpr int replaceIntervalMs = 300;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,6 +65,8 @@ private:
 
     QPointer<ToastCenter> m_center;
     QList<ToastView*> m_views;
+    QTimer* m_replace = nullptr;
+    bool m_placed = false;
 };
 
 } // namespace orvane

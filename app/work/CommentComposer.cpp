@@ -69,6 +69,8 @@ CommentComposer::CommentComposer(IssueDetailStore* store, QString issueId,
     , m_stores(std::move(stores))
     , m_app(app) {
     setObjectName(QStringLiteral("CommentComposer"));
+    // Its field, its post hint and its button are one thing to reach for.
+    setProperty(ToastHost::keepClearProperty, true);
     fillWithToken(this, [] { return OrvaneColor::color(OrvaneColor::Token::surface); });
 
     auto* outer = new QVBoxLayout(this);

@@ -225,7 +225,7 @@ TEST_F(ComposerViewTest, TheCreatedToastOpensTheIssueAndSaysWhereAnUnlistedOneWe
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, 5000));
     ASSERT_EQ(toastTitles(), QStringList{"Created ORVN-16"});
     const ToastModel toast = app->toasts()->toasts().first();
-    EXPECT_EQ(toast.body, "Fix the gutter\nIn Backlog, which this view does not show.");
+    EXPECT_EQ(toast.body, "Fix the gutter\nIn Backlog, which the Active view does not show.");
     ASSERT_TRUE(toast.action);
     EXPECT_EQ(toast.action->label, "Open");
     toast.action->run();

@@ -2,8 +2,12 @@
 #include "app/shell/ToastCenter.h"
 
 #include <gtest/gtest.h>
+#include <QTest>
+#include <QTextEdit>
 
 namespace orvane::ORVANE_TEST_FILE {
+
+using namespace Qt::Literals::StringLiterals;
 
 TEST(WindowPlacement, TheFirstWindowFitsTheScreensFreeAreaAndIsCentredInIt) {
     struct Case {
@@ -56,6 +60,34 @@ TEST(ToastPlacement, ToastsGoWhereTheyCoverNoControl) {
          }) {
         EXPECT_EQ(ToastHost::position(area, toast, c.controls, 20), c.expected);
     }
+}
+
+// A comment box with its hint and button is kept clear, and a page that changes under a toast
+// moves it off what now lies beneath.
+TEST(ToastPlacement, TheToastsKeepClearOfTheCommentBoxAsThePageChanges) {
+    ToastCenter center;
+    QWidget window;
+    window.resize(960, 600);
+    auto* comment = new QWidget(&window);
+    comment->setProperty(ToastHost::keepClearProperty, true);
+    comment->setGeometry(400, 440, 540, 140);
+    auto* host = new ToastHost(&center, &window);
+    window.show();
+    const auto toastRect = [&] { return host->geometry(); };
+
+    center.show(OrvaneTone::ok, u"Comment posted"_s);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(host->isVisible());
+    EXPECT_FALSE(toastRect().intersects(comment->geometry())) << "not over the comment box";
+    const QRect first = toastRect();
+
+    // Another page: a text being written now lies where the toast is.
+    comment->hide();
+    auto* field = new QTextEdit(&window);
+    field->setGeometry(first.adjusted(-10, -10, 10, 10));
+    field->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toastRect().intersects(field->geometry()); },
+                                ToastHost::replaceIntervalMs * 4));
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
