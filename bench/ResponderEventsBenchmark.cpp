@@ -148,6 +148,8 @@ struct Bench {
         auto task = run();
         while (!done)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        // Back to the event loop between two answers, as in the app: the probe timer fires here.
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
         responder->takeEvents();
     }
 };
