@@ -1,21 +1,25 @@
 // The agent's journal at its largest: 500 conversation records of two reply attempts each and
-// 10,000 activity entries, loaded from its file and saved whole again.
+// 10,000 activity entries (and four times that), loaded from its file and saved whole again.
+// A save runs with the event loop turning and a 1 ms probe timer counting the longest stall of
+// the main thread; the write on the main thread, as the store once did it, is the yardstick.
 #include <benchmark/benchmark.h>
 
 #include "agent/store/AgentJournalStore.h"
 #include "agent/store/AgentStoreFiles.h"
+#include "bench/BenchApplication.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 using namespace orvane;
 
 namespace {
 
-AgentJournalStore::File largeJournal() {
+AgentJournalStore::File largeJournal(int scale = 1) {
     const QDateTime start = QDateTime::fromSecsSinceEpoch(1772470800, QTimeZone::utc());
     const QString message = QStringLiteral("Thanks for reaching out about your floors. ").repeated(6);
     AgentJournalStore::File file;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 500 * scale; ++i) {
         ConversationRecord record;
         record.conversationId = QStringLiteral("conv-%1").arg(i);
         record.requestId = QStringLiteral("req-%1").arg(i);
@@ -38,7 +42,7 @@ AgentJournalStore::File largeJournal() {
         }
         file.records.insert(record.conversationId, record);
     }
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < 10000 * scale; ++i) {
         AgentActivityEntry entry;
         entry.id = QStringLiteral("entry-%1").arg(i);
         entry.at = start.addSecs(i * 3);
@@ -63,14 +67,42 @@ void BM_AgentJournalLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_AgentJournalLoad)->Unit(benchmark::kMillisecond);
 
+// A record changed and saved, until the write is on the disk.
 void BM_AgentJournalSave(benchmark::State& state) {
+    bench::ensureApplication();
     QTemporaryDir folder;
     agentfile::writeAtomically(folder.filePath(QStringLiteral("journal.json")),
-                               AgentJournalStore::encode(largeJournal()));
+                               AgentJournalStore::encode(largeJournal(int(state.range(0)))));
     AgentJournalStore store(folder.path());
-    for (auto _ : state)
+    bench::StallProbe probe;
+    int n = 0;
+    for (auto _ : state) {
+        ConversationRecord& record = store.records()[QStringLiteral("conv-%1").arg(n++ % 500)];
+        record.lastSeenSequence += 1;
         store.persist();
+        const quint64 before = store.saveQueue().writes();
+        bench::spinUntil([&] { return store.saveQueue().writes() > before && store.saveQueue().idle(); });
+    }
+    state.counters["stall ms"] = probe.stallMs();
 }
-BENCHMARK(BM_AgentJournalSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgentJournalSave)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same save encoded and written on the main thread.
+void BM_AgentJournalSaveOnMainThread(benchmark::State& state) {
+    bench::ensureApplication();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("journal.json"));
+    AgentJournalStore::File file = largeJournal(int(state.range(0)));
+    agentfile::writeAtomically(path, AgentJournalStore::encode(file));
+    bench::StallProbe probe;
+    int n = 0;
+    for (auto _ : state) {
+        file.records[QStringLiteral("conv-%1").arg(n++ % 500)].lastSeenSequence += 1;
+        agentfile::writeAtomically(path, AgentJournalStore::encode(file));
+        QCoreApplication::processEvents();
+    }
+    state.counters["stall ms"] = probe.stallMs();
+}
+BENCHMARK(BM_AgentJournalSaveOnMainThread)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,6 +1,8 @@
 // Poll answers through the responder's event handling, on an inbox that answers at once:
 // events that are only acknowledged (closes of closed conversations and events of other
-// kinds), and new inquiries answered end to end with their attempts saved before sending.
+// kinds), closes of open conversations that write the journal, and new inquiries answered end
+// to end with their attempts on the disk before sending. The event loop turns throughout, and a
+// 1 ms probe timer counts the longest stall of the main thread.
 #include <benchmark/benchmark.h>
 
 #include "agent/inbox/AgentInboxTransport.h"
@@ -106,6 +108,37 @@ struct Bench {
         responder = std::make_unique<AgentResponder>(deps);
     }
 
+    // Fills the journal with `count` answered conversations, on the disk too.
+    void fill(int count) {
+        for (int i = 0; i < count; ++i) {
+            ConversationRecord record;
+            record.conversationId = QStringLiteral("old-%1").arg(i);
+            record.requestId = QStringLiteral("req-old-%1").arg(i);
+            record.profileId = QStringLiteral("form-1");
+            record.state = ReplyState::replied;
+            record.lastSeenSequence = 2;
+            record.updatedAt = now.addSecs(-3600 - i);
+            ReplyAttempt attempt;
+            attempt.id = QStringLiteral("attempt-old-%1").arg(i);
+            attempt.expectedSequence = 1;
+            attempt.storedBody.message =
+                QStringLiteral("Thanks for reaching out about your floors. ").repeated(6);
+            attempt.outcome = ReplyAttempt::Outcome::replied;
+            attempt.startedAt = record.updatedAt;
+            attempt.finishedAt = record.updatedAt;
+            attempt.tries = 1;
+            record.attempts.append(ReplyAttempt::make(attempt));
+            journal->records().insert(record.conversationId, record);
+        }
+        journal->persist();
+        journal->flush();
+    }
+
+    void settle() {
+        bench::spinUntil(
+            [&] { return journal->saveQueue().idle() && deps.configuration->saveQueue().idle(); });
+    }
+
     void handle(MCPPollResult answer) {
         bool done = false;
         auto run = [&]() -> QCoro::Task<void> {
@@ -115,6 +148,8 @@ struct Bench {
         auto task = run();
         while (!done)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        // Back to the event loop between two answers, as in the app: the probe timer fires here.
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
         responder->takeEvents();
     }
 };
@@ -162,11 +197,41 @@ void BM_ResponderEventsAcknowledged(benchmark::State& state) {
     state.counters["events/s"] = benchmark::Counter(double(events), benchmark::Counter::kIsRate);
 }
 
+// Answers of 50 close events, each of another open conversation, on a journal of that many
+// records: each close writes the record and an activity entry.
+void BM_ResponderClosesWritten(benchmark::State& state) {
+    bench::ensureApplication();
+    Bench b;
+    b.fill(int(state.range(0)));
+    MCPPollResult answer;
+    answer.refreshBefore = b.now.addSecs(3600);
+    for (int i = 0; i < 50; ++i)
+        answer.events.append(event(QStringLiteral("e-%1").arg(i), AgentInboxEventName::conversationClosed,
+                                   QStringLiteral("old-%1").arg(i)));
+    bench::StallProbe probe;
+    qint64 events = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 50; ++i)
+            b.journal->records()[QStringLiteral("old-%1").arg(i)].state = ReplyState::replied;
+        if (b.responder->pendingAcks().size() > 10000)
+            b.responder = std::make_unique<AgentResponder>(b.deps);
+        state.ResumeTiming();
+        b.handle(answer);
+        events += answer.events.size();
+    }
+    b.settle();
+    state.counters["events/s"] = benchmark::Counter(double(events), benchmark::Counter::kIsRate);
+    state.counters["stall ms"] = probe.stallMs();
+}
+
 // Answers of 10 new inquiries: each read, guarded, planned, saved as pending, sent and settled,
 // with its activity, on a journal on disk.
 void BM_ResponderInquiriesAnswered(benchmark::State& state) {
     bench::ensureApplication();
     Bench b;
+    b.fill(int(state.range(0)));
+    bench::StallProbe probe;
     qint64 answered = 0;
     int next = 0;
     for (auto _ : state) {
@@ -180,13 +245,22 @@ void BM_ResponderInquiriesAnswered(benchmark::State& state) {
         b.handle(answer);
         answered += answer.events.size();
     }
+    b.settle();
     state.counters["inquiries/s"] = benchmark::Counter(double(answered), benchmark::Counter::kIsRate);
     state.counters["records"] = double(b.journal->file().records.size());
+    state.counters["stall ms"] = probe.stallMs();
 }
 
 } // namespace
 
 BENCHMARK(BM_ResponderEventsAcknowledged)->Unit(benchmark::kMicrosecond);
-// 40 answers: the journal grows to 400 records, below its limit of 500.
-// Measured by the wall clock, so the rate counts the time spent waiting on the disk too.
-BENCHMARK(BM_ResponderInquiriesAnswered)->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
+BENCHMARK(BM_ResponderClosesWritten)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// 40 answers of 10 on a journal of 500 and of 2,000 records (four times its limit, as a file
+// written by another version may hold). Measured by the wall clock, so the rate counts the time
+// spent waiting on the disk too.
+BENCHMARK(BM_ResponderInquiriesAnswered)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40)
+    ->UseRealTime();

@@ -340,8 +340,9 @@ AgenticWorkflow::makePlan(const InboxConversation& conversation, ConversationRec
     planned.agentic = agentic;
     planned.updatedAt = handler.clock.now();
     // A plan the journal could not keep is made again by the next first pass.
-    upsertOrRestore(*handler.journal, planned);
+    co_await upsertOrRestore(*handler.journal, planned);
     record = planned;
+    handler.cancel.throwIfCancelled();
 
     if (hostRefusal) {
         AgentActivityEntry entry;

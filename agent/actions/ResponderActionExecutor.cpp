@@ -115,15 +115,16 @@ bool switchedOn(Kind kind, const ResponderPlaybook::Autonomy& autonomy) {
 
 } // namespace
 
-void upsertOrRestore(AgentJournalStore& journal, const ConversationRecord& record) {
+QCoro::Task<void> upsertOrRestore(AgentJournalStore& journal, ConversationRecord record) {
     const std::optional<ConversationRecord> before = journal.conversationRecord(record.conversationId);
+    const QString id = record.conversationId;
     try {
-        journal.upsertRecord(record);
+        co_await journal.writeAhead(std::move(record));
     } catch (...) {
         if (before)
-            journal.records().insert(record.conversationId, *before);
+            journal.records().insert(id, *before);
         else
-            journal.records().remove(record.conversationId);
+            journal.records().remove(id);
         throw;
     }
 }
@@ -240,8 +241,9 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
     ConversationRecord saved = record;
     saved.agentic->upsertAttempt(attempt);
     saved.updatedAt = now;
-    upsertOrRestore(*m_deps.journal, saved);
+    co_await upsertOrRestore(*m_deps.journal, saved);
     record = saved;
+    m_deps.cancel.throwIfCancelled();
 
     std::optional<ActionReceipt> receipt;
     std::exception_ptr failure;

@@ -42,10 +42,10 @@ struct ArgumentsPreparation {
     friend bool operator==(const ArgumentsPreparation&, const ArgumentsPreparation&) = default;
 };
 
-// Stores the record in the journal and writes journal.json. When the write fails the journal in
-// memory goes back to what it held before and the error is thrown, so nothing unsaved is taken
-// for saved.
-void upsertOrRestore(AgentJournalStore& journal, const ConversationRecord& record);
+// Stores the record in the journal and ends once journal.json holds it on the disk. When the
+// write fails the journal in memory goes back to what it held before and the error is thrown, so
+// nothing unsaved is taken for saved.
+QCoro::Task<void> upsertOrRestore(AgentJournalStore& journal, ConversationRecord record);
 
 // Carries out one planned action per call within the playbook's write limits: the attempt is
 // saved as pending before its write goes out, retries send the stored arguments (and so the

@@ -216,6 +216,7 @@ QCoro::Task<std::optional<QString>> AgentResponder::watchProfile(MonitoredProfil
         throw AgentResponderError::tooManyForms(maxWatchedForms);
     kept.append(profile);
     m_deps.configuration->setMonitoredProfiles(kept);
+    co_await m_deps.configuration->save();
     if (m_sweepOnly)
         co_return std::nullopt;
 
@@ -289,11 +290,14 @@ AgentResponder::adoptWorkspace(QString workspaceId, std::optional<QString> works
     AgentConfigurationStore::WorkspaceAdoption adoption;
     try {
         adoption = m_deps.configuration->adoptWorkspace(workspaceId, workspaceName);
+        if (adoption != AgentConfigurationStore::WorkspaceAdoption::unchanged &&
+            adoption != AgentConfigurationStore::WorkspaceAdoption::refused)
+            co_await m_deps.configuration->save();
     } catch (...) {
         co_return std::nullopt;
     }
     if (adoption == AgentConfigurationStore::WorkspaceAdoption::repointed) {
-        ignoringFailure([&] { m_deps.journal->resetJournal(); });
+        m_deps.journal->resetJournal();
         emitEvent(AgentResponderEvent::workspaceRepointedTo(AgentWorkspace{workspaceId, workspaceName}));
     }
     co_return adoption;

@@ -243,7 +243,10 @@ QCoro::Task<HandleOutcome> ConversationHandler::evaluate(InboxConversation conve
     const ReplyAttempt attempt = ReplyAttempt::make(std::move(fields));
     putAttempt(record, attempt);
     record.updatedAt = now;
-    saveWriteAhead(record, attempt.id);
+    co_await saveWriteAhead(record, attempt.id);
+    // The run may have been stopped while the save was written: the attempt waits, pending, for
+    // the next run.
+    m_cancel.throwIfCancelled();
 
     HandleOutcome delivered = co_await deliver(attempt, std::move(conversation), record, firstPass);
     co_return delivered;
@@ -447,9 +450,9 @@ void ConversationHandler::keep(const ConversationRecord& record) {
     m_deps.journal->records().insert(record.conversationId, record);
 }
 
-void ConversationHandler::saveWriteAhead(ConversationRecord& record, const QString& attemptId) {
+QCoro::Task<void> ConversationHandler::saveWriteAhead(ConversationRecord& record, QString attemptId) {
     try {
-        m_deps.journal->upsertRecord(record);
+        co_await m_deps.journal->writeAhead(record);
     } catch (...) {
         // Nothing is sent unless its attempt is on disk. The unsaved attempt leaves memory too:
         // a later run would otherwise find it pending and send it, and a later save would write

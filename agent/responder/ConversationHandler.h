@@ -57,7 +57,7 @@ private:
                                                       const InboxConversation& conversation);
     void save(const ConversationRecord& record);
     void keep(const ConversationRecord& record);
-    void saveWriteAhead(ConversationRecord& record, const QString& attemptId);
+    QCoro::Task<void> saveWriteAhead(ConversationRecord& record, QString attemptId);
     void addActivity(AgentActivityEntry::Kind kind, QString summary, const InboxConversation& conversation,
                      std::optional<QString> rule = std::nullopt,
                      std::optional<QString> attemptId = std::nullopt);

@@ -617,24 +617,38 @@ QCoro::Task<void> AgentResponderStore::acceptWorkspace() {
     // goes first, so a configuration that could not be reset still names the old workspace and
     // its forms, and the next connection asks again. A reset that could not be written is undone
     // in memory as well, so no later save writes it.
-    const AgentJournalStore::File previousJournal = m_journal->file();
+    QPointer<AgentResponderStore> self(this);
+    const std::shared_ptr<AgentJournalStore> journal = m_journal;
+    const std::shared_ptr<AgentConfigurationStore> configuration = m_configuration;
+    const AgentJournalStore::File previousJournal = journal->file();
     try {
-        m_journal->resetJournal();
+        journal->replaceInMemory(AgentJournalStore::File());
+        co_await journal->save();
     } catch (const AgentStoreError& error) {
-        m_journal->replaceInMemory(previousJournal);
-        setLastError(error.message());
+        journal->replaceInMemory(previousJournal);
+        if (self)
+            setLastError(error.message());
         co_return;
     }
+    if (!self)
+        co_return;
     m_chatHandles->reset();
     setActivity({});
-    const AgentConfiguration previousConfiguration = m_configuration->current();
+    const AgentConfiguration previousConfiguration = configuration->current();
     try {
-        m_configuration->resetForWorkspace(id, name);
+        AgentConfiguration fresh;
+        fresh.workspaceId = id;
+        fresh.workspaceName = name;
+        configuration->replaceInMemory(std::move(fresh));
+        co_await configuration->save();
     } catch (const AgentStoreError& error) {
-        m_configuration->replaceInMemory(previousConfiguration);
-        setLastError(error.message());
+        configuration->replaceInMemory(previousConfiguration);
+        if (self)
+            setLastError(error.message());
         co_return;
     }
+    if (!self)
+        co_return;
 
     setMonitoredForms({});
     editIdentity([](AgentIdentity& identity) { identity.connectionId.reset(); });

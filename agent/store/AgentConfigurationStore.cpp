@@ -8,17 +8,18 @@ namespace orvane {
 
 AgentConfigurationStore::AgentConfigurationStore(const QString& folder, HistoryCheck journalHoldsRecords)
     : m_fileURL(QDir(folder).filePath(fileName))
-    , m_journalHoldsRecords(std::move(journalHoldsRecords)) {
+    , m_journalHoldsRecords(std::move(journalHoldsRecords))
+    , m_saves(std::make_unique<agentfile::SaveQueue>(m_fileURL, [this] {
+        return agentfile::SaveQueue::Encode(
+            [configuration = m_current] { return agentfile::encodeConfiguration(configuration); });
+    })) {
+    // A store of this file that is still going may hold saves not yet written.
+    agentfile::SaveQueue::flushFile(m_fileURL);
     auto loaded = agentfile::load(m_fileURL, AgentConfiguration(), agentfile::decodeConfiguration);
     m_current = std::move(loaded.value);
     m_loadAttention = std::move(loaded.attention);
-    if (loaded.salvaged) {
-        try {
-            persist();
-        } catch (const AgentStoreError&) {
-            // kept in memory; the next change writes it
-        }
-    }
+    if (loaded.salvaged)
+        persist();
 }
 
 void AgentConfigurationStore::setMonitoredProfiles(QList<MonitoredProfile> profiles) {
@@ -116,7 +117,11 @@ void AgentConfigurationStore::clearSubscriptions() {
 }
 
 void AgentConfigurationStore::persist() {
-    agentfile::writeAtomically(m_fileURL, agentfile::encodeConfiguration(m_current));
+    m_saves->schedule();
+}
+
+QCoro::Task<void> AgentConfigurationStore::save() {
+    return m_saves->save();
 }
 
 } // namespace orvane

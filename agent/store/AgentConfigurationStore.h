@@ -2,16 +2,21 @@
 
 #include "agent/store/AgentAttention.h"
 #include "agent/store/AgentConfiguration.h"
+#include "agent/store/AgentSaveQueue.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace orvane {
 
 // Owns configuration.json in the agent folder: the configuration in memory, a fixed set of
-// changes, and the whole file written after each. Main thread only; no operation waits, so a
-// change and its write happen together. A changing operation throws AgentStoreError when the
-// write fails; the change stays in memory and goes out with the next save.
+// changes, and the whole file saved after each. Used from the main thread, where the
+// configuration is read at once; the saves are written on the store's own worker, a burst of
+// them as one write of the latest state. A save that fails is logged and the change stays in
+// memory for the next one; a caller that must know awaits save. Destroying the store writes
+// what is still queued.
 class AgentConfigurationStore {
 public:
     enum class WorkspaceAdoption { unchanged, recorded, repointed, refused };
@@ -46,13 +51,22 @@ public:
     // write failed.
     void replaceInMemory(AgentConfiguration configuration) { m_current = std::move(configuration); }
 
+    // Asks for a save of the configuration; never waits and never throws. The copy is taken
+    // when the main thread is next free, so the changes made until then go out in one write.
     void persist();
+    // Saves the configuration as it stands and ends once the file holds it on the disk. Throws
+    // AgentStoreError when the write fails; the configuration in memory is left as it is.
+    QCoro::Task<void> save();
+    // Blocks until every save asked for is written.
+    void flush() { m_saves->flush(); }
+    agentfile::SaveQueue& saveQueue() { return *m_saves; }
 
 private:
     QString m_fileURL;
     HistoryCheck m_journalHoldsRecords;
     AgentConfiguration m_current;
     std::optional<AgentAttention> m_loadAttention;
+    std::unique_ptr<agentfile::SaveQueue> m_saves;
 };
 
 } // namespace orvane

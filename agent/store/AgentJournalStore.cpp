@@ -21,18 +21,20 @@ bool latestFirst(const ConversationRecord& a, const ConversationRecord& b) {
 } // namespace
 
 AgentJournalStore::AgentJournalStore(const QString& folder)
-    : m_fileURL(QDir(folder).filePath(fileName)) {
+    : m_fileURL(QDir(folder).filePath(fileName))
+    , m_saves(std::make_unique<agentfile::SaveQueue>(m_fileURL, [this] {
+        // The copy shares the journal's data until its next change; it is encoded on the worker.
+        return agentfile::SaveQueue::Encode([file = m_file] { return encode(file); });
+    })) {
+    // A store of this file that is still going may hold saves not yet written.
+    agentfile::SaveQueue::flushFile(m_fileURL);
     auto loaded = agentfile::load(m_fileURL, File(), &AgentJournalStore::decode);
     m_file = std::move(loaded.value);
     m_loadAttention = std::move(loaded.attention);
     if (loaded.salvaged) {
         // What was read is now written in this version's form; the file as it was is kept aside.
         m_file.version = std::min(m_file.version, currentVersion);
-        try {
-            persist();
-        } catch (const AgentStoreError&) {
-            // kept in memory; the next change writes it
-        }
+        persist();
     }
 }
 
@@ -111,7 +113,17 @@ void AgentJournalStore::resetJournal() {
 }
 
 void AgentJournalStore::persist() {
-    agentfile::writeAtomically(m_fileURL, encode(m_file));
+    m_saves->schedule();
+}
+
+QCoro::Task<void> AgentJournalStore::save() {
+    return m_saves->save();
+}
+
+QCoro::Task<void> AgentJournalStore::writeAhead(ConversationRecord record) {
+    const QString key = record.conversationId;
+    m_file.records.insert(key, std::move(record));
+    return save();
 }
 
 AgentJournalStore::File AgentJournalStore::decode(const QByteArray& bytes, QStringList& dropped) {

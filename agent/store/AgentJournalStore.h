@@ -2,15 +2,21 @@
 
 #include "agent/store/AgentAttention.h"
 #include "agent/store/AgentJournalRecords.h"
+#include "agent/store/AgentSaveQueue.h"
 
+#include <memory>
 #include <optional>
+#include <qcoro/qcorotask.h>
 #include <QMap>
 
 namespace orvane {
 
 // Owns journal.json in the agent folder: one record per conversation and the activity log.
-// Main thread only; no operation waits, so a change and its write happen together. A changing
-// operation throws AgentStoreError when the write fails; the change stays in memory.
+// Used from the main thread, where the journal lives in memory and is read at once. A change
+// queues a save of the whole journal, written on the store's own worker (a burst of changes
+// gives one write of the latest state) and logged when it fails: the change stays in memory and
+// the next save writes it. What must be on the disk before the agent acts (see writeAhead) is
+// awaited. Destroying the store writes what is still queued.
 class AgentJournalStore {
 public:
     static constexpr QLatin1StringView fileName{"journal.json"};
@@ -53,7 +59,18 @@ public:
     // failed.
     void replaceInMemory(File file) { m_file = std::move(file); }
 
+    // Asks for a save of the journal; never waits and never throws. The copy is taken when the
+    // main thread is next free, so the changes made until then go out in one write.
     void persist();
+    // Saves the journal as it stands and ends once journal.json holds it on the disk. Throws
+    // AgentStoreError when the write fails; the journal in memory is left as it is.
+    QCoro::Task<void> save();
+    // Stores the record and ends once journal.json holds it on the disk: nothing the record
+    // promises may go out before. Throws as save does; the record stays in memory.
+    QCoro::Task<void> writeAhead(ConversationRecord record);
+    // Blocks until every save asked for is written.
+    void flush() { m_saves->flush(); }
+    agentfile::SaveQueue& saveQueue() { return *m_saves; }
 
     static File decode(const QByteArray& bytes, QStringList& dropped);
     static QByteArray encode(const File& file);
@@ -62,6 +79,7 @@ private:
     QString m_fileURL;
     File m_file;
     std::optional<AgentAttention> m_loadAttention;
+    std::unique_ptr<agentfile::SaveQueue> m_saves;
 };
 
 } // namespace orvane

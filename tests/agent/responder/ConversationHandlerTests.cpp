@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 
+#include <QMutex>
+#include <QScopeGuard>
+#include <QThread>
+
 namespace orvane::test::ORVANE_TEST_FILE {
 
 using namespace Qt::Literals::StringLiterals;
@@ -39,6 +43,39 @@ struct HandlerTest : ::testing::Test {
     ConversationHandler::Result run() { return await(handler().handle(u"conv-1"_s)); }
     ConversationRecord stored() { return *f.journal->conversationRecord(u"conv-1"_s); }
 };
+
+// The journal is written on its own worker, here slowly: the reply waits until the write that
+// records its attempt as pending has ended.
+TEST_F(HandlerTest, TheSendWaitsUntilTheWriteAheadSaveHasEnded) {
+    QMutex mutex;
+    std::optional<QByteArray> lastWritten;
+    // The writer sees this test's locals: every write ends before they go.
+    const auto drained = qScopeGuard([&] { f.journal->flush(); });
+    f.journal->saveQueue().setWriter([&](const QString& path, const QByteArray& bytes) {
+        QThread::msleep(40);
+        agentfile::writeAtomically(path, bytes);
+        QMutexLocker lock(&mutex);
+        lastWritten = bytes;
+    });
+    std::optional<ReplyAttempt> writtenAtSend;
+    f.transport->onSend = [&](const SendInquiryMessageArguments& a) {
+        QMutexLocker lock(&mutex);
+        if (lastWritten) {
+            QStringList dropped;
+            const auto file = AgentJournalStore::decode(*lastWritten, dropped);
+            for (const ReplyAttempt& written : file.records.value(u"conv-1"_s).attempts) {
+                if (written.id == a.clientMessageId)
+                    writtenAtSend = written;
+            }
+        }
+        return withReply(conversation, a.clientMessageId, InboxMessage::State::visible);
+    };
+    run();
+
+    ASSERT_EQ(f.transport->sends.size(), 1);
+    ASSERT_TRUE(writtenAtSend);
+    EXPECT_EQ(writtenAtSend->outcome, Outcome::pending);
+}
 
 TEST_F(HandlerTest, TextReplyIsOnDiskAsPendingBeforeItIsSentThenSettled) {
     std::optional<AgentJournalStore::File> onDiskAtSend;
@@ -244,6 +281,7 @@ TEST_F(HandlerTest, APendingAttemptLeftByAnEndedProcessIsSentOnceWithItsId) {
     pending.startedAt = testNow();
     record.attempts.append(ReplyAttempt::make(pending));
     f.journal->upsertRecord(record);
+    f.journal->flush();
 
     ResponderFixture restarted;
     restarted.folder.write(u"journal.json"_s, f.folder.read(u"journal.json"_s));

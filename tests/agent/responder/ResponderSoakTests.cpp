@@ -547,8 +547,19 @@ public:
     }
 
     void spin(int turns) {
-        for (int i = 0; i < turns; ++i)
+        for (int i = 0; i < turns; ++i) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
+            // The stores write on workers of their own; each turn lets what it asked for reach
+            // the disk, so that a seed replays the same steps and the run ends only once the
+            // saves it waits on have ended.
+            if (current) {
+                for (agentfile::SaveQueue* saves :
+                     {&current->journal->saveQueue(), &current->configuration->saveQueue()}) {
+                    if (!saves->idle())
+                        saves->flush();
+                }
+            }
+        }
     }
 
     void releaseLate() {
@@ -642,7 +653,10 @@ public:
             const int lists = w.listCalls;
             spin(1);
             const bool listening = current->responder->state().kind == AgentResponderState::Kind::listening;
-            const bool idle = sends == w.sends.size() && writes == w.writes.size() && lists == w.listCalls;
+            // A save still on the journal's worker is work under way too.
+            const bool idle = sends == w.sends.size() && writes == w.writes.size() && lists == w.listCalls &&
+                              current->journal->saveQueue().idle() &&
+                              current->configuration->saveQueue().idle();
             quiet = listening && idle && w.events.isEmpty() ? quiet + 1 : 0;
         }
     }

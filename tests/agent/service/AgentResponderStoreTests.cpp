@@ -355,6 +355,7 @@ TEST_F(WorkspaceTest, AFailedResetKeepsTheNoticeAndTheOldFiles) {
         EXPECT_EQ(folder.read(u"journal.json"_s), journal);
         // Nothing written later carries the reset either.
         store->journal()->persist();
+        store->journal()->flush();
         EXPECT_EQ(folder.read(u"journal.json"_s), journal);
     }
     {

@@ -1,5 +1,6 @@
 #include "agent/store/AgentConfigurationStore.h"
 #include "StoreTestFiles.h"
+#include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ TEST(AgentConfigurationStoreTest, StartsEmptyWithoutFileAndFirstChangeWritesPriv
     EXPECT_FALSE(QFileInfo::exists(folder.path)); // loading creates nothing
 
     store.clearSubscriptions();
+    store.flush();
     EXPECT_EQ(folder.read("configuration.json"), R"({"monitoredProfiles":[],"subscriptions":{}})");
     for (const QString& made : {folder.path, QFileInfo(folder.path).path()})
         EXPECT_EQ(QFileInfo(made).permissions() & 0x0077, 0) << made.toStdString(); // nothing for others
@@ -41,6 +43,7 @@ TEST(AgentConfigurationStoreTest, StartsEmptyWithoutFileAndFirstChangeWritesPriv
     store.setSubscriptions({full}, u"p1"_s);
     store.recordPoll(at(90000.5));
     EXPECT_EQ(store.adoptWorkspace(u"w1"_s, u"Acme"_s), Adoption::recorded);
+    store.flush();
     EXPECT_EQ(
         folder.read("configuration.json"),
         R"({"connectionId":"c1","lastPollAt":90000.5,"monitoredProfiles":[{"addedAt":86400,"name":"Floors/Tiles",)"
@@ -75,8 +78,10 @@ TEST(AgentConfigurationStoreTest, CursorsAreWrittenOnlyWhenTheyChange) {
     store.recordCursor(u"k1"_s);
     // With the file removed, an operation that writes makes it again and one that does not leaves it absent.
     const auto writes = [&](auto&& operation) {
+        store.flush();
         QFile::remove(folder.file("configuration.json"));
         operation();
+        store.flush();
         return folder.exists("configuration.json");
     };
     EXPECT_FALSE(writes([&] { store.recordCursor(std::nullopt); }));
@@ -102,14 +107,17 @@ TEST(AgentConfigurationStoreTest, AdoptsAWorkspaceOnlyWhenNothingOfAnotherIsLost
 
     store.setMonitoredProfiles({{u"p1"_s, u"Form"_s, at(0)}});
     store.recordCursor(u"k"_s);
+    store.flush();
     const QByteArray before = folder.read("configuration.json");
     EXPECT_EQ(store.adoptWorkspace(u"w2"_s, u"Other"_s), Adoption::refused);
+    store.flush();
     EXPECT_EQ(folder.read("configuration.json"), before);
 
     store.setMonitoredProfiles({});
     store.clearSubscriptions();
     store.recordPoll(at(5));
     EXPECT_EQ(store.adoptWorkspace(u"w2"_s, u"Other"_s), Adoption::repointed);
+    store.flush();
     EXPECT_EQ(folder.read("configuration.json"),
               R"({"monitoredProfiles":[],"subscriptions":{},"workspaceId":"w2","workspaceName":"Other"})");
 }
@@ -148,7 +156,8 @@ TEST(AgentConfigurationStoreTest, AFailedSaveReportsAndKeepsTheChange) {
     folder.write("placeholder", "");
     auto store =
         AgentConfigurationStore(folder.file("placeholder"), [] { return false; }); // a file, not a folder
-    EXPECT_THROW(store.recordCursor(u"k"_s), AgentStoreError);
+    store.recordCursor(u"k"_s);
+    EXPECT_THROW(await(store.save()), AgentStoreError);
     EXPECT_EQ(store.current().cursor, u"k"_s);
 }
 
@@ -206,6 +215,7 @@ TEST(AgentConfigurationStoreTest, SetsAsideAFileItCannotReadWholeAndKeepsTheRest
         EXPECT_EQ(store.current().workspaceId, c.workspaceId);
         // What was read is on disk again, so the next start finds nothing to set aside.
         if (c.profiles > 0) {
+            store.flush();
             EXPECT_EQ(makeStore(folder).current(), store.current());
             EXPECT_EQ(folder.setAside("configuration.json").size(), 1);
         }

@@ -2,6 +2,7 @@
 #include "agent/store/AgentJournalStore.h"
 #include "api/core/OrvaneCoding.h"
 #include "StoreTestFiles.h"
+#include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,7 @@ TEST(AgentJournalStoreTest, WritesCompactSortedFileAndReadsItBack) {
     withLinks.links = QList<AgentActivityLink>{};
     store.appendActivity(withLinks);
     store.appendActivity(entry(u"e2"_s, agentfile::fromReferenceSeconds(86402)));
+    store.flush();
 
     const QByteArray bytes = folder.read("journal.json");
     EXPECT_TRUE(bytes.startsWith(
@@ -143,6 +145,7 @@ TEST(AgentJournalStoreTest, WritesCompactSortedFileAndReadsItBack) {
     plan.actionKeys = {u"c2|capture|lead"_s};
     withPlans.agentic = AgenticRecord{{plan}, {}};
     store.upsertRecord(withPlans);
+    store.flush();
     EXPECT_EQ(AgentJournalStore(folder.path).conversationRecord(u"c2"_s), withPlans);
 }
 
@@ -207,6 +210,7 @@ TEST(AgentJournalStoreTest, ActivityKeepsTheNewest500AndRecentActivityTakesTheLa
     AgentJournalStore::File full;
     for (int i = 0; i < 500; ++i)
         full.activity.append(entry(QString::number(i), kNow));
+    store.flush();
     folder.write("journal.json", AgentJournalStore::encode(full));
     AgentJournalStore big(folder.path);
     big.appendActivity(entry(u"new"_s, kNow));
@@ -233,6 +237,7 @@ TEST(AgentJournalStoreTest, PruneDropsWhatIsOlderThanThirtyDaysButNeverAPendingA
     for (const auto& e : store.file().activity)
         kept.append(e.id);
     EXPECT_EQ(kept, (QStringList{u"at-cutoff"_s, u"recent"_s}));
+    store.flush();
     EXPECT_EQ(AgentJournalStore(folder.path).file(), store.file());
 }
 
@@ -266,11 +271,12 @@ TEST(AgentJournalStoreTest, ResetEmptiesAndAFailedSaveKeepsTheChange) {
     AgentJournalStore store(folder.path);
     store.upsertRecord(record(u"c1"_s, kNow));
     store.resetJournal();
+    store.flush();
     EXPECT_EQ(folder.read("journal.json"), R"({"activity":[],"records":{},"version":1})");
 
     folder.write("not-a-folder", "");
     AgentJournalStore blocked(folder.file("not-a-folder"));
-    EXPECT_THROW(blocked.upsertRecord(record(u"c2"_s, kNow)), AgentStoreError);
+    EXPECT_THROW(await(blocked.writeAhead(record(u"c2"_s, kNow))), AgentStoreError);
     EXPECT_TRUE(blocked.conversationRecord(u"c2"_s));
 }
 
@@ -333,6 +339,7 @@ TEST(AgentJournalStoreTest, SetsAsideAJournalItCannotReadWholeAndKeepsWhatReads)
         EXPECT_EQ(store.file().version, 1);
         if (c.keepsPending) {
             // Written back at once in this version's form: the next start reads it whole.
+            store.flush();
             AgentJournalStore next(folder.path);
             EXPECT_EQ(next.file(), store.file());
             EXPECT_FALSE(next.loadAttention());

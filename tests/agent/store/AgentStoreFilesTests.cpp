@@ -41,6 +41,7 @@ TEST(AgentStoreFilesTest, TheFolderIsSyncedAfterTheRenameThatReplacesTheJournal)
     entry.at = QDateTime::currentDateTimeUtc();
     entry.summary = u"First."_s;
     journal.appendActivity(entry);
+    journal.flush();
     const QByteArray before = folder.read(u"journal.json"_s);
 
     QList<QByteArray> journalAtFolderSync;
@@ -50,6 +51,7 @@ TEST(AgentStoreFilesTest, TheFolderIsSyncedAfterTheRenameThatReplacesTheJournal)
     };
     entry.summary = u"Second."_s;
     journal.appendActivity(entry);
+    journal.flush();
     g_onSync = nullptr;
 
     const QByteArray after = folder.read(u"journal.json"_s);
