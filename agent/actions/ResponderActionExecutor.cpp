@@ -223,7 +223,7 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
     m_deps.cancel.throwIfCancelled();
 
     // The person may have switched the kind off or lowered a limit while the arguments were
-    // read: the playbook as it stands now decides, just before the write.
+    // read: the playbook as it stands now decides before anything is saved as under way.
     if (m_deps.playbook) {
         const ResponderPlaybook latest = co_await m_deps.playbook();
         m_deps.cancel.throwIfCancelled();
@@ -234,6 +234,8 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
     // Write-ahead: nothing goes out unless journal.json holds the attempt as pending, so a write
     // cut short is found again and retried with the same request id. A failed save leaves the
     // journal and the caller's record as they were.
+    const ActionAttempt planned = attempt;
+    const ConversationRecord unsaved = record;
     attempt.state = State::pending;
     attempt.tries += 1;
     if (!attempt.startedAt)
@@ -244,6 +246,19 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
     co_await upsertOrRestore(*m_deps.journal, saved);
     record = saved;
     m_deps.cancel.throwIfCancelled();
+    // The save took turns of the event loop, in which the playbook can have changed again: it
+    // is read once more, with nothing awaited between this check and the write. Nothing has
+    // gone yet, so it judges the attempt as it stood before the save, and a refusal replaces
+    // the pending attempt with its outcome.
+    if (m_deps.playbook) {
+        const ResponderPlaybook latest = co_await m_deps.playbook();
+        m_deps.cancel.throwIfCancelled();
+        ConversationRecord unsent = unsaved;
+        if (const auto refused = refusedByPlaybook(planned, conversation, unsent, latest, now)) {
+            record = unsent;
+            co_return *refused;
+        }
+    }
 
     std::optional<ActionReceipt> receipt;
     std::exception_ptr failure;
@@ -422,6 +437,8 @@ std::optional<ActionOutcome> ResponderActionExecutor::refusedByPlaybook(const Ac
             activity(conversation, AgentActivityEntry::Kind::failed, note);
         return ActionOutcome::skipped();
     }
+    if (attempt.state == State::pending)
+        return refusedPending(attempt, conversation, record, autonomy, now);
     if (attempt.state != State::planned)
         return std::nullopt;
     if (attempt.kind == Kind::followUp && record.agentic) {
@@ -443,6 +460,40 @@ std::optional<ActionOutcome> ResponderActionExecutor::refusedByPlaybook(const Ac
             return pause(*reason, conversation, record, attempt);
     }
     return std::nullopt;
+}
+
+std::optional<ActionOutcome>
+ResponderActionExecutor::refusedPending(const ActionAttempt& attempt, const InboxConversation& conversation,
+                                        ConversationRecord& record,
+                                        const ResponderPlaybook::Autonomy& autonomy, const QDateTime& now) {
+    // A write saved as under way may never have gone: a stop between the save and the write
+    // leaves it so. Sent now it would be a new write, so the limits as they stand decide, with
+    // the attempt itself left out of the count; one they refuse may still have gone, so the
+    // person checks it rather than it being sent again.
+    if (attempt.kind != Kind::followUp && attempt.kind != Kind::quoteDraft && attempt.kind != Kind::memory)
+        return std::nullopt;
+    ConversationRecord without = record;
+    if (without.agentic)
+        without.agentic->actions.removeIf([&](const ActionAttempt& each) { return each.key == attempt.key; });
+    std::optional<QString> reason;
+    if (attempt.kind == Kind::followUp && without.agentic) {
+        const qint64 made = std::count_if(
+            without.agentic->actions.cbegin(), without.agentic->actions.cend(),
+            [](const ActionAttempt& other) { return other.kind == Kind::followUp && other.tries > 0; });
+        if (made >= autonomy.maxFollowUpsPerConversation)
+            reason = u"the playbook allows "_s + QString::number(autonomy.maxFollowUpsPerConversation) +
+                     u" follow-ups per conversation."_s;
+    }
+    if (!reason)
+        reason = writeLimitReason(autonomy, without, now, attempt.kind == Kind::quoteDraft ? 3 : 1);
+    if (!reason)
+        return std::nullopt;
+    const QString note = u"The "_s + kindLabel(attempt.kind) +
+                         u" was held by the playbook's limits before it was confirmed ("_s + *reason +
+                         u"): check it in Orvane."_s;
+    close(record, attempt, State::skipped, note);
+    activity(conversation, AgentActivityEntry::Kind::failed, note);
+    return ActionOutcome::skipped();
 }
 
 ActionOutcome ResponderActionExecutor::pause(const QString& reason, const InboxConversation& conversation,
@@ -477,7 +528,13 @@ std::optional<QString> ResponderActionExecutor::writeLimitReason(const Responder
         for (const ActionAttempt& attempt : each.agentic->actions) {
             if (attempt.tries <= 0 || !attempt.startedAt)
                 continue;
-            const qint64 age = attempt.startedAt->msecsTo(now);
+            // A write reached the service at the latest when its attempt finished; one still
+            // under way may reach it now. Counted so, the limits hold whenever between its
+            // first try and its end it went, a stop between the save and the write included.
+            const QDateTime at = attempt.finishedAt ? std::max(*attempt.startedAt, *attempt.finishedAt)
+                                 : attempt.state == State::pending ? now
+                                                                   : *attempt.startedAt;
+            const qint64 age = at.msecsTo(now);
             if (age < 3600 * 1000)
                 ++hour;
             if (age < 86400 * 1000)

@@ -90,6 +90,11 @@ private:
     QCoro::Task<ActionReceipt> write(ActionAttempt::Kind kind, JSONValue arguments);
     // Closes or pauses the attempt when the playbook no longer lets it be written: its kind
     // switched off, the conversation's follow-ups or the hour's or day's writes used up.
+    std::optional<ActionOutcome> refusedPending(const ActionAttempt& attempt,
+                                                const InboxConversation& conversation,
+                                                ConversationRecord& record,
+                                                const ResponderPlaybook::Autonomy& autonomy,
+                                                const QDateTime& now);
     std::optional<ActionOutcome> refusedByPlaybook(const ActionAttempt& attempt,
                                                    const InboxConversation& conversation,
                                                    ConversationRecord& record,

@@ -22,7 +22,9 @@
 #include <chrono>
 #include <QCoreApplication>
 #include <qcoro/qcorotimer.h>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <random>
@@ -499,7 +501,11 @@ public:
         : w(seed) {}
 
     World w;
-    AgentFolder folder;
+    // The soak looks at what the agent does, not at the disk: in memory where the system has
+    // it, its thousands of durable saves take a fifth of the time.
+    AgentFolder folder{QFileInfo(u"/dev/shm"_s).isWritable()
+                           ? u"/dev/shm/orvane-soak-XXXXXX"_s
+                           : QDir::temp().filePath(u"orvane-soak-XXXXXX"_s)};
     std::shared_ptr<SoakModel> model = std::make_shared<SoakModel>(w);
     std::optional<Incarnation> current;
 

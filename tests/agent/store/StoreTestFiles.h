@@ -11,6 +11,11 @@ namespace orvane::test {
 
 // A folder of agent files for one test.
 struct AgentFolder {
+    AgentFolder() = default;
+    // In a folder made from `templatePath` (see QTemporaryDir).
+    explicit AgentFolder(const QString& templatePath)
+        : root(templatePath) {}
+
     QTemporaryDir root;
     QString path = root.filePath(QStringLiteral("Agent/production"));
 
