@@ -58,11 +58,4 @@ memory_mb="$(awk '/MemTotal/ { print int($2 / 1024) }' /proc/meminfo)"
 test_jobs=$(((memory_mb - 2048) / 1024))
 ((test_jobs > jobs)) && test_jobs=$jobs
 ((test_jobs < 1)) && test_jobs=1
-# Left out for now, all run in the normal suite; what LeakSanitizer reports at their exit is
-# still to be mended:
-# - one presence road test: identity refreshes still in flight when its composition goes
-#   away leave their coroutine frames behind;
-# - the tests on the real keyring: the private bus's daemons, started by the fixture and left
-#   to the kernel to end with the program, are still allocated at exit.
-excluded=(-E '^(PresenceRoad\.BackToBackEventsEndInTheStateTheLastOneAsksFor|RealKeyring\..*|LocalAgentKeyring\..*|RealMcpPeerLocalAgentRoad\..*|RealMcpPeer/RealMcpPeerLocalAgentRoad.*)$')
-ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$test_jobs" "${filter[@]}" "${excluded[@]}"
+ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$test_jobs" "${filter[@]}"

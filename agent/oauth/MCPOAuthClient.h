@@ -62,10 +62,12 @@ public:
 
     // ---- discovery and registration ----
     QCoro::Task<MCPOAuthEndpoints> endpoints();
-    // The endpoints with the server's current list of scopes; never fails.
-    QCoro::Task<MCPOAuthEndpoints> refreshScopes(MCPOAuthEndpoints endpoints);
-    QCoro::Task<void> refreshStoredScopes();
-    QCoro::Task<std::optional<MCPProtectedResourceMetadata>> fetchProtectedResource(QUrl url);
+    // The endpoints with the server's current list of scopes; never fails. Cancelled, it gives
+    // back what it has at once.
+    QCoro::Task<MCPOAuthEndpoints> refreshScopes(MCPOAuthEndpoints endpoints, CancellationToken cancel = {});
+    QCoro::Task<void> refreshStoredScopes(CancellationToken cancel = {});
+    QCoro::Task<std::optional<MCPProtectedResourceMetadata>>
+    fetchProtectedResource(QUrl url, CancellationToken cancel = {});
     // One registration at a time, shared by every caller that arrives while it runs.
     QCoro::Task<MCPClientRegistration> ensureRegistration();
     static QList<QUrl> authorizationServerMetadataURLs(const QUrl& issuer);
@@ -105,7 +107,8 @@ private:
     QCoro::Task<MCPOAuthTokens> performRefresh(CancellationToken cancel);
     QCoro::Task<MCPClientRegistration> registerClient();
     QCoro::Task<MCPAgentCredentials> runAuthorization(bool retryAllowed, CancellationToken cancel);
-    QCoro::Task<std::optional<MCPAuthorizationServerMetadata>> metadataAt(QUrl url);
+    QCoro::Task<std::optional<MCPAuthorizationServerMetadata>> metadataAt(QUrl url,
+                                                                          CancellationToken cancel = {});
     bool loopbackEnvironment() const;
 
     ServerEnvironment m_environment;

@@ -98,8 +98,9 @@ QList<QUrl> MCPOAuthClient::authorizationServerMetadataURLs(const QUrl& issuer) 
     return urls;
 }
 
-QCoro::Task<std::optional<MCPProtectedResourceMetadata>> MCPOAuthClient::fetchProtectedResource(QUrl url) {
-    const OAuthHTTP::Answer answer = co_await m_http.getJSON(std::move(url));
+QCoro::Task<std::optional<MCPProtectedResourceMetadata>>
+MCPOAuthClient::fetchProtectedResource(QUrl url, CancellationToken cancel) {
+    const OAuthHTTP::Answer answer = co_await m_http.getJSON(std::move(url), std::move(cancel));
     if (answer.response.status < 200 || answer.response.status > 299)
         co_return std::nullopt;
     std::optional<MCPProtectedResourceMetadata> document;
@@ -111,9 +112,10 @@ QCoro::Task<std::optional<MCPProtectedResourceMetadata>> MCPOAuthClient::fetchPr
     co_return document;
 }
 
-QCoro::Task<std::optional<MCPAuthorizationServerMetadata>> MCPOAuthClient::metadataAt(QUrl url) {
+QCoro::Task<std::optional<MCPAuthorizationServerMetadata>>
+MCPOAuthClient::metadataAt(QUrl url, CancellationToken cancel) {
     HTTPRequest request = OAuthHTTP::jsonRequest(url);
-    const OAuthHTTP::Answer answer = co_await m_http.perform(std::move(request));
+    const OAuthHTTP::Answer answer = co_await m_http.perform(std::move(request), std::move(cancel));
     if (answer.response.status < 200 || answer.response.status > 299)
         co_return std::nullopt;
     std::optional<MCPAuthorizationServerMetadata> metadata;
@@ -174,17 +176,21 @@ QCoro::Task<MCPOAuthEndpoints> MCPOAuthClient::endpoints() {
     co_return discovered;
 }
 
-QCoro::Task<MCPOAuthEndpoints> MCPOAuthClient::refreshScopes(MCPOAuthEndpoints given) {
+QCoro::Task<MCPOAuthEndpoints> MCPOAuthClient::refreshScopes(MCPOAuthEndpoints given,
+                                                             CancellationToken cancel) {
     const MCPDiscoveryCheck check{loopbackEnvironment()};
     std::optional<MCPProtectedResourceMetadata> document;
     try {
         document = co_await fetchProtectedResource(
-            appendingPathComponents(m_environment.baseURL, u".well-known/oauth-protected-resource/mcp"_s));
+            appendingPathComponents(m_environment.baseURL, u".well-known/oauth-protected-resource/mcp"_s),
+            cancel);
         if (document)
             check.requireResource(*document, mcpEndpoint());
     } catch (const std::exception&) {
         document.reset();
     }
+    if (cancel.isCancelled())
+        co_return given;
     QUrl issuer = m_environment.baseURL;
     try {
         if (document && document->authorization_servers && !document->authorization_servers->isEmpty()) {
@@ -197,10 +203,12 @@ QCoro::Task<MCPOAuthEndpoints> MCPOAuthClient::refreshScopes(MCPOAuthEndpoints g
     for (const QUrl& candidate : authorizationServerMetadataURLs(issuer)) {
         std::optional<MCPAuthorizationServerMetadata> metadata;
         try {
-            metadata = co_await metadataAt(candidate);
+            metadata = co_await metadataAt(candidate, cancel);
             if (metadata)
                 check.requireIssuer(*metadata, issuer);
         } catch (const std::exception&) {
+            if (cancel.isCancelled())
+                co_return given;
             continue;
         }
         if (!metadata)
@@ -227,7 +235,7 @@ QCoro::Task<MCPOAuthEndpoints> MCPOAuthClient::refreshScopes(MCPOAuthEndpoints g
     co_return given;
 }
 
-QCoro::Task<void> MCPOAuthClient::refreshStoredScopes() {
+QCoro::Task<void> MCPOAuthClient::refreshStoredScopes(CancellationToken cancel) {
     std::optional<MCPOAuthEndpoints> stored;
     try {
         MCPAgentCredentials record = co_await credentials();
@@ -235,8 +243,8 @@ QCoro::Task<void> MCPOAuthClient::refreshStoredScopes() {
     } catch (const std::exception&) {
         co_return;
     }
-    if (stored)
-        co_await refreshScopes(*stored);
+    if (stored && !cancel.isCancelled())
+        co_await refreshScopes(*stored, std::move(cancel));
 }
 
 QCoro::Task<MCPClientRegistration> MCPOAuthClient::ensureRegistration() {

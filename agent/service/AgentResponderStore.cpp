@@ -181,6 +181,9 @@ AgentResponderStore::AgentResponderStore(ServerEnvironment environment, ClientIn
 }
 
 AgentResponderStore::~AgentResponderStore() {
+    // A refresh waiting on the service would otherwise wait on after the store (and, at quit,
+    // the network manager its request is on) had gone, and never end.
+    m_gone.cancel();
     QObject::disconnect(m_responder.get(), nullptr, this, nullptr);
     // A run holds the responder until it ends; stop it so it ends at its next wait.
     m_responder->cancelLoop();
@@ -366,16 +369,18 @@ void AgentResponderStore::noteWorkspace(const QString& id, const std::optional<Q
 
 QCoro::Task<void> AgentResponderStore::refreshIdentity(bool force) {
     QPointer<AgentResponderStore> self(this);
+    // Cancelled from the store's destructor, where `self` still answers: the token says it goes.
+    const CancellationToken gone = m_gone.token();
     if (!m_identity)
         co_return;
     const std::shared_ptr<MCPOAuthClient> oauth = m_oauth;
     if (force) {
         try {
-            co_await oauth->refreshStoredScopes();
+            co_await oauth->refreshStoredScopes(gone);
         } catch (...) {
             // Scopes stay as stored.
         }
-        if (!self || !self->m_identity)
+        if (gone.isCancelled() || !self || !self->m_identity)
             co_return;
     }
     std::optional<MCPAgentCredentials> credentials;
@@ -384,7 +389,7 @@ QCoro::Task<void> AgentResponderStore::refreshIdentity(bool force) {
     } catch (...) {
         co_return;
     }
-    if (!self)
+    if (gone.isCancelled() || !self)
         co_return;
     const std::optional<AgentIdentity> fresh = AgentIdentity::fromCredentials(*credentials);
     if (!fresh)

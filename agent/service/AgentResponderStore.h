@@ -20,6 +20,7 @@
 #include "ai/providers/LanguageModelProvider.h"
 #include "ai/session/AssistantToolSource.h"
 #include "ai/session/ChatModelProfile.h"
+#include "api/core/Cancellation.h"
 #include "api/core/ClientInfo.h"
 #include "api/core/ServerEnvironment.h"
 
@@ -223,6 +224,8 @@ private:
     std::shared_ptr<AgentConfigurationStore> m_configuration;
     std::shared_ptr<AgenticWorkflow> m_agentic;
     std::shared_ptr<AgentResponder> m_responder;
+    // Cancelled when the store goes: its identity refreshes stop waiting and end with it.
+    CancellationSource m_gone;
 };
 
 } // namespace orvane

@@ -11,6 +11,7 @@
 #include "tests/agent/responder/ResponderTestSupport.h"
 #include "tests/agent/store/StoreTestFiles.h"
 #include "tests/support/Await.h"
+#include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -581,6 +582,34 @@ TEST_F(StoreTest, OwnerReachesTheAgenticEnvironment) {
     const AgenticEnvironment agentic = store->shared()->agentic();
     EXPECT_EQ(agentic.owner, (AgentOwner{u"user-1"_s, u"a@example.com"_s}));
     EXPECT_EQ(agentic.clientName, u"Orvane for Linux (local agent)"_s);
+}
+
+// The refresh of the identity that a restored connection starts asks the service for its
+// scopes; a store that goes away meanwhile (the application quits) ends it at once rather than
+// leaving it waiting on the network, holding the sign-in, for as long as the answer takes.
+TEST_F(StoreTest, AStoreThatGoesAwayEndsTheIdentityRefreshItStarted) {
+    TestHttpServer service;
+    const auto hold = std::make_shared<AnswerHold>();
+    service.setHandler([&](const RecordedRequest&) {
+        ScriptedResponse late = ScriptedResponse::json(404, "{}");
+        late.hold = hold;
+        return late;
+    });
+    environment = ServerEnvironment{u"local-test"_s, service.baseUrl()};
+    MCPAgentCredentials credentials = storedCredentials(environment.id);
+    credentials.endpoints = MCPOAuthEndpoints::fallback(environment.baseURL);
+    storage = std::make_shared<InMemoryAgentCredentialStorage>(
+        QMap<QString, MCPAgentCredentials>{{environment.id, credentials}});
+    build();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.requests().isEmpty(); }, 3000));
+
+    const std::weak_ptr<MCPOAuthClient> oauth = store->oauth();
+    store.reset();
+    EXPECT_TRUE(oauth.expired()) << "the refresh still holds the sign-in";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return service.closedByClient() == 1; }, 1000))
+        << "the refresh's request was left running";
+    hold->release();
+    QTest::qWait(30);
 }
 
 } // namespace orvane::test::ORVANE_TEST_FILE

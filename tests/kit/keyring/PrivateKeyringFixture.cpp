@@ -8,7 +8,7 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusVariant>
@@ -21,6 +21,7 @@
 #include <QUuid>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <utility>
 
 namespace orvane::test {
 
@@ -30,10 +31,11 @@ using namespace Qt::Literals::StringLiterals;
 
 const QString secretsName = u"org.freedesktop.secrets"_s;
 const QString defaultCollection = u"/org/freedesktop/secrets/aliases/default"_s;
+// The fixture's own connection to the private bus, apart from the program's session bus.
+const QString connectionName = u"orvane-private-keyring"_s;
 
-// The daemons live as long as the program and go with it, even when it crashes: each is sent
-// SIGTERM by the kernel when the program ends. The bus is never stopped by the program itself,
-// as the keychain's connection ends the program when its bus goes away.
+// The daemons live as long as the program: each is sent SIGTERM by the kernel when the program
+// ends, even when it crashes. On a normal exit they are stopped with the application object.
 QProcess* startDaemon(const QString& program, const QStringList& arguments,
                       const QProcessEnvironment& environment) {
     auto* process = new QProcess;
@@ -46,36 +48,55 @@ QProcess* startDaemon(const QString& program, const QStringList& arguments,
 }
 
 QString* folderPath = nullptr;
+QProcess* busDaemon = nullptr;
 QProcess* keyringDaemon = nullptr;
 
-// With the application object, before the program ends: the keyring stops and its folders go.
-void stopKeyring() {
-    if (keyringDaemon && keyringDaemon->state() != QProcess::NotRunning) {
-        keyringDaemon->terminate();
-        if (!keyringDaemon->waitForFinished(5'000))
-            keyringDaemon->kill();
-        keyringDaemon->waitForFinished(5'000);
+void stopDaemon(QProcess*& daemon) {
+    if (!daemon)
+        return;
+    if (daemon->state() != QProcess::NotRunning) {
+        daemon->terminate();
+        if (!daemon->waitForFinished(5'000))
+            daemon->kill();
+        daemon->waitForFinished(5'000);
     }
-    if (folderPath)
+    delete std::exchange(daemon, nullptr);
+}
+
+// With the application object, before the program ends: the keyring goes first, then the bus
+// it is on, then their folders.
+void stopKeyring() {
+    stopDaemon(keyringDaemon);
+    QDBusConnection::disconnectFromBus(connectionName);
+    stopDaemon(busDaemon);
+    if (folderPath) {
         QDir(*folderPath).removeRecursively();
+        delete std::exchange(folderPath, nullptr);
+    }
+}
+
+// A property of the default collection, asked for by a plain call: a QDBusInterface would
+// introspect the object first, and Qt D-Bus never frees what it makes of the answer.
+QVariant collectionProperty(const QDBusConnection& bus, const QString& name) {
+    QDBusMessage call = QDBusMessage::createMethodCall(secretsName, defaultCollection,
+                                                       u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
+    call << u"org.freedesktop.Secret.Collection"_s << name;
+    const QDBusReply<QDBusVariant> reply = bus.call(call);
+    return reply.isValid() ? reply.value().variant() : QVariant();
 }
 
 std::optional<bool> defaultCollectionLocked(const QDBusConnection& bus) {
-    QDBusInterface properties(secretsName, defaultCollection, u"org.freedesktop.DBus.Properties"_s, bus);
-    const QDBusReply<QDBusVariant> reply =
-        properties.call(u"Get"_s, u"org.freedesktop.Secret.Collection"_s, u"Locked"_s);
-    if (!reply.isValid())
+    const QVariant locked = collectionProperty(bus, u"Locked"_s);
+    if (!locked.isValid())
         return std::nullopt;
-    return reply.value().variant().toBool();
+    return locked.toBool();
 }
 
 qsizetype itemCount(const QDBusConnection& bus) {
-    QDBusInterface properties(secretsName, defaultCollection, u"org.freedesktop.DBus.Properties"_s, bus);
-    const QDBusReply<QDBusVariant> reply =
-        properties.call(u"Get"_s, u"org.freedesktop.Secret.Collection"_s, u"Items"_s);
-    if (!reply.isValid())
+    const QVariant items = collectionProperty(bus, u"Items"_s);
+    if (!items.isValid())
         return -1;
-    return qdbus_cast<QList<QDBusObjectPath>>(reply.value().variant()).size();
+    return qdbus_cast<QList<QDBusObjectPath>>(items).size();
 }
 
 QString start() {
@@ -119,12 +140,11 @@ QString start() {
     environment.insert(u"XDG_CACHE_HOME"_s, root.filePath(u"home/.cache"_s));
     environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
 
-    QProcess* bus =
+    busDaemon =
         startDaemon(u"dbus-daemon"_s,
                     {u"--config-file="_s + config.fileName(), u"--nofork"_s, u"--nopidfile"_s}, environment);
-    if (!bus->waitForStarted(10'000))
-        return u"dbus-daemon did not start: "_s + bus->errorString();
-    const QString connectionName = u"orvane-private-keyring"_s;
+    if (!busDaemon->waitForStarted(10'000))
+        return u"dbus-daemon did not start: "_s + busDaemon->errorString();
     const auto connectBus = [&] {
         QDBusConnection::disconnectFromBus(connectionName);
         return QDBusConnection::connectToBus(address, connectionName);
