@@ -1,6 +1,7 @@
 #include "app/settings/AdvancedSettingsView.h"
 
 #include "app/shell/AppModel.h"
+#include "design/helpers/ExternalLink.h"
 #include "design/page/PageChrome.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -10,7 +11,6 @@
 #include "kit/speech/PocketSphinxBackend.h"
 #include "kit/speech/SpeechTranscriptionService.h"
 
-#include <QDesktopServices>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -188,7 +188,7 @@ void AdvancedSettingsView::openPage(bool help) {
     if (m_app->openExternalURL)
         m_app->openExternalURL(url);
     else
-        QDesktopServices::openUrl(url);
+        ExternalLink::open(url, this);
 }
 
 void AdvancedSettingsView::render() {

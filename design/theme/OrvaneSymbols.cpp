@@ -80,7 +80,7 @@ const QHash<QString, QString>& symbolTable() {
         {u"eye"_s, u"view-reveal"_s},
         {u"square.and.arrow.down"_s, u"document-save"_s},
         {u"link"_s, u"insert-link"_s},
-        {u"arrow.up.right.square"_s, u"web-browser"_s},
+        {u"arrow.up.right.square"_s, u"orvane-external-link"_s},
         {u"arrowshape.turn.up.left"_s, u"mail-reply-sender"_s},
         {u"creditcard"_s, u"auth-smartcard"_s},
         {u"calendar.badge.plus"_s, u"x-office-calendar"_s},
