@@ -1,5 +1,6 @@
 #include "app/settings/AdvancedSettingsView.h"
 
+#include "ai/session/AssistantCopy.h"
 #include "app/shell/AppModel.h"
 #include "design/helpers/ExternalLink.h"
 #include "design/page/PageChrome.h"
@@ -56,7 +57,7 @@ QString AdvancedSettingsView::speechStatusText(SpeechAvailability availability,
                                                MicrophoneAccess::Status microphone) {
     // The microphone button's own words, so the two never disagree.
     if (availability != SpeechAvailability::unsupported && microphone == MicrophoneAccess::Status::denied)
-        return QStringLiteral("Microphone access is off");
+        return AssistantCopy::microphoneOff;
     return speechStatusText(availability);
 }
 
