@@ -442,7 +442,9 @@ void LocalAgentSettingsView::showEvent(QShowEvent* event) {
 // may be in another section, and the page scrolls to it; a rebuilt row loses it the same way. On
 // this page the focus stays in the card where it was.
 bool LocalAgentSettingsView::focusNextPrevChild(bool next) {
-    QWidget* focused = QApplication::focusWidget();
+    // The window's focus, also while another window is active (a disabled control passes it on
+    // even then).
+    QWidget* focused = window()->focusWidget();
     if (focused && isAncestorOf(focused) && (!focused->isVisibleTo(this) || !focused->isEnabled())) {
         keepFocusOf(focused);
         return true;
@@ -468,10 +470,17 @@ void LocalAgentSettingsView::keepFocusOf(QWidget* leaving) {
         }
     }
     const bool pending = m_keptFocus.has_value();
+    // Losing it again before it is placed (disabled, then hidden) keeps what the first loss saw.
+    if (pending && m_keptFocus->name == kept.name) {
+        kept.keyboard = kept.keyboard || m_keptFocus->keyboard;
+        kept.scroll = m_keptFocus->scroll;
+    }
     m_keptFocus = kept;
-    // The controls that take its place are drawn by the rest of this turn.
+    // The controls that take its place are made by the rest of this turn and shown on the next
+    // one (a layout shows a new control later): the focus goes on the turn after that.
     if (!pending)
-        QTimer::singleShot(0, this, &LocalAgentSettingsView::placeKeptFocus);
+        QTimer::singleShot(0, this,
+                           [this] { QTimer::singleShot(0, this, &LocalAgentSettingsView::placeKeptFocus); });
 }
 
 namespace {
@@ -501,10 +510,24 @@ QWidget* LocalAgentSettingsView::replacementFor(const QString& name) const {
     return nullptr;
 }
 
+// A window that was not active when the control went away (a dialog or the browser had it) heard
+// of no focus to pass on; on its return Qt would pick the next control in the chain, so the
+// page places it first.
+bool LocalAgentSettingsView::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        QWidget* held = window()->focusWidget();
+        if (held && isAncestorOf(held) && !takesFocus(held, this)) {
+            keepFocusOf(held);
+            placeKeptFocus();
+        }
+    }
+    return QWidget::event(event);
+}
+
 void LocalAgentSettingsView::placeKeptFocus() {
     if (!m_keptFocus)
         return;
-    const KeptFocus kept = *std::exchange(m_keptFocus, std::nullopt);
+    KeptFocus kept = *std::exchange(m_keptFocus, std::nullopt);
     // Focus that moved on meanwhile (a click, a dialog) is left where it went.
     if (QWidget* focused = QApplication::focusWidget();
         focused && focused != this && focused->isVisible() && focused->isEnabled())
@@ -518,9 +541,8 @@ void LocalAgentSettingsView::placeKeptFocus() {
                 target = same;
                 break;
             }
-    for (QWidget* in : {scope, static_cast<QWidget*>(this)}) {
-        if (target)
-            break;
+    const auto nearest = [this, &kept](QWidget* in) -> QWidget* {
+        QWidget* found = nullptr;
         int best = std::numeric_limits<int>::max();
         for (QWidget* candidate : in->findChildren<QWidget*>()) {
             if (!takesFocus(candidate, this))
@@ -529,10 +551,23 @@ void LocalAgentSettingsView::placeKeptFocus() {
                 (candidate->mapTo(this, candidate->rect().center()) - kept.centre).manhattanLength();
             if (distance < best) {
                 best = distance;
-                target = candidate;
+                found = candidate;
             }
         }
+        return found;
+    };
+    if (!target)
+        target = nearest(scope);
+    // A card whose controls are all unavailable for a moment (Connect while the demo connects)
+    // gets them back shortly: the focus waits for them a few seconds before it leaves the card.
+    if (!target && kept.attempts < 30) {
+        ++kept.attempts;
+        m_keptFocus = kept;
+        QTimer::singleShot(100, this, &LocalAgentSettingsView::placeKeptFocus);
+        return;
     }
+    if (!target)
+        target = nearest(this);
     if (target)
         target->setFocus(kept.keyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
     if (kept.scroll >= 0)

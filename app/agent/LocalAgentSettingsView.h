@@ -60,6 +60,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -99,6 +100,7 @@ private:
         QPoint centre;          // where it was on the page
         bool keyboard = false;  // whether the focus showed its ring
         int scroll = -1;        // the page's scroll position then
+        int attempts = 0;       // turns it has waited for a control in the card
     };
     std::optional<KeptFocus> m_keptFocus;
 

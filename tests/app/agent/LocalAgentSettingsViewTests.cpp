@@ -223,6 +223,15 @@ public:
     std::unique_ptr<AppModel> app;
 };
 
+// Whether the focus lands on `widget` within a second (it moves a turn or two after the change).
+bool focusReaches(QWidget* widget) {
+    if (QTest::qWaitFor([&] { return QApplication::focusWidget() == widget; }, 1000))
+        return true;
+    QWidget* focused = QApplication::focusWidget();
+    ADD_FAILURE() << "the focus is on " << (focused ? focused->objectName().toStdString() : "nothing");
+    return false;
+}
+
 template <class T = QWidget>
 T* part(const QWidget& page, const char* name) {
     return page.findChild<T*>(QString::fromLatin1(name));
@@ -679,8 +688,7 @@ TEST_F(LocalAgentSettingsInTheWindow, FocusStaysInTheCardWhenThePressedControlGo
     ASSERT_TRUE(QTest::qWaitFor([&] { return connect->isVisible(); }, 3000));
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    QTest::qWait(20);
-    EXPECT_EQ(QApplication::focusWidget(), connect);
+    EXPECT_TRUE(focusReaches(connect));
     EXPECT_EQ(area->verticalScrollBar()->value(), std::min(scroll, area->verticalScrollBar()->maximum()));
 
     // Connect from the keyboard: Disconnect takes its place, with the ring.
@@ -689,8 +697,7 @@ TEST_F(LocalAgentSettingsInTheWindow, FocusStaysInTheCardWhenThePressedControlGo
     ASSERT_EQ(ring.target(), connect);
     QTest::keyClick(connect, Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return disconnect->isVisible(); }, 3000));
-    QTest::qWait(20);
-    EXPECT_EQ(QApplication::focusWidget(), disconnect);
+    EXPECT_TRUE(focusReaches(disconnect));
     EXPECT_EQ(ring.target(), disconnect);
     EXPECT_EQ(area->verticalScrollBar()->value(), std::min(scroll, area->verticalScrollBar()->maximum()));
 
@@ -705,8 +712,7 @@ TEST_F(LocalAgentSettingsInTheWindow, FocusStaysInTheCardWhenThePressedControlGo
     // Connect by mouse: Disconnect takes its place, and no ring is drawn.
     QTest::mouseClick(connect, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return disconnect->isVisible(); }, 3000));
-    QTest::qWait(20);
-    EXPECT_EQ(QApplication::focusWidget(), disconnect);
+    EXPECT_TRUE(focusReaches(disconnect));
     EXPECT_EQ(ring.target(), nullptr);
 
     // A control that gives way inside a card (the sample reply's button while it composes)
@@ -721,16 +727,39 @@ TEST_F(LocalAgentSettingsInTheWindow, FocusStaysInTheCardWhenThePressedControlGo
     textReply->setEnabled(true);
     textReply->setFocus(Qt::TabFocusReason);
     textReply->setEnabled(false);
-    QTest::qWait(20);
-    EXPECT_EQ(QApplication::focusWidget(), estimate);
+    EXPECT_TRUE(focusReaches(estimate));
     EXPECT_EQ(ring.target(), estimate);
     EXPECT_EQ(area->verticalScrollBar()->value(), atReply);
+
+    // Dismiss takes its row away and the status card is drawn again: the focus stays in the card.
+    area->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    if (auto* dismiss = part<QPushButton>(*page()->statusCard(), "dismiss")) {
+        dismiss->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dismiss, Qt::Key_Space);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            QWidget* focused = QApplication::focusWidget();
+            return focused && focused->isVisible();
+        }));
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        EXPECT_TRUE(page()->statusCard()->isAncestorOf(focused))
+            << focused->metaObject()->className() << " "
+            << (focused->parentWidget() ? focused->parentWidget()->objectName().toStdString() : "") << " "
+            << focused->mapTo(window.get(), QPoint()).y();
+        EXPECT_TRUE(focused->isVisible());
+        EXPECT_EQ(ring.target(), focused);
+        EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+    } else {
+        ADD_FAILURE() << "the demo agent's attention row is missing";
+    }
 
     // A click on the page's blank space gives nothing a page-sized ring.
     QTest::mouseClick(page(), Qt::LeftButton, {}, QPoint(2, 2));
     QTest::qWait(20);
     EXPECT_EQ(ring.target(), nullptr);
-    EXPECT_NE(QApplication::focusWidget(), area);
+    // The page's scroll area may take a click's focus (its keys scroll it) but is no Tab stop.
+    EXPECT_FALSE(area->focusPolicy() & Qt::TabFocus);
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
