@@ -131,6 +131,7 @@ const QHash<QString, QString>& symbolTable() {
         {u"tag"_s, u"user-bookmarks"_s},
         {u"flag.checkered"_s, u"emoji-flags"_s},
         {u"mic"_s, u"audio-input-microphone"_s},
+        {u"mic.slash"_s, u"orvane-mic-slash"_s},
         {u"waveform.badge.mic"_s, u"microphone-sensitivity-medium"_s},
         // The local agent's states and activity kinds.
         {u"bolt.horizontal.circle"_s, u"network-offline"_s},

@@ -158,6 +158,17 @@ TEST_F(DictationWidgetsTest, TheRefusalSaysNoMicrophoneWasFoundAndIsModalToTheWi
     }
     EXPECT_EQ(panel->primaryButton()->text(), "OK");
     EXPECT_TRUE(panel->primaryButton()->isDefault());
+    // Its crossed-out microphone is drawn, not an empty square.
+    int drawn = 0;
+    for (QLabel* l : panel->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(panel) || l->pixmap().isNull())
+            continue;
+        const QImage image = l->pixmap().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                drawn += qAlpha(image.pixel(x, y)) > 0;
+    }
+    EXPECT_GT(drawn, 20);
 
     // Tab and Shift+Tab keep the focus in the panel.
     for (int i = 0; i < 3; ++i) {
