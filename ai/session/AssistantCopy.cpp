@@ -265,7 +265,7 @@ const QString sectionNotTranscribed =
 const QString finalSectionNotTranscribed =
     QStringLiteral("The final section could not be transcribed. Please try again.");
 const QString noSpeechRecognized = QStringLiteral("No speech was recognized. Try again or type instead.");
-const QString microphoneOff = QStringLiteral("Microphone access is off");
+const QString microphoneOff = QStringLiteral("No microphone found");
 const QString microphoneSettingsHint =
     QStringLiteral("Turn on microphone access for Orvane in your system’s privacy settings, then try again.");
 const QString ok = QStringLiteral("OK");

@@ -2,6 +2,7 @@
 
 #include "agent/service/AgentResponderStore.h"
 #include "api/core/WebAddresses.h"
+#include "design/helpers/ExternalLink.h"
 #include "design/page/PageChrome.h"
 #include "design/page/Spinner.h"
 #include "design/theme/OrvaneAppearance.h"
@@ -12,7 +13,6 @@
 #include "kit/app/WebHandoff.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QToolButton>
@@ -158,7 +158,7 @@ void LeadFormsSection::openLeadFormsOnTheWeb() {
     if (m_agent.openUrl)
         m_agent.openUrl(url);
     else
-        QDesktopServices::openUrl(url);
+        ExternalLink::open(url, this);
 }
 
 QWidget* LeadFormsSection::webButton(const QString& title, QWidget* parent) {

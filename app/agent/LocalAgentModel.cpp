@@ -16,6 +16,7 @@
 #include "app/agent/LocalAgentNotifier.h"
 #include "app/agent/LocalAgentTexts.h"
 #include "app/shell/ObservationWatch.h"
+#include "design/helpers/ExternalLink.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/OrvaneRoute.h"
 #include "kit/app/Settings.h"
@@ -26,8 +27,8 @@
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 
+#include <QApplication>
 #include <qcoro/qcorosignal.h>
-#include <QDesktopServices>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -895,7 +896,7 @@ void LocalAgentModel::openWebPath(const QString& path) {
     if (m_options.openURL)
         m_options.openURL(*address);
     else
-        QDesktopServices::openUrl(*address);
+        ExternalLink::open(*address, QApplication::activeWindow());
 }
 
 namespace {

@@ -4,8 +4,9 @@
 #include "app/agent/LocalAgentModel.h"
 #include "app/agent/LocalAgentReviewSheet.h"
 #include "app/shell/AppModel.h"
+#include "design/helpers/ExternalLink.h"
 
-#include <QDesktopServices>
+#include <QApplication>
 
 namespace orvane {
 
@@ -56,7 +57,7 @@ void LocalAgentReviewPresenter::sync() {
         if (app && app->openExternalURL)
             app->openExternalURL(url);
         else
-            QDesktopServices::openUrl(url);
+            ExternalLink::open(url, QApplication::activeWindow());
     };
     m_sheet = sheet;
     sheet->open();

@@ -3,6 +3,7 @@
 #include "api/core/Endpoint.h"
 #include "api/core/WebAddresses.h"
 #include "app/agent/AgentDraftText.h"
+#include "design/helpers/ExternalLink.h"
 #include "design/page/LoadStateView.h"
 #include "design/page/PageChrome.h"
 #include "design/page/Spinner.h"
@@ -11,7 +12,6 @@
 #include "design/views/TokenLabel.h"
 #include "kit/app/WebHandoff.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -250,7 +250,7 @@ void LocalAgentReviewSheet::openOnTheWeb() {
             if (openUrl)
                 openUrl(url);
             else
-                QDesktopServices::openUrl(url);
+                ExternalLink::open(url, this);
         }
     }
     dismiss();

@@ -13,15 +13,21 @@
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
 #include "design/page/Spinner.h"
+#include "design/theme/FocusRing.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/TokenLabel.h"
 #include "kit/app/AppServices.h"
 
+#include <limits>
+#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,6 +42,10 @@ const QString LocalAgentSettingsView::description =
 const QString LocalAgentSettingsView::demoConnectHint =
     u"In the demo, Connect connects this computer at once, without a browser, and its inquiries stay on "
     u"this computer."_s;
+const QString LocalAgentSettingsView::disconnectTitle = u"Disconnect this computer’s agent?"_s;
+const QString LocalAgentSettingsView::disconnectMessage =
+    u"The agent stops answering your lead forms and this computer forgets its sign-in; connecting "
+    u"again asks for your consent in the browser."_s;
 const QString LocalAgentSettingsView::scopeUpgradeTitle =
     u"Give the local agent the same access as your other connected agents"_s;
 
@@ -88,10 +98,12 @@ QString connectedAtText(const QDateTime& at) {
            locale.toString(local.time(), QLocale::ShortFormat);
 }
 
-QCoro::Task<void> disconnectThenReload(QPointer<LocalAgentModel> agent) {
+QCoro::Task<void> disconnectThenReload(QPointer<LocalAgentModel> agent, std::function<void()> disconnected) {
     if (!agent)
         co_return;
     co_await agent->disconnect();
+    if (disconnected)
+        disconnected();
     if (!agent)
         co_return;
     QPointer<LeadFormsModel> forms(agent->leadForms());
@@ -152,10 +164,10 @@ LocalAgentSettingsView::LocalAgentSettingsView(AppModel* app, MacRouter* router,
     m_narrowedScopes = pageLabel(u"narrowedScopes"_s, OrvaneFont::subheadline(), OrvaneColor::textSecondary,
                                  m_connectedRows);
     connected->addWidget(m_narrowedScopes);
-    auto* disconnectButton = pageButton(u"disconnect"_s, u"Disconnect"_s, m_connectedRows);
-    disconnectButton->setProperty("destructive", true);
-    connect(disconnectButton, &QPushButton::clicked, this, &LocalAgentSettingsView::disconnectAgent);
-    connected->addWidget(disconnectButton);
+    m_disconnect = pageButton(u"disconnect"_s, u"Disconnect"_s, m_connectedRows);
+    m_disconnect->setProperty("destructive", true);
+    connect(m_disconnect, &QPushButton::clicked, this, &LocalAgentSettingsView::confirmDisconnect);
+    connected->addWidget(m_disconnect);
     connected->addWidget(pageLabel(
         u"disconnectNote"_s, OrvaneFont::subheadline(), OrvaneColor::textSecondary, m_connectedRows,
         u"Disconnecting stops the agent and forgets its sign-in on this computer. Remove it from the "
@@ -244,6 +256,10 @@ LocalAgentSettingsView::~LocalAgentSettingsView() = default;
 
 LocalAgentModel* LocalAgentSettingsView::agent() const {
     return m_agent.data();
+}
+
+QMessageBox* LocalAgentSettingsView::disconnectConfirmation() const {
+    return m_confirmDisconnect.data();
 }
 
 bool LocalAgentSettingsView::isConnected() const {
@@ -420,6 +436,148 @@ void LocalAgentSettingsView::showEvent(QShowEvent* event) {
     model->leadForms()->reload();
 }
 
+// ---- focus ----
+
+// Qt passes the focus of a control that is hidden or disabled to the next one in the chain, which
+// may be in another section, and the page scrolls to it; a rebuilt row loses it the same way. On
+// this page the focus stays in the card where it was.
+bool LocalAgentSettingsView::focusNextPrevChild(bool next) {
+    // The window's focus, also while another window is active (a disabled control passes it on
+    // even then).
+    QWidget* focused = window()->focusWidget();
+    if (focused && isAncestorOf(focused) && (!focused->isVisibleTo(this) || !focused->isEnabled())) {
+        keepFocusOf(focused);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void LocalAgentSettingsView::keepFocusOf(QWidget* leaving) {
+    KeptFocus kept;
+    kept.name = leaving->objectName();
+    for (QWidget* up = leaving->parentWidget(); up && up != this; up = up->parentWidget()) {
+        if (qobject_cast<QGroupBox*>(up) || up->parentWidget() == this) {
+            kept.card = up;
+            break;
+        }
+    }
+    kept.centre = leaving->mapTo(this, leaving->rect().center());
+    kept.keyboard = FocusRing::install().target() == leaving;
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            kept.scroll = area->verticalScrollBar()->value();
+            break;
+        }
+    }
+    const bool pending = m_keptFocus.has_value();
+    // Losing it again before it is placed (disabled, then hidden) keeps what the first loss saw.
+    if (pending && m_keptFocus->name == kept.name) {
+        kept.keyboard = kept.keyboard || m_keptFocus->keyboard;
+        kept.scroll = m_keptFocus->scroll;
+    }
+    m_keptFocus = kept;
+    // The controls that take its place are made by the rest of this turn and shown on the next
+    // one (a layout shows a new control later): the focus goes on the turn after that.
+    if (!pending)
+        QTimer::singleShot(0, this,
+                           [this] { QTimer::singleShot(0, this, &LocalAgentSettingsView::placeKeptFocus); });
+}
+
+namespace {
+
+bool takesFocus(const QWidget* widget, const QWidget* page) {
+    return widget && widget->isVisibleTo(page) && widget->isEnabled() &&
+           (widget->focusPolicy() & Qt::TabFocus);
+}
+
+} // namespace
+
+// The control that takes a named control's place: Connect and Disconnect stand for each other,
+// Cancel for the Connect that waits for the browser.
+QWidget* LocalAgentSettingsView::replacementFor(const QString& name) const {
+    QList<QWidget*> candidates;
+    if (name == u"connect"_s)
+        candidates = {m_cancel, m_disconnect, m_updateAccess};
+    else if (name == u"disconnect"_s || name == u"confirmDisconnect"_s)
+        candidates = {m_connect, m_openService};
+    else if (name == u"cancel"_s)
+        candidates = {m_connect, m_disconnect};
+    else if (name == u"updateAccess"_s)
+        candidates = {m_disconnect};
+    for (QWidget* candidate : candidates)
+        if (takesFocus(candidate, this))
+            return candidate;
+    return nullptr;
+}
+
+// A window that was not active when the control went away (a dialog or the browser had it) heard
+// of no focus to pass on; on its return Qt would pick the next control in the chain, so the
+// page places it first.
+bool LocalAgentSettingsView::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        QWidget* held = window()->focusWidget();
+        if (held && isAncestorOf(held) && !takesFocus(held, this)) {
+            keepFocusOf(held);
+            placeKeptFocus();
+        }
+    }
+    return QWidget::event(event);
+}
+
+void LocalAgentSettingsView::placeKeptFocus() {
+    if (!m_keptFocus)
+        return;
+    KeptFocus kept = *std::exchange(m_keptFocus, std::nullopt);
+    // Focus that moved on meanwhile (a click, a dialog) is left where it went.
+    if (QWidget* focused = QApplication::focusWidget();
+        focused && focused != this && focused->isVisible() && focused->isEnabled())
+        return;
+    QWidget* target = replacementFor(kept.name);
+    // A rebuilt control comes back under its name; otherwise the nearest control in the card.
+    QWidget* scope = kept.card ? kept.card.data() : this;
+    if (!target && !kept.name.isEmpty())
+        for (QWidget* same : scope->findChildren<QWidget*>(kept.name))
+            if (takesFocus(same, this)) {
+                target = same;
+                break;
+            }
+    const auto nearest = [this, &kept](QWidget* in) -> QWidget* {
+        QWidget* found = nullptr;
+        int best = std::numeric_limits<int>::max();
+        for (QWidget* candidate : in->findChildren<QWidget*>()) {
+            if (!takesFocus(candidate, this))
+                continue;
+            const int distance =
+                (candidate->mapTo(this, candidate->rect().center()) - kept.centre).manhattanLength();
+            if (distance < best) {
+                best = distance;
+                found = candidate;
+            }
+        }
+        return found;
+    };
+    if (!target)
+        target = nearest(scope);
+    // A card whose controls are all unavailable for a moment (Connect while the demo connects)
+    // gets them back shortly: the focus waits for them a few seconds before it leaves the card.
+    if (!target && kept.attempts < 30) {
+        ++kept.attempts;
+        m_keptFocus = kept;
+        QTimer::singleShot(100, this, &LocalAgentSettingsView::placeKeptFocus);
+        return;
+    }
+    if (!target)
+        target = nearest(this);
+    if (target)
+        target->setFocus(kept.keyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    if (kept.scroll >= 0)
+        for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(up)) {
+                area->verticalScrollBar()->setValue(kept.scroll);
+                break;
+            }
+}
+
 // ---- actions ----
 
 void LocalAgentSettingsView::connectAgent() {
@@ -432,8 +590,43 @@ void LocalAgentSettingsView::cancelConnect() {
         m_agent->store()->cancelConnect();
 }
 
+// Forgetting the sign-in cannot be undone here (connecting again goes through the browser), so
+// it is asked first; only the destructive button disconnects.
+void LocalAgentSettingsView::confirmDisconnect() {
+    if (m_confirmDisconnect || !isConnected())
+        return;
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, disconnectTitle, disconnectTitle, QMessageBox::NoButton, this);
+    box->setObjectName(u"disconnectConfirmation"_s);
+    box->setInformativeText(disconnectMessage);
+    QPushButton* disconnectButton = box->addButton(u"Disconnect"_s, QMessageBox::DestructiveRole);
+    disconnectButton->setObjectName(u"confirmDisconnect"_s);
+    QPushButton* cancel = box->addButton(u"Cancel"_s, QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    m_confirmDisconnect = box;
+    connect(box, &QMessageBox::finished, this, [this, box, disconnectButton] {
+        if (box->clickedButton() == disconnectButton)
+            disconnectAgent();
+    });
+    box->open();
+}
+
 void LocalAgentSettingsView::disconnectAgent() {
-    disconnectThenReload(m_agent);
+    // The question had the focus when the rows changed, so Qt passed nothing on: Connect, which
+    // takes Disconnect's place, gets it here (and so again when the window is active).
+    QPointer<LocalAgentSettingsView> self(this);
+    disconnectThenReload(m_agent, [self] {
+        if (!self)
+            return;
+        QWidget* focused = self->window()->focusWidget();
+        if (focused && focused != self->m_disconnect && focused->isVisible() && focused->isEnabled())
+            return;
+        if (QWidget* target = self->replacementFor(u"disconnect"_s))
+            target->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void LocalAgentSettingsView::openService() {

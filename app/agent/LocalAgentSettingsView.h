@@ -6,6 +6,7 @@
 class QBoxLayout;
 class QGroupBox;
 class QLabel;
+class QMessageBox;
 class QPushButton;
 class QVBoxLayout;
 
@@ -51,9 +52,16 @@ public:
     QWidget* testReplySection() const { return m_testReply; }
     QWidget* backgroundSection() const { return m_background; }
     QWidget* statusCard() const { return m_statusCard; }
+    // The question Disconnect asks before it forgets the sign-in, while it is open.
+    QMessageBox* disconnectConfirmation() const;
+
+    static const QString disconnectTitle;
+    static const QString disconnectMessage;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     LocalAgentModel* agent() const;
@@ -65,10 +73,17 @@ private:
 
     void connectAgent();
     void cancelConnect();
+    void confirmDisconnect();
     void disconnectAgent();
     void openService();
     void openWebAgents();
     void openAISettings();
+
+    // Focus that a control lost by going away (hidden, disabled or rebuilt) goes, on the next
+    // turn, to the control that took its place or its nearest neighbour in the same card.
+    void keepFocusOf(QWidget* leaving);
+    void placeKeptFocus();
+    QWidget* replacementFor(const QString& name) const;
 
     QPointer<AppModel> m_app;
     QPointer<MacRouter> m_router;
@@ -77,6 +92,17 @@ private:
     QMetaObject::Connection m_storeChanged;
     LocalAgentPlaybookLink* m_link = nullptr;
     bool m_sectionsDue = false;
+    QPointer<QMessageBox> m_confirmDisconnect;
+
+    struct KeptFocus {
+        QString name;           // the lost control's name: a rebuilt control has the same one
+        QPointer<QWidget> card; // the card it was in
+        QPoint centre;          // where it was on the page
+        bool keyboard = false;  // whether the focus showed its ring
+        int scroll = -1;        // the page's scroll position then
+        int attempts = 0;       // turns it has waited for a control in the card
+    };
+    std::optional<KeptFocus> m_keptFocus;
 
     QVBoxLayout* m_column = nullptr;
     QVBoxLayout* m_connectedSlot = nullptr;
@@ -111,6 +137,7 @@ private:
     QLabel* m_browserHint = nullptr;
     QPushButton* m_openServiceAfterError = nullptr;
     QPushButton* m_openWebAgents = nullptr;
+    QPushButton* m_disconnect = nullptr;
 };
 
 } // namespace orvane

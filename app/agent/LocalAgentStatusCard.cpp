@@ -14,12 +14,12 @@
 #include "app/agent/LocalAgentTexts.h"
 #include "app/assistant/AssistantModel.h"
 #include "app/shell/AppModel.h"
+#include "design/helpers/ExternalLink.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/TokenLabel.h"
 #include "kit/app/WebHandoff.h"
 
-#include <QDesktopServices>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -479,7 +479,7 @@ void LocalAgentStatusCard::open(const QUrl& url) {
     else if (m_app.openExternalURL)
         m_app.openExternalURL(url);
     else
-        QDesktopServices::openUrl(url);
+        ExternalLink::open(url, this);
 }
 
 void LocalAgentStatusCard::showEvent(QShowEvent* event) {

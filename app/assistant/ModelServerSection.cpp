@@ -1,8 +1,8 @@
 #include "app/assistant/ModelServerSection.h"
+#include "design/helpers/ExternalLink.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -144,7 +144,7 @@ ModelServerSection::ModelServerSection(AppModel* app, QWidget* parent)
         if (m_app && m_app->openExternalURL)
             m_app->openExternalURL(url);
         else
-            QDesktopServices::openUrl(url);
+            ExternalLink::open(url, this);
     };
     auto* getOllama = new QPushButton(QStringLiteral("Get Ollama"), m_helpBlock);
     getOllama->setObjectName(QStringLiteral("getOllama"));

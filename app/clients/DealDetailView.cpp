@@ -1,5 +1,7 @@
 #include "app/clients/DealDetailView.h"
 
+#include "design/helpers/ExternalLink.h"
+
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
 #include "app/work/FollowUpFormSheet.h"
+#include "design/helpers/ExternalLink.h"
 #include "design/helpers/PageHelpers.h"
 #include "design/page/PageRow.h"
 #include "design/tokens/OrvaneColor.h"
@@ -264,6 +267,8 @@ QWidget* DealDetailView::buildContent() {
         auto* row = new QWidget;
         auto* layout = rowLayout(row);
         auto* quotes = new QPushButton(u"Quotes and invoices on the web"_s);
+        quotes->setObjectName(u"quotesOnWeb"_s);
+        ExternalLink::mark(quotes);
         connect(quotes, &QPushButton::clicked, this, &DealDetailView::openQuotesOnWeb);
         layout->addWidget(quotes);
         layout->addStretch(1);

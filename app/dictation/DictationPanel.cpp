@@ -1,5 +1,6 @@
 #include "app/dictation/DictationPanel.h"
 
+#include "ai/session/AssistantCopy.h"
 #include "app/dictation/RecordingOrb.h"
 #include "design/page/PageChrome.h"
 #include "design/theme/OrvaneSymbols.h"
@@ -7,6 +8,7 @@
 #include "design/tokens/OrvaneTokens.h"
 #include "kit/speech/TranscriptInsertion.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -60,7 +62,7 @@ DictationPanel::DictationPanel(DictationModel* model, DictationHost host, QWidge
     QPushButton* deniedCancel = nullptr;
     m_denied = buildMessageScreen(symbol, title, deniedMessage, deniedCancel, m_ok);
     symbol->setPixmap(OrvaneSymbols::pixmap(QStringLiteral("mic.slash"), 34, OrvaneColor::bad()));
-    title->setText(tr("Microphone access is off"));
+    title->setText(AssistantCopy::microphoneOff);
     deniedMessage->setText(SpeechError::microphoneAccess());
     deniedCancel->hide();
     m_ok->setText(tr("OK"));
@@ -317,6 +319,34 @@ void DictationPanel::render() {
     }
 }
 
+// The panel is modal to the window it covers: while the focus is in it, the window's shortcuts
+// give way to its own keys.
+bool DictationPanel::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && isVisible()) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+// Tab goes round the shown screen's buttons, never to the controls beneath the panel.
+bool DictationPanel::focusNextPrevChild(bool next) {
+    QList<QWidget*> ring;
+    if (QWidget* screen = m_screens->currentWidget())
+        for (QPushButton* button : screen->findChildren<QPushButton*>())
+            if (button->isVisibleTo(this) && button->isEnabled())
+                ring.append(button);
+    if (ring.isEmpty()) {
+        setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    const qsizetype at = ring.indexOf(QApplication::focusWidget());
+    const qsizetype count = ring.size();
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    ring.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 bool DictationPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
@@ -326,6 +356,14 @@ bool DictationPanel::eventFilter(QObject* watched, QEvent* event) {
 void DictationPanel::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && m_model && m_model->host() == m_host) {
         m_model->cancel();
+        event->accept();
+        return;
+    }
+    // Return presses the shown screen's default button, wherever in the panel the focus is.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_model &&
+        m_model->host() == m_host) {
+        if (QPushButton* button = primaryButton(); button && button->isVisible() && button->isEnabled())
+            button->click();
         event->accept();
         return;
     }

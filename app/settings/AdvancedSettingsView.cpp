@@ -1,6 +1,8 @@
 #include "app/settings/AdvancedSettingsView.h"
 
+#include "ai/session/AssistantCopy.h"
 #include "app/shell/AppModel.h"
+#include "design/helpers/ExternalLink.h"
 #include "design/page/PageChrome.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -10,7 +12,6 @@
 #include "kit/speech/PocketSphinxBackend.h"
 #include "kit/speech/SpeechTranscriptionService.h"
 
-#include <QDesktopServices>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -56,7 +57,7 @@ QString AdvancedSettingsView::speechStatusText(SpeechAvailability availability,
                                                MicrophoneAccess::Status microphone) {
     // The microphone button's own words, so the two never disagree.
     if (availability != SpeechAvailability::unsupported && microphone == MicrophoneAccess::Status::denied)
-        return QStringLiteral("Microphone access is off");
+        return AssistantCopy::microphoneOff;
     return speechStatusText(availability);
 }
 
@@ -188,7 +189,7 @@ void AdvancedSettingsView::openPage(bool help) {
     if (m_app->openExternalURL)
         m_app->openExternalURL(url);
     else
-        QDesktopServices::openUrl(url);
+        ExternalLink::open(url, this);
 }
 
 void AdvancedSettingsView::render() {

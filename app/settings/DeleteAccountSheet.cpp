@@ -1,6 +1,7 @@
 #include "app/settings/DeleteAccountSheet.h"
 
 #include "app/shell/AppModel.h"
+#include "design/helpers/ExternalLink.h"
 #include "design/page/PageChrome.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -11,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -282,7 +282,7 @@ void DeleteAccountSheet::deleteOnTheWeb() {
     if (m_app->openExternalURL)
         m_app->openExternalURL(url);
     else
-        QDesktopServices::openUrl(url);
+        ExternalLink::open(url, this);
 }
 
 void DeleteAccountSheet::reject() {

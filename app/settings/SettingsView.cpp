@@ -55,6 +55,9 @@ SettingsView::SettingsView(AppModel* app, MacRouter* router, std::optional<std::
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    // A click on the page's blank space may give it focus (its keys then scroll it), but the Tab
+    // chain never stops on it: a focus passed along the chain would ring the whole page.
+    scroll->setFocusPolicy(Qt::ClickFocus);
     m_pageFrame = new QWidget;
     m_pageFrame->setAutoFillBackground(false);
     // One column for every page, under the page's title: the same margins, and at most the

@@ -1,10 +1,10 @@
 #include "app/shell/AppModel.h"
 #include "app/shell/LocalAgentNotificationTap.h"
+#include "design/helpers/ExternalLink.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/WebHandoff.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 
 namespace orvane {
 
@@ -28,7 +28,7 @@ void AppModel::handleLocalAgentTap(const LocalAgentNotificationTap& tap) {
         if (openExternalURL)
             openExternalURL(route.url);
         else
-            QDesktopServices::openUrl(route.url);
+            ExternalLink::open(route.url, QApplication::activeWindow());
         return;
     case LocalAgentTapRoute::Kind::agentSettings:
         setPendingShellAction(ShellAction::settingsPage(SettingsTab::agent));

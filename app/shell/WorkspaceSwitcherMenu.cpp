@@ -2,6 +2,7 @@
 
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
+#include "design/helpers/ExternalLink.h"
 #include "design/page/PageChrome.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
@@ -10,7 +11,6 @@
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -162,7 +162,7 @@ void WorkspaceSwitcherMenu::openWebPage(const WebHandoff::WebPage& page) {
     if (m_router && m_router->openExternal)
         m_router->openExternal(url);
     else
-        QDesktopServices::openUrl(url);
+        ExternalLink::open(url, this);
 }
 
 void WorkspaceSwitcherMenu::signOut() {

@@ -8,7 +8,11 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "design/theme/OrvaneSymbols.h"
@@ -19,7 +23,7 @@ namespace orvane::ExternalLink {
 namespace {
 
 Opener& opener() {
-    static Opener current = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    static Opener current = desktopOpener();
     return current;
 }
 
@@ -55,8 +59,54 @@ void showUnopened(const QUrl& url, QWidget* parent) {
 } // namespace
 
 void setOpener(Opener replacement) {
-    opener() = replacement ? std::move(replacement)
-                           : Opener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    opener() = replacement ? std::move(replacement) : desktopOpener();
+}
+
+Opener programOpener(const QString& program, int patienceMs) {
+    return [program, patienceMs](const QUrl& url, std::function<void(bool)> done) {
+        auto* process = new QProcess(QCoreApplication::instance());
+        // The answer is given once: by the program's end, its failure to start, or patience.
+        auto answer = std::make_shared<std::function<void(bool)>>(std::move(done));
+        auto give = [answer](bool opened) {
+            if (!*answer)
+                return;
+            const std::function<void(bool)> done = std::move(*answer);
+            *answer = nullptr;
+            done(opened);
+        };
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, give](int code, QProcess::ExitStatus status) {
+                             give(status == QProcess::NormalExit && code == 0);
+                             process->deleteLater();
+                         });
+        QObject::connect(process, &QProcess::errorOccurred, process,
+                         [process, give](QProcess::ProcessError error) {
+                             if (error != QProcess::FailedToStart)
+                                 return; // a crash also ends in `finished`
+                             give(false);
+                             process->deleteLater();
+                         });
+        QTimer::singleShot(patienceMs, process, [give] { give(true); });
+        process->setProgram(program);
+        process->setArguments({url.toString(QUrl::FullyEncoded)});
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        process->start(QIODevice::NotOpen);
+    };
+}
+
+Opener desktopOpener() {
+    return [](const QUrl& url, std::function<void(bool)> done) {
+#if defined(Q_OS_LINUX)
+        const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (!xdgOpen.isEmpty()) {
+            programOpener(xdgOpen)(url, std::move(done));
+            return;
+        }
+#endif
+        done(QDesktopServices::openUrl(url));
+    };
 }
 
 QString unopenedMessage() {
@@ -64,11 +114,15 @@ QString unopenedMessage() {
                           "settings, or copy this address into a browser yourself.");
 }
 
-bool open(const QUrl& url, QWidget* parent) {
-    if (opener()(url))
-        return true;
-    showUnopened(url, parent);
-    return false;
+void open(const QUrl& url, QWidget* parent) {
+    QPointer<QWidget> over(parent);
+    const bool hadParent = parent != nullptr;
+    opener()(url, [url, over, hadParent](bool opened) {
+        if (opened)
+            return;
+        QWidget* host = over ? over.data() : (hadParent ? QApplication::activeWindow() : nullptr);
+        showUnopened(url, host);
+    });
 }
 
 QIcon icon() {

@@ -12,13 +12,25 @@ namespace orvane {
 // Hand-offs to the person's browser.
 namespace ExternalLink {
 
-// Opens `url` in the browser. When none opens, a message over `parent` says so and shows the
-// address, selected, with a button to copy it. Returns whether the browser took the address.
-bool open(const QUrl& url, QWidget* parent = nullptr);
+// Hands `url` to the browser without waiting for it. When none opens, a message over `parent`
+// (or the active window, if `parent` has gone) says so and shows the address, selected, with a
+// button to copy it.
+void open(const QUrl& url, QWidget* parent = nullptr);
 
-// What opens an address; the desktop's browser unless a test replaces it.
-using Opener = std::function<bool(const QUrl&)>;
+// What opens an address: it calls `done` once, later or at once, with whether a browser took it.
+using Opener = std::function<void(const QUrl& url, std::function<void(bool opened)> done)>;
+// The desktop's browser unless a test replaces it; null puts the desktop's back.
 void setOpener(Opener opener);
+
+// Starts `program` with the address as its one argument (no shell between), and counts the
+// address opened when the program ends with status 0, or is still running after `patience` (a
+// browser it started in the foreground). A program that cannot start, crashes or ends with
+// another status did not open it.
+Opener programOpener(const QString& program, int patienceMs = 10000);
+// The desktop's way: `xdg-open` where there is one, whose status tells whether a browser took the
+// address (the desktop services' call reports success as soon as `xdg-open` starts); otherwise
+// the desktop services.
+Opener desktopOpener();
 
 // The sentence of the message shown when no browser opened.
 QString unopenedMessage();

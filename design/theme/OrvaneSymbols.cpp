@@ -80,7 +80,7 @@ const QHash<QString, QString>& symbolTable() {
         {u"eye"_s, u"view-reveal"_s},
         {u"square.and.arrow.down"_s, u"document-save"_s},
         {u"link"_s, u"insert-link"_s},
-        {u"arrow.up.right.square"_s, u"web-browser"_s},
+        {u"arrow.up.right.square"_s, u"orvane-external-link"_s},
         {u"arrowshape.turn.up.left"_s, u"mail-reply-sender"_s},
         {u"creditcard"_s, u"auth-smartcard"_s},
         {u"calendar.badge.plus"_s, u"x-office-calendar"_s},
@@ -131,6 +131,7 @@ const QHash<QString, QString>& symbolTable() {
         {u"tag"_s, u"user-bookmarks"_s},
         {u"flag.checkered"_s, u"emoji-flags"_s},
         {u"mic"_s, u"audio-input-microphone"_s},
+        {u"mic.slash"_s, u"orvane-mic-slash"_s},
         {u"waveform.badge.mic"_s, u"microphone-sensitivity-medium"_s},
         // The local agent's states and activity kinds.
         {u"bolt.horizontal.circle"_s, u"network-offline"_s},

@@ -95,9 +95,9 @@ QString SpeechError::busy() {
     return QStringLiteral("Speech recognition is already busy.");
 }
 QString SpeechError::microphoneAccess() {
-    // There is no per-application microphone switch on Linux: access means an input device.
-    return QStringLiteral("Connect a microphone and allow Orvane to use it in your system’s sound settings, "
-                          "then try again.");
+    // There is no per-application microphone switch on Linux: this is said when the system offers
+    // no audio input device. A device that is there but fails to start says why on its own.
+    return QStringLiteral("Orvane found no microphone on this computer. Connect one, then try again.");
 }
 QString SpeechError::transcriptionFailed() {
     return QStringLiteral("Could not transcribe this section. Please record again.");

@@ -1,11 +1,12 @@
 #include "onboarding/views/LegalNoticeView.h"
 
+#include "design/helpers/ExternalLink.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "kit/session/CapabilitiesStore.h"
 #include "onboarding/views/StepViewSupport.h"
 
-#include <QDesktopServices>
+#include <QApplication>
 #include <QLabel>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -28,7 +29,7 @@ LegalNoticeView::LegalNoticeView(OnboardingModel* model, QWidget* parent)
     connect(m_links, &QLabel::linkActivated, this, [](const QString& link) {
         const QUrl url(link);
         if (isOpenable(url))
-            QDesktopServices::openUrl(url);
+            ExternalLink::open(url, QApplication::activeWindow());
     });
     column->addWidget(m_notice);
     column->addWidget(m_links);

@@ -15,6 +15,7 @@
 #include "app/shell/MainWindowView.h"
 #include "app/shell/SidebarRow.h"
 #include "design/page/SectionLoading.h"
+#include "design/theme/FocusRing.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
@@ -34,8 +35,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -218,6 +222,15 @@ public:
     QList<QUrl> opened;
     std::unique_ptr<AppModel> app;
 };
+
+// Whether the focus lands on `widget` within a second (it moves a turn or two after the change).
+bool focusReaches(QWidget* widget) {
+    if (QTest::qWaitFor([&] { return QApplication::focusWidget() == widget; }, 1000))
+        return true;
+    QWidget* focused = QApplication::focusWidget();
+    ADD_FAILURE() << "the focus is on " << (focused ? focused->objectName().toStdString() : "nothing");
+    return false;
+}
 
 template <class T = QWidget>
 T* part(const QWidget& page, const char* name) {
@@ -455,7 +468,24 @@ TEST(LocalAgentSettingsView, DisconnectRemovesTheConnectedSectionsAndReloadsTheL
     ASSERT_TRUE(testReply);
     const int readsBefore = rig.formReads;
 
-    part<QPushButton>(page, "disconnect")->click(); // no confirmation: the text under it says what it does
+    // Disconnect asks first; Cancel (also the default and Escape) keeps the connection.
+    part<QPushButton>(page, "disconnect")->click();
+    ASSERT_TRUE(page.disconnectConfirmation());
+    QMessageBox* box = page.disconnectConfirmation();
+    EXPECT_EQ(box->text(), LocalAgentSettingsView::disconnectTitle);
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    ASSERT_TRUE(box->defaultButton());
+    EXPECT_EQ(box->defaultButton()->text(), u"Cancel"_s);
+    EXPECT_EQ(box->buttonRole(part<QPushButton>(*box, "confirmDisconnect")), QMessageBox::DestructiveRole);
+    box->defaultButton()->click();
+    QTest::qWait(50);
+    EXPECT_TRUE(agent->store()->isConnected());
+    EXPECT_EQ(rig.formReads, readsBefore);
+    EXPECT_TRUE(page.leadFormsSection());
+
+    part<QPushButton>(page, "disconnect")->click();
+    ASSERT_TRUE(page.disconnectConfirmation());
+    part<QPushButton>(*page.disconnectConfirmation(), "confirmDisconnect")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.formReads > readsBefore; }, 3000));
     EXPECT_FALSE(agent->store()->isConnected());
     EXPECT_TRUE(shown(page, "notConnectedRows"));
@@ -620,6 +650,116 @@ TEST_F(LocalAgentSettingsInTheWindow, LeavingWithUnsavedPlaybookEditsAsksFirst) 
     window->router()->select(SidebarItem::of(SidebarItem::Kind::work));
     EXPECT_EQ(asked, (QList<bool>{false, false, true}));
     EXPECT_EQ(window->router()->sidebar().kind, SidebarItem::Kind::work);
+}
+
+// When the pressed control goes away, the focus goes to the one that takes its place (Connect and
+// Disconnect for each other) or to its neighbour in the same card, keeps the ring it came with,
+// and the page stays where it was; a click draws no ring anywhere.
+TEST_F(LocalAgentSettingsInTheWindow, FocusStaysInTheCardWhenThePressedControlGoesAway) {
+    FocusRing& ring = FocusRing::install();
+    window->resize(960, 600);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    window->router()->setSettingsTab(SettingsTab::agent);
+    window->router()->showSettings();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return page() && page()->testReplySection() && page()->testReplySection()->isVisible(); },
+        3000));
+    QScrollArea* area = nullptr;
+    for (QWidget* up = page()->parentWidget(); up && !area; up = up->parentWidget())
+        area = qobject_cast<QScrollArea*>(up);
+    ASSERT_TRUE(area);
+    QApplication::processEvents();
+
+    auto* disconnect = part<QPushButton>(*page(), "disconnect");
+    area->ensureWidgetVisible(disconnect);
+    QApplication::processEvents();
+    const int scroll = area->verticalScrollBar()->value();
+    ASSERT_GT(area->verticalScrollBar()->maximum(), 0);
+
+    // Disconnect from the keyboard, confirmed: Connect takes its place, with the ring.
+    disconnect->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(ring.target(), disconnect);
+    QTest::keyClick(disconnect, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page()->disconnectConfirmation() != nullptr; }, 1000));
+    part<QPushButton>(*page()->disconnectConfirmation(), "confirmDisconnect")->click();
+    auto* connect = part<QPushButton>(*page(), "connect");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connect->isVisible(); }, 3000));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_TRUE(focusReaches(connect));
+    EXPECT_EQ(area->verticalScrollBar()->value(), std::min(scroll, area->verticalScrollBar()->maximum()));
+
+    // Connect from the keyboard: Disconnect takes its place, with the ring.
+    connect->clearFocus();
+    connect->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(ring.target(), connect);
+    QTest::keyClick(connect, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return disconnect->isVisible(); }, 3000));
+    EXPECT_TRUE(focusReaches(disconnect));
+    EXPECT_EQ(ring.target(), disconnect);
+    EXPECT_EQ(area->verticalScrollBar()->value(), std::min(scroll, area->verticalScrollBar()->maximum()));
+
+    // Disconnect and connect again by mouse: the same places, and no ring is drawn.
+    QTest::mouseClick(disconnect, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page()->disconnectConfirmation() != nullptr; }, 1000));
+    part<QPushButton>(*page()->disconnectConfirmation(), "confirmDisconnect")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connect->isVisible(); }, 3000));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    // Connect by mouse: Disconnect takes its place, and no ring is drawn.
+    QTest::mouseClick(connect, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return disconnect->isVisible(); }, 3000));
+    EXPECT_TRUE(focusReaches(disconnect));
+    EXPECT_EQ(ring.target(), nullptr);
+
+    // A control that gives way inside a card (the sample reply's button while it composes)
+    // leaves the focus with its neighbour there, and the page does not move.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page()->testReplySection() != nullptr; }, 3000));
+    QApplication::processEvents();
+    auto* textReply = part<QPushButton>(*page()->testReplySection(), "composeTextReply");
+    auto* estimate = part<QPushButton>(*page()->testReplySection(), "composeEstimate");
+    area->ensureWidgetVisible(textReply);
+    QApplication::processEvents();
+    const int atReply = area->verticalScrollBar()->value();
+    textReply->setEnabled(true);
+    textReply->setFocus(Qt::TabFocusReason);
+    textReply->setEnabled(false);
+    EXPECT_TRUE(focusReaches(estimate));
+    EXPECT_EQ(ring.target(), estimate);
+    EXPECT_EQ(area->verticalScrollBar()->value(), atReply);
+
+    // Dismiss takes its row away and the status card is drawn again: the focus stays in the card.
+    area->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    if (auto* dismiss = part<QPushButton>(*page()->statusCard(), "dismiss")) {
+        dismiss->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dismiss, Qt::Key_Space);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            QWidget* focused = QApplication::focusWidget();
+            return focused && focused->isVisible();
+        }));
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        EXPECT_TRUE(page()->statusCard()->isAncestorOf(focused))
+            << focused->metaObject()->className() << " "
+            << (focused->parentWidget() ? focused->parentWidget()->objectName().toStdString() : "") << " "
+            << focused->mapTo(window.get(), QPoint()).y();
+        EXPECT_TRUE(focused->isVisible());
+        EXPECT_EQ(ring.target(), focused);
+        EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+    } else {
+        ADD_FAILURE() << "the demo agent's attention row is missing";
+    }
+
+    // A click on the page's blank space gives nothing a page-sized ring.
+    QTest::mouseClick(page(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::qWait(20);
+    EXPECT_EQ(ring.target(), nullptr);
+    // The page's scroll area may take a click's focus (its keys scroll it) but is no Tab stop.
+    EXPECT_FALSE(area->focusPolicy() & Qt::TabFocus);
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

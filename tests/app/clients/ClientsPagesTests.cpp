@@ -242,11 +242,18 @@ TEST_F(ClientsPagesTest, ADealPageShowsItsPeopleOwnerInitiativeProjectsAndNotes)
     QTest::mouseClick(note, Qt::LeftButton, {}, note->rect().center());
     EXPECT_EQ(router->path().last(), ContentSelection::of(ContentSelection::Kind::note, "note-brackenfold"));
 
-    // Quotes and invoices are made on the web: the new-invoice page of this server.
+    // Quotes and invoices are made on the web: the new-invoice page of this server, under the
+    // external-link mark every web hand-off carries.
+    int quotes = 0;
     for (QPushButton* button : open.findChildren<QPushButton*>()) {
-        if (button->isVisibleTo(&open) && button->text() == "Quotes and invoices on the web")
+        if (button->isVisibleTo(&open) && button->text() == "Quotes and invoices on the web") {
+            ++quotes;
+            EXPECT_TRUE(button->property("external").toBool());
+            EXPECT_FALSE(button->icon().isNull());
             button->click();
+        }
     }
+    EXPECT_EQ(quotes, 1);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first().host(), server.baseURL.host());
     EXPECT_EQ(opened.first().path(), "/invoices/new");

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 
 namespace orvane::ORVANE_TEST_FILE {
@@ -125,16 +126,70 @@ TEST_F(DictationWidgetsTest, EscapeOrTheCarrierGoingAwayCancelsWithoutDelivering
     EXPECT_TRUE(received.isEmpty());
 }
 
-TEST_F(DictationWidgetsTest, TheRefusalScreenNamesTheSystemSettingsAndOkCloses) {
+// With no microphone the refusal says so, naming no permission this desktop lacks; it is modal
+// to the window: Return closes it through its default button, Tab stays in it, and the window's
+// shortcuts do not act beneath it.
+TEST_F(DictationWidgetsTest, TheRefusalSaysNoMicrophoneWasFoundAndIsModalToTheWindow) {
     permission = MicrophoneAccess::Status::denied;
     QWidget window;
+    window.resize(960, 600);
+    auto* beneath = new QPushButton(QStringLiteral("Beneath"), &window);
+    int shortcutFired = 0;
+    auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+K")), &window);
+    QObject::connect(shortcut, &QShortcut::activated, [&] { ++shortcutFired; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    beneath->setFocus();
     DictationPanel* panel = DictationPanel::over(&model, DictationHost::main, &window);
     model.start(DictationTarget::assistant(), DictationHost::main, Mode::dictate, nullptr);
-    bool found = false;
+    QApplication::processEvents();
+
+    QStringList texts;
     for (QLabel* l : panel->findChildren<QLabel*>())
-        found = found || l->text() == SpeechError::microphoneAccess();
-    EXPECT_TRUE(found);
+        if (l->isVisibleTo(panel))
+            texts << l->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("No microphone found"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(SpeechError::microphoneAccess()));
+    EXPECT_TRUE(SpeechError::microphoneAccess().contains(QStringLiteral("no microphone")));
+    for (const QString& text : texts) {
+        EXPECT_FALSE(text.contains(QStringLiteral("allow Orvane"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("access is off"))) << text.toStdString();
+    }
     EXPECT_EQ(panel->primaryButton()->text(), "OK");
+    EXPECT_TRUE(panel->primaryButton()->isDefault());
+    // Its crossed-out microphone is drawn, not an empty square.
+    int drawn = 0;
+    for (QLabel* l : panel->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(panel) || l->pixmap().isNull())
+            continue;
+        const QImage image = l->pixmap().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                drawn += qAlpha(image.pixel(x, y)) > 0;
+    }
+    EXPECT_GT(drawn, 20);
+
+    // Tab and Shift+Tab keep the focus in the panel.
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(panel->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == panel);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(panel->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == panel);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(shortcutFired, 0);
+    EXPECT_TRUE(model.isOpen());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(model.isOpen());
+    // Closed, the window's shortcuts act again.
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(shortcutFired, 1);
+
+    // OK closes it as well.
+    model.start(DictationTarget::assistant(), DictationHost::main, Mode::dictate, nullptr);
+    ASSERT_TRUE(model.isOpen());
     panel->primaryButton()->click();
     EXPECT_FALSE(model.isOpen());
 }

@@ -94,8 +94,8 @@ TEST_F(AdvancedSettingsViewTest, DictationIsNotReadyWithoutAMicrophone) {
         QString text;
     } cases[] = {
         {Availability::ready, Microphone::granted, "Ready"},
-        {Availability::ready, Microphone::denied, "Microphone access is off"},
-        {Availability::needsDownload, Microphone::denied, "Microphone access is off"},
+        {Availability::ready, Microphone::denied, "No microphone found"},
+        {Availability::needsDownload, Microphone::denied, "No microphone found"},
         {Availability::unsupported, Microphone::denied,
          "On-device dictation isn\u2019t available on this device."},
     };

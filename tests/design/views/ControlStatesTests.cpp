@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <utility>
 
 #include "design/helpers/ExternalLink.h"
 #include "design/page/PageViewPicker.h"
@@ -232,21 +233,25 @@ TEST(FocusRing, TabStopsDrawTheRingAndAClickHidesIt) {
 }
 
 // A browser that does not open leaves the person the address to copy; one that opens, nothing.
+// The answer may come late: the message waits for it.
 TEST(ExternalLink, WhenNoBrowserOpensAMessageOffersTheAddress) {
     QList<QUrl> asked;
-    bool opens = true;
-    ExternalLink::setOpener([&](const QUrl& url) {
+    std::function<void(bool)> pending;
+    ExternalLink::setOpener([&](const QUrl& url, std::function<void(bool)> done) {
         asked << url;
-        return opens;
+        pending = std::move(done);
     });
     QWidget window;
     window.show();
     const QUrl address("https://app.example.com/invoices/new");
-    EXPECT_TRUE(ExternalLink::open(address, &window));
+    ExternalLink::open(address, &window);
+    ASSERT_TRUE(pending);
+    std::exchange(pending, nullptr)(true);
     EXPECT_EQ(window.findChild<QDialog*>("BrowserDidNotOpen"), nullptr);
-    opens = false;
-    EXPECT_FALSE(ExternalLink::open(address, &window));
+    ExternalLink::open(address, &window);
     EXPECT_EQ(asked, (QList<QUrl>{address, address}));
+    EXPECT_EQ(window.findChild<QDialog*>("BrowserDidNotOpen"), nullptr);
+    std::exchange(pending, nullptr)(false);
     auto* dialog = window.findChild<QDialog*>("BrowserDidNotOpen");
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
