@@ -10,6 +10,7 @@
 #include "api/core/ClientInfo.h"
 #include "api/core/HTTPTransfer.h"
 #include "api/core/ServerEnvironment.h"
+#include "api/core/WorkerPool.h"
 
 #include <functional>
 #include <memory>
@@ -119,6 +120,39 @@ public:
             throw decodingFailure(method, error);
         }
     }
+    // Answers at least this long are decoded on a worker thread, so that a long tool list never
+    // holds up the window; shorter ones on the caller's thread, sparing the two thread hops.
+    static constexpr qsizetype workerDecodeBytes = 256 * 1024;
+    // decodeResponse on a worker thread for a long answer: the caller goes on on its own thread
+    // with the result or the error. A call cancelled while its answer was decoded ends as
+    // cancelled.
+    template <class R>
+    static QCoro::Task<R> decodeAnswer(QString method, MCPExchange answer, CancellationToken cancel) {
+        if (answer.body.size() < workerDecodeBytes) {
+            R decoded = decodeResponse<R>(method, answer.body, answer.response, answer.requestId);
+            co_return decoded;
+        }
+        struct Outcome {
+            std::optional<R> value;
+            std::exception_ptr failure;
+        };
+        auto outcome = std::make_shared<Outcome>();
+        std::function<void()> work = [outcome, method, answer = std::move(answer)] {
+            try {
+                outcome->value.emplace(
+                    decodeResponse<R>(method, answer.body, answer.response, answer.requestId));
+            } catch (...) {
+                outcome->failure = std::current_exception();
+            }
+        };
+        co_await WorkerPool::run(std::move(work));
+        if (cancel.isCancelled())
+            throw MCPClientError::cancelled();
+        if (outcome->failure)
+            std::rethrow_exception(outcome->failure);
+        R result = std::move(*outcome->value);
+        co_return result;
+    }
     // The bytes of the JSON-RPC response in a body: the body itself, or the data of the
     // event in an event stream that carries the response to `requestId` (any response without
     // one). The server's notifications and requests on the stream are passed over. None for an
@@ -153,9 +187,9 @@ private:
     QCoro::Task<R> sendDecoded(QString method, std::optional<QJsonValue> params, std::optional<QString> tool,
                                double timeout, bool handshake, CancellationToken cancel) {
         auto self = shared_from_this();
-        MCPExchange answer = co_await exchange(method, std::move(params), std::move(tool), timeout, handshake,
-                                               std::move(cancel));
-        R result = decodeResponse<R>(method, answer.body, answer.response, answer.requestId);
+        MCPExchange answer =
+            co_await exchange(method, std::move(params), std::move(tool), timeout, handshake, cancel);
+        R result = co_await decodeAnswer<R>(method, std::move(answer), cancel);
         co_return result;
     }
 
@@ -166,6 +200,7 @@ private:
                                                         std::optional<qint64> requestId);
     struct EventStreamReading {
         std::optional<QByteArray> payload;
+        std::shared_ptr<const JsonDom> document; // the payload parsed, when it was read as JSON
         QList<QJsonValue> pings;
     };
     static EventStreamReading readEventStream(const QByteArray& body, std::optional<qint64> requestId);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
 #include <QStringDecoder>
@@ -194,6 +195,24 @@ bool overflows(std::string_view text) {
     return magnitude + (negative ? -exponent : exponent) > 0;
 }
 
+// The end of the run of plain string bytes (printable ASCII but the quote and the backslash)
+// from `at`, eight bytes at a time: most of a document's text is such runs.
+qsizetype plainRunEnd(const char* data, qsizetype at, qsizetype size) {
+    constexpr quint64 ones = 0x0101010101010101ull;
+    constexpr quint64 highs = 0x8080808080808080ull;
+    const auto hasZeroByte = [](quint64 word) { return (word - ones) & ~word & highs; };
+    while (size - at >= 8) {
+        quint64 word;
+        std::memcpy(&word, data + at, 8);
+        const quint64 special = hasZeroByte(word ^ (ones * '"')) | hasZeroByte(word ^ (ones * '\\')) |
+                                ((word - ones * 0x20) & ~word & highs) | (word & highs);
+        if (special)
+            break;
+        at += 8;
+    }
+    return at;
+}
+
 // What two keys of one object are compared by first: their length and outer bytes.
 quint64 keyFingerprint(const char* data, qsizetype size) {
     quint64 head = 0;
@@ -246,6 +265,12 @@ private:
         return static_cast<quint32>(m_dom.m_nodes.size() - 1);
     }
 
+    // A container's text, from its opening bracket through its closing one.
+    void span(quint32 index, qsizetype open) {
+        m_dom.m_nodes[index].offset = static_cast<quint32>(open);
+        m_dom.m_nodes[index].length = static_cast<quint32>(m_at - open);
+    }
+
     void finish(quint32 index) { m_dom.m_nodes[index].end = static_cast<quint32>(m_dom.m_nodes.size()); }
 
     void literal(const char* word, QJsonValue::Type type, bool truth) {
@@ -291,6 +316,7 @@ private:
             invalid();
         const quint32 index = push(QJsonValue::Object);
         const size_t firstKey = m_keys.size();
+        const qsizetype open = m_at;
         ++m_at; // {
         skipSpace();
         quint32 count = 0;
@@ -326,6 +352,7 @@ private:
             m_keys.resize(firstKey);
         }
         m_dom.m_nodes[index].count = count;
+        span(index, open);
         finish(index);
     }
 
@@ -333,6 +360,7 @@ private:
         if (depth >= kMaxDepth)
             invalid();
         const quint32 index = push(QJsonValue::Array);
+        const qsizetype open = m_at;
         ++m_at; // [
         skipSpace();
         quint32 count = 0;
@@ -358,6 +386,7 @@ private:
             }
         }
         m_dom.m_nodes[index].count = count;
+        span(index, open);
         finish(index);
     }
 
@@ -365,7 +394,9 @@ private:
         ++m_at; // opening quote
         const qsizetype start = m_at;
         bool escaped = false;
+        bool ascii = true;
         for (;;) {
+            m_at = plainRunEnd(m_data, m_at, m_size);
             if (m_at >= m_size)
                 invalid();
             const auto c = static_cast<unsigned char>(m_data[m_at]);
@@ -374,6 +405,7 @@ private:
             if (c < 0x20)
                 invalid();
             if (c >= 0x80) {
+                ascii = false;
                 const int length =
                     utf8SequenceLength(reinterpret_cast<const unsigned char*>(m_data) + m_at, m_size - m_at);
                 if (length == 0)
@@ -416,6 +448,7 @@ private:
         node.offset = static_cast<quint32>(start);
         node.length = static_cast<quint32>(m_at - start);
         node.escaped = escaped;
+        node.ascii = ascii;
         ++m_at; // closing quote
         finish(index);
         return index;
@@ -591,6 +624,13 @@ QString JsonRef::toString() const {
     return textFromUtf8(text.constData(), text.size());
 }
 
+std::optional<QLatin1StringView> JsonRef::plainAscii() const {
+    const auto& n = node();
+    if (n.type != QJsonValue::String || n.escaped || !n.ascii)
+        return std::nullopt;
+    return QLatin1StringView(m_dom->source().constData() + n.offset, static_cast<qsizetype>(n.length));
+}
+
 bool JsonRef::stringEquals(QLatin1StringView text) const {
     const auto& n = node();
     if (n.type != QJsonValue::String)
@@ -624,6 +664,114 @@ std::optional<JsonRef> ObjectReader::find(QLatin1StringView key) {
         return std::nullopt;
     m_cursor = nodes[*found + 1].end;
     return JsonRef(m_object.m_dom, *found + 1);
+}
+
+namespace {
+
+// Qt's value with every number a float, built member by member.
+QJsonValue builtFloatValue(JsonRef value) {
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return QJsonValue(value.toBool());
+    case QJsonValue::Double:
+        return QJsonValue(value.toDouble());
+    case QJsonValue::String:
+        if (const auto ascii = value.plainAscii())
+            return QJsonValue(*ascii);
+        return QJsonValue(value.toString());
+    case QJsonValue::Array: {
+        QJsonArray elements;
+        for (JsonRef element : value)
+            elements.append(builtFloatValue(element));
+        return elements;
+    }
+    case QJsonValue::Object: {
+        QJsonObject members;
+        value.forEachMember([&](const JsonMember& member) {
+            if (const auto ascii = member.key.plainAscii())
+                members.insert(*ascii, builtFloatValue(member.value));
+            else
+                members.insert(member.key.toString(), builtFloatValue(member.value));
+        });
+        return members;
+    }
+    default:
+        return QJsonValue(QJsonValue::Null);
+    }
+}
+
+// Whether a string's source (its escapes checked by the parser) escapes a surrogate.
+bool hasSurrogateEscape(const char* raw, quint32 length) {
+    for (quint32 i = 0; i < length; ++i) {
+        if (raw[i] != '\\')
+            continue;
+        if (raw[i + 1] != 'u') {
+            ++i;
+            continue;
+        }
+        const char32_t unit = hexUnit(raw + i + 2);
+        if (unit >= 0xD800 && unit <= 0xDFFF)
+            return true;
+        i += 5;
+    }
+    return false;
+}
+
+} // namespace
+
+QJsonValue JsonRef::toFloatQJsonValue() const {
+    const auto& nodes = m_dom->nodes();
+    const auto& n = nodes[m_index];
+    if (n.type != QJsonValue::Object && n.type != QJsonValue::Array)
+        return builtFloatValue(*this);
+    // Qt's reader builds its containers in one go, far faster than member by member. It is
+    // given the container's own text, with ".0" after each whole number so that every number
+    // reads as a float. Texts it reads differently are built member by member: a raw U+FEFF
+    // opening a string (Qt drops it), an escaped surrogate, and a number with an exponent or a
+    // long fraction (Qt's rounding of the tiniest numbers is not the reader's).
+    const char* source = m_dom->source().constData();
+    qsizetype wholeNumbers = 0;
+    for (quint32 at = m_index + 1; at < n.end; ++at) {
+        const auto& node = nodes[at];
+        if (node.type == QJsonValue::String) {
+            const char* raw = source + node.offset;
+            if (node.length >= 3 && std::memcmp(raw, "\xEF\xBB\xBF", 3) == 0)
+                return builtFloatValue(*this);
+            if (node.escaped && hasSurrogateEscape(raw, node.length))
+                return builtFloatValue(*this);
+        } else if (node.type == QJsonValue::Double) {
+            if (node.integral) {
+                ++wholeNumbers;
+            } else if (node.length > 40 || std::memchr(source + node.offset, 'e', node.length) ||
+                       std::memchr(source + node.offset, 'E', node.length)) {
+                return builtFloatValue(*this);
+            }
+        }
+    }
+    QByteArray text;
+    if (wholeNumbers == 0) {
+        text = QByteArray::fromRawData(source + n.offset, n.length);
+    } else {
+        text.reserve(n.length + 2 * wholeNumbers);
+        quint32 copied = n.offset;
+        for (quint32 at = m_index + 1; at < n.end; ++at) {
+            const auto& node = nodes[at];
+            if (node.type != QJsonValue::Double || !node.integral)
+                continue;
+            const quint32 numberEnd = node.offset + node.length;
+            text.append(source + copied, numberEnd - copied);
+            text.append(".0", 2);
+            copied = numberEnd;
+        }
+        text.append(source + copied, n.offset + n.length - copied);
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError)
+        return builtFloatValue(*this);
+    if (document.isObject())
+        return document.object();
+    return document.array();
 }
 
 QJsonValue JsonRef::toQJsonValue() const {
