@@ -4,10 +4,15 @@
 #include "api/core/APIError.h"
 #include "api/core/OrvaneCoding.h"
 
+#include <bit>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orvane {
 
@@ -110,6 +115,18 @@ EventKind eventKind(const QByteArray& data, std::optional<qint64> requestId, QJs
 // inside JSON strings. In UTF-8 neither CR nor LF is ever part of a longer sequence, so the
 // lines are found in the bytes themselves.
 qsizetype lineEnd(const char* data, qsizetype from, qsizetype size) {
+#if defined(__SSE2__)
+    // A long response is one line: sixteen bytes at a time.
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (size - from >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr));
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(breaks)))
+            return from + std::countr_zero(mask);
+        from += 16;
+    }
+#endif
     while (from < size && data[from] != '\n' && data[from] != '\r')
         ++from;
     return from;

@@ -14,6 +14,10 @@
 #include <QStringDecoder>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orvane {
 
 namespace {
@@ -195,20 +199,45 @@ bool overflows(std::string_view text) {
     return magnitude + (negative ? -exponent : exponent) > 0;
 }
 
-// The end of the run of plain string bytes (printable ASCII but the quote and the backslash)
-// from `at`, eight bytes at a time: most of a document's text is such runs.
+// The first byte from `at` that is not a plain string byte (printable ASCII but the quote and
+// the backslash), or `size`; sixteen or eight bytes at a time, as most of a document's text is
+// such runs.
 qsizetype plainRunEnd(const char* data, qsizetype at, qsizetype size) {
-    constexpr quint64 ones = 0x0101010101010101ull;
-    constexpr quint64 highs = 0x8080808080808080ull;
-    const auto hasZeroByte = [](quint64 word) { return (word - ones) & ~word & highs; };
-    while (size - at >= 8) {
-        quint64 word;
-        std::memcpy(&word, data + at, 8);
-        const quint64 special = hasZeroByte(word ^ (ones * '"')) | hasZeroByte(word ^ (ones * '\\')) |
-                                ((word - ones * 0x20) & ~word & highs) | (word & highs);
-        if (special)
-            break;
-        at += 8;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (size - at >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        // Compared as signed bytes, both control characters and bytes from 0x80 are below a space.
+        const __m128i special =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)),
+                         _mm_cmplt_epi8(chunk, space));
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special)))
+            return at + std::countr_zero(mask);
+        at += 16;
+    }
+#endif
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr quint64 ones = 0x0101010101010101ull;
+        constexpr quint64 highs = 0x8080808080808080ull;
+        const auto hasZeroByte = [](quint64 word) { return (word - ones) & ~word & highs; };
+        while (size - at >= 8) {
+            quint64 word;
+            std::memcpy(&word, data + at, 8);
+            // Each test flags its lowest matching byte exactly (a borrow only runs upwards),
+            // so the lowest flag is the first special byte.
+            const quint64 special = hasZeroByte(word ^ (ones * '"')) | hasZeroByte(word ^ (ones * '\\')) |
+                                    ((word - ones * 0x20) & ~word & highs) | (word & highs);
+            if (special)
+                return at + std::countr_zero(special) / 8;
+            at += 8;
+        }
+    }
+    for (; at < size; ++at) {
+        const auto c = static_cast<unsigned char>(data[at]);
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
+            return at;
     }
     return at;
 }
@@ -258,11 +287,10 @@ private:
         }
     }
 
-    quint32 push(QJsonValue::Type type) {
-        JsonDom::Node node;
-        node.type = type;
-        m_dom.m_nodes.push_back(node);
-        return static_cast<quint32>(m_dom.m_nodes.size() - 1);
+    [[gnu::always_inline]] quint32 push(QJsonValue::Type type) {
+        const auto index = static_cast<quint32>(m_dom.m_nodes.size());
+        m_dom.m_nodes.emplace_back().type = type;
+        return index;
     }
 
     // A container's text, from its opening bracket through its closing one.
@@ -752,18 +780,21 @@ QJsonValue JsonRef::toFloatQJsonValue() const {
     if (wholeNumbers == 0) {
         text = QByteArray::fromRawData(source + n.offset, n.length);
     } else {
-        text.reserve(n.length + 2 * wholeNumbers);
+        text.resize(n.length + 2 * wholeNumbers);
+        char* out = text.data();
         quint32 copied = n.offset;
         for (quint32 at = m_index + 1; at < n.end; ++at) {
             const auto& node = nodes[at];
             if (node.type != QJsonValue::Double || !node.integral)
                 continue;
             const quint32 numberEnd = node.offset + node.length;
-            text.append(source + copied, numberEnd - copied);
-            text.append(".0", 2);
+            std::memcpy(out, source + copied, numberEnd - copied);
+            out += numberEnd - copied;
+            *out++ = '.';
+            *out++ = '0';
             copied = numberEnd;
         }
-        text.append(source + copied, n.offset + n.length - copied);
+        std::memcpy(out, source + copied, n.offset + n.length - copied);
     }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
