@@ -242,20 +242,6 @@ qsizetype plainRunEnd(const char* data, qsizetype at, qsizetype size) {
     return at;
 }
 
-// What two keys of one object are compared by first: their length and outer bytes.
-quint64 keyFingerprint(const char* data, qsizetype size) {
-    quint64 head = 0;
-    quint64 tail = 0;
-    if (size >= 8) {
-        std::memcpy(&head, data, 8);
-        std::memcpy(&tail, data + size - 8, 8);
-    } else {
-        std::memcpy(&head, data, static_cast<size_t>(size));
-        tail = head;
-    }
-    return (head * 0x9E3779B97F4A7C15ull) ^ std::rotl(tail, 29) ^ static_cast<quint64>(size);
-}
-
 } // namespace
 
 // Strict RFC 8259 reader producing the flat node array.
@@ -281,7 +267,7 @@ private:
     void skipSpace() {
         while (m_at < m_size) {
             const char c = m_data[m_at];
-            if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
+            if (static_cast<unsigned char>(c) > ' ' || (c != ' ' && c != '\n' && c != '\r' && c != '\t'))
                 return;
             ++m_at;
         }
@@ -290,6 +276,14 @@ private:
     [[gnu::always_inline]] quint32 push(QJsonValue::Type type) {
         const auto index = static_cast<quint32>(m_dom.m_nodes.size());
         m_dom.m_nodes.emplace_back().type = type;
+        return index;
+    }
+
+    // A value without members, written in one go.
+    quint32 leaf(JsonDom::Node node) {
+        const auto index = static_cast<quint32>(m_dom.m_nodes.size());
+        node.end = index + 1;
+        m_dom.m_nodes.push_back(node);
         return index;
     }
 
@@ -306,9 +300,10 @@ private:
         if (m_size - m_at < length || std::memcmp(m_data + m_at, word, static_cast<size_t>(length)) != 0)
             invalid();
         m_at += length;
-        const quint32 index = push(type);
-        m_dom.m_nodes[index].truth = truth;
-        finish(index);
+        JsonDom::Node node;
+        node.type = type;
+        node.truth = truth;
+        leaf(node);
     }
 
     void value(int depth) {
@@ -355,7 +350,7 @@ private:
                 skipSpace();
                 if (m_at >= m_size || m_data[m_at] != '"')
                     invalid();
-                m_keys.push_back(key(string()));
+                m_keys.push_back(string());
                 skipSpace();
                 if (m_at >= m_size || m_data[m_at] != ':')
                     invalid();
@@ -471,36 +466,14 @@ private:
             }
             ++m_at;
         }
-        const quint32 index = push(QJsonValue::String);
-        auto& node = m_dom.m_nodes[index];
-        node.offset = static_cast<quint32>(start);
-        node.length = static_cast<quint32>(m_at - start);
+        JsonDom::Node node;
+        node.type = QJsonValue::String;
         node.escaped = escaped;
         node.ascii = ascii;
+        node.offset = static_cast<quint32>(start);
+        node.length = static_cast<quint32>(m_at - start);
         ++m_at; // closing quote
-        finish(index);
-        return index;
-    }
-
-    struct Key {
-        quint64 fingerprint;
-        quint32 index;
-    };
-
-    Key key(quint32 index) const {
-        const auto& node = m_dom.m_nodes[index];
-        if (!node.escaped)
-            return {keyFingerprint(m_data + node.offset, node.length), index};
-        const QByteArray text = unescape(m_data + node.offset, node.length);
-        return {keyFingerprint(text.constData(), text.size()), index};
-    }
-
-    bool sameKey(quint32 a, quint32 b) const {
-        const auto& x = m_dom.m_nodes[a];
-        const auto& y = m_dom.m_nodes[b];
-        if (!x.escaped && !y.escaped)
-            return x.length == y.length && std::memcmp(m_data + x.offset, m_data + y.offset, x.length) == 0;
-        return JsonRef(&m_dom, a).toString() == JsonRef(&m_dom, b).toString();
+        return leaf(node);
     }
 
     // Marks every key of the object from m_keys[first] on that a later member repeats, so
@@ -508,12 +481,25 @@ private:
     quint32 shadowRepeatedKeys(size_t first) {
         const size_t last = m_keys.size();
         quint32 shadowed = 0;
-        if (last - first <= 32) {
+        if (last - first < 2)
+            return 0;
+        const auto& nodes = m_dom.m_nodes;
+        const auto anyEscaped = [&] {
             for (size_t i = first; i < last; ++i) {
+                if (nodes[m_keys[i]].escaped)
+                    return true;
+            }
+            return false;
+        };
+        // A record's handful of keys, none escaped: compared pair by pair in the source.
+        if (last - first <= 32 && !anyEscaped()) {
+            for (size_t i = first; i < last; ++i) {
+                const auto& x = nodes[m_keys[i]];
                 for (size_t j = i + 1; j < last; ++j) {
-                    if (m_keys[i].fingerprint == m_keys[j].fingerprint &&
-                        sameKey(m_keys[i].index, m_keys[j].index)) {
-                        m_dom.m_nodes[m_keys[i].index].shadowed = true;
+                    const auto& y = nodes[m_keys[j]];
+                    if (x.length == y.length &&
+                        std::memcmp(m_data + x.offset, m_data + y.offset, x.length) == 0) {
+                        m_dom.m_nodes[m_keys[i]].shadowed = true;
                         ++shadowed;
                         break;
                     }
@@ -521,12 +507,13 @@ private:
             }
             return shadowed;
         }
-        // Large objects (maps keyed by identifiers): one pass from the end with a set.
+        // Large objects (maps keyed by identifiers) and escaped keys: one pass from the end with
+        // a set of the keys' texts.
         std::deque<QByteArray> decoded; // stays in place as it grows
         QSet<QByteArrayView> seen;
         seen.reserve(static_cast<qsizetype>(last - first));
         for (size_t i = last; i-- > first;) {
-            auto& node = m_dom.m_nodes[m_keys[i].index];
+            auto& node = m_dom.m_nodes[m_keys[i]];
             QByteArrayView text(m_data + node.offset, node.length);
             if (node.escaped) {
                 decoded.push_back(unescape(m_data + node.offset, node.length));
@@ -588,19 +575,19 @@ private:
             if (error == std::errc::result_out_of_range && overflows(text))
                 numberOutOfRange(text);
         }
-        const quint32 index = push(QJsonValue::Double);
-        auto& node = m_dom.m_nodes[index];
+        JsonDom::Node node;
+        node.type = QJsonValue::Double;
         node.integral = integral;
         node.offset = static_cast<quint32>(start);
         node.length = static_cast<quint32>(m_at - start);
-        finish(index);
+        leaf(node);
     }
 
     JsonDom& m_dom;
     const char* m_data;
     qsizetype m_size;
     qsizetype m_at = 0;
-    std::vector<Key> m_keys; // the keys of the objects being read, innermost last
+    std::vector<quint32> m_keys; // the key nodes of the objects being read, innermost last
 };
 
 std::shared_ptr<const JsonDom> JsonDom::parse(QByteArray bytes) {
