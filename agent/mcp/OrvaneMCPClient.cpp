@@ -397,20 +397,21 @@ QCoro::Task<MCPExchange> OrvaneMCPClient::post(QString method, std::optional<QJs
     }
     const std::optional<QString> contentType = outcome.response.header("Content-Type");
     QList<QJsonValue> pings;
+    std::optional<MCPExchange::StreamReading> stream;
     if (outcome.body.size() < workerDecodeBytes) {
         pings = serverPings(outcome.body, contentType, id);
     } else if (isEventStream(contentType)) {
-        // Finding the pings reads the stream's events, the long response among them.
-        auto found = std::make_shared<QList<QJsonValue>>();
-        std::function<void()> work = [found, body = outcome.body, contentType, id] {
-            *found = serverPings(body, contentType, id);
-        };
+        // Finding the pings reads the stream's events, the long response among them: that
+        // reading is kept for the decoding. It may point into the body, which the exchange keeps.
+        auto found = std::make_shared<EventStreamReading>();
+        std::function<void()> work = [found, body = outcome.body, id] { *found = readEventStream(body, id); };
         co_await WorkerPool::run(std::move(work));
-        pings = *found;
+        pings = found->pings;
+        stream = MCPExchange::StreamReading{found->payload, found->document};
     }
     if (!pings.isEmpty())
         co_await answerPings(pings, token, includeProtocolVersion);
-    MCPExchange answer{std::move(outcome.body), std::move(outcome.response), id};
+    MCPExchange answer{std::move(outcome.body), std::move(outcome.response), id, std::move(stream)};
     co_return answer;
 }
 
@@ -441,15 +442,21 @@ QCoro::Task<void> OrvaneMCPClient::answerPings(QList<QJsonValue> ids, QString to
 
 std::shared_ptr<const JsonDom> OrvaneMCPClient::checkedAnswer(const QString& method, const QByteArray& body,
                                                               const HTTPResponse& response,
-                                                              std::optional<qint64> requestId) {
+                                                              std::optional<qint64> requestId,
+                                                              const MCPExchange::StreamReading* stream) {
     const int status = response.status;
     std::optional<QByteArray> payload;
     std::shared_ptr<const JsonDom> document;
     const std::optional<QString> contentType = response.header("Content-Type");
     if (!body.isEmpty() && isEventStream(contentType)) {
-        EventStreamReading reading = readEventStream(body, requestId);
-        payload = std::move(reading.payload);
-        document = std::move(reading.document);
+        if (stream) {
+            payload = stream->payload;
+            document = stream->document;
+        } else {
+            EventStreamReading reading = readEventStream(body, requestId);
+            payload = std::move(reading.payload);
+            document = std::move(reading.document);
+        }
     } else if (!body.isEmpty()) {
         payload = body;
     }
@@ -517,7 +524,10 @@ std::optional<QByteArray> OrvaneMCPClient::jsonRPCPayload(const QByteArray& body
         return std::nullopt;
     if (!isEventStream(contentType))
         return body;
-    return readEventStream(body, requestId).payload;
+    std::optional<QByteArray> payload = readEventStream(body, requestId).payload;
+    if (payload) // its own copy: the reading's may be `body`'s bytes, and `body` may go first
+        payload = QByteArray(payload->constData(), payload->size());
+    return payload;
 }
 
 QList<QJsonValue> OrvaneMCPClient::serverPings(const QByteArray& body,
@@ -534,17 +544,24 @@ OrvaneMCPClient::EventStreamReading OrvaneMCPClient::readEventStream(const QByte
     // The stream is read as UTF-8 text: a body that is not well-formed, or that opens with a
     // byte order mark, is read as its text's UTF-8 (malformed bytes as U+FFFD, the mark dropped).
     QByteArray text = body;
-    if (!QByteArrayView(body).isValidUtf8() || body.startsWith("\xEF\xBB\xBF"))
+    bool borrowed = true; // `text` is the caller's body, which outlives the reading
+    if (!QByteArrayView(body).isValidUtf8() || body.startsWith("\xEF\xBB\xBF")) {
         text = QString::fromUtf8(body).toUtf8();
+        borrowed = false;
+    }
     const char* bytes = text.constData();
     const qsizetype size = text.size();
     QList<QByteArrayView> data;
     // Data with the marker that is not JSON: the answer when no response comes, so that its
     // decoding failure is reported.
     std::optional<QByteArray> unreadable;
-    const auto joined = [&data](QByteArrayView separator) {
-        if (data.size() == 1)
+    // A one-line event's data is read in place: a long response is not copied.
+    const auto joined = [&data, borrowed](QByteArrayView separator) {
+        if (data.size() == 1) {
+            if (borrowed)
+                return QByteArray::fromRawData(data.first().data(), data.first().size());
             return data.first().toByteArray();
+        }
         QByteArray out;
         for (qsizetype i = 0; i < data.size(); ++i) {
             if (i > 0)

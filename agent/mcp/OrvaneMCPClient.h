@@ -29,6 +29,14 @@ struct MCPExchange {
     QByteArray body;
     HTTPResponse response;
     std::optional<qint64> requestId; // the id the request was sent with
+    // A long event stream read once already, for the server's pings: the response's data and
+    // its parse, both of which may point into `body`. Decoding takes them instead of reading
+    // the stream again.
+    struct StreamReading {
+        std::optional<QByteArray> payload;
+        std::shared_ptr<const JsonDom> document;
+    };
+    std::optional<StreamReading> stream;
 };
 
 // The agent's door to the service's MCP endpoint: JSON-RPC 2.0 by HTTP POST. Lives on the main
@@ -109,7 +117,17 @@ public:
     template <class R>
     static R decodeResponse(const QString& method, const QByteArray& body, const HTTPResponse& response,
                             std::optional<qint64> requestId = std::nullopt) {
-        const auto document = checkedAnswer(method, body, response, requestId);
+        return decodeChecked<R>(method, checkedAnswer(method, body, response, requestId));
+    }
+    // decodeResponse of an exchange, taking the reading of its event stream when it has one.
+    template <class R>
+    static R decodeExchange(const QString& method, const MCPExchange& answer) {
+        const MCPExchange::StreamReading* stream = answer.stream ? &*answer.stream : nullptr;
+        return decodeChecked<R>(
+            method, checkedAnswer(method, answer.body, answer.response, answer.requestId, stream));
+    }
+    template <class R>
+    static R decodeChecked(const QString& method, const std::shared_ptr<const JsonDom>& document) {
         try {
             JSONRPCResponse<R> envelope =
                 JsonCodec<JSONRPCResponse<R>>::decode(JsonRef(document.get(), 0), CodingPath());
@@ -129,7 +147,7 @@ public:
     template <class R>
     static QCoro::Task<R> decodeAnswer(QString method, MCPExchange answer, CancellationToken cancel) {
         if (answer.body.size() < workerDecodeBytes) {
-            R decoded = decodeResponse<R>(method, answer.body, answer.response, answer.requestId);
+            R decoded = decodeExchange<R>(method, answer);
             co_return decoded;
         }
         struct Outcome {
@@ -139,8 +157,7 @@ public:
         auto outcome = std::make_shared<Outcome>();
         std::function<void()> work = [outcome, method, answer = std::move(answer)] {
             try {
-                outcome->value.emplace(
-                    decodeResponse<R>(method, answer.body, answer.response, answer.requestId));
+                outcome->value.emplace(decodeExchange<R>(method, answer));
             } catch (...) {
                 outcome->failure = std::current_exception();
             }
@@ -197,7 +214,8 @@ private:
     // JSON-RPC error object and the payload's parse. Gives the parsed payload of a 2xx answer.
     static std::shared_ptr<const JsonDom> checkedAnswer(const QString& method, const QByteArray& body,
                                                         const HTTPResponse& response,
-                                                        std::optional<qint64> requestId);
+                                                        std::optional<qint64> requestId,
+                                                        const MCPExchange::StreamReading* stream = nullptr);
     struct EventStreamReading {
         std::optional<QByteArray> payload;
         std::shared_ptr<const JsonDom> document; // the payload parsed, when it was read as JSON
