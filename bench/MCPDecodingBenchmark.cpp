@@ -1,11 +1,13 @@
 // Reading the MCP endpoint's answers as the agent's client does (payload extraction, error
 // peek, typed decoding): a 2 MB tools/list page and a 50-event poll, each as plain JSON and as
-// an event stream. Bytes per second give the rate (goal: over 50 MB/s); the poll's time per
-// iteration is the cost of one poll answer (goal: under 1 ms).
+// an event stream. Bytes per second give the rate (goal: over 60 MB/s, and at least the rate of
+// Qt's own reader on the same page, BM_MCPToolsListQtReader); the poll's time per iteration is
+// the cost of one poll answer (goal: under 1 ms).
 
 #include "agent/mcp/OrvaneMCPClient.h"
 
 #include <benchmark/benchmark.h>
+#include <QJsonDocument>
 
 namespace orvane::bench {
 
@@ -107,6 +109,19 @@ void BM_MCPToolsListEventStream(benchmark::State& state) {
     decodeAnswer<MCPToolsList>(state, body, "text/event-stream", toolCount(), &countTools);
 }
 BENCHMARK(BM_MCPToolsListEventStream)->Unit(benchmark::kMillisecond);
+
+// The yardstick: Qt's own reader on the same bytes, building its document and nothing more.
+void BM_MCPToolsListQtReader(benchmark::State& state) {
+    for (auto _ : state) {
+        QJsonParseError error;
+        QJsonDocument document = QJsonDocument::fromJson(tools(), &error);
+        if (error.error != QJsonParseError::NoError)
+            state.SkipWithError("Qt could not read the page");
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * tools().size());
+}
+BENCHMARK(BM_MCPToolsListQtReader)->Unit(benchmark::kMillisecond);
 
 void BM_MCPPollJSON(benchmark::State& state) {
     static const QByteArray body = pollAnswer();

@@ -198,6 +198,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(sameValue(reread, value));
 
+    // The float form that JSONValue holds, read in one go where Qt's reader can build it, is the
+    // normalised value built member by member, and is written the same.
+    const JSONValue floats = JSONValue::fromNormalQJsonValue(root.toFloatQJsonValue());
+    const JSONValue normalised = JSONValue::fromQJsonValue(value);
+    FUZZ_CHECK(floats == normalised);
+    FUZZ_CHECK(OrvaneCoding::serialize(floats.toQJsonValue()) ==
+               OrvaneCoding::serialize(normalised.toQJsonValue()));
+
     // Qt refuses numbers that round to zero and values other than an object or array at the
     // top; where it reads the document, it reads the same values. Qt drops a byte order mark
     // written as such at the start of a string, so such documents are left out.

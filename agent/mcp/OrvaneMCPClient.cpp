@@ -4,10 +4,15 @@
 #include "api/core/APIError.h"
 #include "api/core/OrvaneCoding.h"
 
+#include <bit>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orvane {
 
@@ -41,16 +46,12 @@ const QString initializeMethod = QStringLiteral("initialize");
     }
 }
 
-// An event stream's lines end at CR, LF or CRLF only: servers write U+2028, U+2029 and NEL raw
-// inside JSON strings.
-bool isLineBreak(char16_t c) {
-    return c == u'\n' || c == u'\r';
-}
-
 // What one event's data is, as far as picking the response goes.
 enum class EventKind { response, otherResponse, ping, otherMessage, unreadable };
 
-EventKind eventKind(const QByteArray& data, std::optional<qint64> requestId, QJsonValue* pingId) {
+// Qt's reader takes some texts the project's reader refuses (raw control characters, say); an
+// event that only Qt's reader takes is still judged by it, as it always was.
+EventKind qtEventKind(const QByteArray& data, std::optional<qint64> requestId, QJsonValue* pingId) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(data, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
@@ -63,17 +64,113 @@ EventKind eventKind(const QByteArray& data, std::optional<qint64> requestId, QJs
             *pingId = id;
             return EventKind::ping;
         }
-        return EventKind::otherMessage; // a notification, or a request the client does not serve
+        return EventKind::otherMessage;
     }
     if (!requestId)
         return EventKind::response;
     const QJsonValue id = object.value(QLatin1StringView("id"));
-    // An error under a null id is the server's answer to a request it could not read.
     if (id.isNull() && object.contains(QLatin1StringView("error")))
         return EventKind::response;
     if (id.isDouble() && id.toDouble() == static_cast<double>(*requestId))
         return EventKind::response;
     return EventKind::otherResponse;
+}
+
+// The kind of one event's data, read once; the parsed document of a response is kept so that
+// it is not read again.
+EventKind eventKind(const QByteArray& data, std::optional<qint64> requestId, QJsonValue* pingId,
+                    std::shared_ptr<const JsonDom>* parsed) {
+    std::shared_ptr<const JsonDom> document;
+    try {
+        document = JsonDom::parse(data);
+    } catch (const DecodingError&) {
+        return qtEventKind(data, requestId, pingId);
+    }
+    const JsonRef object(document.get(), 0);
+    if (!object.isObject())
+        return EventKind::unreadable;
+    if (const auto method = object.member(QLatin1StringView("method"))) {
+        const auto id = object.member(QLatin1StringView("id"));
+        if (method->stringEquals(QLatin1StringView("ping")) && id && (id->isDouble() || id->isString())) {
+            *pingId = id->toQJsonValue();
+            return EventKind::ping;
+        }
+        return EventKind::otherMessage; // a notification, or a request the client does not serve
+    }
+    EventKind kind = EventKind::otherResponse;
+    const auto id = object.member(QLatin1StringView("id"));
+    if (!requestId)
+        kind = EventKind::response;
+    // An error under a null id is the server's answer to a request it could not read.
+    else if (id && id->isNull() && object.member(QLatin1StringView("error")))
+        kind = EventKind::response;
+    else if (id && id->isDouble() && id->toDouble() == static_cast<double>(*requestId))
+        kind = EventKind::response;
+    if (kind == EventKind::response)
+        *parsed = std::move(document);
+    return kind;
+}
+
+// An event stream's lines end at CR, LF or CRLF only: servers write U+2028, U+2029 and NEL raw
+// inside JSON strings. In UTF-8 neither CR nor LF is ever part of a longer sequence, so the
+// lines are found in the bytes themselves.
+qsizetype lineEnd(const char* data, qsizetype from, qsizetype size) {
+#if defined(__SSE2__)
+    // A long response is one line: sixteen bytes at a time.
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (size - from >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr));
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(breaks)))
+            return from + std::countr_zero(mask);
+        from += 16;
+    }
+#endif
+    while (from < size && data[from] != '\n' && data[from] != '\r')
+        ++from;
+    return from;
+}
+
+// The length of the blank (a tab, or a character of the space separator category) that
+// starts `text`, or 0; `text` is well-formed UTF-8.
+qsizetype leadingBlank(QByteArrayView text) {
+    if (text.isEmpty())
+        return 0;
+    const auto c = static_cast<unsigned char>(text[0]);
+    if (c == ' ' || c == '\t')
+        return 1;
+    if (c < 0x80)
+        return 0;
+    const qsizetype length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    const QString character = QString::fromUtf8(text.first(std::min(length, text.size())));
+    return character.size() == 1 && character[0].category() == QChar::Separator_Space ? length : 0;
+}
+
+qsizetype trailingBlank(QByteArrayView text) {
+    if (text.isEmpty())
+        return 0;
+    const auto c = static_cast<unsigned char>(text.back());
+    if (c == ' ' || c == '\t')
+        return 1;
+    if (c < 0x80)
+        return 0;
+    qsizetype start = text.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        --start;
+    return leadingBlank(text.sliced(start)) == text.size() - start ? text.size() - start : 0;
+}
+
+QByteArrayView trimmedData(QByteArrayView text) {
+    for (qsizetype blank = leadingBlank(text); blank > 0; blank = leadingBlank(text))
+        text = text.sliced(blank);
+    for (qsizetype blank = trailingBlank(text); blank > 0; blank = trailingBlank(text))
+        text.chop(blank);
+    return text;
+}
+
+bool isEventStream(const std::optional<QString>& contentType) {
+    return contentType && contentType->contains(QLatin1StringView("text/event-stream"), Qt::CaseInsensitive);
 }
 
 bool isBlank(QChar c) {
@@ -150,7 +247,7 @@ QCoro::Task<MCPInitializeResult> OrvaneMCPClient::initialize(CancellationToken c
     MCPExchange answer =
         co_await exchange(method, std::move(json), std::nullopt, requestTimeout, false, cancel);
     MCPInitializeResult result =
-        decodeResponse<MCPInitializeResult>(method, answer.body, answer.response, answer.requestId);
+        co_await decodeAnswer<MCPInitializeResult>(method, std::move(answer), cancel);
     m_initializeResult = result;
     co_return result;
 }
@@ -167,8 +264,7 @@ QCoro::Task<QList<MCPToolInfo>> OrvaneMCPClient::listTools(CancellationToken can
         std::optional<QJsonValue> json = encodeParams(params);
         MCPExchange answer =
             co_await exchange(method, std::move(json), std::nullopt, requestTimeout, true, cancel);
-        MCPToolsList list =
-            decodeResponse<MCPToolsList>(method, answer.body, answer.response, answer.requestId);
+        MCPToolsList list = co_await decodeAnswer<MCPToolsList>(method, std::move(answer), cancel);
         tools.append(list.tools);
         if (!list.nextCursor || list.nextCursor->isEmpty() || page == 10)
             break;
@@ -209,7 +305,7 @@ QCoro::Task<void> OrvaneMCPClient::unsubscribe(MCPUnsubscribeRequest request, Ca
     MCPExchange answer =
         co_await exchange(method, std::move(json), std::nullopt, requestTimeout, true, cancel);
     // Any non-null result will do; it is not kept.
-    decodeResponse<JSONValue>(method, answer.body, answer.response, answer.requestId);
+    co_await decodeAnswer<JSONValue>(method, std::move(answer), cancel);
 }
 
 // ---- the calling pattern ----------------------------------------------------------------------
@@ -299,10 +395,23 @@ QCoro::Task<MCPExchange> OrvaneMCPClient::post(QString method, std::optional<QJs
         throw MCPClientError::transport(code);
     }
     }
-    const QList<QJsonValue> pings = serverPings(outcome.body, outcome.response.header("Content-Type"), id);
+    const std::optional<QString> contentType = outcome.response.header("Content-Type");
+    QList<QJsonValue> pings;
+    std::optional<MCPExchange::StreamReading> stream;
+    if (outcome.body.size() < workerDecodeBytes) {
+        pings = serverPings(outcome.body, contentType, id);
+    } else if (isEventStream(contentType)) {
+        // Finding the pings reads the stream's events, the long response among them: that
+        // reading is kept for the decoding. It may point into the body, which the exchange keeps.
+        auto found = std::make_shared<EventStreamReading>();
+        std::function<void()> work = [found, body = outcome.body, id] { *found = readEventStream(body, id); };
+        co_await WorkerPool::run(std::move(work));
+        pings = found->pings;
+        stream = MCPExchange::StreamReading{found->payload, found->document};
+    }
     if (!pings.isEmpty())
         co_await answerPings(pings, token, includeProtocolVersion);
-    MCPExchange answer{std::move(outcome.body), std::move(outcome.response), id};
+    MCPExchange answer{std::move(outcome.body), std::move(outcome.response), id, std::move(stream)};
     co_return answer;
 }
 
@@ -333,16 +442,30 @@ QCoro::Task<void> OrvaneMCPClient::answerPings(QList<QJsonValue> ids, QString to
 
 std::shared_ptr<const JsonDom> OrvaneMCPClient::checkedAnswer(const QString& method, const QByteArray& body,
                                                               const HTTPResponse& response,
-                                                              std::optional<qint64> requestId) {
+                                                              std::optional<qint64> requestId,
+                                                              const MCPExchange::StreamReading* stream) {
     const int status = response.status;
-    const std::optional<QByteArray> payload =
-        jsonRPCPayload(body, response.header("Content-Type"), requestId);
+    std::optional<QByteArray> payload;
     std::shared_ptr<const JsonDom> document;
+    const std::optional<QString> contentType = response.header("Content-Type");
+    if (!body.isEmpty() && isEventStream(contentType)) {
+        if (stream) {
+            payload = stream->payload;
+            document = stream->document;
+        } else {
+            EventStreamReading reading = readEventStream(body, requestId);
+            payload = std::move(reading.payload);
+            document = std::move(reading.document);
+        }
+    } else if (!body.isEmpty()) {
+        payload = body;
+    }
     std::optional<DecodingError> parseFailure;
     std::optional<JSONRPCErrorObject> error;
     if (payload) {
         try {
-            document = JsonDom::parse(*payload);
+            if (!document)
+                document = JsonDom::parse(*payload);
         } catch (const DecodingError& failure) {
             parseFailure = failure;
         }
@@ -399,16 +522,18 @@ std::optional<QByteArray> OrvaneMCPClient::jsonRPCPayload(const QByteArray& body
                                                           std::optional<qint64> requestId) {
     if (body.isEmpty())
         return std::nullopt;
-    if (!contentType || !contentType->contains(QLatin1StringView("text/event-stream"), Qt::CaseInsensitive))
+    if (!isEventStream(contentType))
         return body;
-    return readEventStream(body, requestId).payload;
+    std::optional<QByteArray> payload = readEventStream(body, requestId).payload;
+    if (payload) // its own copy: the reading's may be `body`'s bytes, and `body` may go first
+        payload = QByteArray(payload->constData(), payload->size());
+    return payload;
 }
 
 QList<QJsonValue> OrvaneMCPClient::serverPings(const QByteArray& body,
                                                const std::optional<QString>& contentType,
                                                std::optional<qint64> requestId) {
-    if (body.isEmpty() || !contentType ||
-        !contentType->contains(QLatin1StringView("text/event-stream"), Qt::CaseInsensitive))
+    if (body.isEmpty() || !isEventStream(contentType))
         return {};
     return readEventStream(body, requestId).pings;
 }
@@ -416,74 +541,87 @@ QList<QJsonValue> OrvaneMCPClient::serverPings(const QByteArray& body,
 OrvaneMCPClient::EventStreamReading OrvaneMCPClient::readEventStream(const QByteArray& body,
                                                                      std::optional<qint64> requestId) {
     EventStreamReading reading;
-    const QString text = QString::fromUtf8(body);
-    const QStringView view(text);
-    const qsizetype size = view.size();
-    QList<QStringView> data;
+    // The stream is read as UTF-8 text: a body that is not well-formed, or that opens with a
+    // byte order mark, is read as its text's UTF-8 (malformed bytes as U+FFFD, the mark dropped).
+    QByteArray text = body;
+    bool borrowed = true; // `text` is the caller's body, which outlives the reading
+    if (!QByteArrayView(body).isValidUtf8() || body.startsWith("\xEF\xBB\xBF")) {
+        text = QString::fromUtf8(body).toUtf8();
+        borrowed = false;
+    }
+    const char* bytes = text.constData();
+    const qsizetype size = text.size();
+    QList<QByteArrayView> data;
     // Data with the marker that is not JSON: the answer when no response comes, so that its
     // decoding failure is reported.
     std::optional<QByteArray> unreadable;
-    const auto joined = [&data](QLatin1StringView separator) {
-        QByteArray bytes;
+    // A one-line event's data is read in place: a long response is not copied.
+    const auto joined = [&data, borrowed](QByteArrayView separator) {
+        if (data.size() == 1) {
+            if (borrowed)
+                return QByteArray::fromRawData(data.first().data(), data.first().size());
+            return data.first().toByteArray();
+        }
+        QByteArray out;
         for (qsizetype i = 0; i < data.size(); ++i) {
             if (i > 0)
-                bytes += QByteArrayView(separator);
-            bytes += data[i].toUtf8();
+                out += separator;
+            out += data[i];
         }
-        return bytes;
+        return out;
+    };
+    const auto carriesMessage = [&data, &joined] {
+        if (data.size() == 1)
+            return data.first().contains("\"jsonrpc\"");
+        return joined(QByteArrayView()).contains("\"jsonrpc\"");
+    };
+    // The kind of the event whose data is gathered; a response ends the reading.
+    const auto judge = [&] {
+        const QByteArray payload = joined("\n");
+        QJsonValue pingId;
+        switch (eventKind(payload, requestId, &pingId, &reading.document)) {
+        case EventKind::response:
+            reading.payload = payload;
+            return true;
+        case EventKind::ping:
+            reading.pings.append(pingId);
+            break;
+        case EventKind::unreadable:
+            if (!unreadable)
+                unreadable = payload;
+            break;
+        case EventKind::otherResponse:
+        case EventKind::otherMessage:
+            break;
+        }
+        return false;
     };
     qsizetype start = 0;
     bool ended = false;
     for (;;) {
-        qsizetype end = start;
-        while (end < size && !isLineBreak(view[end].unicode()))
-            ++end;
-        const QStringView line = view.mid(start, end - start);
-        if (line.startsWith(QLatin1StringView("data:"))) {
-            data.append(trimBlanks(line.mid(5)));
+        const qsizetype end = lineEnd(bytes, start, size);
+        const QByteArrayView line(bytes + start, end - start);
+        if (line.startsWith("data:")) {
+            data.append(trimmedData(line.sliced(5)));
         } else if (line.isEmpty() && !data.isEmpty()) {
             // The end of an event: only one that carries a JSON-RPC message is looked at; any
             // other (a keep-alive, say) is dropped.
-            if (joined(QLatin1StringView("")).contains("\"jsonrpc\"")) {
-                const QByteArray payload = joined(QLatin1StringView("\n"));
-                QJsonValue pingId;
-                switch (eventKind(payload, requestId, &pingId)) {
-                case EventKind::response:
-                    reading.payload = payload;
-                    ended = true;
-                    break;
-                case EventKind::ping:
-                    reading.pings.append(pingId);
-                    break;
-                case EventKind::unreadable:
-                    if (!unreadable)
-                        unreadable = payload;
-                    break;
-                case EventKind::otherResponse:
-                case EventKind::otherMessage:
-                    break;
-                }
-            }
+            if (carriesMessage())
+                ended = judge();
             data.clear();
         }
         if (ended || end >= size)
             break; // after the last line, which is empty when the text ends with a break
-        start = end + ((view[end] == u'\r' && end + 1 < size && view[end + 1] == u'\n') ? 2 : 1);
+        start = end + ((bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n') ? 2 : 1);
     }
     if (reading.payload)
         return reading;
     if (!data.isEmpty()) { // an unterminated last event
-        const QByteArray payload = joined(QLatin1StringView("\n"));
-        QJsonValue pingId;
-        const EventKind kind = joined(QLatin1StringView("")).contains("\"jsonrpc\"")
-                                   ? eventKind(payload, requestId, &pingId)
-                                   : EventKind::unreadable;
-        if (kind == EventKind::response)
-            reading.payload = payload;
-        else if (kind == EventKind::ping)
-            reading.pings.append(pingId);
-        else if (kind == EventKind::unreadable && !unreadable)
-            unreadable = payload;
+        if (carriesMessage()) {
+            judge();
+        } else if (!unreadable) {
+            unreadable = joined("\n");
+        }
     }
     if (!reading.payload)
         reading.payload = unreadable;

@@ -10,6 +10,7 @@
 #include "api/core/ClientInfo.h"
 #include "api/core/HTTPTransfer.h"
 #include "api/core/ServerEnvironment.h"
+#include "api/core/WorkerPool.h"
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,14 @@ struct MCPExchange {
     QByteArray body;
     HTTPResponse response;
     std::optional<qint64> requestId; // the id the request was sent with
+    // A long event stream read once already, for the server's pings: the response's data and
+    // its parse, both of which may point into `body`. Decoding takes them instead of reading
+    // the stream again.
+    struct StreamReading {
+        std::optional<QByteArray> payload;
+        std::shared_ptr<const JsonDom> document;
+    };
+    std::optional<StreamReading> stream;
 };
 
 // The agent's door to the service's MCP endpoint: JSON-RPC 2.0 by HTTP POST. Lives on the main
@@ -108,7 +117,17 @@ public:
     template <class R>
     static R decodeResponse(const QString& method, const QByteArray& body, const HTTPResponse& response,
                             std::optional<qint64> requestId = std::nullopt) {
-        const auto document = checkedAnswer(method, body, response, requestId);
+        return decodeChecked<R>(method, checkedAnswer(method, body, response, requestId));
+    }
+    // decodeResponse of an exchange, taking the reading of its event stream when it has one.
+    template <class R>
+    static R decodeExchange(const QString& method, const MCPExchange& answer) {
+        const MCPExchange::StreamReading* stream = answer.stream ? &*answer.stream : nullptr;
+        return decodeChecked<R>(
+            method, checkedAnswer(method, answer.body, answer.response, answer.requestId, stream));
+    }
+    template <class R>
+    static R decodeChecked(const QString& method, const std::shared_ptr<const JsonDom>& document) {
         try {
             JSONRPCResponse<R> envelope =
                 JsonCodec<JSONRPCResponse<R>>::decode(JsonRef(document.get(), 0), CodingPath());
@@ -118,6 +137,38 @@ public:
         } catch (const DecodingError& error) {
             throw decodingFailure(method, error);
         }
+    }
+    // Answers at least this long are decoded on a worker thread, so that a long tool list never
+    // holds up the window; shorter ones on the caller's thread, sparing the two thread hops.
+    static constexpr qsizetype workerDecodeBytes = 256 * 1024;
+    // decodeResponse on a worker thread for a long answer: the caller goes on on its own thread
+    // with the result or the error. A call cancelled while its answer was decoded ends as
+    // cancelled.
+    template <class R>
+    static QCoro::Task<R> decodeAnswer(QString method, MCPExchange answer, CancellationToken cancel) {
+        if (answer.body.size() < workerDecodeBytes) {
+            R decoded = decodeExchange<R>(method, answer);
+            co_return decoded;
+        }
+        struct Outcome {
+            std::optional<R> value;
+            std::exception_ptr failure;
+        };
+        auto outcome = std::make_shared<Outcome>();
+        std::function<void()> work = [outcome, method, answer = std::move(answer)] {
+            try {
+                outcome->value.emplace(decodeExchange<R>(method, answer));
+            } catch (...) {
+                outcome->failure = std::current_exception();
+            }
+        };
+        co_await WorkerPool::run(std::move(work));
+        if (cancel.isCancelled())
+            throw MCPClientError::cancelled();
+        if (outcome->failure)
+            std::rethrow_exception(outcome->failure);
+        R result = std::move(*outcome->value);
+        co_return result;
     }
     // The bytes of the JSON-RPC response in a body: the body itself, or the data of the
     // event in an event stream that carries the response to `requestId` (any response without
@@ -153,9 +204,9 @@ private:
     QCoro::Task<R> sendDecoded(QString method, std::optional<QJsonValue> params, std::optional<QString> tool,
                                double timeout, bool handshake, CancellationToken cancel) {
         auto self = shared_from_this();
-        MCPExchange answer = co_await exchange(method, std::move(params), std::move(tool), timeout, handshake,
-                                               std::move(cancel));
-        R result = decodeResponse<R>(method, answer.body, answer.response, answer.requestId);
+        MCPExchange answer =
+            co_await exchange(method, std::move(params), std::move(tool), timeout, handshake, cancel);
+        R result = co_await decodeAnswer<R>(method, std::move(answer), cancel);
         co_return result;
     }
 
@@ -163,9 +214,11 @@ private:
     // JSON-RPC error object and the payload's parse. Gives the parsed payload of a 2xx answer.
     static std::shared_ptr<const JsonDom> checkedAnswer(const QString& method, const QByteArray& body,
                                                         const HTTPResponse& response,
-                                                        std::optional<qint64> requestId);
+                                                        std::optional<qint64> requestId,
+                                                        const MCPExchange::StreamReading* stream = nullptr);
     struct EventStreamReading {
         std::optional<QByteArray> payload;
+        std::shared_ptr<const JsonDom> document; // the payload parsed, when it was read as JSON
         QList<QJsonValue> pings;
     };
     static EventStreamReading readEventStream(const QByteArray& body, std::optional<qint64> requestId);

@@ -8,10 +8,15 @@
 #include <cstring>
 #include <deque>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
 #include <QStringDecoder>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orvane {
 
@@ -194,18 +199,47 @@ bool overflows(std::string_view text) {
     return magnitude + (negative ? -exponent : exponent) > 0;
 }
 
-// What two keys of one object are compared by first: their length and outer bytes.
-quint64 keyFingerprint(const char* data, qsizetype size) {
-    quint64 head = 0;
-    quint64 tail = 0;
-    if (size >= 8) {
-        std::memcpy(&head, data, 8);
-        std::memcpy(&tail, data + size - 8, 8);
-    } else {
-        std::memcpy(&head, data, static_cast<size_t>(size));
-        tail = head;
+// The first byte from `at` that is not a plain string byte (printable ASCII but the quote and
+// the backslash), or `size`; sixteen or eight bytes at a time, as most of a document's text is
+// such runs.
+qsizetype plainRunEnd(const char* data, qsizetype at, qsizetype size) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (size - at >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        // Compared as signed bytes, both control characters and bytes from 0x80 are below a space.
+        const __m128i special =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)),
+                         _mm_cmplt_epi8(chunk, space));
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special)))
+            return at + std::countr_zero(mask);
+        at += 16;
     }
-    return (head * 0x9E3779B97F4A7C15ull) ^ std::rotl(tail, 29) ^ static_cast<quint64>(size);
+#endif
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr quint64 ones = 0x0101010101010101ull;
+        constexpr quint64 highs = 0x8080808080808080ull;
+        const auto hasZeroByte = [](quint64 word) { return (word - ones) & ~word & highs; };
+        while (size - at >= 8) {
+            quint64 word;
+            std::memcpy(&word, data + at, 8);
+            // Each test flags its lowest matching byte exactly (a borrow only runs upwards),
+            // so the lowest flag is the first special byte.
+            const quint64 special = hasZeroByte(word ^ (ones * '"')) | hasZeroByte(word ^ (ones * '\\')) |
+                                    ((word - ones * 0x20) & ~word & highs) | (word & highs);
+            if (special)
+                return at + std::countr_zero(special) / 8;
+            at += 8;
+        }
+    }
+    for (; at < size; ++at) {
+        const auto c = static_cast<unsigned char>(data[at]);
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
+            return at;
+    }
+    return at;
 }
 
 } // namespace
@@ -233,17 +267,30 @@ private:
     void skipSpace() {
         while (m_at < m_size) {
             const char c = m_data[m_at];
-            if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
+            if (static_cast<unsigned char>(c) > ' ' || (c != ' ' && c != '\n' && c != '\r' && c != '\t'))
                 return;
             ++m_at;
         }
     }
 
-    quint32 push(QJsonValue::Type type) {
-        JsonDom::Node node;
-        node.type = type;
+    [[gnu::always_inline]] quint32 push(QJsonValue::Type type) {
+        const auto index = static_cast<quint32>(m_dom.m_nodes.size());
+        m_dom.m_nodes.emplace_back().type = type;
+        return index;
+    }
+
+    // A value without members, written in one go.
+    quint32 leaf(JsonDom::Node node) {
+        const auto index = static_cast<quint32>(m_dom.m_nodes.size());
+        node.end = index + 1;
         m_dom.m_nodes.push_back(node);
-        return static_cast<quint32>(m_dom.m_nodes.size() - 1);
+        return index;
+    }
+
+    // A container's text, from its opening bracket through its closing one.
+    void span(quint32 index, qsizetype open) {
+        m_dom.m_nodes[index].offset = static_cast<quint32>(open);
+        m_dom.m_nodes[index].length = static_cast<quint32>(m_at - open);
     }
 
     void finish(quint32 index) { m_dom.m_nodes[index].end = static_cast<quint32>(m_dom.m_nodes.size()); }
@@ -253,9 +300,10 @@ private:
         if (m_size - m_at < length || std::memcmp(m_data + m_at, word, static_cast<size_t>(length)) != 0)
             invalid();
         m_at += length;
-        const quint32 index = push(type);
-        m_dom.m_nodes[index].truth = truth;
-        finish(index);
+        JsonDom::Node node;
+        node.type = type;
+        node.truth = truth;
+        leaf(node);
     }
 
     void value(int depth) {
@@ -291,6 +339,7 @@ private:
             invalid();
         const quint32 index = push(QJsonValue::Object);
         const size_t firstKey = m_keys.size();
+        const qsizetype open = m_at;
         ++m_at; // {
         skipSpace();
         quint32 count = 0;
@@ -301,7 +350,7 @@ private:
                 skipSpace();
                 if (m_at >= m_size || m_data[m_at] != '"')
                     invalid();
-                m_keys.push_back(key(string()));
+                m_keys.push_back(string());
                 skipSpace();
                 if (m_at >= m_size || m_data[m_at] != ':')
                     invalid();
@@ -326,6 +375,7 @@ private:
             m_keys.resize(firstKey);
         }
         m_dom.m_nodes[index].count = count;
+        span(index, open);
         finish(index);
     }
 
@@ -333,6 +383,7 @@ private:
         if (depth >= kMaxDepth)
             invalid();
         const quint32 index = push(QJsonValue::Array);
+        const qsizetype open = m_at;
         ++m_at; // [
         skipSpace();
         quint32 count = 0;
@@ -358,6 +409,7 @@ private:
             }
         }
         m_dom.m_nodes[index].count = count;
+        span(index, open);
         finish(index);
     }
 
@@ -365,7 +417,9 @@ private:
         ++m_at; // opening quote
         const qsizetype start = m_at;
         bool escaped = false;
+        bool ascii = true;
         for (;;) {
+            m_at = plainRunEnd(m_data, m_at, m_size);
             if (m_at >= m_size)
                 invalid();
             const auto c = static_cast<unsigned char>(m_data[m_at]);
@@ -374,6 +428,7 @@ private:
             if (c < 0x20)
                 invalid();
             if (c >= 0x80) {
+                ascii = false;
                 const int length =
                     utf8SequenceLength(reinterpret_cast<const unsigned char*>(m_data) + m_at, m_size - m_at);
                 if (length == 0)
@@ -411,35 +466,14 @@ private:
             }
             ++m_at;
         }
-        const quint32 index = push(QJsonValue::String);
-        auto& node = m_dom.m_nodes[index];
+        JsonDom::Node node;
+        node.type = QJsonValue::String;
+        node.escaped = escaped;
+        node.ascii = ascii;
         node.offset = static_cast<quint32>(start);
         node.length = static_cast<quint32>(m_at - start);
-        node.escaped = escaped;
         ++m_at; // closing quote
-        finish(index);
-        return index;
-    }
-
-    struct Key {
-        quint64 fingerprint;
-        quint32 index;
-    };
-
-    Key key(quint32 index) const {
-        const auto& node = m_dom.m_nodes[index];
-        if (!node.escaped)
-            return {keyFingerprint(m_data + node.offset, node.length), index};
-        const QByteArray text = unescape(m_data + node.offset, node.length);
-        return {keyFingerprint(text.constData(), text.size()), index};
-    }
-
-    bool sameKey(quint32 a, quint32 b) const {
-        const auto& x = m_dom.m_nodes[a];
-        const auto& y = m_dom.m_nodes[b];
-        if (!x.escaped && !y.escaped)
-            return x.length == y.length && std::memcmp(m_data + x.offset, m_data + y.offset, x.length) == 0;
-        return JsonRef(&m_dom, a).toString() == JsonRef(&m_dom, b).toString();
+        return leaf(node);
     }
 
     // Marks every key of the object from m_keys[first] on that a later member repeats, so
@@ -447,12 +481,25 @@ private:
     quint32 shadowRepeatedKeys(size_t first) {
         const size_t last = m_keys.size();
         quint32 shadowed = 0;
-        if (last - first <= 32) {
+        if (last - first < 2)
+            return 0;
+        const auto& nodes = m_dom.m_nodes;
+        const auto anyEscaped = [&] {
             for (size_t i = first; i < last; ++i) {
+                if (nodes[m_keys[i]].escaped)
+                    return true;
+            }
+            return false;
+        };
+        // A record's handful of keys, none escaped: compared pair by pair in the source.
+        if (last - first <= 32 && !anyEscaped()) {
+            for (size_t i = first; i < last; ++i) {
+                const auto& x = nodes[m_keys[i]];
                 for (size_t j = i + 1; j < last; ++j) {
-                    if (m_keys[i].fingerprint == m_keys[j].fingerprint &&
-                        sameKey(m_keys[i].index, m_keys[j].index)) {
-                        m_dom.m_nodes[m_keys[i].index].shadowed = true;
+                    const auto& y = nodes[m_keys[j]];
+                    if (x.length == y.length &&
+                        std::memcmp(m_data + x.offset, m_data + y.offset, x.length) == 0) {
+                        m_dom.m_nodes[m_keys[i]].shadowed = true;
                         ++shadowed;
                         break;
                     }
@@ -460,12 +507,13 @@ private:
             }
             return shadowed;
         }
-        // Large objects (maps keyed by identifiers): one pass from the end with a set.
+        // Large objects (maps keyed by identifiers) and escaped keys: one pass from the end with
+        // a set of the keys' texts.
         std::deque<QByteArray> decoded; // stays in place as it grows
         QSet<QByteArrayView> seen;
         seen.reserve(static_cast<qsizetype>(last - first));
         for (size_t i = last; i-- > first;) {
-            auto& node = m_dom.m_nodes[m_keys[i].index];
+            auto& node = m_dom.m_nodes[m_keys[i]];
             QByteArrayView text(m_data + node.offset, node.length);
             if (node.escaped) {
                 decoded.push_back(unescape(m_data + node.offset, node.length));
@@ -527,19 +575,19 @@ private:
             if (error == std::errc::result_out_of_range && overflows(text))
                 numberOutOfRange(text);
         }
-        const quint32 index = push(QJsonValue::Double);
-        auto& node = m_dom.m_nodes[index];
+        JsonDom::Node node;
+        node.type = QJsonValue::Double;
         node.integral = integral;
         node.offset = static_cast<quint32>(start);
         node.length = static_cast<quint32>(m_at - start);
-        finish(index);
+        leaf(node);
     }
 
     JsonDom& m_dom;
     const char* m_data;
     qsizetype m_size;
     qsizetype m_at = 0;
-    std::vector<Key> m_keys; // the keys of the objects being read, innermost last
+    std::vector<quint32> m_keys; // the key nodes of the objects being read, innermost last
 };
 
 std::shared_ptr<const JsonDom> JsonDom::parse(QByteArray bytes) {
@@ -591,6 +639,13 @@ QString JsonRef::toString() const {
     return textFromUtf8(text.constData(), text.size());
 }
 
+std::optional<QLatin1StringView> JsonRef::plainAscii() const {
+    const auto& n = node();
+    if (n.type != QJsonValue::String || n.escaped || !n.ascii)
+        return std::nullopt;
+    return QLatin1StringView(m_dom->source().constData() + n.offset, static_cast<qsizetype>(n.length));
+}
+
 bool JsonRef::stringEquals(QLatin1StringView text) const {
     const auto& n = node();
     if (n.type != QJsonValue::String)
@@ -624,6 +679,117 @@ std::optional<JsonRef> ObjectReader::find(QLatin1StringView key) {
         return std::nullopt;
     m_cursor = nodes[*found + 1].end;
     return JsonRef(m_object.m_dom, *found + 1);
+}
+
+namespace {
+
+// Qt's value with every number a float, built member by member.
+QJsonValue builtFloatValue(JsonRef value) {
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return QJsonValue(value.toBool());
+    case QJsonValue::Double:
+        return QJsonValue(value.toDouble());
+    case QJsonValue::String:
+        if (const auto ascii = value.plainAscii())
+            return QJsonValue(*ascii);
+        return QJsonValue(value.toString());
+    case QJsonValue::Array: {
+        QJsonArray elements;
+        for (JsonRef element : value)
+            elements.append(builtFloatValue(element));
+        return elements;
+    }
+    case QJsonValue::Object: {
+        QJsonObject members;
+        value.forEachMember([&](const JsonMember& member) {
+            if (const auto ascii = member.key.plainAscii())
+                members.insert(*ascii, builtFloatValue(member.value));
+            else
+                members.insert(member.key.toString(), builtFloatValue(member.value));
+        });
+        return members;
+    }
+    default:
+        return QJsonValue(QJsonValue::Null);
+    }
+}
+
+// Whether a string's source (its escapes checked by the parser) escapes a surrogate.
+bool hasSurrogateEscape(const char* raw, quint32 length) {
+    for (quint32 i = 0; i < length; ++i) {
+        if (raw[i] != '\\')
+            continue;
+        if (raw[i + 1] != 'u') {
+            ++i;
+            continue;
+        }
+        const char32_t unit = hexUnit(raw + i + 2);
+        if (unit >= 0xD800 && unit <= 0xDFFF)
+            return true;
+        i += 5;
+    }
+    return false;
+}
+
+} // namespace
+
+QJsonValue JsonRef::toFloatQJsonValue() const {
+    const auto& nodes = m_dom->nodes();
+    const auto& n = nodes[m_index];
+    if (n.type != QJsonValue::Object && n.type != QJsonValue::Array)
+        return builtFloatValue(*this);
+    // Qt's reader builds its containers in one go, far faster than member by member. It is
+    // given the container's own text, with ".0" after each whole number so that every number
+    // reads as a float. Texts it reads differently are built member by member: a raw U+FEFF
+    // opening a string (Qt drops it), an escaped surrogate, and a number with an exponent or a
+    // long fraction (Qt's rounding of the tiniest numbers is not the reader's).
+    const char* source = m_dom->source().constData();
+    qsizetype wholeNumbers = 0;
+    for (quint32 at = m_index + 1; at < n.end; ++at) {
+        const auto& node = nodes[at];
+        if (node.type == QJsonValue::String) {
+            const char* raw = source + node.offset;
+            if (node.length >= 3 && std::memcmp(raw, "\xEF\xBB\xBF", 3) == 0)
+                return builtFloatValue(*this);
+            if (node.escaped && hasSurrogateEscape(raw, node.length))
+                return builtFloatValue(*this);
+        } else if (node.type == QJsonValue::Double) {
+            if (node.integral) {
+                ++wholeNumbers;
+            } else if (node.length > 40 || std::memchr(source + node.offset, 'e', node.length) ||
+                       std::memchr(source + node.offset, 'E', node.length)) {
+                return builtFloatValue(*this);
+            }
+        }
+    }
+    QByteArray text;
+    if (wholeNumbers == 0) {
+        text = QByteArray::fromRawData(source + n.offset, n.length);
+    } else {
+        text.resize(n.length + 2 * wholeNumbers);
+        char* out = text.data();
+        quint32 copied = n.offset;
+        for (quint32 at = m_index + 1; at < n.end; ++at) {
+            const auto& node = nodes[at];
+            if (node.type != QJsonValue::Double || !node.integral)
+                continue;
+            const quint32 numberEnd = node.offset + node.length;
+            std::memcpy(out, source + copied, numberEnd - copied);
+            out += numberEnd - copied;
+            *out++ = '.';
+            *out++ = '0';
+            copied = numberEnd;
+        }
+        std::memcpy(out, source + copied, n.offset + n.length - copied);
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError)
+        return builtFloatValue(*this);
+    if (document.isObject())
+        return document.object();
+    return document.array();
 }
 
 QJsonValue JsonRef::toQJsonValue() const {

@@ -22,13 +22,14 @@ public:
     // 24 bytes: strings and numbers stay in the source and are read when asked for.
     struct Node {
         QJsonValue::Type type = QJsonValue::Null;
-        bool escaped = false;  // a string with escapes, unescaped when read
-        bool integral = false; // a number written without fraction or exponent
-        bool truth = false;    // the value of a boolean
-        bool shadowed = false; // an object key that a later member of the same object repeats
-        quint32 end = 0;       // one past the last node of this value's subtree
-        quint32 count = 0;     // elements of an array, members of an object
-        quint32 offset = 0;    // a string's bytes (without quotes) or a number's text
+        bool escaped : 1 = false;  // a string with escapes, unescaped when read
+        bool ascii : 1 = false;    // a string of US-ASCII bytes only (escapes aside)
+        bool integral : 1 = false; // a number written without fraction or exponent
+        bool truth : 1 = false;    // the value of a boolean
+        bool shadowed : 1 = false; // an object key that a later member of the same object repeats
+        quint32 end = 0;           // one past the last node of this value's subtree
+        quint32 count = 0;         // elements of an array, members of an object
+        quint32 offset = 0;        // a string's bytes (without quotes) or a number's text
         quint32 length = 0;
     };
 
@@ -62,6 +63,9 @@ public:
     // The exact integer when the number is whole and fits 64 bits.
     std::optional<qint64> toExactInteger() const;
     QString toString() const;
+    // The string's text as it stands in the source, when it is US-ASCII without escapes: read
+    // without making a QString. Valid while the document lives.
+    std::optional<QLatin1StringView> plainAscii() const;
     // Compares a string value with `text` without making a QString.
     bool stringEquals(QLatin1StringView text) const;
 
@@ -94,6 +98,8 @@ public:
     std::optional<JsonRef> member(QLatin1StringView key) const;
 
     QJsonValue toQJsonValue() const;
+    // Qt's value with every number a float, as JSONValue holds them.
+    QJsonValue toFloatQJsonValue() const;
 
 private:
     friend class ObjectReader;

@@ -8,8 +8,6 @@
 #include <cmath>
 #include <qcoro/qcorofuture.h>
 #include <QElapsedTimer>
-#include <QPromise>
-#include <QThreadPool>
 
 namespace orvane {
 
@@ -26,14 +24,7 @@ QString trimmedSpaces(const QString& text) {
 } // namespace
 
 QCoro::Task<void> OrvaneClient::runOnWorker(std::function<void()> work) {
-    auto promise = std::make_shared<QPromise<void>>();
-    const QFuture<void> done = promise->future();
-    promise->start();
-    WorkerPool::instance()->start([promise, work = std::move(work)] {
-        work();
-        promise->finish();
-    });
-    co_await done;
+    return WorkerPool::run(std::move(work));
 }
 
 std::shared_ptr<OrvaneClient> OrvaneClient::create(ServerEnvironment environment, ClientInfo clientInfo,

@@ -238,31 +238,7 @@ namespace {
 // Built straight from the document with every number a float, as JSONValue holds them: going
 // through QJsonValue first built each tree twice (Qt's value, then its normalised copy).
 JSONValue jsonValueOf(JsonRef value) {
-    switch (value.type()) {
-    case QJsonValue::Bool:
-        return JSONValue(value.toBool());
-    case QJsonValue::Double:
-        return JSONValue(value.toDouble());
-    case QJsonValue::String:
-        return JSONValue(value.toString());
-    case QJsonValue::Array: {
-        QList<JSONValue> elements;
-        elements.reserve(value.size());
-        for (JsonRef element : value)
-            elements.append(jsonValueOf(element));
-        return JSONValue(elements);
-    }
-    case QJsonValue::Object: {
-        QList<std::pair<QString, JSONValue>> members;
-        members.reserve(value.size());
-        value.forEachMember([&](const JsonMember& member) {
-            members.append({member.key.toString(), jsonValueOf(member.value)});
-        });
-        return JSONValue::makeObject(members);
-    }
-    default:
-        return JSONValue();
-    }
+    return JSONValue::fromNormalQJsonValue(value.toFloatQJsonValue());
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "api/core/WorkerPool.h"
 
 #include <algorithm>
+#include <memory>
+#include <qcoro/qcorofuture.h>
+#include <QPromise>
 #include <QThread>
 #include <QThreadPool>
 
@@ -16,6 +19,17 @@ QThreadPool* instance() {
     }();
     (void)named;
     return &pool;
+}
+
+QCoro::Task<void> run(std::function<void()> work) {
+    auto promise = std::make_shared<QPromise<void>>();
+    const QFuture<void> done = promise->future();
+    promise->start();
+    instance()->start([promise, work = std::move(work)] {
+        work();
+        promise->finish();
+    });
+    co_await done;
 }
 
 void leaveGlobalPoolToPainting() {

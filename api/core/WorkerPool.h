@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <qcoro/qcorotask.h>
+
 class QThreadPool;
 
 namespace orvane::WorkerPool {
@@ -8,6 +11,10 @@ namespace orvane::WorkerPool {
 // building table rows, reading mail and calendars, drawing demo files. Qt's global pool is
 // left to Qt's painter.
 QThreadPool* instance();
+
+// Runs `work` on the pool; the awaiting coroutine goes on on its own thread once it is done.
+// `work` must not throw.
+QCoro::Task<void> run(std::function<void()> work);
 
 // Keeps Qt's global pool to one thread; called once, after the application is made. The
 // painter splits a fill taller than about a hundred rows (a scroll bar, a window's background)

@@ -7,6 +7,7 @@
 #include "tests/support/TestHttpServer.h"
 
 #include <QTest>
+#include <QThread>
 
 namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
@@ -204,6 +205,98 @@ TEST(OrvaneMCPClient, ToolListingJoinsPagesAndStopsAtTen) {
                            : ok(R"({"tools":[{"name":"t"}],"nextCursor":"more"})");
     });
     EXPECT_EQ(awaitError<MCPClientError>(f.client->listTools()), MCPClientError::http(502, ""));
+}
+
+// The thread the caller goes on on after the call, whether the call succeeds or fails.
+template <class T>
+QCoro::Task<T> noting(QCoro::Task<T> task, QThread*& resumedOn) {
+    std::optional<T> value;
+    std::exception_ptr failure;
+    try {
+        value = co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    resumedOn = QThread::currentThread();
+    if (failure)
+        std::rethrow_exception(failure);
+    T result = std::move(*value);
+    co_return result;
+}
+
+// The threads that warned of an unreadable tool while it was installed.
+QList<QThread*> warningThreads;
+void noteWarningThread(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (message.contains(QLatin1StringView("unreadable tool")))
+        warningThreads.append(QThread::currentThread());
+}
+
+TEST(OrvaneMCPClient, LongAnswersAreDecodedOnAWorkerAndDeliveredOnTheCallersThread) {
+    ClientFixture f;
+    f.handshake();
+    // One nameless tool, whose warning shows where the list was decoded, and one whose
+    // description makes the answer long.
+    const QByteArray padding(OrvaneMCPClient::workerDecodeBytes, 'x');
+    const QByteArray tools = R"({"tools":[{"title":"nameless"},{"name":"long","description":")" + padding +
+                             R"("}],"nextCursor":""})";
+    // The stream asks for a ping first; its answer is owed before the call ends.
+    const QByteArray stream = "data: {\"jsonrpc\":\"2.0\",\"id\":\"p1\",\"method\":\"ping\"}\r\n\r\n"
+                              "event: message\r\ndata: " +
+                              rpcResult(tools, 3) +
+                              "\r\n\r\n"; // the third request: after the handshake and the JSON list
+    for (const bool streamed : {false, true}) {
+        f.server.clear();
+        if (streamed) {
+            f.server.enqueue(ScriptedResponse::json(200, stream, {{"Content-Type", "text/event-stream"}}));
+            f.server.enqueue(ScriptedResponse::json(202, ""));
+        } else {
+            f.server.enqueue(ok(tools));
+        }
+        warningThreads.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(&noteWarningThread);
+        QThread* resumedOn = nullptr;
+        const QList<MCPToolInfo> listed = await(noting(f.client->listTools(), resumedOn));
+        qInstallMessageHandler(previous);
+        ASSERT_EQ(listed.size(), 1) << streamed;
+        EXPECT_EQ(listed[0].name, "long");
+        EXPECT_EQ(listed[0].description, QString::fromLatin1(padding));
+        EXPECT_EQ(resumedOn, QThread::currentThread());
+        ASSERT_EQ(warningThreads.size(), 1);
+        EXPECT_NE(warningThreads[0], QThread::currentThread());
+        ASSERT_EQ(f.server.requests().size(), streamed ? 2 : 1);
+        if (streamed) {
+            EXPECT_TRUE(f.server.requests()[1].body.contains(R"("id":"p1","jsonrpc":"2.0","result":{})"))
+                << f.server.requests()[1].body.constData();
+        }
+    }
+
+    // A long answer that does not decode fails the call on the caller's thread.
+    f.server.enqueue(ok(R"({"tools":"none","pad":")" + padding + R"("})"));
+    QThread* resumedOn = nullptr;
+    const MCPClientError error = awaitError<MCPClientError>(noting(f.client->listTools(), resumedOn));
+    EXPECT_EQ(error.kind(), MCPClientError::decoding(QString()).kind());
+    EXPECT_TRUE(error.message().contains("tools/list: result.tools: expected Array"))
+        << error.message().toStdString();
+    EXPECT_EQ(resumedOn, QThread::currentThread());
+}
+
+TEST(OrvaneMCPClient, ACallCancelledWhileItsLongAnswerIsDecodedEndsCancelled) {
+    const QByteArray padding(OrvaneMCPClient::workerDecodeBytes, 'x');
+    HTTPResponse response;
+    response.status = 200;
+    response.headers = {{"Content-Type", "application/json"}};
+    const QString method = QStringLiteral("tools/list");
+    CancellationSource source;
+    source.cancel();
+    MCPExchange longAnswer{rpcResult(R"({"tools":[],"pad":")" + padding + R"("})"), response, 1};
+    EXPECT_EQ(awaitError<MCPClientError>(
+                  OrvaneMCPClient::decodeAnswer<MCPToolsList>(method, longAnswer, source.token())),
+              MCPClientError::cancelled());
+    // A short answer is decoded at once, as it always was.
+    MCPExchange shortAnswer{rpcResult(R"({"tools":[{"name":"a"}]})"), response, 1};
+    EXPECT_EQ(
+        await(OrvaneMCPClient::decodeAnswer<MCPToolsList>(method, shortAnswer, source.token())).tools.size(),
+        1);
 }
 
 TEST(OrvaneMCPClient, TokenSourceFailuresAreMappedBeforeAnythingIsSent) {

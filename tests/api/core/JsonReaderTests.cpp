@@ -96,6 +96,27 @@ TEST(JsonReader, TextMustBeUtf8) {
                  DecodingError);
 }
 
+// Plain text is skimmed many bytes at a time: whatever ends or breaks a run is found wherever
+// it falls in a long string, and only there.
+TEST(JsonReader, EveryByteOfALongStringIsLookedAt) {
+    for (qsizetype at = 0; at < 40; ++at) {
+        const QByteArray before(at, 'a');
+        const QByteArray after(40 - at, 'b');
+        const auto string = [&](const QByteArray& middle) { return "\"" + before + middle + after + "\""; };
+        EXPECT_EQ(OrvaneCoding::decode<QString>("\"" + before + "\""), QString::fromLatin1(before));
+        EXPECT_EQ(OrvaneCoding::decode<QString>(string("\\\"")), QString::fromLatin1(before + '"' + after));
+        EXPECT_EQ(OrvaneCoding::decode<QString>(string("\xC3\xA9")),
+                  QString::fromLatin1(before) + QChar(0xE9) + QString::fromLatin1(after));
+        EXPECT_EQ(OrvaneCoding::decode<QString>(string("~\x7F")),
+                  QString::fromLatin1(before + "~\x7F" + after));
+        EXPECT_EQ(describeFailure(string("\xFF"), [](const QByteArray& json) { JsonDom::parse(json); }),
+                  QStringLiteral("The given data was not valid JSON: invalid UTF-8 at byte %1.").arg(at + 1));
+        for (const char* control : {"\x01", "\x1F", "\t", "\n"})
+            EXPECT_THROW(JsonDom::parse(string(control)), DecodingError) << at << " " << int(*control);
+        EXPECT_THROW(JsonDom::parse("\"" + before), DecodingError) << at; // never closed
+    }
+}
+
 TEST(JsonReader, NumbersPastADoubleAreRefused) {
     const QByteArray twoE308 = "2" + QByteArray(308, '0');
     const QByteArray oneE308 = "1" + QByteArray(308, '0');
