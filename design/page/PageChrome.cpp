@@ -59,8 +59,14 @@ private:
 } // namespace
 
 void fillWithToken(QWidget* widget, std::function<QColor()> color) {
-    // The fill covers the widget, so nothing behind it is painted first.
-    widget->setAttribute(Qt::WA_OpaquePaintEvent);
+    // An opaque fill covers the widget, so nothing behind it is painted first. A see-through
+    // one (a faint tint) needs what is behind it: unpainted, that would be black in a grabbed
+    // picture and whatever the last frame left on the screen.
+    const auto opaqueWhileSolid = [widget, color] {
+        widget->setAttribute(Qt::WA_OpaquePaintEvent, color().alpha() == 255);
+    };
+    opaqueWhileSolid();
+    QObject::connect(&OrvaneAppearance::instance(), &OrvaneAppearance::changed, widget, opaqueWhileSolid);
     new TokenFill(widget, std::move(color));
 }
 
