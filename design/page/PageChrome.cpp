@@ -153,9 +153,13 @@ PageHead::PageHead(const QString& title, std::optional<QString> detail, std::opt
     controlsRow->addStretch(1);
     count_ = new TokenLabel(count.value_or(QString()), OrvaneFont::subheadline(),
                             [] { return OrvaneColor::textTertiary(); });
-    count_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    count_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     count_->setVisible(count.has_value());
-    controlsRow->addWidget(count_);
+    // One control line tall, at the top: when the controls take two lines the count stays on
+    // the first, beside the search it counts for, instead of floating between them.
+    count_->setFixedHeight(controlsRowWidget->minimumHeight());
+    count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    controlsRow->addWidget(count_, 0, Qt::AlignTop);
     layout->addWidget(controlsRowWidget);
     layout->addStretch(1);
 }
