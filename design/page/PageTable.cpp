@@ -408,27 +408,38 @@ const QList<double>& PageTable::contentWidths() const {
     if (contentWidths_)
         return *contentWidths_;
     // Measured once per set of rows: the widest cell of each flex column, as the row delegate
-    // draws it (a symbol, its gap, then the text in the body font), plus a point of slack.
-    constexpr int measuredRows = 500;
+    // draws it (a symbol, its gap, then the text in the body font), plus a point of slack. Room
+    // only moves between two such columns, so with fewer nothing is measured.
+    constexpr int measuredRows = 200;
     const QFontMetrics metrics(OrvaneFont::body());
-    QList<double> widths;
-    widths.reserve(columns_.size());
-    for (const PageColumn& column : columns_) {
+    const auto widthOf = [&metrics](const PageCell& cell) -> double {
+        if (cell.paint)
+            return cell.contentWidth;
+        return (cell.symbol.isEmpty() ? 0 : 14 + 6) + metrics.horizontalAdvance(cell.text);
+    };
+    QList<double> widths(columns_.size(), -1);
+    QList<qsizetype> measured;
+    for (qsizetype c = 0; c < columns_.size(); ++c) {
+        const PageColumn& column = columns_[c];
+        if (column.width.kind == PageColumnWidth::Kind::flex && column.cell && rowCount_ > 0 &&
+            widthOf(column.cell(0)) >= 0)
+            measured.append(c);
+    }
+    if (measured.size() < 2) {
+        contentWidths_ = widths;
+        return *contentWidths_;
+    }
+    for (const qsizetype c : measured) {
         double widest = -1;
-        if (column.width.kind == PageColumnWidth::Kind::flex && column.cell) {
-            for (int row = 0; row < std::min(rowCount_, measuredRows); ++row) {
-                const PageCell cell = column.cell(row);
-                double width = cell.contentWidth;
-                if (!cell.paint)
-                    width = (cell.symbol.isEmpty() ? 0 : 14 + 6) + metrics.horizontalAdvance(cell.text);
-                if (width < 0) {
-                    widest = -1; // a drawn cell of unknown width: the column is left as it is
-                    break;
-                }
-                widest = std::max(widest, width + 1);
+        for (int row = 0; row < std::min(rowCount_, measuredRows); ++row) {
+            const double width = widthOf(columns_[c].cell(row));
+            if (width < 0) {
+                widest = -1; // a drawn cell of unknown width: the column is left as it is
+                break;
             }
+            widest = std::max(widest, width + 1);
         }
-        widths.append(widest);
+        widths[c] = widest;
     }
     contentWidths_ = widths;
     return *contentWidths_;
