@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -57,6 +58,53 @@ protected:
 };
 
 // A button whose label is a row of an optional symbol, a text and a key cap.
+// The decision bar: the decisions, then the J/K hint and Cancel at the trailing end. Where one
+// line cannot hold the decisions beside the rest, the hint and Cancel go on a line of their
+// own under them, so no button is squeezed under its label.
+class ActionBar : public QWidget {
+public:
+    ActionBar()
+        : m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this)) {}
+
+    void setParts(QWidget* decisions, QWidget* trailing) {
+        m_decisions = decisions;
+        m_trailing = trailing;
+        m_layout->addWidget(decisions, 1);
+        m_layout->addWidget(trailing, 0, Qt::AlignTop);
+    }
+    QBoxLayout* boxLayout() const { return m_layout; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        arrange();
+    }
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        arrange();
+    }
+
+private:
+    void arrange() {
+        if (!m_decisions || !m_trailing)
+            return;
+        const QMargins margins = m_layout->contentsMargins();
+        const int room = width() - margins.left() - margins.right();
+        const int oneLine =
+            m_decisions->sizeHint().width() + m_layout->spacing() + m_trailing->sizeHint().width();
+        const auto direction = oneLine <= room ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (m_layout->direction() == direction)
+            return;
+        m_layout->setDirection(direction);
+        m_layout->setAlignment(m_trailing,
+                               direction == QBoxLayout::LeftToRight ? Qt::AlignTop : Qt::Alignment());
+    }
+
+    QBoxLayout* m_layout;
+    QPointer<QWidget> m_decisions;
+    QPointer<QWidget> m_trailing;
+};
+
 QPushButton* keyButton(const QString& text, const QString& key, const QString& symbol, bool prominent,
                        QWidget* parent) {
     auto* button = new QPushButton(parent);
@@ -455,16 +503,15 @@ QWidget* TriagePane::buildCapture(const Snapshot& snapshot) {
 }
 
 QWidget* TriagePane::buildActionBar(const Snapshot& snapshot) {
-    auto* bar = new QWidget;
+    auto* bar = new ActionBar;
     bar->setObjectName(QStringLiteral("TriageActions"));
-    auto* outer = new QHBoxLayout(bar);
+    QBoxLayout* outer = bar->boxLayout();
     outer->setContentsMargins(28, 12, 28, 12);
     outer->setSpacing(16);
     // The decisions wrap onto a second line when the pane is too narrow for one.
     auto* decisions = new QWidget(bar);
     auto* row = new WrapLayout(8, decisions);
     row->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(decisions, 1);
     const QString moveTo = QStringLiteral("Move to ");
     if (snapshot.targets.todo) {
         m_todoButton = keyButton(moveTo + snapshot.targets.todo->name, QStringLiteral("T"),
@@ -498,7 +545,11 @@ QWidget* TriagePane::buildActionBar(const Snapshot& snapshot) {
     m_assignButton->setMenu(menu);
     row->addWidget(m_assignButton);
 
-    auto* hint = new QWidget(bar);
+    auto* trailing = new QWidget(bar);
+    auto* trailingRow = new QHBoxLayout(trailing);
+    trailingRow->setContentsMargins(0, 0, 0, 0);
+    trailingRow->setSpacing(16);
+    auto* hint = new QWidget(trailing);
     auto* hintRow = new QHBoxLayout(hint);
     hintRow->setContentsMargins(0, 0, 0, 0);
     hintRow->setSpacing(4);
@@ -507,14 +558,17 @@ QWidget* TriagePane::buildActionBar(const Snapshot& snapshot) {
     hintRow->addWidget(new TokenLabel(
         QStringLiteral("move"), OrvaneFont::subheadline(), [] { return OrvaneColor::textFaint(); }, hint));
     hint->setAccessibleName(QStringLiteral("J and K move between captures"));
-    outer->addWidget(hint, 0, Qt::AlignTop);
+    trailingRow->addWidget(hint, 0, Qt::AlignTop);
+    // On a line of its own, Cancel keeps to the trailing end.
+    trailingRow->addStretch(1);
 
     if (snapshot.targets.cancel) {
-        m_cancelButton = keyButton(QStringLiteral("Cancel"), QStringLiteral("C"), QString(), false, bar);
+        m_cancelButton = keyButton(QStringLiteral("Cancel"), QStringLiteral("C"), QString(), false, trailing);
         m_cancelButton->setProperty("destructive", true);
         connect(m_cancelButton, &QPushButton::clicked, this, [this] { decide(TriageTarget::cancel); });
-        outer->addWidget(m_cancelButton, 0, Qt::AlignTop);
+        trailingRow->addWidget(m_cancelButton, 0, Qt::AlignTop);
     }
+    bar->setParts(decisions, trailing);
     return bar;
 }
 

@@ -165,6 +165,7 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
             PageCell cell;
             const QString text = m_rows[i].*field;
             cell.accessibleText = text;
+            cell.contentWidth = QFontMetrics(font).horizontalAdvance(text);
             cell.paint = [text, font, color](QPainter& painter, const QRect& rect) {
                 ClientsPage::drawLine(painter, rect, text, font, color());
             };
@@ -184,6 +185,7 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
             PageCell cell;
             const QString text = m_rows[i].title;
             cell.accessibleText = text;
+            cell.contentWidth = 14 + 8 + QFontMetrics(OrvaneFont::body()).horizontalAdvance(text);
             cell.paint = [text](QPainter& painter, const QRect& rect) {
                 const int size = 14;
                 OrvaneSymbols::icon(u"doc.text"_s, OrvaneColor::textTertiary(), size)

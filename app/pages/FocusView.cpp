@@ -557,11 +557,7 @@ void FocusView::sync() {
     for (Item::Group group : listGroups)
         syncList(group);
     showHighlights();
-    // Tab follows the keyboard order too, however often the sections were rebuilt.
-    for (qsizetype i = 1; i < m_buttons.size(); ++i) {
-        if (m_buttons[i - 1].second && m_buttons[i].second)
-            QWidget::setTabOrder(m_buttons[i - 1].second, m_buttons[i].second);
-    }
+    chainTabOrder();
     if (focusInside) {
         // The focused card or row may have been rebuilt (and the focus passed on to a
         // neighbour): the new one for the same item takes the keyboard focus.
@@ -733,6 +729,28 @@ void FocusView::syncList(Item::Group group) {
                      [](const auto& a, const auto& b) { return int(a.first.group) < int(b.first.group); });
     watchKeys(inner);
     replaceInner(m_shown->sections[index].box, m_shown->sections[index].inner, inner);
+}
+
+void FocusView::chainTabOrder() {
+    // A rebuilt section's widgets join the end of the window's focus chain: Tab would reach
+    // the Continue cards after the lists once their briefs came. The chain is laid again
+    // from the page down: the sections in reading order, each as it was made (its header's
+    // button, then its cards or rows).
+    QWidget* previous = nullptr;
+    const auto chain = [&previous](const Section& section) {
+        if (!section.inner)
+            return;
+        for (QWidget* widget : section.inner->findChildren<QWidget*>()) {
+            if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisibleTo(section.inner))
+                continue;
+            if (previous)
+                QWidget::setTabOrder(previous, widget);
+            previous = widget;
+        }
+    };
+    chain(m_shown->continueSection);
+    for (const Section& section : m_shown->sections)
+        chain(section);
 }
 
 void FocusView::arrange() {

@@ -91,6 +91,7 @@ private:
     void syncContinue();
     void syncList(Item::Group group);
     void arrange();
+    void chainTabOrder();
     void considerBriefs();
     bool handleKey(QKeyEvent* event);
     void setFocusItem(const std::optional<Item>& item);

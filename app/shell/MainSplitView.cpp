@@ -123,6 +123,8 @@ void MainSplitView::showSidebarForSection() {
         m_sidebarStack->addWidget(m_settingsSidebar);
     }
     m_sidebarStack->setCurrentWidget(settings ? m_settingsSidebar : m_sidebar);
+    // Back, the inspector and the assistant act on workspace pages: settings have none of them.
+    m_toolbar->setVisible(!settings);
 }
 
 void MainSplitView::workspaceChanged() {

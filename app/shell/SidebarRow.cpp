@@ -7,6 +7,7 @@
 #include "design/tokens/OrvaneTokens.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,6 +24,40 @@ constexpr int spacing = 10;
 constexpr int contentStart = fillInset + 12 - 4;
 constexpr int trailing = 8 + fillInset;
 
+// What assistive technologies see of a row: a button that can be selected, and is while its
+// section or tab is the one shown.
+class SidebarRowAccessible : public QAccessibleWidget {
+public:
+    explicit SidebarRowAccessible(SidebarRow* row)
+        : QAccessibleWidget(row, QAccessible::Button) {}
+
+    static QAccessibleInterface* factory(const QString& className, QObject* object) {
+        if (className == QLatin1StringView(SidebarRow::staticMetaObject.className()) && object &&
+            object->isWidgetType())
+            return new SidebarRowAccessible(static_cast<SidebarRow*>(object));
+        return nullptr;
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = row()->isSelected();
+        return state;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& actionName) override {
+        if (actionName == pressAction())
+            row()->click();
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+
+private:
+    SidebarRow* row() const { return static_cast<SidebarRow*>(widget()); }
+};
+
 } // namespace
 
 SidebarRow::SidebarRow(const QString& title, const QString& symbol, std::optional<qint64> badge,
@@ -32,6 +67,11 @@ SidebarRow::SidebarRow(const QString& title, const QString& symbol, std::optiona
     , m_symbol(symbol)
     , m_badge(badge)
     , m_selected(selected) {
+    static const bool accessibleFactory = [] {
+        QAccessible::installFactory(&SidebarRowAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(accessibleFactory);
     setText(title);
     setAccessibleName(title);
     setCursor(Qt::PointingHandCursor);

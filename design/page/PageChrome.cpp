@@ -59,8 +59,14 @@ private:
 } // namespace
 
 void fillWithToken(QWidget* widget, std::function<QColor()> color) {
-    // The fill covers the widget, so nothing behind it is painted first.
-    widget->setAttribute(Qt::WA_OpaquePaintEvent);
+    // An opaque fill covers the widget, so nothing behind it is painted first. A see-through
+    // one (a faint tint) needs what is behind it: unpainted, that would be black in a grabbed
+    // picture and whatever the last frame left on the screen.
+    const auto opaqueWhileSolid = [widget, color] {
+        widget->setAttribute(Qt::WA_OpaquePaintEvent, color().alpha() == 255);
+    };
+    opaqueWhileSolid();
+    QObject::connect(&OrvaneAppearance::instance(), &OrvaneAppearance::changed, widget, opaqueWhileSolid);
     new TokenFill(widget, std::move(color));
 }
 
@@ -147,9 +153,13 @@ PageHead::PageHead(const QString& title, std::optional<QString> detail, std::opt
     controlsRow->addStretch(1);
     count_ = new TokenLabel(count.value_or(QString()), OrvaneFont::subheadline(),
                             [] { return OrvaneColor::textTertiary(); });
-    count_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    count_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     count_->setVisible(count.has_value());
-    controlsRow->addWidget(count_);
+    // One control line tall, at the top: when the controls take two lines the count stays on
+    // the first, beside the search it counts for, instead of floating between them.
+    count_->setFixedHeight(controlsRowWidget->minimumHeight());
+    count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    controlsRow->addWidget(count_, 0, Qt::AlignTop);
     layout->addWidget(controlsRowWidget);
     layout->addStretch(1);
 }

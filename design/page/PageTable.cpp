@@ -291,12 +291,14 @@ PageTable::PageTable(QWidget* parent)
 void PageTable::setColumns(QList<PageColumn> columns) {
     // Columns do not re-sort; they only change what is drawn.
     columns_ = std::move(columns);
+    contentWidths_.reset();
     header_->update();
     rows_->viewport()->update();
 }
 
 void PageTable::setRows(int count, std::function<QVariant(int)> id) {
     rowCount_ = count;
+    contentWidths_.reset();
     id_ = std::move(id);
     resort();
 }
@@ -308,6 +310,7 @@ void PageTable::setRows(int count, std::function<QVariant(int)> id, const std::o
         return;
     }
     rowCount_ = count;
+    contentWidths_.reset();
     id_ = std::move(id);
     sorted_ = std::move(order);
     rebuild();
@@ -398,7 +401,48 @@ QList<double> PageTable::columnWidths() const {
     QList<bool> names;
     for (const auto& column : columns_)
         names.append(column.namesRow);
-    return PageTableLogic::columnWidths(width_, widths, names);
+    return PageTableLogic::columnWidths(width_, widths, names, contentWidths());
+}
+
+const QList<double>& PageTable::contentWidths() const {
+    if (contentWidths_)
+        return *contentWidths_;
+    // Measured once per set of rows: the widest cell of each flex column, as the row delegate
+    // draws it (a symbol, its gap, then the text in the body font), plus a point of slack. Room
+    // only moves between two such columns, so with fewer nothing is measured.
+    constexpr int measuredRows = 200;
+    const QFontMetrics metrics(OrvaneFont::body());
+    const auto widthOf = [&metrics](const PageCell& cell) -> double {
+        if (cell.paint)
+            return cell.contentWidth;
+        return (cell.symbol.isEmpty() ? 0 : 14 + 6) + metrics.horizontalAdvance(cell.text);
+    };
+    QList<double> widths(columns_.size(), -1);
+    QList<qsizetype> measured;
+    for (qsizetype c = 0; c < columns_.size(); ++c) {
+        const PageColumn& column = columns_[c];
+        if (column.width.kind == PageColumnWidth::Kind::flex && column.cell && rowCount_ > 0 &&
+            widthOf(column.cell(0)) >= 0)
+            measured.append(c);
+    }
+    if (measured.size() < 2) {
+        contentWidths_ = widths;
+        return *contentWidths_;
+    }
+    for (const qsizetype c : measured) {
+        double widest = -1;
+        for (int row = 0; row < std::min(rowCount_, measuredRows); ++row) {
+            const double width = widthOf(columns_[c].cell(row));
+            if (width < 0) {
+                widest = -1; // a drawn cell of unknown width: the column is left as it is
+                break;
+            }
+            widest = std::max(widest, width + 1);
+        }
+        widths[c] = widest;
+    }
+    contentWidths_ = widths;
+    return *contentWidths_;
 }
 
 QRect PageTable::cellRect(const QVariant& id, int column) const {

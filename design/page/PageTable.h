@@ -25,6 +25,9 @@ struct PageCell {
     // What assistive technologies read for the cell; the text when empty. A drawn cell says
     // here what it shows.
     QString accessibleText;
+    // How wide a drawn cell's content is, so that its column can be given the room; unknown
+    // when negative. A text cell is measured by the table.
+    int contentWidth = -1;
 
     QString spokenText() const { return accessibleText.isEmpty() ? text : accessibleText; }
 };
@@ -142,6 +145,8 @@ public:
     // The displayed order, as input positions.
     const QList<int>& sorted() const { return sorted_; }
     QList<double> columnWidths() const;
+    // How wide each flex column's widest cell is (negative: unknown, and for other columns).
+    const QList<double>& contentWidths() const;
     PageRows* rows() const { return rows_; }
     PageTableHeader* header() const { return header_; }
     PageTableModel* model() const { return model_; }
@@ -176,6 +181,7 @@ private:
     std::function<void(const QVariant&, QMenu*)> menu_;
     QList<int> sorted_;
     double width_ = 0;
+    mutable std::optional<QList<double>> contentWidths_;
     PageTableHeader* header_;
     PageRows* rows_;
     PageTableModel* model_;

@@ -68,7 +68,7 @@ int PageSortKey::compare(const PageSortKey& a, const PageSortKey& b) {
 namespace PageTableLogic {
 
 QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& columns,
-                           const QList<bool>& namesRow) {
+                           const QList<bool>& namesRow, const QList<double>& contents) {
     const qsizetype n = columns.size();
     const auto names = [&](qsizetype c) { return c < namesRow.size() && namesRow[c]; };
     qsizetype primary = -1;
@@ -125,6 +125,35 @@ QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& colu
         } else {
             widths.append(remaining * column.min / std::max(1.0, minTotal));
         }
+    }
+    if (remaining < minTotal)
+        return widths;
+    // Room moves from flex columns wider than their cells to those that cut theirs, in
+    // proportion to what each has over and lacks.
+    const auto flexWithContent = [&](qsizetype c) {
+        return shown[size_t(c)] && columns[c].kind == PageColumnWidth::Kind::flex && c < contents.size() &&
+               contents[c] >= 0;
+    };
+    double lacking = 0;
+    double spare = 0;
+    for (qsizetype c = 0; c < n; ++c) {
+        if (!flexWithContent(c))
+            continue;
+        if (contents[c] > widths[c])
+            lacking += contents[c] - widths[c];
+        else
+            spare += widths[c] - std::max(contents[c], columns[c].min);
+    }
+    const double moved = std::min(lacking, spare);
+    if (moved <= 0)
+        return widths;
+    for (qsizetype c = 0; c < n; ++c) {
+        if (!flexWithContent(c))
+            continue;
+        if (contents[c] > widths[c])
+            widths[c] += (contents[c] - widths[c]) * moved / lacking;
+        else
+            widths[c] -= (widths[c] - std::max(contents[c], columns[c].min)) * moved / spare;
     }
     return widths;
 }

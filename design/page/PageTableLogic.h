@@ -68,8 +68,11 @@ namespace PageTableLogic {
 // first, from the right (width 0), until the record's name or title (the flexible column among
 // the naming ones) has half as much again as its minimum: it is the last to shrink and takes
 // the largest share of any room.
+// With `contents` given (per column: how wide its widest cell is, unknown when negative), a
+// flex column whose cells are cut takes the room other flex columns have beyond their own
+// cells and minimums, so text is cut only when no column has room to spare.
 QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& columns,
-                           const QList<bool>& namesRow = {});
+                           const QList<bool>& namesRow = {}, const QList<double>& contents = {});
 
 // Display order of `count` rows (as input positions). `ascending(a, b)` is a strict ordering
 // on input positions. Rows with equal keys keep their input order in both directions, so a

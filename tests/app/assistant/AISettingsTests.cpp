@@ -6,8 +6,11 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QUuid>
 
 #include "ai/models/ModelServerDetector.h"
@@ -17,6 +20,7 @@
 #include "app/composer/ComposerAssistantAccess.h"
 #include "app/settings/AssistantSettingsView.h"
 #include "app/shell/AppModel.h"
+#include "design/theme/OrvaneAppearance.h"
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
 #include "kit/session/Keychain.h"
@@ -390,6 +394,58 @@ TEST_F(AISettingsTest, AnAddressIsCheckedConfirmedWhenRemoteAndItsKeyKept) {
     section.findChild<QPushButton*>("usualPorts")->click();
     EXPECT_EQ(settings->localServerHost(), Settings::defaultLocalServerHost());
     EXPECT_EQ(settings->aiProvider(), AIProviderChoice::openAICompatible); // the choice of provider stays
+}
+
+// Every picker of the page holds its value inside its frame, in both appearances: the model
+// names a server lists are long.
+TEST_F(AISettingsTest, EveryPickerShowsItsValueInsideItsFrame) {
+    struct RestoreLight {
+        ~RestoreLight() { OrvaneAppearance::instance().setTheme(OrvaneTheme::light); }
+    } restore;
+    TestHttpServer lmStudio;
+    serveOpenAIModels(lmStudio, R"({"id":"qwen3-4b-instruct-2507-q4_k_m"})");
+    settings->setAiProvider(AIProviderChoice::openAICompatible);
+    settings->setLocalServerHost(lmStudio.baseUrl());
+    settings->setLocalServerModel("qwen3-4b-instruct-2507-q4_k_m");
+    for (const OrvaneTheme theme : {OrvaneTheme::light, OrvaneTheme::dark}) {
+        SCOPED_TRACE(toWire(theme).toStdString());
+        OrvaneAppearance::instance().setTheme(theme);
+        AssistantSettingsView page(app.get());
+        page.checkAvailability = []() -> QCoro::Task<ModelAvailability> {
+            co_return ModelAvailability::unavailable(
+                ModelAvailability::UnavailableReason::ollamaUnreachable("http://localhost:11434"));
+        };
+        page.resize(560, 1400); // beside the settings list of a window 960 wide
+        page.show();
+        ASSERT_TRUE(page.modelServerSection());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto& models = page.modelServerSection()->models();
+                return models && !models->isEmpty();
+            },
+            8000));
+        // The models that fit, with their own picker, open.
+        if (auto* toggle = page.findChild<QToolButton*>("modelsToggle"); toggle && !toggle->isChecked())
+            toggle->click();
+        QTest::qWait(20);
+        int checked = 0;
+        for (QComboBox* picker : page.findChildren<QComboBox*>()) {
+            if (!picker->isVisibleTo(&page) || picker->currentText().isEmpty())
+                continue;
+            ++checked;
+            QStyleOptionComboBox option;
+            option.initFrom(picker);
+            option.editable = picker->isEditable();
+            option.currentText = picker->currentText();
+            option.frame = picker->hasFrame();
+            const QRect field = picker->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                QStyle::SC_ComboBoxEditField, picker);
+            EXPECT_GE(field.width(), picker->fontMetrics().horizontalAdvance(picker->currentText()))
+                << picker->objectName().toStdString() << ": " << picker->currentText().toStdString();
+            EXPECT_TRUE(picker->rect().contains(field)) << picker->objectName().toStdString();
+        }
+        EXPECT_GE(checked, 2);
+    }
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

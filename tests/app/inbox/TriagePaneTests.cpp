@@ -1,3 +1,4 @@
+#include "app/inbox/InboxView.h"
 #include "app/inbox/TriagePane.h"
 
 #include "design/theme/OrvaneAppearance.h"
@@ -313,6 +314,42 @@ TEST_F(TriagePaneTest, TheDecisionBarReadsInBothThemesAndWrapsWhenNarrow) {
         EXPECT_FALSE(a.intersects(b)) << toWire(theme).toStdString();
         EXPECT_LE(b.right(), shown->width()) << toWire(theme).toStdString();
         EXPECT_GE(a.width(), decisions[0]->minimumWidth()); // never squeezed under its label
+    }
+}
+
+// Beside the inbox list, in a window at its smallest size (960 wide, 740 beside the sidebar)
+// and at larger ones, every decision shows its whole label: the bar wraps before a button is
+// squeezed under its text.
+TEST_F(TriagePaneTest, EveryDecisionShowsItsWholeLabelBesideTheListFromTheSmallestWindowUp) {
+    signIn();
+    loadInbox();
+    for (const int width : {739, 1059, 1579}) {
+        SCOPED_TRACE(width);
+        InboxView view(app.get(), router.get(), stores);
+        view.resize(width, 580);
+        view.show();
+        openTriage("issue-ab-15");
+        TriagePane* shown = nullptr;
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return (shown = view.findChild<TriagePane*>()) != nullptr; }, 2000));
+        QTest::qWait(20);
+        for (QPushButton* button : {shown->todoButton(), shown->backlogButton(), shown->cancelButton()}) {
+            ASSERT_NE(button, nullptr);
+            // Nothing between the button and the pane cuts it off.
+            for (QWidget* inner = button; inner != shown; inner = inner->parentWidget())
+                EXPECT_TRUE(inner->parentWidget()->rect().contains(inner->geometry()))
+                    << button->accessibleName().toStdString() << " in "
+                    << inner->parentWidget()->metaObject()->className();
+            for (QLabel* label : button->findChildren<QLabel*>()) {
+                if (label->text().isEmpty())
+                    continue;
+                const int needed = label->fontMetrics().horizontalAdvance(label->text());
+                EXPECT_GE(label->contentsRect().width(), needed) << label->text().toStdString();
+                const QRect inButton(label->mapTo(button, QPoint()), label->size());
+                EXPECT_LE(inButton.right(), button->width()) << label->text().toStdString();
+            }
+        }
+        router->pop();
     }
 }
 

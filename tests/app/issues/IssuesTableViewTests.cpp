@@ -1,6 +1,7 @@
 #include "app/issues/IssuesTableView.h"
 #include "app/shell/MacRouter.h"
 #include "design/page/LoadStateView.h"
+#include "design/page/PageChrome.h"
 #include "design/page/PageTable.h"
 #include "design/page/PageViewPicker.h"
 #include "design/page/SectionLoading.h"
@@ -391,6 +392,26 @@ TEST_F(IssuesTableViewTest, NarrowPagesStackOrWrapTheFilterControls) {
                                             view->staleToggle()}) {
         const QRect inPage(control->mapTo(view.get(), QPoint(0, 0)), control->size());
         EXPECT_LE(inPage.right(), view->width()) << control->metaObject()->className();
+    }
+}
+
+// The count sits on the line of the search field it counts for, also when the filters take
+// two lines (a window 960 wide), never between the lines.
+TEST_F(IssuesTableViewTest, TheCountStaysOnTheSearchFieldsLine) {
+    open();
+    for (const int width : {739, 1059, 1579}) {
+        SCOPED_TRACE(width);
+        view->resize(width, 600);
+        QTest::qWait(20);
+        QLabel* count = nullptr;
+        for (QLabel* label : view->head()->findChildren<QLabel*>())
+            if (label->text().endsWith(" matching") && label->isVisibleTo(view.get()))
+                count = label;
+        ASSERT_TRUE(count);
+        const auto middle = [&](QWidget* widget) {
+            return widget->mapTo(view.get(), QPoint(0, 0)).y() + widget->height() / 2;
+        };
+        EXPECT_LE(std::abs(middle(count) - middle(view->searchField())), 2);
     }
 }
 

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -572,7 +573,9 @@ TEST_F(FocusViewStoresTest, ArrowKeysOnACardWalkThePageAndReturnOpensTheIssue) {
     ASSERT_TRUE(waitUntil([&] { return loaded() && !work()->recentlyTouched().isEmpty(); }));
     const QList<FocusView::Item> order = page->focusOrder();
     ASSERT_GE(order.size(), 2);
-    page->step(1);
+    // The window's first Tab stop is the first card, which may already hold the focus.
+    for (qsizetype i = 0; i < order.size() && page->focusedItem() != order[0]; ++i)
+        page->step(-1);
     ASSERT_EQ(page->focusedItem(), order[0]);
     QWidget* first = page->cardOrRow(order[0]);
     ASSERT_TRUE(first);
@@ -613,7 +616,8 @@ TEST_F(FocusViewStoresTest, ARebuiltRowKeepsTheKeyboardFocusAndThePageItsScrollP
     const FocusView::Item row{Group::recent, work()->recentlyTouched().first().issue.id};
     const qsizetype at = page->focusOrder().indexOf(row);
     ASSERT_GE(at, 0);
-    for (qsizetype i = 0; i <= at; ++i)
+    // From no stop or from the first card (the window's first Tab stop, focused as it shows).
+    for (qsizetype i = 0; i <= at && page->focusedItem() != row; ++i)
         page->step(1);
     ASSERT_EQ(page->focusedItem(), row);
     QPointer<QWidget> before = page->cardOrRow(row);
@@ -692,6 +696,11 @@ TEST_F(FocusViewStoresTest, ArrowKeysOnTheSectionButtonsWalkTheCardsNotTheScroll
     ASSERT_GE(order.size(), 5);
     QAbstractButton* review = button("Review all");
     ASSERT_TRUE(review);
+    // The keys come from the button, with no card or row chosen yet (the window may have given
+    // its first Tab stop, the first card, the focus as it showed).
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    review->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(review, Qt::Key_Down);
     EXPECT_EQ(page->focusedItem(), order[0]);
     page->step(1);
@@ -768,6 +777,40 @@ TEST_F(FocusViewStoresTest, ANarrowColumnKeepsEveryCardAndRowInside) {
             continue;
         const QRect inViewport(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
         EXPECT_LE(inViewport.right(), scroll->viewport()->width()) << row->text().toStdString();
+    }
+}
+
+// Tab reads the page as it is laid out: the Continue cards first, then the lists in their
+// columns, each section's button before its rows; also after the cards' briefs rebuilt them.
+TEST_F(FocusViewStoresTest, TabFollowsThePageFromTheContinueCardsDown) {
+    for (const int width : {1400, 700}) {
+        SCOPED_TRACE(width);
+        showPage();
+        page->resize(width, 900);
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        test::await(stores->inbox()->refresh());
+        ASSERT_TRUE(waitUntil([&] {
+            return loaded() && !work()->continueItems().isEmpty() && !listedIds(Group::inbox).isEmpty() &&
+                   work()->card(work()->continueItems().first());
+        }));
+        test::spinEventLoop(std::chrono::milliseconds(30));
+        QList<QWidget*> expected;
+        for (const FocusView::Item& item : page->focusOrder()) {
+            if (item.group == Group::inbox && !expected.contains(button("Review all")))
+                expected.append(button("Review all"));
+            expected.append(page->cardOrRow(item));
+        }
+        ASSERT_FALSE(expected.contains(nullptr));
+
+        page->setFocus(Qt::OtherFocusReason);
+        QList<QWidget*> walked;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked.append(QApplication::focusWidget());
+        }
+        EXPECT_EQ(walked, expected);
+        page.reset();
     }
 }
 

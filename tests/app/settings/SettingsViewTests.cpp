@@ -8,6 +8,7 @@
 #include "tests/app/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -98,6 +99,31 @@ TEST_F(SettingsViewTest, ChoosingTheShownTabChangesNothingAndAMissingPageShowsAP
     click(list->row(SettingsTab::agent));
     EXPECT_EQ(view.shownTab(), SettingsTab::agent);
     EXPECT_EQ(view.page()->objectName(), "Placeholder");
+}
+
+// A screen reader hears which tab is the current one, and hears it change.
+TEST_F(SettingsViewTest, TheCurrentTabIsSelectedForAssistiveTechnology) {
+    MacRouter router;
+    router.setSettingsTab(SettingsTab::ai);
+    SettingsSidebarView sidebar(app.get(), &router);
+    sidebar.show();
+    SettingsNavigationList* list = sidebar.navigation();
+    const auto state = [&](SettingsTab tab) {
+        QAccessibleInterface* row = QAccessible::queryAccessibleInterface(list->row(tab));
+        return row ? row->state() : QAccessible::State{};
+    };
+    EXPECT_TRUE(state(SettingsTab::ai).selected);
+    EXPECT_TRUE(state(SettingsTab::ai).selectable);
+    EXPECT_FALSE(state(SettingsTab::general).selected);
+    EXPECT_TRUE(state(SettingsTab::general).selectable);
+
+    QAccessibleInterface* general = QAccessible::queryAccessibleInterface(list->row(SettingsTab::general));
+    ASSERT_TRUE(general && general->actionInterface());
+    EXPECT_EQ(general->text(QAccessible::Name), "General");
+    general->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(router.settingsTab(), SettingsTab::general);
+    EXPECT_TRUE(state(SettingsTab::general).selected);
+    EXPECT_FALSE(state(SettingsTab::ai).selected);
 }
 
 TEST_F(SettingsViewTest, BackToWorkspaceReturnsToTheLastSectionAndKeepsTheTab) {

@@ -146,6 +146,20 @@ TEST(MainSplitView, GoChordsSingleKeysAndPageKeys) {
     EXPECT_TRUE(router.paletteShown());
 }
 
+// The workspace's toolbar (back, inspector, assistant) has nothing to act on in settings.
+TEST(MainSplitView, TheToolbarHidesInSettingsAndComesBackAfter) {
+    MacRouter router;
+    router.select(SidebarItem::of(S::issues));
+    MainSplitView view(nullptr, &router, ShellParts{});
+    view.resize(1000, 600);
+    view.show();
+    EXPECT_TRUE(view.toolbar()->isVisible());
+    router.showSettings();
+    EXPECT_FALSE(view.toolbar()->isVisible());
+    router.select(router.lastSection());
+    EXPECT_TRUE(view.toolbar()->isVisible());
+}
+
 TEST(MainToolbar, ButtonsFollowTheRouter) {
     MacRouter router;
     bool assistantOn = true;

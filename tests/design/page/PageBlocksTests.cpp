@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QTest>
 
@@ -255,6 +256,33 @@ TEST(TokenColours, AFillStaysWithTheWidgetItFills) {
         const QImage image = outer.grab().toImage();
         EXPECT_EQ(image.pixelColor(10, 30), OrvaneColor::accent());
         EXPECT_EQ(image.pixelColor(70, 30), QApplication::palette().color(QPalette::Window));
+    }
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
+}
+
+// A see-through fill (a faint tint over the page) lays its tint over what is behind it, in a
+// window's picture as on the screen: never over an unpainted, black background.
+TEST(TokenColours, ATranslucentFillTintsWhatIsBehindIt) {
+    for (const OrvaneTheme theme : {OrvaneTheme::light, OrvaneTheme::dark}) {
+        OrvaneAppearance::instance().setTheme(theme);
+        QWidget outer;
+        fillWithToken(&outer, [] { return OrvaneColor::windowBackground(); });
+        auto* tinted = new QWidget(&outer);
+        fillWithToken(tinted, [] { return OrvaneColor::fillFaint(); });
+        tinted->setGeometry(50, 0, 50, 60);
+        outer.resize(100, 60);
+        outer.show();
+        const QImage image = outer.grab().toImage();
+        QImage expected(1, 1, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(OrvaneColor::windowBackground());
+        {
+            QPainter painter(&expected);
+            painter.fillRect(expected.rect(), OrvaneColor::fillFaint());
+        }
+        const QColor shown = image.pixelColor(75, 30);
+        const QColor wanted = expected.pixelColor(0, 0);
+        EXPECT_LE(std::abs(shown.lightness() - wanted.lightness()), 2) << toWire(theme).toStdString();
+        EXPECT_EQ(shown.alpha(), 255) << toWire(theme).toStdString();
     }
     OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
 }

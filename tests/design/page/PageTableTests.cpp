@@ -2,13 +2,16 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
 #include <QToolTip>
 
 #include "design/page/PageTable.h"
+#include "design/tokens/OrvaneTokens.h"
 
 namespace orvane::ORVANE_TEST_FILE {
 
@@ -95,6 +98,48 @@ TEST(PageTable, ColumnsFollowTheMeasuredWidth) {
     f.table.resize(900, 400);
     QTest::qWait(0);
     EXPECT_NEAR(f.table.columnWidths()[0], 900 - 56 - 24 - 120, 0.5);
+}
+
+// A column whose cells are wider than its weighted share takes the room a wider column has
+// to spare beyond its own cells: a client's name shows whole beside a short project name.
+TEST(PageTable, AColumnCutWithRoomToSpareTakesItFromAWiderOne) {
+    const QStringList names{"Kitchen remodel", "Exterior repaint"};
+    const QStringList clients{"Quillhaven Street Cafe", "Pennick Residence"};
+    const QStringList groups{"Due in the next 14 days", "Paid"};
+    PageTable table;
+    PageColumn name{"Name",        {},      PageColumnWidth::flex(200, 3),
+                    Qt::AlignLeft, nullptr, [&](int r) { return PageCell{names[r], {}, "folder"}; }};
+    name.namesRow = true;
+    PageColumn client{"Client",      {},      PageColumnWidth::flex(100, 1.2),
+                      Qt::AlignLeft, nullptr, [&](int r) { return PageCell{clients[r]}; }};
+    // A drawn cell says how wide its content is.
+    PageColumn group{"Group", {}, PageColumnWidth::flex(90, 1), Qt::AlignLeft, nullptr, [&](int r) {
+                         PageCell cell;
+                         cell.accessibleText = groups[r];
+                         cell.contentWidth =
+                             QFontMetrics(OrvaneFont::subheadline()).horizontalAdvance(groups[r]);
+                         cell.paint = [](QPainter&, const QRect&) {};
+                         return cell;
+                     }};
+    table.setColumns({name, PageColumn{"Status", {}, PageColumnWidth::fixed(90)}, client,
+                      PageColumn{"Lead", {}, PageColumnWidth::fixed(130)}, group});
+    table.setRows(int(names.size()), [&](int r) { return QVariant(names[r]); });
+    const QFontMetrics body(OrvaneFont::body());
+    for (const int width : {900, 1060}) {
+        SCOPED_TRACE(width);
+        table.resize(width, 300);
+        table.show();
+        QTest::qWait(0);
+        const QList<double> widths = table.columnWidths();
+        EXPECT_GE(widths[2], body.horizontalAdvance(clients[0]));
+        EXPECT_GE(widths[4], QFontMetrics(OrvaneFont::subheadline()).horizontalAdvance(groups[0]));
+        // The name keeps its own cells whole.
+        EXPECT_GE(widths[0], 14 + 6 + body.horizontalAdvance(names[1]));
+        double total = 56 + 12 * 4;
+        for (const double w : widths)
+            total += w;
+        EXPECT_NEAR(total, width, 1);
+    }
 }
 
 TEST(PageTable, SortNamingNoSortableColumnKeepsInputOrder) {
