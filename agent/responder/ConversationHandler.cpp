@@ -241,12 +241,32 @@ QCoro::Task<HandleOutcome> ConversationHandler::evaluate(InboxConversation conve
         }
     }
     const ReplyAttempt attempt = ReplyAttempt::make(std::move(fields));
+    const ConversationRecord beforeAttempt = record;
     putAttempt(record, attempt);
     record.updatedAt = now;
     co_await saveWriteAhead(record, attempt.id);
     // The run may have been stopped while the save was written: the attempt waits, pending, for
     // the next run.
     m_cancel.throwIfCancelled();
+
+    // The person can have changed the playbook while the reply was composed and saved: it
+    // decides once more, with nothing awaited between this check and the send.
+    const ResponderPlaybook latest = co_await m_deps.playbook();
+    m_cancel.throwIfCancelled();
+    const QDateTime sendAt = m_deps.clock.now();
+    const auto recheck = ConversationGuards::decide(conversation, &beforeAttempt, m_monitored, sendAt,
+                                                    latest.guardrails.maxRepliesPerConversationPerHour);
+    if (latest.heldForPerson || recheck.isSkip()) {
+        ReplyAttempt withdrawn = attempt;
+        withdrawn.outcome = ReplyAttempt::Outcome::stale;
+        withdrawn.finishedAt = sendAt;
+        putAttempt(record, withdrawn);
+        if (latest.heldForPerson)
+            co_return leaveForOwner(heldNote, conversation, record, sendAt);
+        record.updatedAt = sendAt;
+        save(record);
+        co_return HandleOutcome::skipped(recheck.reason);
+    }
 
     HandleOutcome delivered = co_await deliver(attempt, std::move(conversation), record, firstPass);
     co_return delivered;

@@ -414,6 +414,50 @@ TEST_F(HandlerTest, AHeldPlaybookLeavesEveryInquiryForThePersonAndSendsNothing) 
     EXPECT_EQ(run().outcome.kind, HandleOutcome::Kind::replied);
 }
 
+// The playbook as it stands when the reply goes decides: one changed while the reply was
+// composed and saved holds it back, and the attempt on disk is closed, not left to be sent.
+TEST_F(HandlerTest, APlaybookChangedWhileTheReplyWasMadeDecidesBeforeItGoes) {
+    struct Case {
+        const char* name;
+        std::function<void(ResponderPlaybook&)> change;
+        HandleOutcome::Kind expected;
+    };
+    const QList<Case> cases{
+        {"held for the person",
+         [](ResponderPlaybook& p) {
+             p = ResponderPlaybook::heldInPlaceOf(ResponderPlaybook::sampleFlooringContractor());
+         },
+         HandleOutcome::Kind::needsHuman},
+        {"hourly limit lowered to what was sent",
+         [](ResponderPlaybook& p) { p.guardrails.maxRepliesPerConversationPerHour = 1; },
+         HandleOutcome::Kind::skipped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.playbook = ResponderPlaybook::sampleFlooringContractor();
+        f.playbook.guardrails.maxRepliesPerConversationPerHour = 3;
+        // One reply already sent within the hour.
+        ConversationRecord earlier;
+        earlier.conversationId = u"conv-1"_s;
+        ReplyAttempt sent;
+        sent.id = u"sent-1"_s;
+        sent.startedAt = f.clock->current.addSecs(-600);
+        sent.finishedAt = sent.startedAt;
+        sent.outcome = Outcome::replied;
+        earlier.attempts.append(ReplyAttempt::make(std::move(sent)));
+        f.journal->upsertRecord(earlier);
+        f.strategy->next = [&](const InboxConversation&) {
+            c.change(f.playbook);
+            return ReplyPlan::text(u"Happy to help with your floor."_s);
+        };
+        const auto result = run();
+        EXPECT_EQ(result.outcome.kind, c.expected);
+        EXPECT_TRUE(f.transport->sends.isEmpty());
+        for (const ReplyAttempt& attempt : stored().attempts)
+            EXPECT_NE(attempt.outcome, Outcome::pending) << attempt.id.toStdString();
+    }
+}
+
 TEST_F(HandlerTest, SkipsAndOwnerAndModelOutcomesMoveTheRecordAsTheyShould) {
     conversation.messages.append(businessMessage(u"x"_s, InboxMessage::State::visible, 9));
     conversation.sequence = 9;
