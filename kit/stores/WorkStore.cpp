@@ -121,17 +121,17 @@ QCoro::Task<void> WorkStore::runRefresh() {
         m_isCapped = items.size() >= itemLimit;
         setItems(items);
     };
-    if (showOutcome<QList<IssueListItem>>(outcome, show)) {
-        co_await writeCached(key, *outcome.answer);
-        if (!self)
-            co_return;
-    }
     // The briefs are part of the Focus page's first picture: the window waits for them at
-    // start-up rather than showing placeholder cards replaced a moment later. Their fetch
-    // takes the count over, with nothing in between.
+    // start-up rather than showing placeholder cards replaced a moment later, so they are
+    // fetched while the list is written to the cache, not after. Their fetch takes the count
+    // over, with nothing in between.
+    QCoro::Task<void> written = showOutcome<QList<IssueListItem>>(outcome, show)
+                                    ? writeCached(key, *outcome.answer)
+                                    : writeCached<QList<IssueListItem>>(std::nullopt, {});
     briefsDone.dismiss();
     --m_briefsLoading;
     co_await loadBriefs();
+    co_await written;
 }
 
 QCoro::Task<void> WorkStore::refreshIfStale(QDateTime now, int maxAgeSeconds) {

@@ -391,8 +391,11 @@ TEST_F(FocusViewStoresTest, ThePageShowsItsContentOnlyOnceItIsWhole) {
     QCoro::Task<void> loading = stores->restoreAndRefresh();
     ASSERT_TRUE(waitUntil([&] { return page->showsContent(); }));
     QStringList headers;
-    for (SectionHeaderView* header : page->findChildren<SectionHeaderView*>())
-        headers.append(header->title());
+    // A section replaced goes on the next turn of the event loop, hidden.
+    for (SectionHeaderView* header : page->findChildren<SectionHeaderView*>()) {
+        if (header->isVisibleTo(page.get()))
+            headers.append(header->title());
+    }
     EXPECT_EQ(headers, QStringList({"Continue", "Needs attention", "Recently touched", "Inbox"}));
     ASSERT_FALSE(work()->continueItems().isEmpty());
     for (const IssueListItem& item : work()->continueItems()) {
