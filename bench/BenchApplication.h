@@ -39,6 +39,18 @@ struct StallProbe {
     }
 };
 
+// The stalls of the iterations, one a run: the longest (stall_ms), and the median, least and
+// most of them.
+template <class State, class Stalls>
+void reportStalls(State& state, Stalls stalls) {
+    if (stalls.empty())
+        return;
+    std::sort(stalls.begin(), stalls.end());
+    state.counters["stall_ms"] = stalls.back();
+    state.counters["stall_median_ms"] = stalls[stalls.size() / 2];
+    state.counters["stall_min_ms"] = stalls.front();
+}
+
 // Runs the event loop until `done`, or for `limitMs` at most.
 template <class Done>
 void spinUntil(Done done, int limitMs = 120'000) {

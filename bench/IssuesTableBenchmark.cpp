@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <vector>
 
 #include "app/issues/IssuesTableView.h"
 #include "design/page/PageTable.h"
@@ -113,14 +114,16 @@ Page& page() {
 // A changed filter: new items arrive, the rows are built (off the main thread), base-ordered
 // and handed to the table, which re-applies the chosen sort. Every iteration brings a list the
 // table has not shown, so no row can be kept. The time is until the table has the new rows;
-// stall_ms is the longest the main thread was held meanwhile (a probe every millisecond) and
-// call_ms the time applySource itself took.
+// stall_ms is the longest the main thread was held meanwhile (a probe every millisecond; the
+// page's paint of the new rows included), stall_median_ms the median iteration's, and
+// call_ms the time applySource itself took, paint_ms that of the paint.
 void BM_IssuesTableFilterChange(benchmark::State& state) {
     Page& p = page();
     p.view.table()->setSort(state.range(0) ? std::optional<PageSort>(PageSort{QStringLiteral("Title"), true})
                                            : std::nullopt);
-    double stallMs = 0;
+    std::vector<double> stalls;
     double callMs = 0;
+    double paintMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QList<IssueListItem> items = benchItems(p.lookup, ++p.salt);
@@ -131,11 +134,17 @@ void BM_IssuesTableFilterChange(benchmark::State& state) {
         p.view.applySource(items, p.lookup);
         callMs += double(call.nsecsElapsed()) / 1e6;
         bench::spinUntil([&] { return !p.view.isBuildingRows(); });
-        stallMs = std::max(stallMs, probe.stallMs());
+        // The page's first paint of the new rows is part of what the person waits for.
+        QElapsedTimer paint;
+        paint.start();
+        QApplication::processEvents();
+        paintMs += double(paint.nsecsElapsed()) / 1e6;
+        stalls.push_back(probe.stallMs());
         benchmark::DoNotOptimize(p.view.rows().size());
     }
-    state.counters["stall_ms"] = stallMs;
+    bench::reportStalls(state, stalls);
     state.counters["call_ms"] = callMs / double(state.iterations());
+    state.counters["paint_ms"] = paintMs / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * issueCount);
 }
 BENCHMARK(BM_IssuesTableFilterChange)
@@ -155,17 +164,18 @@ void BM_IssuesTableNarrowingFilter(benchmark::State& state) {
         narrowed.append(p.first[i]);
     p.view.applySource(p.first, p.lookup);
     bench::spinUntil([&] { return !p.view.isBuildingRows(); });
-    double stallMs = 0;
+    std::vector<double> stalls;
     bool flip = false;
     for (auto _ : state) {
         bench::StallProbe probe;
         p.view.applySource(flip ? p.first : narrowed, p.lookup);
         bench::spinUntil([&] { return !p.view.isBuildingRows(); });
-        stallMs = std::max(stallMs, probe.stallMs());
+        QApplication::processEvents();
+        stalls.push_back(probe.stallMs());
         flip = !flip;
         benchmark::DoNotOptimize(p.view.rows().size());
     }
-    state.counters["stall_ms"] = stallMs;
+    bench::reportStalls(state, stalls);
 }
 BENCHMARK(BM_IssuesTableNarrowingFilter)
     ->Arg(0)

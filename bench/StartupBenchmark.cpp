@@ -3,8 +3,8 @@
 // fresh process with private settings, cache and runtime folders. Three measures:
 // - to the first paint: from starting the process to its end, which it asks for right after
 //   the first paint of the Focus page (the bare window: of itself);
-// - to the content: likewise, right after the first paint of the Focus page with what its store
-//   loaded (its lists and cards, not the empty page that comes first);
+// - to the content: likewise, right after the first paint of the whole Focus page (its lists,
+//   its Inbox column and its cards with their briefs, not an empty page or placeholders);
 // - to the picture: from starting the process to its main.png being written (with no delay,
 //   the application takes it as soon as its window is shown).
 // The paired benchmarks alternate the two programs within each iteration, so both see the same
@@ -24,6 +24,10 @@
 #include <vector>
 
 namespace {
+
+// Both programs' windows are this size (the label window's own; the application is asked for
+// it, as it would otherwise fit itself to the offscreen screen, 800 by 800).
+const QString windowSize = QStringLiteral("1480x900");
 
 const char* const folders[] = {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"};
 
@@ -87,7 +91,8 @@ void runToPicture(benchmark::State& state, const QString& program, bool app) {
         Home home;
         const QString folder = home.dir.filePath("shots");
         const QStringList arguments =
-            app ? QStringList{"--demo", "--OrvaneSnapshotDir", folder, "--OrvaneSnapshotDelay", "0"}
+            app ? QStringList{"--demo", "--OrvaneWindowSize",    windowSize, "--OrvaneSnapshotDir",
+                              folder,   "--OrvaneSnapshotDelay", "0"}
                 : QStringList{folder};
         const std::optional<double> seconds = startToPicture(program, arguments, folder, home);
         if (!seconds) {
@@ -98,8 +103,10 @@ void runToPicture(benchmark::State& state, const QString& program, bool app) {
     }
 }
 
-const QStringList appToFirstPaint{"--demo", "--OrvaneExitAfterFirstPaint", "1"};
-const QStringList appToContent{"--demo", "--OrvaneExitAfterContentPaint", "1"};
+const QStringList appToFirstPaint{"--demo", "--OrvaneWindowSize", windowSize, "--OrvaneExitAfterFirstPaint",
+                                  "1"};
+const QStringList appToContent{"--demo", "--OrvaneWindowSize", windowSize, "--OrvaneExitAfterContentPaint",
+                               "1"};
 const QStringList labelToFirstPaint{"--exit-after-first-paint"};
 
 void runToExit(benchmark::State& state, const QString& program, const QStringList& arguments) {

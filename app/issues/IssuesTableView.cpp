@@ -31,12 +31,27 @@
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
+#include <QtConcurrent/QtConcurrentRun>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace orvane {
 
 namespace {
+
+// Hands a long list that may be the last copy to a worker thread to free.
+template <class List>
+void dropLater(List&& list) {
+    qsizetype size = 0;
+    if constexpr (requires { list.has_value(); })
+        size = list ? list->size() : 0;
+    else
+        size = list.size();
+    if (size < IssueTableRowCache::parallelFrom)
+        return;
+    (void)QtConcurrent::run(WorkerPool::instance(), [dropped = std::move(list)]() mutable { dropped = {}; });
+}
 
 constexpr int rowHeight = 36;
 
@@ -584,7 +599,9 @@ void IssuesTableView::applySource(const QList<IssueListItem>& items, const Works
     if (m_sourceItems && *m_sourceItems == items && m_sourceLookup && *m_sourceLookup == lookup) {
         return;
     }
-    m_sourceItems = items;
+    // Freeing a list of 10,000 issues takes milliseconds: the one replaced goes on a worker
+    // when this page held it last.
+    dropLater(std::exchange(m_sourceItems, items));
     m_sourceLookup = lookup;
     const quint64 source = ++m_source;
     if (items.size() < IssueTableRowCache::parallelFrom) {
@@ -623,7 +640,7 @@ QCoro::Task<void> IssuesTableView::showWhenBuilt(QPointer<IssuesTableView> self,
 
 void IssuesTableView::showRows(QList<IssueTableRow> rows, const std::optional<PageSort>& sortedFor,
                                QList<int> order) {
-    m_rows = std::move(rows);
+    dropLater(std::exchange(m_rows, std::move(rows)));
     ++m_rowBuilds;
     m_table->setRows(
         int(m_rows.size()), [this](int i) { return QVariant(m_rows.at(i).id); }, sortedFor, std::move(order));

@@ -365,6 +365,8 @@ bool FocusView::eventFilter(QObject* watched, QEvent* event) {
 
 void FocusView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (m_continueWaiting)
+        sync();
     considerBriefs();
 }
 
@@ -497,8 +499,7 @@ void FocusView::considerBriefs() {
             continue;
         for (const IssueListItem& asked : w->continueItems())
             m_briefsAsked.insert(asked.issue.id);
-        // While the application starts, the briefs wait for the page's first picture.
-        AfterFirstPaint::run(this, [store = QPointer<WorkStore>(w)] { fetchBriefs(store); });
+        fetchBriefs(w);
         return;
     }
 }
@@ -507,7 +508,17 @@ bool FocusView::showsContent() const {
     const WorkStore* w = work();
     // The sections follow the store's changes at once (they wait for the first picture only
     // while there is no data), so data in the store is data on the page.
-    return w && w->load().hasData && m_frame->shown() == LoadStateView::Shown::content;
+    if (!w || !w->load().hasData || m_frame->shown() != LoadStateView::Shown::content)
+        return false;
+    // The whole page: the Inbox column's list, and each continue card with its brief (or the
+    // word that the briefs could not be fetched), not a placeholder about to be replaced.
+    const InboxStore* captures = inbox();
+    if (captures && !captures->load().hasData && !captures->load().error)
+        return false;
+    if (w->briefsFailed())
+        return true;
+    return std::all_of(w->continueItems().cbegin(), w->continueItems().cend(),
+                       [w](const IssueListItem& item) { return w->briefs().contains(item.issue.id); });
 }
 
 void FocusView::refresh() {
@@ -640,6 +651,13 @@ void FocusView::watchKeys(QWidget* section) {
 
 void FocusView::syncContinue() {
     const WorkStore* w = work();
+    // While the window waits at start-up for the briefs being fetched, the cards are made
+    // once, with them, rather than first as placeholders.
+    if (w->isLoadingBriefs() && !isVisible() && AfterFirstPaint::holding()) {
+        m_continueWaiting = true;
+        return;
+    }
+    m_continueWaiting = false;
     Shown::Continue now;
     now.briefsFailed = w->briefsFailed();
     now.columns = continueColumns(m_areaWidth);

@@ -68,7 +68,8 @@ public:
     // The continue items whose briefs this page has fetched or asked for.
     const QSet<QString>& briefsAsked() const { return m_briefsAsked; }
     LoadStateView* loadFrame() const { return m_frame; }
-    // Whether the page shows what the work store loaded (not the empty page before that).
+    // Whether the page shows the whole of what it loaded: the work store's lists, the Inbox
+    // column's, and the continue cards' briefs (not the empty page or the placeholders before).
     bool showsContent() const;
     QWidget* cardOrRow(const Item& item) const;
 
@@ -126,6 +127,8 @@ private:
     QMetaObject::Connection m_focusWatch;
     // The sections wait for the window's first picture (see `sync`).
     bool m_sectionsWaiting = false;
+    // The continue cards wait for the briefs being fetched while the window is not yet shown.
+    bool m_continueWaiting = false;
 };
 
 } // namespace orvane

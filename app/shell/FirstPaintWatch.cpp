@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -96,19 +97,25 @@ void FirstPaintWatch::showWhenReady(int patienceMs) {
         return;
     delete m_showing;
     m_showing = new QTimer(this);
-    // Looked at every couple of milliseconds: the stores answer through the event loop, and
-    // the window's own signals do not say when its page has what it loaded.
+    // Looked at whenever the event loop has nothing left to do (the stores answer through it,
+    // and the window's own signals do not say when its page has what it loaded), and every
+    // couple of milliseconds while it stays busy.
     m_showing->setInterval(2);
     m_showing->setTimerType(Qt::PreciseTimer);
     auto since = std::make_shared<QElapsedTimer>();
     since->start();
-    connect(m_showing, &QTimer::timeout, this, [this, since, patienceMs] {
+    const auto look = [this, since, patienceMs] {
+        if (!m_showing || !m_showing->isActive())
+            return;
         if (!m_window || m_window->isVisible() || readyToShow(*m_window) || since->elapsed() >= patienceMs) {
             m_showing->stop();
             if (m_window && !m_window->isVisible())
                 m_window->show();
         }
-    });
+    };
+    connect(m_showing, &QTimer::timeout, this, look);
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_showing, look);
     m_showing->start();
 }
 

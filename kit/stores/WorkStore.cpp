@@ -1,11 +1,11 @@
 #include "kit/stores/WorkStore.h"
 
 #include "kit/cache/DiskCache.h"
-#include "kit/platform/AfterFirstPaint.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <qcoro/qcorosignal.h>
+#include <QScopeGuard>
 #include <vector>
 
 namespace orvane {
@@ -97,6 +97,12 @@ QCoro::Task<void> WorkStore::runRefresh() {
     const auto scope = workspaceScope();
     const auto team = teamKey();
     const std::optional<CacheKey> key = cacheKey(team);
+    // The briefs of the list to come are due until they are fetched or nothing is fetched.
+    ++m_briefsLoading;
+    auto briefsDone = qScopeGuard([self] {
+        if (self)
+            --self->m_briefsLoading;
+    });
     updateLoad([](LoadState& load) { load.beginRefresh(); });
     IssueListQuery query;
     query.assigneeId = *person;
@@ -115,16 +121,17 @@ QCoro::Task<void> WorkStore::runRefresh() {
         m_isCapped = items.size() >= itemLimit;
         setItems(items);
     };
-    if (showOutcome<QList<IssueListItem>>(outcome, show)) {
-        co_await writeCached(key, *outcome.answer);
-        if (!self)
-            co_return;
-    }
-    // While the application starts, the briefs wait for the window's first picture.
-    co_await AfterFirstPaint::reached();
-    if (!self)
-        co_return;
+    // The briefs are part of the Focus page's first picture: the window waits for them at
+    // start-up rather than showing placeholder cards replaced a moment later, so they are
+    // fetched while the list is written to the cache, not after. Their fetch takes the count
+    // over, with nothing in between.
+    QCoro::Task<void> written = showOutcome<QList<IssueListItem>>(outcome, show)
+                                    ? writeCached(key, *outcome.answer)
+                                    : writeCached<QList<IssueListItem>>(std::nullopt, {});
+    briefsDone.dismiss();
+    --m_briefsLoading;
     co_await loadBriefs();
+    co_await written;
 }
 
 QCoro::Task<void> WorkStore::refreshIfStale(QDateTime now, int maxAgeSeconds) {
@@ -136,6 +143,7 @@ QCoro::Task<void> WorkStore::refreshIfStale(QDateTime now, int maxAgeSeconds) {
 QCoro::Task<void> WorkStore::loadBriefs() {
     QPointer<WorkStore> self(this);
     ServiceAPI api = m_api;
+    ++m_briefsLoading;
     const QList<IssueListItem> wanted = m_groups.continueItems;
     std::vector<QCoro::Task<std::optional<IssueResumeContext>>> requests;
     for (const IssueListItem& item : wanted) {
@@ -150,8 +158,10 @@ QCoro::Task<void> WorkStore::loadBriefs() {
     }
     if (!self)
         co_return;
+    --m_briefsLoading;
     const bool failed = arrived.size() < wanted.size();
-    if (m_briefs != arrived || m_briefsFailed != failed) {
+    // The end of the fetching is a change too: the cards that waited for it are made.
+    if (m_briefs != arrived || m_briefsFailed != failed || m_briefsLoading == 0) {
         m_briefs = std::move(arrived);
         m_briefsFailed = failed;
         Q_EMIT changed();

@@ -47,6 +47,9 @@ public:
     bool isOpenThreadCountCapped() const { return m_isCapped; }
     const QHash<QString, IssueResumeContext>& briefs() const { return m_briefs; }
     bool briefsFailed() const { return m_briefsFailed; }
+    // Whether the briefs of the continue items are being fetched, or a list being refreshed
+    // whose briefs will be.
+    bool isLoadingBriefs() const { return m_briefsLoading > 0; }
 
     QString headerLine() const;
     std::optional<ReentryCardModel> card(const IssueListItem& item) const;
@@ -83,6 +86,7 @@ private:
     LoadState m_load;
     QHash<QString, IssueResumeContext> m_briefs;
     bool m_briefsFailed = false;
+    int m_briefsLoading = 0;
     bool m_refreshRunning = false;
 };
 

@@ -331,7 +331,8 @@ TEST_F(FocusViewStoresTest, TheFirstLoadShowsFindingYourPlaceThenTheCardsWithThe
 }
 
 // While the application starts, the page's sections wait for the data or the first picture,
-// the briefs, the preferences and the Actions list for the picture; after it everything is there.
+// the preferences and the Actions list for the picture; after it everything is there. The
+// briefs come with the data: they are part of the first picture.
 TEST_F(FocusViewStoresTest, AtStartUpWhatWaitsForTheFirstPictureAllComesAfterIt) {
     struct Hold {
         Hold() { AfterFirstPaint::hold(); }
@@ -355,26 +356,57 @@ TEST_F(FocusViewStoresTest, AtStartUpWhatWaitsForTheFirstPictureAllComesAfterIt)
     EXPECT_FALSE(madeSection());
     backend->gate.releaseAll();
     ASSERT_TRUE(waitUntil([&] { return loaded(); }));
-    // The data came: the sections are made at once, with placeholder cards.
+    // The data came: the sections are made at once.
     EXPECT_TRUE(madeSection());
-    EXPECT_TRUE(page->showsContent());
     ASSERT_FALSE(work()->continueItems().isEmpty());
-    EXPECT_EQ(resumeRequests(), 0);
-    // The Inbox column is part of the page: its list loads with the page's own.
-    ASSERT_TRUE(waitUntil([&] { return stores->inbox()->load().lastLoadedAt.has_value(); }));
-    EXPECT_FALSE(stores->actions()->load().lastLoadedAt);
-    EXPECT_FALSE(stores->preferences()->load().lastLoadedAt);
-
-    hold.reset();
-    ASSERT_TRUE(waitUntil([&] { return !work()->briefs().isEmpty(); }));
+    // The Inbox column is part of the page: its list loads with the page's own, and the
+    // briefs of the continue cards with it.
+    ASSERT_TRUE(waitUntil([&] { return page->showsContent(); }));
+    EXPECT_TRUE(stores->inbox()->load().lastLoadedAt.has_value());
+    EXPECT_EQ(resumeRequests(), int(work()->continueItems().size()));
     for (const IssueListItem& item : work()->continueItems()) {
         ASSERT_TRUE(card(item.issue.id));
         EXPECT_EQ(card(item.issue.id)->model(), *work()->card(item));
     }
+    EXPECT_FALSE(stores->actions()->load().lastLoadedAt);
+    EXPECT_FALSE(stores->preferences()->load().lastLoadedAt);
+
+    hold.reset();
     test::await(std::move(others));
     EXPECT_TRUE(stores->inbox()->load().lastLoadedAt);
     EXPECT_TRUE(stores->actions()->load().lastLoadedAt);
     EXPECT_TRUE(stores->preferences()->load().lastLoadedAt);
+}
+
+// At start-up the window shows once its page shows its content (see FirstPaintWatch): by
+// then the page is whole, every section there and the continue cards with their briefs rather
+// than placeholders replaced a moment after the first picture.
+TEST_F(FocusViewStoresTest, ThePageShowsItsContentOnlyOnceItIsWhole) {
+    struct Hold {
+        Hold() { AfterFirstPaint::hold(); }
+        ~Hold() { AfterFirstPaint::release(); }
+    };
+    auto hold = std::make_unique<Hold>();
+    page = std::make_unique<FocusView>(nullptr, &router, stores);
+    page->resize(900, 700);
+    QCoro::Task<void> loading = stores->restoreAndRefresh();
+    ASSERT_TRUE(waitUntil([&] { return page->showsContent(); }));
+    QStringList headers;
+    // A section replaced goes on the next turn of the event loop, hidden.
+    for (SectionHeaderView* header : page->findChildren<SectionHeaderView*>()) {
+        if (header->isVisibleTo(page.get()))
+            headers.append(header->title());
+    }
+    EXPECT_EQ(headers, QStringList({"Continue", "Needs attention", "Recently touched", "Inbox"}));
+    ASSERT_FALSE(work()->continueItems().isEmpty());
+    for (const IssueListItem& item : work()->continueItems()) {
+        ASSERT_TRUE(card(item.issue.id));
+        EXPECT_NE(card(item.issue.id)->model().summary, "Rebuilding the thread…");
+        EXPECT_EQ(card(item.issue.id)->model(), *work()->card(item));
+    }
+    EXPECT_TRUE(AfterFirstPaint::holding());
+    hold.reset();
+    test::await(std::move(loading));
 }
 
 TEST_F(FocusViewStoresTest, TheRefreshTokenLoadsAgainOnceNoDetailPageCoversThePage) {
