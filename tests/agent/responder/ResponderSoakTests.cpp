@@ -821,7 +821,13 @@ std::optional<qint64> environmentNumber(const char* name) {
 TEST(ResponderSoak,
      UnderRandomFaultsEachInquiryIsAnsweredAtMostOnceNoneIsLostAndNothingGoesOutBeyondThePlaybook) {
     constexpr quint32 firstSeed = 1;
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the sanitizers a step costs several times as much: fewer seeds keep the run within
+    // its time, and the normal run draws all of them.
+    constexpr int defaultRuns = 6;
+#else
     constexpr int defaultRuns = 24;
+#endif
     constexpr int stepsPerRun = 120;
     const std::optional<qint64> replay = environmentNumber("ORVANE_SOAK_SEED");
     const qint64 runs = environmentNumber("ORVANE_SOAK_RUNS").value_or(defaultRuns);

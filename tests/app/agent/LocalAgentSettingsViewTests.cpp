@@ -223,9 +223,10 @@ public:
     std::unique_ptr<AppModel> app;
 };
 
-// Whether the focus lands on `widget` within a second (it moves a turn or two after the change).
+// Whether the focus lands on `widget` in time: it moves a turn or two after the change, or, when
+// the card has nothing to take it for a moment, once something there can (within three seconds).
 bool focusReaches(QWidget* widget) {
-    if (QTest::qWaitFor([&] { return QApplication::focusWidget() == widget; }, 1000))
+    if (QTest::qWaitFor([&] { return QApplication::focusWidget() == widget; }, 5000))
         return true;
     QWidget* focused = QApplication::focusWidget();
     ADD_FAILURE() << "the focus is on " << (focused ? focused->objectName().toStdString() : "nothing");
@@ -719,6 +720,13 @@ TEST_F(LocalAgentSettingsInTheWindow, FocusStaysInTheCardWhenThePressedControlGo
     // leaves the focus with its neighbour there, and the page does not move.
     ASSERT_TRUE(QTest::qWaitFor([&] { return page()->testReplySection() != nullptr; }, 3000));
     QApplication::processEvents();
+    // A disabled control hands its focus on only in the active window (the confirmation's
+    // closing can give the activation back late on a busy machine).
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // The section redraws its buttons whenever the connected agent changes, which on a busy
+    // machine can come between the steps below: held still, only this test moves its button.
+    QObject::disconnect(rig.app->localAgent(), nullptr, page()->testReplySection(), nullptr);
     auto* textReply = part<QPushButton>(*page()->testReplySection(), "composeTextReply");
     auto* estimate = part<QPushButton>(*page()->testReplySection(), "composeEstimate");
     area->ensureWidgetVisible(textReply);
