@@ -52,6 +52,7 @@ SheetOverlay* SheetOverlay::of(const QWidget* sheet) {
 SheetOverlay::SheetOverlay(QDialog* sheet, QWidget* window, Placement placement)
     : QWidget(window)
     , m_sheet(sheet)
+    , m_sheetObject(sheet)
     , m_window(window)
     , m_placement(placement)
     , m_wanted(sheet->size()) {
@@ -121,7 +122,9 @@ void SheetOverlay::lift() {
 }
 
 bool SheetOverlay::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_sheet) {
+    // Compared as the object it is: the sheet's own destruction sends it events (its children
+    // leave, it hides) when it is no longer a dialog, which a QPointer<QDialog> would cast to.
+    if (watched == m_sheetObject) {
         switch (event->type()) {
         case QEvent::Show:
             cover();

@@ -41,6 +41,7 @@ private:
     void lift();
 
     QPointer<QDialog> m_sheet;
+    const QObject* m_sheetObject; // for telling its events apart only; never used to reach it
     QPointer<QWidget> m_window;
     Placement m_placement;
     QSize m_wanted;
