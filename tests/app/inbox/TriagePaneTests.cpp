@@ -332,7 +332,17 @@ TEST_F(TriagePaneTest, EveryDecisionShowsItsWholeLabelBesideTheListFromTheSmalle
         TriagePane* shown = nullptr;
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return (shown = view.findChild<TriagePane*>()) != nullptr; }, 2000));
-        QTest::qWait(20);
+        // The bar settles its rows over a few turns once the pane has its width; on a slow run
+        // (the sanitizers) that takes longer than a fixed pause.
+        const auto contained = [&] {
+            for (QWidget* button : {shown->todoButton(), shown->backlogButton(), shown->cancelButton()})
+                for (QWidget* inner = button; inner && inner != shown; inner = inner->parentWidget())
+                    if (!inner->parentWidget()->rect().contains(inner->geometry()))
+                        return false;
+            return true;
+        };
+        // The checks below say which button is cut when it never settles.
+        (void)QTest::qWaitFor(contained, 2000);
         for (QPushButton* button : {shown->todoButton(), shown->backlogButton(), shown->cancelButton()}) {
             ASSERT_NE(button, nullptr);
             // Nothing between the button and the pane cuts it off.
