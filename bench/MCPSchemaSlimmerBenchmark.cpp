@@ -1,7 +1,7 @@
 // Slimming the input schemas of the 82 tools the agent chat knows, as the chat catalogue does
 // each time it builds the chat's tools: one pass over schemas shaped like the service's (a
 // dozen properties, ids and dates with formats, nested objects and lists, long descriptions).
-// Time per iteration is the cost of one catalogue's schemas (goal: under 5 ms), without and with
+// Time per iteration is the cost of one catalogue's schemas (goal: under 3 ms), without and with
 // their JSON texts.
 
 #include "agent/chat/MCPSchemaSlimmer.h"

@@ -4,9 +4,11 @@
 #include "ai/dispatch/ToolJSON.h"
 
 #include <algorithm>
+#include <functional>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
+#include <QStringMatcher>
 #include <QVarLengthArray>
 
 using namespace Qt::Literals::StringLiterals;
@@ -52,13 +54,12 @@ QList<JSONValue> candidates(const JSONValue& schema) {
     return out;
 }
 
-QSet<QString> requiredNames(const JSONValue& schema) {
+QSet<QString> requiredNames(const QJsonObject& schema) {
     QSet<QString> out;
-    if (const auto required = schema.value(u"required"_s)) {
-        for (const JSONValue& element : required->arrayValue().value_or(QList<JSONValue>())) {
-            if (const auto text = element.stringValue())
-                out.insert(*text);
-        }
+    const QJsonArray elements = schema.value("required"_L1).toArray();
+    for (const QJsonValue& element : elements) {
+        if (element.isString())
+            out.insert(element.toString());
     }
     return out;
 }
@@ -73,85 +74,202 @@ QString leadingText(const QString& text, qsizetype limit) {
     return plain ? text.left(limit) : leadingCharacters(text, limit);
 }
 
-bool qDeclaresUUID(const QJsonValue& schema);
+// What slimming and the date questions read from one schema object, gathered in one pass over
+// its members; positions are member indices, so edits need no second search by key.
+struct NodeFacts {
+    QJsonObject object;
+    QString format; // empty when absent or not a text
+    std::optional<QString> pattern;
+    std::optional<QString> description;
+    bool hasFormat = false;
+    bool hasPattern = false;
+    bool hasEnum = false;
+    bool additionalIsFalse = false;
+    qsizetype descriptionAt = -1;
+    qsizetype propertiesAt = -1;
+    qsizetype itemsAt = -1;
+    qsizetype anyOfAt = -1;
+    qsizetype oneOfAt = -1;
+    qsizetype additionalAt = -1;
+    QJsonValue properties;
+    QJsonValue items;
+    QJsonValue anyOf;
+    QJsonValue oneOf;
+    QVarLengthArray<qsizetype, 8> droppedAt;
+};
 
-// A slimmed node starts as the node itself and changes only what slimming changes: the members
-// it keeps stay where they are, shared, rather than being copied into a new object one by one.
-QJsonValue slimNodeAt(const QJsonValue& raw, const QString* name,
-                      std::optional<MCPSchemaSlimmer::DateKind> dateKind, bool required, int depth) {
-    if (!raw.isObject() || depth > MCPSchemaSlimmer::maxDepth)
-        return raw;
-    const QJsonObject source = raw.toObject();
-    const bool identifier =
-        name && (*name == u"id" || name->endsWith(u"Id") || name->endsWith(u"Ids") || qDeclaresUUID(raw));
-
-    QJsonObject out = source;
-    std::optional<QString> base;
-    bool hasDescription = false;
-    bool hasProperties = false;
-    for (auto it = source.begin(); it != source.end(); ++it) {
+NodeFacts gather(const QJsonObject& object) {
+    NodeFacts facts;
+    facts.object = object;
+    qsizetype at = 0;
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it, ++at) {
         const QString key = it.key();
-        if (MCPSchemaSlimmer::droppedKeywords().contains(key)) {
-            out.remove(key);
-        } else if (key == u"description") {
-            hasDescription = true;
-            if (it.value().isString())
-                base = leadingText(it.value().toString(), MCPSchemaSlimmer::descriptionLimit);
-        } else if (key == u"properties" && it.value().isObject()) {
-            hasProperties = true;
-            QJsonObject properties = it.value().toObject();
-            for (auto p = properties.begin(); p != properties.end(); ++p)
-                *p = slimNodeAt(*p, nullptr, std::nullopt, false, depth + 1);
-            out.insert(key, properties);
-        } else if (key == u"items") {
-            if (it.value().isObject())
-                out.insert(key, slimNodeAt(it.value(), nullptr, std::nullopt, false, depth + 1));
-        } else if ((key == u"anyOf" || key == u"oneOf") && it.value().isArray()) {
-            QJsonArray alternatives = it.value().toArray();
-            for (qsizetype i = 0; i < alternatives.size(); ++i)
-                alternatives.replace(i,
-                                     slimNodeAt(alternatives.at(i), nullptr, std::nullopt, false, depth + 1));
-            out.insert(key, alternatives);
+        if (key == "type"_L1) {
+            continue; // the commonest member, kept as it is
+        } else if (key == "description"_L1) {
+            facts.descriptionAt = at;
+            if (const QJsonValue value = it.value(); value.isString())
+                facts.description = value.toString();
+        } else if (key == "properties"_L1) {
+            facts.propertiesAt = at;
+            facts.properties = it.value();
+        } else if (key == "items"_L1) {
+            facts.itemsAt = at;
+            facts.items = it.value();
+        } else if (key == "anyOf"_L1) {
+            facts.anyOfAt = at;
+            facts.anyOf = it.value();
+        } else if (key == "oneOf"_L1) {
+            facts.oneOfAt = at;
+            facts.oneOf = it.value();
+        } else if (key == "additionalProperties"_L1) {
+            facts.additionalAt = at;
+            facts.additionalIsFalse = QJsonValue(it.value()) == QJsonValue(false);
+        } else if (key == "enum"_L1) {
+            facts.hasEnum = true;
+        } else if (MCPSchemaSlimmer::droppedKeywords().contains(key)) {
+            facts.droppedAt.append(at);
+            if (key == "format"_L1) {
+                facts.hasFormat = true;
+                facts.format = it.value().toString();
+            } else if (key == "pattern"_L1) {
+                facts.hasPattern = true;
+                if (const QJsonValue value = it.value(); value.isString())
+                    facts.pattern = value.toString();
+            }
         }
     }
-    if (hasProperties)
-        out.insert(u"additionalProperties"_s, false);
-
-    const QString* added = nullptr;
-    if (name && dateKind) {
-        added = *dateKind == MCPSchemaSlimmer::DateKind::day ? &MCPSchemaSlimmer::dayText()
-                                                             : &MCPSchemaSlimmer::momentText();
-    } else if (name && identifier) {
-        added = name->endsWith(u"Ids") ? &MCPSchemaSlimmer::identifierListText()
-                : required             ? &MCPSchemaSlimmer::requiredIdentifierText()
-                                       : &MCPSchemaSlimmer::optionalIdentifierText();
-    }
-    if (added)
-        out.insert(u"description"_s, base ? *base + u' ' + *added : *added);
-    else if (base && base->size() != source.value(u"description"_s).toString().size())
-        out.insert(u"description"_s, *base);
-    else if (!base && hasDescription)
-        out.remove(u"description"_s);
-    return out;
+    return facts;
 }
 
-bool qDeclaresUUID(const QJsonValue& schema) {
-    const auto declares = [](const QJsonValue& candidate) {
-        return candidate[u"format"_s].toString() == u"uuid" ||
-               candidate[u"items"_s][u"format"_s].toString() == u"uuid";
-    };
-    if (declares(schema))
+bool declaresUUIDIn(const QJsonValue& candidate) {
+    return candidate["format"_L1].toString() == "uuid"_L1 ||
+           candidate["items"_L1]["format"_L1].toString() == "uuid"_L1;
+}
+
+bool declaresUUID(const NodeFacts& facts) {
+    if (facts.format == "uuid"_L1 || facts.items["format"_L1].toString() == "uuid"_L1)
         return true;
-    for (const QString& key : {u"anyOf"_s, u"oneOf"_s}) {
-        const QJsonValue alternatives = schema[key];
-        if (!alternatives.isArray())
+    for (const QJsonValue* alternatives : {&facts.anyOf, &facts.oneOf}) {
+        if (!alternatives->isArray())
             continue;
-        for (const QJsonValue& alternative : alternatives.toArray()) {
-            if (declares(alternative))
+        const QJsonArray elements = alternatives->toArray();
+        for (const QJsonValue& alternative : elements) {
+            if (declaresUUIDIn(alternative))
                 return true;
         }
     }
     return false;
+}
+
+std::optional<QJsonValue> slimmedNode(const QJsonValue& raw, const QString* name,
+                                      std::optional<MCPSchemaSlimmer::DateKind> dateKind, bool required,
+                                      int depth, const NodeFacts* known = nullptr);
+
+// The members slimmed in place; nothing when none changes.
+std::optional<QJsonValue> slimmedMembers(const QJsonObject& members, int depth) {
+    std::optional<QJsonObject> out;
+    qsizetype at = 0;
+    for (auto it = members.constBegin(); it != members.constEnd(); ++it, ++at) {
+        if (auto slimmed = slimmedNode(it.value(), nullptr, std::nullopt, false, depth)) {
+            if (!out)
+                out = members;
+            *(out->begin() + at) = *slimmed;
+        }
+    }
+    return out ? std::optional<QJsonValue>(*out) : std::nullopt;
+}
+
+std::optional<QJsonValue> slimmedElements(const QJsonArray& elements, int depth) {
+    std::optional<QJsonArray> out;
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        if (auto slimmed = slimmedNode(elements.at(i), nullptr, std::nullopt, false, depth)) {
+            if (!out)
+                out = elements;
+            out->replace(i, *slimmed);
+        }
+    }
+    return out ? std::optional<QJsonValue>(*out) : std::nullopt;
+}
+
+// The slimmed node, or nothing when slimming leaves it as it is: unchanged nodes stay shared
+// with the input all the way up, and a changed one is edited at the members' known positions.
+std::optional<QJsonValue> slimmedNode(const QJsonValue& raw, const QString* name,
+                                      std::optional<MCPSchemaSlimmer::DateKind> dateKind, bool required,
+                                      int depth, const NodeFacts* known) {
+    if (!raw.isObject() || depth > MCPSchemaSlimmer::maxDepth)
+        return std::nullopt;
+    std::optional<NodeFacts> own;
+    if (!known)
+        own = gather(raw.toObject());
+    const NodeFacts& facts = known ? *known : *own;
+
+    const bool hasProperties = facts.properties.isObject();
+    std::optional<QJsonValue> properties;
+    if (hasProperties)
+        properties = slimmedMembers(facts.properties.toObject(), depth + 1);
+    std::optional<QJsonValue> items;
+    if (facts.items.isObject())
+        items = slimmedNode(facts.items, nullptr, std::nullopt, false, depth + 1);
+    std::optional<QJsonValue> anyOf;
+    if (facts.anyOf.isArray())
+        anyOf = slimmedElements(facts.anyOf.toArray(), depth + 1);
+    std::optional<QJsonValue> oneOf;
+    if (facts.oneOf.isArray())
+        oneOf = slimmedElements(facts.oneOf.toArray(), depth + 1);
+
+    std::optional<QString> base;
+    if (facts.description)
+        base = leadingText(*facts.description, MCPSchemaSlimmer::descriptionLimit);
+    const QString* added = nullptr;
+    if (name && dateKind) {
+        added = *dateKind == MCPSchemaSlimmer::DateKind::day ? &MCPSchemaSlimmer::dayText()
+                                                             : &MCPSchemaSlimmer::momentText();
+    } else if (name && (*name == "id"_L1 || name->endsWith("Id"_L1) || name->endsWith("Ids"_L1) ||
+                        declaresUUID(facts))) {
+        added = name->endsWith("Ids"_L1) ? &MCPSchemaSlimmer::identifierListText()
+                : required               ? &MCPSchemaSlimmer::requiredIdentifierText()
+                                         : &MCPSchemaSlimmer::optionalIdentifierText();
+    }
+    std::optional<QString> description;
+    if (added)
+        description = base ? *base + u' ' + *added : *added;
+    else if (base && base->size() != facts.description->size())
+        description = *base;
+    const bool removeDescription = !added && !base && facts.descriptionAt >= 0;
+    const bool setAdditional = hasProperties && !facts.additionalIsFalse;
+
+    if (facts.droppedAt.isEmpty() && !properties && !items && !anyOf && !oneOf && !description &&
+        !removeDescription && !setAdditional)
+        return std::nullopt;
+
+    QJsonObject out = facts.object;
+    const auto replace = [&out](qsizetype at, const QJsonValue& value) { *(out.begin() + at) = value; };
+    if (properties)
+        replace(facts.propertiesAt, *properties);
+    if (items)
+        replace(facts.itemsAt, *items);
+    if (anyOf)
+        replace(facts.anyOfAt, *anyOf);
+    if (oneOf)
+        replace(facts.oneOfAt, *oneOf);
+    if (description && facts.descriptionAt >= 0)
+        replace(facts.descriptionAt, *description);
+    if (setAdditional && facts.additionalAt >= 0)
+        replace(facts.additionalAt, false);
+
+    QVarLengthArray<qsizetype, 8> erased = facts.droppedAt;
+    if (removeDescription)
+        erased.append(facts.descriptionAt);
+    std::sort(erased.begin(), erased.end(), std::greater<>());
+    for (const qsizetype at : erased)
+        out.erase(out.begin() + at);
+
+    if (description && facts.descriptionAt < 0)
+        out.insert("description"_L1, *description);
+    if (setAdditional && facts.additionalAt < 0)
+        out.insert("additionalProperties"_L1, false);
+    return out;
 }
 
 // Whether "date-time" stands in the text in any case. Only a hyphen folds to a hyphen, so the
@@ -166,55 +284,52 @@ bool containsDateTime(const QString& text) {
     return false;
 }
 
-std::optional<MCPSchemaSlimmer::DateKind> qDateKind(const QJsonValue& root, const QString* name) {
+// `root` is absent when the schema is no object: then only the name can tell.
+std::optional<MCPSchemaSlimmer::DateKind> dateKindOf(const NodeFacts* root, const QString* name) {
     using DateKind = MCPSchemaSlimmer::DateKind;
-    QVarLengthArray<QJsonObject, 4> all;
-    if (root.isObject()) {
-        all.append(root.toObject());
-        for (const QString& key : {u"anyOf"_s, u"oneOf"_s}) {
-            const QJsonValue alternatives = all.first().value(key);
-            for (const QJsonValue& alternative : alternatives.toArray())
-                all.append(alternative.toObject()); // a non-object has no members
+    // Most descriptions are long and hold neither; a matcher skips through them.
+    static const QStringMatcher dayPattern(u"\\d{4}-\\d{2}-\\d{2}"_s);
+    static const QStringMatcher dayPhrase(u"YYYY-MM-DD"_s);
+    // The schema, then the objects among its alternatives (any other alternative has no members).
+    QVarLengthArray<NodeFacts, 3> alternatives;
+    QVarLengthArray<const NodeFacts*, 4> all;
+    if (root) {
+        for (const QJsonValue* list : {&root->anyOf, &root->oneOf}) {
+            const QJsonArray elements = list->toArray();
+            for (const QJsonValue& alternative : elements) {
+                if (alternative.isObject())
+                    alternatives.append(gather(alternative.toObject()));
+            }
         }
+        all.append(root);
+        for (const NodeFacts& alternative : alternatives)
+            all.append(&alternative);
     }
-    QVarLengthArray<QString, 4> formats;
-    for (const QJsonObject& candidate : all)
-        formats.append(candidate.value(u"format"_s).toString());
-    for (const QString& format : formats) {
-        if (format == u"date-time")
+    for (const NodeFacts* candidate : all) {
+        if (candidate->format == "date-time"_L1)
             return DateKind::moment;
     }
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        const QJsonObject& candidate = all[i];
-        if (formats[i] == u"date")
+    for (const NodeFacts* candidate : all) {
+        if (candidate->format == "date"_L1)
             return DateKind::day;
-        if (const QJsonValue pattern = candidate.value(u"pattern"_s); pattern.isString()) {
-            const QString text = pattern.toString();
-            if (text.contains(u"\\d{4}-\\d{2}-\\d{2}") && !text.contains(u'T'))
-                return DateKind::day;
-        }
+        if (candidate->pattern && dayPattern.indexIn(*candidate->pattern) >= 0 &&
+            !candidate->pattern->contains(u'T'))
+            return DateKind::day;
     }
     // The descriptions read as one text joined by spaces; neither phrase holds a space, so
     // each description is searched alone.
-    QVarLengthArray<QString, 4> descriptions;
-    for (const QJsonObject& candidate : all) {
-        const QJsonValue description = candidate.value(u"description"_s);
-        if (description.isString())
-            descriptions.append(description.toString());
-    }
-    for (const QString& text : descriptions) {
-        if (containsDateTime(text))
+    for (const NodeFacts* candidate : all) {
+        if (candidate->description && containsDateTime(*candidate->description))
             return DateKind::moment;
     }
-    for (const QString& text : descriptions) {
-        if (text.contains(u"YYYY-MM-DD"))
+    for (const NodeFacts* candidate : all) {
+        if (candidate->description && dayPhrase.indexIn(*candidate->description) >= 0)
             return DateKind::day;
     }
     if (!name)
         return std::nullopt;
-    for (const QJsonObject& candidate : all) {
-        if (candidate.contains(u"format"_s) || candidate.contains(u"pattern"_s) ||
-            candidate.contains(u"enum"_s))
+    for (const NodeFacts* candidate : all) {
+        if (candidate->hasFormat || candidate->hasPattern || candidate->hasEnum)
             return std::nullopt;
     }
     if (MCPSchemaSlimmer::momentNames().contains(*name))
@@ -222,6 +337,13 @@ std::optional<MCPSchemaSlimmer::DateKind> qDateKind(const QJsonValue& root, cons
     if (MCPSchemaSlimmer::dayNames().contains(*name))
         return DateKind::day;
     return std::nullopt;
+}
+
+std::optional<MCPSchemaSlimmer::DateKind> dateKindOf(const QJsonValue& schema, const QString* name) {
+    if (!schema.isObject())
+        return dateKindOf(nullptr, name);
+    const NodeFacts facts = gather(schema.toObject());
+    return dateKindOf(&facts, name);
 }
 
 QSet<QString> setOf(std::initializer_list<const char16_t*> texts) {
@@ -245,6 +367,27 @@ QHash<QString, int> positions(const QStringList& keys) {
     return out;
 }
 
+// The slimmed "required" list; the schema's own list with the others taken out when that gives
+// the same names in the same order, which spares making each text anew.
+QJsonArray requiredArray(const QJsonValue& declared, const QStringList& names) {
+    const QJsonArray source = declared.toArray();
+    QVarLengthArray<qsizetype, 8> others;
+    qsizetype matched = 0;
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const QJsonValue element = source.at(i);
+        if (matched < names.size() && element.isString() && element.toString() == names[matched])
+            ++matched;
+        else
+            others.append(i);
+    }
+    if (matched != names.size() || others.size() > 16)
+        return QJsonArray::fromStringList(names);
+    QJsonArray out = source;
+    for (qsizetype i = others.size() - 1; i >= 0; --i)
+        out.removeAt(others[i]);
+    return out;
+}
+
 } // namespace
 
 QString MCPSchemaSlimmer::toWire(DateKind kind) {
@@ -265,64 +408,123 @@ bool MCPSchemaSlimmer::textLess(const QString& a, const QString& b) {
 
 JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxProperties,
                                  const QStringList& mustKeep, const QSet<QString>& unfindable) {
-    const QJsonValue root = schema.toQJsonValue();
-    const QJsonObject properties = root[u"properties"_s].toObject();
-    const QSet<QString> required = requiredNames(schema);
-    const QSet<QString> keep(mustKeep.begin(), mustKeep.end());
+    const QJsonObject root = schema.toQJsonValue().toObject();
+    const QJsonObject properties = root.value("properties"_L1).toObject();
+    const QSet<QString> required = requiredNames(root);
+    static const QSet<QString> neverOffered = runtimeKeySet() + noiseKeys();
 
-    QStringList kept;
-    QHash<QString, QJsonValue> slimmed;
-    for (auto it = properties.begin(); it != properties.end(); ++it) {
-        const QString name = it.key();
-        if (runtimeKeySet().contains(name) || noiseKeys().contains(name))
+    struct Kept {
+        QString name;
+        qsizetype at; // the member's index in `properties`
+        std::optional<QJsonValue> slimmed;
+        bool isRequired = false;
+        int rank = 0;
+        bool isProtected = false; // required, or a must-keep name
+    };
+    QVarLengthArray<Kept, 16> kept;
+    qsizetype at = -1;
+    for (auto it = properties.constBegin(); it != properties.constEnd(); ++it) {
+        ++at;
+        QString name = it.key();
+        if (neverOffered.contains(name))
             continue;
         const bool isRequired = required.contains(name);
-        if (unfindable.contains(name) && !isRequired && !keep.contains(name))
+        if (!isRequired && unfindable.contains(name) && !mustKeep.contains(name))
             continue;
-        if (!isRequired && name.endsWith(u"Id") && nameLength(name) > 2) {
+        if (!isRequired && name.endsWith("Id"_L1) && nameLength(name) > 2) {
             const QString stem = name.chopped(2);
-            if (properties.contains(stem) || properties.contains(stem + u"Name"_s))
+            if (properties.contains(stem) || properties.contains(stem + "Name"_L1))
                 continue;
         }
         const QJsonValue property = it.value();
-        kept.append(name);
-        slimmed.insert(name, slimNodeAt(property, &name, qDateKind(property, &name), isRequired, 0));
+        std::optional<QJsonValue> slimmed;
+        if (property.isObject()) {
+            const NodeFacts facts = gather(property.toObject());
+            slimmed = slimmedNode(property, &name, dateKindOf(&facts, &name), isRequired, 0, &facts);
+        }
+        kept.append({std::move(name), at, std::move(slimmed), isRequired});
     }
 
-    QSet<QString> present;
-    for (const QString& name : mustKeep) {
-        if (slimmed.contains(name))
-            present.insert(name);
+    // The order sortKeys gives with the must-keep names present as its second set, kept with
+    // each name's slimmed node; the ranks of the two sets are put in directly.
+    static const QSet<QString> none;
+    for (Kept& k : kept) {
+        if (k.isRequired) {
+            k.rank = -2;
+            k.isProtected = true;
+        } else if (mustKeep.contains(k.name)) {
+            k.rank = -1;
+            k.isProtected = true;
+        } else {
+            k.rank = keyRank(k.name, none, none);
+        }
     }
-    sortKeys(kept, required, present);
+    const auto before = [](const Kept& a, const Kept& b) {
+        return a.rank != b.rank ? a.rank < b.rank : textLess(a.name, b.name);
+    };
+    if (kept.size() <= 32) {
+        // Stable, and without the buffer std::stable_sort takes from the heap.
+        for (qsizetype i = 1; i < kept.size(); ++i) {
+            for (qsizetype j = i; j > 0 && before(kept[j], kept[j - 1]); --j)
+                std::swap(kept[j], kept[j - 1]);
+        }
+    } else {
+        std::stable_sort(kept.begin(), kept.end(), before);
+    }
     qsizetype protectedCount = 0;
-    for (const QString& name : kept)
-        protectedCount += required.contains(name) || present.contains(name);
+    for (const Kept& k : kept)
+        protectedCount += k.isProtected;
     const qsizetype limit = std::max(maxProperties, protectedCount);
     if (kept.size() > limit)
         kept.resize(limit);
 
+    // The surviving properties are mostly the schema's own object with the others taken out and
+    // the slimmed nodes put in place, which spares making every key anew; when most go, taking
+    // them out one by one would cost more than building the few that stay.
     QJsonObject surviving;
     QStringList survivingRequired;
-    for (const QString& name : kept) {
-        surviving.insert(name, slimmed.value(name));
-        if (required.contains(name))
-            survivingRequired.append(name);
+    const qsizetype dropped = properties.size() - kept.size();
+    if (dropped <= kept.size() + 16) {
+        QVarLengthArray<bool, 32> survives(properties.size(), false);
+        surviving = properties;
+        for (const Kept& k : kept) {
+            survives[k.at] = true;
+            if (k.slimmed)
+                *(surviving.begin() + k.at) = *k.slimmed;
+        }
+        for (qsizetype i = properties.size() - 1; i >= 0; --i) {
+            if (!survives[i])
+                surviving.erase(surviving.begin() + i);
+        }
+    } else {
+        for (const Kept& k : kept)
+            surviving.insert(k.name, k.slimmed ? *k.slimmed : QJsonValue(*(properties.constBegin() + k.at)));
+    }
+    for (const Kept& k : kept) {
+        if (k.isRequired)
+            survivingRequired.append(k.name);
     }
     std::sort(survivingRequired.begin(), survivingRequired.end(), textLess);
-    // Made of the schema's own parts, whose numbers are already held as floats.
-    return JSONValue::fromNormalQJsonValue(QJsonObject{
+
+    // Its four members' keys are made once; each schema only sets two values.
+    static const QJsonObject shape{
         {u"type"_s, u"object"_s},
-        {u"properties"_s, surviving},
-        {u"required"_s, QJsonArray::fromStringList(survivingRequired)},
+        {u"properties"_s, QJsonObject()},
+        {u"required"_s, QJsonArray()},
         {u"additionalProperties"_s, false},
-    });
+    };
+    QJsonObject out = shape;
+    *out.find("properties"_L1) = surviving;
+    *out.find("required"_L1) = requiredArray(root.value("required"_L1), survivingRequired);
+    // Made of the schema's own parts, whose numbers are already held as floats.
+    return JSONValue::fromNormalQJsonValue(out);
 }
 
 JSONValue MCPSchemaSlimmer::slimNode(const JSONValue& node, const std::optional<QString>& name,
                                      std::optional<DateKind> dateKind, bool required) {
+    const QJsonValue& raw = node.toQJsonValue();
     return JSONValue::fromNormalQJsonValue(
-        slimNodeAt(node.toQJsonValue(), name ? &*name : nullptr, dateKind, required, 0));
+        slimmedNode(raw, name ? &*name : nullptr, dateKind, required, 0).value_or(raw));
 }
 
 QString MCPSchemaSlimmer::schemaText(const JSONValue& schema) {
@@ -331,7 +533,7 @@ QString MCPSchemaSlimmer::schemaText(const JSONValue& schema) {
 
 std::optional<MCPSchemaSlimmer::DateKind> MCPSchemaSlimmer::dateKind(const JSONValue& schema,
                                                                      const std::optional<QString>& name) {
-    return qDateKind(schema.toQJsonValue(), name ? &*name : nullptr);
+    return dateKindOf(schema.toQJsonValue(), name ? &*name : nullptr);
 }
 
 QHash<QString, MCPSchemaSlimmer::DateKind> MCPSchemaSlimmer::dateKinds(const JSONValue& toolSchema) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTextBoundaryFinder>
 
 namespace orvane {
@@ -34,29 +36,28 @@ QString numberText(double number) {
     return QString::number(number, 'g', QLocale::FloatingPointShortest);
 }
 
-bool encodeInto(const JSONValue& value, QString& out) {
-    switch (value.kind()) {
-    case JSONValue::Kind::null:
-        out += u"null";
+// Written from Qt's value itself: a JSONValue's members would each be copied into a map first.
+// Qt keeps an object's keys sorted by code unit, the order the encoding promises.
+bool encodeInto(const QJsonValue& value, QString& out) {
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        out += value.toBool() ? u"true" : u"false";
         return true;
-    case JSONValue::Kind::boolean:
-        out += *value.boolValue() ? u"true" : u"false";
-        return true;
-    case JSONValue::Kind::number: {
-        const double number = *value.numberValue();
+    case QJsonValue::Double: {
+        const double number = value.toDouble();
         if (!std::isfinite(number))
             return false;
         out += numberText(number);
         return true;
     }
-    case JSONValue::Kind::string:
-        out += toolJSONString(*value.stringValue());
+    case QJsonValue::String:
+        appendToolJSONString(out, value.toString());
         return true;
-    case JSONValue::Kind::array: {
+    case QJsonValue::Array: {
         out += QLatin1Char('[');
         bool first = true;
-        const QList<JSONValue> elements = *value.arrayValue();
-        for (const JSONValue& element : elements) {
+        const QJsonArray elements = value.toArray();
+        for (const QJsonValue& element : elements) {
             if (!first)
                 out += QLatin1Char(',');
             first = false;
@@ -66,15 +67,15 @@ bool encodeInto(const JSONValue& value, QString& out) {
         out += QLatin1Char(']');
         return true;
     }
-    case JSONValue::Kind::object: {
+    case QJsonValue::Object: {
         out += QLatin1Char('{');
-        const auto members = *value.objectValue();
+        const QJsonObject members = value.toObject();
         bool first = true;
-        for (auto it = members.cbegin(); it != members.cend(); ++it) {
+        for (auto it = members.constBegin(); it != members.constEnd(); ++it) {
             if (!first)
                 out += QLatin1Char(',');
             first = false;
-            out += toolJSONString(it.key());
+            appendToolJSONString(out, it.key());
             out += QLatin1Char(':');
             if (!encodeInto(it.value(), out))
                 return false;
@@ -82,8 +83,10 @@ bool encodeInto(const JSONValue& value, QString& out) {
         out += QLatin1Char('}');
         return true;
     }
+    default:
+        out += u"null";
+        return true;
     }
-    return false;
 }
 
 QString capitalised(const QString& key) {
@@ -240,7 +243,7 @@ QString ToolJSON::render() const {
 
 std::optional<QString> ToolJSON::encode(const JSONValue& value) {
     QString out;
-    if (!encodeInto(value, out))
+    if (!encodeInto(value.toQJsonValue(), out))
         return std::nullopt;
     return out;
 }

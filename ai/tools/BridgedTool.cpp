@@ -34,9 +34,23 @@ QString RuntimeToolMisuse::description() const {
 QString toolJSONString(const QString& text) {
     QString out;
     out.reserve(text.size() + 2);
+    appendToolJSONString(out, text);
+    return out;
+}
+
+void appendToolJSONString(QString& out, QStringView text) {
     out.append(QLatin1Char('"'));
-    for (QChar c : text) {
-        switch (c.unicode()) {
+    // Runs that need no escape are appended whole.
+    const char16_t* const begin = text.utf16();
+    const char16_t* const end = begin + text.size();
+    const char16_t* plain = begin;
+    for (const char16_t* at = begin; at != end; ++at) {
+        const char16_t c = *at;
+        if (c >= 0x20 && c != u'"' && c != u'\\')
+            continue;
+        out.append(QStringView(plain, at));
+        plain = at + 1;
+        switch (c) {
         case '"':
             out.append(QLatin1StringView("\\\""));
             break;
@@ -59,14 +73,11 @@ QString toolJSONString(const QString& text) {
             out.append(QLatin1StringView("\\f"));
             break;
         default:
-            if (c.unicode() < 0x20)
-                out.append(QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
-            else
-                out.append(c);
+            out.append(QStringLiteral("\\u%1").arg(c, 4, 16, QLatin1Char('0')));
         }
     }
+    out.append(QStringView(plain, end));
     out.append(QLatin1Char('"'));
-    return out;
 }
 
 ToolCallFailure::ToolCallFailure(QString message_, std::optional<QString> code)

@@ -76,6 +76,8 @@ private:
 
 // A JSON string literal with "/" left as it is.
 QString toolJSONString(const QString& text);
+// The same literal written onto the end of `out`.
+void appendToolJSONString(QString& out, QStringView text);
 
 // A tool defined at run time asked for the step it does not have.
 class RuntimeToolMisuse : public std::exception {

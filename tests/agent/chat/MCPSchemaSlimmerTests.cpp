@@ -1,6 +1,8 @@
 #include "agent/chat/MCPSchemaSlimmer.h"
+#include "agent/chat/MCPToolProfiles.h"
 #include "ai/dispatch/ToolJSON.h"
 
+#include <QCryptographicHash>
 #include <QSet>
 
 namespace orvane::test::ORVANE_TEST_FILE {
@@ -275,6 +277,60 @@ TEST(MCPSchemaSlimmer, KeyRanks) {
     EXPECT_EQ(keys, (QStringList{"req", "title", "name", "alpha", "zeta", "instagram"}));
     // Text order is by code point: U+FFFD sorts before an astral character.
     EXPECT_TRUE(Slimmer::textLess(QString::fromUtf8("\uFFFD"), QString::fromUtf8("\U0001F600")));
+}
+
+// The whole output for the schemas the slimming benchmark uses, so that work on the slimmer's
+// speed cannot change what the model is shown. The digest covers every tool's text at the
+// catalogue's budget and at a budget small enough to cut the list.
+TEST(MCPSchemaSlimmer, ServiceShapedSchemasKeepTheirSlimmedText) {
+    const auto toolSchema = [](int n) {
+        const QString description = QStringLiteral(
+            "What the person called it, as they said it; the service matches titles, keys and names, newest "
+            "first, and answers with at most one page of matches. Leave it out to list everything in view.");
+        const QString text =
+            QStringLiteral(
+                R"({"type":"object","$schema":"https://json-schema.org/draft/2020-12/schema",)"
+                R"("title":"Tool %1","description":"%2","properties":{)"
+                R"("requestId":{"type":"string","format":"uuid"},)"
+                R"("expectedRevision":{"type":"integer","minimum":0},)"
+                R"("title":{"type":"string","minLength":1,"maxLength":200,"description":"%2"},)"
+                R"("query":{"type":"string","description":"%2"},)"
+                R"("teamId":{"type":"string","format":"uuid","description":"%2"},)"
+                R"("team":{"type":"string","description":"The team's key or name."},)"
+                R"("assigneeId":{"anyOf":[{"type":"string","format":"uuid"},{"type":"null"}]},)"
+                R"("labelIds":{"type":"array","items":{"type":"string","format":"uuid"},"description":"%2"},)"
+                R"("dueDate":{"type":"string","format":"date","description":"%2"},)"
+                R"("startsAt":{"type":"string","format":"date-time"},)"
+                R"("priority":{"type":"string","enum":["urgent","high","medium","low","none"]},)"
+                R"("cursor":{"type":"string"},"limit":{"type":"integer","default":25,"maximum":100},)"
+                R"("instagram":{"type":"string","pattern":"^@?[A-Za-z0-9_.]+$"},)"
+                R"("location":{"type":"object","properties":{"street":{"type":"string","title":"Street"},)"
+                R"("postalCode":{"type":"string","pattern":"^[0-9]{5}$"},"companyId":{"type":"string","format":"uuid"}},)"
+                R"("required":["street"]},)"
+                R"("lines":{"type":"array","items":{"type":"object","properties":{"description":{"type":"string"},)"
+                R"("quantity":{"type":"number","exclusiveMinimum":0},"unitCents":{"type":"integer"}}}}},)"
+                R"("required":["requestId","title"],"additionalProperties":false})")
+                .arg(n)
+                .arg(description);
+        return json(text.toUtf8().constData());
+    };
+    QString all;
+    QString first;
+    int n = 0;
+    for (const QString& name : MCPToolProfiles::profileNames()) {
+        const JSONValue schema = toolSchema(n++);
+        const QStringList mustKeep = MCPToolProfiles::profile(name)->mustKeep;
+        for (const qsizetype budget : {12, 4}) {
+            const QString text = Slimmer::schemaText(Slimmer::slim(schema, budget, mustKeep, {"labelIds"}));
+            if (first.isEmpty())
+                first = text;
+            all += text + u'\n';
+        }
+    }
+    EXPECT_EQ(n, 82);
+    EXPECT_EQ(QCryptographicHash::hash(all.toUtf8(), QCryptographicHash::Sha256).toHex(),
+              "f7af300d6f314ce60fc2f85dbcc63f80d5eb4d9f72859e31f208de24a243fd8b")
+        << qPrintable(first);
 }
 
 } // namespace

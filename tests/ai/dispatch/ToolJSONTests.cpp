@@ -17,6 +17,17 @@ TEST(ToolJSON, KeysKeepTheirFirstPlaceAndValuesRenderCompact) {
     EXPECT_EQ(json.render(), R"({"a":"again","b":{"m":2.5,"n":null,"z":1},"d":["p","q\"r"]})");
     EXPECT_EQ(ToolJSON().render(), "{}");
     EXPECT_EQ(ToolJSON::jsonText(JSONValue(1e20)), "1e+20");
+    // Every escape, in a value and in a key; keys in code-unit order (an astral character's
+    // surrogates before U+FFFD, capitals before small letters).
+    const QString escapes = QString::fromUtf8("q\"b\\c\nd\re\tf\bg\fh\x01i/\u00FC");
+    EXPECT_EQ(ToolJSON::jsonText(JSONValue::makeObject({{escapes, escapes},
+                                                        {QString::fromUtf8("\uFFFD"), 1},
+                                                        {QString::fromUtf8("\U0001F600"), 2},
+                                                        {"a", 3},
+                                                        {"Z", 4}})),
+              QString::fromUtf8("{\"Z\":4,\"a\":3,\"q\\\"b\\\\c\\nd\\re\\tf\\bg\\fh\\u0001i/\u00FC\":"
+                                "\"q\\\"b\\\\c\\nd\\re\\tf\\bg\\fh\\u0001i/\u00FC\","
+                                "\"\U0001F600\":2,\"\uFFFD\":1}"));
     EXPECT_EQ(ToolJSON::jsonText(JSONValue(std::numeric_limits<double>::infinity())), "null");
     EXPECT_EQ(ToolJSON::renderValue(JSONValue::array({JSONValue(std::nan(""))})), "{}");
     EXPECT_EQ(ToolJSON::status("done", {{"id", "A-1"}, {"status", "changed"}}),
