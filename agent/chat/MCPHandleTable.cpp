@@ -5,9 +5,12 @@
 #include "api/core/TextTrim.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <string_view>
 
 namespace orvane {
 
@@ -52,22 +55,46 @@ std::optional<typename Map::mapped_type> lowerKeyLookup(const Map& map, const QS
 constexpr qsizetype kUUIDLength = 36;
 constexpr qsizetype kLabelLimit = 80;
 
-bool isHex(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+// For each of the first 128 code points: 1 for a digit or a lower-case hexadecimal letter, 2
+// for an upper-case one.
+constexpr std::array<unsigned char, 128> kHexDigits = [] {
+    std::array<unsigned char, 128> digits{};
+    for (const char c : std::string_view("0123456789abcdef"))
+        digits[static_cast<unsigned char>(c)] = 1;
+    for (const char c : std::string_view("ABCDEF"))
+        digits[static_cast<unsigned char>(c)] = 2;
+    return digits;
+}();
+
+// 1 or 2 as above, 0 for what is not a hexadecimal digit.
+unsigned hexClass(QChar c) {
+    return c.unicode() < kHexDigits.size() ? kHexDigits[c.unicode()] : 0;
 }
 
 // Whether the 36 characters from `start` have the UUID layout: hexadecimal digits in groups of
 // 8, 4, 4, 4 and 12 joined by hyphens. The classes are ASCII, so this is the pattern itself.
-bool uuidAt(const QString& text, qsizetype start) {
+// When it has, `upperCase` tells whether a letter of it is upper-case.
+bool uuidAt(QStringView text, qsizetype start, bool* upperCase = nullptr) {
     if (start < 0 || text.size() - start < kUUIDLength)
         return false;
-    for (qsizetype i = 0; i < kUUIDLength; ++i) {
-        const QChar c = text.at(start + i);
-        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
-        if (hyphen ? c != u'-' : !isHex(c))
-            return false;
+    const QChar* c = text.data() + start;
+    // The hyphens first: most stretches fail on them.
+    if (c[8] != u'-' || c[13] != u'-' || c[18] != u'-' || c[23] != u'-')
+        return false;
+    static constexpr std::array<unsigned char, 32> digitPlaces{0,  1,  2,  3,  4,  5,  6,  7,  9,  10, 11,
+                                                               12, 14, 15, 16, 17, 19, 20, 21, 22, 24, 25,
+                                                               26, 27, 28, 29, 30, 31, 32, 33, 34, 35};
+    unsigned all = 3;
+    unsigned any = 0;
+    for (const unsigned char place : digitPlaces) {
+        const unsigned digit = hexClass(c[place]);
+        all &= digit | (digit >> 1); // keeps its low bit while every character is a digit
+        any |= digit;
     }
+    if ((all & 1) == 0)
+        return false;
+    if (upperCase)
+        *upperCase = (any & 2) != 0;
     return true;
 }
 
@@ -85,16 +112,278 @@ bool mayHoldUUID(const QString& text) {
 
 // Where the first UUID at or after `from` starts, or -1: the free pattern's leftmost match,
 // found by hand (its classes are ASCII), so a large text is not run through the pattern.
-qsizetype nextUUID(const QString& text, qsizetype from) {
+qsizetype nextUUID(QStringView text, qsizetype from, bool* upperCase = nullptr) {
     // A UUID starting at i has its first hyphen at i + 8: the hyphens, found in order, give the
     // possible starts in order.
     const qsizetype first = std::max<qsizetype>(from, 0);
     for (qsizetype hyphen = text.indexOf(u'-', first + 8);
          hyphen >= 0 && hyphen - 8 + kUUIDLength <= text.size(); hyphen = text.indexOf(u'-', hyphen + 1)) {
-        if (uuidAt(text, hyphen - 8))
+        if (uuidAt(text, hyphen - 8, upperCase))
             return hyphen - 8;
     }
     return -1;
+}
+
+// The character classes of prose, as Unicode defines them: "\s" (white space), "\w" (a letter,
+// a number or "_") and "\d" (a decimal digit of any script). A lone surrogate is a character
+// of its own in none of them.
+bool isProseSpace(char32_t c) {
+    switch (c) {
+    case U'\t':
+    case U'\n':
+    case U'\v':
+    case U'\f':
+    case U'\r':
+    case U' ':
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x180E:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+bool isAsciiLetter(char16_t u) {
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+}
+
+bool isAsciiDigit(char16_t u) {
+    return u >= u'0' && u <= u'9';
+}
+
+bool isProseWord(char32_t c) {
+    if (c < 0x80)
+        return isAsciiLetter(char16_t(c)) || isAsciiDigit(char16_t(c)) || c == U'_';
+    return QChar::isLetterOrNumber(c);
+}
+
+bool isProseDigit(char32_t c) {
+    return c < 0x80 ? isAsciiDigit(char16_t(c)) : QChar::isDigit(c);
+}
+
+// The character at `at` and its length in code units.
+std::pair<char32_t, qsizetype> characterAt(QStringView text, qsizetype at) {
+    const QChar c = text.at(at);
+    if (c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
+        return {QChar::surrogateToUcs4(c, text.at(at + 1)), 2};
+    return {c.unicode(), 1};
+}
+
+// The character that ends just before `end`, and its length in code units.
+std::pair<char32_t, qsizetype> characterBefore(QStringView text, qsizetype end) {
+    const QChar c = text.at(end - 1);
+    if (c.isLowSurrogate() && end >= 2 && text.at(end - 2).isHighSurrogate())
+        return {QChar::surrogateToUcs4(text.at(end - 2), c), 2};
+    return {c.unicode(), 1};
+}
+
+constexpr QStringView kScheme = u"://";
+constexpr QStringView kBold = u"**";
+
+bool hasAt(QStringView text, qsizetype at, QStringView part) {
+    if (at < 0 || text.size() - at < part.size())
+        return false;
+    // Compared here: the parts are a few characters, shorter than a call's own work.
+    return std::equal(part.begin(), part.end(), text.begin() + at);
+}
+
+// The key of a quoted pair `"key": "UUID"` (a key of one or more word characters, white space
+// around the colon) whose UUID starts at `uuidStart`, if the pair starts at or after `from`;
+// the pair starts one before the key.
+std::optional<QStringView> quotedPairKey(QStringView text, qsizetype uuidStart, qsizetype from) {
+    const qsizetype uuidEnd = uuidStart + kUUIDLength;
+    if (uuidStart < 1 || text.at(uuidStart - 1) != u'"' || uuidEnd >= text.size() || text.at(uuidEnd) != u'"')
+        return std::nullopt;
+    qsizetype at = uuidStart - 1;
+    // White space is never a surrogate, so it is stepped over one code unit at a time.
+    while (at > 0 && isProseSpace(text.at(at - 1).unicode()))
+        --at;
+    if (at == 0 || text.at(at - 1) != u':')
+        return std::nullopt;
+    --at;
+    while (at > 0 && isProseSpace(text.at(at - 1).unicode()))
+        --at;
+    if (at == 0 || text.at(at - 1) != u'"')
+        return std::nullopt;
+    const qsizetype keyEnd = at - 1;
+    qsizetype keyStart = keyEnd;
+    while (keyStart > 0) {
+        const auto [c, length] = characterBefore(text, keyStart);
+        if (!isProseWord(c))
+            break;
+        keyStart -= length;
+    }
+    if (keyStart == keyEnd || keyStart - 1 < std::max<qsizetype>(from, 0) || text.at(keyStart - 1) != u'"')
+        return std::nullopt;
+    return text.sliced(keyStart, keyEnd - keyStart);
+}
+
+bool isSchemeCharacter(char16_t u) {
+    return isAsciiLetter(u) || isAsciiDigit(u) || u == u'+' || u == u'.' || u == u'-';
+}
+
+bool endsLink(char16_t u) {
+    if (u > u' ' && u < 0x7F && u != u'"' && u != u'\'' && u != u'<' && u != u'>' && u != u'`' && u != u')' &&
+        u != u']')
+        return false;
+    switch (u) {
+    case u'"':
+    case u'\'':
+    case u'<':
+    case u'>':
+    case u'`':
+    case u')':
+    case u']':
+        return true;
+    default:
+        return isProseSpace(u);
+    }
+}
+
+// The links of the text, in order: a scheme (a letter, then letters, digits, "+", "." or
+// "-"), "://", and everything up to white space, a quote, "<", ">", "`", ")" or "]". Each link
+// is the leftmost one after the previous link's end.
+QList<std::pair<qsizetype, qsizetype>> links(QStringView text) {
+    QList<std::pair<qsizetype, qsizetype>> found;
+    const qsizetype size = text.size();
+    qsizetype from = 0;
+    // Colons are rare and found fast; "//" is checked after each.
+    for (qsizetype at = text.indexOf(u':'); at >= 0; at = text.indexOf(u':', at + 1)) {
+        if (!hasAt(text, at, kScheme))
+            continue;
+        qsizetype start = at;
+        while (start > from && isSchemeCharacter(text.at(start - 1).unicode()))
+            --start;
+        while (start < at && !isAsciiLetter(text.at(start).unicode()))
+            ++start;
+        if (start == at)
+            continue;
+        qsizetype end = at + 3;
+        while (end < size && !endsLink(text.at(end).unicode()))
+            ++end;
+        if (end == at + 3)
+            continue;
+        found.append({start, end});
+        from = end;
+        at = end - 1;
+    }
+    return found;
+}
+
+// `- id: `UUID`` on the line after the one ending at `lineEnd`, after any spaces and tabs:
+// where the UUID starts, or -1.
+qsizetype listedIdAfter(QStringView text, qsizetype lineEnd) {
+    qsizetype at = lineEnd + 1;
+    while (at < text.size() && (text.at(at) == u' ' || text.at(at) == u'\t'))
+        ++at;
+    if (!hasAt(text, at, u"- id: `"))
+        return -1;
+    at += 7;
+    if (!uuidAt(text, at) || at + kUUIDLength >= text.size() || text.at(at + kUUIDLength) != u'`')
+        return -1;
+    return at;
+}
+
+struct KindListItem {
+    QStringView kind;
+    QStringView title;
+    std::optional<QStringView> after; // what follows " — " on the title's line
+    QStringView uuid;
+};
+
+struct KeyListItem {
+    QStringView key;
+    QStringView title;
+    QStringView uuid;
+};
+
+// `- [kind] **Title** — after` (the dash part optional, the kind of "a"-"z" and "_"), then
+// the id line; the title is the shortest that leaves the dash part or the line's end after its
+// closing "**". From `at`, where "- [" stands; the item's end, or -1.
+qsizetype kindListItemAt(QStringView text, qsizetype at, KindListItem& item) {
+    qsizetype kindEnd = at + 3;
+    while (kindEnd < text.size() &&
+           ((text.at(kindEnd) >= u'a' && text.at(kindEnd) <= u'z') || text.at(kindEnd) == u'_'))
+        ++kindEnd;
+    if (kindEnd == at + 3 || !hasAt(text, kindEnd, u"] **"))
+        return -1;
+    const qsizetype titleStart = kindEnd + 4;
+    const qsizetype lineEnd = text.indexOf(u'\n', titleStart);
+    if (lineEnd < 0)
+        return -1;
+    for (qsizetype close = text.indexOf(kBold, titleStart + 1); close >= 0 && close + 2 <= lineEnd;
+         close = text.indexOf(kBold, close + 1)) {
+        const bool dash = hasAt(text, close + 2, u" \u2014 ") && close + 5 <= lineEnd;
+        if (!dash && close + 2 != lineEnd)
+            continue;
+        const qsizetype uuidStart = listedIdAfter(text, lineEnd);
+        if (uuidStart < 0)
+            return -1;
+        item.kind = text.sliced(at + 3, kindEnd - at - 3);
+        item.title = text.sliced(titleStart, close - titleStart);
+        item.after = dash ? std::optional(text.sliced(close + 5, lineEnd - close - 5)) : std::nullopt;
+        item.uuid = text.sliced(uuidStart, kUUIDLength);
+        return uuidStart + kUUIDLength + 1;
+    }
+    return -1;
+}
+
+// `- `KEY` **Title**…` (an issue key: a letter, up to 9 letters or digits, "-", 1 to 7 digits of
+// any script), then the id line; the title ends at the first "**" after its first character.
+// From `at`, where "- `" stands; the item's end, or -1.
+qsizetype keyListItemAt(QStringView text, qsizetype at, KeyListItem& item) {
+    const qsizetype keyStart = at + 3;
+    if (keyStart >= text.size() || !isAsciiLetter(text.at(keyStart).unicode()))
+        return -1;
+    qsizetype hyphen = keyStart + 1;
+    while (hyphen < text.size() &&
+           (isAsciiLetter(text.at(hyphen).unicode()) || isAsciiDigit(text.at(hyphen).unicode())))
+        ++hyphen;
+    if (hyphen - keyStart > 10 || hyphen >= text.size() || text.at(hyphen) != u'-')
+        return -1;
+    qsizetype keyEnd = hyphen + 1;
+    int digits = 0;
+    while (keyEnd < text.size() && digits <= 7) {
+        const auto [c, length] = characterAt(text, keyEnd);
+        if (!isProseDigit(c))
+            break;
+        keyEnd += length;
+        ++digits;
+    }
+    if (digits < 1 || digits > 7 || !hasAt(text, keyEnd, u"` **"))
+        return -1;
+    const qsizetype titleStart = keyEnd + 4;
+    const qsizetype lineEnd = text.indexOf(u'\n', titleStart);
+    if (lineEnd < 0)
+        return -1;
+    const qsizetype close = text.indexOf(kBold, titleStart + 1);
+    if (close < 0 || close + 2 > lineEnd)
+        return -1;
+    const qsizetype uuidStart = listedIdAfter(text, lineEnd);
+    if (uuidStart < 0)
+        return -1;
+    item.key = text.sliced(keyStart, keyEnd - keyStart);
+    item.title = text.sliced(titleStart, close - titleStart);
+    item.uuid = text.sliced(uuidStart, kUUIDLength);
+    return uuidStart + kUUIDLength + 1;
+}
+
+// The UUID lower-cased: its characters are ASCII.
+QString loweredUUID(QStringView uuid) {
+    QString lower(uuid.size(), Qt::Uninitialized);
+    QChar* out = lower.data();
+    for (const QChar c : uuid) {
+        const char16_t u = c.unicode();
+        *out++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u);
+    }
+    return lower;
 }
 
 QRegularExpression compiled(const QString& pattern) {
@@ -205,29 +494,6 @@ const QRegularExpression& MCPHandleTable::freeUUIDPattern() {
     return pattern;
 }
 
-const QRegularExpression& MCPHandleTable::jsonPairPattern() {
-    static const QRegularExpression pattern = compiled(
-        uR"re("(\w+)"\s*:\s*"([0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12})")re"_s);
-    return pattern;
-}
-
-const QRegularExpression& MCPHandleTable::linkPattern() {
-    static const QRegularExpression pattern = compiled(uR"re([A-Za-z][A-Za-z0-9+.\-]*://[^\s"'<>`)\]]+)re"_s);
-    return pattern;
-}
-
-const QRegularExpression& MCPHandleTable::kindListItemPattern() {
-    static const QRegularExpression pattern = compiled(
-        uR"re(- \[([a-z_]+)\] \*\*([^\n]+?)\*\*(?: — ([^\n]*))?\n[ \t]*- id: `([0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12})`)re"_s);
-    return pattern;
-}
-
-const QRegularExpression& MCPHandleTable::keyListItemPattern() {
-    static const QRegularExpression pattern = compiled(
-        uR"re(- `([A-Za-z][A-Za-z0-9]{0,9}-\d{1,7})` \*\*([^\n]+?)\*\*[^\n]*\n[ \t]*- id: `([0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12})`)re"_s);
-    return pattern;
-}
-
 const QRegularExpression& MCPHandleTable::issueKeyPattern() {
     static const QRegularExpression pattern = compiled(uR"re(^[A-Za-z][A-Za-z0-9]{0,9}-\d{1,7}$)re"_s);
     return pattern;
@@ -268,6 +534,15 @@ std::optional<QString> MCPHandleTable::cleanLabel(const QString& text) {
 }
 
 QString MCPHandleTable::handlePrefix(const QString& kind) {
+    if (std::all_of(kind.cbegin(), kind.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+        QString prefix;
+        prefix.reserve(kind.size());
+        for (const QChar c : kind) {
+            if (isAsciiLetter(c.unicode()))
+                prefix.append(c.toLower());
+        }
+        return prefix.isEmpty() ? u"item"_s : prefix;
+    }
     QList<uint> letters;
     for (const uint point : kind.toUcs4()) {
         if (QChar::isLetter(char32_t(point)))
@@ -350,14 +625,27 @@ QString MCPHandleTable::handle(const QString& id, const QString& kind, const std
         if (auto cleaned = cleanLabel(*label))
             m_labelById.insert(key, *cleaned);
     }
-    if (const auto existing = m_handleById.constFind(key); existing != m_handleById.constEnd())
+    return mintHandle(key, kind);
+}
+
+QString MCPHandleTable::mintHandle(const QString& lowerId, const QString& kind) {
+    if (const auto existing = m_handleById.constFind(lowerId); existing != m_handleById.constEnd())
         return *existing;
-    const QString prefix = handlePrefix(kind);
+    auto cachedPrefix = m_prefixByKind.constFind(kind);
+    if (cachedPrefix == m_prefixByKind.constEnd())
+        cachedPrefix = m_prefixByKind.insert(kind, handlePrefix(kind));
+    const QString& prefix = *cachedPrefix;
     const qint64 number = m_counters.value(prefix, 0) + 1;
     m_counters.insert(prefix, number);
-    const QString minted = prefix + QString::number(number);
-    m_handleById.insert(key, minted);
-    m_idByHandle.insert(minted, key);
+    QString minted;
+    minted.reserve(prefix.size() + 20);
+    minted.append(prefix);
+    // The digits written here spare a text for the number alone.
+    char digits[24];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+    minted.append(QLatin1StringView(digits, written.ptr - digits));
+    m_handleById.insert(lowerId, minted);
+    m_idByHandle.insert(minted, lowerId);
     return minted;
 }
 
@@ -404,8 +692,12 @@ void MCPHandleTable::recordIdentifier(const QString& issueKey, const QString& id
     const QString key = id.toLower();
     if (isUUID(id))
         m_seen.insert(key);
-    m_identifierById.insert(key, issueKey);
-    m_idByIdentifier.insert(issueKey.toUpper(), key);
+    recordIssueKey(issueKey, key);
+}
+
+void MCPHandleTable::recordIssueKey(const QString& issueKey, const QString& lowerId) {
+    m_identifierById.insert(lowerId, issueKey);
+    m_idByIdentifier.insert(issueKey.toUpper(), lowerId);
 }
 
 std::optional<QString> MCPHandleTable::idForIdentifier(const QString& issueKey) const {
@@ -564,8 +856,8 @@ void MCPHandleTable::absorb(const JSONValue& value) {
     absorbIn(value.toQJsonValue());
 }
 
-void MCPHandleTable::setProseLabel(const QString& lowerId, const QString& title) {
-    const QString trimmed = title.trimmed();
+void MCPHandleTable::setProseLabel(const QString& lowerId, QStringView title) {
+    const QString trimmed = title.trimmed().toString();
     if (trimmed.isEmpty()) {
         m_labelById.remove(lowerId);
         return;
@@ -574,30 +866,63 @@ void MCPHandleTable::setProseLabel(const QString& lowerId, const QString& title)
                        trimmed.size() <= kLabelLimit ? trimmed : truncateWithEllipsis(trimmed, kLabelLimit));
 }
 
-void MCPHandleTable::absorbProse(const QString& text, const std::optional<QString>& defaultKind) {
-    noteSeenIdsInText(text);
-    auto kindItems = kindListItemPattern().globalMatch(text);
-    while (kindItems.hasNext()) {
-        const auto match = kindItems.next();
-        const QString uuid = match.captured(4);
-        const QString id = uuid.toLower();
-        m_entityHintById.insert(id, match.captured(1));
-        setProseLabel(id, match.captured(2));
-        if (match.capturedStart(3) >= 0) {
-            const QString after = trimSpacesAndTabs(match.captured(3));
-            if (isIssueKey(after))
-                recordIdentifier(after, uuid);
+QString MCPHandleTable::seenId(QStringView uuid) const {
+    if (std::any_of(uuid.cbegin(), uuid.cend(), [](QChar c) { return c >= u'A' && c <= u'F'; }))
+        return loweredUUID(uuid);
+    // The seen set's copy is shared rather than another one made.
+    const auto seen = m_seen.constFind(QString::fromRawData(uuid.data(), uuid.size()));
+    return seen != m_seen.constEnd() ? *seen : uuid.toString();
+}
+
+void MCPHandleTable::learnListItems(QStringView text, const std::optional<QString>& defaultKind) {
+    // Each kind of item is found as if alone, as its own pass: an item of one kind may hold one
+    // of the other. Items are found from the "[" or "`" after their "- ", both rare.
+    QList<KindListItem> kindItems;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(u'['); at >= 0; at = text.indexOf(u'[', at + 1)) {
+        KindListItem item;
+        if (at - 2 < from || !hasAt(text, at - 2, u"- "))
+            continue;
+        if (const qsizetype end = kindListItemAt(text, at - 2, item); end >= 0) {
+            kindItems.append(item);
+            from = end;
+            at = end - 1; // the item's own brackets start nothing
         }
     }
-    auto keyItems = keyListItemPattern().globalMatch(text);
-    while (keyItems.hasNext()) {
-        const auto match = keyItems.next();
-        const QString uuid = match.captured(3);
-        const QString id = uuid.toLower();
-        m_entityHintById.insert(id, defaultKind ? *defaultKind : u"issue"_s);
-        setProseLabel(id, match.captured(2));
-        recordIdentifier(match.captured(1), uuid);
+    QList<KeyListItem> keyItems;
+    from = 0;
+    for (qsizetype at = text.indexOf(u'`'); at >= 0; at = text.indexOf(u'`', at + 1)) {
+        KeyListItem item;
+        if (at - 2 < from || !hasAt(text, at - 2, u"- "))
+            continue;
+        if (const qsizetype end = keyListItemAt(text, at - 2, item); end >= 0) {
+            keyItems.append(item);
+            from = end;
+            at = end - 1; // the item's own backticks start nothing
+        }
     }
+    for (const KindListItem& item : kindItems) {
+        const QString id = seenId(item.uuid);
+        m_entityHintById.insert(id, item.kind.toString());
+        setProseLabel(id, item.title);
+        if (item.after) {
+            const QString after = trimSpacesAndTabs(item.after->toString());
+            if (isIssueKey(after))
+                recordIssueKey(after, id);
+        }
+    }
+    for (const KeyListItem& item : keyItems) {
+        const QString id = seenId(item.uuid);
+        m_entityHintById.insert(id, defaultKind ? *defaultKind : u"issue"_s);
+        setProseLabel(id, item.title);
+        // The item's key has the layout of an issue key.
+        recordIssueKey(item.key.toString(), id);
+    }
+}
+
+void MCPHandleTable::absorbProse(const QString& text, const std::optional<QString>& defaultKind) {
+    noteSeenIdsInText(text);
+    learnListItems(text, defaultKind);
 }
 
 std::optional<QString> MCPHandleTable::hint(const QString& lowerId) const {
@@ -693,55 +1018,102 @@ QString spliced(const QString& text, const QList<std::pair<qsizetype, QString>>&
 } // namespace
 
 QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QString>& defaultKind) {
-    absorbProse(text, defaultKind);
+    // One walk over the UUIDs of the text, which notes each as seen; the quoted pairs are
+    // minted first, in order, then the free ids, so that the numbering stays the same.
+    struct Found {
+        qsizetype start;
+        QString text; // the lower-cased id, then its handle
+        bool owned;   // whether the id has characters of its own rather than the prose's
+        enum Role : char { Pair, Free, Kept } role;
+    };
+    QList<Found> found;
+    // UUIDs do not overlap: this bounds their number, and pages not written cost nothing.
+    found.reserve(text.size() / kUUIDLength);
+    bool upperCase = false;
+    for (qsizetype at = nextUUID(text, 0, &upperCase); at >= 0;
+         at = nextUUID(text, at + kUUIDLength, &upperCase)) {
+        const QStringView uuid = QStringView(text).sliced(at, kUUIDLength);
+        // A lower-case id, the common case, is looked up where it stands, without a copy.
+        const bool lower = !upperCase;
+        Found& entry = found.emplaceBack(
+            Found{at, lower ? QString::fromRawData(uuid.data(), kUUIDLength) : loweredUUID(uuid), !lower,
+                  Found::Free});
+        if (!m_seen.contains(entry.text)) {
+            if (!entry.owned)
+                entry = Found{at, QString(uuid.data(), kUUIDLength), true, Found::Free};
+            m_seen.insert(entry.text);
+        }
+    }
+    learnListItems(text, defaultKind);
+    if (found.isEmpty())
+        return text;
 
-    QList<std::pair<qsizetype, QString>> pairs; // where each quoted UUID starts, and its handle
+    const QString fallbackKind = defaultKind.value_or(u"item"_s);
+    const auto putHandle = [this](Found& uuid, const QString& kind) {
+        if (const auto existing = m_handleById.constFind(uuid.text); existing != m_handleById.constEnd())
+            uuid.text = *existing;
+        else // the table keeps ids with characters of their own
+            uuid.text =
+                mintHandle(uuid.owned ? uuid.text : QString(uuid.text.constData(), kUUIDLength), kind);
+    };
     // Under a key other than "id" or a container's, the kind is the key's alone: worked out
     // once per key.
-    QHash<QString, QString> kindByKey;
-    auto pairMatches = jsonPairPattern().globalMatch(text);
-    while (pairMatches.hasNext()) {
-        const auto match = pairMatches.next();
-        const QString uuid = match.captured(2);
-        const QString key = match.captured(1);
+    QHash<QStringView, QString> kindByKey;
+    qsizetype pairFrom = 0;
+    for (Found& uuid : found) {
+        const auto key = quotedPairKey(text, uuid.start, pairFrom);
+        if (!key)
+            continue;
         QString kind;
-        if (key == "id"_L1 || containerKeys().contains(key)) {
-            kind = valueKind(key, QJsonObject(), defaultKind, hint(uuid.toLower()));
+        if (*key == u"id" || containerKeys().contains(*key)) {
+            kind = hint(uuid.text).value_or(fallbackKind);
         } else {
-            auto known = kindByKey.constFind(key);
+            auto known = kindByKey.constFind(*key);
             if (known == kindByKey.constEnd())
-                known = kindByKey.insert(key, valueKind(key, QJsonObject(), defaultKind, std::nullopt));
+                known = kindByKey.insert(
+                    *key, valueKind(key->toString(), QJsonObject(), defaultKind, std::nullopt));
             kind = *known;
         }
-        pairs.append({match.capturedStart(2), handle(uuid, kind)});
+        putHandle(uuid, kind);
+        uuid.role = Found::Pair;
+        pairFrom = uuid.start + kUUIDLength + 1;
     }
-    const QString out = spliced(text, pairs);
 
-    QList<std::pair<qsizetype, qsizetype>> links;
-    auto linkMatches = linkPattern().globalMatch(out);
-    while (linkMatches.hasNext()) {
-        const auto match = linkMatches.next();
-        links.append({match.capturedStart(0), match.capturedEnd(0)});
-    }
-    // Links and UUIDs both come in ascending order, and links do not overlap one another, so
-    // the links a UUID might overlap start at the first one not ended before it.
+    // Links come in ascending order and do not overlap one another, so the links a UUID might
+    // overlap start at the first one not ended before it.
+    const QList<std::pair<qsizetype, qsizetype>> linkRanges = links(text);
     qsizetype firstLink = 0;
     QList<std::pair<qsizetype, qsizetype>> nearby;
-    QList<std::pair<qsizetype, QString>> kept;
-    for (qsizetype start = nextUUID(out, 0); start >= 0; start = nextUUID(out, start + kUUIDLength)) {
-        const qsizetype end = start + kUUIDLength;
-        while (firstLink < links.size() && links.at(firstLink).second <= start)
-            ++firstLink;
-        nearby.clear();
-        for (qsizetype i = firstLink; i < links.size() && links.at(i).first < end; ++i)
-            nearby.append(links.at(i));
-        if (!isStandaloneId({start, end}, nearby, out))
-            continue;
-        const QString uuid = out.sliced(start, kUUIDLength);
-        const QString kind = hint(uuid.toLower()).value_or(defaultKind.value_or(u"item"_s));
-        kept.append({start, handle(uuid, kind)});
+    qsizetype size = text.size();
+    for (Found& uuid : found) {
+        if (uuid.role == Found::Free) {
+            const qsizetype end = uuid.start + kUUIDLength;
+            while (firstLink < linkRanges.size() && linkRanges.at(firstLink).second <= uuid.start)
+                ++firstLink;
+            nearby.clear();
+            for (qsizetype i = firstLink; i < linkRanges.size() && linkRanges.at(i).first < end; ++i)
+                nearby.append(linkRanges.at(i));
+            if (!isStandaloneId({uuid.start, end}, nearby, text)) {
+                uuid.role = Found::Kept;
+                continue;
+            }
+            putHandle(uuid, hint(uuid.text).value_or(fallbackKind));
+        }
+        size += uuid.text.size() - kUUIDLength;
     }
-    return spliced(out, kept);
+
+    QString out;
+    out.reserve(size);
+    qsizetype from = 0;
+    for (const Found& uuid : found) {
+        if (uuid.role == Found::Kept)
+            continue;
+        out.append(QStringView(text).sliced(from, uuid.start - from));
+        out.append(uuid.text);
+        from = uuid.start + kUUIDLength;
+    }
+    out.append(QStringView(text).sliced(from));
+    return out;
 }
 
 QString MCPHandleTable::replaceKnownIds(const QString& text) const {
@@ -799,6 +1171,7 @@ void MCPHandleTable::reset() {
     m_revisions.clear();
     m_memoryVersions.clear();
     m_seen.clear();
+    m_prefixByKind.clear();
 }
 
 } // namespace orvane

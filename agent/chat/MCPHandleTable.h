@@ -102,10 +102,6 @@ public:
     // The process-wide compiled patterns.
     static const QRegularExpression& uuidPattern();
     static const QRegularExpression& freeUUIDPattern();
-    static const QRegularExpression& jsonPairPattern();
-    static const QRegularExpression& linkPattern();
-    static const QRegularExpression& kindListItemPattern();
-    static const QRegularExpression& keyListItemPattern();
     static const QRegularExpression& issueKeyPattern();
 
 private:
@@ -119,7 +115,14 @@ private:
     void absorbIn(const QJsonValue& value);
     void noteSeenIdsInText(const QString& text);
     std::optional<QString> hint(const QString& lowerId) const;
-    void setProseLabel(const QString& lowerId, const QString& title);
+    // The handle of a lower-cased identifier, minted with the kind's prefix when new.
+    QString mintHandle(const QString& lowerId, const QString& kind);
+    // The UUID lower-cased, sharing the seen set's copy when there is one.
+    QString seenId(QStringView uuid) const;
+    // Kinds, labels and issue keys of the Markdown list items of a text.
+    void learnListItems(QStringView text, const std::optional<QString>& defaultKind);
+    void setProseLabel(const QString& lowerId, QStringView title);
+    void recordIssueKey(const QString& issueKey, const QString& lowerId);
 
     QHash<QString, QString> m_handleById;
     QHash<QString, QString> m_idByHandle;
@@ -131,6 +134,7 @@ private:
     QHash<QString, qint64> m_revisions;
     QHash<QString, qint64> m_memoryVersions;
     QSet<QString> m_seen;
+    QHash<QString, QString> m_prefixByKind; // handlePrefix of each kind minted with
 };
 
 } // namespace orvane

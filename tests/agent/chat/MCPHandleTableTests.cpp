@@ -230,6 +230,139 @@ TEST(MCPHandleTable, ProseListItemsAndQuotedPairs) {
     EXPECT_TRUE(rewritten.contains("- id: `deal1`"));
 }
 
+// The text with {A}…{D}, {AU} (A upper-cased) and {LONE} (a lone surrogate) put in.
+QString withIds(const char* utf8) {
+    return QString::fromUtf8(utf8)
+        .replace("{LONE}", QChar(0xD800))
+        .replace("{AU}", A.toUpper())
+        .replace("{A}", A)
+        .replace("{B}", B)
+        .replace("{C}", C)
+        .replace("{D}", D);
+}
+
+// What the table knows of A…D after a rewrite: seen, handle, label, issue key.
+QString knowledge(const MCPHandleTable& table) {
+    QStringList lines;
+    for (const auto& [name, id] : {std::pair{"A", A}, {"B", B}, {"C", C}, {"D", D}}) {
+        const QString line =
+            QString("%1 %2 %3 %4")
+                .arg(table.hasSeen(id) ? "seen" : "-", table.existingHandle(id).value_or("-"),
+                     table.label(id).value_or("-"), table.identifier(id).value_or("-"));
+        if (line != "- - - -")
+            lines.append(QString(name) + ": " + line);
+    }
+    return lines.join("; ");
+}
+
+TEST(MCPHandleTable, ProseRewritingCases) {
+    const struct {
+        const char* text;
+        std::optional<QString> kind;
+        const char* rewritten;
+        const char* known;
+    } cases[] = {
+        {"", {}, "", ""},
+        {"Nothing to see: ünïcødé, 日本語, 12345678-1234-1234-1234-1234-1234-123456789abc.",
+         {},
+         "Nothing to see: ünïcødé, 日本語, 12345678-1234-1234-1234-1234-1234-123456789abc.",
+         ""},
+        // Case, and UUIDs touching hexadecimal digits, hyphens and one another.
+        {"{A} {AU} f{B}f -{C}- {A}{D}", QString("issue"), "issue1 issue1 fissue2f -issue3- issue1issue4",
+         "A: seen issue1 - -; B: seen issue2 - -; C: seen issue3 - -; D: seen issue4 - -"},
+        {"0{A}-{B}0123 {C}{C} x{A}.",
+         {},
+         "0item1-item20123 item3item3 xitem1.",
+         "A: seen item1 - -; B: seen item2 - -; C: seen item3 - -"},
+        {"1b4e28ba-2fa1-11d2-883f-0016d3cca42 {D}",
+         {},
+         "1b4e28ba-2fa1-11d2-883f-0016d3cca42 item1",
+         "D: seen item1 - -"},
+        // Links keep their ids; so do ids after "/", "=", "#", "?" and "&".
+        {"see https://orvane.example/a/{A}?b={B} then {A}, 1http://x/y{C} and 9://y/x{D}", QString("issue"),
+         "see https://orvane.example/a/{A}?b={B} then issue1, 1http://x/y{C} and 9://y/xissue2",
+         "A: seen issue1 - -; B: seen - - -; C: seen - - -; D: seen issue2 - -"},
+        {"<https://a.example/{A}> `ftp://b/{B}` [x](http://c/{C}){D} mailto:{A} https:// {B}",
+         {},
+         "<https://a.example/{A}> `ftp://b/{B}` [x](http://c/{C})item1 mailto:item2 https:// item3",
+         "A: seen item2 - -; B: seen item3 - -; C: seen - - -; D: seen item1 - -"},
+        {"https://a/b\u00a0{A} https://a/b\u3000{B} https://a/b\u200b{C} https://a/\u00fc{D}",
+         {},
+         "https://a/b\u00a0item1 https://a/b\u3000item2 https://a/b\u200b{C} https://a/ü{D}",
+         "A: seen item1 - -; B: seen item2 - -; C: seen - - -; D: seen - - -"},
+        {"https://a/b\u0085{A} https://a/b\u180e{B} https://a/b\u2029{C} x-y.z+w://q\"{D}",
+         {},
+         "https://a/b\u0085item1 https://a/b\u180eitem2 https://a/b\u2029item3 x-y.z+w://q\"item4",
+         "A: seen item1 - -; B: seen item2 - -; C: seen item3 - -; D: seen item4 - -"},
+        {"https://{A} ?{B} &{C} #{D} ={A} /{B}",
+         {},
+         "https://{A} ?{B} &{C} #{D} ={A} /{B}",
+         "A: seen - - -; B: seen - - -; C: seen - - -; D: seen - - -"},
+        // Quoted pairs, minted before the free ids, the kind from the key.
+        {"{D} {\"id\": \"{A}\", \"assigneeId\":\"{B}\", \"projectIds\" : \"{C}\", \"items\":\"{D}\"}",
+         QString("issue"),
+         "issue2 {\"id\": \"issue1\", \"assigneeId\":\"member1\", \"projectIds\" : \"project1\", "
+         "\"items\":\"issue2\"}",
+         "A: seen issue1 - -; B: seen member1 - -; C: seen project1 - -; D: seen issue2 - -"},
+        {"\"клиентId\": \"{A}\" \"naïve_2\":\"{B}\" \"a-b\": \"{C}\" \"\": \"{D}\"",
+         {},
+         "\"клиентId\": \"клиент1\" \"naïve_2\":\"naïve1\" \"a-b\": \"item1\" \"\": \"item2\"",
+         "A: seen клиент1 - -; B: seen naïve1 - -; C: seen item1 - -; D: seen item2 - -"},
+        {"\"ownerId\"\u00a0:\u3000\"{A}\" \"leadId\" :\n \"{B}\" \"e\u0301Id\": \"{C}\" "
+         "\"\U0001d400Id\":\"{D}\"",
+         {},
+         "\"ownerId\"\u00a0:\u3000\"member1\" \"leadId\" :\n \"member2\" \"e\u0301Id\": \"item1\" "
+         "\"𝐀Id\":\"𝐀1\"",
+         "A: seen member1 - -; B: seen member2 - -; C: seen item1 - -; D: seen 𝐀1 - -"},
+        {"\"a\": \"{A}\"b\": \"{B}\" \"c\":\"{C}x\" \"123\":\"{AU}\" \"entityId\": \"{D}\"",
+         {},
+         "\"a\": \"a1\"b\": \"item1\" \"c\":\"item2x\" \"123\":\"a1\" \"entityId\": \"entity1\"",
+         "A: seen a1 - -; B: seen item1 - -; C: seen item2 - -; D: seen entity1 - -"},
+        // List items name kinds, labels and issue keys.
+        {"- [deal] **Kitchen floor** — ORVN-4 \t\n  - id: `{A}`\n- [crm_activity] **Call back** — "
+         "tomorrow\n\t- "
+         "id: `{B}`\n- [x] **a** b**\n - id: `{C}`\n- [Deal] **D**\n  - id: `{D}`",
+         {},
+         "- [deal] **Kitchen floor** — ORVN-4 \t\n  - id: `deal1`\n- [crm_activity] **Call back** — "
+         "tomorrow\n\t- id: `crmactivity1`\n- [x] **a** b**\n - id: `x1`\n- [Deal] **D**\n  - id: `item1`",
+         "A: seen deal1 Kitchen floor ORVN-4; B: seen crmactivity1 Call back -; C: seen x1 a** b -; D: seen "
+         "item1 - -"},
+        {"- [x] *****\n- id: `{A}`\n- [x] **T**\r\n  - id: `{B}`\n- [x] **T**—ORVN-1\n  - id: `{C}`\n- [x] "
+         "**T**\n\n  - id: `{D}`",
+         QString("issue"),
+         "- [x] *****\n- id: `x1`\n- [x] **T**\r\n  - id: `issue1`\n- [x] **T**—ORVN-1\n  - id: `issue2`\n- "
+         "[x] **T**\n\n  - id: `issue3`",
+         "A: seen x1 * -; B: seen issue1 - -; C: seen issue2 - -; D: seen issue3 - -"},
+        {"- `ab-77` **Fix the door**  (open)\n  - id: `{A}`\n- `ORVN-١٢` **Arabic**\n - id: `{B}`\n- "
+         "`A-𝟎𝟎` **Wide** x\n - id: `{C}`\n- `1A-2` **No**\n - id: `{D}`",
+         QString("task"),
+         "- `ab-77` **Fix the door**  (open)\n  - id: `task1`\n- `ORVN-١٢` **Arabic**\n - id: `task2`\n- "
+         "`A-𝟎𝟎` **Wide** x\n - id: `task3`\n- `1A-2` **No**\n - id: `task4`",
+         "A: seen task1 Fix the door ab-77; B: seen task2 Arabic ORVN-١٢; C: seen task3 Wide A-𝟎𝟎; D: seen "
+         "task4 - -"},
+        {"- `A-12345678` **Long**\n - id: `{A}`\n- `ABCDEFGHIJK-1` **Long**\n - id: `{B}`\n- [deal] "
+         "**Both**\n "
+         "- id: `{C}`\n- `AB-1` **Both** — x\n - id: `{C}`\n- [deal] - [lead] **Inner**\n - id: `{D}`",
+         {},
+         "- `A-12345678` **Long**\n - id: `item1`\n- `ABCDEFGHIJK-1` **Long**\n - id: `item2`\n- [deal] "
+         "**Both**\n - id: `issue1`\n- `AB-1` **Both** — x\n - id: `issue1`\n- [deal] - [lead] **Inner**\n - "
+         "id: `lead1`",
+         "A: seen item1 - -; B: seen item2 - -; C: seen issue1 Both AB-1; D: seen lead1 Inner -"},
+        // A lone surrogate stops nothing.
+        {"\"ownerId\": \"{A}\" https://a/x{B} {LONE}\n- [deal] **Roof**\n - id: `{C}`",
+         {},
+         "\"ownerId\": \"member1\" https://a/x{B} {LONE}\n- [deal] **Roof**\n - id: `deal1`",
+         "A: seen member1 - -; B: seen - - -; C: seen deal1 Roof -"},
+    };
+    for (const auto& c : cases) {
+        MCPHandleTable table;
+        const QString text = withIds(c.text);
+        const QString rewritten = table.rewriteProse(text, c.kind);
+        EXPECT_EQ(rewritten, withIds(c.rewritten)) << c.text;
+        EXPECT_EQ(knowledge(table), withIds(c.known)) << c.text;
+    }
+}
+
 TEST(MCPHandleTable, DisplayNames) {
     MCPHandleTable table;
     table.handle(A, "issue", QString("Roof"));
