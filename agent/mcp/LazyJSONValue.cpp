@@ -11,6 +11,7 @@ const JSONValue nullValue;
 LazyJSONValue::LazyJSONValue(JSONValue value)
     : m_state(std::make_shared<State>()) {
     std::call_once(m_state->read, [&] { m_state->value = std::move(value); });
+    m_state->done.store(true, std::memory_order_release);
 }
 
 LazyJSONValue LazyJSONValue::fromText(QByteArray text) {
@@ -27,6 +28,7 @@ const JSONValue& LazyJSONValue::value() const {
     std::call_once(state.read, [&state] {
         const auto document = JsonDom::parse(state.text);
         state.value = decodeValue<JSONValue>(JsonRef(document.get(), 0), CodingPath());
+        state.done.store(true, std::memory_order_release);
     });
     return state.value;
 }

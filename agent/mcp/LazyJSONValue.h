@@ -6,6 +6,7 @@
 
 #include "api/core/Coding.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <QByteArray>
@@ -25,6 +26,8 @@ public:
     const JSONValue& value() const;
     const JSONValue& operator*() const { return value(); }
     const JSONValue* operator->() const { return &value(); }
+    // Whether the value was read (or given as such) already.
+    bool isRead() const { return !m_state || m_state->done.load(std::memory_order_acquire); }
 
     // Equal texts are equal values without reading either: a handshake compared with the last
     // one on the main thread reads no schema.
@@ -35,6 +38,7 @@ private:
         QByteArray text; // empty for a value given as such
         std::once_flag read;
         JSONValue value;
+        std::atomic<bool> done{false};
     };
     std::shared_ptr<State> m_state; // shared by copies; none for a null value
 };
