@@ -110,6 +110,23 @@ void BM_MCPToolsListEventStream(benchmark::State& state) {
 }
 BENCHMARK(BM_MCPToolsListEventStream)->Unit(benchmark::kMillisecond);
 
+// The page with every tool's input schema read afterwards: what a caller pays that reads them
+// all, since the decoding keeps each schema as its text until it is first read.
+void BM_MCPToolsListEverySchemaRead(benchmark::State& state) {
+    const HTTPResponse response = answer("application/json");
+    for (auto _ : state) {
+        MCPToolsList list =
+            OrvaneMCPClient::decodeResponse<MCPToolsList>(QStringLiteral("bench"), tools(), response);
+        for (const MCPToolInfo& tool : list.tools) {
+            if (!tool.inputSchema || tool.inputSchema->value().isNull())
+                state.SkipWithError("a schema was lost");
+        }
+        benchmark::DoNotOptimize(list);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * tools().size());
+}
+BENCHMARK(BM_MCPToolsListEverySchemaRead)->Unit(benchmark::kMillisecond);
+
 // The yardstick: Qt's own reader on the same bytes, building its document and nothing more.
 void BM_MCPToolsListQtReader(benchmark::State& state) {
     for (auto _ : state) {

@@ -65,7 +65,7 @@ std::optional<MCPChatToolCatalog::Shaped> MCPChatToolCatalog::runtime(const MCPT
         return std::nullopt;
     if (!toolProfile->isOffered(profile))
         return std::nullopt;
-    const JSONValue& schema = *info.inputSchema;
+    const JSONValue& schema = info.inputSchema->value();
     const QSet<QString> unfindable = unfindableIdentifierFields(schema, toolProfile->entity);
     const JSONValue slimmed =
         MCPSchemaSlimmer::slim(schema, profile.schemaLimit(), toolProfile->mustKeep, unfindable);

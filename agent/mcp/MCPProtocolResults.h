@@ -3,6 +3,7 @@
 // The records of the MCP endpoint's answers (initialize, tools/list, tools/call), and the
 // typed reading of a tool's answer.
 
+#include "agent/mcp/LazyJSONValue.h"
 #include "agent/mcp/MCPClientError.h"
 #include "agent/mcp/MCPToolFailure.h"
 #include "api/core/OrvaneCoding.h"
@@ -42,7 +43,7 @@ struct MCPToolInfo {
     QString name;
     std::optional<QString> title;
     std::optional<QString> description;
-    std::optional<JSONValue> inputSchema;
+    std::optional<LazyJSONValue> inputSchema; // read on first use
     std::optional<Annotations> annotations;
 
     const QString& id() const { return name; }

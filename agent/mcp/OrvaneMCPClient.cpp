@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QThreadPool>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -257,6 +258,7 @@ QCoro::Task<QList<MCPToolInfo>> OrvaneMCPClient::listTools(CancellationToken can
     const QString method = QStringLiteral("tools/list");
     QList<MCPToolInfo> tools;
     std::optional<QString> cursor;
+    bool longList = false;
     for (int page = 1;; ++page) {
         std::optional<ToolsListParams> params;
         if (cursor)
@@ -264,11 +266,23 @@ QCoro::Task<QList<MCPToolInfo>> OrvaneMCPClient::listTools(CancellationToken can
         std::optional<QJsonValue> json = encodeParams(params);
         MCPExchange answer =
             co_await exchange(method, std::move(json), std::nullopt, requestTimeout, true, cancel);
+        longList = longList || answer.body.size() >= workerDecodeBytes;
         MCPToolsList list = co_await decodeAnswer<MCPToolsList>(method, std::move(answer), cancel);
         tools.append(list.tools);
         if (!list.nextCursor || list.nextCursor->isEmpty() || page == 10)
             break;
         cursor = list.nextCursor;
+    }
+    // The schemas are kept as text until first read, and the chat reads those of the tools it
+    // offers on the main thread: a long list has them all read on a worker meanwhile, so the
+    // chat finds them read rather than pausing the window for them.
+    if (longList) {
+        WorkerPool::instance()->start([tools] {
+            for (const MCPToolInfo& tool : tools) {
+                if (tool.inputSchema)
+                    tool.inputSchema->value();
+            }
+        });
     }
     co_return tools;
 }

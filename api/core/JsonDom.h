@@ -101,6 +101,20 @@ public:
     // Qt's value with every number a float, as JSONValue holds them.
     QJsonValue toFloatQJsonValue() const;
 
+    // The document's bytes, and where an array's or object's text (brackets included) stands
+    // in them; none for other values.
+    const QByteArray& source() const { return m_dom->source(); }
+    struct Span {
+        quint32 offset = 0;
+        quint32 length = 0;
+    };
+    std::optional<Span> containerSpan() const {
+        const auto& n = node();
+        if (n.type != QJsonValue::Array && n.type != QJsonValue::Object)
+            return std::nullopt;
+        return Span{n.offset, n.length};
+    }
+
 private:
     friend class ObjectReader;
     const JsonDom::Node& node() const { return m_dom->nodes()[m_index]; }

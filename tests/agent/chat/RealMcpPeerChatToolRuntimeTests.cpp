@@ -52,7 +52,7 @@ struct ChatOverPeer {
         EXPECT_TRUE(tool) << name.toStdString();
         const auto profile = MCPToolProfiles::profile(name);
         EXPECT_TRUE(profile) << name.toStdString();
-        const JSONValue schema = tool->inputSchema.value_or(JSONValue::makeObject({}));
+        const JSONValue schema = tool->inputSchema ? tool->inputSchema->value() : JSONValue::makeObject({});
         const JSONValue slim = MCPSchemaSlimmer::slim(schema, 12, profile->mustKeep, {});
         const QStringList names = slim.value("properties")->objectValue()->keys();
         return MCPChatToolRuntime{

@@ -1,5 +1,8 @@
 #include "agent/mcp/OrvaneMCPClient.h"
+#include "api/core/OrvaneCoding.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
 
 namespace orvane::test::ORVANE_TEST_FILE {
@@ -257,6 +260,103 @@ TEST(MCPResponseDecoding, EventStreamsYieldTheResponseToTheRequest) {
                                      QString("text/event-stream"), 7),
         (QList<QJsonValue>{0, QStringLiteral("p2")}));
     EXPECT_TRUE(OrvaneMCPClient::serverPings(ping, QString("application/json"), 7).isEmpty());
+}
+
+// A tool's input schema is kept as its text and read on first use: it must come out as the
+// value an eager reading of the same text gives, in every framing, and as Qt's reader gives
+// it except where the project's reader decides otherwise on purpose (lone surrogates, a raw
+// byte order mark, numbers Qt rounds or refuses).
+TEST(MCPResponseDecoding, InputSchemasReadLateAsTheyWouldHaveReadAtOnce) {
+    const QByteArray deep = QByteArray(100, '[') + "1.5" + QByteArray(100, ']');
+    const struct {
+        const char* name;
+        QByteArray schema;
+        bool asQtReads;
+    } cases[] = {
+        {"a plain schema",
+         R"({"type":"object","properties":{"n":{"type":"integer","minimum":1,"default":25},"f":{"const":2.5}},)"
+         R"("required":["n"],"additionalProperties":false,"x":null})",
+         true},
+        {"escapes and a pair of escaped surrogates",
+         R"({"d":"tab\tq\"b\\s\/ \u00e9 \ud83d\ude00","\u006b":"\b\f\n\r"})", true},
+        {"lone and reversed surrogates", R"({"a":"\ud800x","b":"\udc00","c":"\udc00\ud800"})", false},
+        {"a raw byte order mark opening a text and a key", "{\"\xEF\xBB\xBFk\":\"\xEF\xBB\xBFhi\"}", false},
+        {"exponents, negative zero, long and tiny numbers",
+         R"({"a":1e2,"b":-0,"c":0.1000000000000000055511151231257827021181583404541015625,"d":1E-400,)"
+         R"("e":12345678901234567890,"f":-2.5E+3})",
+         false},
+        {"repeated keys keep the last", R"({"a":1,"a":2,"b":{"x":1,"x":[]}})", true},
+        {"raw UTF-8 in keys and texts", "{\"cl\xc3\xa9\":\"a\xe2\x80\xa8z \xf0\x9f\x98\x80\"}", true},
+        {"blanks inside", "{ \"a\" :\t[ 1 ,  2 ] , \"b\" : { } }", true},
+        {"an empty object", "{}", true},
+        {"an array", R"([{"type":"string"},[],3])", true},
+        {"deep nesting", deep, true},
+        {"a text", R"("any")", true},
+        {"a number", "3", true},
+        {"a boolean", "true", true},
+    };
+    const auto page = [](const QByteArray& schema) {
+        return R"({"jsonrpc":"2.0","id":1,"result":{"tools":[{"name":"t","inputSchema":)" + schema +
+               R"(},{"name":"u"}]}})";
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const JSONValue eager = OrvaneCoding::decode<JSONValue>(c.schema);
+        if (c.asQtReads) {
+            const QJsonDocument qt = QJsonDocument::fromJson("[" + c.schema + "]");
+            ASSERT_TRUE(qt.isArray());
+            EXPECT_EQ(eager, JSONValue::fromQJsonValue(qt.array().at(0)));
+        }
+        const QByteArray plain = page(c.schema);
+        const qsizetype tools = plain.indexOf("\"tools\"");
+        const QByteArray split = plain.left(tools) + "\ndata: " + plain.mid(tools);
+        const struct {
+            const char* framing;
+            QByteArray body;
+            std::pair<QByteArray, QByteArray> type;
+        } framings[] = {
+            {"JSON", plain, json},
+            {"one event line", "event: message\ndata: " + plain + "\n\n", stream},
+            {"two event lines", "data: " + split + "\n\n", stream},
+        };
+        for (const auto& f : framings) {
+            SCOPED_TRACE(f.framing);
+            QByteArray body = f.body;
+            body.detach(); // only this test holds its bytes
+            MCPToolsList list;
+            ASSERT_NO_THROW(list = OrvaneMCPClient::decodeResponse<MCPToolsList>("tools/list", body,
+                                                                                 answer(200, {f.type})));
+            // The answer's buffer may be reused once it is decoded; the schema must not need it.
+            body.fill('x');
+            ASSERT_EQ(list.tools.size(), 2);
+            ASSERT_TRUE(list.tools[0].inputSchema);
+            EXPECT_EQ(list.tools[0].inputSchema->value(), eager);
+            EXPECT_FALSE(list.tools[1].inputSchema);
+        }
+    }
+
+    // Schemas compare by value: the same text, another spelling of it, and another value.
+    const auto schemaOf = [&](const QByteArray& schema) {
+        return OrvaneMCPClient::decodeResponse<MCPToolsList>("tools/list", page(schema), answer(200, {json}))
+            .tools[0]
+            .inputSchema;
+    };
+    EXPECT_EQ(schemaOf(R"({"a":[1,2],"b":"x"})"), schemaOf(R"({"a":[1,2],"b":"x"})"));
+    EXPECT_EQ(schemaOf(R"({"a":[1,2],"b":"x"})"), schemaOf(R"({ "b" : "\u0078", "a" : [1.0, 2] })"));
+    EXPECT_EQ(schemaOf(R"({"a":1})"), LazyJSONValue(JSONValue::makeObject({{"a", 1}})));
+    EXPECT_NE(schemaOf(R"({"a":[1,2]})"), schemaOf(R"({"a":[2,1]})"));
+
+    // A null schema is none; a malformed or non-UTF-8 one still fails the whole page at once.
+    const MCPToolsList none =
+        OrvaneMCPClient::decodeResponse<MCPToolsList>("tools/list", page("null"), answer(200, {json}));
+    ASSERT_EQ(none.tools.size(), 2);
+    EXPECT_FALSE(none.tools[0].inputSchema);
+    EXPECT_EQ(failureOf("tools/list", page(R"({"a":})"), answer(200, {json})).text(),
+              "tools/list: : The given data was not valid JSON.");
+    const QByteArray badUtf8 = page("{\"a\":\"\xff\"}");
+    EXPECT_EQ(failureOf("tools/list", badUtf8, answer(200, {json})).text(),
+              QString("tools/list: : The given data was not valid JSON: invalid UTF-8 at byte %1.")
+                  .arg(badUtf8.indexOf('\xff')));
 }
 
 TEST(MCPResponseDecoding, RetryAfterTakesSecondsOrAnHTTPDate) {

@@ -6,6 +6,9 @@
 #include "tests/support/Await.h"
 #include "tests/support/TestHttpServer.h"
 
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 #include <QThread>
 
@@ -278,6 +281,33 @@ TEST(OrvaneMCPClient, LongAnswersAreDecodedOnAWorkerAndDeliveredOnTheCallersThre
     EXPECT_TRUE(error.message().contains("tools/list: result.tools: expected Array"))
         << error.message().toStdString();
     EXPECT_EQ(resumedOn, QThread::currentThread());
+}
+
+TEST(OrvaneMCPClient, ALongToolListHasItsSchemasReadOffTheCallersThread) {
+    ClientFixture f;
+    f.handshake();
+    const QByteArray padding(OrvaneMCPClient::workerDecodeBytes, 'x');
+    const QByteArray schema = R"({"type":"object","properties":{"q":{"type":"string"}}})";
+    const QByteArray longList = R"({"tools":[{"name":"a","inputSchema":)" + schema +
+                                R"(},{"name":"b","description":")" + padding + R"(","inputSchema":)" +
+                                schema + R"(}],"nextCursor":""})";
+    f.server.enqueue(ok(longList));
+    const QList<MCPToolInfo> listed = await(f.client->listTools());
+    ASSERT_EQ(listed.size(), 2);
+    QElapsedTimer waited;
+    waited.start();
+    while (!(listed[0].inputSchema->isRead() && listed[1].inputSchema->isRead()) && waited.elapsed() < 5000)
+        QThread::msleep(1);
+    EXPECT_TRUE(listed[0].inputSchema->isRead());
+    EXPECT_TRUE(listed[1].inputSchema->isRead());
+    EXPECT_EQ(listed[1].inputSchema->value().toQJsonValue(),
+              QJsonValue(QJsonDocument::fromJson(schema).object()));
+
+    // A short list is read by whoever asks first.
+    f.server.enqueue(ok(R"({"tools":[{"name":"a","inputSchema":)" + schema + R"(}],"nextCursor":""})"));
+    const QList<MCPToolInfo> shortList = await(f.client->listTools());
+    ASSERT_EQ(shortList.size(), 1);
+    EXPECT_FALSE(shortList[0].inputSchema->isRead());
 }
 
 TEST(OrvaneMCPClient, ACallCancelledWhileItsLongAnswerIsDecodedEndsCancelled) {
