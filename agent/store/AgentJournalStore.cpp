@@ -5,6 +5,7 @@
 #include "api/core/JsonDom.h"
 
 #include <algorithm>
+#include <atomic>
 #include <QDir>
 #include <QJsonArray>
 #include <vector>
@@ -27,8 +28,13 @@ bool latestFirst(const ConversationRecord& a, const ConversationRecord& b) {
 class AgentJournalStore::Encoder {
 public:
     QByteArray encode(const File& file, const Changes& changes);
+    // The latest change number the worker has taken in: the store need not keep the changes up
+    // to it. Read on the main thread.
+    quint64 takenIn() const { return m_published.load(std::memory_order_acquire); }
 
 private:
+    void takeIn(const File& file, const Changes& changes);
+
     // Each in the order of the file, which is the order of the change numbers for the entries
     // and of the keys for the records: a save walks them beside the journal, looking nothing up.
     struct EntryText {
@@ -44,6 +50,9 @@ private:
     std::vector<RecordText> m_records;
     qsizetype m_lastSize = 0;
     QByteArray m_out;
+    QMap<QString, quint64> m_numbers; // each record's latest change number, by its key
+    quint64 m_takenIn = 0;
+    std::atomic<quint64> m_published{0};
 };
 
 AgentJournalStore::AgentJournalStore(const QString& folder)
@@ -51,6 +60,8 @@ AgentJournalStore::AgentJournalStore(const QString& folder)
     , m_encoder(std::make_shared<Encoder>())
     , m_saves(std::make_unique<agentfile::SaveQueue>(m_fileURL, [this] {
         // The copy shares the journal's data until its next change; it is encoded on the worker.
+        const quint64 takenIn = m_encoder->takenIn();
+        m_changes.records.removeIf([&](const RecordChange& change) { return change.number <= takenIn; });
         return agentfile::SaveQueue::Encode([file = m_file, changes = m_changes, encoder = m_encoder] {
             return encoder->encode(file, changes);
         });
@@ -93,8 +104,8 @@ void AgentJournalStore::putRecord(ConversationRecord record) {
 }
 
 void AgentJournalStore::removeRecord(const QString& conversationId) {
-    m_file.records.remove(conversationId);
-    m_changes.records.remove(conversationId);
+    if (m_file.records.remove(conversationId))
+        changed(conversationId, true);
 }
 
 void AgentJournalStore::replaceInMemory(File file) {
@@ -103,12 +114,12 @@ void AgentJournalStore::replaceInMemory(File file) {
 }
 
 void AgentJournalStore::renumber() {
-    m_changes = Changes();
-    for (auto it = m_file.records.cbegin(); it != m_file.records.cend(); ++it)
-        changed(it.key());
+    m_changes.records.clear();
+    m_changes.everything = ++m_changes.last;
+    m_changes.activity.clear();
     m_changes.activity.reserve(m_file.activity.size());
     for (qsizetype i = 0; i < m_file.activity.size(); ++i)
-        m_changes.activity.append(++m_lastChange);
+        m_changes.activity.append(++m_changes.last);
 }
 
 QList<AgentActivityEntry> AgentJournalStore::recentActivity(qsizetype limit) const {
@@ -119,7 +130,7 @@ QList<AgentActivityEntry> AgentJournalStore::recentActivity(qsizetype limit) con
 
 void AgentJournalStore::appendActivity(AgentActivityEntry entry) {
     m_file.activity.append(std::move(entry));
-    m_changes.activity.append(++m_lastChange);
+    m_changes.activity.append(++m_changes.last);
     if (m_file.activity.size() > activityLimit) {
         const qsizetype dropped = m_file.activity.size() - activityLimit;
         m_file.activity.remove(0, dropped);
@@ -146,16 +157,17 @@ void AgentJournalStore::prune(const QDateTime& now) {
         others.resize(room);
     }
     QMap<QString, ConversationRecord> kept;
-    QMap<QString, quint64> keptChanges;
     for (QList<ConversationRecord>* list : {&pending, &others}) {
         for (ConversationRecord& record : *list) {
             const QString key = record.conversationId;
-            keptChanges.insert(key, m_changes.records.value(key));
             kept.insert(key, std::move(record));
         }
     }
+    for (auto it = m_file.records.cbegin(); it != m_file.records.cend(); ++it) {
+        if (!kept.contains(it.key()))
+            changed(it.key(), true);
+    }
     m_file.records = std::move(kept);
-    m_changes.records = std::move(keptChanges);
 
     QList<AgentActivityEntry> activity;
     QList<quint64> activityChanges;
@@ -177,7 +189,7 @@ void AgentJournalStore::prune(const QDateTime& now) {
 
 void AgentJournalStore::resetJournal() {
     m_file = File();
-    m_changes = Changes();
+    renumber();
     persist();
 }
 
@@ -351,7 +363,28 @@ QByteArray entryText(const AgentActivityEntry& entry) {
 
 } // namespace
 
+void AgentJournalStore::Encoder::takeIn(const File& file, const Changes& changes) {
+    // The copy's changes cover every one since the last copy taken in, replaced copies' too.
+    if (changes.everything > m_takenIn) {
+        m_numbers.clear();
+        for (auto it = file.records.cbegin(); it != file.records.cend(); ++it)
+            m_numbers.insert(it.key(), changes.everything);
+        m_takenIn = changes.everything;
+    }
+    for (const RecordChange& change : changes.records) {
+        if (change.number <= m_takenIn)
+            continue;
+        if (change.removed)
+            m_numbers.remove(change.key);
+        else
+            m_numbers.insert(change.key, change.number);
+    }
+    m_takenIn = std::max(m_takenIn, changes.last);
+    m_published.store(m_takenIn, std::memory_order_release);
+}
+
 QByteArray AgentJournalStore::Encoder::encode(const File& file, const Changes& changes) {
+    takeIn(file, changes);
     QByteArray& out = m_out;
     out.resize(0);
     out.reserve(m_lastSize + m_lastSize / 8 + 64);
@@ -382,8 +415,8 @@ QByteArray AgentJournalStore::Encoder::encode(const File& file, const Changes& c
     std::vector<RecordText> records;
     records.reserve(size_t(file.records.size()));
     // Both maps hold the same keys, so they are walked side by side; the keys share their text.
-    const bool recordsNumbered = changes.records.size() == file.records.size();
-    auto numbered = changes.records.cbegin();
+    const bool recordsNumbered = m_numbers.size() == file.records.size();
+    auto numbered = m_numbers.cbegin();
     kept = 0;
     const auto same = [](const QString& a, const QString& b) {
         return a.constData() == b.constData() || a == b;
@@ -396,7 +429,7 @@ QByteArray AgentJournalStore::Encoder::encode(const File& file, const Changes& c
         if (recordsNumbered && same(numbered.key(), key))
             number = numbered.value();
         else
-            number = changes.records.value(key);
+            number = m_numbers.value(key);
         if (recordsNumbered)
             ++numbered;
         while (kept < m_records.size() && !same(m_records[kept].key, key) && m_records[kept].key < key)

@@ -78,21 +78,30 @@ public:
     static QByteArray encode(const File& file);
 
 private:
-    // A number for each record (by its key) and each entry, new at every change of it: a save
-    // encodes again only what changed since the text it last wrote.
+    // Every change of a record or entry gets a number, new each time: a save encodes again only
+    // what changed since the texts it keeps were written.
+    struct RecordChange {
+        QString key;
+        quint64 number;
+        bool removed;
+    };
     struct Changes {
-        QMap<QString, quint64> records; // the same keys as the records
-        QList<quint64> activity;        // in step with the entries
+        // The records' changes the worker may not have taken in yet, oldest first.
+        QList<RecordChange> records;
+        quint64 everything = 0;  // when every record last changed at once
+        quint64 last = 0;        // the latest number given
+        QList<quint64> activity; // in step with the entries
     };
     class Encoder;
 
-    void changed(const QString& conversationId) { m_changes.records.insert(conversationId, ++m_lastChange); }
+    void changed(const QString& conversationId, bool removed = false) {
+        m_changes.records.append({conversationId, ++m_changes.last, removed});
+    }
     void renumber();
 
     QString m_fileURL;
     File m_file;
     Changes m_changes;
-    quint64 m_lastChange = 0;
     std::shared_ptr<Encoder> m_encoder; // used on the worker alone
     std::optional<AgentAttention> m_loadAttention;
     std::unique_ptr<agentfile::SaveQueue> m_saves;
