@@ -77,9 +77,9 @@ void BM_AgentJournalSave(benchmark::State& state) {
     bench::StallProbe probe;
     int n = 0;
     for (auto _ : state) {
-        ConversationRecord& record = store.records()[QStringLiteral("conv-%1").arg(n++ % 500)];
+        ConversationRecord record = *store.conversationRecord(QStringLiteral("conv-%1").arg(n++ % 500));
         record.lastSeenSequence += 1;
-        store.persist();
+        store.upsertRecord(std::move(record));
         const quint64 before = store.saveQueue().writes();
         bench::spinUntil([&] { return store.saveQueue().writes() > before && store.saveQueue().idle(); });
     }

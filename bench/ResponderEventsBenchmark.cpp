@@ -128,7 +128,7 @@ struct Bench {
             attempt.finishedAt = record.updatedAt;
             attempt.tries = 1;
             record.attempts.append(ReplyAttempt::make(attempt));
-            journal->records().insert(record.conversationId, record);
+            journal->putRecord(record);
         }
         journal->persist();
         journal->flush();
@@ -173,7 +173,7 @@ void BM_ResponderEventsAcknowledged(benchmark::State& state) {
         ConversationRecord record;
         record.conversationId = QStringLiteral("closed-%1").arg(c);
         record.state = ReplyState::closed;
-        b.journal->records().insert(record.conversationId, record);
+        b.journal->putRecord(record);
     }
     MCPPollResult answer;
     answer.refreshBefore = b.now.addSecs(3600);
@@ -212,8 +212,11 @@ void BM_ResponderClosesWritten(benchmark::State& state) {
     qint64 events = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        for (int i = 0; i < 50; ++i)
-            b.journal->records()[QStringLiteral("old-%1").arg(i)].state = ReplyState::replied;
+        for (int i = 0; i < 50; ++i) {
+            ConversationRecord record = *b.journal->conversationRecord(QStringLiteral("old-%1").arg(i));
+            record.state = ReplyState::replied;
+            b.journal->putRecord(std::move(record));
+        }
         if (b.responder->pendingAcks().size() > 10000)
             b.responder = std::make_unique<AgentResponder>(b.deps);
         state.ResumeTiming();

@@ -122,9 +122,9 @@ QCoro::Task<void> upsertOrRestore(AgentJournalStore& journal, ConversationRecord
         co_await journal.writeAhead(std::move(record));
     } catch (...) {
         if (before)
-            journal.records().insert(id, *before);
+            journal.putRecord(*before);
         else
-            journal.records().remove(id);
+            journal.removeRecord(id);
         throw;
     }
 }

@@ -467,7 +467,7 @@ void ConversationHandler::save(const ConversationRecord& record) {
 
 void ConversationHandler::keep(const ConversationRecord& record) {
     // Written by the activity entry's save that follows at once: one write for both.
-    m_deps.journal->records().insert(record.conversationId, record);
+    m_deps.journal->putRecord(record);
 }
 
 QCoro::Task<void> ConversationHandler::saveWriteAhead(ConversationRecord& record, QString attemptId) {
@@ -478,7 +478,7 @@ QCoro::Task<void> ConversationHandler::saveWriteAhead(ConversationRecord& record
         // a later run would otherwise find it pending and send it, and a later save would write
         // it as if it had been recorded first.
         record.attempts.removeIf([&](const ReplyAttempt& a) { return a.id == attemptId; });
-        m_deps.journal->records().insert(record.conversationId, record);
+        m_deps.journal->putRecord(record);
         throw;
     }
 }

@@ -5,8 +5,10 @@
 #include "api/core/JsonDom.h"
 
 #include <algorithm>
+#include <atomic>
 #include <QDir>
 #include <QJsonArray>
+#include <vector>
 
 namespace orvane {
 
@@ -20,16 +22,55 @@ bool latestFirst(const ConversationRecord& a, const ConversationRecord& b) {
 
 } // namespace
 
+// Keeps the text of each record and entry as it last wrote them, by their change numbers, and
+// writes the file from those texts, encoding again only what changed since: the same bytes as
+// encode gives, in a fraction of its time for a large journal. Used on the store's worker alone.
+class AgentJournalStore::Encoder {
+public:
+    QByteArray encode(const File& file, const Changes& changes);
+    // The latest change number the worker has taken in: the store need not keep the changes up
+    // to it. Read on the main thread.
+    quint64 takenIn() const { return m_published.load(std::memory_order_acquire); }
+
+private:
+    void takeIn(const File& file, const Changes& changes);
+
+    // Each in the order of the file, which is the order of the change numbers for the entries
+    // and of the keys for the records: a save walks them beside the journal, looking nothing up.
+    struct EntryText {
+        quint64 number;
+        QByteArray bytes; // `{…}`
+    };
+    struct RecordText {
+        QString key;
+        quint64 number;
+        QByteArray bytes; // `"key":{…}`
+    };
+    std::vector<EntryText> m_entries;
+    std::vector<RecordText> m_records;
+    qsizetype m_lastSize = 0;
+    QByteArray m_out;
+    QMap<QString, quint64> m_numbers; // each record's latest change number, by its key
+    quint64 m_takenIn = 0;
+    std::atomic<quint64> m_published{0};
+};
+
 AgentJournalStore::AgentJournalStore(const QString& folder)
     : m_fileURL(QDir(folder).filePath(fileName))
+    , m_encoder(std::make_shared<Encoder>())
     , m_saves(std::make_unique<agentfile::SaveQueue>(m_fileURL, [this] {
         // The copy shares the journal's data until its next change; it is encoded on the worker.
-        return agentfile::SaveQueue::Encode([file = m_file] { return encode(file); });
+        const quint64 takenIn = m_encoder->takenIn();
+        m_changes.records.removeIf([&](const RecordChange& change) { return change.number <= takenIn; });
+        return agentfile::SaveQueue::Encode([file = m_file, changes = m_changes, encoder = m_encoder] {
+            return encoder->encode(file, changes);
+        });
     })) {
     // A store of this file that is still going may hold saves not yet written.
     agentfile::SaveQueue::flushFile(m_fileURL);
     auto loaded = agentfile::load(m_fileURL, File(), &AgentJournalStore::decode);
     m_file = std::move(loaded.value);
+    renumber();
     m_loadAttention = std::move(loaded.attention);
     if (loaded.salvaged) {
         // What was read is now written in this version's form; the file as it was is kept aside.
@@ -52,9 +93,33 @@ QList<ConversationRecord> AgentJournalStore::allRecords() const {
 }
 
 void AgentJournalStore::upsertRecord(ConversationRecord record) {
+    putRecord(std::move(record));
+    persist();
+}
+
+void AgentJournalStore::putRecord(ConversationRecord record) {
     const QString key = record.conversationId;
     m_file.records.insert(key, std::move(record));
-    persist();
+    changed(key);
+}
+
+void AgentJournalStore::removeRecord(const QString& conversationId) {
+    if (m_file.records.remove(conversationId))
+        changed(conversationId, true);
+}
+
+void AgentJournalStore::replaceInMemory(File file) {
+    m_file = std::move(file);
+    renumber();
+}
+
+void AgentJournalStore::renumber() {
+    m_changes.records.clear();
+    m_changes.everything = ++m_changes.last;
+    m_changes.activity.clear();
+    m_changes.activity.reserve(m_file.activity.size());
+    for (qsizetype i = 0; i < m_file.activity.size(); ++i)
+        m_changes.activity.append(++m_changes.last);
 }
 
 QList<AgentActivityEntry> AgentJournalStore::recentActivity(qsizetype limit) const {
@@ -65,8 +130,12 @@ QList<AgentActivityEntry> AgentJournalStore::recentActivity(qsizetype limit) con
 
 void AgentJournalStore::appendActivity(AgentActivityEntry entry) {
     m_file.activity.append(std::move(entry));
-    if (m_file.activity.size() > activityLimit)
-        m_file.activity.remove(0, m_file.activity.size() - activityLimit);
+    m_changes.activity.append(++m_changes.last);
+    if (m_file.activity.size() > activityLimit) {
+        const qsizetype dropped = m_file.activity.size() - activityLimit;
+        m_file.activity.remove(0, dropped);
+        m_changes.activity.remove(0, dropped);
+    }
     persist();
 }
 
@@ -94,21 +163,33 @@ void AgentJournalStore::prune(const QDateTime& now) {
             kept.insert(key, std::move(record));
         }
     }
+    for (auto it = m_file.records.cbegin(); it != m_file.records.cend(); ++it) {
+        if (!kept.contains(it.key()))
+            changed(it.key(), true);
+    }
     m_file.records = std::move(kept);
 
     QList<AgentActivityEntry> activity;
-    for (const AgentActivityEntry& entry : std::as_const(m_file.activity)) {
-        if (entry.at >= cutoff)
-            activity.append(entry);
+    QList<quint64> activityChanges;
+    for (qsizetype i = 0; i < m_file.activity.size(); ++i) {
+        if (m_file.activity[i].at >= cutoff) {
+            activity.append(m_file.activity[i]);
+            activityChanges.append(m_changes.activity.value(i));
+        }
     }
-    if (activity.size() > activityLimit)
-        activity.remove(0, activity.size() - activityLimit);
+    if (activity.size() > activityLimit) {
+        const qsizetype dropped = activity.size() - activityLimit;
+        activity.remove(0, dropped);
+        activityChanges.remove(0, dropped);
+    }
     m_file.activity = std::move(activity);
+    m_changes.activity = std::move(activityChanges);
     persist();
 }
 
 void AgentJournalStore::resetJournal() {
     m_file = File();
+    renumber();
     persist();
 }
 
@@ -121,8 +202,7 @@ QCoro::Task<void> AgentJournalStore::save() {
 }
 
 QCoro::Task<void> AgentJournalStore::writeAhead(ConversationRecord record) {
-    const QString key = record.conversationId;
-    m_file.records.insert(key, std::move(record));
+    putRecord(std::move(record));
     return save();
 }
 
@@ -264,6 +344,112 @@ QByteArray AgentJournalStore::encode(const File& file) {
     w.member("version"_L1, file.version);
     w.endObject();
     return w.take();
+}
+
+namespace {
+
+QByteArray recordText(const QString& key, const ConversationRecord& record) {
+    agentfile::JsonWriter w(2048);
+    w.key(key);
+    write(w, record);
+    return w.take();
+}
+
+QByteArray entryText(const AgentActivityEntry& entry) {
+    agentfile::JsonWriter w(256);
+    write(w, entry);
+    return w.take();
+}
+
+} // namespace
+
+void AgentJournalStore::Encoder::takeIn(const File& file, const Changes& changes) {
+    // The copy's changes cover every one since the last copy taken in, replaced copies' too.
+    if (changes.everything > m_takenIn) {
+        m_numbers.clear();
+        for (auto it = file.records.cbegin(); it != file.records.cend(); ++it)
+            m_numbers.insert(it.key(), changes.everything);
+        m_takenIn = changes.everything;
+    }
+    for (const RecordChange& change : changes.records) {
+        if (change.number <= m_takenIn)
+            continue;
+        if (change.removed)
+            m_numbers.remove(change.key);
+        else
+            m_numbers.insert(change.key, change.number);
+    }
+    m_takenIn = std::max(m_takenIn, changes.last);
+    m_published.store(m_takenIn, std::memory_order_release);
+}
+
+QByteArray AgentJournalStore::Encoder::encode(const File& file, const Changes& changes) {
+    takeIn(file, changes);
+    QByteArray& out = m_out;
+    out.resize(0);
+    out.reserve(m_lastSize + m_lastSize / 8 + 64);
+    // A text is taken over only for the same change number; a text left empty by an earlier
+    // encode that failed half-way is made again.
+    out.append(R"({"activity":[)");
+    std::vector<EntryText> entries;
+    entries.reserve(size_t(file.activity.size()));
+    const bool entriesNumbered = changes.activity.size() == file.activity.size();
+    size_t kept = 0;
+    for (qsizetype i = 0; i < file.activity.size(); ++i) {
+        if (i)
+            out.append(',');
+        const quint64 number = entriesNumbered ? changes.activity[i] : 0;
+        while (kept < m_entries.size() && m_entries[kept].number < number)
+            ++kept;
+        QByteArray bytes;
+        if (number && kept < m_entries.size() && m_entries[kept].number == number)
+            bytes = std::move(m_entries[kept++].bytes);
+        if (bytes.isEmpty())
+            bytes = entryText(file.activity[i]);
+        out.append(bytes);
+        if (number)
+            entries.push_back({number, std::move(bytes)});
+    }
+
+    out.append(R"(],"records":{)");
+    std::vector<RecordText> records;
+    records.reserve(size_t(file.records.size()));
+    // Both maps hold the same keys, so they are walked side by side; the keys share their text.
+    const bool recordsNumbered = m_numbers.size() == file.records.size();
+    auto numbered = m_numbers.cbegin();
+    kept = 0;
+    const auto same = [](const QString& a, const QString& b) {
+        return a.constData() == b.constData() || a == b;
+    };
+    for (auto it = file.records.cbegin(); it != file.records.cend(); ++it) {
+        if (it != file.records.cbegin())
+            out.append(',');
+        const QString& key = it.key();
+        quint64 number = 0;
+        if (recordsNumbered && same(numbered.key(), key))
+            number = numbered.value();
+        else
+            number = m_numbers.value(key);
+        if (recordsNumbered)
+            ++numbered;
+        while (kept < m_records.size() && !same(m_records[kept].key, key) && m_records[kept].key < key)
+            ++kept;
+        QByteArray bytes;
+        if (number && kept < m_records.size() && m_records[kept].number == number &&
+            same(m_records[kept].key, key))
+            bytes = std::move(m_records[kept++].bytes);
+        if (bytes.isEmpty())
+            bytes = recordText(key, it.value());
+        out.append(bytes);
+        if (number)
+            records.push_back({key, number, std::move(bytes)});
+    }
+    out.append(R"(},"version":)").append(QByteArray::number(file.version)).append('}');
+
+    m_entries = std::move(entries);
+    m_records = std::move(records);
+    m_lastSize = out.size();
+    return out;
 }
 
 } // namespace orvane

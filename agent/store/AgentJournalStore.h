@@ -39,8 +39,6 @@ public:
 
     const QString& fileURL() const { return m_fileURL; }
     const File& file() const { return m_file; }
-    // The records in place, for a caller that changes several and then calls persist.
-    QMap<QString, ConversationRecord>& records() { return m_file.records; }
     const std::optional<AgentAttention>& loadAttention() const { return m_loadAttention; }
 
     std::optional<ConversationRecord> conversationRecord(const QString& conversationId) const;
@@ -48,6 +46,10 @@ public:
     // The latest `updatedAt` first.
     QList<ConversationRecord> allRecords() const;
     void upsertRecord(ConversationRecord record);
+    // Change the journal in memory without a save of their own, for a caller that changes
+    // several things and then saves, or whose next save writes them.
+    void putRecord(ConversationRecord record);
+    void removeRecord(const QString& conversationId);
     // The last `limit` entries, oldest first.
     QList<AgentActivityEntry> recentActivity(qsizetype limit) const;
     void appendActivity(AgentActivityEntry entry);
@@ -57,7 +59,7 @@ public:
     void resetJournal();
     // Puts a journal read earlier back in memory, without writing: undoes a change whose write
     // failed.
-    void replaceInMemory(File file) { m_file = std::move(file); }
+    void replaceInMemory(File file);
 
     // Asks for a save of the journal; never waits and never throws. The copy is taken when the
     // main thread is next free, so the changes made until then go out in one write.
@@ -76,8 +78,31 @@ public:
     static QByteArray encode(const File& file);
 
 private:
+    // Every change of a record or entry gets a number, new each time: a save encodes again only
+    // what changed since the texts it keeps were written.
+    struct RecordChange {
+        QString key;
+        quint64 number;
+        bool removed;
+    };
+    struct Changes {
+        // The records' changes the worker may not have taken in yet, oldest first.
+        QList<RecordChange> records;
+        quint64 everything = 0;  // when every record last changed at once
+        quint64 last = 0;        // the latest number given
+        QList<quint64> activity; // in step with the entries
+    };
+    class Encoder;
+
+    void changed(const QString& conversationId, bool removed = false) {
+        m_changes.records.append({conversationId, ++m_changes.last, removed});
+    }
+    void renumber();
+
     QString m_fileURL;
     File m_file;
+    Changes m_changes;
+    std::shared_ptr<Encoder> m_encoder; // used on the worker alone
     std::optional<AgentAttention> m_loadAttention;
     std::unique_ptr<agentfile::SaveQueue> m_saves;
 };

@@ -141,7 +141,8 @@ TEST_F(CancellationTest, APauseBetweenTwoWritesLeavesTheSecondForTheNextRunAndNe
          {Case{"pause while the answer is late", true}, Case{"pause as the late answer arrives", false}}) {
         SCOPED_TRACE(row.name);
         bench.resume();
-        bench.journal->records().clear();
+        for (const QString& id : bench.journal->file().records.keys())
+            bench.journal->removeRecord(id);
         bench.actions->writes.clear();
         bench.actions->applied.clear();
         bench.actions->aborted.clear();

@@ -61,7 +61,8 @@ struct AgenticBench {
         blocker.open(QIODevice::WriteOnly);
         blocker.close();
         auto broken = std::make_unique<AgentJournalStore>(folder.filePath("blocker/journal"));
-        broken->records() = journal->file().records;
+        for (const ConversationRecord& record : journal->file().records)
+            broken->putRecord(record);
         journal = std::move(broken);
     }
 

@@ -270,7 +270,7 @@ TEST_F(SettleTest, AReplyClosesTheOwnersFollowUpOnceTheLeadIsCaptured) {
     EXPECT_TRUE(bench.actions->writes.isEmpty());
 
     // Settled and final: nothing is written again.
-    bench.journal->records().clear();
+    bench.journal->removeRecord(conversation.id);
     settle(Settling::needsHuman());
     EXPECT_FALSE(bench.journal->conversationRecord(conversation.id));
 }

@@ -66,7 +66,7 @@ protected:
                                   std::nullopt, 1, bench.now->addSecs(-age), std::nullopt, std::nullopt);
             other.agentic->actions.append(attempt);
         }
-        bench.journal->records().insert(other.conversationId, other);
+        bench.journal->putRecord(other);
     }
 };
 

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <QCoreApplication>
 #include <QJsonArray>
+#include <QSemaphore>
 
 namespace orvane::test::ORVANE_TEST_FILE {
 
@@ -196,6 +200,94 @@ TEST(AgentJournalStoreTest, TheFileTextIsTheRecordCodecsText) {
     QStringList dropped;
     EXPECT_EQ(AgentJournalStore::decode(AgentJournalStore::encode(file), dropped), file);
     EXPECT_TRUE(dropped.isEmpty()) << dropped.join(u"; "_s).toStdString();
+}
+
+// A save writes again only the records and entries changed since the last one; whatever the
+// changes, the file holds exactly the text of the whole journal encoded afresh.
+TEST(AgentJournalStoreTest, EverySaveWritesTheTextOfTheWholeJournalEncodedAfresh) {
+    AgentFolder folder;
+    const QDateTime old = kNow.addSecs(-40 * kDay);
+    AgentJournalStore::File first;
+    for (const QString& id : {u"a"_s, u"b"_s, u"c"_s, u"old"_s}) {
+        const auto r = record(id, id == u"old"_s ? old : kNow);
+        first.records.insert(r.conversationId, r);
+    }
+    first.activity = {entry(u"e1"_s, old), entry(u"e2"_s, kNow)};
+    folder.write("journal.json", AgentJournalStore::encode(first));
+    AgentJournalStore store(folder.path);
+
+    QSemaphore writeStarted;
+    QSemaphore writeMayEnd;
+    std::atomic<bool> holdNextWrite = false;
+    store.saveQueue().setWriter([&](const QString& path, const QByteArray& bytes) {
+        if (holdNextWrite.exchange(false)) {
+            writeStarted.release();
+            writeMayEnd.acquire();
+        }
+        agentfile::writeAtomically(path, bytes);
+    });
+    const auto changed = [&](const QString& id, auto&& change) {
+        ConversationRecord r = *store.conversationRecord(id);
+        change(r);
+        return r;
+    };
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"opened from the file", [&] { store.persist(); }},
+        {"a record changed",
+         [&] { store.upsertRecord(changed(u"a"_s, [](ConversationRecord& r) { r.note = u"n"_s; })); }},
+        {"a record changed in memory, then an entry",
+         [&] {
+             store.putRecord(changed(u"b"_s, [](ConversationRecord& r) { r.lastSeenSequence = 9; }));
+             store.appendActivity(entry(u"e3"_s, kNow));
+         }},
+        {"a record removed",
+         [&] {
+             store.removeRecord(u"c"_s);
+             store.persist();
+         }},
+        {"a removed record back, otherwise", [&] { store.upsertRecord(record(u"c"_s, kNow.addSecs(5))); }},
+        {"a write-ahead save",
+         [&] { await(store.writeAhead(record(u"d"_s, kNow, {attempt(u"x"_s, Outcome::pending, kNow)}))); }},
+        {"the activity past its limit",
+         [&] {
+             for (int i = 0; i < 505; ++i)
+                 store.appendActivity(entry(u"n"_s + QString::number(i), i < 3 ? old : kNow));
+         }},
+        {"pruned", [&] { store.prune(kNow); }},
+        {"an earlier journal put back",
+         [&] {
+             store.replaceInMemory(first);
+             store.persist();
+         }},
+        {"copies taken while a write is under way, the first replaced by the second",
+         [&] {
+             holdNextWrite = true;
+             store.upsertRecord(changed(u"a"_s, [](ConversationRecord& r) { r.note = u"one"_s; }));
+             QCoreApplication::processEvents();
+             writeStarted.acquire();
+             store.upsertRecord(changed(u"b"_s, [](ConversationRecord& r) { r.note = u"two"_s; }));
+             QCoreApplication::processEvents();
+             store.upsertRecord(changed(u"c"_s, [](ConversationRecord& r) { r.note = u"three"_s; }));
+             QCoreApplication::processEvents();
+             writeMayEnd.release();
+         }},
+        {"emptied, then a record",
+         [&] {
+             store.resetJournal();
+             store.upsertRecord(record(u"a"_s, kNow));
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        store.flush();
+        EXPECT_EQ(folder.read("journal.json"), AgentJournalStore::encode(store.file()));
+    }
 }
 
 TEST(AgentJournalStoreTest, ActivityKeepsTheNewest500AndRecentActivityTakesTheLast) {
