@@ -3,7 +3,7 @@
 // learning every record, then the compact text with handles for the model and the card's rows).
 // Goal: under 20 ms per result. The text form includes reading the JSON; the structured form
 // starts from the value; the last one is the model's text and the card alone, after learning.
-// A Markdown result of 0.65, 1.3 and 2.6 MB has its UUIDs replaced by handles (goal: a 1 MB one
+// A Markdown result of 0.65, 1, 1.3 and 2.6 MB has its UUIDs replaced by handles (goal: a 1 MB one
 // under 10 ms, and time growing in step with the size).
 
 #include "agent/chat/MCPHandleTable.h"
@@ -129,6 +129,7 @@ void BM_MCPHandleRewriteProse(benchmark::State& state) {
 }
 BENCHMARK(BM_MCPHandleRewriteProse)
     ->Arg(650'000)
+    ->Arg(1'000'000)
     ->Arg(1'300'000)
     ->Arg(2'600'000)
     ->Unit(benchmark::kMillisecond);

@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace orvane {
 
@@ -55,26 +57,35 @@ std::optional<typename Map::mapped_type> lowerKeyLookup(const Map& map, const QS
 constexpr qsizetype kUUIDLength = 36;
 constexpr qsizetype kLabelLimit = 80;
 
-// For each of the first 128 code points: 1 for a digit or a lower-case hexadecimal letter, 2
-// for an upper-case one.
-constexpr std::array<unsigned char, 128> kHexDigits = [] {
-    std::array<unsigned char, 128> digits{};
-    for (const char c : std::string_view("0123456789abcdef"))
-        digits[static_cast<unsigned char>(c)] = 1;
-    for (const char c : std::string_view("ABCDEF"))
-        digits[static_cast<unsigned char>(c)] = 2;
-    return digits;
+// For each of the first 128 code points: a hexadecimal digit's value, with kUpperLetter added
+// for an upper-case letter; kNotHex for anything else. Entry 128 stands for every code point
+// beyond, so a lookup needs no branch.
+constexpr unsigned char kUpperLetter = 0x10;
+constexpr unsigned char kNotHex = 0x80;
+constexpr std::array<unsigned char, 129> kHexValues = [] {
+    std::array<unsigned char, 129> values{};
+    values.fill(kNotHex);
+    for (unsigned char c = '0'; c <= '9'; ++c)
+        values[c] = static_cast<unsigned char>(c - '0');
+    for (unsigned char c = 'a'; c <= 'f'; ++c)
+        values[c] = static_cast<unsigned char>(c - 'a' + 10);
+    for (unsigned char c = 'A'; c <= 'F'; ++c)
+        values[c] = static_cast<unsigned char>((c - 'A' + 10) | kUpperLetter);
+    return values;
 }();
 
-// 1 or 2 as above, 0 for what is not a hexadecimal digit.
-unsigned hexClass(QChar c) {
-    return c.unicode() < kHexDigits.size() ? kHexDigits[c.unicode()] : 0;
-}
+// The 128 bits a UUID's digits spell. Case does not change them, so two UUIDs are the same
+// identifier exactly when their values are equal.
+struct UUIDValue {
+    quint64 high = 0;
+    quint64 low = 0;
+    friend bool operator==(const UUIDValue&, const UUIDValue&) = default;
+};
 
 // Whether the 36 characters from `start` have the UUID layout: hexadecimal digits in groups of
 // 8, 4, 4, 4 and 12 joined by hyphens. The classes are ASCII, so this is the pattern itself.
-// When it has, `upperCase` tells whether a letter of it is upper-case.
-bool uuidAt(QStringView text, qsizetype start, bool* upperCase = nullptr) {
+// When it has, `upperCase` tells whether a letter of it is upper-case and `value` is set.
+bool uuidAt(QStringView text, qsizetype start, bool* upperCase = nullptr, UUIDValue* value = nullptr) {
     if (start < 0 || text.size() - start < kUUIDLength)
         return false;
     const QChar* c = text.data() + start;
@@ -84,17 +95,24 @@ bool uuidAt(QStringView text, qsizetype start, bool* upperCase = nullptr) {
     static constexpr std::array<unsigned char, 32> digitPlaces{0,  1,  2,  3,  4,  5,  6,  7,  9,  10, 11,
                                                                12, 14, 15, 16, 17, 19, 20, 21, 22, 24, 25,
                                                                26, 27, 28, 29, 30, 31, 32, 33, 34, 35};
-    unsigned all = 3;
     unsigned any = 0;
-    for (const unsigned char place : digitPlaces) {
-        const unsigned digit = hexClass(c[place]);
-        all &= digit | (digit >> 1); // keeps its low bit while every character is a digit
-        any |= digit;
+    quint64 halves[2] = {0, 0};
+    for (int half = 0; half < 2; ++half) {
+        quint64 bits = 0;
+        for (int i = 0; i < 16; ++i) {
+            const char16_t u = c[digitPlaces[half * 16 + i]].unicode();
+            const unsigned digit = kHexValues[std::min<char16_t>(u, 128)];
+            any |= digit;
+            bits = (bits << 4) | (digit & 0xF);
+        }
+        halves[half] = bits;
     }
-    if ((all & 1) == 0)
+    if (any & kNotHex)
         return false;
     if (upperCase)
-        *upperCase = (any & 2) != 0;
+        *upperCase = (any & kUpperLetter) != 0;
+    if (value)
+        *value = {halves[0], halves[1]};
     return true;
 }
 
@@ -112,13 +130,13 @@ bool mayHoldUUID(const QString& text) {
 
 // Where the first UUID at or after `from` starts, or -1: the free pattern's leftmost match,
 // found by hand (its classes are ASCII), so a large text is not run through the pattern.
-qsizetype nextUUID(QStringView text, qsizetype from, bool* upperCase = nullptr) {
+qsizetype nextUUID(QStringView text, qsizetype from, bool* upperCase = nullptr, UUIDValue* value = nullptr) {
     // A UUID starting at i has its first hyphen at i + 8: the hyphens, found in order, give the
     // possible starts in order.
     const qsizetype first = std::max<qsizetype>(from, 0);
     for (qsizetype hyphen = text.indexOf(u'-', first + 8);
          hyphen >= 0 && hyphen - 8 + kUUIDLength <= text.size(); hyphen = text.indexOf(u'-', hyphen + 1)) {
-        if (uuidAt(text, hyphen - 8, upperCase))
+        if (uuidAt(text, hyphen - 8, upperCase, value))
             return hyphen - 8;
     }
     return -1;
@@ -386,6 +404,13 @@ QString loweredUUID(QStringView uuid) {
     return lower;
 }
 
+// Room for `more` entries beyond those held. Only when it is lacking: a reserve always rebuilds.
+template <class Hash>
+void reserveFor(Hash& hash, qsizetype more) {
+    if (hash.size() + more > hash.capacity())
+        hash.reserve(hash.size() + more);
+}
+
 QRegularExpression compiled(const QString& pattern) {
     QRegularExpression expression(pattern, QRegularExpression::UseUnicodePropertiesOption);
     Q_ASSERT_X(expression.isValid(), "MCPHandleTable", qPrintable(expression.errorString()));
@@ -631,12 +656,15 @@ QString MCPHandleTable::handle(const QString& id, const QString& kind, const std
 QString MCPHandleTable::mintHandle(const QString& lowerId, const QString& kind) {
     if (const auto existing = m_handleById.constFind(lowerId); existing != m_handleById.constEnd())
         return *existing;
+    return mintNewHandle(lowerId, kind);
+}
+
+QString MCPHandleTable::mintNewHandle(const QString& lowerId, const QString& kind) {
     auto cachedPrefix = m_prefixByKind.constFind(kind);
     if (cachedPrefix == m_prefixByKind.constEnd())
         cachedPrefix = m_prefixByKind.insert(kind, handlePrefix(kind));
     const QString& prefix = *cachedPrefix;
-    const qint64 number = m_counters.value(prefix, 0) + 1;
-    m_counters.insert(prefix, number);
+    const qint64 number = ++m_counters[prefix];
     QString minted;
     minted.reserve(prefix.size() + 20);
     minted.append(prefix);
@@ -874,7 +902,8 @@ QString MCPHandleTable::seenId(QStringView uuid) const {
     return seen != m_seen.constEnd() ? *seen : uuid.toString();
 }
 
-void MCPHandleTable::learnListItems(QStringView text, const std::optional<QString>& defaultKind) {
+void MCPHandleTable::learnListItems(QStringView text, const std::optional<QString>& defaultKind,
+                                    const std::function<QString(QStringView)>& idFor) {
     // Each kind of item is found as if alone, as its own pass: an item of one kind may hold one
     // of the other. Items are found from the "[" or "`" after their "- ", both rare.
     QList<KindListItem> kindItems;
@@ -901,8 +930,13 @@ void MCPHandleTable::learnListItems(QStringView text, const std::optional<QStrin
             at = end - 1; // the item's own backticks start nothing
         }
     }
+    const qsizetype items = kindItems.size() + keyItems.size();
+    reserveFor(m_entityHintById, items);
+    reserveFor(m_labelById, items);
+    reserveFor(m_identifierById, items);
+    reserveFor(m_idByIdentifier, items);
     for (const KindListItem& item : kindItems) {
-        const QString id = seenId(item.uuid);
+        const QString id = idFor ? idFor(item.uuid) : seenId(item.uuid);
         m_entityHintById.insert(id, item.kind.toString());
         setProseLabel(id, item.title);
         if (item.after) {
@@ -912,7 +946,7 @@ void MCPHandleTable::learnListItems(QStringView text, const std::optional<QStrin
         }
     }
     for (const KeyListItem& item : keyItems) {
-        const QString id = seenId(item.uuid);
+        const QString id = idFor ? idFor(item.uuid) : seenId(item.uuid);
         m_entityHintById.insert(id, defaultKind ? *defaultKind : u"issue"_s);
         setProseLabel(id, item.title);
         // The item's key has the layout of an issue key.
@@ -995,6 +1029,58 @@ JSONValue MCPHandleTable::rewriteJSON(const JSONValue& value, const std::optiona
 
 namespace {
 
+// The distinct UUIDs of one text, numbered in order of appearance: open addressing on their
+// 128-bit values, so a repeated id costs no text and no string hash.
+class UUIDIndex {
+public:
+    // The number of the value, and whether it was added with `next` just now.
+    std::pair<qint32, bool> findOrAdd(UUIDValue value, qint32 next) {
+        if ((m_count + 1) * 2 > static_cast<qsizetype>(m_slots.size()))
+            grow();
+        Slot* slot = find(value);
+        if (slot->number >= 0)
+            return {slot->number, false};
+        *slot = Slot{value, next};
+        ++m_count;
+        return {next, true};
+    }
+
+private:
+    struct Slot {
+        UUIDValue value;
+        qint32 number = -1;
+    };
+
+    static std::size_t hashOf(UUIDValue value) {
+        quint64 h = value.high * 0x9E3779B97F4A7C15ULL ^ value.low;
+        h ^= h >> 31;
+        h *= 0xBF58476D1CE4E5B9ULL;
+        h ^= h >> 29;
+        return static_cast<std::size_t>(h);
+    }
+
+    Slot* find(UUIDValue value) {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t at = hashOf(value) & mask;; at = (at + 1) & mask) {
+            Slot& slot = m_slots[at];
+            if (slot.number < 0 || slot.value == value)
+                return &slot;
+        }
+    }
+
+    void grow() {
+        const std::size_t size = std::max<std::size_t>(64, m_slots.size() * 2);
+        const std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
+        for (const Slot& slot : old) {
+            if (slot.number >= 0)
+                *find(slot.value) = slot;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    qsizetype m_count = 0;
+};
+
 // The text with each 36-character stretch at the given ascending, disjoint starts replaced by
 // its text, built in one pass: replacing in place moves the whole tail each time.
 QString spliced(const QString& text, const QList<std::pair<qsizetype, QString>>& replacements) {
@@ -1018,43 +1104,70 @@ QString spliced(const QString& text, const QList<std::pair<qsizetype, QString>>&
 } // namespace
 
 QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QString>& defaultKind) {
-    // One walk over the UUIDs of the text, which notes each as seen; the quoted pairs are
-    // minted first, in order, then the free ids, so that the numbering stays the same.
+    // One walk over the UUIDs of the text. The same ids recur (an assignee on every item, a
+    // listed id again in its link), so the table is asked once per distinct id; the quoted
+    // pairs are minted first, in order, then the free ids, so that the numbering stays the same.
     struct Found {
         qsizetype start;
-        QString text; // the lower-cased id, then its handle
-        bool owned;   // whether the id has characters of its own rather than the prose's
+        qint32 record; // the distinct id standing here
         enum Role : char { Pair, Free, Kept } role;
+    };
+    struct Record {
+        qsizetype start; // where the id first stands
+        bool upperCase;  // whether it has an upper-case letter there
+        QString id;      // lower-cased, the seen set's copy
+        QString handle;  // once put in
     };
     QList<Found> found;
     // UUIDs do not overlap: this bounds their number, and pages not written cost nothing.
     found.reserve(text.size() / kUUIDLength);
+    QList<Record> records;
+    UUIDIndex index;
     bool upperCase = false;
-    for (qsizetype at = nextUUID(text, 0, &upperCase); at >= 0;
-         at = nextUUID(text, at + kUUIDLength, &upperCase)) {
-        const QStringView uuid = QStringView(text).sliced(at, kUUIDLength);
-        // A lower-case id, the common case, is looked up where it stands, without a copy.
-        const bool lower = !upperCase;
-        Found& entry = found.emplaceBack(
-            Found{at, lower ? QString::fromRawData(uuid.data(), kUUIDLength) : loweredUUID(uuid), !lower,
-                  Found::Free});
-        if (!m_seen.contains(entry.text)) {
-            if (!entry.owned)
-                entry = Found{at, QString(uuid.data(), kUUIDLength), true, Found::Free};
-            m_seen.insert(entry.text);
-        }
+    UUIDValue value;
+    for (qsizetype at = nextUUID(text, 0, &upperCase, &value); at >= 0;
+         at = nextUUID(text, at + kUUIDLength, &upperCase, &value)) {
+        const auto [record, added] = index.findOrAdd(value, static_cast<qint32>(records.size()));
+        if (added)
+            records.append(Record{at, upperCase, QString(), QString()});
+        found.append(Found{at, record, Found::Free});
     }
-    learnListItems(text, defaultKind);
+    reserveFor(m_seen, records.size());
+    for (Record& record : records) {
+        const QStringView uuid = QStringView(text).sliced(record.start, kUUIDLength);
+        if (!record.upperCase) {
+            // A lower-case id, the common case, is looked up where it stands, without a copy.
+            if (const auto seen = m_seen.constFind(QString::fromRawData(uuid.data(), kUUIDLength));
+                seen != m_seen.constEnd()) {
+                record.id = *seen;
+                continue;
+            }
+        }
+        record.id = *m_seen.insert(record.upperCase ? loweredUUID(uuid) : uuid.toString());
+    }
+    learnListItems(text, defaultKind, [&](QStringView uuid) {
+        // A listed id is one of the text's own, found at its place.
+        const qsizetype start = uuid.data() - text.data();
+        const auto at = std::lower_bound(found.cbegin(), found.cend(), start,
+                                         [](const Found& f, qsizetype s) { return f.start < s; });
+        if (at != found.cend() && at->start == start)
+            return records.at(at->record).id;
+        return seenId(uuid);
+    });
     if (found.isEmpty())
         return text;
 
     const QString fallbackKind = defaultKind.value_or(u"item"_s);
-    const auto putHandle = [this](Found& uuid, const QString& kind) {
-        if (const auto existing = m_handleById.constFind(uuid.text); existing != m_handleById.constEnd())
-            uuid.text = *existing;
-        else // the table keeps ids with characters of their own
-            uuid.text =
-                mintHandle(uuid.owned ? uuid.text : QString(uuid.text.constData(), kUUIDLength), kind);
+    reserveFor(m_handleById, records.size());
+    reserveFor(m_idByHandle, records.size());
+    // The kind is worked out only for an id that has no handle yet.
+    const auto putHandle = [this](Record& record, const auto& kindOf) {
+        if (!record.handle.isNull())
+            return;
+        if (const auto existing = m_handleById.constFind(record.id); existing != m_handleById.constEnd())
+            record.handle = *existing;
+        else
+            record.handle = mintNewHandle(record.id, kindOf());
     };
     // Under a key other than "id" or a container's, the kind is the key's alone: worked out
     // once per key.
@@ -1064,17 +1177,16 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
         const auto key = quotedPairKey(text, uuid.start, pairFrom);
         if (!key)
             continue;
-        QString kind;
-        if (*key == u"id" || containerKeys().contains(*key)) {
-            kind = hint(uuid.text).value_or(fallbackKind);
-        } else {
+        Record& record = records[uuid.record];
+        putHandle(record, [&] {
+            if (*key == u"id" || containerKeys().contains(*key))
+                return hint(record.id).value_or(fallbackKind);
             auto known = kindByKey.constFind(*key);
             if (known == kindByKey.constEnd())
                 known = kindByKey.insert(
                     *key, valueKind(key->toString(), QJsonObject(), defaultKind, std::nullopt));
-            kind = *known;
-        }
-        putHandle(uuid, kind);
+            return *known;
+        });
         uuid.role = Found::Pair;
         pairFrom = uuid.start + kUUIDLength + 1;
     }
@@ -1086,6 +1198,7 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
     QList<std::pair<qsizetype, qsizetype>> nearby;
     qsizetype size = text.size();
     for (Found& uuid : found) {
+        Record& record = records[uuid.record];
         if (uuid.role == Found::Free) {
             const qsizetype end = uuid.start + kUUIDLength;
             while (firstLink < linkRanges.size() && linkRanges.at(firstLink).second <= uuid.start)
@@ -1097,9 +1210,9 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
                 uuid.role = Found::Kept;
                 continue;
             }
-            putHandle(uuid, hint(uuid.text).value_or(fallbackKind));
+            putHandle(record, [&] { return hint(record.id).value_or(fallbackKind); });
         }
-        size += uuid.text.size() - kUUIDLength;
+        size += record.handle.size() - kUUIDLength;
     }
 
     QString out;
@@ -1109,7 +1222,7 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
         if (uuid.role == Found::Kept)
             continue;
         out.append(QStringView(text).sliced(from, uuid.start - from));
-        out.append(uuid.text);
+        out.append(records.at(uuid.record).handle);
         from = uuid.start + kUUIDLength;
     }
     out.append(QStringView(text).sliced(from));

@@ -2,6 +2,7 @@
 
 #include "api/core/JSONValue.h"
 
+#include <functional>
 #include <optional>
 #include <QHash>
 #include <QJsonObject>
@@ -117,10 +118,14 @@ private:
     std::optional<QString> hint(const QString& lowerId) const;
     // The handle of a lower-cased identifier, minted with the kind's prefix when new.
     QString mintHandle(const QString& lowerId, const QString& kind);
+    // The same for an identifier known to have none yet.
+    QString mintNewHandle(const QString& lowerId, const QString& kind);
     // The UUID lower-cased, sharing the seen set's copy when there is one.
     QString seenId(QStringView uuid) const;
     // Kinds, labels and issue keys of the Markdown list items of a text.
-    void learnListItems(QStringView text, const std::optional<QString>& defaultKind);
+    // `idFor` gives the lower-cased identifier of an item's UUID; by default the seen set's copy.
+    void learnListItems(QStringView text, const std::optional<QString>& defaultKind,
+                        const std::function<QString(QStringView)>& idFor = {});
     void setProseLabel(const QString& lowerId, QStringView title);
     void recordIssueKey(const QString& issueKey, const QString& lowerId);
 

@@ -363,6 +363,41 @@ TEST(MCPHandleTable, ProseRewritingCases) {
     }
 }
 
+// Many ids alike but for a digit, each repeated in the other case and as a quoted pair; then
+// the same text again, upper-case first, on the same table.
+TEST(MCPHandleTable, ProseWithManyRepeatedIdsAcrossResults) {
+    constexpr int kIds = 300;
+    QStringList ids;
+    QString text;
+    QString expected;
+    for (int i = 0; i < kIds; ++i) {
+        // Zeros but for one digit: any two ids differ in one or two places.
+        QString digits(32, QChar('0'));
+        digits[i % 32] = QString::number(1 + i / 32, 16).at(0);
+        const QString id = digits.left(8) + '-' + digits.mid(8, 4) + '-' + digits.mid(12, 4) + '-' +
+                           digits.mid(16, 4) + '-' + digits.mid(20);
+        ids.append(id);
+        text += QString("- `K-%1` **T%1**\n  - id: `%2`\n  by %3 {\"id\": \"%4\"}\n")
+                    .arg(i)
+                    .arg(id, id.toUpper(), id);
+        expected += QString("- `K-%1` **T%1**\n  - id: `issue%2`\n  by issue%2 {\"id\": \"issue%2\"}\n")
+                        .arg(i)
+                        .arg(i + 1);
+    }
+    MCPHandleTable table;
+    EXPECT_EQ(table.rewriteProse(text, QString("issue")), expected);
+    const QString upperFirst =
+        QString(text).replace("`" + ids.first() + "`", "`" + ids.first().toUpper() + "`");
+    EXPECT_EQ(table.rewriteProse(upperFirst, QString("task")), expected);
+    for (int i = 0; i < kIds; i += 37) {
+        EXPECT_EQ(table.resolve(QString("issue%1").arg(i + 1)), ids[i]);
+        EXPECT_EQ(table.resolve(QString("K-%1").arg(i)), ids[i]);
+        EXPECT_EQ(table.label(ids[i].toUpper()), QString("T%1").arg(i));
+    }
+    EXPECT_EQ(table.handle(QString("ffffffff-0000-4000-8000-000000000000"), "issue"),
+              QString("issue%1").arg(kIds + 1));
+}
+
 TEST(MCPHandleTable, DisplayNames) {
     MCPHandleTable table;
     table.handle(A, "issue", QString("Roof"));
