@@ -56,10 +56,11 @@ TEST(RealMcpPeerAgentChat, OffersTheAgentsInboxAndMemoryToolsWithinItsOwnLimits)
         QString message;
         ToolGroup group;
         QString tool;
+        QString parameter; // one of those the peer lists for the tool
     } cases[] = {
         {u"Reply to the buyer's inquiry about the floors"_s, ToolGroup::inbox,
-         u"list_inquiry_conversations"_s},
-        {u"What does our memory say about pricing?"_s, ToolGroup::knowledge, u"get_memory"_s},
+         u"list_inquiry_conversations"_s, u"profileId"_s},
+        {u"What does our memory say about pricing?"_s, ToolGroup::knowledge, u"get_memory"_s, u"company"_s},
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(item.message.toStdString());
@@ -70,6 +71,9 @@ TEST(RealMcpPeerAgentChat, OffersTheAgentsInboxAndMemoryToolsWithinItsOwnLimits)
                                           [&](const BridgedTool& tool) { return tool.name == item.tool; });
         ASSERT_NE(offered, source->tools.end());
         EXPECT_EQ(offered->group, item.group);
+        // Its parameters come from the schema the peer listed, read once the chat asked for it.
+        EXPECT_TRUE(offered->jsonSchema.contains(u"\""_s + item.parameter + u"\":"_s))
+            << offered->jsonSchema.toStdString();
     }
 }
 
