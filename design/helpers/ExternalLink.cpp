@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,8 +28,40 @@ Opener& opener() {
     return current;
 }
 
+// The openers still running. They belong to no object, so the application's end never kills one:
+// a browser that `xdg-open` runs in the foreground would go with it. Those still running when the
+// application ends are left to end on their own (the list is never freed, so they stay in it).
+QSet<QProcess*>& runningOpeners() {
+    static auto* running = new QSet<QProcess*>;
+    return *running;
+}
+
+bool& quitting() {
+    static bool value = false;
+    return value;
+}
+
+// Once quitting has begun, what a hand-off answers is dropped: no message is made over windows
+// that are about to go, or after the application has gone.
+bool answersDropped() {
+    return quitting() || QCoreApplication::closingDown() || !QCoreApplication::instance();
+}
+
+void watchForQuit() {
+    static bool watching = false;
+    if (watching || !QCoreApplication::instance())
+        return;
+    watching = true;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { quitting() = true; });
+}
+
 void showUnopened(const QUrl& url, QWidget* parent) {
-    auto* dialog = new QDialog(parent ? parent->window() : nullptr);
+    // Where the focus was goes back there when the message closes (the window gives it back once
+    // it is active again); left to itself, a window whose focused control went meanwhile gives
+    // the focus to its first control that takes it: the sidebar, framed.
+    const QPointer<QWidget> before(QApplication::focusWidget());
+    const QPointer<QWidget> window(parent ? parent->window() : nullptr);
+    auto* dialog = new QDialog(window);
     dialog->setObjectName(QStringLiteral("BrowserDidNotOpen"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QStringLiteral("No browser opened"));
@@ -53,6 +86,13 @@ void showUnopened(const QUrl& url, QWidget* parent) {
     });
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(buttons);
+    QObject::connect(dialog, &QDialog::finished, dialog, [before, window] {
+        // A control gone meanwhile (a row rebuilt, say) leaves the focus on the window itself.
+        if (before && before->isVisible())
+            before->setFocus(Qt::OtherFocusReason);
+        else if (window)
+            window->setFocus(Qt::OtherFocusReason);
+    });
     dialog->open();
 }
 
@@ -64,7 +104,12 @@ void setOpener(Opener replacement) {
 
 Opener programOpener(const QString& program, int patienceMs) {
     return [program, patienceMs](const QUrl& url, std::function<void(bool)> done) {
-        auto* process = new QProcess(QCoreApplication::instance());
+        auto* process = new QProcess;
+        runningOpeners().insert(process);
+        const auto release = [process] {
+            runningOpeners().remove(process);
+            process->deleteLater();
+        };
         // The answer is given once: by the program's end, its failure to start, or patience.
         auto answer = std::make_shared<std::function<void(bool)>>(std::move(done));
         auto give = [answer](bool opened) {
@@ -75,16 +120,16 @@ Opener programOpener(const QString& program, int patienceMs) {
             done(opened);
         };
         QObject::connect(process, &QProcess::finished, process,
-                         [process, give](int code, QProcess::ExitStatus status) {
+                         [give, release](int code, QProcess::ExitStatus status) {
                              give(status == QProcess::NormalExit && code == 0);
-                             process->deleteLater();
+                             release();
                          });
         QObject::connect(process, &QProcess::errorOccurred, process,
-                         [process, give](QProcess::ProcessError error) {
+                         [give, release](QProcess::ProcessError error) {
                              if (error != QProcess::FailedToStart)
                                  return; // a crash also ends in `finished`
                              give(false);
-                             process->deleteLater();
+                             release();
                          });
         QTimer::singleShot(patienceMs, process, [give] { give(true); });
         process->setProgram(program);
@@ -114,11 +159,16 @@ QString unopenedMessage() {
                           "settings, or copy this address into a browser yourself.");
 }
 
+void applicationQuitting() {
+    quitting() = true;
+}
+
 void open(const QUrl& url, QWidget* parent) {
+    watchForQuit();
     QPointer<QWidget> over(parent);
     const bool hadParent = parent != nullptr;
     opener()(url, [url, over, hadParent](bool opened) {
-        if (opened)
+        if (opened || answersDropped())
             return;
         QWidget* host = over ? over.data() : (hadParent ? QApplication::activeWindow() : nullptr);
         showUnopened(url, host);

@@ -17,6 +17,11 @@ namespace ExternalLink {
 // button to copy it.
 void open(const QUrl& url, QWidget* parent = nullptr);
 
+// Quitting has begun: what the hand-offs still running answer from now on is dropped. They are
+// left to end on their own, never ended with the application. The application's `aboutToQuit`
+// says the same, later.
+void applicationQuitting();
+
 // What opens an address: it calls `done` once, later or at once, with whether a browser took it.
 using Opener = std::function<void(const QUrl& url, std::function<void(bool opened)> done)>;
 // The desktop's browser unless a test replaces it; null puts the desktop's back.
@@ -25,7 +30,8 @@ void setOpener(Opener opener);
 // Starts `program` with the address as its one argument (no shell between), and counts the
 // address opened when the program ends with status 0, or is still running after `patience` (a
 // browser it started in the foreground). A program that cannot start, crashes or ends with
-// another status did not open it.
+// another status did not open it. The program outlives the application if need be: its end
+// never stops it.
 Opener programOpener(const QString& program, int patienceMs = 10000);
 // The desktop's way: `xdg-open` where there is one, whose status tells whether a browser took the
 // address (the desktop services' call reports success as soon as `xdg-open` starts); otherwise

@@ -352,10 +352,16 @@ TEST_F(PanelTest, ChipsSendFillAndOpenTheirPlace) {
     router.showSettings();
     panel->openLink("/issues/ORVN-13");
     EXPECT_NE(router.sidebar().kind, SidebarItem::Kind::settings);
-    // A path that is no place of the application changes nothing.
+    // A path that is no place of the application is the service's web page: it goes to the
+    // browser (a stand-in here) and the pages stay as they are.
+    QList<QUrl> opened;
+    router.openExternal = [&](const QUrl& url) { opened.append(url); };
     const auto path = router.path();
     panel->openLink("/no/such/place/at/all");
     EXPECT_EQ(router.path(), path);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].path(), "/no/such/place/at/all");
+    EXPECT_EQ(opened[0].host(), app->services()->environment().baseURL.host());
 
     panel->handleChip(ChatChip{"Ask", QStringLiteral("Show my issues"), std::nullopt, std::nullopt});
     ASSERT_TRUE(QTest::qWaitFor(

@@ -4,10 +4,15 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "design/helpers/ExternalLink.h"
+#include "design/theme/FocusRing.h"
 #include "design/theme/OrvaneSymbols.h"
 
 namespace orvane::ORVANE_TEST_FILE {
@@ -112,6 +117,93 @@ TEST(ExternalLinkProgram, AFailedOpenerShowsTheAddressOverTheWindow) {
     EXPECT_EQ(field->text(), address.toString());
     dialog->close();
     ExternalLink::setOpener(nullptr);
+}
+
+// Closing the message with Escape puts the focus back where it was once the window is active
+// again: on the control that had it, or, when that went meanwhile (its row rebuilt, say), on the
+// window itself; never on the window's first control (a sidebar list, framed).
+TEST(ExternalLinkProgram, ClosingTheMessagePutsTheFocusBackWhereItWas) {
+    FocusRing& ring = FocusRing::install();
+    ExternalLink::setOpener([](const QUrl&, std::function<void(bool)> done) { done(false); });
+    for (const bool goneMeanwhile : {false, true}) {
+        SCOPED_TRACE(goneMeanwhile ? "the control went meanwhile" : "the control is still there");
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* sidebar = new QListWidget(&window);
+        sidebar->addItems({QStringLiteral("Focus"), QStringLiteral("Inbox")});
+        layout->addWidget(sidebar);
+        auto* other = new QPushButton(QStringLiteral("Archive"), &window);
+        layout->addWidget(other);
+        auto* link = new QPushButton(QStringLiteral("Open on the web"), &window);
+        layout->addWidget(link);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        link->setFocus(Qt::MouseFocusReason);
+        ExternalLink::open(QUrl(QStringLiteral("https://app.example.com/crm-import")), link);
+        QPointer<QDialog> dialog = window.findChild<QDialog*>(QStringLiteral("BrowserDidNotOpen"));
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        if (goneMeanwhile)
+            link->hide();
+        QWidget* inDialog = dialog->focusWidget();
+        QTest::keyClick(inDialog ? inDialog : dialog.data(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 2000));
+        // The window manager makes the window active again.
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 2000));
+        EXPECT_FALSE(sidebar->hasFocus());
+        EXPECT_NE(ring.target(), sidebar);
+        EXPECT_FALSE(other->hasFocus());
+        if (goneMeanwhile)
+            EXPECT_EQ(QApplication::focusWidget(), &window);
+        else
+            EXPECT_TRUE(link->hasFocus());
+    }
+    ExternalLink::setOpener(nullptr);
+}
+
+// Quitting while a hand-off runs, in a process of its own whose `xdg-open` is a stand-in that
+// takes a while and finds no browser: the process ends cleanly, without a message, and the
+// opener (which may be running the browser) is left to end on its own.
+TEST(ExternalLinkAtQuit, AHandOffStillRunningEndsNeitherTheProcessBadlyNorTheOpener) {
+    const struct {
+        const char* name;
+        QStringList arguments;
+    } cases[] = {{"quit while the opener runs", {}},
+                 {"the opener answers once quitting has begun", {QStringLiteral("--while-quitting")}}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString started = dir.filePath(QStringLiteral("started"));
+        const QString ended = dir.filePath(QStringLiteral("ended"));
+        QFile opener(dir.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write(QStringLiteral("#!/bin/sh\n: > \"%1\"\nsleep 1\n: > \"%2\"\nexit 3\n")
+                         .arg(started, ended)
+                         .toUtf8());
+        opener.close();
+        opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PATH"),
+                           dir.path() + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+        environment.insert(QStringLiteral("ORVANE_OPENER_STARTED"), started);
+        environment.insert(QStringLiteral("ORVANE_OPENER_ENDED"), ended);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/orvane_hand_off_at_quit"),
+                      each.arguments);
+        ASSERT_TRUE(program.waitForFinished(20000));
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+        EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
+        EXPECT_TRUE(QFile::exists(started));
+        // Not killed with the application: it ends by itself.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(ended); }, 5000));
+    }
 }
 
 // The external-link mark is not the globe, which at its small size reads as a reload arrow.
