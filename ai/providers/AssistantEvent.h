@@ -21,18 +21,29 @@ struct AssistantEvent {
     ErrorKind errorKind = ErrorKind::generation;
     // error unavailable: why, when the back end knows (a missing model says so itself).
     std::optional<ModelAvailability::UnavailableReason> reason;
+    // error generation: the answer's stream stopped before the server ended the answer. What had
+    // come of it is no answer, and `text` is the sentence that tells the person so.
+    bool cutOff = false;
 
     static AssistantEvent makeText(QString snapshot) {
-        return {Kind::text, std::move(snapshot), {}, {}, {}, {}, {}};
+        return {Kind::text, std::move(snapshot), {}, {}, {}, {}, {}, false};
     }
     static AssistantEvent makeToolCall(QString callId, QString name, QString argumentsJSON) {
-        return {Kind::toolCall, {}, std::move(callId), std::move(name), std::move(argumentsJSON), {}, {}};
+        return {Kind::toolCall, {}, std::move(callId), std::move(name), std::move(argumentsJSON), {}, {},
+                false};
     }
-    static AssistantEvent makeDone(QString text) { return {Kind::done, std::move(text), {}, {}, {}, {}, {}}; }
+    static AssistantEvent makeDone(QString text) {
+        return {Kind::done, std::move(text), {}, {}, {}, {}, {}, false};
+    }
     static AssistantEvent
     makeError(ErrorKind kind, QString message,
               std::optional<ModelAvailability::UnavailableReason> reason = std::nullopt) {
-        return {Kind::error, std::move(message), {}, {}, {}, kind, std::move(reason)};
+        return {Kind::error, std::move(message), {}, {}, {}, kind, std::move(reason), false};
+    }
+    static AssistantEvent makeCutOff(QString message) {
+        AssistantEvent event = makeError(ErrorKind::generation, std::move(message));
+        event.cutOff = true;
+        return event;
     }
 
     bool isTerminal() const { return kind == Kind::done || kind == Kind::error; }

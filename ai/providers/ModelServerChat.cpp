@@ -47,8 +47,8 @@ ProviderError modelServerFailure(std::exception_ptr error, const ProviderError& 
 }
 
 ProviderError cutOffAnswer(const QString& server) {
-    return ProviderError::generation(server +
-                                     QStringLiteral(" stopped before its answer was complete. Try again."));
+    return ProviderError::cutOff(server +
+                                 QStringLiteral(" stopped before its answer was complete. Try again."));
 }
 
 QCoro::Task<QByteArray> remainingBody(LineStream& lines) {

@@ -17,6 +17,12 @@ ProviderError ProviderError::generation(QString message) {
     return ProviderError(Kind::generation, {}, std::move(message));
 }
 
+ProviderError ProviderError::cutOff(QString message) {
+    ProviderError error(Kind::generation, {}, std::move(message));
+    error.m_cutOff = true;
+    return error;
+}
+
 ProviderError ProviderError::conversationEnded() {
     return unavailable(ModelAvailability::UnavailableReason::unknown(QStringLiteral("conversation ended")));
 }
@@ -46,6 +52,8 @@ QString ProviderError::summary() const {
 AssistantEvent ProviderError::event() const {
     if (m_kind == Kind::unavailable)
         return AssistantEvent::makeError(eventKind(), summary(), m_reason);
+    if (m_cutOff)
+        return AssistantEvent::makeCutOff(summary());
     return AssistantEvent::makeError(eventKind(), summary());
 }
 

@@ -25,6 +25,9 @@ public:
 
     static ProviderError unavailable(ModelAvailability::UnavailableReason reason);
     static ProviderError generation(QString message);
+    // A generation failure of a streamed answer that stopped before the server ended it;
+    // `message` tells the person so.
+    static ProviderError cutOff(QString message);
     static ProviderError busy() { return ProviderError(Kind::busy); }
     static ProviderError guardrail() { return ProviderError(Kind::guardrail); }
     static ProviderError contextWindowExceeded() { return ProviderError(Kind::contextWindowExceeded); }
@@ -37,6 +40,7 @@ public:
     Kind kind() const { return m_kind; }
     const ModelAvailability::UnavailableReason& reason() const { return m_reason; }
     const QString& generationMessage() const { return m_message; }
+    bool isCutOff() const { return m_cutOff; }
 
     // The short text used as the message of error events and in logs.
     QString summary() const;
@@ -47,7 +51,8 @@ public:
     const char* what() const noexcept override { return m_what.constData(); }
 
     friend bool operator==(const ProviderError& a, const ProviderError& b) {
-        return a.m_kind == b.m_kind && a.m_reason == b.m_reason && a.m_message == b.m_message;
+        return a.m_kind == b.m_kind && a.m_reason == b.m_reason && a.m_message == b.m_message &&
+               a.m_cutOff == b.m_cutOff;
     }
 
 private:
@@ -55,6 +60,7 @@ private:
     Kind m_kind;
     ModelAvailability::UnavailableReason m_reason;
     QString m_message;
+    bool m_cutOff = false;
     QByteArray m_what;
 };
 

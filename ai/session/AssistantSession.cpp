@@ -666,9 +666,10 @@ void AssistantSession::applyEvent(const AssistantEvent& event, const std::option
             // an unreachable server gives its address.
             const QString unavailable = unavailableText(event.reason);
             changeTranscript([&](AssistantTranscript& t) {
-                // The connection was lost mid-answer: what had come is not an answer to keep.
-                if (event.errorKind == AssistantEvent::ErrorKind::unavailable && !t.items.isEmpty() &&
-                    t.items.last().isStreamingAssistant())
+                // The connection was lost, or the stream stopped, mid-answer: what had come is not
+                // an answer to keep.
+                const bool broken = event.errorKind == AssistantEvent::ErrorKind::unavailable || event.cutOff;
+                if (broken && !t.items.isEmpty() && t.items.last().isStreamingAssistant())
                     t.items.removeLast();
                 t.apply(event, unavailable);
             });

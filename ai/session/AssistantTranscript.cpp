@@ -77,6 +77,9 @@ void AssistantTranscript::apply(const AssistantEvent& event, const QString& unre
         std::optional<QString> notice = errorNotice(event.errorKind);
         if (event.errorKind == AssistantEvent::ErrorKind::unavailable && !unreachableNotice.isEmpty())
             notice = unreachableNotice;
+        // A cut-off answer says what happened and that trying again helps.
+        if (event.cutOff && !event.text.isEmpty())
+            notice = event.text;
         if (notice)
             appendNotice(NoticeTone::error, *notice);
         turnBoundary = 0;

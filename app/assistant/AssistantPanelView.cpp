@@ -15,6 +15,7 @@
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
 #include "design/page/LoadStateView.h"
+#include "design/theme/FocusRing.h"
 #include "design/theme/OrvaneAppearance.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
@@ -151,11 +152,15 @@ AssistantPanelView::AssistantPanelView(AssistantModel* assistant, AppModel* app,
     });
     m_unavailableBody = buildMessageBody(&m_unavailableMessage, &m_unavailableButton);
     m_unavailableButton->setText(QStringLiteral("Check again"));
-    connect(m_unavailableButton, &QPushButton::clicked, this, [this] {
-        // Not tied to the panel: the check runs to its end even when the panel closes.
-        if (m_assistant)
-            m_assistant->refreshAvailability();
-    });
+    connect(m_unavailableButton, &QPushButton::clicked, this, [this] { checkAgain(); });
+    m_checkAgainNote = new TokenLabel(
+        QStringLiteral("Checked again: still unavailable."), OrvaneFont::subheadline(),
+        [] { return OrvaneColor::textSecondary(); }, m_unavailableBody);
+    m_checkAgainNote->setAlignment(Qt::AlignHCenter);
+    m_checkAgainNote->hide();
+    auto* unavailableLayout = static_cast<QVBoxLayout*>(m_unavailableBody->layout());
+    unavailableLayout->insertWidget(unavailableLayout->indexOf(m_unavailableButton) + 1, m_checkAgainNote, 0,
+                                    Qt::AlignHCenter);
     m_wakingBody = new LoadingRow(QStringLiteral("Waking the assistant…"));
     m_chatBody = buildChatPane();
     for (QWidget* body : {m_offBody, m_unavailableBody, m_wakingBody, m_chatBody})
@@ -164,6 +169,11 @@ AssistantPanelView::AssistantPanelView(AssistantModel* assistant, AppModel* app,
 
     if (m_assistant) {
         AssistantModel* model = m_assistant;
+        // The note speaks of the check the person asked for, not of a later change.
+        connect(model, &AssistantModel::availabilityChanged, this, [this] {
+            if (!m_checkingAgain)
+                m_stillUnavailable = false;
+        });
         for (auto signal : {&AssistantModel::enabledChanged, &AssistantModel::availabilityChanged,
                             &AssistantModel::chatModeChanged, &AssistantModel::noticeRevisionChanged})
             connect(model, signal, this, &AssistantPanelView::render);
@@ -633,6 +643,12 @@ void AssistantPanelView::renderBody() {
         m_assistant ? bodyFor(m_assistant->enabled(), m_assistant->availability(), m_session) : Body::off;
     if (body == Body::unavailable)
         m_unavailableMessage->setText(unavailableText(*m_assistant->availability()).value_or(QString()));
+    else
+        m_stillUnavailable = false;
+    m_unavailableButton->setEnabled(!m_checkingAgain);
+    m_unavailableButton->setText(m_checkingAgain ? QStringLiteral("Checking…")
+                                                 : QStringLiteral("Check again"));
+    m_checkAgainNote->setVisible(m_stillUnavailable && !m_checkingAgain);
     m_body = body;
     m_bodies->setCurrentWidget(bodyWidget(body));
 }
@@ -723,6 +739,31 @@ QLabel* AssistantPanelView::bodyMessage() const {
 
 QPushButton* AssistantPanelView::bodyButton() const {
     return m_body == Body::unavailable ? m_unavailableButton : m_offButton;
+}
+
+QCoro::Task<void> AssistantPanelView::checkAgain() {
+    QPointer<AssistantPanelView> self(this);
+    QPointer<AssistantModel> assistant = m_assistant;
+    if (m_checkingAgain || !assistant)
+        co_return;
+    // The button waits disabled; the focus waits in its body rather than moving on to the
+    // next control.
+    const bool focused = m_unavailableButton->hasFocus();
+    const bool ringed = focused && FocusRing::install().target() == m_unavailableButton;
+    if (focused)
+        m_unavailableBody->setFocus(Qt::OtherFocusReason);
+    m_checkingAgain = true;
+    m_stillUnavailable = false;
+    renderBody();
+    // Not tied to the panel: the check runs to its end even when the panel closes.
+    co_await assistant->refreshAvailability();
+    if (!self)
+        co_return;
+    self->m_checkingAgain = false;
+    self->m_stillUnavailable = true; // cleared when the check brought the model back
+    self->render();
+    if (focused && self->m_body == Body::unavailable && self->m_unavailableBody->hasFocus())
+        self->m_unavailableButton->setFocus(ringed ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
 // --- history popover ---

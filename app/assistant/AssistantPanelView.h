@@ -9,6 +9,7 @@
 #include "design/views/TokenLabel.h"
 
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 class QLabel;
 class QPushButton;
@@ -73,6 +74,10 @@ public:
     QWidget* bodyWidget(Body body) const;
     QLabel* bodyMessage() const;
     QPushButton* bodyButton() const;
+    // Under "Check again": shown once a check the person asked for found the model still
+    // unavailable.
+    QLabel* checkAgainNote() const { return m_checkAgainNote; }
+    bool checkingAgain() const { return m_checkingAgain; }
     QWidget* emptyChatTexts() const { return m_emptyTexts; }
     QWidget* thinkingLine() const { return m_thinking; }
     QWidget* noticesBlock() const { return m_notices; }
@@ -101,6 +106,7 @@ private:
     void renderSuggestions();
     void renderInputEnabled();
     void showPopover();
+    QCoro::Task<void> checkAgain();
 
     QPointer<AssistantModel> m_assistant;
     QPointer<AppModel> m_app;
@@ -129,6 +135,9 @@ private:
     QWidget* m_unavailableBody = nullptr;
     QLabel* m_unavailableMessage = nullptr;
     QPushButton* m_unavailableButton = nullptr;
+    QLabel* m_checkAgainNote = nullptr;
+    bool m_checkingAgain = false;
+    bool m_stillUnavailable = false;
     QWidget* m_wakingBody = nullptr;
     QWidget* m_chatBody = nullptr;
 

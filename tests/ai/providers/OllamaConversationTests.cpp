@@ -218,8 +218,8 @@ TEST_F(OllamaConversationTest, StreamThatEndsBeforeItsLastChunkIsACutOffAnswer) 
     run(conversation);
     EXPECT_TRUE(log.ofKind(K::done).isEmpty());
     EXPECT_EQ(log.terminalCount(), 1);
-    EXPECT_EQ(log.last(), AssistantEvent::makeError(
-                              E::generation, "Ollama stopped before its answer was complete. Try again."));
+    EXPECT_EQ(log.last(),
+              AssistantEvent::makeCutOff("Ollama stopped before its answer was complete. Try again."));
 
     // The conversation goes on with the next message.
     log.clear();

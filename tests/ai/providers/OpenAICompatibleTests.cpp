@@ -210,9 +210,8 @@ TEST_F(OpenAICompatibleTest, StreamWithoutDoneMarkerFinishesOnlyWhenTheServerEnd
     run(open());
     EXPECT_TRUE(log.ofKind(K::done).isEmpty());
     EXPECT_EQ(log.terminalCount(), 1);
-    EXPECT_EQ(log.last(),
-              AssistantEvent::makeError(
-                  E::generation, "The model server stopped before its answer was complete. Try again."));
+    EXPECT_EQ(log.last(), AssistantEvent::makeCutOff(
+                              "The model server stopped before its answer was complete. Try again."));
 }
 
 TEST_F(OpenAICompatibleTest, CancellingMidStreamEndsAsCancelledAndTheNextTurnWorks) {

@@ -172,10 +172,10 @@ private:
             const QJsonObject entry = wire == Wire::ollama
                                           ? QJsonObject{{"name", modelName}, {"size", 1}}
                                           : QJsonObject{{"id", modelName}, {"object", "model"}};
-            if (down)
-                return ScriptedResponse::json(503, R"({"error":"starting"})");
-            ScriptedResponse list = ScriptedResponse::json(
-                200, test::compact({{wire == Wire::ollama ? "models" : "data", QJsonArray{entry}}}));
+            ScriptedResponse list =
+                down ? ScriptedResponse::json(503, R"({"error":"starting"})")
+                     : ScriptedResponse::json(200, test::compact({{wire == Wire::ollama ? "models" : "data",
+                                                                   QJsonArray{entry}}}));
             list.hold = probeHold;
             return list;
         }
@@ -793,6 +793,45 @@ TEST_F(AssistantRoadTest, QuestionFromOutsideWhileTheServerIsDownWaitsInTheDraft
     EXPECT_TRUE(hasUserRow("What is open?"));
 }
 
+// "Check again" shows that it is checking while the server is slow to answer, and says so when
+// the model is still unavailable; a later check that finds it brings the chat back.
+TEST_P(AssistantRoadWireTest, CheckAgainShowsItIsCheckingAndWhenTheModelIsStillUnavailable) {
+    using Body = AssistantPanelView::Body;
+    server->down = true;
+    configure();
+    makePanel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->body() == Body::unavailable; }, waitMs));
+    const QString sentence = panel->bodyMessage()->text();
+    EXPECT_FALSE(panel->checkAgainNote()->isVisible());
+
+    for (const bool comesUp : {false, true}) {
+        SCOPED_TRACE(comesUp ? "the server comes up" : "still down");
+        server->down = !comesUp;
+        server->probeHold = std::make_shared<AnswerHold>();
+        const int probes = server->probes();
+        panel->bodyButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->probes() > probes; }, waitMs));
+        EXPECT_TRUE(panel->checkingAgain());
+        EXPECT_EQ(panel->bodyButton()->text(), "Checking…");
+        EXPECT_FALSE(panel->bodyButton()->isEnabled());
+        EXPECT_FALSE(panel->checkAgainNote()->isVisible());
+        EXPECT_EQ(panel->body(), Body::unavailable);
+        server->probeHold->release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->checkingAgain(); }, waitMs));
+        if (comesUp) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return panel->body() == Body::chat; }, waitMs));
+            EXPECT_FALSE(panel->checkAgainNote()->isVisible());
+        } else {
+            EXPECT_EQ(panel->body(), Body::unavailable);
+            EXPECT_EQ(panel->bodyMessage()->text(), sentence);
+            EXPECT_TRUE(panel->checkAgainNote()->isVisible());
+            EXPECT_EQ(panel->checkAgainNote()->text(), "Checked again: still unavailable.");
+            EXPECT_EQ(panel->bodyButton()->text(), "Check again");
+            EXPECT_TRUE(panel->bodyButton()->isEnabled());
+        }
+    }
+}
+
 TEST_F(AssistantRoadTest, LateReplyShowsThinkingMeanwhileAndStillLands) {
     wake();
     makePanel();
@@ -837,15 +876,21 @@ TEST_P(AssistantRoadWireTest, FailedReplyShowsAnErrorKeepsTheChatAndTheNextQuest
     ScriptedResponse serverError = ScriptedResponse::json(
         500, wire() == Wire::ollama ? R"({"error":"model runner crashed"})"
                                     : R"({"error":{"message":"model runner crashed"}})");
-    ScriptedResponse cutOff = test::streamOf({textPiece(wire(), "Half an ")}, 5);
-    cutOff.dropAfterPieces = true;
+    ScriptedResponse dropped = test::streamOf({textPiece(wire(), "Half an ")}, 5);
+    dropped.dropAfterPieces = true;
+    // The body ends cleanly, but before the server's own end of the answer.
+    const ScriptedResponse cutOff = test::streamOf({textPiece(wire(), "Half an ")}, 5);
     const QString host = server->server.baseUrl().authority();
+    const QString cutOffSays = wire() == Wire::ollama
+                                   ? "Ollama stopped before its answer was complete. Try again."
+                                   : "The model server stopped before its answer was complete. Try again.";
     const struct {
         const char* name;
         std::optional<ScriptedResponse> reply; // none: every chat request is dropped unanswered
         QString says;
     } cases[] = {{"HTTP 500", serverError, AssistantCopy::generationNotice},
-                 {"closed mid-stream", cutOff, host},
+                 {"closed mid-stream", dropped, host},
+                 {"ended before the server's end", cutOff, cutOffSays},
                  {"closed before answering", std::nullopt, host}};
 
     wake();
