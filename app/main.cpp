@@ -11,6 +11,7 @@
 #include "app/shell/DefaultShellParts.h"
 #include "app/shell/FirstPaintWatch.h"
 #include "app/shell/MainWindowView.h"
+#include "design/helpers/ExternalLink.h"
 #include "design/theme/OrvaneAppearance.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "kit/app/AppServices.h"
@@ -22,10 +23,13 @@
 #include "kit/platform/SingleInstance.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fontconfig/fontconfig.h>
 #include <latch>
+#include <optional>
 #include <pthread.h>
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QScopeGuard>
@@ -33,6 +37,50 @@
 #include <QTimer>
 
 namespace {
+
+// `--help` and `--version` are answered before any of the application is made: no window, no
+// display, no second look for a running instance. Anything else is the application's to read.
+std::optional<int> answerHelpOrVersion(int argc, char** argv) {
+    bool asked = false;
+    for (int i = 1; i < argc && !asked; ++i) {
+        for (const char* option : {"-h", "--help", "-?", "--help-all", "-v", "--version"})
+            asked = asked || std::strcmp(argv[i], option) == 0;
+    }
+    if (!asked)
+        return std::nullopt;
+    QCoreApplication information(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Orvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Orvane: your workspace's issues, projects, clients and invoices, with an assistant."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addOption({QStringLiteral("demo"), QStringLiteral("Start in the demo workspace.")});
+    parser.addOption({QStringLiteral("intent"),
+                      QStringLiteral("Hand one action to the window: create-issue, open-my-work, ask-orvane, "
+                                     "record-meetings or record-email."),
+                      QStringLiteral("action")});
+    parser.addOption({QStringLiteral("title"), QStringLiteral("The title create-issue starts with."),
+                      QStringLiteral("text")});
+    parser.addOption({QStringLiteral("question"), QStringLiteral("The question ask-orvane asks."),
+                      QStringLiteral("text")});
+    parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("An orvane:// link to open."),
+                                 QStringLiteral("[link...]"));
+    // The launch options are not listed here; parsing only says whether help or the version was
+    // asked for (an option's value may be "-v").
+    (void)parser.parse(QCoreApplication::arguments());
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                    qPrintable(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    return std::nullopt;
+}
 
 // Links handed over on the command line (by the desktop entry's handler, or a second start).
 void openLinks(orvane::AppServices* services, const QStringList& arguments) {
@@ -122,6 +170,13 @@ private:
 } // namespace
 
 int orvane_main(int argc, char** argv, OrvaneWaitForFontConfiguration waitForFontConfiguration) {
+    if (const std::optional<int> answered = answerHelpOrVersion(argc, argv)) {
+        // The launcher's reading of the font configuration ends before the process does.
+        if (waitForFontConfiguration != nullptr)
+            waitForFontConfiguration();
+        std::fflush(stdout);
+        return *answered;
+    }
     orvane::ThreadPlacement::noteMainThreadCpu();
     FontsAhead fonts(waitForFontConfiguration);
     QApplication application(argc, argv);
@@ -220,9 +275,12 @@ int orvane_main(int argc, char** argv, OrvaneWaitForFontConfiguration waitForFon
     delegate.setOnNotificationTap(
         [&app](const orvane::LocalAgentNotificationTap& tap) { app.handleLocalAgentTap(tap); });
     delegate.flushPendingTaps();
-    // Quitting waits until the chat shown is saved.
-    delegate.setPrepareToQuit(
-        [&app]() -> QCoro::Task<void> { co_await app.assistant()->history()->saveBeforeQuit(); });
+    // Quitting waits until the chat shown is saved. A browser hand-off still running is left to
+    // end on its own, unanswered.
+    delegate.setPrepareToQuit([&app]() -> QCoro::Task<void> {
+        orvane::ExternalLink::applicationQuitting();
+        co_await app.assistant()->history()->saveBeforeQuit();
+    });
     openLinks(app.services(), arguments);
     QObject::connect(&instance, &orvane::SingleInstance::argumentsReceived, &window,
                      [&window, &app](const QStringList& received) {

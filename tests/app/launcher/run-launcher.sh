@@ -4,6 +4,8 @@
 #   run-launcher.sh alone <orvane>     without its program library beside it, it says so and fails
 #   run-launcher.sh lean <orvane>      its program library brings no network library with it: those
 #                                      come with the network module, on first use
+#   run-launcher.sh help <orvane>      --help and --version print and end without making the
+#                                      application: on the X11 platform with no display to reach
 set -euo pipefail
 mode="$1"
 launcher="$2"
@@ -25,6 +27,20 @@ alone)
     output="$("$scratch/bin/orvane" --demo 2>&1)" || status=$?
     echo "$output"
     [[ $status -eq 127 ]] && grep -q "^orvane: the program could not be loaded: .*liborvane_program.so" <<<"$output"
+    ;;
+help)
+    # Making the application here would fail at once (no display), or, on another platform,
+    # start it and never end.
+    export QT_QPA_PLATFORM=xcb
+    unset DISPLAY WAYLAND_DISPLAY
+    help="$(timeout 20 "$launcher" --help)"
+    echo "$help"
+    grep -q "^Usage: " <<<"$help"
+    grep -q -- "--demo" <<<"$help"
+    grep -q -- "--intent <action>" <<<"$help"
+    version="$(timeout 20 "$launcher" --demo --version)"
+    echo "$version"
+    grep -qx "Orvane [0-9][0-9.]*.*" <<<"$version"
     ;;
 lean)
     libraries="$(ldd "$(dirname "$launcher")/liborvane_program.so")"
