@@ -412,10 +412,11 @@ QString ComposerView::createdToastBody(const Issue& issue) const {
     }
     const auto status =
         m_stores->workspace() ? m_stores->workspace()->lookup().status(issue.statusId) : std::nullopt;
-    const QString place = status ? u"In "_s + status->name : u"It is"_s;
     // The view is named, since the toast outlasts the page: "this view" could soon be another.
-    return issue.title + u"\n"_s + place + u", which the "_s + IssueFilter::title(issues->filter().view) +
-           u" view does not show."_s;
+    const QString view = IssueFilter::title(issues->filter().view);
+    if (!status)
+        return issue.title + u"\nThe "_s + view + u" view does not show it."_s;
+    return issue.title + u"\nIn "_s + status->name + u", which the "_s + view + u" view does not show."_s;
 }
 
 void ComposerView::requestClose() {
