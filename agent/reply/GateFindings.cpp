@@ -481,18 +481,15 @@ struct Token {
     bool grouped = false;
 };
 
-QString asciiValue(QStringView raw) {
+QString asciiValue(const QString& raw) {
     QString ascii;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const qsizetype width = digitWidthAt(raw.toString(), i);
-        if (width) {
-            const char32_t c = width == 2 ? QChar::surrogateToUcs4(raw[i], raw[i + 1]) : raw[i].unicode();
+    ascii.reserve(raw.size());
+    replytext::forEachCodePoint(raw, [&](char32_t c, qsizetype at, qsizetype width) {
+        if (QChar::isDigit(c))
             ascii.append(QChar(u'0' + QChar::digitValue(c)));
-            i += width - 1;
-        } else {
-            ascii.append(raw[i]);
-        }
-    }
+        else
+            ascii.append(QStringView(raw).mid(at, width));
+    });
     return ReplyComposer::normalizedNumber(ascii);
 }
 
@@ -618,7 +615,6 @@ QList<Token> numberTokens(const Scan& scan) {
             }
         }
         // Inside a word ("A1", "COVID19"): no number of its own.
-        const QString before = wordBefore(text, start);
         const bool inWord = start > 0 && isLetter(text[start - 1]);
         token.number = {start, end};
         token.span = {start, end};
@@ -629,10 +625,14 @@ QList<Token> numberTokens(const Scan& scan) {
         if (back > 0 && text[back - 1].category() == QChar::Symbol_Currency) {
             token.currency = currencyOfSign(text[back - 1]);
             token.span.start = back - 1;
-        } else if (!before.isEmpty()) {
-            if (const std::optional<QString> currency = currencyOfWord(before, false)) {
+        } else if (back > 0 && isLetter(text[back - 1])) {
+            qsizetype wordStart = back;
+            while (wordStart > 0 && isLetter(text[wordStart - 1]))
+                --wordStart;
+            if (const std::optional<QString> currency =
+                    currencyOfWord(text.mid(wordStart, back - wordStart), false)) {
                 token.currency = *currency;
-                token.span.start = start - (start - back) - before.size();
+                token.span.start = wordStart;
             }
         }
         if (inWord && token.currency.isEmpty()) {
@@ -796,6 +796,9 @@ void wordNumberRule(Scan& scan) {
             const QString word = wordAfter(text, cursor, &wordEnd).toLower();
             if (word.isEmpty())
                 break;
+            // Past a trillion it is no amount anyone writes out.
+            if (total > 1'000'000'000'000 || current > 1'000'000'000'000)
+                break;
             if (values.contains(word)) {
                 current += values.value(word);
             } else if (word == u"hundred"_s) {
@@ -832,8 +835,10 @@ void wordNumberRule(Scan& scan) {
             at = end;
             continue;
         }
-        if (followingLower == u"percent"_s ||
-            (end < text.size() && text.mid(end).trimmed().startsWith(u'%'))) {
+        qsizetype sign = end;
+        while (sign < text.size() && text[sign] == u' ')
+            ++sign;
+        if (followingLower == u"percent"_s || (sign < text.size() && text[sign] == u'%')) {
             scan.found.percentages.append({value, span});
         } else if (followingLower == u"per"_s) {
             qsizetype cent = after;

@@ -99,7 +99,26 @@ QString withoutDisallowedLinks(const QString& text, const QList<QString>& allowe
             removed = true;
         }
     }
-    return view.originalWithout(spans);
+    QString kept = view.originalWithout(spans);
+    // Folding can end a link early ("http://（evil.com" reads "http://(evil.com"); a mail client
+    // reads the text as written, so the links it would make of that are judged too.
+    static const TextPattern written(uR"((?i)\b(?:[a-z][a-z0-9+.\-]*://|www\.)[^\s<>()]+)"_s);
+    const QRegularExpression& pattern = written.forText(kept);
+    QList<std::pair<qsizetype, qsizetype>> found;
+    for (auto it = pattern.globalMatch(kept); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        qsizetype end = match.capturedEnd();
+        while (end > match.capturedStart() && QStringView(u".,;:!?'\"\u2026").contains(kept[end - 1]))
+            --end;
+        const QString link = kept.mid(match.capturedStart(), end - match.capturedStart());
+        if (!gate::isAllowedLink(link, allowedURLs))
+            found.append({match.capturedStart(), end - match.capturedStart()});
+    }
+    for (auto it = found.crbegin(); it != found.crend(); ++it) {
+        kept.remove(it->first, it->second);
+        removed = true;
+    }
+    return kept;
 }
 
 bool isBlank(QChar c) {
