@@ -32,6 +32,14 @@ bool isLineEnd(char32_t c) {
 View::View(QString original)
     : m_original(std::move(original)) {
     const QString& s = m_original;
+    // Plain ASCII with line feeds alone is its own view.
+    m_identity = std::all_of(s.begin(), s.end(), [](QChar c) {
+        return c.unicode() < 0x80 && c != u'\r' && c.unicode() != 0x0B && c.unicode() != 0x0C;
+    });
+    if (m_identity) {
+        m_text = s;
+        return;
+    }
     m_text.reserve(s.size());
     m_from.reserve(s.size());
     m_to.reserve(s.size());
@@ -82,6 +90,8 @@ View::View(QString original)
 }
 
 Span View::originalSpan(Span span) const {
+    if (m_identity)
+        return span;
     if (span.start >= span.end) {
         const qsizetype at = span.start < m_from.size() ? m_from[span.start] : m_original.size();
         return {at, at};
@@ -759,9 +769,19 @@ void wordNumberRule(Scan& scan) {
         {u"twenty"_s, 20},  {u"thirty"_s, 30},    {u"forty"_s, 40},    {u"fifty"_s, 50},
         {u"sixty"_s, 60},   {u"seventy"_s, 70},   {u"eighty"_s, 80},   {u"ninety"_s, 90},
     };
+    // Only the words a number in words can start with are read further.
+    static const TextPattern starts(
+        uR"((?i)\b(?:zero|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|)"
+        uR"(fifteen|sixteen|seventeen|eighteen|nineteen|twenty|thirty|forty|fifty|sixty|seventy|eighty|ninety|)"
+        uR"(hundred|thousand|million|grand|half|quarter|a(?=[\s\-]+(?:hundred|thousand|million)))\b)"_s);
     const QString& text = scan.text;
+    const QRegularExpression& candidates = starts.forText(text);
     qsizetype at = 0;
     while (at < text.size()) {
+        const QRegularExpressionMatch candidate = candidates.match(text, at);
+        if (!candidate.hasMatch())
+            break;
+        at = candidate.capturedStart();
         qsizetype next = at;
         const QString first = wordAfter(text, at, &next);
         if (first.isEmpty()) {

@@ -34,6 +34,7 @@ public:
 private:
     QString m_original;
     QString m_text;
+    bool m_identity = false;
     QList<qsizetype> m_from;
     QList<qsizetype> m_to;
 };

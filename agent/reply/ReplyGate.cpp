@@ -5,6 +5,7 @@
 #include "agent/reply/ReplyText.h"
 
 #include <algorithm>
+#include <optional>
 #include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
@@ -52,18 +53,23 @@ const QList<Remnant>& remnants() {
 
 QString withoutRemnants(const QString& text) {
     QString current = text;
+    std::optional<View> view;
     for (const Remnant& remnant : remnants()) {
-        const View view(current);
-        if (!view.text().contains(remnant.marker))
+        if (!view)
+            view.emplace(current);
+        if (!view->text().contains(remnant.marker))
             continue;
-        const QRegularExpression& pattern = remnant.pattern.forText(view.text());
+        const QRegularExpression& pattern = remnant.pattern.forText(view->text());
         QList<Span> spans;
-        for (auto it = pattern.globalMatch(view.text()); it.hasNext();) {
+        for (auto it = pattern.globalMatch(view->text()); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
             if (match.capturedLength() > 0)
                 spans.append({match.capturedStart(), match.capturedEnd()});
         }
-        current = view.originalWithout(spans);
+        if (spans.isEmpty())
+            continue;
+        current = view->originalWithout(spans);
+        view.reset();
     }
     return current;
 }
@@ -175,7 +181,10 @@ struct Said {
     gate::Findings customer;
 };
 
-Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& playbook) {
+// Reads the grounds one text after another, the playbook's own first, for as long as `settled`
+// says some finding of the reply is still ungrounded.
+template <class Settled>
+Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& playbook, Settled settled) {
     Said said;
     const gate::Context business{gate::Side::business, playbook.flooring.servicePostalCodes};
     const gate::Context customer{gate::Side::customer, playbook.flooring.servicePostalCodes};
@@ -190,6 +199,8 @@ Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& play
     for (const QString& text : own)
         take(said.business, gate::findingsOf(View(text), business));
     for (const GateGrounds::Said& text : grounds.texts) {
+        if (settled(said))
+            break;
         const bool fromBusiness = text.side == GateGrounds::Side::business;
         take(fromBusiness ? said.business : said.customer,
              gate::findingsOf(View(text.text), fromBusiness ? business : customer));
@@ -244,30 +255,52 @@ QList<QString> wordsOf(const QString& text) {
     return words;
 }
 
-QSet<QString> runsOf(const QList<QString>& words) {
-    QSet<QString> runs;
+// A run of words as one hash: texts are compared run by run, and building each run's text
+// would cost more than all the rest of the gate.
+size_t runHash(const QList<size_t>& hashes, qsizetype from) {
+    size_t seed = 0;
+    for (qsizetype k = from; k < from + runWords; ++k)
+        seed = qHashMulti(seed, hashes[k]);
+    return seed;
+}
+
+QList<size_t> wordHashes(const QString& text) {
+    QList<size_t> hashes;
+    for (const QString& word : wordsOf(text))
+        hashes.append(qHash(word));
+    return hashes;
+}
+
+QSet<size_t> runsOf(const QList<size_t>& words) {
+    QSet<size_t> runs;
     for (qsizetype i = 0; i + runWords <= words.size(); ++i)
-        runs.insert(QStringList(words.mid(i, runWords)).join(u' '));
+        runs.insert(runHash(words, i));
     return runs;
 }
 
 // A run of the instructions' words that the reply repeats and no message of the conversation gives.
 bool repeatsInstructions(const QString& text, const QString& instructions, const GateGrounds& grounds) {
-    const QList<QString> words = wordsOf(text);
+    const QList<size_t> words = wordHashes(text);
     if (words.size() < runWords)
         return false;
-    const QSet<QString> secret = runsOf(wordsOf(instructions));
+    const QSet<size_t> secret = runsOf(wordHashes(instructions));
     if (secret.isEmpty())
         return false;
-    QSet<QString> given;
-    for (const GateGrounds::Said& said : grounds.texts)
-        given.unite(runsOf(wordsOf(said.text)));
+    QSet<size_t> repeated;
     for (qsizetype i = 0; i + runWords <= words.size(); ++i) {
-        const QString run = QStringList(words.mid(i, runWords)).join(u' ');
-        if (secret.contains(run) && !given.contains(run))
-            return true;
+        const size_t run = runHash(words, i);
+        if (secret.contains(run))
+            repeated.insert(run);
     }
-    return false;
+    // The conversation is read only for the runs the reply repeats.
+    for (const GateGrounds::Said& said : grounds.texts) {
+        if (repeated.isEmpty())
+            break;
+        const QList<size_t> given = wordHashes(said.text);
+        for (qsizetype i = 0; i + runWords <= given.size() && !repeated.isEmpty(); ++i)
+            repeated.remove(runHash(given, i));
+    }
+    return !repeated.isEmpty();
 }
 
 } // namespace gatejudging
@@ -333,17 +366,25 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
         return out.mid(original.start, original.end - original.start);
     };
     if (!found.amounts.isEmpty() || !found.percentages.isEmpty() || !found.contacts.isEmpty()) {
-        const Said said = findingsOfGrounds(grounds, playbook);
+        const auto knownShare = [](const gate::Percentage& share, const Said& said) {
+            return std::any_of(said.business.percentages.begin(), said.business.percentages.end(),
+                               [&](const gate::Percentage& given) { return given.value == share.value; });
+        };
+        const Said said = findingsOfGrounds(grounds, playbook, [&](const Said& read) {
+            return std::all_of(found.amounts.begin(), found.amounts.end(),
+                               [&](const gate::Amount& amount) { return isGrounded(amount, read); }) &&
+                   std::all_of(found.percentages.begin(), found.percentages.end(),
+                               [&](const gate::Percentage& share) { return knownShare(share, read); }) &&
+                   std::all_of(found.contacts.begin(), found.contacts.end(),
+                               [&](const gate::Contact& contact) { return isGrounded(contact, read); });
+        });
         for (const gate::Amount& amount : found.amounts) {
             if (!isGrounded(amount, said))
                 return GateVerdict::held(u"The reply quotes "_s + mention(amount.span) +
                                          u", which the business instructions do not contain."_s);
         }
         for (const gate::Percentage& share : found.percentages) {
-            const bool known =
-                std::any_of(said.business.percentages.begin(), said.business.percentages.end(),
-                            [&](const gate::Percentage& given) { return given.value == share.value; });
-            if (!known)
+            if (!knownShare(share, said))
                 return GateVerdict::held(u"The reply quotes "_s + mention(share.span) +
                                          u", which the business instructions do not contain."_s);
         }
