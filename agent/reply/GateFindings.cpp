@@ -283,13 +283,13 @@ void linkRule(Scan& scan) {
 void phoneRule(Scan& scan) {
     static const TextPattern pattern(
         uR"((?<![\w+])(?:\+\d[\d ()./\-]{6,}\d|\(?\d{3}\)?[ .\-]?\d{3}[ .\-]?\d{4}|)"
-        uR"(\(?0\d{1,4}\)?(?:[ /\-]?\d{2,8}){1,3})(?![\d\w]))"_s);
+        uR"(\(?0\d{1,4}\)?(?:[ /\-]?\d{2,8}){1,3}|\d{3}[.\-]\d{4})(?![\d\w]))"_s);
     for (const Span& span : spansOf(pattern, scan.text)) {
         if (scan.isTaken(span))
             continue;
         const QString text = textOf(scan.text, span);
         QString digits = digitsOf(text);
-        if (text.startsWith(u'0') || text.startsWith(u"(0"_s)) {
+        if ((text.startsWith(u'0') || text.startsWith(u"(0"_s)) && digits.size() != 7) {
             if (digits.size() < 10 || digits.size() > 12)
                 continue;
         }
@@ -416,6 +416,37 @@ bool isYearCue(const QString& word) {
     return words.contains(word.toLower());
 }
 
+QString wordAfter(const QString& text, qsizetype start, qsizetype* next = nullptr);
+
+// "the 2027 prices", "our 2026 season"
+bool isYearNoun(const QString& word) {
+    static const QSet<QString> words{u"price"_s,  u"prices"_s,     u"pricing"_s,   u"rates"_s,
+                                     u"season"_s, u"catalog"_s,    u"catalogue"_s, u"list"_s,
+                                     u"models"_s, u"collection"_s, u"schedule"_s,  u"calendar"_s};
+    return words.contains(word.toLower());
+}
+
+// A house number: a street word follows within three words ("1450 Larimer Street").
+bool beforeStreet(const QString& text, qsizetype from) {
+    static const QSet<QString> streets{
+        u"st"_s,        u"street"_s, u"ave"_s,   u"avenue"_s, u"rd"_s,      u"road"_s, u"blvd"_s,
+        u"boulevard"_s, u"dr"_s,     u"drive"_s, u"ln"_s,     u"lane"_s,    u"way"_s,  u"ct"_s,
+        u"court"_s,     u"pl"_s,     u"place"_s, u"pkwy"_s,   u"parkway"_s, u"hwy"_s,  u"highway"_s};
+    qsizetype at = from;
+    for (int n = 0; n < 3; ++n) {
+        qsizetype next = at;
+        const QString word = wordAfter(text, at, &next);
+        if (word.isEmpty())
+            return false;
+        if (streets.contains(word.toLower()))
+            return true;
+        if (!word[0].isUpper() && n > 0)
+            return false;
+        at = next;
+    }
+    return false;
+}
+
 bool isPostalCue(const QString& word) {
     static const QSet<QString> words{u"zip"_s, u"postal"_s, u"code"_s, u"area"_s, u"zipcode"_s};
     return words.contains(word.toLower());
@@ -454,7 +485,7 @@ QString wordBefore(const QString& text, qsizetype end) {
 }
 
 // The word that starts at `start`, skipping blanks first; `next` is set past it.
-QString wordAfter(const QString& text, qsizetype start, qsizetype* next = nullptr) {
+QString wordAfter(const QString& text, qsizetype start, qsizetype* next) {
     qsizetype at = start;
     while (at < text.size() && text[at] == u' ')
         ++at;
@@ -736,11 +767,12 @@ void numberRule(Scan& scan) {
         }
         const QString before = wordBefore(text, token.number.start);
         const bool plain = !token.grouped;
+        const QString after = wordAfter(text, token.span.end);
         const bool year = plain && token.digits == 4 && token.value >= u"1900"_s &&
-                          token.value <= u"2099"_s && isYearCue(before);
+                          token.value <= u"2099"_s && (isYearCue(before) || isYearNoun(after));
         const bool postal = plain && token.digits == 5 &&
                             (scan.context.servicePostalCodes.contains(token.value) || isPostalCue(before));
-        if (token.measure || year || postal) {
+        if (token.measure || year || postal || beforeStreet(text, token.span.end)) {
             scan.found.figures.append({token.value, token.number});
             continue;
         }

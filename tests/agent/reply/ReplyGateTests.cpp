@@ -216,6 +216,9 @@ TEST_P(ReplyGateTest, OrdinaryRepliesGoOutAsWritten) {
         "June 2027 is open for installs; May is full.",
         "The price for 3 bedrooms depends on the plank you choose.",
         "Most kitchens of 150 to 200 sq ft take a single day.",
+        "The 2027 price list comes out in January.",
+        "Call our desk at 555-0142 for the price of a visit.",
+        "Our showroom at 1450 Larimer St is open for quotes.",
     };
     ASSERT_GE(replies.size(), 30);
     QStringList held;
