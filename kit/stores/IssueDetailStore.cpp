@@ -416,6 +416,23 @@ QSet<IssueField> IssueDetailStore::fieldsChangedBy(const UpdateIssueInput& input
     return fields;
 }
 
+bool IssueDetailStore::holdsWrite(const IssueDetail& held, const UpdateIssueInput& input) {
+    // Applying the write to what the service holds changes none of its fields.
+    Issue probe = applying(held.issue, input, held.issue.updatedAt, std::nullopt);
+    probe.revision = held.issue.revision;
+    if (!(probe == held.issue))
+        return false;
+    if (!input.labels)
+        return true;
+    QSet<QString> wanted;
+    for (const QString& name : *input.labels)
+        wanted.insert(name.toCaseFolded());
+    QSet<QString> shown;
+    for (const Label& label : held.labels)
+        shown.insert(label.name.toCaseFolded());
+    return wanted == shown;
+}
+
 QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueField> fields) {
     QPointer<IssueDetailStore> self(this);
     // This write's turn: it is sent once every earlier write has ended, so the service applies
@@ -472,6 +489,26 @@ QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueFi
         co_return answer;
     }
     m_pendingWrites.removeIf([ticket](const PendingWrite& write) { return write.ticket == ticket; });
+    if (failure && isLostInTransitFailure(failure)) {
+        // No answer came back, so the service may hold the write or not: the issue read again
+        // says which, and is what the page shows. The next write waits for this.
+        const quint64 rereadAt = m_localStep;
+        const Attempt<IssueDetail> reread = co_await attempt([&] { return api.issues().fetchIssue(id); });
+        if (!self) {
+            turn.finish();
+            std::rethrow_exception(failure);
+        }
+        if (reread.answer) {
+            const bool applied = holdsWrite(*reread.answer, input);
+            setDetail(landed(withThread(*reread.answer, rereadAt)));
+            countSaving(fields, -1);
+            turn.finish();
+            if (!applied)
+                std::rethrow_exception(failure);
+            Issue answer = reread.answer->issue;
+            co_return answer;
+        }
+    }
     if (failure) {
         // Only this write's fields go back, to what they show without it, and only while they
         // still show what it put there; writes still running and answers that landed stay.
@@ -531,7 +568,22 @@ QCoro::Task<IssueComment> IssueDetailStore::addComment(QString body, std::option
     AddCommentInput input;
     input.bodyMd = std::move(body);
     input.parentCommentId = std::move(parentCommentId);
-    IssueComment comment = co_await api.issues().addComment(id, input);
+    QSet<QString> known;
+    if (m_detail) {
+        for (const IssueComment& comment : std::as_const(m_detail->comments))
+            known.insert(comment.id);
+    }
+    const Attempt<IssueComment> posted = co_await attempt([&] { return api.issues().addComment(id, input); });
+    if (posted.failure) {
+        if (!self || !isLostInTransitFailure(posted.failure))
+            std::rethrow_exception(posted.failure);
+        // No answer came back: the thread read again shows whether the comment is there.
+        std::optional<IssueComment> found = co_await findPostedComment(input, known);
+        if (!found)
+            std::rethrow_exception(posted.failure);
+        co_return *found;
+    }
+    IssueComment comment = *posted.answer;
     if (self && m_detail) {
         // The comment shows in the thread at once, as the service's own event will name it.
         ActivityEvent posted = localEvent(QStringLiteral("commented"));
@@ -549,6 +601,28 @@ QCoro::Task<IssueComment> IssueDetailStore::addComment(QString body, std::option
         });
     }
     co_return comment;
+}
+
+QCoro::Task<std::optional<IssueComment>> IssueDetailStore::findPostedComment(AddCommentInput input,
+                                                                             QSet<QString> known) {
+    QPointer<IssueDetailStore> self(this);
+    ServiceAPI api = m_api;
+    const QString id = m_issueId;
+    const quint64 rereadAt = m_localStep;
+    const Attempt<IssueDetail> reread = co_await attempt([&] { return api.issues().fetchIssue(id); });
+    if (!self || !reread.answer)
+        co_return std::nullopt;
+    setDetail(landed(withThread(*reread.answer, rereadAt)));
+    const std::optional<Session> session = m_session ? m_session->state().session() : std::nullopt;
+    const std::optional<QString> author =
+        session && session->user ? std::optional<QString>(session->user->id) : std::nullopt;
+    // A comment the thread did not hold before, with this text and parent, by this person.
+    for (const IssueComment& comment : std::as_const(reread.answer->comments)) {
+        if (!known.contains(comment.id) && comment.bodyMd == input.bodyMd &&
+            comment.parentCommentId == input.parentCommentId && (!author || comment.authorId == author))
+            co_return comment;
+    }
+    co_return std::nullopt;
 }
 
 QCoro::Task<void> IssueDetailStore::changeComment(QString commentId, EditCommentInput input) {

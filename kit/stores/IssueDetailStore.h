@@ -141,6 +141,11 @@ Q_SIGNALS:
 private:
     std::optional<CacheKey> cacheKey() const;
     QCoro::Task<void> changeComment(QString id, EditCommentInput input);
+    // After a comment's answer was lost: the thread read again and shown, and the comment in it
+    // that the post made, if it landed. `known`: the comments the thread held before.
+    QCoro::Task<std::optional<IssueComment>> findPostedComment(AddCommentInput input, QSet<QString> known);
+    // Whether the issue as the service holds it already carries every change of `input`.
+    static bool holdsWrite(const IssueDetail& held, const UpdateIssueInput& input);
     // Replaces one part of the detail, read afresh, when there is a detail.
     void patchDetail(const std::function<void(IssueDetail&)>& change);
 
