@@ -3,6 +3,7 @@
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
 #include "kit/stores/IssueRollback.h"
+#include "kit/stores/RecordAttachmentsStore.h"
 #include "kit/workspace/LocalIssueUpdates.h"
 #include "kit/workspace/WorkspaceStore.h"
 
@@ -37,6 +38,18 @@ const QList<ActivityFilter>& allActivityFilters() {
                                            ActivityFilter::changes};
     return all;
 }
+
+namespace {
+
+template <class T>
+QSet<QString> idsOf(const QList<T>& records) {
+    QSet<QString> ids;
+    for (const T& record : records)
+        ids.insert(record.id);
+    return ids;
+}
+
+} // namespace
 
 IssueDetailStore::IssueDetailStore(QString issueId, ServiceAPI api, std::shared_ptr<DiskCache> cache,
                                    WorkspaceStore* workspace, SessionStore* session, QObject* parent)
@@ -603,6 +616,24 @@ QCoro::Task<IssueComment> IssueDetailStore::addComment(QString body, std::option
     co_return comment;
 }
 
+template <class Request>
+QCoro::Task<RequestValue<Request>>
+IssueDetailStore::written(Request request,
+                          std::function<std::optional<RequestValue<Request>>(const IssueDetail&)> landed) {
+    QPointer<IssueDetailStore> self(this);
+    Attempt<RequestValue<Request>> outcome = co_await attempt(std::move(request));
+    if (outcome.failure && self && isLostInTransitFailure(outcome.failure)) {
+        // No answer came back: the detail read again shows whether the service holds the change,
+        // and when it does the write counts as done.
+        co_await refresh();
+        if (self && m_detail) {
+            if (std::optional<RequestValue<Request>> found = landed(*m_detail))
+                co_return *found;
+        }
+    }
+    co_return answerOrThrow(outcome);
+}
+
 QCoro::Task<std::optional<IssueComment>> IssueDetailStore::findPostedComment(AddCommentInput input,
                                                                              QSet<QString> known) {
     QPointer<IssueDetailStore> self(this);
@@ -629,7 +660,26 @@ QCoro::Task<void> IssueDetailStore::changeComment(QString commentId, EditComment
     QPointer<IssueDetailStore> self(this);
     ServiceAPI api = m_api;
     const QString id = m_issueId;
-    const IssueComment changed = co_await api.issues().editComment(id, commentId, input);
+    const auto landed = [commentId, input](const IssueDetail& detail) -> std::optional<IssueComment> {
+        if (const auto* body = std::get_if<EditCommentInput::Body>(&input.change)) {
+            for (const IssueComment& comment : detail.comments)
+                if (comment.id == commentId && comment.bodyMd == body->bodyMd)
+                    return comment;
+            return std::nullopt;
+        }
+        const bool archived = std::get<EditCommentInput::Archived>(input.change).archived;
+        for (const IssueComment& comment : detail.comments)
+            if (comment.id == commentId && !archived)
+                return comment;
+        for (const DeletedIssueComment& gone : detail.deletedComments)
+            if (gone.id == commentId && archived)
+                return IssueComment{gone.id,         gone.issueId,         std::nullopt,
+                                    gone.authorId,   gone.parentCommentId, QString(),
+                                    gone.archivedAt, gone.createdAt,       gone.updatedAt};
+        return std::nullopt;
+    };
+    const IssueComment changed =
+        co_await written([&] { return api.issues().editComment(id, commentId, input); }, landed);
     if (!self)
         co_return;
     patchDetail([&](IssueDetail& detail) {
@@ -680,10 +730,22 @@ QCoro::Task<void> IssueDetailStore::linkRelation(QString targetIssueId, IssueRel
     LinkRelationInput input;
     input.targetIssueId = std::move(targetIssueId);
     input.relation = relation;
-    const IssueRelation linked = co_await api.issues().linkRelation(id, input);
+    const QSet<QString> known = m_detail ? idsOf(m_detail->relations) : QSet<QString>();
+    const auto landed = [known, input](const IssueDetail& detail) -> std::optional<IssueRelation> {
+        for (const IssueRelation& relation : detail.relations)
+            if (!known.contains(relation.id) && relation.targetIssueId == input.targetIssueId &&
+                relation.relation == input.relation)
+                return relation;
+        return std::nullopt;
+    };
+    const IssueRelation linked =
+        co_await written([&] { return api.issues().linkRelation(id, input); }, landed);
     if (!self)
         co_return;
-    patchDetail([&](IssueDetail& detail) { detail.relations.prepend(linked); });
+    patchDetail([&](IssueDetail& detail) {
+        if (!idsOf(detail.relations).contains(linked.id)) // found in the thread read again
+            detail.relations.prepend(linked);
+    });
     // The related issue itself comes with the detail; a failed reload reports in load().
     co_await refresh();
 }
@@ -692,7 +754,9 @@ QCoro::Task<void> IssueDetailStore::removeRelation(QString relationId) {
     QPointer<IssueDetailStore> self(this);
     ServiceAPI api = m_api;
     const QString id = m_issueId;
-    co_await api.issues().removeRelation(id, relationId);
+    co_await written(
+        [&] { return api.issues().removeRelation(id, relationId); },
+        removedFrom<IssueRelation>([](const IssueDetail& detail) { return detail.relations; }, relationId));
     if (!self)
         co_return;
     patchDetail([&](IssueDetail& detail) {
@@ -707,18 +771,39 @@ QCoro::Task<void> IssueDetailStore::addAttachmentLink(QString title, QString url
     AddAttachmentLinkInput input;
     input.title = std::move(title);
     input.url = std::move(url);
-    const IssueAttachment added = co_await api.issues().addAttachmentLink(id, input);
+    const QSet<QString> known = m_detail ? idsOf(m_detail->attachments) : QSet<QString>();
+    const auto landed = [known, input](const IssueDetail& detail) -> std::optional<IssueAttachment> {
+        for (const IssueAttachment& attachment : detail.attachments)
+            if (!known.contains(attachment.id) && attachment.title == input.title &&
+                attachment.url == input.url)
+                return attachment;
+        return std::nullopt;
+    };
+    const IssueAttachment added =
+        co_await written([&] { return api.issues().addAttachmentLink(id, input); }, landed);
     if (!self)
         co_return;
-    patchDetail([&](IssueDetail& detail) { detail.attachments.append(added); });
+    patchDetail([&](IssueDetail& detail) {
+        if (!idsOf(detail.attachments).contains(added.id)) // found in the detail read again
+            detail.attachments.append(added);
+    });
 }
 
 QCoro::Task<UploadOutcome> IssueDetailStore::uploadAttachment(QByteArray data, QString filename) {
     QPointer<IssueDetailStore> self(this);
     ServiceAPI api = m_api;
     const QString id = m_issueId;
-    const QUuid key = QUuid::createUuid();
+    // A retry of the same file sends the key of the attempt that failed, so a file whose answer
+    // was lost is not stored twice; a success forgets it.
+    const QByteArray identity = RecordAttachmentsStore::uploadIdentity(data, filename);
+    QUuid key = m_pendingUploadKeys.value(identity);
+    if (key.isNull()) {
+        key = QUuid::createUuid();
+        m_pendingUploadKeys.insert(identity, key);
+    }
     UploadOutcome outcome = co_await api.issues().uploadAttachment(id, data, filename, key);
+    if (self)
+        m_pendingUploadKeys.remove(identity);
     if (self && outcome.isAttachment()) {
         const IssueAttachment stored = std::get<IssueAttachment>(outcome.value);
         patchDetail([&](IssueDetail& detail) { detail.attachments.append(stored); });
@@ -730,7 +815,9 @@ QCoro::Task<void> IssueDetailStore::removeAttachment(QString attachmentId) {
     QPointer<IssueDetailStore> self(this);
     ServiceAPI api = m_api;
     const QString id = m_issueId;
-    co_await api.issues().removeAttachment(id, attachmentId);
+    co_await written([&] { return api.issues().removeAttachment(id, attachmentId); },
+                     removedFrom<IssueAttachment>(
+                         [](const IssueDetail& detail) { return detail.attachments; }, attachmentId));
     if (!self)
         co_return;
     patchDetail([&](IssueDetail& detail) {

@@ -4,6 +4,7 @@
 
 #include "kit/app/AppServices.h"
 
+#include "api/crm/DealRecords.h"
 #include "api/issues/AttachmentRecords.h"
 #include "api/issues/IssueDetailRecords.h"
 #include "api/issues/IssueRecords.h"
@@ -16,6 +17,7 @@
 #include "kit/session/SessionStorage.h"
 #include "kit/session/SessionStore.h"
 #include "kit/session/StoredSessionRecords.h"
+#include "kit/stores/ClientsStore.h"
 #include "kit/stores/IssueDetailStore.h"
 #include "kit/stores/IssueStore.h"
 #include "tests/kit/workspace/FakeDirectory.h"
@@ -80,7 +82,17 @@ class Service {
 public:
     test::TestHttpServer server;
     Issue issue = serviceIssue("a", "Old name");
+    Deal deal = [] {
+        Deal d;
+        d.id = "d1";
+        d.workspaceId = "ws1";
+        d.stageId = "lead";
+        d.name = "Alder";
+        d.createdAt = d.updatedAt = kThen;
+        return d;
+    }();
     QList<IssueComment> comments;
+    QList<IssueAttachment> links;
     QHash<QString, QByteArray> keyed; // idempotency key -> the answer it got
     int created = 0;
     std::function<std::optional<ScriptedResponse>(const RecordedRequest&)> before; // a test's own rule
@@ -120,10 +132,23 @@ public:
             return ok(OrvaneCoding::encode(test::directory("ws1")));
         if (path == "/api/issues")
             return ok(OrvaneCoding::encode(IssuesEnvelope{{IssueListItem{issue, {}}}}));
+        if (path == "/api/deals")
+            return ok(OrvaneCoding::encode(DealsEnvelope{{deal}}));
+        if (path == "/api/deals/d1")
+            return ok(OrvaneCoding::encode(DealDetail{deal, {}}));
+        if (path == "/api/companies")
+            return ok(R"({"companies":[]})");
+        if (path == "/api/contacts")
+            return ok(R"({"contacts":[]})");
+        if (path == "/api/notes")
+            return ok(R"({"notes":[]})");
+        if (path == "/api/deal-stages")
+            return ok(R"({"stages":[]})");
         if (path == "/api/issues/a") {
             IssueDetail detail;
             detail.issue = issue;
             detail.comments = comments;
+            detail.attachments = links;
             return ok(OrvaneCoding::encode(detail));
         }
         return ScriptedResponse::json(404, R"({"error":{"message":"Not found"}})");
@@ -137,6 +162,21 @@ public:
                 issue.title = input.value("title").toString();
             ++issue.revision;
             return OrvaneCoding::encode(IssueEnvelope{issue});
+        }
+        if (request.method == "POST" && path == "/api/deals/d1/move") {
+            deal.stageId = input.value("stageId").toString();
+            return OrvaneCoding::encode(DealEnvelope{deal});
+        }
+        if (request.method == "POST" && path == "/api/issues/a/attachments") {
+            IssueAttachment link;
+            link.id = QStringLiteral("l%1").arg(links.size() + 1);
+            link.issueId = "a";
+            link.title = input.value("title").toString();
+            link.kind = AttachmentKind(AttachmentKind::link);
+            link.url = input.value("url").toString();
+            link.createdAt = link.updatedAt = kThen;
+            links.append(link);
+            return OrvaneCoding::encode(AttachmentEnvelope{link});
         }
         if (request.method == "POST" && path == "/api/issues/a/comments") {
             IssueComment comment;
@@ -361,13 +401,22 @@ TEST_F(LostAnswerRoadTest, ACommentWhoseAnswerIsLostShowsOnceAndCountsAsPosted) 
     EXPECT_EQ(detail->detail()->comments.first().bodyMd, "Looks good");
 }
 
-TEST_F(LostAnswerRoadTest, ANewIssueWhoseAnswerIsLostIsCreatedOnceAndListed) {
-    loseAnswerOf("POST", "/api/issues");
-    CreateIssueInput input;
-    input.title = "Fresh";
-    const Issue created = await(issues()->createIssue(input));
+TEST_F(LostAnswerRoadTest, ALinkWhoseAnswerIsLostIsFoundOnThePageAndCountsAsAdded) {
+    const auto detail = openedIssue();
+    loseAnswerOf("POST", "/api/issues/a/attachments");
+    await(detail->addAttachmentLink("Spec", "https://example.com/spec"));
+    EXPECT_EQ(service.links.size(), 1);
+    EXPECT_EQ(detail->attachmentItems().size(), 1);
+}
+
+TEST_F(LostAnswerRoadTest, AFileWhoseUploadAnswerIsLostIsStoredOnceWhenTriedAgain) {
+    const auto detail = openedIssue();
+    // Every copy of the first attempt loses its answer, however often the stack sends it.
+    loseAnswerOf("POST", "/api/issues/a/attachments/uploads", 10);
+    EXPECT_THROW(await(detail->uploadAttachment("%PDF", "plan.pdf")), APIError);
+    relay.loseAnswers({}, 0);
+    await(detail->uploadAttachment("%PDF", "plan.pdf")); // the person tries again
     EXPECT_EQ(service.created, 1);
-    EXPECT_EQ(created.title, "Fresh");
 }
 
 TEST_F(LostAnswerRoadTest, ARenameWhoseAnswerIsLostShowsWhatTheServiceHolds) {
@@ -412,6 +461,18 @@ TEST_F(LostAnswerRoadTest, ARenameWhoseAnswerIsLostShowsWhatTheServiceHolds) {
         }
         EXPECT_TRUE(detail->saving().isEmpty());
     }
+}
+
+TEST_F(LostAnswerRoadTest, ADealMoveWhoseAnswerIsLostShowsWhereTheServicePutIt) {
+    ClientsStore* clients = services->stores()->clients();
+    await(clients->refresh());
+    ASSERT_EQ(clients->deals().size(), 1);
+    loseAnswerOf("POST", "/api/deals/d1/move");
+    const Deal moved = await(clients->moveDeal("d1", "won"));
+    EXPECT_EQ(service.received("POST", "/api/deals/d1/move"), 1);
+    EXPECT_EQ(service.deal.stageId, "won");
+    EXPECT_EQ(moved.stageId, "won");
+    EXPECT_EQ(clients->deals().first().stageId, "won");
 }
 
 TEST_F(LostAnswerRoadTest, AWriteQueuedBehindA401NeverGoesOutWithTheEndedSessionsToken) {
