@@ -227,7 +227,7 @@ private:
     QFuture<void> m_lastWrite; // ends when the newest write has ended; ended at first
     quint64 m_nextWriteTicket = 0;
 
-    QHash<QString, quint64> m_localEvents; // id -> when it was made, in local steps
+    QHash<QString, quint64> m_localEvents;        // id -> when it was made, in local steps
     QHash<QByteArray, QUuid> m_pendingUploadKeys; // by the file's name and bytes, until it is stored
     quint64 m_localStep = 0;
 };
