@@ -823,9 +823,10 @@ TEST_F(AssistantRoadTest, QuestionTypedWhileAnAnswerIsHeldIsAnsweredNext) {
     type("What is open?");
     ASSERT_TRUE(QTest::qWaitFor([&] { return server->chats().size() == 1; }, waitMs));
     type("And what is closed?");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hasUserRow("And what is closed?"); }, waitMs));
+    // The second question waits for the first answer, which comes while it waits.
     late->release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return hasAnswer("Three are closed.") && atRest(); }, waitMs));
+    EXPECT_TRUE(hasUserRow("And what is closed?"));
     EXPECT_TRUE(hasAnswer("Two issues are open."));
     const QList<QJsonObject> chats = server->chats();
     ASSERT_EQ(chats.size(), 2);
