@@ -274,8 +274,8 @@ TEST_F(LostAnswerRoadTest, EveryWriteOfTheClientReachesTheServiceOnceWhenItsAnsw
     PostStatusUpdateInput statusUpdate{Health(Health::onTrack), "On track"};
     LinkRelationInput relation{"b", IssueRelationType(IssueRelationType::blocks)};
     AddAttachmentLinkInput link;
-    link.title = "Spec";
-    link.url = "https://example.com/spec";
+    link.title = "Design";
+    link.url = "https://example.com/design";
     ActivityInput activity;
     activity.title = "Call back";
     activity.dueAt = kExpiry;
@@ -404,7 +404,7 @@ TEST_F(LostAnswerRoadTest, ACommentWhoseAnswerIsLostShowsOnceAndCountsAsPosted) 
 TEST_F(LostAnswerRoadTest, ALinkWhoseAnswerIsLostIsFoundOnThePageAndCountsAsAdded) {
     const auto detail = openedIssue();
     loseAnswerOf("POST", "/api/issues/a/attachments");
-    await(detail->addAttachmentLink("Spec", "https://example.com/spec"));
+    await(detail->addAttachmentLink("Design", "https://example.com/design"));
     EXPECT_EQ(service.links.size(), 1);
     EXPECT_EQ(detail->attachmentItems().size(), 1);
 }
