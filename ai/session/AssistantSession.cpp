@@ -385,6 +385,10 @@ QCoro::Task<void> AssistantSession::drainPreviousTurn() {
 }
 
 QCoro::Task<void> AssistantSession::runTurn(QString text, bool fresh) {
+    // The turn still answering ends first, or is stopped: its answer stays under its own
+    // question, and a clarify card it adds meanwhile is seen below.
+    co_await drainPreviousTurn();
+
     // A clarify card after the person's last message makes this message its answer.
     bool isClarifyReply = false;
     for (auto it = m_transcript.items.crbegin(); it != m_transcript.items.crend(); ++it) {
@@ -404,8 +408,6 @@ QCoro::Task<void> AssistantSession::runTurn(QString text, bool fresh) {
     } else {
         setState(AssistantSessionState::responding);
     }
-
-    co_await drainPreviousTurn();
 
     if (m_contextPolicy == AssistantContextPolicy::rolling) {
         co_await refreshCheckpoint();

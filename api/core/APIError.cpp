@@ -211,6 +211,25 @@ std::optional<qint64> APIError::status() const {
     return std::nullopt;
 }
 
+bool APIError::isLostInTransit() const {
+    const auto error = urlError();
+    if (m_kind != Kind::transport || !error)
+        return false;
+    switch (error->code) {
+    // Nothing went out: no address, no host, no connection.
+    case URLError::badURL:
+    case URLError::unsupportedURL:
+    case URLError::cannotFindHost:
+    case URLError::cannotConnectToHost:
+    case URLError::notConnectedToInternet:
+    case URLError::secureConnectionFailed:
+    case URLError::cancelled:
+        return false;
+    default:
+        return true;
+    }
+}
+
 bool APIError::isStagingAccessDenied() const {
     const auto* failure = serverFailure();
     return failure && failure->gate() == APIGate::stagingAccessDenied;

@@ -116,6 +116,9 @@ public:
     bool isConflict() const { return status() == 409; }
     bool isRateLimited() const { return status() == 429; }
     bool isStagingAccessDenied() const;
+    // A request that may have reached the service although no answer came back (the line
+    // dropped or the wait ran out once it was sent): whether the service acted is unknown.
+    bool isLostInTransit() const;
 
 private:
     APIError(Kind kind, std::variant<std::monostate, URLError, ServerFailure> payload);

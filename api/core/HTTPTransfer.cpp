@@ -71,6 +71,9 @@ URLError::Code urlErrorCode(QNetworkReply::NetworkError error) {
     case QNetworkReply::ConnectionRefusedError:
         return URLError::cannotConnectToHost;
     case QNetworkReply::RemoteHostClosedError:
+    // A request sent once whose connection closed before the answer: the stack would have
+    // sent it again.
+    case QNetworkReply::ContentReSendError:
         return URLError::networkConnectionLost;
     case QNetworkReply::HostNotFoundError:
         return URLError::cannotFindHost;
@@ -92,7 +95,8 @@ URLError::Code urlErrorCode(QNetworkReply::NetworkError error) {
 
 bool isConnectionError(QNetworkReply::NetworkError error) {
     const int code = static_cast<int>(error);
-    return (code >= 1 && code < 200) || error == QNetworkReply::ProtocolFailure;
+    return (code >= 1 && code < 200) || error == QNetworkReply::ProtocolFailure ||
+           error == QNetworkReply::ContentReSendError;
 }
 
 NetworkModule* networkModule(QString* error) {
@@ -104,7 +108,8 @@ std::unique_ptr<NetworkReply> sendRequest(QNetworkAccessManager* network, const 
     NetworkModule* module = networkModule();
     if (!module || !network)
         return nullptr;
-    return module->send(network, url, request.method, request.headers.pairs(), request.body);
+    return module->send(network, url, request.method, request.headers.pairs(), request.body,
+                        request.sendOnce);
 }
 
 QNetworkAccessManager* makeEphemeralNetworkAccessManager(QObject* parent) {

@@ -43,6 +43,10 @@ struct HTTPRequest {
     double timeout = 15.0; // seconds without progress before the transfer gives up
     int maxRedirects = 10;
     std::optional<qint64> maxResponseBytes; // the reply is cut off once it passes this
+    // Sent at most once. The network stack otherwise sends a request again, unasked, when its
+    // connection closes before the answer begins, which a server that already acted on it
+    // would act on twice; such a request fails with the lost connection instead.
+    bool sendOnce = false;
 };
 
 // How one transfer ended: an HTTP answer, or a failure without one.

@@ -69,10 +69,11 @@ public:
     // The manager as the QObject it is. Converted here, where its type is known: outside the
     // module even a cast would need QtNetwork's type information.
     virtual QObject* managerObject(QNetworkAccessManager* manager) = 0;
+    // `sendOnce`: the request is never sent again by the network stack itself (see HTTPRequest).
     virtual std::unique_ptr<NetworkReply> send(QNetworkAccessManager* manager, const QUrl& url,
                                                const QByteArray& method,
                                                const QList<std::pair<QByteArray, QByteArray>>& headers,
-                                               const std::optional<QByteArray>& body) = 0;
+                                               const std::optional<QByteArray>& body, bool sendOnce) = 0;
 
     // Listens on `descriptor`, a bound and listening TCP socket; none with `failure` set to why.
     virtual std::unique_ptr<NetworkListener> listen(qintptr descriptor, QString* failure) = 0;
@@ -97,5 +98,5 @@ NetworkModule* networkModule(QString* error = nullptr);
 
 } // namespace orvane
 
-#define ORVANE_NETWORK_MODULE_IID "app.orvane.NetworkModule/1"
+#define ORVANE_NETWORK_MODULE_IID "app.orvane.NetworkModule/2"
 Q_DECLARE_INTERFACE(orvane::NetworkModule, ORVANE_NETWORK_MODULE_IID)

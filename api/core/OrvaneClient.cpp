@@ -105,6 +105,9 @@ QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken
     request.method = wireText(endpoint.method).toLatin1();
     request.timeout = endpoint.timeout;
     request.maxResponseBytes = endpoint.maxResponseBytes;
+    // A write reaches the service once: only reads, and writes the service recognises by their
+    // idempotency key, may be sent again when a connection closes before the answer.
+    request.sendOnce = endpoint.method != HTTPMethod::get && !endpoint.idempotencyKey;
     request.headers.set("User-Agent", m_clientInfo.userAgent().toUtf8());
     request.headers.set("X-Orvane-Client", m_clientInfo.clientHeader().toUtf8());
     request.headers.set("Accept", "application/json");
@@ -128,6 +131,11 @@ QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken
     } else {
         const std::optional<QString> token = co_await m_tokenProvider->accessToken();
         if (!token || token->isEmpty())
+            throw APIError::server(ServerFailure::authenticationRequired());
+        // A token whose session a 401 has ended goes out no more: the session layer hears of
+        // the end on the main thread's next turn, and a queued request resuming before that
+        // would still be handed the old token.
+        if (m_lastReportedSessionDigest && *m_lastReportedSessionDigest == sessionDigest(*token))
             throw APIError::server(ServerFailure::authenticationRequired());
         request.headers.set("Authorization", QByteArray("Bearer ") + token->toUtf8());
         tokenUsed = token;

@@ -717,6 +717,7 @@ void AssistantPanelView::renderInputEnabled() {
     const bool starting =
         m_session && m_session->state() == AssistantSessionState::starting && m_session->items().isEmpty();
     m_inputBar->setEnabled(history && history->ready() && !starting);
+    m_inputBar->setAnswerInProgress(m_session && m_session->isResponding());
 }
 
 QWidget* AssistantPanelView::bodyWidget(Body body) const {

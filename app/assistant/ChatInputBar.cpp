@@ -180,6 +180,15 @@ void ChatInputBar::fitFieldHeight() {
                                                               : Qt::ScrollBarAlwaysOff);
 }
 
+void ChatInputBar::setAnswerInProgress(bool inProgress) {
+    if (m_answerInProgress == inProgress)
+        return;
+    m_answerInProgress = inProgress;
+    // The accessible name stays "Send"; what the press does now is its description.
+    m_send->setToolTip(inProgress ? sendAfterAnswerText : sendText);
+    m_send->setAccessibleDescription(inProgress ? sendAfterAnswerText : QString());
+}
+
 void ChatInputBar::refreshSendEnabled() {
     m_send->setEnabled(!trimmed(m_text.get ? m_text.get() : QString()).isEmpty());
 }

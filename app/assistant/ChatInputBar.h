@@ -37,6 +37,13 @@ public:
     void textChanged();
     // The host changed the prefill: a non-empty value replaces the field's text once.
     void prefillChanged();
+    // While an answer streams, the send button says that a question sent now waits for it.
+    void setAnswerInProgress(bool inProgress);
+    bool answerInProgress() const { return m_answerInProgress; }
+
+    static inline const QString sendText = QStringLiteral("Send");
+    static inline const QString sendAfterAnswerText =
+        QStringLiteral("Send when this answer ends (it is stopped after 3 seconds)");
 
     int fieldGeneration() const { return m_fieldGeneration; }
     bool focused() const;
@@ -71,6 +78,7 @@ private:
     int m_fieldGeneration = 0;
     bool m_shownOnce = false;
     bool m_syncing = false;
+    bool m_answerInProgress = false;
 };
 
 } // namespace orvane

@@ -10,6 +10,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <cstring>
+
 namespace orvane {
 
 namespace {
@@ -104,6 +106,36 @@ private:
     QObject m_context;
 };
 
+// A request body that can be read once. The stack sends a request again when its connection
+// closes before the answer begins; with a body it cannot rewind it gives up instead, with
+// ContentReSendError, before anything goes out a second time.
+class OnceReadBody final : public QIODevice {
+public:
+    explicit OnceReadBody(QByteArray bytes, QObject* parent)
+        : QIODevice(parent)
+        , m_bytes(std::move(bytes)) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    bool seek(qint64) override { return false; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return m_read >= m_bytes.size() && QIODevice::bytesAvailable() == 0; }
+
+protected:
+    qint64 readData(char* out, qint64 max) override {
+        const qint64 count = std::min<qint64>(max, m_bytes.size() - m_read);
+        std::memcpy(out, m_bytes.constData() + m_read, static_cast<size_t>(count));
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_read = 0;
+};
+
 QAbstractSocket* asSocket(QIODevice* device) {
     return qobject_cast<QAbstractSocket*>(device);
 }
@@ -129,7 +161,7 @@ public:
     std::unique_ptr<NetworkReply> send(QNetworkAccessManager* manager, const QUrl& url,
                                        const QByteArray& method,
                                        const QList<std::pair<QByteArray, QByteArray>>& headers,
-                                       const std::optional<QByteArray>& body) override {
+                                       const std::optional<QByteArray>& body, bool sendOnce) override {
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -137,6 +169,16 @@ public:
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         for (const auto& [name, value] : headers)
             request.setRawHeader(name, value);
+        if (sendOnce) {
+            // Read as it goes out, never buffered for a second sending.
+            const QByteArray bytes = body.value_or(QByteArray());
+            request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
+            request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+            auto* once = new OnceReadBody(bytes, nullptr);
+            QNetworkReply* reply = manager->sendCustomRequest(request, method, once);
+            once->setParent(reply);
+            return std::make_unique<QtReply>(reply);
+        }
         QNetworkReply* reply = body ? manager->sendCustomRequest(request, method, *body)
                                     : manager->sendCustomRequest(request, method);
         return std::make_unique<QtReply>(reply);

@@ -18,6 +18,18 @@ bool isNotFoundFailure(const std::exception_ptr& failure) {
     return false;
 }
 
+bool isLostInTransitFailure(const std::exception_ptr& failure) {
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const APIError& error) {
+        return error.isLostInTransit();
+    } catch (...) {
+    }
+    return false;
+}
+
 AbstractStore::AbstractStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
                              SessionStore* session, QObject* parent)
     : QObject(parent)

@@ -86,6 +86,9 @@ QCoro::Task<std::optional<RequestValue<Request>>> answerOrNone(Request request) 
 // Whether a failure is the service saying the record does not exist (404); anything else, such
 // as being offline, can be tried again.
 bool isNotFoundFailure(const std::exception_ptr& failure);
+// Whether a write's failure leaves open that the service acted on it (no answer came back),
+// so that only reading the record again tells what it holds.
+bool isLostInTransitFailure(const std::exception_ptr& failure);
 
 // The value held under `key`; none when there is none.
 template <class K, class V>

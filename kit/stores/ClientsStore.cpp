@@ -635,7 +635,23 @@ QCoro::Task<Deal> ClientsStore::moveDeal(QString id, QString stageId) {
     MoveDealInput input;
     input.stageId = stageId;
     ServiceAPI api = m_api;
-    const Attempt<Deal> outcome = co_await attempt([&] { return api.clients().moveDeal(id, input); });
+    Attempt<Deal> outcome = co_await attempt([&] { return api.clients().moveDeal(id, input); });
+    if (self && isLostInTransitFailure(outcome.failure)) {
+        // No answer came back: the deal read again says where the service put it.
+        const std::optional<DealDetail> reread =
+            co_await answerOrNone([&] { return api.clients().getDeal(id); });
+        if (reread && reread->deal.stageId == stageId)
+            outcome = Attempt<Deal>{reread->deal, nullptr};
+        else if (reread && self) {
+            const qsizetype at = indexOfId(m_deals, id);
+            if (at >= 0 && m_deals.at(at) == moved) {
+                QList<Deal> held = m_deals;
+                held[at] = reread->deal;
+                setDeals(std::move(held));
+            }
+            co_return answerOrThrow(outcome);
+        }
+    }
     if (self) {
         const qsizetype at = indexOfId(m_deals, id);
         if (outcome.failure) {

@@ -3,6 +3,7 @@
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
 #include "kit/stores/IssueRollback.h"
+#include "kit/stores/RecordAttachmentsStore.h"
 #include "kit/workspace/LocalIssueUpdates.h"
 #include "kit/workspace/WorkspaceStore.h"
 
@@ -37,6 +38,18 @@ const QList<ActivityFilter>& allActivityFilters() {
                                            ActivityFilter::changes};
     return all;
 }
+
+namespace {
+
+template <class T>
+QSet<QString> idsOf(const QList<T>& records) {
+    QSet<QString> ids;
+    for (const T& record : records)
+        ids.insert(record.id);
+    return ids;
+}
+
+} // namespace
 
 IssueDetailStore::IssueDetailStore(QString issueId, ServiceAPI api, std::shared_ptr<DiskCache> cache,
                                    WorkspaceStore* workspace, SessionStore* session, QObject* parent)
@@ -416,6 +429,23 @@ QSet<IssueField> IssueDetailStore::fieldsChangedBy(const UpdateIssueInput& input
     return fields;
 }
 
+bool IssueDetailStore::holdsWrite(const IssueDetail& held, const UpdateIssueInput& input) {
+    // Applying the write to what the service holds changes none of its fields.
+    Issue probe = applying(held.issue, input, held.issue.updatedAt, std::nullopt);
+    probe.revision = held.issue.revision;
+    if (!(probe == held.issue))
+        return false;
+    if (!input.labels)
+        return true;
+    QSet<QString> wanted;
+    for (const QString& name : *input.labels)
+        wanted.insert(name.toCaseFolded());
+    QSet<QString> shown;
+    for (const Label& label : held.labels)
+        shown.insert(label.name.toCaseFolded());
+    return wanted == shown;
+}
+
 QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueField> fields) {
     QPointer<IssueDetailStore> self(this);
     // This write's turn: it is sent once every earlier write has ended, so the service applies
@@ -472,6 +502,26 @@ QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueFi
         co_return answer;
     }
     m_pendingWrites.removeIf([ticket](const PendingWrite& write) { return write.ticket == ticket; });
+    if (failure && isLostInTransitFailure(failure)) {
+        // No answer came back, so the service may hold the write or not: the issue read again
+        // says which, and is what the page shows. The next write waits for this.
+        const quint64 rereadAt = m_localStep;
+        const Attempt<IssueDetail> reread = co_await attempt([&] { return api.issues().fetchIssue(id); });
+        if (!self) {
+            turn.finish();
+            std::rethrow_exception(failure);
+        }
+        if (reread.answer) {
+            const bool applied = holdsWrite(*reread.answer, input);
+            setDetail(landed(withThread(*reread.answer, rereadAt)));
+            countSaving(fields, -1);
+            turn.finish();
+            if (!applied)
+                std::rethrow_exception(failure);
+            Issue answer = reread.answer->issue;
+            co_return answer;
+        }
+    }
     if (failure) {
         // Only this write's fields go back, to what they show without it, and only while they
         // still show what it put there; writes still running and answers that landed stay.
@@ -531,7 +581,22 @@ QCoro::Task<IssueComment> IssueDetailStore::addComment(QString body, std::option
     AddCommentInput input;
     input.bodyMd = std::move(body);
     input.parentCommentId = std::move(parentCommentId);
-    IssueComment comment = co_await api.issues().addComment(id, input);
+    QSet<QString> known;
+    if (m_detail) {
+        for (const IssueComment& comment : std::as_const(m_detail->comments))
+            known.insert(comment.id);
+    }
+    const Attempt<IssueComment> posted = co_await attempt([&] { return api.issues().addComment(id, input); });
+    if (posted.failure) {
+        if (!self || !isLostInTransitFailure(posted.failure))
+            std::rethrow_exception(posted.failure);
+        // No answer came back: the thread read again shows whether the comment is there.
+        std::optional<IssueComment> found = co_await findPostedComment(input, known);
+        if (!found)
+            std::rethrow_exception(posted.failure);
+        co_return *found;
+    }
+    IssueComment comment = *posted.answer;
     if (self && m_detail) {
         // The comment shows in the thread at once, as the service's own event will name it.
         ActivityEvent posted = localEvent(QStringLiteral("commented"));
@@ -551,11 +616,70 @@ QCoro::Task<IssueComment> IssueDetailStore::addComment(QString body, std::option
     co_return comment;
 }
 
+template <class Request>
+QCoro::Task<RequestValue<Request>>
+IssueDetailStore::written(Request request,
+                          std::function<std::optional<RequestValue<Request>>(const IssueDetail&)> landed) {
+    QPointer<IssueDetailStore> self(this);
+    Attempt<RequestValue<Request>> outcome = co_await attempt(std::move(request));
+    if (outcome.failure && self && isLostInTransitFailure(outcome.failure)) {
+        // No answer came back: the detail read again shows whether the service holds the change,
+        // and when it does the write counts as done.
+        co_await refresh();
+        if (self && m_detail) {
+            if (std::optional<RequestValue<Request>> found = landed(*m_detail))
+                co_return *found;
+        }
+    }
+    co_return answerOrThrow(outcome);
+}
+
+QCoro::Task<std::optional<IssueComment>> IssueDetailStore::findPostedComment(AddCommentInput input,
+                                                                             QSet<QString> known) {
+    QPointer<IssueDetailStore> self(this);
+    ServiceAPI api = m_api;
+    const QString id = m_issueId;
+    const quint64 rereadAt = m_localStep;
+    const Attempt<IssueDetail> reread = co_await attempt([&] { return api.issues().fetchIssue(id); });
+    if (!self || !reread.answer)
+        co_return std::nullopt;
+    setDetail(landed(withThread(*reread.answer, rereadAt)));
+    const std::optional<Session> session = m_session ? m_session->state().session() : std::nullopt;
+    const std::optional<QString> author =
+        session && session->user ? std::optional<QString>(session->user->id) : std::nullopt;
+    // A comment the thread did not hold before, with this text and parent, by this person.
+    for (const IssueComment& comment : std::as_const(reread.answer->comments)) {
+        if (!known.contains(comment.id) && comment.bodyMd == input.bodyMd &&
+            comment.parentCommentId == input.parentCommentId && (!author || comment.authorId == author))
+            co_return comment;
+    }
+    co_return std::nullopt;
+}
+
 QCoro::Task<void> IssueDetailStore::changeComment(QString commentId, EditCommentInput input) {
     QPointer<IssueDetailStore> self(this);
     ServiceAPI api = m_api;
     const QString id = m_issueId;
-    const IssueComment changed = co_await api.issues().editComment(id, commentId, input);
+    const auto landed = [commentId, input](const IssueDetail& detail) -> std::optional<IssueComment> {
+        if (const auto* body = std::get_if<EditCommentInput::Body>(&input.change)) {
+            for (const IssueComment& comment : detail.comments)
+                if (comment.id == commentId && comment.bodyMd == body->bodyMd)
+                    return comment;
+            return std::nullopt;
+        }
+        const bool archived = std::get<EditCommentInput::Archived>(input.change).archived;
+        for (const IssueComment& comment : detail.comments)
+            if (comment.id == commentId && !archived)
+                return comment;
+        for (const DeletedIssueComment& gone : detail.deletedComments)
+            if (gone.id == commentId && archived)
+                return IssueComment{gone.id,         gone.issueId,         std::nullopt,
+                                    gone.authorId,   gone.parentCommentId, QString(),
+                                    gone.archivedAt, gone.createdAt,       gone.updatedAt};
+        return std::nullopt;
+    };
+    const IssueComment changed =
+        co_await written([&] { return api.issues().editComment(id, commentId, input); }, landed);
     if (!self)
         co_return;
     patchDetail([&](IssueDetail& detail) {
@@ -606,10 +730,22 @@ QCoro::Task<void> IssueDetailStore::linkRelation(QString targetIssueId, IssueRel
     LinkRelationInput input;
     input.targetIssueId = std::move(targetIssueId);
     input.relation = relation;
-    const IssueRelation linked = co_await api.issues().linkRelation(id, input);
+    const QSet<QString> known = m_detail ? idsOf(m_detail->relations) : QSet<QString>();
+    const auto landed = [known, input](const IssueDetail& detail) -> std::optional<IssueRelation> {
+        for (const IssueRelation& relation : detail.relations)
+            if (!known.contains(relation.id) && relation.targetIssueId == input.targetIssueId &&
+                relation.relation == input.relation)
+                return relation;
+        return std::nullopt;
+    };
+    const IssueRelation linked =
+        co_await written([&] { return api.issues().linkRelation(id, input); }, landed);
     if (!self)
         co_return;
-    patchDetail([&](IssueDetail& detail) { detail.relations.prepend(linked); });
+    patchDetail([&](IssueDetail& detail) {
+        if (!idsOf(detail.relations).contains(linked.id)) // found in the thread read again
+            detail.relations.prepend(linked);
+    });
     // The related issue itself comes with the detail; a failed reload reports in load().
     co_await refresh();
 }
@@ -618,7 +754,9 @@ QCoro::Task<void> IssueDetailStore::removeRelation(QString relationId) {
     QPointer<IssueDetailStore> self(this);
     ServiceAPI api = m_api;
     const QString id = m_issueId;
-    co_await api.issues().removeRelation(id, relationId);
+    co_await written(
+        [&] { return api.issues().removeRelation(id, relationId); },
+        removedFrom<IssueRelation>([](const IssueDetail& detail) { return detail.relations; }, relationId));
     if (!self)
         co_return;
     patchDetail([&](IssueDetail& detail) {
@@ -633,18 +771,39 @@ QCoro::Task<void> IssueDetailStore::addAttachmentLink(QString title, QString url
     AddAttachmentLinkInput input;
     input.title = std::move(title);
     input.url = std::move(url);
-    const IssueAttachment added = co_await api.issues().addAttachmentLink(id, input);
+    const QSet<QString> known = m_detail ? idsOf(m_detail->attachments) : QSet<QString>();
+    const auto landed = [known, input](const IssueDetail& detail) -> std::optional<IssueAttachment> {
+        for (const IssueAttachment& attachment : detail.attachments)
+            if (!known.contains(attachment.id) && attachment.title == input.title &&
+                attachment.url == input.url)
+                return attachment;
+        return std::nullopt;
+    };
+    const IssueAttachment added =
+        co_await written([&] { return api.issues().addAttachmentLink(id, input); }, landed);
     if (!self)
         co_return;
-    patchDetail([&](IssueDetail& detail) { detail.attachments.append(added); });
+    patchDetail([&](IssueDetail& detail) {
+        if (!idsOf(detail.attachments).contains(added.id)) // found in the detail read again
+            detail.attachments.append(added);
+    });
 }
 
 QCoro::Task<UploadOutcome> IssueDetailStore::uploadAttachment(QByteArray data, QString filename) {
     QPointer<IssueDetailStore> self(this);
     ServiceAPI api = m_api;
     const QString id = m_issueId;
-    const QUuid key = QUuid::createUuid();
+    // A retry of the same file sends the key of the attempt that failed, so a file whose answer
+    // was lost is not stored twice; a success forgets it.
+    const QByteArray identity = RecordAttachmentsStore::uploadIdentity(data, filename);
+    QUuid key = m_pendingUploadKeys.value(identity);
+    if (key.isNull()) {
+        key = QUuid::createUuid();
+        m_pendingUploadKeys.insert(identity, key);
+    }
     UploadOutcome outcome = co_await api.issues().uploadAttachment(id, data, filename, key);
+    if (self)
+        m_pendingUploadKeys.remove(identity);
     if (self && outcome.isAttachment()) {
         const IssueAttachment stored = std::get<IssueAttachment>(outcome.value);
         patchDetail([&](IssueDetail& detail) { detail.attachments.append(stored); });
@@ -656,7 +815,9 @@ QCoro::Task<void> IssueDetailStore::removeAttachment(QString attachmentId) {
     QPointer<IssueDetailStore> self(this);
     ServiceAPI api = m_api;
     const QString id = m_issueId;
-    co_await api.issues().removeAttachment(id, attachmentId);
+    co_await written([&] { return api.issues().removeAttachment(id, attachmentId); },
+                     removedFrom<IssueAttachment>(
+                         [](const IssueDetail& detail) { return detail.attachments; }, attachmentId));
     if (!self)
         co_return;
     patchDetail([&](IssueDetail& detail) {

@@ -23,6 +23,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QUuid>
 
 namespace orvane {
 
@@ -116,7 +117,7 @@ public:
     QCoro::Task<void> linkRelation(QString targetIssueId, IssueRelationType relation);
     QCoro::Task<void> removeRelation(QString id);
     QCoro::Task<void> addAttachmentLink(QString title, QString url);
-    // A new idempotency key for every call.
+    // A new idempotency key for every file; a retry of a file whose upload failed sends its key.
     QCoro::Task<UploadOutcome> uploadAttachment(QByteArray data, QString filename);
     QCoro::Task<void> removeAttachment(QString id) override;
     QCoro::Task<void> setFollowing(bool following);
@@ -141,6 +142,34 @@ Q_SIGNALS:
 private:
     std::optional<CacheKey> cacheKey() const;
     QCoro::Task<void> changeComment(QString id, EditCommentInput input);
+    // After a comment's answer was lost: the thread read again and shown, and the comment in it
+    // that the post made, if it landed. `known`: the comments the thread held before.
+    QCoro::Task<std::optional<IssueComment>> findPostedComment(AddCommentInput input, QSet<QString> known);
+    // Sends one write of the page; when its answer is lost in transit the detail is read again,
+    // so the page shows what the service holds. The failure is passed on unchanged.
+    // `landed` finds the write's outcome in the detail read again, none when it is not there.
+    template <class Request>
+    QCoro::Task<RequestValue<Request>>
+    written(Request request, std::function<std::optional<RequestValue<Request>>(const IssueDetail&)> landed);
+    // For a removal: the record as the page held it, once the detail read again no longer has it.
+    template <class T>
+    std::function<std::optional<T>(const IssueDetail&)>
+    removedFrom(std::function<QList<T>(const IssueDetail&)> records, const QString& id) const {
+        std::optional<T> held;
+        if (m_detail) {
+            for (const T& record : records(*m_detail))
+                if (record.id == id)
+                    held = record;
+        }
+        return [records, id, held](const IssueDetail& detail) -> std::optional<T> {
+            for (const T& record : records(detail))
+                if (record.id == id)
+                    return std::nullopt;
+            return held;
+        };
+    }
+    // Whether the issue as the service holds it already carries every change of `input`.
+    static bool holdsWrite(const IssueDetail& held, const UpdateIssueInput& input);
     // Replaces one part of the detail, read afresh, when there is a detail.
     void patchDetail(const std::function<void(IssueDetail&)>& change);
 
@@ -198,7 +227,8 @@ private:
     QFuture<void> m_lastWrite; // ends when the newest write has ended; ended at first
     quint64 m_nextWriteTicket = 0;
 
-    QHash<QString, quint64> m_localEvents; // id -> when it was made, in local steps
+    QHash<QString, quint64> m_localEvents;        // id -> when it was made, in local steps
+    QHash<QByteArray, QUuid> m_pendingUploadKeys; // by the file's name and bytes, until it is stored
     quint64 m_localStep = 0;
 };
 

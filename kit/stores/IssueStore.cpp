@@ -3,6 +3,7 @@
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
+#include "kit/stores/AbstractStore.h"
 #include "kit/stores/IssueRollback.h"
 #include "kit/workspace/LocalIssueUpdates.h"
 #include "kit/workspace/WorkspaceStore.h"
@@ -401,7 +402,13 @@ QCoro::Task<Issue> IssueStore::updateIssue(QString id, UpdateIssueInput input) {
         // Only what this write put there goes back, in the row where it is now; rows, pages
         // and other writes that landed meanwhile stay.
         const auto index = indexOfIssue(m_items, id);
-        if (original && optimistic && index) {
+        if (index && isLostInTransitFailure(failure) && detail->detail()) {
+            // No answer came back: the issue's page read it again, and the row shows the same.
+            QList<IssueListItem> next = m_items;
+            next[*index] = IssueListItem{*detail->issue(), detail->detail()->labels};
+            markIssueLanded(id);
+            publish(next);
+        } else if (original && optimistic && index) {
             const Landing landedNow = m_landings.value(id);
             IssueListItem current = m_items.at(*index);
             if (landedNow.issue == landedBefore.issue)

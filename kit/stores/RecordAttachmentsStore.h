@@ -45,6 +45,9 @@ public:
     QCoro::Task<AttachmentUploadResult> storeFile(QByteArray data, QString filename) override;
     QCoro::Task<void> removeAttachment(QString id) override;
 
+    // What tells two uploads of one file apart from uploads of different files: its name and bytes.
+    static QByteArray uploadIdentity(const QByteArray& data, const QString& filename);
+
 Q_SIGNALS:
     void attachmentsChanged();
     void loadChanged();
@@ -55,7 +58,6 @@ Q_SIGNALS:
 private:
     void setAttachments(QList<RecordAttachment> attachments, bool always = false);
     void setLoad(LoadState load);
-    static QByteArray uploadIdentity(const QByteArray& data, const QString& filename);
 
     AttachmentTarget m_record;
     ServiceAPI m_api;

@@ -862,14 +862,81 @@ TEST_F(AssistantRoadTest, QuestionTypedWhileAnAnswerIsHeldIsAnsweredNext) {
     type("What is open?");
     ASSERT_TRUE(QTest::qWaitFor([&] { return server->chats().size() == 1; }, waitMs));
     type("And what is closed?");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hasUserRow("And what is closed?"); }, waitMs));
+    // The second question waits for the first answer, which comes while it waits.
     late->release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return hasAnswer("Three are closed.") && atRest(); }, waitMs));
+    EXPECT_TRUE(hasUserRow("And what is closed?"));
     EXPECT_TRUE(hasAnswer("Two issues are open."));
     const QList<QJsonObject> chats = server->chats();
     ASSERT_EQ(chats.size(), 2);
     EXPECT_TRUE(lastUserText(chats[1]).contains("And what is closed?"));
     EXPECT_TRUE(errorNotices().isEmpty());
+}
+
+// A question sent while an answer streams comes after that answer: the turn still answering
+// ends (or, running on, is stopped) before the new question is put in, so each answer stays
+// under its own question. Meanwhile the send button says so.
+TEST_P(AssistantRoadWireTest, AQuestionSentWhileAnAnswerStreamsComesAfterThatAnswer) {
+    enum class First { late, fails, runsOn };
+    const struct {
+        const char* name;
+        First first;
+        QString shows; // the first turn's item, between the two questions
+    } cases[] = {{"first answer late", First::late, "A:First answer."},
+                 {"first answer fails", First::fails, "N"},
+                 {"first answer runs on", First::runsOn, "A:First"}};
+    // The transcript from `from` on, one word per item: its kind and text.
+    const auto items = [&](qsizetype from) {
+        QStringList out;
+        const QList<AssistantItem>& all = assistant->session()->items();
+        for (qsizetype i = from; i < all.size(); ++i) {
+            const AssistantItem& item = all[i];
+            if (const auto user = item.userText())
+                out.append("U:" + *user);
+            else if (const auto* answer = std::get_if<AssistantItem::Assistant>(&item.kind))
+                out.append((answer->streaming ? "S:" : "A:") + answer->text);
+            else if (std::holds_alternative<AssistantItem::Notice>(item.kind))
+                out.append("N");
+        }
+        return out;
+    };
+    wake();
+    makePanel();
+    QToolButton* send = panel->inputBar()->sendButton();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rest = std::make_shared<AnswerHold>();
+        ScriptedResponse first = streamedText(wire(), {"First ", "answer."});
+        if (c.first == First::fails) {
+            first = test::streamOf({textPiece(wire(), "First "), QByteArray()}, 5);
+            first.dropAfterPieces = true;
+        }
+        first.pieces[1].hold = rest;
+        server->replies.append(first);
+        const QString second = QStringLiteral("Second answer, ") + c.name + ".";
+        server->replies.append(streamedText(wire(), {"Second ", second.mid(7)}));
+        const qsizetype from = assistant->session()->items().size();
+        const qsizetype chatsBefore = server->chats().size();
+
+        type("First question?");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return streamingAnswer().has_value(); }, waitMs));
+        EXPECT_EQ(send->toolTip(), ChatInputBar::sendAfterAnswerText);
+        type("Second question?");
+        test::spinEventLoop(std::chrono::milliseconds(300));
+        // Still answering the first: the second waits below it.
+        EXPECT_EQ(items(from), (QStringList{"U:First question?", "S:First "}));
+        if (c.first != First::runsOn)
+            rest->release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasAnswer(second) && atRest(); }, waitMs));
+        EXPECT_EQ(items(from),
+                  (QStringList{"U:First question?", c.shows, "U:Second question?", "A:" + second}));
+        EXPECT_EQ(send->toolTip(), ChatInputBar::sendText);
+        // The second question went to the model once the first turn was over.
+        const QList<QJsonObject> chats = server->chats();
+        ASSERT_EQ(chats.size(), chatsBefore + 2);
+        EXPECT_TRUE(lastUserText(chats.last()).contains("Second question?"));
+        rest->release();
+    }
 }
 
 TEST_P(AssistantRoadWireTest, FailedReplyShowsAnErrorKeepsTheChatAndTheNextQuestionWorks) {

@@ -1,0 +1,509 @@
+// Writes whose answer is lost after the service acted, on the application's own composition
+// (a restored session, the client and the stores it binds), against a loopback service behind
+// a relay that resets the connection instead of passing the answer on.
+
+#include "kit/app/AppServices.h"
+
+#include "api/crm/DealRecords.h"
+#include "api/issues/AttachmentRecords.h"
+#include "api/issues/IssueDetailRecords.h"
+#include "api/issues/IssueRecords.h"
+#include "api/issues/RecordAttachmentRecords.h"
+#include "kit/app/Settings.h"
+#include "kit/app/WorkspaceStores.h"
+#include "kit/cache/DiskCache.h"
+#include "kit/session/AppleSignInCoordinator.h"
+#include "kit/session/PasskeyCoordinator.h"
+#include "kit/session/SessionStorage.h"
+#include "kit/session/SessionStore.h"
+#include "kit/session/StoredSessionRecords.h"
+#include "kit/stores/ClientsStore.h"
+#include "kit/stores/IssueDetailStore.h"
+#include "kit/stores/IssueStore.h"
+#include "tests/kit/workspace/FakeDirectory.h"
+#include "tests/support/Await.h"
+#include "tests/support/LosingRelay.h"
+#include "tests/support/TestHttpServer.h"
+
+#include <gtest/gtest.h>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+namespace orvane::ORVANE_TEST_FILE {
+
+using test::await;
+using test::RecordedRequest;
+using test::ScriptedResponse;
+
+namespace {
+
+const QDateTime kExpiry(QDate(2030, 1, 1), QTime(0, 0), QTimeZone::utc());
+const QDateTime kThen = kExpiry.addYears(-5);
+
+Issue serviceIssue(const QString& id, const QString& title) {
+    Issue issue;
+    issue.id = id;
+    issue.workspaceId = "ws1";
+    issue.teamId = "t1";
+    issue.number = 1;
+    issue.identifier = "ORVN-1";
+    issue.title = title;
+    issue.statusId = "s1";
+    issue.createdAt = kThen;
+    issue.updatedAt = kThen;
+    return issue;
+}
+
+std::string describe(const std::exception_ptr& failure) {
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const APIError& error) {
+        return error.message().toStdString() + " " + std::to_string(int(error.kind())) + " " +
+               std::to_string(error.urlError() ? error.urlError()->code : 0);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return {};
+}
+
+ScriptedResponse ok(const QByteArray& body) {
+    return ScriptedResponse::json(200, body);
+}
+
+// The service: one issue "a" that renames, comments and creations change, and every other write
+// acknowledged. It acts on each request it receives, keys included: a creation repeated with
+// its key is answered as the first one was, without a second issue.
+class Service {
+public:
+    test::TestHttpServer server;
+    Issue issue = serviceIssue("a", "Old name");
+    Deal deal = [] {
+        Deal d;
+        d.id = "d1";
+        d.workspaceId = "ws1";
+        d.stageId = "lead";
+        d.name = "Alder";
+        d.createdAt = d.updatedAt = kThen;
+        return d;
+    }();
+    QList<IssueComment> comments;
+    QList<IssueAttachment> links;
+    QHash<QString, QByteArray> keyed; // idempotency key -> the answer it got
+    int created = 0;
+    std::function<std::optional<ScriptedResponse>(const RecordedRequest&)> before; // a test's own rule
+
+    Service() {
+        server.setHandler([this](const RecordedRequest& request) { return answer(request); });
+    }
+
+    ScriptedResponse answer(const RecordedRequest& request) {
+        if (before) {
+            if (auto scripted = before(request))
+                return *scripted;
+        }
+        const QString path = request.path();
+        if (request.method == "GET")
+            return read(request);
+        if (const auto key = request.header("Idempotency-Key")) {
+            if (const auto replay = keyed.constFind(QString::fromLatin1(*key)); replay != keyed.cend())
+                return ok(*replay);
+            const QByteArray body = write(request);
+            keyed.insert(QString::fromLatin1(*key), body);
+            return ok(body);
+        }
+        return ok(write(request));
+    }
+
+    ScriptedResponse read(const RecordedRequest& request) const {
+        const QString path = request.path();
+        if (path == "/api/session")
+            return ok(OrvaneCoding::encode(SessionResponse{
+                SessionUser{"u1", "ada@example.com", QString("Ada"), WorkspaceRole::owner, std::nullopt},
+                "ws1"}));
+        if (path == "/api/workspaces")
+            return ok(OrvaneCoding::encode(
+                WorkspacesResponse{"ws1", {{"ws1", "One", "one", WorkspaceRole::owner}}}));
+        if (path == "/api/meta")
+            return ok(OrvaneCoding::encode(test::directory("ws1")));
+        if (path == "/api/issues")
+            return ok(OrvaneCoding::encode(IssuesEnvelope{{IssueListItem{issue, {}}}}));
+        if (path == "/api/deals")
+            return ok(OrvaneCoding::encode(DealsEnvelope{{deal}}));
+        if (path == "/api/deals/d1")
+            return ok(OrvaneCoding::encode(DealDetail{deal, {}}));
+        if (path == "/api/companies")
+            return ok(R"({"companies":[]})");
+        if (path == "/api/contacts")
+            return ok(R"({"contacts":[]})");
+        if (path == "/api/notes")
+            return ok(R"({"notes":[]})");
+        if (path == "/api/deal-stages")
+            return ok(R"({"stages":[]})");
+        if (path == "/api/issues/a") {
+            IssueDetail detail;
+            detail.issue = issue;
+            detail.comments = comments;
+            detail.attachments = links;
+            return ok(OrvaneCoding::encode(detail));
+        }
+        return ScriptedResponse::json(404, R"({"error":{"message":"Not found"}})");
+    }
+
+    QByteArray write(const RecordedRequest& request) {
+        const QString path = request.path();
+        const QJsonObject input = QJsonDocument::fromJson(request.body).object();
+        if (request.method == "PATCH" && path == "/api/issues/a") {
+            if (input.contains("title"))
+                issue.title = input.value("title").toString();
+            ++issue.revision;
+            return OrvaneCoding::encode(IssueEnvelope{issue});
+        }
+        if (request.method == "POST" && path == "/api/deals/d1/move") {
+            deal.stageId = input.value("stageId").toString();
+            return OrvaneCoding::encode(DealEnvelope{deal});
+        }
+        if (request.method == "POST" && path == "/api/issues/a/attachments") {
+            IssueAttachment link;
+            link.id = QStringLiteral("l%1").arg(links.size() + 1);
+            link.issueId = "a";
+            link.title = input.value("title").toString();
+            link.kind = AttachmentKind(AttachmentKind::link);
+            link.url = input.value("url").toString();
+            link.createdAt = link.updatedAt = kThen;
+            links.append(link);
+            return OrvaneCoding::encode(AttachmentEnvelope{link});
+        }
+        if (request.method == "POST" && path == "/api/issues/a/comments") {
+            IssueComment comment;
+            comment.id = QStringLiteral("c%1").arg(comments.size() + 1);
+            comment.issueId = "a";
+            comment.authorId = QString("u1");
+            comment.bodyMd = input.value("bodyMd").toString();
+            comment.createdAt = comment.updatedAt = kThen;
+            comments.append(comment);
+            return OrvaneCoding::encode(CommentEnvelope{comment});
+        }
+        if (request.method == "POST" && path == "/api/issues") {
+            ++created;
+            return OrvaneCoding::encode(IssueEnvelope{
+                serviceIssue(QStringLiteral("n%1").arg(created), input.value("title").toString())});
+        }
+        if (path.endsWith("/attachments/uploads")) {
+            ++created;
+            QJsonObject attachment{{"id", "f1"},
+                                   {"issueId", "a"},
+                                   {"title", "plan.pdf"},
+                                   {"kind", "file"},
+                                   {"createdAt", "2025-01-01T00:00:00.000Z"},
+                                   {"updatedAt", "2025-01-01T00:00:00.000Z"}};
+            return QJsonDocument(QJsonObject{{"attachment", attachment}}).toJson(QJsonDocument::Compact);
+        }
+        return "{}";
+    }
+
+    // Requests that reached the service, by method and path.
+    int received(const QByteArray& method, const QString& path) const {
+        int n = 0;
+        for (const RecordedRequest& request : server.requests())
+            n += request.method == method && request.path() == path ? 1 : 0;
+        return n;
+    }
+};
+
+class LostAnswerRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const ServerEnvironment environment = ServerEnvironment::custom(relay.baseUrl());
+        settings = std::make_shared<Settings>(
+            std::make_shared<DefaultsSuite>("orvane.test.lost" + QUuid::createUuid().toString(QUuid::Id128)));
+        settings->setEnvironment(environment);
+        auto storage = std::make_shared<InMemorySessionStorage>();
+        await(storage->save(StoredSession{"tok", kExpiry, environment.baseURL}, environment.id));
+        services = std::make_unique<AppServices>(
+            ClientInfo{ClientInfo::Platform::macos, "1", "1", "Linux"}, settings,
+            std::make_shared<DiskCache>(environment.id, dir.path()), storage, nullptr,
+            std::make_shared<AppleSignInCoordinator>(), std::make_shared<PasskeyCoordinator>());
+        await(services->start());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return services->stores() != nullptr; }, 5000));
+        issues()->reload();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return issues()->items().size() == 1; }, 5000));
+    }
+
+    IssueStore* issues() const { return services->stores()->issues(); }
+    std::shared_ptr<IssueDetailStore> openedIssue() {
+        auto detail = issues()->detailStore("a");
+        await(detail->refresh());
+        return detail;
+    }
+    // The answer of the next request to `path` with `method` is lost once the service acted.
+    void loseAnswerOf(const QByteArray& method, const QString& path, int times = 1) {
+        relay.loseAnswers(
+            [method, path](const RecordedRequest& request) {
+                return request.method == method && request.path() == path;
+            },
+            times);
+    }
+
+    QTemporaryDir dir;
+    Service service;
+    test::LosingRelay relay{service.server.baseUrl()};
+    std::shared_ptr<Settings> settings;
+    std::unique_ptr<AppServices> services;
+};
+
+} // namespace
+
+TEST_F(LostAnswerRoadTest, EveryWriteOfTheClientReachesTheServiceOnceWhenItsAnswerIsLost) {
+    using Call = std::function<QCoro::Task<void>(OrvaneClient&)>;
+    struct Case {
+        const char* name;
+        QByteArray method;
+        QString path;
+        Call call;
+        bool keyed = false; // the service knows a repeat by its key: the answer comes after all
+    };
+    const auto discard = [](auto task) -> QCoro::Task<void> { co_await std::move(task); };
+    QUuid key; // a keyed write's, the same for its retry
+    CreateIssueInput newIssue;
+    newIssue.title = "New";
+    PostStatusUpdateInput statusUpdate{Health(Health::onTrack), "On track"};
+    LinkRelationInput relation{"b", IssueRelationType(IssueRelationType::blocks)};
+    AddAttachmentLinkInput link;
+    link.title = "Design";
+    link.url = "https://example.com/design";
+    ActivityInput activity;
+    activity.title = "Call back";
+    activity.dueAt = kExpiry;
+    MoveDealInput move;
+    move.stageId = "won";
+    const QList<Case> cases = {
+        {"comment", "POST", "/api/issues/a/comments",
+         [&](OrvaneClient& c) {
+             return discard(c.addComment("a", AddCommentInput{"Hi", std::nullopt}, {}));
+         }},
+        {"rename", "PATCH", "/api/issues/a",
+         [&](OrvaneClient& c) {
+             UpdateIssueInput rename;
+             rename.title = "New name";
+             return discard(c.updateIssue("a", rename, {}));
+         }},
+        {"relation", "POST", "/api/issues/a/relations",
+         [&](OrvaneClient& c) { return discard(c.linkRelation("a", relation, {})); }},
+        {"unlink", "DELETE", "/api/issues/a/relations/r1",
+         [&](OrvaneClient& c) { return discard(c.removeRelation("a", "r1", {})); }},
+        {"issue link", "POST", "/api/issues/a/attachments",
+         [&](OrvaneClient& c) { return discard(c.addAttachmentLink("a", link, {})); }},
+        {"project link", "POST", "/api/projects/p1/attachments",
+         [&](OrvaneClient& c) {
+             return discard(c.addRecordAttachmentLink(AttachmentTarget::project("p1"), link, {}));
+         }},
+        {"download ticket", "POST", "/api/issues/a/attachments/f1/download-ticket",
+         [&](OrvaneClient& c) { return discard(c.createDownloadTicket("a", "f1", {})); }},
+        {"project", "POST", "/api/projects",
+         [&](OrvaneClient& c) { return discard(c.createProject(CreateProjectInput{}, {})); }},
+        {"milestone", "POST", "/api/projects/p1/milestones",
+         [&](OrvaneClient& c) { return discard(c.createMilestone("p1", MilestoneInput{"M1"}, {})); }},
+        {"project update", "POST", "/api/projects/p1/updates",
+         [&](OrvaneClient& c) { return discard(c.postProjectUpdate("p1", statusUpdate, {})); }},
+        {"cycle", "POST", "/api/cycles",
+         [&](OrvaneClient& c) {
+             return discard(c.createCycle(CreateCycleInput{"ENG", std::nullopt, kThen, kExpiry}, {}));
+         }},
+        {"close cycle", "POST", "/api/cycles/y1/close",
+         [&](OrvaneClient& c) { return discard(c.closeCycle("y1", CloseCycleInput{}, {})); }},
+        {"initiative", "POST", "/api/initiatives",
+         [&](OrvaneClient& c) { return discard(c.createInitiative(CreateInitiativeInput{}, {})); }},
+        {"initiative update", "POST", "/api/initiatives/i1/updates",
+         [&](OrvaneClient& c) { return discard(c.postInitiativeUpdate("i1", statusUpdate, {})); }},
+        {"company", "POST", "/api/companies",
+         [&](OrvaneClient& c) { return discard(c.createCompany(CreateCompanyInput{}, {})); }},
+        {"contact", "POST", "/api/contacts",
+         [&](OrvaneClient& c) { return discard(c.createContact(CreateContactInput{}, {})); }},
+        {"deal", "POST", "/api/deals",
+         [&](OrvaneClient& c) { return discard(c.createDeal(CreateDealInput{}, {})); }},
+        {"deal move", "POST", "/api/deals/d1/move",
+         [&](OrvaneClient& c) { return discard(c.moveDeal("d1", move, {})); }},
+        {"note", "POST", "/api/notes",
+         [&](OrvaneClient& c) { return discard(c.createNote(CreateNoteInput{}, {})); }},
+        {"favourite", "POST", "/api/notes/n1/favorite",
+         [&](OrvaneClient& c) { return discard(c.setNoteFavorite("n1", true, {})); }},
+        {"crm activity", "POST", "/api/crm/activities",
+         [&](OrvaneClient& c) { return discard(c.createActivity(activity, {})); }},
+        {"resolve waiting", "POST", "/api/waiting/w1/resolve",
+         [&](OrvaneClient& c) { return discard(c.resolveWaiting("w1", WaitingResolution{}, {})); }},
+        {"read all", "POST", "/api/notifications/read-all",
+         [&](OrvaneClient& c) { return discard(c.markAllNotificationsRead({})); }},
+        {"revoke others", "POST", "/api/account/sessions/revoke-others",
+         [&](OrvaneClient& c) { return discard(c.revokeOtherSessions({})); }},
+        {"new issue", "POST", "/api/issues",
+         [&](OrvaneClient& c) { return discard(c.createIssue(newIssue, key, {})); }, true},
+        {"upload", "POST", "/api/issues/a/attachments/uploads",
+         [&](OrvaneClient& c) { return discard(c.uploadAttachment("a", "%PDF", "plan.pdf", key, {})); },
+         true},
+        {"project upload", "POST", "/api/projects/p1/attachments/uploads",
+         [&](OrvaneClient& c) {
+             return discard(
+                 c.uploadRecordAttachment(AttachmentTarget::project("p1"), "%PDF", "plan.pdf", key, {}));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.server.clear();
+        service.created = 0;
+        key = QUuid::createUuid();
+        loseAnswerOf(c.method, c.path);
+        const int lostBefore = relay.lost();
+        std::exception_ptr failure;
+        try {
+            await(c.call(*services->client()));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        EXPECT_EQ(relay.lost(), lostBefore + 1) << "the relay lost no answer";
+        if (c.keyed) {
+            // The service knows a repeat by its key: sent again (by the stack, or by the person
+            // trying again) the write gets the first answer and makes nothing new.
+            if (failure) {
+                EXPECT_NO_THROW(await(c.call(*services->client())));
+            }
+            EXPECT_EQ(service.created, 1) << describe(failure);
+            QSet<QByteArray> keys;
+            for (const RecordedRequest& request : service.server.requests())
+                keys.insert(request.header("Idempotency-Key").value_or(QByteArray()));
+            EXPECT_EQ(keys, (QSet<QByteArray>{key.toString(QUuid::WithoutBraces).toLatin1()}));
+        } else {
+            EXPECT_EQ(service.received(c.method, c.path), 1);
+            ASSERT_TRUE(failure);
+            try {
+                std::rethrow_exception(failure);
+            } catch (const APIError& error) {
+                EXPECT_TRUE(error.isLostInTransit()) << error.what();
+                EXPECT_EQ(error.urlError(), URLError{URLError::networkConnectionLost});
+            }
+        }
+    }
+}
+
+TEST_F(LostAnswerRoadTest, ACommentWhoseAnswerIsLostShowsOnceAndCountsAsPosted) {
+    const auto detail = openedIssue();
+    loseAnswerOf("POST", "/api/issues/a/comments");
+    const IssueComment posted = await(detail->addComment("Looks good"));
+    EXPECT_EQ(service.comments.size(), 1);
+    EXPECT_EQ(posted.id, "c1");
+    ASSERT_TRUE(detail->detail());
+    ASSERT_EQ(detail->detail()->comments.size(), 1);
+    EXPECT_EQ(detail->detail()->comments.first().bodyMd, "Looks good");
+}
+
+TEST_F(LostAnswerRoadTest, ALinkWhoseAnswerIsLostIsFoundOnThePageAndCountsAsAdded) {
+    const auto detail = openedIssue();
+    loseAnswerOf("POST", "/api/issues/a/attachments");
+    await(detail->addAttachmentLink("Design", "https://example.com/design"));
+    EXPECT_EQ(service.links.size(), 1);
+    EXPECT_EQ(detail->attachmentItems().size(), 1);
+}
+
+TEST_F(LostAnswerRoadTest, AFileWhoseUploadAnswerIsLostIsStoredOnceWhenTriedAgain) {
+    const auto detail = openedIssue();
+    // Every copy of the first attempt loses its answer, however often the stack sends it.
+    loseAnswerOf("POST", "/api/issues/a/attachments/uploads", 10);
+    EXPECT_THROW(await(detail->uploadAttachment("%PDF", "plan.pdf")), APIError);
+    relay.loseAnswers({}, 0);
+    await(detail->uploadAttachment("%PDF", "plan.pdf")); // the person tries again
+    EXPECT_EQ(service.created, 1);
+}
+
+TEST_F(LostAnswerRoadTest, ARenameWhoseAnswerIsLostShowsWhatTheServiceHolds) {
+    struct Case {
+        const char* name;
+        bool fromList; // through the list's menus, else on the issue's page
+        bool serviceActs;
+    };
+    const Case cases[] = {
+        {"page, applied", false, true}, {"list, applied", true, true}, {"list, not applied", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.issue.title = "Old name";
+        const auto detail = openedIssue();
+        ASSERT_EQ(detail->issue()->title, "Old name");
+        service.before = [&](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+            // Refused on the way in (a proxy's timeout, say): the service never acted.
+            if (!c.serviceActs && request.method == "PATCH")
+                return ScriptedResponse::json(200, "{}");
+            return std::nullopt;
+        };
+        loseAnswerOf("PATCH", "/api/issues/a");
+        UpdateIssueInput rename;
+        rename.title = "New name";
+        std::exception_ptr failure;
+        try {
+            if (c.fromList)
+                await(issues()->updateIssue("a", rename));
+            else
+                await(detail->update(rename, IssueDetailStore::fieldsChangedBy(rename)));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        service.before = nullptr;
+        const QString held = service.issue.title;
+        EXPECT_EQ(held, c.serviceActs ? "New name" : "Old name");
+        // The person is told it failed only when it did not land.
+        EXPECT_EQ(failure != nullptr, !c.serviceActs);
+        EXPECT_EQ(detail->issue()->title, held);
+        if (c.fromList) { // the page passes its own answers to the list itself
+            EXPECT_EQ(issues()->items().first().issue.title, held);
+        }
+        EXPECT_TRUE(detail->saving().isEmpty());
+    }
+}
+
+TEST_F(LostAnswerRoadTest, ADealMoveWhoseAnswerIsLostShowsWhereTheServicePutIt) {
+    ClientsStore* clients = services->stores()->clients();
+    await(clients->refresh());
+    ASSERT_EQ(clients->deals().size(), 1);
+    loseAnswerOf("POST", "/api/deals/d1/move");
+    const Deal moved = await(clients->moveDeal("d1", "won"));
+    EXPECT_EQ(service.received("POST", "/api/deals/d1/move"), 1);
+    EXPECT_EQ(service.deal.stageId, "won");
+    EXPECT_EQ(moved.stageId, "won");
+    EXPECT_EQ(clients->deals().first().stageId, "won");
+}
+
+TEST_F(LostAnswerRoadTest, AWriteQueuedBehindA401NeverGoesOutWithTheEndedSessionsToken) {
+    const auto detail = openedIssue();
+    bool refused = false;
+    service.before = [&](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+        if (request.method != "PATCH" || refused)
+            return std::nullopt;
+        refused = true;
+        return ScriptedResponse::json(401, R"({"error":{"message":"Session expired."}})");
+    };
+    UpdateIssueInput first;
+    first.title = "First";
+    UpdateIssueInput second;
+    second.title = "Second";
+    auto one = detail->update(first, IssueDetailStore::fieldsChangedBy(first));
+    auto two = detail->update(second, IssueDetailStore::fieldsChangedBy(second));
+    EXPECT_THROW(await(std::move(one)), APIError);
+    EXPECT_THROW(await(std::move(two)), APIError);
+    EXPECT_EQ(service.received("PATCH", "/api/issues/a"), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !services->session()->state().isSignedIn(); }, 5000));
+    // Nothing at all went out with the ended session's token after its 401.
+    int afterRefusal = 0;
+    bool seen = false;
+    for (const RecordedRequest& request : service.server.requests()) {
+        if (request.method == "PATCH")
+            seen = true;
+        else if (seen && request.header("Authorization") == QByteArray("Bearer tok"))
+            ++afterRefusal;
+    }
+    EXPECT_EQ(afterRefusal, 0);
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
