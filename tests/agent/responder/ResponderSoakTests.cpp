@@ -717,8 +717,8 @@ public:
         }
     }
 
-    // No more faults: the person resumes, time moves on past every hourly limit, and the agent
-    // runs until it has looked at everything.
+    // No more faults: the person resumes, time moves on past every write and reply limit, and
+    // the agent runs until it has looked at everything.
     void finish() {
         w.steps.append(u"finish"_s);
         w.faultRate = 0;
@@ -726,7 +726,9 @@ public:
         releaseLate();
         spin(5);
         destroy();
-        w.clock->current = w.clock->current.addSecs(2 * 3600);
+        // A day on: every write limit has room again, and a write still waiting for it is
+        // carried out or, past its age limit, closed with a notice.
+        w.clock->current = w.clock->current.addSecs(25 * 3600);
         build();
         w.paused = false;
         current->responder->start();
