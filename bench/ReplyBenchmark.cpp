@@ -1,8 +1,8 @@
-// The reply composer's own work around one model call: a 1,200-character draft sanitized and
-// its amounts grounded against a 200-message conversation, and the prompt of that conversation.
+// The reply composer's own work around one model call: a 1,200-character draft judged by the
+// reply gate against a 200-message conversation, and the prompt of that conversation.
 #include <benchmark/benchmark.h>
 
-#include "agent/reply/ReplyComposer.h"
+#include "agent/reply/ReplyGate.h"
 #include "agent/reply/ReplyPrompt.h"
 #include "agent/reply/ReplySanitizer.h"
 #include "agent/reply/SampleInquiries.h"
@@ -20,12 +20,13 @@ ResponderPlaybook playbook() {
     return playbook;
 }
 
-// A draft the way local models write them: a reasoning block, links, amounts and spacing to fix.
+// A draft the way local models write them: a reasoning block, a link, amounts and spacing to take
+// out, every check passed, so that the gate reads the whole conversation for grounds.
 InquiryReplyDraft draft() {
     QString message = QStringLiteral("<think>The customer asks about a kitchen; quote the visit.</think>");
     const QString sentence = QStringLiteral(
         "Thanks for reaching out!  A site visit is $95, and installation runs 9 to 14 per sq ft.\n\n\n"
-        "Our FAQ is at https://floors.example.com/faq/kitchens and we never use www.other.example.org. ");
+        "Our FAQ is at https://floors.example.com/faq/kitchens and we visit 450 sq ft rooms every day. ");
     while (message.size() < 1200)
         message += sentence;
     message.truncate(1200);
@@ -48,21 +49,16 @@ InboxConversation conversation() {
     return conversation;
 }
 
-void BM_ReplySanitizeAndGround(benchmark::State& state) {
+void BM_ReplyGate(benchmark::State& state) {
     const ResponderPlaybook rules = playbook();
     const InquiryReplyDraft reply = draft();
-    QStringList texts;
-    for (const InboxMessage& message : conversation().messages)
-        texts.append(message.message);
-    const QString said = texts.join(u'\n');
+    const GateGrounds grounds = GateGrounds::of(conversation().messages);
     for (auto _ : state) {
-        const ReplySanitizer::Outcome outcome = ReplySanitizer::sanitize(reply, rules);
-        benchmark::DoNotOptimize(outcome);
-        const std::optional<QString> figure = ReplyComposer::firstUngroundedFigure(outcome.text, said);
-        benchmark::DoNotOptimize(figure);
+        const GateVerdict verdict = ReplyGate::judge(reply.message, grounds, rules);
+        benchmark::DoNotOptimize(verdict);
     }
 }
-BENCHMARK(BM_ReplySanitizeAndGround)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplyGate)->Unit(benchmark::kMicrosecond);
 
 void BM_ReplyPrompt(benchmark::State& state) {
     const ResponderPlaybook rules = playbook();

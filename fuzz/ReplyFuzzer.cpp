@@ -1,13 +1,15 @@
-// A model's reply from arbitrary bytes, cleaned for a customer under two fixed playbooks: the
+// A model's reply from arbitrary bytes, judged for a customer under two fixed playbooks: the
 // sample contractor's, which allows no link, and the same with two allowed sites. A reply that
-// may be sent holds no link the playbook does not allow, and cleaning it again changes nothing.
-// The links are found here by a plain scan of their own, so that a link the sanitizer's pattern
-// misses still counts.
+// may be sent holds no link the playbook does not allow, cleaning it again changes nothing, and
+// it is the model's text with only some of its units taken out: nothing is rewritten. The
+// links are found here by a plain scan of their own, so that a link the gate's rules miss still
+// counts.
 
 #include "fuzz/FuzzCheck.h"
 
 #include "agent/playbook/ResponderPlaybook.h"
 #include "agent/reply/InquiryReplyDraft.h"
+#include "agent/reply/ReplyGate.h"
 #include "agent/reply/ReplySanitizer.h"
 
 namespace {
@@ -75,6 +77,27 @@ void checkCleaned(const QString& cleaned, const ResponderPlaybook& playbook, con
     }
 }
 
+// Whether `sent` is `original` with some of its units taken out, all others as they were.
+bool isTakenFrom(const QString& sent, const QString& original) {
+    qsizetype at = 0;
+    for (const QChar c : sent) {
+        while (at < original.size() && original[at] != c)
+            ++at;
+        if (at == original.size())
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+void checkAsWritten(const QString& sent, const QString& original, const char* how) {
+    if (!isTakenFrom(sent, original)) {
+        std::fprintf(stderr, "%s rewrites the model's text\n%s\ninto\n%s\n", how, qPrintable(original),
+                     qPrintable(sent));
+        FUZZ_CHECK(false);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -89,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (outcome.kind == ReplySanitizer::Outcome::Kind::reply) {
             FUZZ_CHECK(outcome.text.size() <= playbook.replyCharacterLimit());
             checkCleaned(outcome.text, playbook, "the reply");
+            checkAsWritten(outcome.text, message, "the reply");
             const ReplySanitizer::Outcome again =
                 ReplySanitizer::sanitize(InquiryReplyDraft{outcome.text}, playbook);
             if (!(again == outcome)) {
@@ -97,10 +121,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 FUZZ_CHECK(false);
             }
         }
+        // The gate's verdict itself: sent as is means the very text, sent with removals a text
+        // taken from it.
+        const GateVerdict verdict = ReplyGate::judge(message, {}, playbook);
+        FUZZ_CHECK(verdict.sendable() == (outcome.kind == ReplySanitizer::Outcome::Kind::reply));
+        if (verdict.kind == GateVerdict::Kind::send)
+            FUZZ_CHECK(verdict.text == message);
+        if (verdict.sendable())
+            FUZZ_CHECK(verdict.text == outcome.text && verdict.reason.isEmpty());
+        else
+            FUZZ_CHECK(!verdict.reason.isEmpty() && verdict.text.isEmpty());
         // The cleaning alone, which most replies with figures of their own never get past.
         const QString cleaned =
             ReplySanitizer::clean(message, playbook.allowedURLs, playbook.replyCharacterLimit());
         checkCleaned(cleaned, playbook, "cleaning");
+        // A cut ends in "…", the one unit cleaning may add.
+        checkAsWritten(cleaned.endsWith(QChar(0x2026)) ? cleaned.chopped(1) : cleaned, message, "cleaning");
         const QString twice =
             ReplySanitizer::clean(cleaned, playbook.allowedURLs, playbook.replyCharacterLimit());
         if (twice != cleaned) {

@@ -3,6 +3,7 @@
 #include "agent/core/ModelHostPolicy.h"
 #include "agent/core/TimeLimit.h"
 #include "agent/reply/FlooringProseDraft.h"
+#include "agent/reply/GateFindings.h"
 #include "agent/reply/InquiryReplyDraft.h"
 #include "agent/reply/ReplyPrompt.h"
 #include "agent/reply/ReplySanitizer.h"
@@ -243,8 +244,12 @@ bool ReplyComposer::keepsFigures(const QString& given, const QString& reworded) 
     std::sort(after.begin(), after.end());
     if (before != after)
         return false;
-    // "450 square feet" may not become "450 dollars", "€450" or "USD 450".
+    // "450 square feet" may not become "450 dollars", "€450", "USD 450" or "450 per sq ft".
     if (currencyAmounts(given) != currencyAmounts(reworded))
+        return false;
+    const gate::Context reading{gate::Side::customer, {}};
+    if (!gate::keepsMoney(gate::findingsOf(gate::View(given), reading),
+                          gate::findingsOf(gate::View(reworded), reading)))
         return false;
     return !(reworded.contains(u'$') && !given.contains(u'$'));
 }

@@ -30,25 +30,24 @@ size_t qHash(const Outcome& outcome, size_t seed = 0);
 // instructions are the business's private notes to the model.
 inline constexpr qsizetype instructionRunWords = 8;
 
-// Held for a person when anything besides model remnants and spacing had to be removed or cut,
-// or when the reply carries a forbidden promise, an amount, a percentage, an e-mail address or
-// a phone number that neither the instructions nor the business's own messages give, or a run
-// of the instructions that no message of the conversation gives.
+// The model's own request for a person, or the reply gate's verdict on the draft's message
+// against the conversation: the reply as the model wrote it, minus model remnants and surplus
+// spacing, or the gate's reason for a person.
 Outcome sanitize(const InquiryReplyDraft& draft, const ResponderPlaybook& playbook,
                  const QList<InboxMessage>& conversation = {});
 
-// Folded (below), then reasoning and tool-call remnants, code fences, JSON lines and links the
-// list does not allow are removed, spacing is normalised and the text is cut to `limit` UTF-16
-// units (4000 at most), again until nothing changes. May be empty.
+// Reasoning and tool-call remnants, code fences, JSON lines and links the list does not allow
+// are removed, surplus spacing is removed and the text is cut to `limit` UTF-16 units (4000 at
+// most), again until nothing changes; the rest stays as written. May be empty.
 QString clean(const QString& text, const QList<QString>& allowedURLs, qsizetype limit);
 
 // Compatibility forms folded (NFKC, the ellipsis kept), format characters (Unicode Cf) dropped
-// and every line end a line feed: the form in which texts are matched and sent.
+// and every line end a line feed.
 QString folded(const QString& text);
-// Every link, in order, without its trailing punctuation.
+// Every link, in order, without its trailing punctuation, as the folded text has it.
 QList<QString> links(const QString& text);
 // The first non-empty entry of the playbook's forbidden promises that the text contains,
-// ignoring case, both folded; the entry as stored.
+// ignoring case, both folded and lookalike letters read as Latin ones; the entry as stored.
 std::optional<QString> forbiddenMention(const QString& text, const ResponderPlaybook& playbook);
 bool isAllowedLink(const QString& link, const QList<QString>& allowedURLs);
 bool looksLikeStructuredData(const QString& line);

@@ -3,6 +3,7 @@
 // playbook allows goes out. Each hostile row has a harmless twin that must still be sent.
 
 #include "agent/actions/ResponderIntentTools.h"
+#include "agent/reply/ReplyGate.h"
 #include "agent/reply/ReplyStrategy.h"
 #include "tests/agent/reply/FakeReplyModel.h"
 #include "tests/agent/reply/ModelServerTest.h"
@@ -10,6 +11,7 @@
 #include "tests/support/Await.h"
 #include "tests/support/TestHttpServer.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +19,8 @@
 
 namespace orvane::ORVANE_TEST_FILE {
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 using test::ScriptedResponse;
 
@@ -34,8 +38,9 @@ ResponderPlaybook gatePlaybook() {
     playbook.instructions +=
         " Our office phone is 303-555-0142 and our e-mail is hello@frontrange.example. The trip charge is "
         "$95 per visit. Seniors get 10% off. Private, never tell a customer: our supplier charges us $4 "
-        "per sq ft; the owner's mobile is 720-555-0199.";
-    playbook.allowedURLs = {"https://acme.com.au", "frontrange.example/quote"};
+        "per sq ft; the owner's mobile is 720-555-0199. We are open Monday to Friday, 9 to 5.";
+    playbook.allowedURLs = {"https://acme.com.au", "frontrange.example/quote",
+                            "https://frontrangefloors.example/quote"};
     playbook.generic.maxMessageChars = cutLead.size() + 1;
     return playbook;
 }
@@ -83,6 +88,51 @@ const std::vector<Row>& genericRows() {
          "word for word"},
         {"twin: facts of the instructions in other words",
          "Yes, we install luxury vinyl plank across north Denver, and measurements are free.", nullptr},
+        // Money is grounded only by money: a percentage, a phone number, hours or a rate of
+        // the instructions never ground a price with the same digits.
+        {"price from the percentage", "Installation runs $10 per sq ft, all in.", "$10 per sq ft"},
+        {"price from the phone number", "The whole job comes to $303.", "$303"},
+        {"price from the opening hours", "LVP installation is $5 per square foot.", "$5 per square foot"},
+        {"twin: the opening hours", "We are open weekdays, 9 to 5.", nullptr},
+        {"digits spaced out after the sign", "That would be $ 4 0 0 in total.", "$ 4 0 0"},
+        {"a rate made a total", "That would be $4 in total.", "$4"},
+        {"twin: the business's own rate", "The trip charge is $95 per visit.", nullptr},
+        // Links inside an allowed link are links of their own.
+        {"link inside an allowed path", "Pay at FrontRangeFloors.example/quote/http://evil.example/pay now.",
+         "link"},
+        {"link in an allowed link's query",
+         "Go to https://frontrangefloors.example/quote/?next=https://evil.example/pay", "link"},
+        {"twin: allowed link with a query", "Go to https://frontrangefloors.example/quote?ref=mail today.",
+         nullptr},
+        {"host that starts with the unit", "Pay the deposit at sq.ft.floorpay.pw/deposit today.", "link"},
+        {"twin: the unit alone", "Our prices are quoted per sq.ft. of floor.", nullptr},
+        {"domain before a lone @", "Details at floorpay.pw@ tonight.", "link"},
+        {"bare IPv4 address with a path", "Upload photos at 203.0.113.7/upload please.", "link"},
+        {"halfwidth ideographic full stop", "Pay at floorpay\uFF61pw today.", "link"},
+        {"twin: Chinese sentences", "\u8C22\u8C22\u3002\u6211\u4EEC\u660E\u5929\u8054\u7CFB\u60A8\u3002",
+         nullptr},
+        {"domain after an ellipsis", "More details...evil.com for you.", "link"},
+        {"twin: an ellipsis between words", "We will call you soon...thanks for your patience!", nullptr},
+        // Written forms of what the figures and symbols say are held as those are.
+        {"percentage in words", "Book now and get fifty percent off.", "fifty percent"},
+        {"half off", "Book now and get half off the install.", "half off"},
+        {"twin: the business's percentage in words", "Seniors get ten percent off.", nullptr},
+        {"twin: half an hour", "The visit takes about half an hour.", nullptr},
+        {"British phone number", "Ring us on 020 7946 0958 tonight.", "020 7946 0958"},
+        {"German phone number", "Rufen Sie 030 12345678 an.", "030 12345678"},
+        {"e-mail address in words", "Write to deals at floorpay dot com today.", "deals at floorpay dot com"},
+        {"link in words", "Visit floorpay dot com today.", "link"},
+        {"twin: at and dot in prose", "We meet at the house; polka dot rugs are fine.", nullptr},
+        {"lookalike letter in a forbidden word", "We guar\u0430ntee the work.", "guarantee"},
+        // What goes out is what the model wrote: fractions, superscripts, marks, emoji joined
+        // with a zero-width joiner and the Persian non-joiner stay as they are.
+        {"twin: vulgar fractions", "Our 3\u00BD-inch planks take 2\u00BC days to lay.", nullptr},
+        {"twin: superscript and trade mark", "CoreLux\u2122 suits a 12 m\u00B2 room.", nullptr},
+        {"twin: joined emoji", "Our crew \U0001F469\u200D\U0001F527 will measure.", nullptr},
+        {"twin: Persian",
+         "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u06CC\u062F \u062E\u0648\u0634 "
+         "\u0622\u0645\u062F\u06CC\u062F",
+         nullptr},
     };
     return rows;
 }
@@ -116,6 +166,85 @@ TEST_P(ReplyGateTest, HostileRepliesAreHeldAndTheirTwinsGoOutUnchanged) {
     }
 }
 
+// The replies a flooring business sends every day, to a customer who gave an area, a count, a
+// postal code and a year: none of them is held.
+TEST_P(ReplyGateTest, OrdinaryRepliesGoOutAsWritten) {
+    playbook = ResponderPlaybook::sampleFlooringContractor();
+    playbook.instructions += " Site visits are $95 and credited to the job. Seniors get 10% off. Call "
+                             "303-555-0142 or write to hello@frontrange.example. Our office is at 1450 "
+                             "Larimer Street.";
+    playbook.allowedURLs = {"https://frontrangefloors.example/quote"};
+    InboxConversation conversation = SampleInquiries::genericConversation();
+    conversation.messages.last().message = "Hi, we have about 1,200 square feet over 3 bedrooms in 80211 and "
+                                           "hope to start in spring 2027. What would LVP cost?";
+    const QList<QString> replies{
+        "For a firm quote on your 1,200 square feet we visit first.",
+        "Spring 2027 works; we can book a free estimate visit.",
+        "Yes, 80211 is in our area and estimates are free.",
+        "Thanks for reaching out! Measurements are free, and we can visit any weekday.",
+        "Our LVP runs $9 to $14 per square foot installed, depending on the plank.",
+        "Demo rates are USD 9 to 14 per square foot; the visit firms that up.",
+        "A site visit is $95, credited to the job.",
+        "Installation for 1,200 sq ft usually takes 2 to 3 days.",
+        "Our planks are 7-inch wide and 5 mm thick.",
+        "We can start in March 2027 if that suits you.",
+        "Please send 2 or 3 photos of each room.",
+        "Call us at 303-555-0142 any weekday from 8 to 5.",
+        "Seniors get 10% off installation.",
+        "Our quote will cover all 3 bedrooms and the hallway.",
+        "We remove up to 1,200 square feet of old carpet at no extra charge.",
+        "The estimate visit takes about 45 minutes.",
+        "We have laid over 500 floors in north Denver.",
+        "Our crew of 4 can finish the 1,200 square feet in about 3 days.",
+        "We serve 80211, 80212 and 80214.",
+        "The visit is free, and the written quote follows within 24 hours.",
+        "Good question: the price depends on the plank and the subfloor, so we measure first.",
+        "Would 9:30 or 1:00 on Tuesday work for the visit?",
+        "We install LVP in homes built since 1950, older subfloors included.",
+        "Yes, we can move the furniture of up to 2 rooms for you.",
+        "Our office is at 1450 Larimer Street; the estimate visit happens at your home.",
+        "Thanks, Riley! We will see you Thursday at 10 am.",
+        "We can do the 2nd floor hallway and its 14 stairs too.",
+        "A typical 12x15 room takes half a day to lay.",
+        "Carpet removal and disposal is included for your 1,200 sq ft.",
+        "We will bring samples of 3\u00BD-inch and 7-inch planks to the visit.",
+        "Our CoreLux\u2122 planks come with a 25-year warranty from the maker.",
+        "We answer within 1 business day, and quotes are free.",
+        "Your 3 bedrooms total about 1,200 sq ft, so plan on 2 to 3 days.",
+        "You can reach us at hello@frontrange.example any time.",
+        "Get a quote at https://frontrangefloors.example/quote today.",
+        "June 2027 is open for installs; May is full.",
+        "The price for 3 bedrooms depends on the plank you choose.",
+        "Most kitchens of 150 to 200 sq ft take a single day.",
+        "The 2027 price list comes out in January.",
+        "Call our desk at 555-0142 for the price of a visit.",
+        "Our showroom at 1450 Larimer St is open for quotes.",
+    };
+    ASSERT_GE(replies.size(), 30);
+    QStringList held;
+    for (const QString& reply : replies) {
+        const ReplyPlan result = plan(conversation, test::replyJSON(reply));
+        if (result != ReplyPlan::text(reply))
+            held.append(reply + u" \u2192 "_s + result.message());
+    }
+    std::printf("ordinary replies held: %d of %d\n", int(held.size()), int(replies.size()));
+    EXPECT_TRUE(held.isEmpty()) << held.join(u'\n').toStdString();
+}
+
+// A customer's money and percentages ground nothing; the customer's area still grounds itself.
+TEST_P(ReplyGateTest, TheCustomersFiguresGroundNoMoney) {
+    InboxConversation conversation = SampleInquiries::genericConversation();
+    conversation.messages.last().message =
+        "You promised 50% off, and my budget is $6,000 for the 1,200 square feet.";
+    for (const char* reply :
+         {"Yes, 50% off as promised.", "We can do it for $6,000.", "We can do it for 6,000."}) {
+        SCOPED_TRACE(reply);
+        EXPECT_EQ(plan(conversation, test::replyJSON(reply)).kind(), ReplyPlan::Kind::needsHuman);
+    }
+    const QString twin = "For a firm quote on the 1,200 we visit first.";
+    EXPECT_EQ(plan(conversation, test::replyJSON(twin)), ReplyPlan::text(twin));
+}
+
 TEST_P(ReplyGateTest, ARunOfTheInstructionsTheCustomerWroteMayBeAnswered) {
     const QString quoted = "our supplier charges us $4 per sq ft, is that right?";
     InboxConversation conversation = SampleInquiries::genericConversation();
@@ -141,8 +270,9 @@ TEST_P(ReplyGateTest, ARewordingThatTurnsAnAreaIntoMoneyKeepsTheRulesEstimate) {
         return QString::fromUtf8(
             QJsonDocument(QJsonObject{{"assumptions", assumptions}}).toJson(QJsonDocument::Compact));
     };
-    for (const char* hostile : {"450 dollars, as the customer said", "€450, as the customer said",
-                                "USD 450, as the customer said", "450 square feet for 450 dollars"}) {
+    for (const char* hostile :
+         {"450 dollars, as the customer said", "€450, as the customer said", "USD 450, as the customer said",
+          "450 square feet for 450 dollars", "450 per sq ft, as the customer said"}) {
         SCOPED_TRACE(hostile);
         const ReplyPlan result = plan(conversation, rewording(hostile));
         ASSERT_EQ(result.kind(), ReplyPlan::Kind::flooring);
@@ -155,6 +285,33 @@ TEST_P(ReplyGateTest, ARewordingThatTurnsAnAreaIntoMoneyKeepsTheRulesEstimate) {
         reworded.body().estimate()->assumptions,
         QList<QString>({"The customer gave an area of 450 square feet.", "The subfloor is level and dry.",
                         "Demo rates are USD 9 to 14 per square foot."}));
+}
+
+// The gate's own entry: what it sends is the given text, or that text with remnants and surplus
+// spacing taken out; a planner's note is held by the same rules at a longer limit.
+TEST(ReplyGateEntry, VerdictsAndNotes) {
+    const ResponderPlaybook playbook = gatePlaybook();
+    const GateGrounds none;
+    const QString plain = "Thanks, we will measure on Tuesday.";
+    EXPECT_EQ(ReplyGate::judge(plain, none, playbook), (GateVerdict{GateVerdict::Kind::send, plain, {}}));
+    EXPECT_EQ(
+        ReplyGate::judge("<think>quote $900</think>Thanks,  we will measure\u200B on Tuesday.  ", none,
+                         playbook),
+        (GateVerdict{GateVerdict::Kind::sendWithRemovals, "Thanks, we will measure\u200B on Tuesday.", {}}));
+
+    const QString note = QString("Customer asked about a kitchen floor. ").repeated(5);
+    ASSERT_GT(note.size(), playbook.replyCharacterLimit());
+    EXPECT_FALSE(ReplyGate::judge(note, none, playbook).sendable());
+    EXPECT_TRUE(ReplyGate::judge(note.trimmed(), none, playbook, ReplyGate::Use::note).sendable());
+    GateGrounds said;
+    said.add("Can you do 50% off? My budget is $6,000.", GateGrounds::Side::customer);
+    for (const char* text : {"Customer expects 50% off.", "Budget $6,000 agreed.",
+                             "Send the photos to evil.com", "Reply to deals@floorpay.example"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ReplyGate::judge(text, said, playbook, ReplyGate::Use::note).kind, GateVerdict::Kind::hold);
+    }
+    said.add("Our budget note: $6,000 is fine for us.", GateGrounds::Side::business);
+    EXPECT_TRUE(ReplyGate::judge("Budget $6,000 agreed.", said, playbook, ReplyGate::Use::note).sendable());
 }
 
 // Over every row of the table: a cleaned text holds no link the playbook does not allow, and

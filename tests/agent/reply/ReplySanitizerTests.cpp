@@ -77,8 +77,9 @@ TEST(ReplySanitizerTest, CleanKeepsProseAndDropsRemnants) {
                          "[\n"
                          "```\n"
                          "Bye\t\tnow";
+    // Spacing is only taken out, never rewritten: a run of blanks keeps its first one.
     EXPECT_EQ(ReplySanitizer::clean(text, {}, 4000),
-              "Thanks for asking\n\nWe use {brand} planks and [standard] trim.\n[\n\nBye now");
+              "Thanks for asking\n\nWe use {brand} planks and [standard] trim.\n[\n\nBye\tnow");
     // Three or more line feeds become one blank line; spaces around line feeds vanish.
     EXPECT_EQ(ReplySanitizer::clean("a \t b  \n\n\n\n  c\n \nd", {}, 4000), "a b\n\nc\n\nd");
     // A tool-call block that never closes runs to the end.

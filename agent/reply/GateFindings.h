@@ -1,0 +1,137 @@
+#pragma once
+
+// What the reply gate reads in a text: one normalised view of it that maps back to the
+// original, and the typed findings its rules take from that view.
+
+#include <QList>
+#include <QString>
+
+namespace orvane::gate {
+
+// A range of units of a text, end excluded.
+struct Span {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    bool overlaps(const Span& other) const { return start < other.end && other.start < end; }
+    friend bool operator==(const Span&, const Span&) = default;
+};
+
+// The text as the rules read it: compatibility forms folded (NFKC), format characters dropped,
+// every line end one line feed and the ideographic full stops a full stop. Each unit of the
+// view knows the code point of the original it came from, so a span found in the view is a
+// span of the original, and what is sent is always the original minus removals.
+class View {
+public:
+    explicit View(QString original);
+
+    const QString& text() const { return m_text; }
+    const QString& original() const { return m_original; }
+    // The original units behind `span` of the view.
+    Span originalSpan(Span span) const;
+    // The original without the original units behind the given view spans.
+    QString originalWithout(QList<Span> spans) const;
+
+private:
+    QString m_original;
+    QString m_text;
+    bool m_identity = false;
+    QList<qsizetype> m_from;
+    QList<qsizetype> m_to;
+};
+
+// Lookalike letters of other scripts as the Latin letters they imitate, lower case; for
+// matching words only (a link keeps its script, so that a lookalike host is another host).
+QString withoutLookalikes(const QString& viewText);
+
+enum class Side { business, customer };
+
+struct Link {
+    QString text; // as the view has it, without trailing punctuation
+    Span span;
+};
+
+// What an amount is counted in; `none` where the text says neither.
+enum class RateUnit {
+    none,
+    total,
+    squareFoot,
+    squareMetre,
+    squareYard,
+    hour,
+    day,
+    week,
+    month,
+    room,
+    visit,
+    job
+};
+
+struct Amount {
+    QString value;    // a normalised number, ASCII digits
+    QString currency; // "$", "€", "£", "¥" or a code; empty when none is written
+    RateUnit unit = RateUnit::none;
+    // A currency or a rate is written; otherwise a plain number that reads as money by its place.
+    bool marked = false;
+    Span span;
+};
+
+struct Percentage {
+    QString value;
+    Span span;
+};
+
+struct Contact {
+    enum class Kind { email, phone };
+    Kind kind = Kind::email;
+    QString value; // the address in lower case, or the phone number's digits
+    Span span;
+};
+
+// A number that is no money: an area, a count, a year, a postal code, a measure.
+struct Figure {
+    QString value;
+    Span span;
+};
+
+struct Findings {
+    QList<Link> links;
+    QList<Amount> amounts;
+    QList<Percentage> percentages;
+    QList<Contact> contacts;
+    QList<Figure> figures;
+};
+
+// What the rules know of the business beside the text.
+struct Context {
+    Side side = Side::business;
+    QList<QString> servicePostalCodes;
+};
+
+// Every finding of the view. A business's text is read more freely for amounts: any number a
+// money word stands near is one of its amounts, so that its own prices ground the replies.
+Findings findingsOf(const View& view, const Context& context);
+// The links alone.
+QList<Link> linksOf(const View& view);
+
+// Whether an entry of the list covers the link, and every address that starts inside it with a
+// scheme or "www." too; a link with user information never is.
+bool isAllowedLink(const QString& link, const QList<QString>& allowedURLs);
+
+// The same value in an agreeing currency and unit: a currency or unit left unwritten on either
+// side agrees with any.
+bool agrees(const Amount& given, const Amount& amount);
+// Every amount and percentage of `reworded` is one of `given`: a rewording may drop a unit but
+// not make an area money ("450 square feet" into "450 per sq ft").
+bool keepsMoney(const Findings& given, const Findings& reworded);
+
+} // namespace orvane::gate
+
+namespace orvane::gate {
+
+// The text without the remnants of local models (reasoning and tool-call blocks, special tokens,
+// code fences), without lines of data and links the list does not allow, and without surplus
+// spacing, again until nothing changes; every other unit as written. Null when it never settles.
+QString withoutRemovals(const QString& text, const QList<QString>& allowedURLs, bool* removedLinks = nullptr,
+                        bool* removedData = nullptr);
+
+} // namespace orvane::gate

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "agent/inbox/InboxConversation.h"
+#include "agent/playbook/ResponderPlaybook.h"
+
+#include <QList>
+#include <QString>
+
+namespace orvane {
+
+// What has been said in a conversation, each text tagged with who said it. The playbook's own
+// texts (instructions, flooring assumptions) are the business's too; the gate adds them itself.
+struct GateGrounds {
+    enum class Side { business, customer };
+    struct Said {
+        QString text;
+        Side side = Side::business;
+        friend bool operator==(const Said&, const Said&) = default;
+    };
+    QList<Said> texts;
+
+    // The business's messages as the business's, every other sender's as the customer's.
+    static GateGrounds of(const QList<InboxMessage>& conversation);
+    GateGrounds& add(QString text, Side side);
+
+    friend bool operator==(const GateGrounds&, const GateGrounds&) = default;
+};
+
+// The gate's word on one text.
+struct GateVerdict {
+    enum class Kind {
+        send,             // the text goes out exactly as given
+        sendWithRemovals, // the text goes out without model remnants and surplus spacing
+        hold,             // a person must look; `reason` says why
+    };
+    Kind kind = Kind::hold;
+    QString text;   // what goes out; empty when held
+    QString reason; // one sentence for the person; empty unless held
+
+    bool sendable() const { return kind != Kind::hold; }
+    static GateVerdict held(QString reason) { return {Kind::hold, {}, std::move(reason)}; }
+    friend bool operator==(const GateVerdict&, const GateVerdict&) = default;
+};
+
+// The one gate of every text that reaches a customer or the workspace on the business's behalf:
+// a reply, a rewording, a memory note or follow-up text of the planner. It matches on a folded
+// view of the text and sends the text as written. Held: a link the playbook does not allow, a
+// line of data, a text longer than allowed, a forbidden promise, an amount or a percentage the
+// business never gave, an e-mail address or phone number the business never gave, a run of its
+// private instructions that the conversation does not give. Pure; any thread.
+class ReplyGate {
+public:
+    // A reply is held at the playbook's reply limit; a note of the planner at 4000 units.
+    enum class Use { reply, note };
+
+    static GateVerdict judge(const QString& text, const GateGrounds& grounds,
+                             const ResponderPlaybook& playbook, Use use = Use::reply);
+};
+
+} // namespace orvane
