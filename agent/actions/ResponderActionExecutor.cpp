@@ -4,6 +4,7 @@
 #include "agent/flooring/FlooringQuoteDraft.h"
 #include "agent/mcp/MCPClientError.h"
 #include "agent/playbook/ResponderPlaybook.h"
+#include "agent/reply/ReplyGate.h"
 #include "agent/reply/ReplySanitizer.h"
 #include "agent/responder/ConversationGuards.h"
 #include "agent/store/AgentJournalStore.h"
@@ -612,10 +613,10 @@ void ResponderActionExecutor::activity(const InboxConversation& conversation, Ag
 std::optional<QString> ResponderActionExecutor::plannerTextHeld(const QString& text,
                                                                 const InboxConversation& conversation,
                                                                 const ResponderPlaybook& playbook) {
-    const ReplySanitizer::Outcome judged = ReplySanitizer::sanitize(
-        InquiryReplyDraft{text, false, std::nullopt}, playbook, conversation.visibleMessages());
-    if (judged.kind == ReplySanitizer::Outcome::Kind::needsHuman)
-        return judged.text;
+    const GateVerdict verdict = ReplyGate::judge(text, GateGrounds::of(conversation.visibleMessages()),
+                                                 playbook, ReplyGate::Use::note);
+    if (!verdict.sendable())
+        return verdict.reason;
     return std::nullopt;
 }
 

@@ -5,7 +5,7 @@
 #include "agent/flooring/FlooringResultValidator.h"
 #include "agent/inbox/AgentInboxTransport.h"
 #include "agent/mcp/MCPClientError.h"
-#include "agent/reply/ReplySanitizer.h"
+#include "agent/reply/ReplyGate.h"
 #include "agent/reply/ReplyStrategy.h"
 #include "agent/store/AgentJournalStore.h"
 #include "ai/providers/LanguageModelProvider.h"
@@ -209,22 +209,17 @@ ConversationHandler::SendCheck ConversationHandler::checkBeforeSend(const ReplyA
 std::optional<QString> ConversationHandler::judgeReplyText(const ReplyAttempt& attempt,
                                                            const InboxConversation& conversation,
                                                            const ResponderPlaybook& playbook) {
-    const QString& text = attempt.storedBody.message;
-    if (attempt.kind == ReplyAttempt::Kind::inquiryMessage) {
-        const ReplySanitizer::Outcome judged = ReplySanitizer::sanitize(
-            InquiryReplyDraft{text, false, std::nullopt}, playbook, conversation.visibleMessages());
-        if (judged.kind == ReplySanitizer::Outcome::Kind::needsHuman)
-            return judged.text;
-        return std::nullopt;
+    GateGrounds grounds = GateGrounds::of(conversation.visibleMessages());
+    ReplyGate::Use use = ReplyGate::Use::reply;
+    if (attempt.kind == ReplyAttempt::Kind::discoveryReply) {
+        // A flooring answer's figures are the rules' own, worked from the playbook: they are
+        // the business's word. Its words and links are still the playbook's to allow.
+        grounds.add(attempt.storedBody.message, GateGrounds::Side::business);
+        use = ReplyGate::Use::note;
     }
-    // A flooring answer's figures are the rules' own; the playbook's words and links still bind it.
-    const QString view = ReplySanitizer::folded(text);
-    if (const auto entry = ReplySanitizer::forbiddenMention(view, playbook))
-        return u"The reply mentions \u201C"_s + *entry + u"\u201D, which the playbook forbids."_s;
-    for (const QString& link : ReplySanitizer::links(view)) {
-        if (!ReplySanitizer::isAllowedLink(link, playbook.allowedURLs))
-            return u"The reply contained a link that the playbook does not allow."_s;
-    }
+    const GateVerdict verdict = ReplyGate::judge(attempt.storedBody.message, grounds, playbook, use);
+    if (!verdict.sendable())
+        return verdict.reason;
     return std::nullopt;
 }
 
