@@ -10,8 +10,9 @@
 
 namespace orvane {
 
-// Stands between a model's text and a customer: cleans a model text, judges a reply draft,
-// and frames customer text for a prompt so that it cannot end the data block. Pure functions.
+// Frames customer text for a prompt so that it cannot end the data block, and keeps the entry
+// points through which callers reach the reply gate (agent/reply/ReplyGate.h): judging a draft,
+// cleaning a text, finding and permitting links. Pure functions.
 namespace ReplySanitizer {
 
 // The cleaned reply that may be sent, or a request for a person with the reason.
