@@ -82,7 +82,8 @@ TEST_F(RealMcpPeerLocalAgentRoad, ABuyersNewMessageAfterALostAnswerIsAnsweredOnc
     modelServer.setHandler([&](const test::RecordedRequest& request) {
         const QString path = request.path();
         if (path == u"/api/tags"_s)
-            return test::ScriptedResponse::json(200, R"({"models":[{"name":"qwen3:4b-instruct-2507-q4_K_M","size":1}]})");
+            return test::ScriptedResponse::json(
+                200, R"({"models":[{"name":"qwen3:4b-instruct-2507-q4_K_M","size":1}]})");
         if (path == u"/api/version"_s)
             return test::ScriptedResponse::json(200, R"({"version":"0.9.2"})");
         if (path == u"/api/show"_s)
@@ -102,10 +103,13 @@ TEST_F(RealMcpPeerLocalAgentRoad, ABuyersNewMessageAfterALostAnswerIsAnsweredOnc
             answer = {{u"message"_s, u"The stairs too, gladly."_s}, {u"needsHuman"_s, false}};
         else
             answer = {{u"message"_s, u"Happy to refinish your hallway."_s}, {u"needsHuman"_s, false}};
-        const QJsonObject message{{u"role"_s, u"assistant"_s},
-                                  {u"content"_s, QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact))}};
+        const QJsonObject message{
+            {u"role"_s, u"assistant"_s},
+            {u"content"_s, QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact))}};
         test::ScriptedResponse response = test::ScriptedResponse::json(
-            200, QJsonDocument(QJsonObject{{u"model"_s, u"qwen3:4b-instruct-2507-q4_K_M"_s}, {u"message"_s, message}, {u"done"_s, true}})
+            200, QJsonDocument(QJsonObject{{u"model"_s, u"qwen3:4b-instruct-2507-q4_K_M"_s},
+                                           {u"message"_s, message},
+                                           {u"done"_s, true}})
                      .toJson(QJsonDocument::Compact));
         if (ours && asked.contains(u"stairs"_s) && heldTurns++ == 0)
             response.hold = held;
@@ -137,21 +141,23 @@ TEST_F(RealMcpPeerLocalAgentRoad, ABuyersNewMessageAfterALostAnswerIsAnsweredOnc
     };
 
     // The reply reaches the service; its answer is lost, and so is the network's second try.
-    peer.control(u"/peer/drop-answer"_s,
-                 QJsonObject{{u"tool"_s, u"send_inquiry_message"_s}, {u"when"_s, u"after"_s}, {u"times"_s, 2}});
+    peer.control(
+        u"/peer/drop-answer"_s,
+        QJsonObject{{u"tool"_s, u"send_inquiry_message"_s}, {u"when"_s, u"after"_s}, {u"times"_s, 2}});
     InboxConversation inquiry = SampleInquiries::genericConversation();
     inquiry.id = u"c-again"_s;
     inquiry.profileId = floors.id;
     inquiry.requiresHumanApproval = false;
     inquiry.messages[0].message = u"Can you refinish our hallway floor?"_s;
-    peer.control(u"/peer/conversations"_s, QJsonObject{{u"conversations"_s, QJsonArray{encodeValue(inquiry)}}});
+    peer.control(u"/peer/conversations"_s,
+                 QJsonObject{{u"conversations"_s, QJsonArray{encodeValue(inquiry)}}});
     peer.control(u"/peer/events"_s,
-                 QJsonObject{{u"events"_s,
-                              QJsonArray{QJsonObject{{u"eventId"_s, u"evt-a1"_s},
-                                                     {u"name"_s, u"agent_inbox.message_received"_s},
-                                                     {u"data"_s, QJsonObject{{u"conversationId"_s, inquiry.id},
-                                                                             {u"profileId"_s, floors.id},
-                                                                             {u"sequence"_s, 1}}}}}}});
+                 QJsonObject{{u"events"_s, QJsonArray{QJsonObject{
+                                               {u"eventId"_s, u"evt-a1"_s},
+                                               {u"name"_s, u"agent_inbox.message_received"_s},
+                                               {u"data"_s, QJsonObject{{u"conversationId"_s, inquiry.id},
+                                                                       {u"profileId"_s, floors.id},
+                                                                       {u"sequence"_s, 1}}}}}}});
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const auto record = journalRecord(inquiry.id);
