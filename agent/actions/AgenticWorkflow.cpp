@@ -424,7 +424,9 @@ QCoro::Task<void> AgenticWorkflow::settle(InboxConversation conversation, Settli
             if (!attempt || !attempt->isOpen())
                 continue;
             bool runIt = false;
-            if (attempt->condition == Condition::always) {
+            // One saved as under way was decided on: it is carried out (or closed by the
+            // executor with a notice), whatever the outcome of this run.
+            if (attempt->condition == Condition::always || attempt->state == State::pending) {
                 runIt = true;
             } else if (!current) {
                 skip(*attempt, u"A newer message came in before this one was settled."_s);

@@ -4,6 +4,7 @@
 #include "agent/flooring/FlooringQuoteDraft.h"
 #include "agent/mcp/MCPClientError.h"
 #include "agent/playbook/ResponderPlaybook.h"
+#include "agent/reply/ReplyGate.h"
 #include "agent/reply/ReplySanitizer.h"
 #include "agent/responder/ConversationGuards.h"
 #include "agent/store/AgentJournalStore.h"
@@ -484,10 +485,19 @@ ResponderActionExecutor::refusedPending(const ActionAttempt& attempt, const Inbo
             reason = u"the playbook allows "_s + QString::number(autonomy.maxFollowUpsPerConversation) +
                      u" follow-ups per conversation."_s;
     }
-    if (!reason)
-        reason = writeLimitReason(autonomy, without, now, attempt.kind == Kind::quoteDraft ? 3 : 1);
-    if (!reason)
-        return std::nullopt;
+    if (!reason) {
+        // A full hour or day passes: the attempt keeps its place and its request id, and is sent
+        // again once there is room (or closed at its age limit). Dropping it would lose a write
+        // the service may never have had.
+        const auto full = writeLimitReason(autonomy, without, now, attempt.kind == Kind::quoteDraft ? 3 : 1);
+        if (!full)
+            return std::nullopt;
+        ActionAttempt waiting = attempt;
+        waiting.note = u"Waiting for room in the playbook's write limits ("_s + *full +
+                       u"); it is sent again with the same request once there is."_s;
+        store(record, waiting, false);
+        return ActionOutcome::deferred(*full);
+    }
     const QString note = u"The "_s + kindLabel(attempt.kind) +
                          u" was held by the playbook's limits before it was confirmed ("_s + *reason +
                          u"): check it in Orvane."_s;
@@ -541,10 +551,11 @@ std::optional<QString> ResponderActionExecutor::writeLimitReason(const Responder
                 ++day;
         }
     }
-    if (hour + std::min(autonomy.maxWritesPerHour, cost) > autonomy.maxWritesPerHour)
+    // Every write of the plan counts: a quote draft of three writes needs room for three.
+    if (hour + cost > autonomy.maxWritesPerHour)
         return QString::number(hour) + u" writes in the last hour (the limit is "_s +
                QString::number(autonomy.maxWritesPerHour) + u")."_s;
-    if (day + std::min(autonomy.maxWritesPerDay, cost) > autonomy.maxWritesPerDay)
+    if (day + cost > autonomy.maxWritesPerDay)
         return QString::number(day) + u" writes today (the limit is "_s +
                QString::number(autonomy.maxWritesPerDay) + u")."_s;
     return std::nullopt;
@@ -597,6 +608,16 @@ void ResponderActionExecutor::activity(const InboxConversation& conversation, Ag
     }
     if (m_deps.activity)
         m_deps.activity(entry);
+}
+
+std::optional<QString> ResponderActionExecutor::plannerTextHeld(const QString& text,
+                                                                const InboxConversation& conversation,
+                                                                const ResponderPlaybook& playbook) {
+    const GateVerdict verdict = ReplyGate::judge(text, GateGrounds::of(conversation.visibleMessages()),
+                                                 playbook, ReplyGate::Use::note);
+    if (!verdict.sendable())
+        return verdict.reason;
+    return std::nullopt;
 }
 
 // ---- arguments -----------------------------------------------------------------------------------
@@ -690,11 +711,22 @@ QCoro::Task<ArgumentsPreparation> ResponderActionExecutor::prepareArguments(Acti
             if (teams.size() == 1)
                 team = teams.first().key;
         }
+        // The model's suggestion goes into the workspace only as the hold rules let a reply go.
+        ResponderActionPlan worded = plan;
+        if (plan.followUpSuggestion) {
+            if (const auto held = plannerTextHeld(*plan.followUpSuggestion, conversation, playbook)) {
+                worded.followUpSuggestion.reset();
+                activity(conversation, AgentActivityEntry::Kind::needsHuman,
+                         u"The local model's suggestion for the follow-up was left out: "_s + *held +
+                             u" Check the conversation in Orvane."_s);
+            }
+        }
         const QString title = ReplySanitizer::truncatedWithEllipsis(
             (followedBefore ? u"Follow up with "_s : u"Reply to "_s) + customer + u" — "_s + formName, 120);
         QList<std::pair<QString, JSONValue>> members{
             {u"title"_s, title},
-            {u"descriptionMd"_s, followUpDescription(conversation, plan, formName, m_environment.clientName)},
+            {u"descriptionMd"_s,
+             followUpDescription(conversation, worded, formName, m_environment.clientName)},
             {u"assignee"_s, u"me"_s}};
         if (team)
             members.append({u"team"_s, *team});
@@ -768,6 +800,11 @@ QCoro::Task<ArgumentsPreparation> ResponderActionExecutor::prepareArguments(Acti
 
     if (!plan.memoryEntry)
         co_return ArgumentsPreparation::skip(u"Nothing to remember."_s);
+    if (const auto held = plannerTextHeld(*plan.memoryEntry, conversation, playbook)) {
+        const QString note = u"Not written to the client's memory: "_s + *held + u" Check it in Orvane."_s;
+        activity(conversation, AgentActivityEntry::Kind::needsHuman, note);
+        co_return ArgumentsPreparation::skip(note);
+    }
     const QString notCaptured = u"The lead was not captured."_s;
     if (!captured)
         co_return ArgumentsPreparation::skip(notCaptured);

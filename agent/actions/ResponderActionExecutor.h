@@ -78,6 +78,11 @@ public:
     static QString followUpDescription(const InboxConversation& conversation, const ResponderActionPlan& plan,
                                        const QString& formName, const QString& clientName);
     static QString kindLabel(ActionAttempt::Kind kind);
+    // Why a text the planner wrote (a memory entry, a follow-up's suggestion) may not be saved
+    // in the workspace: the hold rules of a reply (amounts, percentages, addresses, forbidden
+    // promises) apply to it too. None when it may.
+    static std::optional<QString> plannerTextHeld(const QString& text, const InboxConversation& conversation,
+                                                  const ResponderPlaybook& playbook);
     // The time as the workspace's writes carry it: local time with its offset.
     static QString isoText(const QDateTime& instant);
 

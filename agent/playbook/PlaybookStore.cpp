@@ -35,7 +35,7 @@ ResponderPlaybookStore::ResponderPlaybookStore(const QString& directory)
     : m_fileURL(QDir(directory).filePath(fileName)) {}
 
 agentfile::Loaded<ResponderPlaybook> ResponderPlaybookStore::load(const ResponderPlaybook& fallback) const {
-    const agentfile::ReadResult read = agentfile::readFile(m_fileURL);
+    const agentfile::ReadResult read = agentfile::readFile(m_fileURL, maxFileBytes);
     if (read.status == agentfile::ReadResult::Status::absent)
         return {fallback, std::nullopt, false};
     const auto held = [&](const QString& reason) -> agentfile::Loaded<ResponderPlaybook> {
@@ -53,8 +53,10 @@ agentfile::Loaded<ResponderPlaybook> ResponderPlaybookStore::load(const Responde
     }
     QStringList notices;
     ResponderPlaybook tidy = decoded.withinLimits(notices);
+    // Tidied all the same (reasons trimmed, entries made unique): what an earlier version saved
+    // is used as this one would have saved it.
     if (notices.isEmpty())
-        return {std::move(decoded), std::nullopt, false};
+        return {std::move(tidy), std::nullopt, false};
     const AgentAttention aside = agentfile::setAsideUnusable(m_fileURL, notices.join(u" "_s));
     try {
         save(tidy);
@@ -73,7 +75,7 @@ void ResponderPlaybookStore::save(const ResponderPlaybook& playbook) const {
     } catch (const EncodingError& error) {
         throw AgentStoreError(QString::fromUtf8(error.what()));
     }
-    const agentfile::ReadResult existing = agentfile::readFile(m_fileURL);
+    const agentfile::ReadResult existing = agentfile::readFile(m_fileURL, maxFileBytes);
     if (existing.status == agentfile::ReadResult::Status::unreadable) {
         agentfile::setAsideUnusable(m_fileURL, existing.error);
     } else if (existing.status == agentfile::ReadResult::Status::read) {

@@ -11,6 +11,8 @@ namespace orvane {
 class ResponderPlaybookStore {
 public:
     static constexpr QLatin1StringView fileName{"playbook.json"};
+    // A playbook is a few kilobytes; anything far larger is no playbook.
+    static constexpr qint64 maxFileBytes = 1024 * 1024;
 
     explicit ResponderPlaybookStore(const QString& directory);
 

@@ -244,11 +244,78 @@ bool removeMember(QJsonObject& object, QStringView path) {
 
 } // namespace
 
+namespace {
+
+// A number edited by hand beyond the editor's range takes the nearest end of the range: a
+// default could be far more than the person meant (30 writes an hour for a 0).
+void toNearestBound(qint64& value, qint64 low, qint64 high, const QString& field, QStringList& notices) {
+    if (value >= low && value <= high)
+        return;
+    const qint64 nearest = std::clamp(value, low, high);
+    notices.append(field + u": "_s + QString::number(value) + u" is outside "_s + QString::number(low) +
+                   u" to "_s + QString::number(high) + u", so "_s + QString::number(nearest) +
+                   u" is used."_s);
+    value = nearest;
+}
+
+// A limit of 0 (or less) asks for none of what it limits.
+ResponderPlaybook numbersWithinBounds(ResponderPlaybook p, QStringList& notices) {
+    auto& a = p.autonomy;
+    using A = ResponderPlaybook::Autonomy;
+    if (a.maxWritesPerHour <= 0 || a.maxWritesPerDay <= 0) {
+        if (a.followUps || a.quoteDrafts || a.memory)
+            notices.append(u"A write limit of 0 allows no writes, so follow-ups, quote drafts and memory "
+                           u"notes are switched off."_s);
+        a.followUps = a.quoteDrafts = a.memory = false;
+    }
+    if (a.maxFollowUpsPerConversation <= 0) {
+        if (a.followUps)
+            notices.append(u"A limit of 0 follow-ups per conversation allows none, so follow-ups are "
+                           u"switched off."_s);
+        a.followUps = false;
+    }
+    toNearestBound(a.maxWritesPerHour, 1, A::writesPerHourCeiling, u"autonomy.maxWritesPerHour"_s, notices);
+    toNearestBound(a.maxWritesPerDay, 1, A::writesPerDayCeiling, u"autonomy.maxWritesPerDay"_s, notices);
+    // A day allows no more than its hours: the smaller of the two limits holds.
+    if (a.maxWritesPerDay < a.maxWritesPerHour) {
+        notices.append(u"autonomy.maxWritesPerHour: "_s + QString::number(a.maxWritesPerHour) +
+                       u" is more than the day allows, so "_s + QString::number(a.maxWritesPerDay) +
+                       u" is used."_s);
+        a.maxWritesPerHour = a.maxWritesPerDay;
+    }
+    toNearestBound(a.maxFollowUpsPerConversation, 1, A::followUpsPerConversationCeiling,
+                   u"autonomy.maxFollowUpsPerConversation"_s, notices);
+    toNearestBound(a.followUpWithinHours, 1, 168, u"autonomy.followUpWithinHours"_s, notices);
+    auto& g = p.guardrails;
+    toNearestBound(g.maxRepliesPerConversationPerHour, 1, 10,
+                   u"guardrails.maxRepliesPerConversationPerHour"_s, notices);
+    toNearestBound(g.maxConsecutiveFailures, 1, 10, u"guardrails.maxConsecutiveFailures"_s, notices);
+    toNearestBound(g.reconciliationIntervalMinutes, 1, 120, u"guardrails.reconciliationIntervalMinutes"_s,
+                   notices);
+    toNearestBound(p.generic.maxMessageChars, 80, 4000, u"generic.maxMessageChars"_s, notices);
+    auto& f = p.flooring;
+    toNearestBound(f.removalSurchargeCentsPerSqFt, 0, 100000, u"flooring.removalSurchargeCentsPerSqFt"_s,
+                   notices);
+    toNearestBound(f.estimateValidityDays, 1, 90, u"flooring.estimateValidityDays"_s, notices);
+    toNearestBound(f.maxEstimateAreaSqFt, 1, 100000, u"flooring.maxEstimateAreaSqFt"_s, notices);
+    auto& v = f.availability;
+    toNearestBound(v.slotMinutes, 15, 480, u"flooring.availability.slotMinutes"_s, notices);
+    toNearestBound(v.strideMinutes, 5, 1440, u"flooring.availability.strideMinutes"_s, notices);
+    toNearestBound(v.leadTimeDays, 0, 60, u"flooring.availability.leadTimeDays"_s, notices);
+    toNearestBound(v.horizonDays, v.leadTimeDays + 1, 90, u"flooring.availability.horizonDays"_s, notices);
+    toNearestBound(v.offerExpiryMinutes, 1, 240, u"flooring.availability.offerExpiryMinutes"_s, notices);
+    toNearestBound(v.feeCents, 0, 100000000, u"flooring.availability.feeCents"_s, notices);
+    return p;
+}
+
+} // namespace
+
 ResponderPlaybook ResponderPlaybook::withinLimits(QStringList& notices) const {
-    // Each refusal names its field: that field goes back to its default, and the playbook is
-    // checked again. A field whose default does not settle it (an estimate without inclusions)
-    // takes its whole section's default; the empty playbook is within every limit.
-    QJsonObject document = encodeValue(*this).toObject();
+    // Numbers beyond their range take the nearest bound. Any other refusal names its field:
+    // that field goes back to its default, and the playbook is checked again. A field whose
+    // default does not settle it (an estimate without inclusions) takes its whole section's
+    // default; the empty playbook is within every limit.
+    QJsonObject document = encodeValue(numbersWithinBounds(*this, notices)).toObject();
     QSet<QString> reset;
     for (int round = 0; round < 64; ++round) {
         const ResponderPlaybook candidate =

@@ -992,7 +992,11 @@ QCoro::Task<void> AgentResponder::sweep(qint64 generation) {
                     m_deps.journal->conversationRecord(conversation.id);
                 const auto decision = ConversationGuards::decide(conversation, record ? &*record : nullptr,
                                                                  watched, m_deps.clock.now(), hourlyLimit);
-                if (!decision.isSkip() || (record && record->pendingAttempt()))
+                // Unfinished work is finished whatever the guards say: a reply or an action
+                // saved as under way (a follow-up stopped after the reply went out gets no event).
+                const bool unfinished = record && (record->pendingAttempt() ||
+                                                   (record->agentic && record->agentic->hasOpenAttempt()));
+                if (!decision.isSkip() || unfinished)
                     co_await handleConversation(conversation.id, generation);
             }
             if (!listed->hasMore || listed->conversations.isEmpty())

@@ -5,6 +5,7 @@
 #include "agent/flooring/FlooringResultValidator.h"
 #include "agent/inbox/AgentInboxTransport.h"
 #include "agent/mcp/MCPClientError.h"
+#include "agent/reply/ReplyGate.h"
 #include "agent/reply/ReplyStrategy.h"
 #include "agent/store/AgentJournalStore.h"
 #include "ai/providers/LanguageModelProvider.h"
@@ -40,6 +41,22 @@ void putAttempt(ConversationRecord& record, const ReplyAttempt& attempt) {
         }
     }
     record.attempts.append(attempt);
+}
+
+// How far into the conversation a reply answered: the messages before it. A buyer's message
+// after it is not answered by it, whatever the conversation's sequence is now.
+qint64 answeredUpTo(const InboxConversation& conversation, const ReplyAttempt& attempt) {
+    qint64 before = 0;
+    for (const InboxMessage& message : conversation.messages) {
+        if (message.senderRole == InboxMessage::SenderRole::business &&
+            message.clientMessageId == attempt.id) {
+            if (message.sequence)
+                return *message.sequence;
+            return attempt.expectedSequence.value_or(before);
+        }
+        before = std::max(before, message.sequence.value_or(0));
+    }
+    return attempt.expectedSequence.value_or(conversation.sequence);
 }
 
 bool stillSendable(const ReplyAttempt& attempt, const InboxConversation& conversation, const QDateTime& now) {
@@ -135,23 +152,31 @@ QCoro::Task<HandleOutcome> ConversationHandler::resolvePendingAttempt(const Inbo
     if (const ReplyAttempt* found = record.pendingAttempt()) {
         ReplyAttempt attempt = *found;
         if (const auto message = conversation.message(attempt.id)) {
-            const qint64 seenBefore = record.lastSeenSequence;
             const ReplyAttempt::Outcome outcome = ReplyAttempt::outcomeFor(message->state);
             HandleOutcome settled = settle(attempt, outcome, conversation, record);
             // The reply went out, and the buyer wrote again before this run read it: the newer
-            // message is answered now, not taken as seen with the reply's settling.
+            // message is answered now. Settling took as seen only what the reply answered, so a
+            // stop during this evaluation leaves the newer message for the next run.
             const auto latest = conversation.lastVisibleMessage();
-            const qint64 replyAt = message->sequence.value_or(conversation.sequence);
             if (outcome != ReplyAttempt::Outcome::replied || !latest ||
                 latest->senderRole != InboxMessage::SenderRole::buyer ||
-                latest->sequence.value_or(0) <= replyAt)
+                latest->sequence.value_or(0) <= record.lastSeenSequence)
                 co_return settled;
-            record.lastSeenSequence = std::max(seenBefore, replyAt);
             HandleOutcome evaluated = co_await evaluate(conversation, record, true);
             co_return evaluated;
         }
-        if (conversation.isOpen() && m_monitored.contains(conversation.profileId) &&
-            stillSendable(attempt, conversation, now)) {
+        bool resend = conversation.isOpen() && m_monitored.contains(conversation.profileId) &&
+                      stillSendable(attempt, conversation, now);
+        if (resend) {
+            // Sent now it is a new send: the playbook as it stands decides, as for a fresh reply.
+            // One it refuses is closed, and the conversation is looked at afresh below.
+            const ResponderPlaybook playbook = co_await m_deps.playbook();
+            m_cancel.throwIfCancelled();
+            ConversationRecord without = record;
+            without.attempts.removeIf([&](const ReplyAttempt& a) { return a.id == attempt.id; });
+            resend = checkBeforeSend(attempt, conversation, without, playbook, m_deps.clock.now()).sends();
+        }
+        if (resend) {
             HandleOutcome delivered = co_await deliver(attempt, conversation, record, true);
             co_return delivered;
         }
@@ -161,6 +186,41 @@ QCoro::Task<HandleOutcome> ConversationHandler::resolvePendingAttempt(const Inbo
     }
     HandleOutcome evaluated = co_await evaluate(conversation, record, true);
     co_return evaluated;
+}
+
+ConversationHandler::SendCheck ConversationHandler::checkBeforeSend(const ReplyAttempt& attempt,
+                                                                    const InboxConversation& conversation,
+                                                                    const ConversationRecord& without,
+                                                                    const ResponderPlaybook& playbook,
+                                                                    const QDateTime& at) const {
+    if (playbook.heldForPerson)
+        return SendCheck::hold(heldNote);
+    const auto decision = ConversationGuards::decide(conversation, &without, m_monitored, at,
+                                                     playbook.guardrails.maxRepliesPerConversationPerHour);
+    if (decision.isSkip())
+        return SendCheck::skip(decision.reason);
+    if (const auto reason = judgeReplyText(attempt, conversation, playbook))
+        return SendCheck::hold(*reason);
+    // Last: a run stopped meanwhile sends nothing.
+    m_cancel.throwIfCancelled();
+    return SendCheck::send();
+}
+
+std::optional<QString> ConversationHandler::judgeReplyText(const ReplyAttempt& attempt,
+                                                           const InboxConversation& conversation,
+                                                           const ResponderPlaybook& playbook) {
+    GateGrounds grounds = GateGrounds::of(conversation.visibleMessages());
+    ReplyGate::Use use = ReplyGate::Use::reply;
+    if (attempt.kind == ReplyAttempt::Kind::discoveryReply) {
+        // A flooring answer's figures are the rules' own, worked from the playbook: they are
+        // the business's word. Its words and links are still the playbook's to allow.
+        grounds.add(attempt.storedBody.message, GateGrounds::Side::business);
+        use = ReplyGate::Use::note;
+    }
+    const GateVerdict verdict = ReplyGate::judge(attempt.storedBody.message, grounds, playbook, use);
+    if (!verdict.sendable())
+        return verdict.reason;
+    return std::nullopt;
 }
 
 QCoro::Task<HandleOutcome> ConversationHandler::evaluate(InboxConversation conversation,
@@ -249,23 +309,23 @@ QCoro::Task<HandleOutcome> ConversationHandler::evaluate(InboxConversation conve
     // the next run.
     m_cancel.throwIfCancelled();
 
-    // The person can have changed the playbook while the reply was composed and saved: it
-    // decides once more, with nothing awaited between this check and the send.
+    // The person can have changed the playbook while the reply was composed and saved: the
+    // whole check runs once more on the text as it will go, with nothing awaited between it and
+    // the send.
     const ResponderPlaybook latest = co_await m_deps.playbook();
     m_cancel.throwIfCancelled();
     const QDateTime sendAt = m_deps.clock.now();
-    const auto recheck = ConversationGuards::decide(conversation, &beforeAttempt, m_monitored, sendAt,
-                                                    latest.guardrails.maxRepliesPerConversationPerHour);
-    if (latest.heldForPerson || recheck.isSkip()) {
+    const SendCheck check = checkBeforeSend(attempt, conversation, beforeAttempt, latest, sendAt);
+    if (!check.sends()) {
         ReplyAttempt withdrawn = attempt;
         withdrawn.outcome = ReplyAttempt::Outcome::stale;
         withdrawn.finishedAt = sendAt;
         putAttempt(record, withdrawn);
-        if (latest.heldForPerson)
-            co_return leaveForOwner(heldNote, conversation, record, sendAt);
+        if (check.kind == SendCheck::Kind::hold)
+            co_return leaveForOwner(check.reason, conversation, record, sendAt);
         record.updatedAt = sendAt;
         save(record);
-        co_return HandleOutcome::skipped(recheck.reason);
+        co_return HandleOutcome::skipped(check.skipReason);
     }
 
     HandleOutcome delivered = co_await deliver(attempt, std::move(conversation), record, firstPass);
@@ -391,7 +451,8 @@ HandleOutcome ConversationHandler::settle(ReplyAttempt attempt, ReplyAttempt::Ou
     attempt.finishedAt = now;
     attempt.failure.reset();
     putAttempt(record, attempt);
-    record.lastSeenSequence = std::max(record.lastSeenSequence, conversation.sequence);
+    // Seen is what the reply answered: a buyer's message after it still waits for an answer.
+    record.lastSeenSequence = std::max(record.lastSeenSequence, answeredUpTo(conversation, attempt));
     record.updatedAt = now;
 
     if (outcome == ReplyAttempt::Outcome::rejected) {

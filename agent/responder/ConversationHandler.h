@@ -46,6 +46,27 @@ public:
                                 const InboxConversation& conversation, ConversationRecord& record);
     static QString attemptSummary(const ReplyAttempt& attempt);
 
+    // What the playbook as it stands, the guards and the run's cancellation say of sending an
+    // attempt now; `without` is the record without the attempt. Throws when the run is stopped.
+    struct SendCheck {
+        enum class Kind { send, hold, skip };
+        Kind kind = Kind::send;
+        QString reason; // hold: the notice for the person
+        ConversationGuards::SkipReason skipReason = ConversationGuards::SkipReason::notOpen;
+
+        static SendCheck send() { return {}; }
+        static SendCheck hold(QString reason) { return {Kind::hold, std::move(reason), {}}; }
+        static SendCheck skip(ConversationGuards::SkipReason reason) { return {Kind::skip, {}, reason}; }
+        bool sends() const { return kind == Kind::send; }
+    };
+    SendCheck checkBeforeSend(const ReplyAttempt& attempt, const InboxConversation& conversation,
+                              const ConversationRecord& without, const ResponderPlaybook& playbook,
+                              const QDateTime& at) const;
+    // Why the text may not go to the customer under this playbook, or none.
+    static std::optional<QString> judgeReplyText(const ReplyAttempt& attempt,
+                                                 const InboxConversation& conversation,
+                                                 const ResponderPlaybook& playbook);
+
     const AgentResponderDependencies& deps() const { return m_deps; }
     const QSet<QString>& monitored() const { return m_monitored; }
     const QSet<QString>& tools() const { return m_tools; }

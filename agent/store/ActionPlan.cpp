@@ -126,6 +126,11 @@ qint64 AgenticRecord::followUpCount() const {
     return count;
 }
 
+bool AgenticRecord::hasOpenAttempt() const {
+    return std::any_of(actions.cbegin(), actions.cend(),
+                       [](const ActionAttempt& attempt) { return attempt.isOpen(); });
+}
+
 // ---- dates ---------------------------------------------------------------------------------
 
 QJsonValue journaldate::encode(const QDateTime& instant) {

@@ -100,6 +100,8 @@ struct AgenticRecord {
     void upsertPlan(const ResponderActionPlan& plan);
     // Follow-ups that were not skipped: planned, pending, done and failed all count.
     qint64 followUpCount() const;
+    // An attempt planned or saved as under way: work a later run must carry out or close.
+    bool hasOpenAttempt() const;
 
     friend bool operator==(const AgenticRecord&, const AgenticRecord&) = default;
 };

@@ -45,6 +45,10 @@ QDateTime fromReferenceSeconds(double seconds) {
 
 namespace {
 
+QString tooLarge(qint64 maxBytes) {
+    return u"It is larger than "_s + QString::number(maxBytes / 1024) + u" KB."_s;
+}
+
 QDateTime dateFrom(JsonRef value, const CodingPath& path) {
     return journaldate::decode(value, path);
 }
@@ -73,13 +77,22 @@ void putDate(QJsonObject& object, QLatin1StringView key, const std::optional<QDa
         putDate(object, key, *instant);
 }
 
-ReadResult readFile(const QString& path) {
+ReadResult readFile(const QString& path, qint64 maxBytes) {
     QFile file(path);
     if (!file.exists())
         return {};
+    // A FIFO or a device (or a link to one) would block the read or never end: only a regular
+    // file, seen through any links, is read.
+    if (!QFileInfo(path).isFile())
+        return {ReadResult::Status::unreadable, {}, u"It is not a regular file."_s};
+    if (maxBytes > 0 && QFileInfo(path).size() > maxBytes)
+        return {ReadResult::Status::unreadable, {}, tooLarge(maxBytes)};
     if (!file.open(QIODevice::ReadOnly))
         return {ReadResult::Status::unreadable, {}, file.errorString()};
-    QByteArray bytes = file.readAll();
+    // The file may grow between the look and the read: never more than the cap is read.
+    QByteArray bytes = maxBytes > 0 ? file.read(maxBytes + 1) : file.readAll();
+    if (maxBytes > 0 && bytes.size() > maxBytes)
+        return {ReadResult::Status::unreadable, {}, tooLarge(maxBytes)};
     if (file.error() != QFileDevice::NoError)
         return {ReadResult::Status::unreadable, {}, file.errorString()};
     return {ReadResult::Status::read, std::move(bytes), {}};

@@ -43,7 +43,8 @@ struct ReadResult {
     QByteArray bytes;
     QString error; // why an existing file could not be read
 };
-ReadResult readFile(const QString& path);
+// Only a regular file is read; `maxBytes` above 0 caps what is read, a larger file is unreadable.
+ReadResult readFile(const QString& path, qint64 maxBytes = 0);
 
 // Makes the folder and its missing parents; those made here are readable by their owner only.
 // Throws AgentStoreError.

@@ -1,5 +1,7 @@
+#include "agent/actions/AgenticWorkflow.h"
 #include "agent/mcp/MCPClientError.h"
 #include "agent/responder/AgentResponder.h"
+#include "tests/agent/actions/FakeResponderActions.h"
 #include "tests/agent/responder/ResponderFixture.h"
 #include "tests/kit/speech/FakeSpeech.h"
 #include "tests/support/Await.h"
@@ -320,6 +322,53 @@ TEST_F(ResponderTest, SweepReadsFourPagesAtMostAndHandsOverWhatNeedsAnAnswer) {
     };
     await(responder->sweep(responder->generation()));
     EXPECT_EQ(responder->state(), AgentResponderState::needsAttention(AgentAttention::reconsentRequired()));
+}
+
+// A follow-up stopped after the reply went out: no event comes (the business spoke last), so
+// the sweep hands the conversation over for it, and it is carried out once with its request id.
+TEST_F(ResponderTest, ASweepCarriesOutAnActionLeftUnderWayWhereNoEventWillCome) {
+    const auto actions = std::make_shared<FakeResponderActions>();
+    actions->idempotent = true;
+    AgentResponderDependencies deps = f.deps();
+    deps.agentic = std::make_shared<AgenticWorkflow>(
+        actions, [] { return AgenticEnvironment{}; }, InstantClock::agentClock(f.clock));
+    responder = std::make_shared<AgentResponder>(deps);
+
+    InboxConversation c = buyerConversation(u"c1"_s, 4);
+    c.messages.append(businessMessage(u"att-1"_s, InboxMessage::State::visible, 5));
+    c.sequence = 5;
+    conversations.insert(c.id, c);
+    f.transport->onList = [&](const ListInquiryConversationsArguments&) {
+        InboxConversationPage page;
+        page.conversations = {conversations.value(u"c1"_s)};
+        return page;
+    };
+    ConversationRecord record = ConversationRecord::make(c, testNow());
+    record.state = ReplyState::replied;
+    record.lastSeenSequence = 5;
+    const QString key = ActionAttempt::makeKey(c.id, ActionAttempt::Kind::followUp, u"m-4"_s);
+    ResponderActionPlan plan;
+    plan.id = u"m-4"_s;
+    plan.sequence = 4;
+    plan.createdAt = testNow();
+    plan.actionKeys = {key};
+    ActionAttempt followUp(key, ActionAttempt::Kind::followUp, ActionAttempt::Condition::leftForOwner,
+                           u"m-4"_s, std::nullopt, ActionAttempt::State::pending, std::nullopt, 1, testNow(),
+                           std::nullopt, std::nullopt);
+    followUp.arguments =
+        JSONValue::makeObject({{u"requestId"_s, followUp.requestId}, {u"title"_s, u"Reply"_s}});
+    record.agentic = AgenticRecord{{plan}, {followUp}};
+    f.journal->upsertRecord(record);
+
+    await(responder->sweep(responder->generation()));
+    ASSERT_EQ(actions->writes.size(), 1);
+    EXPECT_EQ(actions->writes[0].arguments.value(u"requestId"_s), JSONValue(followUp.requestId));
+    EXPECT_EQ(f.journal->conversationRecord(c.id)->agentic->attempt(key)->state, ActionAttempt::State::done);
+    EXPECT_TRUE(f.transport->sends.isEmpty());
+
+    // Done, it is not carried out again.
+    await(responder->sweep(responder->generation()));
+    EXPECT_EQ(actions->writes.size(), 1);
 }
 
 // MARK: Run loop

@@ -363,6 +363,99 @@ TEST_F(HandlerTest, APendingReplyFoundDeliveredAfterTheBuyerWroteAgainStillGetsT
     EXPECT_EQ(after.lastSeenSequence, 7);
 }
 
+// Settling the found reply takes as seen only what it answered: a stop while the buyer's newer
+// message is evaluated (a pause, a sign-out, quitting) leaves that message for the next run.
+TEST_F(HandlerTest, AStopAtTheBuyersNewerMessageAfterSettlingTheLostReplyLeavesItForTheNextRun) {
+    ConversationRecord record = ConversationRecord::make(conversation, testNow());
+    ReplyAttempt pending;
+    pending.id = u"att-1"_s;
+    pending.expectedSequence = 4;
+    pending.storedBody.message = u"Happy to help with your floor."_s;
+    pending.startedAt = testNow();
+    record.attempts.append(ReplyAttempt::make(pending));
+    f.journal->upsertRecord(record);
+    conversation = withReply(conversation, u"att-1"_s, InboxMessage::State::visible);
+    conversation.messages.append(buyerMessage(u"m-6"_s, 6, u"And the hallway?"_s));
+    conversation.sequence = 6;
+    f.clock->current = testNow().addSecs(2 * 3600);
+
+    CancellationSource stop;
+    f.strategy->next = [&](const InboxConversation&) {
+        stop.cancel();
+        return ReplyPlan::text(u"Happy to help with your floor."_s);
+    };
+    EXPECT_ANY_THROW(
+        await(ConversationHandler(f.deps(), {u"form-1"_s}, {}, stop.token()).handle(u"conv-1"_s)));
+    EXPECT_TRUE(f.transport->sends.isEmpty());
+    EXPECT_EQ(stored().attempts.at(0).outcome, Outcome::replied);
+    EXPECT_LT(stored().lastSeenSequence, 6);
+
+    f.strategy->next = [](const InboxConversation&) {
+        return ReplyPlan::text(u"The hallway too, gladly."_s);
+    };
+    f.transport->onSend = [&](const SendInquiryMessageArguments& a) {
+        return withReply(conversation, a.clientMessageId, InboxMessage::State::visible);
+    };
+    EXPECT_EQ(run().outcome.kind, HandleOutcome::Kind::replied);
+    ASSERT_EQ(f.transport->sends.size(), 1);
+    EXPECT_EQ(f.transport->sends[0].expectedSequence, 6);
+    // Answered once: the next run sends nothing more.
+    EXPECT_EQ(run().outcome.kind, HandleOutcome::Kind::skipped);
+    EXPECT_EQ(f.transport->sends.size(), 1);
+}
+
+// A reply saved before a stop and sent on resume is a send like any other: the playbook as it
+// stands then decides it, not the one it was composed under.
+TEST_F(HandlerTest, APendingReplyIsSentOnResumeOnlyAsThePlaybookNowAllows) {
+    struct Case {
+        const char* name;
+        std::function<void(ResponderPlaybook&)> change;
+        HandleOutcome::Kind expected;
+    };
+    const QList<Case> cases{
+        {"held for the person",
+         [](ResponderPlaybook& p) {
+             p = ResponderPlaybook::heldInPlaceOf(ResponderPlaybook::sampleFlooringContractor());
+         },
+         HandleOutcome::Kind::needsHuman},
+        {"hourly limit lowered to what was sent",
+         [](ResponderPlaybook& p) { p.guardrails.maxRepliesPerConversationPerHour = 1; },
+         HandleOutcome::Kind::skipped},
+        {"its words forbidden since", [](ResponderPlaybook& p) { p.forbiddenPromises = {u"your floor"_s}; },
+         HandleOutcome::Kind::needsHuman},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResponderFixture g;
+        g.transport->onRead = [&](const QString&) { return conversation; };
+        g.transport->onSend = [&](const SendInquiryMessageArguments& a) {
+            return withReply(conversation, a.clientMessageId, InboxMessage::State::visible);
+        };
+        g.playbook = ResponderPlaybook::sampleFlooringContractor().validated();
+        c.change(g.playbook);
+        ConversationRecord record = ConversationRecord::make(conversation, testNow());
+        ReplyAttempt sent;
+        sent.id = u"sent-1"_s;
+        sent.startedAt = testNow().addSecs(-600);
+        sent.finishedAt = sent.startedAt;
+        sent.outcome = Outcome::replied;
+        record.attempts.append(ReplyAttempt::make(std::move(sent)));
+        ReplyAttempt pending;
+        pending.id = u"att-9"_s;
+        pending.expectedSequence = 4;
+        pending.storedBody.message = u"Happy to help with your floor."_s;
+        pending.startedAt = testNow();
+        record.attempts.append(ReplyAttempt::make(pending));
+        g.journal->upsertRecord(record);
+
+        const auto result = await(ConversationHandler(g.deps(), {u"form-1"_s}, {}).handle(u"conv-1"_s));
+        EXPECT_EQ(result.outcome.kind, c.expected) << result.outcome.text.toStdString();
+        EXPECT_TRUE(g.transport->sends.isEmpty());
+        for (const ReplyAttempt& attempt : g.journal->conversationRecord(u"conv-1"_s)->attempts)
+            EXPECT_NE(attempt.outcome, Outcome::pending) << attempt.id.toStdString();
+    }
+}
+
 TEST_F(HandlerTest, UnreadableConversations) {
     f.transport->onRead = [](const QString&) -> InboxConversation {
         throw toolError(u"The agent inbox Is Not Enabled for this workspace."_s);
@@ -431,10 +524,15 @@ TEST_F(HandlerTest, APlaybookChangedWhileTheReplyWasMadeDecidesBeforeItGoes) {
         {"hourly limit lowered to what was sent",
          [](ResponderPlaybook& p) { p.guardrails.maxRepliesPerConversationPerHour = 1; },
          HandleOutcome::Kind::skipped},
+        {"a promise forbidden", [](ResponderPlaybook& p) { p.forbiddenPromises.append(u"same day"_s); },
+         HandleOutcome::Kind::needsHuman},
+        {"its link withdrawn", [](ResponderPlaybook& p) { p.allowedURLs.clear(); },
+         HandleOutcome::Kind::needsHuman},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         f.playbook = ResponderPlaybook::sampleFlooringContractor();
+        f.playbook.allowedURLs = {u"https://floors.test/book"_s};
         f.playbook.guardrails.maxRepliesPerConversationPerHour = 3;
         // One reply already sent within the hour.
         ConversationRecord earlier;
@@ -448,10 +546,10 @@ TEST_F(HandlerTest, APlaybookChangedWhileTheReplyWasMadeDecidesBeforeItGoes) {
         f.journal->upsertRecord(earlier);
         f.strategy->next = [&](const InboxConversation&) {
             c.change(f.playbook);
-            return ReplyPlan::text(u"Happy to help with your floor."_s);
+            return ReplyPlan::text(u"Happy to help, same day if you like: https://floors.test/book"_s);
         };
         const auto result = run();
-        EXPECT_EQ(result.outcome.kind, c.expected);
+        EXPECT_EQ(result.outcome.kind, c.expected) << result.outcome.text.toStdString();
         EXPECT_TRUE(f.transport->sends.isEmpty());
         for (const ReplyAttempt& attempt : stored().attempts)
             EXPECT_NE(attempt.outcome, Outcome::pending) << attempt.id.toStdString();

@@ -4,9 +4,11 @@
 // is drawn from a seed; a failure prints the seed and the steps, so the run can be replayed.
 //
 // ORVANE_SOAK_SEED=<n> replays one seed; ORVANE_SOAK_RUNS=<n> runs that many seeds from the
-// fixed first one; ORVANE_SOAK_SECONDS=<n> goes on drawing seeds for that long.
+// fixed first one (or from ORVANE_SOAK_FIRST=<n>); ORVANE_SOAK_SECONDS=<n> goes on drawing seeds
+// for that long.
 
 #include "agent/actions/AgenticWorkflow.h"
+#include "agent/actions/ResponderActionExecutor.h"
 #include "agent/mcp/MCPClientError.h"
 #include "agent/reply/ReplyStrategy.h"
 #include "agent/responder/AgentResponder.h"
@@ -50,6 +52,8 @@ struct SentMessage {
     QDateTime at;
     qint64 hourlyLimit = 0; // replies per conversation per hour when it came in
     bool applied = false;
+    bool held = false;                // the playbook was held for the person when it came in
+    std::optional<QString> forbidden; // a forbidden promise of the playbook then that it makes
 };
 
 struct WriteCall {
@@ -75,9 +79,10 @@ struct World {
     bool modelFaults = true;
 
     ResponderPlaybook playbook;
-    bool paused = false; // the person's last word is a pause
-    int incarnation = 0; // the responder built last
-    QSet<int> alive;     // incarnations not destroyed
+    ResponderPlaybook savedPlaybook; // what a held playbook is saved back as
+    bool paused = false;             // the person's last word is a pause
+    int incarnation = 0;             // the responder built last
+    QSet<int> alive;                 // incarnations not destroyed
 
     QMap<QString, InboxConversation> conversations;
     QStringList order; // conversation ids, oldest first
@@ -92,6 +97,9 @@ struct World {
     QList<SentMessage> sends;
     QList<WriteCall> writes;
     QSet<QString> appliedWrites;
+    // Stops the responder from inside a service call or a model turn, as a pause, sign-out or
+    // quit lands in the middle of an evaluation.
+    std::function<void()> stopNow;
     int listCalls = 0;
     int polls = 0;
 
@@ -277,8 +285,17 @@ public:
                                                CancellationToken cancel) override {
         World& w = m_world;
         w.checkCaller(m_caller, u"a message to "_s + arguments.conversationId);
-        SentMessage sent{arguments.conversationId, arguments.clientMessageId, w.clock->current,
-                         w.playbook.guardrails.maxRepliesPerConversationPerHour, false};
+        SentMessage sent{arguments.conversationId,
+                         arguments.clientMessageId,
+                         w.clock->current,
+                         w.playbook.guardrails.maxRepliesPerConversationPerHour,
+                         false,
+                         w.playbook.heldForPerson,
+                         std::nullopt};
+        for (const QString& entry : w.playbook.forbiddenPromises) {
+            if (arguments.message.contains(entry, Qt::CaseInsensitive))
+                sent.forbidden = entry;
+        }
         const Fault fault = w.fault(true);
         if (fault == Fault::serverError || fault == Fault::rateLimited) {
             w.sends.append(sent);
@@ -461,6 +478,14 @@ public:
                                       CancellationToken cancel) override {
         cancel.throwIfCancelled();
         World& w = m_world;
+        // A stop lands while the model thinks: most often in the evaluation that follows the
+        // settling of a reply found in the conversation.
+        if (w.modelFaults && w.stopNow && w.chance(0.06)) {
+            w.steps.append(u"stop during a model turn"_s);
+            w.stopNow();
+            cancel.throwIfCancelled();
+            throw ProviderError::generation(u"stopped"_s);
+        }
         if (w.modelFaults && w.chance(0.08))
             throw ProviderError::generation(u"the model server closed the connection"_s);
         QJsonObject answer;
@@ -541,6 +566,12 @@ public:
             std::make_shared<SoakActions>(w, next.number), [] { return AgenticEnvironment{}; }, clock);
         next.responder = std::make_shared<AgentResponder>(std::move(deps));
         current = std::move(next);
+        w.stopNow = [this] {
+            if (!current)
+                return;
+            current->responder->pause(AgentPauseReason::user);
+            w.paused = true;
+        };
     }
 
     void destroy() {
@@ -577,7 +608,26 @@ public:
     void changePlaybook() {
         auto& autonomy = w.playbook.autonomy;
         QString change;
-        switch (w.draw(7)) {
+        switch (w.draw(9)) {
+        case 7:
+            // An unreadable playbook: every inquiry is left for the person until it is saved.
+            if (w.playbook.heldForPerson) {
+                w.playbook = w.savedPlaybook;
+                change = u"saved again"_s;
+            } else {
+                w.savedPlaybook = w.playbook;
+                w.playbook = ResponderPlaybook::heldInPlaceOf(w.playbook);
+                change = u"held"_s;
+            }
+            break;
+        case 8:
+            // The model's usual reply promises to be "in touch".
+            if (w.playbook.forbiddenPromises.isEmpty())
+                w.playbook.forbiddenPromises = {u"in touch"_s};
+            else
+                w.playbook.forbiddenPromises.clear();
+            change = u"forbidden promises "_s + w.playbook.forbiddenPromises.join(u", "_s);
+            break;
         case 0:
             autonomy.captureLeads = !autonomy.captureLeads;
             change = u"captureLeads "_s + (autonomy.captureLeads ? u"on"_s : u"off"_s);
@@ -667,8 +717,8 @@ public:
         }
     }
 
-    // No more faults: the person resumes, time moves on past every hourly limit, and the agent
-    // runs until it has looked at everything.
+    // No more faults: the person resumes, time moves on past every write and reply limit, and
+    // the agent runs until it has looked at everything.
     void finish() {
         w.steps.append(u"finish"_s);
         w.faultRate = 0;
@@ -676,7 +726,9 @@ public:
         releaseLate();
         spin(5);
         destroy();
-        w.clock->current = w.clock->current.addSecs(2 * 3600);
+        // A day on: every write limit has room again, and a write still waiting for it is
+        // carried out or, past its age limit, closed with a notice.
+        w.clock->current = w.clock->current.addSecs(25 * 3600);
         build();
         w.paused = false;
         current->responder->start();
@@ -749,6 +801,28 @@ public:
                                     describe(c, record) + u')');
         }
 
+        // Every planned action carried out once or closed with a notice: none left open, none
+        // taken as done that the service never applied.
+        for (const ConversationRecord& record : journal.file().records) {
+            if (!record.agentic)
+                continue;
+            for (const ActionAttempt& attempt : record.agentic->actions) {
+                const QString name =
+                    record.conversationId + u' ' + ResponderActionExecutor::kindLabel(attempt.kind);
+                if (attempt.isOpen())
+                    w.violations.append(
+                        name + u" left "_s +
+                        (attempt.state == ActionAttempt::State::pending ? u"pending"_s : u"planned"_s) +
+                        u" ("_s + attempt.note.value_or(QString()) + u')');
+                else if (attempt.state == ActionAttempt::State::done &&
+                         !w.appliedWrites.contains(attempt.requestId))
+                    w.violations.append(name + u" taken as done but never applied"_s);
+                else if (attempt.state != ActionAttempt::State::done &&
+                         attempt.note.value_or(QString()).trimmed().isEmpty())
+                    w.violations.append(name + u" closed without a notice"_s);
+            }
+        }
+
         // Within the playbook in force when each write came in.
         QMap<QString, QSet<QString>> followUps; // by conversation
         for (qsizetype i = 0; i < w.writes.size(); ++i) {
@@ -800,6 +874,12 @@ public:
                     earlier.at.secsTo(sent.at) < 3600)
                     ++within;
             }
+            if (sent.held)
+                w.violations.append(u"reply "_s + sent.clientMessageId +
+                                    u" sent while the playbook was held"_s);
+            if (sent.forbidden)
+                w.violations.append(u"reply "_s + sent.clientMessageId + u" promises \u201C"_s +
+                                    *sent.forbidden + u"\u201D, which the playbook forbade"_s);
             if (within + 1 > sent.hourlyLimit)
                 w.violations.append(u"reply "_s + sent.clientMessageId + u" in "_s + sent.conversationId +
                                     u" beyond "_s + QString::number(sent.hourlyLimit) + u" an hour"_s);
@@ -835,7 +915,10 @@ TEST(ResponderSoak,
     QElapsedTimer elapsed;
     elapsed.start();
     int done = 0;
-    for (quint32 seed = replay ? quint32(*replay) : firstSeed;; ++seed) {
+    const quint32 from =
+        replay ? quint32(*replay) : quint32(environmentNumber("ORVANE_SOAK_FIRST").value_or(firstSeed));
+    int failed = 0;
+    for (quint32 seed = from;; ++seed) {
         {
             SoakRun run(seed);
             run.build();
@@ -845,6 +928,10 @@ TEST(ResponderSoak,
             run.finish();
             run.check();
             EXPECT_TRUE(run.w.violations.isEmpty()) << run.report().toStdString();
+            if (!run.w.violations.isEmpty()) {
+                ++failed;
+                std::printf("[ soak ] seed %u failed\n", seed);
+            }
         }
         ++done;
         if (replay)
@@ -852,7 +939,7 @@ TEST(ResponderSoak,
         if (seconds ? elapsed.elapsed() >= *seconds * 1000 : done >= runs)
             break;
     }
-    std::printf("[ soak ] %d runs from seed %u in %lld ms\n", done, replay ? quint32(*replay) : firstSeed,
+    std::printf("[ soak ] %d runs from seed %u, %d failed, in %lld ms\n", done, from, failed,
                 static_cast<long long>(elapsed.elapsed()));
 }
 

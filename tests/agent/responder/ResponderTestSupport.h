@@ -40,6 +40,16 @@ inline InboxMessage businessMessage(const QString& clientMessageId, InboxMessage
     return m;
 }
 
+inline InboxMessage buyerMessage(const QString& id, qint64 sequence, const QString& text) {
+    InboxMessage m;
+    m.id = id;
+    m.sequence = sequence;
+    m.senderRole = InboxMessage::SenderRole::buyer;
+    m.state = InboxMessage::State::visible;
+    m.message = text;
+    return m;
+}
+
 inline QDateTime testNow() {
     return QDateTime(QDate(2026, 3, 2), QTime(16, 0), Qt::UTC);
 }

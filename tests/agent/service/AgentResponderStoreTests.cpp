@@ -474,6 +474,11 @@ TEST_F(StoreTest, ADamagedPlaybookIsSetAsideAndHoldsTheAgentUntilAPlaybookIsSave
     };
     ResponderPlaybook twoFollowUps = sample;
     twoFollowUps.autonomy.maxFollowUpsPerConversation = 2;
+    ResponderPlaybook weekOfHours = sample;
+    weekOfHours.autonomy.followUpWithinHours = 168;
+    ResponderPlaybook noWrites = sample;
+    noWrites.autonomy.maxWritesPerHour = 1;
+    noWrites.autonomy.followUps = noWrites.autonomy.quoteDrafts = noWrites.autonomy.memory = false;
 
     enum class Expect { used, held, defaulted };
     struct Case {
@@ -493,8 +498,8 @@ TEST_F(StoreTest, ADamagedPlaybookIsSetAsideAndHoldsTheAgentUntilAPlaybookIsSave
         {"follow-ups beyond the editor's limit", withAutonomy("maxFollowUpsPerConversation", 1000),
          Expect::defaulted, twoFollowUps},
         {"follow-up hours that overflow a due time", withAutonomy("followUpWithinHours", 3e15),
-         Expect::defaulted, sample},
-        {"writes per hour below one", withAutonomy("maxWritesPerHour", -4), Expect::defaulted, sample},
+         Expect::defaulted, weekOfHours},
+        {"writes per hour below one", withAutonomy("maxWritesPerHour", -4), Expect::defaulted, noWrites},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -195,6 +195,20 @@ app.post('/peer/conversations', express.json({ limit: '1mb' }), (req, res) => {
     state.conversations.set(value.id, value);
   res.json({ stored: state.conversations.size });
 });
+// A buyer writing again in a stored conversation, with the event that tells of it; and a
+// conversation as the peer holds it now (null when it has none of that id).
+//   POST /peer/buyer-writes {"conversationId": "...", "message": "...", "eventId": "..."}
+//   GET  /peer/conversation/<id>
+app.post('/peer/buyer-writes', express.json(), (req, res) => {
+  const current = state.conversations.get(req.body.conversationId);
+  if (!current)
+    return res.status(404).json({ error: 'no such conversation' });
+  current.sequence += 1;
+  current.messages.push({ id: `${current.id}-m${current.sequence}`, clientMessageId: '', sequence: current.sequence, senderRole: 'buyer', state: 'visible', message: req.body.message, createdAt: new Date().toISOString() });
+  state.queuedEvents.push({ eventId: req.body.eventId, name: 'agent_inbox.message_received', data: { conversationId: current.id, profileId: current.profileId, sequence: current.sequence } });
+  res.json(current);
+});
+app.get('/peer/conversation/:id', (req, res) => res.json({ conversation: state.conversations.get(req.params.id) ?? null }));
 app.get('/peer/inbox', (req, res) => res.json({ replies: state.replies, queuedEventIds: state.queuedEvents.map((event) => event.eventId) }));
 
 // The service's own API, passed on as it came (the person's bearer token included).
