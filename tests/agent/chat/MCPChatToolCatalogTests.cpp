@@ -105,9 +105,19 @@ TEST(MCPChatToolCatalog, SmallAndLargeModelsGetTheirOwnToolsLimitsAndPins) {
         {ChatModelProfile::localServer(16384), everyModel + QStringList{"create_invoice_draft"}, everyModel,
          2, 120s, 400, 12, false},
     };
-    for (const Case& c : cases) {
+    // Shaped by the catalogue itself, and with the shapes made ahead beside the handshake.
+    for (const auto& [c, ahead] : {std::pair{cases[0], false},
+                                   {cases[1], false},
+                                   {cases[2], false},
+                                   {cases[0], true},
+                                   {cases[1], true},
+                                   {cases[2], true}}) {
         SCOPED_TRACE(c.profile.contextTokens());
-        const auto source = makeChatToolSource(catalog(c.profile), identity(), handshake(listed));
+        SCOPED_TRACE(ahead);
+        AgentHandshake listing = handshake(listed);
+        if (ahead)
+            listing.chatShapes = std::make_shared<const MCPChatToolShapes>(listed);
+        const auto source = makeChatToolSource(catalog(c.profile), identity(), listing);
         ASSERT_TRUE(source);
         EXPECT_EQ(names(source->tools), c.tools);
         EXPECT_EQ(source->core, c.core);
@@ -124,6 +134,31 @@ TEST(MCPChatToolCatalog, SmallAndLargeModelsGetTheirOwnToolsLimitsAndPins) {
         EXPECT_EQ(bool(find(source->tools, "search_work")->makeFoundationTool), c.onDevice);
         EXPECT_FALSE(find(source->tools, "search_work")->requiresWorkspace);
     }
+}
+
+// Shapes made of one listing serve a later one only for the same schema and description.
+TEST(MCPChatToolCatalog, ShapesMadeAheadServeOnlyWhatTheyWereMadeOf) {
+    const QList<MCPToolInfo> first = {info("list_my_work", true, "Lists work", wideSchema(14)),
+                                      info("get_issue", true, "Reads an issue", wideSchema(14))};
+    const QList<MCPToolInfo> second = {
+        info("list_my_work", true, "Lists work", wideSchema(3)),
+        info("get_issue", true, "Reads one issue", first[1].inputSchema->value()),
+        info("search_work", true, "Searches", wideSchema(9))};
+    AgentHandshake listing = handshake(second);
+    listing.chatShapes = std::make_shared<const MCPChatToolShapes>(first);
+    const auto source =
+        makeChatToolSource(catalog(ChatModelProfile::localServer(32768)), identity(), listing);
+    ASSERT_TRUE(source);
+    const auto properties = [&](const QString& name) {
+        return ToolJSON::parseObject(find(source->tools, name)->jsonSchema)
+            .value("properties")
+            .objectValue()
+            ->size();
+    };
+    EXPECT_EQ(properties("list_my_work"), 3);
+    EXPECT_EQ(properties("get_issue"), 12);
+    EXPECT_EQ(properties("search_work"), 9);
+    EXPECT_EQ(find(source->tools, "get_issue")->description, "Reads one issue");
 }
 
 TEST(MCPChatToolCatalog, CorePinsOnlyListedToolsAndNoOfferedToolMeansNoSource) {
