@@ -512,6 +512,16 @@ bool isAcceptableKind(const QJsonValue& value) {
                        [](uint point) { return point == u'_' || QChar::isLower(char32_t(point)); });
 }
 
+// The count of user-perceived characters; keys are nearly always plain ASCII, one character
+// a code unit ("\r" aside, which joins a following "\n").
+qsizetype characters(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x7F || c == u'\r')
+            return characterCount(text);
+    }
+    return text.size();
+}
+
 QString valueKind(const std::optional<QString>& key, const QJsonObject& parent,
                   const std::optional<QString>& defaultKind, const std::optional<QString>& hint) {
     if (!key || *key == "id"_L1 || MCPHandleTable::containerKeys().contains(*key))
@@ -521,7 +531,7 @@ QString valueKind(const std::optional<QString>& key, const QJsonObject& parent,
         if (isAcceptableKind(type))
             return type.toString();
     }
-    const qsizetype length = characterCount(*key);
+    const qsizetype length = characters(*key);
     QString stem = *key;
     if (length >= 4 && key->endsWith("Ids"_L1))
         stem.chop(3);
@@ -646,7 +656,7 @@ QString MCPHandleTable::handlePrefix(const QString& kind) {
 }
 
 QString MCPHandleTable::singular(const QString& word) {
-    const qsizetype length = characterCount(word);
+    const qsizetype length = characters(word);
     if (length >= 5 && word.endsWith("ies"_L1))
         return word.left(word.size() - 3) + u'y';
     if (word.endsWith("sses"_L1) || word.endsWith("uses"_L1) || word.endsWith("xes"_L1))
@@ -658,6 +668,20 @@ QString MCPHandleTable::singular(const QString& word) {
 
 QString MCPHandleTable::kindFromKey(const QString& key) {
     QString wordText;
+    const bool ascii = std::all_of(key.cbegin(), key.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        // The same walk over ASCII, where an upper-case letter is "A" to "Z" alone.
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < key.size(); ++i) {
+            if (key.at(i) >= u'A' && key.at(i) <= u'Z')
+                start = i;
+        }
+        wordText = key.sliced(start).toLower();
+        const QString word = singular(wordText);
+        if (const auto alias = kindAliases().constFind(word); alias != kindAliases().constEnd())
+            return *alias;
+        return word.isEmpty() ? u"item"_s : word;
+    }
     for (const uint point : key.toUcs4()) {
         const char32_t c = char32_t(point);
         if (QChar::isUpper(c)) {

@@ -4,6 +4,7 @@
 #include "ai/dispatch/ToolJSON.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -98,6 +99,24 @@ struct NodeFacts {
     QVarLengthArray<qsizetype, 8> droppedAt;
 };
 
+// Whether the key is one of droppedKeywords, told by its length and one comparison: the member
+// keys of every schema object are asked, and hashing each cost more than the rest of the walk.
+bool isDroppedKeyword(QStringView key) {
+    static const auto byLength = [] {
+        std::array<QList<QString>, 20> lists;
+        for (const QString& keyword : MCPSchemaSlimmer::droppedKeywords())
+            lists[std::min<qsizetype>(keyword.size(), 19)].append(keyword);
+        return lists;
+    }();
+    if (key.size() >= 19)
+        return false;
+    for (const QString& keyword : byLength[key.size()]) {
+        if (key == keyword)
+            return true;
+    }
+    return false;
+}
+
 NodeFacts gather(const QJsonObject& object) {
     NodeFacts facts;
     facts.object = object;
@@ -127,7 +146,7 @@ NodeFacts gather(const QJsonObject& object) {
             facts.additionalIsFalse = QJsonValue(it.value()) == QJsonValue(false);
         } else if (key == "enum"_L1) {
             facts.hasEnum = true;
-        } else if (MCPSchemaSlimmer::droppedKeywords().contains(key)) {
+        } else if (isDroppedKeyword(key)) {
             facts.droppedAt.append(at);
             if (key == "format"_L1) {
                 facts.hasFormat = true;
@@ -547,12 +566,21 @@ QHash<QString, MCPSchemaSlimmer::DateKind> MCPSchemaSlimmer::dateKinds(const JSO
 }
 
 bool MCPSchemaSlimmer::declaresUUID(const JSONValue& schema) {
-    for (const JSONValue& candidate : candidates(schema)) {
-        if (textMember(candidate, u"format"_s) == u"uuid")
-            return true;
-        if (const auto items = candidate.value(u"items"_s);
-            items && textMember(*items, u"format"_s) == u"uuid")
-            return true;
+    // Read in Qt's value in place: the catalogue asks this of every property of every tool.
+    const QJsonValue& value = schema.toQJsonValue();
+    if (!value.isObject())
+        return false;
+    if (declaresUUIDIn(value))
+        return true;
+    for (const QLatin1StringView key : {"anyOf"_L1, "oneOf"_L1}) {
+        const QJsonValue list = value[key];
+        if (!list.isArray())
+            continue;
+        const QJsonArray elements = list.toArray();
+        for (const QJsonValue& alternative : elements) {
+            if (declaresUUIDIn(alternative))
+                return true;
+        }
     }
     return false;
 }
