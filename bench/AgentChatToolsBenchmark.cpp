@@ -113,6 +113,8 @@ void runRoad(benchmark::State& state, bool onMainThread) {
     bench::reportStalls(state, stalls);
     state.counters["tools offered"] = double(offered);
     state.counters["list KB"] = double(body.size()) / 1024;
+    if (onMainThread)
+        state.counters["yardstick of the old road"] = 1;
 }
 
 void BM_AgentChatToolsConfigure(benchmark::State& state) {
