@@ -73,8 +73,13 @@ QSet<QString> MCPChatToolCatalog::unfindableIdentifierFields(const JSONValue& sc
 MCPChatToolSchema MCPChatToolCatalog::shapeSchema(const JSONValue& schema, const MCPToolProfile& toolProfile,
                                                   qsizetype maxProperties) {
     MCPChatToolSchema out;
-    const QSet<QString> unfindable = unfindableIdentifierFields(schema, toolProfile.entity);
-    out.slimmed = MCPSchemaSlimmer::slim(schema, maxProperties, toolProfile.mustKeep, unfindable);
+    // unfindableIdentifierFields, asked only of the properties slimming would keep otherwise.
+    const auto& finders = MCPToolProfiles::findersByEntity();
+    const auto unfindable = [&](const QString& name, bool declaresUUID) {
+        return declaresUUID && name != "id"_L1 &&
+               !finders.contains(MCPChatToolRuntime::referenceKind(name, std::nullopt, toolProfile.entity));
+    };
+    out.slimmed = MCPSchemaSlimmer::slimWith(schema, maxProperties, toolProfile.mustKeep, unfindable);
     const QJsonObject properties = out.slimmed.toQJsonValue()["properties"_L1].toObject();
     out.offered.reserve(properties.size());
     for (auto it = properties.constBegin(); it != properties.constEnd(); ++it)

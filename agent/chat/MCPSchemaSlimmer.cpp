@@ -427,6 +427,12 @@ bool MCPSchemaSlimmer::textLess(const QString& a, const QString& b) {
 
 JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxProperties,
                                  const QStringList& mustKeep, const QSet<QString>& unfindable) {
+    return slimWith(schema, maxProperties, mustKeep,
+                    [&unfindable](const QString& name, bool) { return unfindable.contains(name); });
+}
+
+JSONValue MCPSchemaSlimmer::slimWith(const JSONValue& schema, qsizetype maxProperties,
+                                     const QStringList& mustKeep, const Unfindable& unfindable) {
     const QJsonObject root = schema.toQJsonValue().toObject();
     const QJsonObject properties = root.value("properties"_L1).toObject();
     const QSet<QString> required = requiredNames(root);
@@ -448,19 +454,22 @@ JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxPropertie
         if (neverOffered.contains(name))
             continue;
         const bool isRequired = required.contains(name);
-        if (!isRequired && unfindable.contains(name) && !mustKeep.contains(name))
+        const QJsonValue property = it.value();
+        // Read once, for the UUID question and for slimming.
+        std::optional<NodeFacts> facts;
+        if (property.isObject())
+            facts = gather(property.toObject());
+        if (!isRequired && !mustKeep.contains(name) &&
+            unfindable(name, facts && ::orvane::declaresUUID(*facts)))
             continue;
         if (!isRequired && name.endsWith("Id"_L1) && nameLength(name) > 2) {
             const QString stem = name.chopped(2);
             if (properties.contains(stem) || properties.contains(stem + "Name"_L1))
                 continue;
         }
-        const QJsonValue property = it.value();
         std::optional<QJsonValue> slimmed;
-        if (property.isObject()) {
-            const NodeFacts facts = gather(property.toObject());
-            slimmed = slimmedNode(property, &name, dateKindOf(&facts, &name), isRequired, 0, &facts);
-        }
+        if (facts)
+            slimmed = slimmedNode(property, &name, dateKindOf(&*facts, &name), isRequired, 0, &*facts);
         kept.append({std::move(name), at, std::move(slimmed), isRequired});
     }
 

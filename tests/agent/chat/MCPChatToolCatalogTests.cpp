@@ -1,5 +1,7 @@
 #include "agent/chat/MCPChatToolCatalog.h"
+#include "agent/chat/MCPSchemaSlimmer.h"
 #include "ai/dispatch/ToolJSON.h"
+#include "bench/ServiceShapedSchema.h"
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +135,33 @@ TEST(MCPChatToolCatalog, SmallAndLargeModelsGetTheirOwnToolsLimitsAndPins) {
         EXPECT_EQ(schema.value("properties").objectValue()->size(), c.properties);
         EXPECT_EQ(bool(find(source->tools, "search_work")->makeFoundationTool), c.onDevice);
         EXPECT_FALSE(find(source->tools, "search_work")->requiresWorkspace);
+    }
+}
+
+// Shaping a schema in one walk gives what the unfindable fields and slimming give one after
+// the other, for every tool the chat knows and both budgets.
+TEST(MCPChatToolCatalog, ShapingASchemaIsSlimmingWithItsUnfindableFields) {
+    // Ids no finder looks up, required or must-keep or not, plain, in lists and alternatives.
+    const JSONValue unfindable = *ToolJSON::parse(
+        R"({"type":"object","required":["gizmoId"],"properties":{"id":{"type":"string","format":"uuid"},)"
+        R"("gadgetId":{"type":"string","format":"uuid"},"gizmoId":{"type":"string","format":"uuid"},)"
+        R"("widgetIds":{"type":"array","items":{"type":"string","format":"uuid"}},)"
+        R"("partId":{"anyOf":[{"type":"string","format":"uuid"},{"type":"null"}]},)"
+        R"("issueId":{"type":"string","format":"uuid"},"title":{"type":"string"}}})");
+    int n = 0;
+    for (const QString& name : MCPToolProfiles::profileNames()) {
+        const MCPToolProfile profile = *MCPToolProfiles::profile(name);
+        for (const JSONValue& schema : {*ToolJSON::parse(bench::serviceShapedSchemaText(n++)), unfindable})
+            for (const qsizetype budget : {6, 12}) {
+                SCOPED_TRACE(name.toStdString() + " " + std::to_string(budget));
+                const MCPChatToolSchema shaped = MCPChatToolCatalog::shapeSchema(schema, profile, budget);
+                const JSONValue slimmed = MCPSchemaSlimmer::slim(
+                    schema, budget, profile.mustKeep,
+                    MCPChatToolCatalog::unfindableIdentifierFields(schema, profile.entity));
+                EXPECT_EQ(shaped.text, MCPSchemaSlimmer::schemaText(slimmed));
+                const auto keys = slimmed.value("properties")->objectValue()->keys();
+                EXPECT_EQ(shaped.offered, QSet<QString>(keys.begin(), keys.end()));
+            }
     }
 }
 
