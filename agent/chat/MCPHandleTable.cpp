@@ -750,6 +750,13 @@ QString MCPHandleTable::mintHandle(const QString& lowerId, const QString& kind) 
 }
 
 QString MCPHandleTable::mintNewHandle(const QString& lowerId, const QString& kind) {
+    const QString minted = nextHandle(kind);
+    m_handleById.insert(lowerId, minted);
+    m_idByHandle.insert(minted, lowerId);
+    return minted;
+}
+
+QString MCPHandleTable::nextHandle(const QString& kind) {
     auto cachedPrefix = m_prefixByKind.constFind(kind);
     if (cachedPrefix == m_prefixByKind.constEnd())
         cachedPrefix = m_prefixByKind.insert(kind, handlePrefix(kind));
@@ -762,8 +769,6 @@ QString MCPHandleTable::mintNewHandle(const QString& lowerId, const QString& kin
     char digits[24];
     const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
     minted.append(QLatin1StringView(digits, written.ptr - digits));
-    m_handleById.insert(lowerId, minted);
-    m_idByHandle.insert(minted, lowerId);
     return minted;
 }
 
@@ -1256,10 +1261,14 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
     const auto putHandle = [this](Record& record, const auto& kindOf) {
         if (!record.handle.isNull())
             return;
-        if (const auto existing = m_handleById.constFind(record.id); existing != m_handleById.constEnd())
-            record.handle = *existing;
-        else
-            record.handle = mintNewHandle(record.id, kindOf());
+        // One lookup whether the id has a handle or gets one; working out the kind touches no
+        // handle, so the slot stays where it is.
+        QString& slot = m_handleById[record.id];
+        if (slot.isNull()) {
+            slot = nextHandle(kindOf());
+            m_idByHandle.insert(slot, record.id);
+        }
+        record.handle = slot;
     };
     // Under a key other than "id" or a container's, the kind is the key's alone: worked out
     // once per key.
