@@ -88,8 +88,10 @@ void runRoad(benchmark::State& state, bool onMainThread) {
                 handshake.toolInfos =
                     OrvaneMCPClient::decodeExchange<MCPToolsList>(method, exchange(body)).tools;
             } else {
+                MCPExchange answer = exchange(body);
+                CancellationToken cancel;
                 MCPToolsList list =
-                    co_await OrvaneMCPClient::decodeAnswer<MCPToolsList>(method, exchange(body), {});
+                    co_await OrvaneMCPClient::decodeAnswer<MCPToolsList>(method, std::move(answer), cancel);
                 std::shared_ptr<const MCPChatToolShapes> shapes =
                     co_await MCPChatToolShapes::make(list.tools);
                 handshake.toolInfos = std::move(list.tools);
