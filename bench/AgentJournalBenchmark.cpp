@@ -87,7 +87,7 @@ void BM_AgentJournalSave(benchmark::State& state) {
 }
 BENCHMARK(BM_AgentJournalSave)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same save encoded and written on the main thread.
+// The yardstick of the old road: the same save encoded and written on the main thread.
 void BM_AgentJournalSaveOnMainThread(benchmark::State& state) {
     bench::ensureApplication();
     QTemporaryDir folder;
@@ -102,6 +102,7 @@ void BM_AgentJournalSaveOnMainThread(benchmark::State& state) {
         QCoreApplication::processEvents();
     }
     state.counters["stall ms"] = probe.stallMs();
+    state.counters["yardstick of the old road"] = 1;
 }
 BENCHMARK(BM_AgentJournalSaveOnMainThread)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,8 +3,9 @@
 // learning every record, then the compact text with handles for the model and the card's rows).
 // Goal: under 20 ms per result. The text form includes reading the JSON; the structured form
 // starts from the value; the last one is the model's text and the card alone, after learning.
-// A Markdown result of 0.65, 1, 1.3 and 2.6 MB has its UUIDs replaced by handles (goal: a 1 MB one
-// under 10 ms, and time growing in step with the size).
+// A Markdown result of 0.65, 1, 1.3, 2.6 and 4 MB has its UUIDs replaced by handles (goal: a 1 MB
+// one under 10 ms, and time growing in step with the size: per character, 4 MB within 1.3 times
+// 1 MB), and so has a hostile line of 200 KB in five shapes.
 
 #include "agent/chat/MCPHandleTable.h"
 #include "agent/chat/MCPResultCompactor.h"
@@ -132,7 +133,57 @@ BENCHMARK(BM_MCPHandleRewriteProse)
     ->Arg(1'000'000)
     ->Arg(1'300'000)
     ->Arg(2'600'000)
+    ->Arg(4'000'000)
     ->Unit(benchmark::kMillisecond);
+
+// One line of 200,000 characters that a tool result could hold, shaped to make a scan go back
+// over what it has read: list-item openings that never close, a title's closing "**" only at
+// the end of the line, unclosed quotes before ids, and runs that look like UUIDs.
+QString hostileLine(int shape) {
+    constexpr qsizetype size = 200'000;
+    QString text;
+    text.reserve(size + 64);
+    int i = 0;
+    while (text.size() < size) {
+        switch (shape) {
+        case 0: // kind items opened, never closed
+            text += QStringLiteral("- [issue] **Floor ");
+            break;
+        case 1: // key items opened, never closed
+            text += QStringLiteral("- `ORVN-%1` **Floor ").arg(i % 1000);
+            break;
+        case 2: // items whose only closing "**" ends the line, far away
+            text += QStringLiteral("- [issue] **a** - `ORVN-1` **b** ");
+            break;
+        case 3: // unclosed quotes and pairs around ids
+            text += QStringLiteral("\"key%1\": \"%2 \"note\" : \"").arg(i % 50).arg(uuid(5, i));
+            break;
+        default: // UUID-like runs, one character short, and links that end at once
+            text += QStringLiteral("00000000-0000-0000-0000-00000000000 a://) %1 ").arg(uuid(6, i % 100));
+            break;
+        }
+        ++i;
+    }
+    if (shape == 2)
+        text += QStringLiteral("**\n  ");
+    return text;
+}
+
+void BM_MCPHandleRewriteHostileLine(benchmark::State& state) {
+    const QString text = hostileLine(int(state.range(0)));
+    const std::optional<QString> kind = QStringLiteral("issue");
+    for (auto _ : state) {
+        MCPHandleTable table;
+        const QString rewritten = table.rewriteProse(text, kind);
+        benchmark::DoNotOptimize(rewritten);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.size());
+    static const char* const names[] = {"kind items opened", "key items opened", "closed at the line's end",
+                                        "unclosed quotes", "UUID-like runs"};
+    state.SetLabel(names[state.range(0)]);
+}
+// Goal: each under 20 ms.
+BENCHMARK(BM_MCPHandleRewriteHostileLine)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

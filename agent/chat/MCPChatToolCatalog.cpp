@@ -5,12 +5,17 @@
 #include "agent/chat/UnicodeOrder.h"
 #include "ai/dispatch/ToolJSON.h"
 #include "ai/tools/JSONSchemaGeneration.h"
+#include "api/core/WorkerPool.h"
 
 #include <algorithm>
 #include <chrono>
 #include <QCalendar>
+#include <QCoreApplication>
+#include <QJsonObject>
 #include <QLocale>
 #include <QStringList>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimeZone>
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,6 +31,11 @@ QCoro::Task<void> resetHandles(std::shared_ptr<MCPHandleTable> handles) {
     co_return;
 }
 
+// What the model is told a tool does: its description, else its title, else its name.
+QString describedBy(const MCPToolInfo& info) {
+    return info.description.value_or(info.title.value_or(info.name));
+}
+
 } // namespace
 
 AgentCalendar MCPChatToolCatalog::currentCalendar() {
@@ -34,8 +44,7 @@ AgentCalendar MCPChatToolCatalog::currentCalendar() {
 
 QString MCPChatToolCatalog::modelDescription(const MCPToolInfo& info, const std::optional<QString>& note,
                                              qsizetype limit) {
-    const QString source = info.description.value_or(info.title.value_or(info.name));
-    QString text = leadingCharacters(source, limit);
+    QString text = leadingCharacters(describedBy(info), limit);
     if (note)
         text += u' ' + *note;
     return text;
@@ -44,18 +53,38 @@ QString MCPChatToolCatalog::modelDescription(const MCPToolInfo& info, const std:
 QSet<QString> MCPChatToolCatalog::unfindableIdentifierFields(const JSONValue& schema,
                                                              const std::optional<QString>& entity) {
     QSet<QString> out;
-    const auto properties = schema.value(u"properties"_s);
-    const auto members = properties ? properties->objectValue() : std::nullopt;
-    if (!members)
+    const QJsonValue properties = schema.toQJsonValue()["properties"_L1];
+    if (!properties.isObject())
         return out;
+    const QJsonObject members = properties.toObject();
     const auto& finders = MCPToolProfiles::findersByEntity();
-    for (auto it = members->begin(); it != members->end(); ++it) {
-        if (it.key() == u"id" || !MCPSchemaSlimmer::declaresUUID(it.value()))
+    for (auto it = members.constBegin(); it != members.constEnd(); ++it) {
+        if (it.key() == "id"_L1 ||
+            !MCPSchemaSlimmer::declaresUUID(JSONValue::fromNormalQJsonValue(it.value())))
             continue;
-        const QString kind = MCPChatToolRuntime::referenceKind(it.key(), std::nullopt, entity);
+        const QString key = it.key();
+        const QString kind = MCPChatToolRuntime::referenceKind(key, std::nullopt, entity);
         if (!finders.contains(kind))
-            out.insert(it.key());
+            out.insert(key);
     }
+    return out;
+}
+
+MCPChatToolSchema MCPChatToolCatalog::shapeSchema(const JSONValue& schema, const MCPToolProfile& toolProfile,
+                                                  qsizetype maxProperties) {
+    MCPChatToolSchema out;
+    // unfindableIdentifierFields, asked only of the properties slimming would keep otherwise.
+    const auto& finders = MCPToolProfiles::findersByEntity();
+    const auto unfindable = [&](const QString& name, bool declaresUUID) {
+        return declaresUUID && name != "id"_L1 &&
+               !finders.contains(MCPChatToolRuntime::referenceKind(name, std::nullopt, toolProfile.entity));
+    };
+    out.slimmed = MCPSchemaSlimmer::slimWith(schema, maxProperties, toolProfile.mustKeep, unfindable);
+    const QJsonObject properties = out.slimmed.toQJsonValue()["properties"_L1].toObject();
+    out.offered.reserve(properties.size());
+    for (auto it = properties.constBegin(); it != properties.constEnd(); ++it)
+        out.offered.insert(it.key());
+    out.text = MCPSchemaSlimmer::schemaText(out.slimmed);
     return out;
 }
 
@@ -65,22 +94,26 @@ std::optional<MCPChatToolCatalog::Shaped> MCPChatToolCatalog::runtime(const MCPT
         return std::nullopt;
     if (!toolProfile->isOffered(profile))
         return std::nullopt;
-    const JSONValue& schema = info.inputSchema->value();
-    const QSet<QString> unfindable = unfindableIdentifierFields(schema, toolProfile->entity);
-    const JSONValue slimmed =
-        MCPSchemaSlimmer::slim(schema, profile.schemaLimit(), toolProfile->mustKeep, unfindable);
-    QSet<QString> offered;
-    if (const auto properties = slimmed.value(u"properties"_s)) {
-        if (const auto members = properties->objectValue()) {
-            for (auto it = members->begin(); it != members->end(); ++it)
-                offered.insert(it.key());
-        }
-    }
+    const MCPChatToolShapes::Shape* made = shapes ? shapes->find(info, profile) : nullptr;
+    MCPChatToolShapes::Shape shape =
+        made ? *made
+             : MCPChatToolShapes::Shape{
+                   shapeSchema(info.inputSchema->value(), *toolProfile, profile.schemaLimit()),
+                   modelDescription(info, toolProfile->chatNote, profile.descriptionLimit())};
     MCPChatToolRuntime runtime{
-        client, profile,      handles, clientName, owner ? owner->email : std::nullopt,
-        info,   *toolProfile, schema,  offered,    MCPArgumentNormalizer{handles, now, calendar},
+        client,
+        profile,
+        handles,
+        clientName,
+        owner ? owner->email : std::nullopt,
+        info,
+        *toolProfile,
+        info.inputSchema->value(),
+        std::move(shape.schema.offered),
+        MCPArgumentNormalizer{handles, now, calendar},
     };
-    return Shaped{std::move(runtime), *toolProfile, slimmed};
+    return Shaped{std::move(runtime), *toolProfile, std::move(shape.schema.slimmed),
+                  std::move(shape.schema.text), std::move(shape.description)};
 }
 
 std::optional<BridgedTool> MCPChatToolCatalog::tool(const MCPToolInfo& info) const {
@@ -90,9 +123,9 @@ std::optional<BridgedTool> MCPChatToolCatalog::tool(const MCPToolInfo& info) con
     RuntimeToolSpec spec;
     spec.name = info.name;
     spec.group = shaped->toolProfile.group;
-    spec.description = modelDescription(info, shaped->toolProfile.chatNote, profile.descriptionLimit());
+    spec.description = shaped->description;
     spec.isWrite = !info.isReadOnly();
-    spec.jsonSchema = MCPSchemaSlimmer::schemaText(shaped->slimmedSchema);
+    spec.jsonSchema = shaped->schemaText;
     if (profile.isAppleIntelligence()) {
         try {
             spec.foundationParameters =
@@ -117,6 +150,54 @@ QList<BridgedTool> MCPChatToolCatalog::tools(const QList<MCPToolInfo>& infos) co
     return out;
 }
 
+MCPChatToolShapes::MCPChatToolShapes(const QList<MCPToolInfo>& infos) {
+    const ChatModelProfile compactModel = ChatModelProfile::localServer(0);
+    const ChatModelProfile largeModel =
+        ChatModelProfile::localServer(ChatModelProfile::compactContextThreshold);
+    m_byName.reserve(infos.size());
+    for (const MCPToolInfo& info : infos) {
+        const auto toolProfile = MCPToolProfiles::profile(info.name);
+        if (!toolProfile || !toolProfile->chatVisible || !info.inputSchema || m_byName.contains(info.name))
+            continue;
+        const JSONValue& schema = info.inputSchema->value();
+        const auto shape = [&](const ChatModelProfile& model) {
+            return Shape{
+                MCPChatToolCatalog::shapeSchema(schema, *toolProfile, model.schemaLimit()),
+                MCPChatToolCatalog::modelDescription(info, toolProfile->chatNote, model.descriptionLimit())};
+        };
+        m_byName.insert(info.name,
+                        Entry{*info.inputSchema, describedBy(info), shape(compactModel), shape(largeModel)});
+    }
+}
+
+QCoro::Task<std::shared_ptr<const MCPChatToolShapes>> MCPChatToolShapes::make(QList<MCPToolInfo> infos) {
+    auto made = std::make_shared<std::shared_ptr<const MCPChatToolShapes>>();
+    std::function<void()> work = [made, infos = std::move(infos)] {
+        // Freed on a worker too: the shapes are thousands of small values.
+        *made = std::shared_ptr<const MCPChatToolShapes>(
+            new MCPChatToolShapes(infos), [](const MCPChatToolShapes* shapes) {
+                const QCoreApplication* app = QCoreApplication::instance();
+                if (app && QThread::currentThread() == app->thread())
+                    WorkerPool::instance()->start([shapes] { delete shapes; });
+                else
+                    delete shapes;
+            });
+    };
+    co_await WorkerPool::run(std::move(work));
+    co_return std::move(*made);
+}
+
+const MCPChatToolShapes::Shape* MCPChatToolShapes::find(const MCPToolInfo& info,
+                                                        const ChatModelProfile& model) const {
+    const auto found = m_byName.constFind(info.name);
+    // The same schema as the one shaped (a copy of it, or an equal text) and the same text
+    // described.
+    if (found == m_byName.constEnd() || !info.inputSchema || !(found->schema == *info.inputSchema) ||
+        found->describedBy != describedBy(info))
+        return nullptr;
+    return model.isCompact() ? &found->compact : &found->large;
+}
+
 bool chatToolsAvailable(bool usesOAuth, const std::optional<AgentIdentity>& identity,
                         const std::optional<AgentHandshake>& handshake, const AgentStatus& status) {
     if (!usesOAuth || !identity || !handshake || handshake->toolInfos.isEmpty())
@@ -132,7 +213,14 @@ bool chatToolsAvailable(bool usesOAuth, const std::optional<AgentIdentity>& iden
 std::optional<AssistantToolSource> makeChatToolSource(const MCPChatToolCatalog& catalog,
                                                       const AgentIdentity& identity,
                                                       const AgentHandshake& handshake) {
-    QList<BridgedTool> tools = catalog.tools(handshake.toolInfos);
+    QList<BridgedTool> tools;
+    if (!catalog.shapes && handshake.chatShapes) {
+        MCPChatToolCatalog shaped = catalog;
+        shaped.shapes = handshake.chatShapes;
+        tools = shaped.tools(handshake.toolInfos);
+    } else {
+        tools = catalog.tools(handshake.toolInfos);
+    }
     if (tools.isEmpty())
         return std::nullopt;
     const ChatModelProfile profile = catalog.profile;

@@ -21,6 +21,16 @@
 
 namespace orvane {
 
+class MCPChatToolShapes;
+
+// What the chat makes of one tool's input schema for one property budget: the slimmed schema,
+// the property names it offers and its JSON text for the tool's definition.
+struct MCPChatToolSchema {
+    JSONValue slimmed;
+    QSet<QString> offered;
+    QString text;
+};
+
 // Turns the endpoint's tool list into the assistant tools of a chat held as the local agent,
 // fitted to the model that runs the chat. Built afresh for each tool source; the tools'
 // closures hold copies of what they need.
@@ -33,12 +43,17 @@ struct MCPChatToolCatalog {
     std::optional<AgentOwner> owner;
     AgentClock::Now now;
     AgentCalendar calendar = currentCalendar();
+    // The list's schemas shaped ahead of time, when they were; a tool not found there is shaped
+    // here.
+    std::shared_ptr<const MCPChatToolShapes> shapes;
 
     // What one offered tool's closures carry.
     struct Shaped {
         MCPChatToolRuntime runtime;
         MCPToolProfile toolProfile;
         JSONValue slimmedSchema;
+        QString schemaText;
+        QString description;
     };
 
     // The tools offered, in the endpoint's order.
@@ -48,6 +63,10 @@ struct MCPChatToolCatalog {
     std::optional<BridgedTool> tool(const MCPToolInfo& info) const;
     std::optional<Shaped> runtime(const MCPToolInfo& info) const;
 
+    // The catalogue's whole work on one input schema: the ids no finder can look up, the
+    // slimmed schema within `maxProperties`, its offered names and its text.
+    static MCPChatToolSchema shapeSchema(const JSONValue& schema, const MCPToolProfile& toolProfile,
+                                         qsizetype maxProperties);
     // Top-level record ids that no finder tool can look up.
     static QSet<QString> unfindableIdentifierFields(const JSONValue& schema,
                                                     const std::optional<QString>& entity);
@@ -58,6 +77,32 @@ struct MCPChatToolCatalog {
 
     // Gregorian, in the computer's time zone, with the C locale.
     static AgentCalendar currentCalendar();
+};
+
+// A tool list's input schemas read and shaped for the chat of a compact and of a large model,
+// with the tools' descriptions as each is shown: made on a worker when the list arrives, so that
+// configuring the chat on the main thread only looks them up. Read-only once made.
+class MCPChatToolShapes {
+public:
+    explicit MCPChatToolShapes(const QList<MCPToolInfo>& infos);
+    // Made on a worker thread.
+    static QCoro::Task<std::shared_ptr<const MCPChatToolShapes>> make(QList<MCPToolInfo> infos);
+
+    struct Shape {
+        MCPChatToolSchema schema;
+        QString description;
+    };
+    // The shape of this tool, with this schema, for the model; none when it was not made.
+    const Shape* find(const MCPToolInfo& info, const ChatModelProfile& model) const;
+
+private:
+    struct Entry {
+        LazyJSONValue schema;
+        QString describedBy; // the text the descriptions were cut from
+        Shape compact;
+        Shape large;
+    };
+    QHash<QString, Entry> m_byName;
 };
 
 // Whether a chat can be held as the agent: an OAuth connection of the store's own, an identity,

@@ -309,6 +309,73 @@ qsizetype listedIdAfter(QStringView text, qsizetype lineEnd) {
     return at;
 }
 
+// What the item scans of one pass look up, kept between items: the items are tried at
+// ascending places, so each answer serves every later item until the place passes it, and no
+// part of a long line is read again for each item that opens on it.
+class LineLookups {
+public:
+    explicit LineLookups(QStringView text)
+        : m_text(text) {}
+
+    // The first line break at or after `from`, or -1.
+    qsizetype lineEnd(qsizetype from) {
+        if (m_newlineFrom < 0 || from < m_newlineFrom || (m_newline >= 0 && m_newline < from)) {
+            m_newlineFrom = from;
+            m_newline = m_text.indexOf(u'\n', from);
+        }
+        return m_newline;
+    }
+
+    // The first "**" at or after `from`, or -1.
+    qsizetype bold(qsizetype from) {
+        if (m_boldFrom < 0 || from < m_boldFrom || (m_bold >= 0 && m_bold < from)) {
+            m_boldFrom = from;
+            m_bold = m_text.indexOf(kBold, from);
+        }
+        return m_bold;
+    }
+
+    // The first "**" at or after `from` that is followed by " — " on its line or ends the line
+    // ending at `lineEnd`, or -1.
+    qsizetype titleClose(qsizetype from, qsizetype lineEnd) {
+        if (m_closeLine != lineEnd || from < m_closeFrom || (m_close >= 0 && m_close < from)) {
+            m_closeLine = lineEnd;
+            m_closeFrom = from;
+            m_close = -1;
+            for (qsizetype close = m_text.indexOf(kBold, from); close >= 0 && close + 2 <= lineEnd;
+                 close = m_text.indexOf(kBold, close + 1)) {
+                const bool dash = hasAt(m_text, close + 2, u" \u2014 ") && close + 5 <= lineEnd;
+                if (dash || close + 2 == lineEnd) {
+                    m_close = close;
+                    break;
+                }
+            }
+        }
+        return m_close;
+    }
+
+    // listedIdAfter for the line ending at `lineEnd`.
+    qsizetype listedId(qsizetype lineEnd) {
+        if (m_listedLine != lineEnd) {
+            m_listedLine = lineEnd;
+            m_listed = listedIdAfter(m_text, lineEnd);
+        }
+        return m_listed;
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_newlineFrom = -1;
+    qsizetype m_newline = -1;
+    qsizetype m_boldFrom = -1;
+    qsizetype m_bold = -1;
+    qsizetype m_closeLine = -1;
+    qsizetype m_closeFrom = -1;
+    qsizetype m_close = -1;
+    qsizetype m_listedLine = -1;
+    qsizetype m_listed = -1;
+};
+
 struct KindListItem {
     QStringView kind;
     QStringView title;
@@ -325,7 +392,7 @@ struct KeyListItem {
 // `- [kind] **Title** — after` (the dash part optional, the kind of "a"-"z" and "_"), then
 // the id line; the title is the shortest that leaves the dash part or the line's end after its
 // closing "**". From `at`, where "- [" stands; the item's end, or -1.
-qsizetype kindListItemAt(QStringView text, qsizetype at, KindListItem& item) {
+qsizetype kindListItemAt(QStringView text, qsizetype at, KindListItem& item, LineLookups& lookups) {
     qsizetype kindEnd = at + 3;
     while (kindEnd < text.size() &&
            ((text.at(kindEnd) >= u'a' && text.at(kindEnd) <= u'z') || text.at(kindEnd) == u'_'))
@@ -333,30 +400,29 @@ qsizetype kindListItemAt(QStringView text, qsizetype at, KindListItem& item) {
     if (kindEnd == at + 3 || !hasAt(text, kindEnd, u"] **"))
         return -1;
     const qsizetype titleStart = kindEnd + 4;
-    const qsizetype lineEnd = text.indexOf(u'\n', titleStart);
+    const qsizetype lineEnd = lookups.lineEnd(titleStart);
     if (lineEnd < 0)
         return -1;
-    for (qsizetype close = text.indexOf(kBold, titleStart + 1); close >= 0 && close + 2 <= lineEnd;
-         close = text.indexOf(kBold, close + 1)) {
-        const bool dash = hasAt(text, close + 2, u" \u2014 ") && close + 5 <= lineEnd;
-        if (!dash && close + 2 != lineEnd)
-            continue;
-        const qsizetype uuidStart = listedIdAfter(text, lineEnd);
-        if (uuidStart < 0)
-            return -1;
-        item.kind = text.sliced(at + 3, kindEnd - at - 3);
-        item.title = text.sliced(titleStart, close - titleStart);
-        item.after = dash ? std::optional(text.sliced(close + 5, lineEnd - close - 5)) : std::nullopt;
-        item.uuid = text.sliced(uuidStart, kUUIDLength);
-        return uuidStart + kUUIDLength + 1;
-    }
-    return -1;
+    // Whether a close ends the title depends on what follows it alone, so the first one that
+    // does is the shortest title; the id line is the same for every close of the line.
+    const qsizetype close = lookups.titleClose(titleStart + 1, lineEnd);
+    if (close < 0)
+        return -1;
+    const qsizetype uuidStart = lookups.listedId(lineEnd);
+    if (uuidStart < 0)
+        return -1;
+    const bool dash = close + 2 != lineEnd;
+    item.kind = text.sliced(at + 3, kindEnd - at - 3);
+    item.title = text.sliced(titleStart, close - titleStart);
+    item.after = dash ? std::optional(text.sliced(close + 5, lineEnd - close - 5)) : std::nullopt;
+    item.uuid = text.sliced(uuidStart, kUUIDLength);
+    return uuidStart + kUUIDLength + 1;
 }
 
 // `- `KEY` **Title**…` (an issue key: a letter, up to 9 letters or digits, "-", 1 to 7 digits of
 // any script), then the id line; the title ends at the first "**" after its first character.
 // From `at`, where "- `" stands; the item's end, or -1.
-qsizetype keyListItemAt(QStringView text, qsizetype at, KeyListItem& item) {
+qsizetype keyListItemAt(QStringView text, qsizetype at, KeyListItem& item, LineLookups& lookups) {
     const qsizetype keyStart = at + 3;
     if (keyStart >= text.size() || !isAsciiLetter(text.at(keyStart).unicode()))
         return -1;
@@ -378,13 +444,13 @@ qsizetype keyListItemAt(QStringView text, qsizetype at, KeyListItem& item) {
     if (digits < 1 || digits > 7 || !hasAt(text, keyEnd, u"` **"))
         return -1;
     const qsizetype titleStart = keyEnd + 4;
-    const qsizetype lineEnd = text.indexOf(u'\n', titleStart);
+    const qsizetype lineEnd = lookups.lineEnd(titleStart);
     if (lineEnd < 0)
         return -1;
-    const qsizetype close = text.indexOf(kBold, titleStart + 1);
+    const qsizetype close = lookups.bold(titleStart + 1);
     if (close < 0 || close + 2 > lineEnd)
         return -1;
-    const qsizetype uuidStart = listedIdAfter(text, lineEnd);
+    const qsizetype uuidStart = lookups.listedId(lineEnd);
     if (uuidStart < 0)
         return -1;
     item.key = text.sliced(keyStart, keyEnd - keyStart);
@@ -446,6 +512,16 @@ bool isAcceptableKind(const QJsonValue& value) {
                        [](uint point) { return point == u'_' || QChar::isLower(char32_t(point)); });
 }
 
+// The count of user-perceived characters; keys are nearly always plain ASCII, one character
+// a code unit ("\r" aside, which joins a following "\n").
+qsizetype characters(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x7F || c == u'\r')
+            return characterCount(text);
+    }
+    return text.size();
+}
+
 QString valueKind(const std::optional<QString>& key, const QJsonObject& parent,
                   const std::optional<QString>& defaultKind, const std::optional<QString>& hint) {
     if (!key || *key == "id"_L1 || MCPHandleTable::containerKeys().contains(*key))
@@ -455,7 +531,7 @@ QString valueKind(const std::optional<QString>& key, const QJsonObject& parent,
         if (isAcceptableKind(type))
             return type.toString();
     }
-    const qsizetype length = characterCount(*key);
+    const qsizetype length = characters(*key);
     QString stem = *key;
     if (length >= 4 && key->endsWith("Ids"_L1))
         stem.chop(3);
@@ -580,7 +656,7 @@ QString MCPHandleTable::handlePrefix(const QString& kind) {
 }
 
 QString MCPHandleTable::singular(const QString& word) {
-    const qsizetype length = characterCount(word);
+    const qsizetype length = characters(word);
     if (length >= 5 && word.endsWith("ies"_L1))
         return word.left(word.size() - 3) + u'y';
     if (word.endsWith("sses"_L1) || word.endsWith("uses"_L1) || word.endsWith("xes"_L1))
@@ -592,6 +668,20 @@ QString MCPHandleTable::singular(const QString& word) {
 
 QString MCPHandleTable::kindFromKey(const QString& key) {
     QString wordText;
+    const bool ascii = std::all_of(key.cbegin(), key.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        // The same walk over ASCII, where an upper-case letter is "A" to "Z" alone.
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < key.size(); ++i) {
+            if (key.at(i) >= u'A' && key.at(i) <= u'Z')
+                start = i;
+        }
+        wordText = key.sliced(start).toLower();
+        const QString word = singular(wordText);
+        if (const auto alias = kindAliases().constFind(word); alias != kindAliases().constEnd())
+            return *alias;
+        return word.isEmpty() ? u"item"_s : word;
+    }
     for (const uint point : key.toUcs4()) {
         const char32_t c = char32_t(point);
         if (QChar::isUpper(c)) {
@@ -660,6 +750,13 @@ QString MCPHandleTable::mintHandle(const QString& lowerId, const QString& kind) 
 }
 
 QString MCPHandleTable::mintNewHandle(const QString& lowerId, const QString& kind) {
+    const QString minted = nextHandle(kind);
+    m_handleById.insert(lowerId, minted);
+    m_idByHandle.insert(minted, lowerId);
+    return minted;
+}
+
+QString MCPHandleTable::nextHandle(const QString& kind) {
     auto cachedPrefix = m_prefixByKind.constFind(kind);
     if (cachedPrefix == m_prefixByKind.constEnd())
         cachedPrefix = m_prefixByKind.insert(kind, handlePrefix(kind));
@@ -672,8 +769,6 @@ QString MCPHandleTable::mintNewHandle(const QString& lowerId, const QString& kin
     char digits[24];
     const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
     minted.append(QLatin1StringView(digits, written.ptr - digits));
-    m_handleById.insert(lowerId, minted);
-    m_idByHandle.insert(minted, lowerId);
     return minted;
 }
 
@@ -908,11 +1003,12 @@ void MCPHandleTable::learnListItems(QStringView text, const std::optional<QStrin
     // of the other. Items are found from the "[" or "`" after their "- ", both rare.
     QList<KindListItem> kindItems;
     qsizetype from = 0;
+    LineLookups kindLookups(text);
     for (qsizetype at = text.indexOf(u'['); at >= 0; at = text.indexOf(u'[', at + 1)) {
         KindListItem item;
         if (at - 2 < from || !hasAt(text, at - 2, u"- "))
             continue;
-        if (const qsizetype end = kindListItemAt(text, at - 2, item); end >= 0) {
+        if (const qsizetype end = kindListItemAt(text, at - 2, item, kindLookups); end >= 0) {
             kindItems.append(item);
             from = end;
             at = end - 1; // the item's own brackets start nothing
@@ -920,11 +1016,12 @@ void MCPHandleTable::learnListItems(QStringView text, const std::optional<QStrin
     }
     QList<KeyListItem> keyItems;
     from = 0;
+    LineLookups keyLookups(text);
     for (qsizetype at = text.indexOf(u'`'); at >= 0; at = text.indexOf(u'`', at + 1)) {
         KeyListItem item;
         if (at - 2 < from || !hasAt(text, at - 2, u"- "))
             continue;
-        if (const qsizetype end = keyListItemAt(text, at - 2, item); end >= 0) {
+        if (const qsizetype end = keyListItemAt(text, at - 2, item, keyLookups); end >= 0) {
             keyItems.append(item);
             from = end;
             at = end - 1; // the item's own backticks start nothing
@@ -1164,10 +1261,14 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
     const auto putHandle = [this](Record& record, const auto& kindOf) {
         if (!record.handle.isNull())
             return;
-        if (const auto existing = m_handleById.constFind(record.id); existing != m_handleById.constEnd())
-            record.handle = *existing;
-        else
-            record.handle = mintNewHandle(record.id, kindOf());
+        // One lookup whether the id has a handle or gets one; working out the kind touches no
+        // handle, so the slot stays where it is.
+        QString& slot = m_handleById[record.id];
+        if (slot.isNull()) {
+            slot = nextHandle(kindOf());
+            m_idByHandle.insert(slot, record.id);
+        }
+        record.handle = slot;
     };
     // Under a key other than "id" or a container's, the kind is the key's alone: worked out
     // once per key.

@@ -120,6 +120,8 @@ private:
     QString mintHandle(const QString& lowerId, const QString& kind);
     // The same for an identifier known to have none yet.
     QString mintNewHandle(const QString& lowerId, const QString& kind);
+    // The next handle of the kind's prefix, counted; recorded for no identifier yet.
+    QString nextHandle(const QString& kind);
     // The UUID lower-cased, sharing the seen set's copy when there is one.
     QString seenId(QStringView uuid) const;
     // Kinds, labels and issue keys of the Markdown list items of a text.

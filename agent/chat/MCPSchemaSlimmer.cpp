@@ -4,6 +4,7 @@
 #include "ai/dispatch/ToolJSON.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -98,6 +99,24 @@ struct NodeFacts {
     QVarLengthArray<qsizetype, 8> droppedAt;
 };
 
+// Whether the key is one of droppedKeywords, told by its length and one comparison: the member
+// keys of every schema object are asked, and hashing each cost more than the rest of the walk.
+bool isDroppedKeyword(QStringView key) {
+    static const auto byLength = [] {
+        std::array<QList<QString>, 20> lists;
+        for (const QString& keyword : MCPSchemaSlimmer::droppedKeywords())
+            lists[std::min<qsizetype>(keyword.size(), 19)].append(keyword);
+        return lists;
+    }();
+    if (key.size() >= 19)
+        return false;
+    for (const QString& keyword : byLength[key.size()]) {
+        if (key == keyword)
+            return true;
+    }
+    return false;
+}
+
 NodeFacts gather(const QJsonObject& object) {
     NodeFacts facts;
     facts.object = object;
@@ -127,7 +146,7 @@ NodeFacts gather(const QJsonObject& object) {
             facts.additionalIsFalse = QJsonValue(it.value()) == QJsonValue(false);
         } else if (key == "enum"_L1) {
             facts.hasEnum = true;
-        } else if (MCPSchemaSlimmer::droppedKeywords().contains(key)) {
+        } else if (isDroppedKeyword(key)) {
             facts.droppedAt.append(at);
             if (key == "format"_L1) {
                 facts.hasFormat = true;
@@ -408,6 +427,12 @@ bool MCPSchemaSlimmer::textLess(const QString& a, const QString& b) {
 
 JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxProperties,
                                  const QStringList& mustKeep, const QSet<QString>& unfindable) {
+    return slimWith(schema, maxProperties, mustKeep,
+                    [&unfindable](const QString& name, bool) { return unfindable.contains(name); });
+}
+
+JSONValue MCPSchemaSlimmer::slimWith(const JSONValue& schema, qsizetype maxProperties,
+                                     const QStringList& mustKeep, const Unfindable& unfindable) {
     const QJsonObject root = schema.toQJsonValue().toObject();
     const QJsonObject properties = root.value("properties"_L1).toObject();
     const QSet<QString> required = requiredNames(root);
@@ -429,19 +454,22 @@ JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxPropertie
         if (neverOffered.contains(name))
             continue;
         const bool isRequired = required.contains(name);
-        if (!isRequired && unfindable.contains(name) && !mustKeep.contains(name))
+        const QJsonValue property = it.value();
+        // Read once, for the UUID question and for slimming.
+        std::optional<NodeFacts> facts;
+        if (property.isObject())
+            facts = gather(property.toObject());
+        if (!isRequired && !mustKeep.contains(name) &&
+            unfindable(name, facts && ::orvane::declaresUUID(*facts)))
             continue;
         if (!isRequired && name.endsWith("Id"_L1) && nameLength(name) > 2) {
             const QString stem = name.chopped(2);
             if (properties.contains(stem) || properties.contains(stem + "Name"_L1))
                 continue;
         }
-        const QJsonValue property = it.value();
         std::optional<QJsonValue> slimmed;
-        if (property.isObject()) {
-            const NodeFacts facts = gather(property.toObject());
-            slimmed = slimmedNode(property, &name, dateKindOf(&facts, &name), isRequired, 0, &facts);
-        }
+        if (facts)
+            slimmed = slimmedNode(property, &name, dateKindOf(&*facts, &name), isRequired, 0, &*facts);
         kept.append({std::move(name), at, std::move(slimmed), isRequired});
     }
 
@@ -547,12 +575,21 @@ QHash<QString, MCPSchemaSlimmer::DateKind> MCPSchemaSlimmer::dateKinds(const JSO
 }
 
 bool MCPSchemaSlimmer::declaresUUID(const JSONValue& schema) {
-    for (const JSONValue& candidate : candidates(schema)) {
-        if (textMember(candidate, u"format"_s) == u"uuid")
-            return true;
-        if (const auto items = candidate.value(u"items"_s);
-            items && textMember(*items, u"format"_s) == u"uuid")
-            return true;
+    // Read in Qt's value in place: the catalogue asks this of every property of every tool.
+    const QJsonValue& value = schema.toQJsonValue();
+    if (!value.isObject())
+        return false;
+    if (declaresUUIDIn(value))
+        return true;
+    for (const QLatin1StringView key : {"anyOf"_L1, "oneOf"_L1}) {
+        const QJsonValue list = value[key];
+        if (!list.isArray())
+            continue;
+        const QJsonArray elements = list.toArray();
+        for (const QJsonValue& alternative : elements) {
+            if (declaresUUIDIn(alternative))
+                return true;
+        }
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "api/core/JSONValue.h"
 
+#include <functional>
 #include <optional>
 #include <QHash>
 #include <QList>
@@ -26,6 +27,11 @@ public:
     // arguments, with cut descriptions and a sentence on each top-level id or date property.
     static JSONValue slim(const JSONValue& schema, qsizetype maxProperties, const QStringList& mustKeep,
                           const QSet<QString>& unfindable);
+    // The same, asking whether a property is unfindable of its name and whether its schema
+    // declares a UUID (read as slimming reads it), so the schema is walked once.
+    using Unfindable = std::function<bool(const QString& name, bool declaresUUID)>;
+    static JSONValue slimWith(const JSONValue& schema, qsizetype maxProperties, const QStringList& mustKeep,
+                              const Unfindable& unfindable);
     static JSONValue slimNode(const JSONValue& node, const std::optional<QString>& name,
                               std::optional<DateKind> dateKind, bool required);
     // Sorted keys, "/" unescaped, no whitespace.

@@ -1,5 +1,6 @@
 #include "agent/inbox/AgentInboxTransport.h"
 
+#include "agent/chat/MCPChatToolCatalog.h"
 #include "agent/mcp/OrvaneMCPClient.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -97,6 +98,10 @@ QCoro::Task<AgentHandshake> MCPAgentInboxTransport::handshake(CancellationToken 
         handshake.tools.append(tool.name);
     handshake.toolInfos = tools;
     handshake.instructions = initialized.instructions;
+    // Read and shaped for the agent chat on a worker now, not on the main thread when the chat
+    // is configured.
+    std::shared_ptr<const MCPChatToolShapes> shapes = co_await MCPChatToolShapes::make(tools);
+    handshake.chatShapes = std::move(shapes);
     co_return handshake;
 }
 

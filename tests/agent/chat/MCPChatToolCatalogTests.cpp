@@ -1,5 +1,7 @@
 #include "agent/chat/MCPChatToolCatalog.h"
+#include "agent/chat/MCPSchemaSlimmer.h"
 #include "ai/dispatch/ToolJSON.h"
+#include "bench/ServiceShapedSchema.h"
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
@@ -105,9 +107,19 @@ TEST(MCPChatToolCatalog, SmallAndLargeModelsGetTheirOwnToolsLimitsAndPins) {
         {ChatModelProfile::localServer(16384), everyModel + QStringList{"create_invoice_draft"}, everyModel,
          2, 120s, 400, 12, false},
     };
-    for (const Case& c : cases) {
+    // Shaped by the catalogue itself, and with the shapes made ahead beside the handshake.
+    for (const auto& [c, ahead] : {std::pair{cases[0], false},
+                                   {cases[1], false},
+                                   {cases[2], false},
+                                   {cases[0], true},
+                                   {cases[1], true},
+                                   {cases[2], true}}) {
         SCOPED_TRACE(c.profile.contextTokens());
-        const auto source = makeChatToolSource(catalog(c.profile), identity(), handshake(listed));
+        SCOPED_TRACE(ahead);
+        AgentHandshake listing = handshake(listed);
+        if (ahead)
+            listing.chatShapes = std::make_shared<const MCPChatToolShapes>(listed);
+        const auto source = makeChatToolSource(catalog(c.profile), identity(), listing);
         ASSERT_TRUE(source);
         EXPECT_EQ(names(source->tools), c.tools);
         EXPECT_EQ(source->core, c.core);
@@ -124,6 +136,58 @@ TEST(MCPChatToolCatalog, SmallAndLargeModelsGetTheirOwnToolsLimitsAndPins) {
         EXPECT_EQ(bool(find(source->tools, "search_work")->makeFoundationTool), c.onDevice);
         EXPECT_FALSE(find(source->tools, "search_work")->requiresWorkspace);
     }
+}
+
+// Shaping a schema in one walk gives what the unfindable fields and slimming give one after
+// the other, for every tool the chat knows and both budgets.
+TEST(MCPChatToolCatalog, ShapingASchemaIsSlimmingWithItsUnfindableFields) {
+    // Ids no finder looks up, required or must-keep or not, plain, in lists and alternatives.
+    const JSONValue unfindable = *ToolJSON::parse(
+        R"({"type":"object","required":["gizmoId"],"properties":{"id":{"type":"string","format":"uuid"},)"
+        R"("gadgetId":{"type":"string","format":"uuid"},"gizmoId":{"type":"string","format":"uuid"},)"
+        R"("widgetIds":{"type":"array","items":{"type":"string","format":"uuid"}},)"
+        R"("partId":{"anyOf":[{"type":"string","format":"uuid"},{"type":"null"}]},)"
+        R"("issueId":{"type":"string","format":"uuid"},"title":{"type":"string"}}})");
+    int n = 0;
+    for (const QString& name : MCPToolProfiles::profileNames()) {
+        const MCPToolProfile profile = *MCPToolProfiles::profile(name);
+        for (const JSONValue& schema : {*ToolJSON::parse(bench::serviceShapedSchemaText(n++)), unfindable})
+            for (const qsizetype budget : {6, 12}) {
+                SCOPED_TRACE(name.toStdString() + " " + std::to_string(budget));
+                const MCPChatToolSchema shaped = MCPChatToolCatalog::shapeSchema(schema, profile, budget);
+                const JSONValue slimmed = MCPSchemaSlimmer::slim(
+                    schema, budget, profile.mustKeep,
+                    MCPChatToolCatalog::unfindableIdentifierFields(schema, profile.entity));
+                EXPECT_EQ(shaped.text, MCPSchemaSlimmer::schemaText(slimmed));
+                const auto keys = slimmed.value("properties")->objectValue()->keys();
+                EXPECT_EQ(shaped.offered, QSet<QString>(keys.begin(), keys.end()));
+            }
+    }
+}
+
+// Shapes made of one listing serve a later one only for the same schema and description.
+TEST(MCPChatToolCatalog, ShapesMadeAheadServeOnlyWhatTheyWereMadeOf) {
+    const QList<MCPToolInfo> first = {info("list_my_work", true, "Lists work", wideSchema(14)),
+                                      info("get_issue", true, "Reads an issue", wideSchema(14))};
+    const QList<MCPToolInfo> second = {
+        info("list_my_work", true, "Lists work", wideSchema(3)),
+        info("get_issue", true, "Reads one issue", first[1].inputSchema->value()),
+        info("search_work", true, "Searches", wideSchema(9))};
+    AgentHandshake listing = handshake(second);
+    listing.chatShapes = std::make_shared<const MCPChatToolShapes>(first);
+    const auto source =
+        makeChatToolSource(catalog(ChatModelProfile::localServer(32768)), identity(), listing);
+    ASSERT_TRUE(source);
+    const auto properties = [&](const QString& name) {
+        return ToolJSON::parseObject(find(source->tools, name)->jsonSchema)
+            .value("properties")
+            .objectValue()
+            ->size();
+    };
+    EXPECT_EQ(properties("list_my_work"), 3);
+    EXPECT_EQ(properties("get_issue"), 12);
+    EXPECT_EQ(properties("search_work"), 9);
+    EXPECT_EQ(find(source->tools, "get_issue")->description, "Reads one issue");
 }
 
 TEST(MCPChatToolCatalog, CorePinsOnlyListedToolsAndNoOfferedToolMeansNoSource) {

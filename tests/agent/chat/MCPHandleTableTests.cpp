@@ -363,6 +363,106 @@ TEST(MCPHandleTable, ProseRewritingCases) {
     }
 }
 
+// Texts pieced together from the parts of list items, many items opened on one line and left
+// unclosed, titles closed only at the line's end: what the table learns from each equals what
+// the two list-item patterns match in it.
+TEST(MCPHandleTable, ListItemsAsThePatternsMatchThem) {
+    const QString uuid = "[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}";
+    const QRegularExpression kindItem(
+        QString::fromUtf8(
+            "- \\[([a-z_]+)\\] \\*\\*([^\\n]+?)\\*\\*(?: \xE2\x80\x94 ([^\\n]*))?\\n[ \\t]*- id: `(") +
+            uuid + ")`",
+        QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpression keyItem(
+        "- `([A-Za-z][A-Za-z0-9]{0,9}-\\d{1,7})` \\*\\*([^\\n]+?)\\*\\*[^\\n]*\\n[ \\t]*- id: `(" + uuid +
+            ")`",
+        QRegularExpression::UseUnicodePropertiesOption);
+    const QStringList parts{"- [deal] **",
+                            "- [x] **",
+                            "- `AB-12` **",
+                            "- `K-1` **",
+                            "Title",
+                            "**",
+                            QString::fromUtf8(" \xE2\x80\x94 "),
+                            "ORVN-4",
+                            "\n",
+                            "  - id: `{A}`",
+                            "- id: `{B}`",
+                            "\t- id: `{C}`",
+                            " ",
+                            "*",
+                            "`",
+                            "[",
+                            "- ",
+                            "{D}`"};
+    int kindMatches = 0;
+    int keyMatches = 0;
+    quint32 seed = 7;
+    const auto next = [&seed](quint32 bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    for (int round = 0; round < 1500; ++round) {
+        QString text;
+        const quint32 count = 10 + next(60);
+        for (quint32 i = 0; i < count; ++i)
+            text += parts[next(quint32(parts.size()))];
+        text = withIds(text.toUtf8().constData());
+
+        QHash<QString, QString> labels;
+        QHash<QString, QString> keys;
+        QHash<QString, QString> kinds;
+        const auto learn = [&](const QString& id, const QString& title) {
+            const QString trimmed = title.trimmed();
+            if (trimmed.isEmpty())
+                labels.remove(id);
+            else
+                labels.insert(id, trimmed.size() <= 80 ? trimmed : trimmed.left(79) + QChar(0x2026));
+        };
+        for (auto it = kindItem.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            ++kindMatches;
+            const QString id = m.captured(4).toLower();
+            kinds.insert(id, m.captured(1));
+            learn(id, m.captured(2));
+            if (m.hasCaptured(3)) {
+                QString after = m.captured(3);
+                while (!after.isEmpty() && (after.front() == ' ' || after.front() == '\t'))
+                    after.remove(0, 1);
+                while (!after.isEmpty() && (after.back() == ' ' || after.back() == '\t'))
+                    after.chop(1);
+                if (MCPHandleTable::isIssueKey(after))
+                    keys.insert(id, after);
+            }
+        }
+        for (auto it = keyItem.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            ++keyMatches;
+            const QString id = m.captured(3).toLower();
+            kinds.insert(id, "issue");
+            learn(id, m.captured(2));
+            keys.insert(id, m.captured(1));
+        }
+
+        MCPHandleTable table;
+        table.absorbProse(text);
+        QHash<QString, int> minted;
+        for (const QString& id : {A, B, C, D}) {
+            EXPECT_EQ(table.label(id), labels.contains(id) ? std::optional(labels.value(id)) : std::nullopt)
+                << text.toStdString();
+            EXPECT_EQ(table.identifier(id), keys.contains(id) ? std::optional(keys.value(id)) : std::nullopt)
+                << text.toStdString();
+            // The kind a listed id was given names its handle.
+            const QString prefix = MCPHandleTable::handlePrefix(kinds.value(id, "item"));
+            EXPECT_EQ(table.rewriteProse(id), prefix + QString::number(++minted[prefix]))
+                << text.toStdString();
+        }
+    }
+    // The pieces make items of both kinds often enough to test.
+    EXPECT_GT(kindMatches, 40);
+    EXPECT_GT(keyMatches, 40);
+}
+
 // Many ids alike but for a digit, each repeated in the other case and as a quoted pair; then
 // the same text again, upper-case first, on the same table.
 TEST(MCPHandleTable, ProseWithManyRepeatedIdsAcrossResults) {
