@@ -44,16 +44,17 @@ WorkspaceStores::WorkspaceStores(ServiceAPI api, std::shared_ptr<DiskCache> cach
 
 QCoro::Task<void> WorkspaceStores::restoreAndRefresh() {
     QPointer<WorkspaceStores> self(this);
-    // The first page's lists (the Focus page's own and its Inbox column) go first; while the
-    // application starts, the preferences and the Actions list wait for the window's first
-    // picture. Each runs on until its own first wait, then they interleave.
+    // The first picture's lists (the Focus page's own and its Inbox column) and the sidebar's
+    // counts (the Inbox's and the Actions list's) go first; while the application starts, the
+    // preferences wait for the window's first picture. Each runs on until its own first wait,
+    // then they interleave.
     auto work = m_work->restoreAndRefresh();
     auto inbox = m_inbox->restoreAndRefresh();
+    auto actions = m_actions->restoreAndRefresh();
     co_await AfterFirstPaint::reached();
     if (!self)
         co_return;
     auto preferences = m_preferences->restoreAndRefresh();
-    auto actions = m_actions->restoreAndRefresh();
     co_await preferences;
     co_await work;
     co_await inbox;
