@@ -161,7 +161,7 @@ SidebarView::StoreAccess sidebarStores() {
     };
     access.badgesSettled = [](WorkspaceStores& stores) {
         const auto settled = [](const LoadState& load) { return load.hasData || load.error.has_value(); };
-        return settled(stores.inbox()->load()) && settled(stores.actions()->load());
+        return settled(stores.inbox()->load()) && stores.actions()->badgeSettled();
     };
     return access;
 }
