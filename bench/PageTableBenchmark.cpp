@@ -1,6 +1,7 @@
 // The issues table with 50,000 rows: model reset, a re-sort, rows arriving in a sorted table and
 // one full scroll pass. The columns sort by keys made once with the rows, as the issues page's
-// do; the "Comparator" runs sort by title with the row comparator the page used before the keys.
+// do; the "OldRoadComparator" runs are yardsticks of the road the page no longer takes: they sort
+// by title with the row comparator it used before the keys (their counter old_road is 1).
 #include "bench/BenchApplication.h"
 #include <benchmark/benchmark.h>
 
@@ -123,7 +124,7 @@ void BM_PageTableSort(benchmark::State& state) {
 }
 BENCHMARK(BM_PageTableSort)->Unit(benchmark::kMillisecond);
 
-void BM_PageTableSortComparator(benchmark::State& state) {
+void BM_PageTableSortOldRoadComparator(benchmark::State& state) {
     bench::ensureApplication();
     IssueTable fixture(true);
     fixture.fill();
@@ -133,8 +134,9 @@ void BM_PageTableSortComparator(benchmark::State& state) {
         fixture.table.rows()->doItemsLayout();
         ascending = !ascending;
     }
+    state.counters["old_road"] = 1;
 }
-BENCHMARK(BM_PageTableSortComparator)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageTableSortOldRoadComparator)->Unit(benchmark::kMillisecond);
 
 // New rows in a table sorted by title: the rows' keys made, the rows set and sorted.
 void resetSorted(benchmark::State& state, bool comparator) {
@@ -147,15 +149,17 @@ void resetSorted(benchmark::State& state, bool comparator) {
         fixture.fill();
     }
     state.counters["rows"] = rowCount;
+    if (comparator)
+        state.counters["old_road"] = 1;
 }
 void BM_PageTableResetSorted(benchmark::State& state) {
     resetSorted(state, false);
 }
-void BM_PageTableResetSortedComparator(benchmark::State& state) {
+void BM_PageTableResetSortedOldRoadComparator(benchmark::State& state) {
     resetSorted(state, true);
 }
 BENCHMARK(BM_PageTableResetSorted)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageTableResetSortedComparator)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageTableResetSortedOldRoadComparator)->Unit(benchmark::kMillisecond);
 
 // Every page of the list painted once, top to bottom.
 void BM_PageTableScrollPass(benchmark::State& state) {

@@ -159,6 +159,10 @@ SidebarView::StoreAccess sidebarStores() {
     access.setIssueTeamKey = [](WorkspaceStores& stores, const std::optional<QString>& teamKey) {
         stores.issues()->editFilter([&teamKey](IssueFilter& filter) { filter.teamKey = teamKey; });
     };
+    access.badgesSettled = [](WorkspaceStores& stores) {
+        const auto settled = [](const LoadState& load) { return load.hasData || load.error.has_value(); };
+        return settled(stores.inbox()->load()) && stores.actions()->badgeSettled();
+    };
     return access;
 }
 

@@ -4,6 +4,7 @@
 #include "app/pages/ItemPageView.h"
 #include "app/pages/SectionRootView.h"
 #include "app/shell/MainWindowView.h"
+#include "app/shell/SidebarView.h"
 #include "kit/platform/AfterFirstPaint.h"
 
 #include <cstdio>
@@ -80,6 +81,11 @@ bool FirstPaintWatch::showsContent(const MainWindowView& window, const QWidget* 
 bool FirstPaintWatch::readyToShow(const MainWindowView& window) {
     if (const std::optional<bool> screen = screenIsUsable(window))
         return *screen;
+    // The sidebar's counts are part of the picture: none of them arrives a frame later.
+    for (const SidebarView* sidebar : window.findChildren<SidebarView*>()) {
+        if (sidebar->isVisibleTo(&window) && !sidebar->badgesSettled())
+            return false;
+    }
     // The page in front: the one section page or item page that showing the window shows.
     for (const ItemPageView* page : window.findChildren<ItemPageView*>()) {
         if (page->isVisibleTo(&window))

@@ -32,8 +32,8 @@ public:
     void exitAfterUsablePaint() { m_exit = Exit::afterUsablePaint; }
     void exitAfterContentPaint() { m_exit = Exit::afterContentPaint; }
 
-    // Whether `window`'s screen can be painted whole now: a usable screen, and for the Focus
-    // page with what its store loaded. It need not be shown.
+    // Whether `window`'s screen can be painted whole now: a usable screen, for the Focus page
+    // with what its store loaded, and the sidebar with its counts. It need not be shown.
     static bool readyToShow(const MainWindowView& window);
 
     // Shows the window once its screen is ready (readyToShow), or `patienceMs` after this call

@@ -252,6 +252,11 @@ void SidebarView::updateBadges() {
     }
 }
 
+bool SidebarView::badgesSettled() const {
+    WorkspaceStores* stores = m_app && m_app->services() ? m_app->services()->stores().get() : nullptr;
+    return !stores || !m_access.badgesSettled || m_access.badgesSettled(*stores);
+}
+
 void SidebarView::watchStores() {
     for (const QMetaObject::Connection& connection : std::as_const(m_storeConnections))
         disconnect(connection);

@@ -33,6 +33,8 @@ public:
         std::function<std::optional<qint64>(WorkspaceStores&)> inboxBadge;
         std::function<std::optional<qint64>(WorkspaceStores&)> actionsBadge;
         std::function<void(WorkspaceStores&, const std::optional<QString>& teamKey)> setIssueTeamKey;
+        // Whether the stores behind the counts have answered (with a count or a failure).
+        std::function<bool(WorkspaceStores&)> badgesSettled;
     };
 
     SidebarView(AppModel* app, MacRouter* router, StoreAccess access = {}, QWidget* parent = nullptr);
@@ -45,6 +47,10 @@ public:
     bool isTeamExpanded(const QString& teamId) const;
     void setTeamExpanded(const QString& teamId, bool expanded);
     const QSet<QString>& expandedTeams() const { return m_expandedTeams; }
+
+    // Whether every count the rows show has arrived: the window's first picture waits for it.
+    // True without stores or without a way to tell.
+    bool badgesSettled() const;
 
     // The row of an item, for the views' own checks; null when the row is not shown.
     SidebarRow* row(const SidebarItem& item) const;

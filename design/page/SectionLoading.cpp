@@ -5,6 +5,7 @@
 #include <qcoro/qcorosignal.h>
 #include <QEvent>
 #include <QHash>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -84,7 +85,7 @@ LoadsOnce::LoadsOnce(QWidget* view, SectionLoad load, int token)
 }
 
 bool LoadsOnce::isLoading() const {
-    return (tiedTask_ && !tiedTask_->isReady()) || (untiedTask_ && !untiedTask_->isReady());
+    return afterPaint_ || (tiedTask_ && !tiedTask_->isReady()) || (untiedTask_ && !untiedTask_->isReady());
 }
 
 void LoadsOnce::setToken(int token) {
@@ -111,12 +112,27 @@ void LoadsOnce::setPathEmpty(bool empty) {
 bool LoadsOnce::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_) {
         if (event->type() == QEvent::Show) {
-            runTied();
+            // The page's first picture goes first: making, laying out and painting a page and
+            // applying what its store loads are each a frame's work, not one long one. A view
+            // that is not painted soon (its window hidden) loads all the same.
+            afterPaint_ = true;
+            QTimer::singleShot(unpaintedMs, this, [this] { runAfterPaint(); });
+        } else if (event->type() == QEvent::Paint && afterPaint_) {
+            QTimer::singleShot(0, this, [this] { runAfterPaint(); });
         } else if (event->type() == QEvent::Hide) {
+            afterPaint_ = false;
             stopTied();
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void LoadsOnce::runAfterPaint() {
+    if (!afterPaint_)
+        return;
+    afterPaint_ = false;
+    if (view_ && view_->isVisible())
+        runTied();
 }
 
 void LoadsOnce::runTied() {

@@ -32,6 +32,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void runAfterPaint();
     void runTied();
     void stopTied();
 
@@ -39,6 +40,9 @@ private:
     SectionLoad load_;
     int token_;
     bool pathEmpty_ = true;
+    // Shown, and the load waits for the first paint (or this long without one).
+    bool afterPaint_ = false;
+    static constexpr int unpaintedMs = 50;
     std::optional<int> started_;
     std::optional<CancellationSource> tied_;
     std::optional<QCoro::Task<void>> tiedTask_;

@@ -44,11 +44,13 @@ WorkspaceStores::WorkspaceStores(ServiceAPI api, std::shared_ptr<DiskCache> cach
 
 QCoro::Task<void> WorkspaceStores::restoreAndRefresh() {
     QPointer<WorkspaceStores> self(this);
-    // The first page's lists (the Focus page's own and its Inbox column) go first; while the
-    // application starts, the preferences and the Actions list wait for the window's first
-    // picture. Each runs on until its own first wait, then they interleave.
+    // The first picture's lists (the Focus page's own and its Inbox column) and the sidebar's
+    // counts (the Inbox's, and the Actions count alone) go first; while the application starts,
+    // the preferences and the Actions list wait for the window's first picture. Each runs on
+    // until its own first wait, then they interleave.
     auto work = m_work->restoreAndRefresh();
     auto inbox = m_inbox->restoreAndRefresh();
+    auto badge = m_actions->refreshBadge();
     co_await AfterFirstPaint::reached();
     if (!self)
         co_return;
@@ -57,6 +59,7 @@ QCoro::Task<void> WorkspaceStores::restoreAndRefresh() {
     co_await preferences;
     co_await work;
     co_await inbox;
+    co_await badge;
     co_await actions;
 }
 

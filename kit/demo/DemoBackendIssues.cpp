@@ -50,13 +50,6 @@ bool passesFilters(const IssueListItem& row, const IssueListQuery& query, const 
     return query.includeArchived || !issue.isArchived();
 }
 
-// Newest update first; equal times by identifier, descending.
-bool listsBefore(const IssueListItem& a, const IssueListItem& b) {
-    if (a.issue.updatedAt != b.issue.updatedAt)
-        return a.issue.updatedAt > b.issue.updatedAt;
-    return a.issue.id > b.issue.id;
-}
-
 } // namespace
 
 std::pair<qsizetype, IssueListItem> DemoBackend::issueIndex(const QString& id) const {
@@ -76,24 +69,45 @@ QCoro::Task<QList<IssueListItem>> DemoBackend::listIssues(IssueListQuery query, 
     if (query.q && !query.q->toLower().isEmpty())
         text = query.q->toLower();
 
-    QList<IssueListItem> rows;
-    for (const IssueListItem& row : issues) {
-        if (passesFilters(row, query, lookup, text))
-            rows.append(row);
-    }
-    std::stable_sort(rows.begin(), rows.end(), listsBefore);
-
-    if (query.before) {
-        const IssueListQuery::KeysetCursor cursor = *query.before;
-        rows.removeIf([&cursor](const IssueListItem& row) {
+    // Only the page is ordered and copied: the rows are found by reference with their sort
+    // keys, and only as many as the page reaches are sorted (a listing of 10,000 issues
+    // otherwise moves every one of them several times to sort it). Identifiers are unique, so
+    // the order is total and the page the same as a sort of the whole list would give.
+    struct Ranked {
+        bool valid;
+        qint64 msecs;
+        const IssueListItem* row;
+    };
+    const std::optional<IssueListQuery::KeysetCursor> cursor = query.before;
+    QList<Ranked> rows;
+    for (const IssueListItem& row : std::as_const(issues)) {
+        if (!passesFilters(row, query, lookup, text))
+            continue;
+        if (cursor) {
             const Issue& issue = row.issue;
-            return !(issue.updatedAt < cursor.updatedAt ||
-                     (issue.updatedAt == cursor.updatedAt && issue.id < cursor.id));
-        });
-    } else if (query.offset) {
-        rows = offsetPage(rows, *query.offset, rows.size());
+            if (!(issue.updatedAt < cursor->updatedAt ||
+                  (issue.updatedAt == cursor->updatedAt && issue.id < cursor->id)))
+                continue;
+        }
+        const QDateTime& updated = row.issue.updatedAt;
+        rows.append(Ranked{updated.isValid(), updated.isValid() ? updated.toMSecsSinceEpoch() : 0, &row});
     }
-    QList<IssueListItem> page = firstRows(rows, query.limit).first;
+    // Newest update first (an invalid time is older than any), equal times by identifier,
+    // descending.
+    const auto before = [](const Ranked& a, const Ranked& b) {
+        if (a.valid != b.valid)
+            return a.valid;
+        if (a.msecs != b.msecs)
+            return a.msecs > b.msecs;
+        return a.row->issue.id > b.row->issue.id;
+    };
+    const qint64 skip = !cursor && query.offset ? std::max<qint64>(0, *query.offset) : 0;
+    const qint64 reach = std::min<qint64>(rows.size(), skip + std::max<qint64>(0, query.limit));
+    std::partial_sort(rows.begin(), rows.begin() + reach, rows.end(), before);
+    QList<IssueListItem> page;
+    page.reserve(std::max<qint64>(0, reach - skip));
+    for (qint64 i = skip; i < reach; ++i)
+        page.append(*rows[i].row);
     co_return page;
 }
 

@@ -159,9 +159,11 @@ QCoro::Task<void> ActionsStore::refreshBadge() {
     ServiceAPI api = m_api;
     // A failure keeps the badge's last count.
     const std::optional<qint64> count = co_await answerOrNone([&] { return api.actions().waitingCount(); });
-    if (!self || !count || workspaceScope() != scope)
+    if (!self || workspaceScope() != scope)
         co_return;
-    setWaitingCount(*count);
+    m_badgeAnswered = true;
+    if (count)
+        setWaitingCount(*count);
 }
 
 std::optional<WebHandoff::WebPage> ActionsStore::webOnlyAction(const WaitingItem& item) {

@@ -48,6 +48,8 @@ public:
     void setKindFilter(std::optional<WaitingItemType> kind);
 
     qint64 badgeCount() const;
+    // Whether the badge's count has come: a list, a waiting count, or a failure of either.
+    bool badgeSettled() const { return m_badgeAnswered || m_load.hasData || m_load.error.has_value(); }
     // Loaded and nothing to show: the page's empty state.
     bool isCaughtUp() const;
 
@@ -95,6 +97,7 @@ private:
     std::optional<WaitingItemType> m_kindFilter;
     LoadState m_load;
     qint64 m_waitingCount = 0;
+    bool m_badgeAnswered = false;
     // Counts list requests; only the latest one's answer is shown or cached.
     quint64 m_generation = 0;
 };

@@ -329,8 +329,15 @@ QCoro::Task<void> WorkspaceStore::switchTo(QString workspaceId) {
 void WorkspaceStore::setTeamScope(std::optional<Team> team) {
     const std::optional<QString> teamId = team ? std::optional<QString>(team->id) : std::nullopt;
     setTeamScopeValue(std::move(team));
-    if (m_currentId && m_settings)
-        m_settings->setTeamScopeEntry(*m_currentId, teamId);
+    if (!m_currentId || !m_settings)
+        return;
+    // Every sidebar click sets the scope; a write reaches the disk before it returns, so only
+    // a change is written.
+    const QMap<QString, QString>& stored = m_settings->teamScope();
+    const auto entry = stored.constFind(*m_currentId);
+    if (teamId ? entry != stored.cend() && *entry == *teamId : entry == stored.cend())
+        return;
+    m_settings->setTeamScopeEntry(*m_currentId, teamId);
 }
 
 void WorkspaceStore::handleWorkspaceRejected() {

@@ -332,7 +332,8 @@ TEST_F(FocusViewStoresTest, TheFirstLoadShowsFindingYourPlaceThenTheCardsWithThe
 
 // While the application starts, the page's sections wait for the data or the first picture,
 // the preferences and the Actions list for the picture; after it everything is there. The
-// briefs come with the data: they are part of the first picture.
+// briefs come with the data, and the sidebar's Actions count with the page's lists: they are
+// part of the first picture.
 TEST_F(FocusViewStoresTest, AtStartUpWhatWaitsForTheFirstPictureAllComesAfterIt) {
     struct Hold {
         Hold() { AfterFirstPaint::hold(); }
@@ -368,6 +369,7 @@ TEST_F(FocusViewStoresTest, AtStartUpWhatWaitsForTheFirstPictureAllComesAfterIt)
         ASSERT_TRUE(card(item.issue.id));
         EXPECT_EQ(card(item.issue.id)->model(), *work()->card(item));
     }
+    EXPECT_TRUE(waitUntil([&] { return stores->actions()->badgeSettled(); }));
     EXPECT_FALSE(stores->actions()->load().lastLoadedAt);
     EXPECT_FALSE(stores->preferences()->load().lastLoadedAt);
 

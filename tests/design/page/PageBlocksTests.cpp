@@ -175,6 +175,51 @@ TEST(SectionLoading, LoadsOnceWaitsForTheSectionRoot) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return store.ended == store.runs; }, 30000));
 }
 
+// A view shown later loads once its first picture is painted, not inside the show: the page
+// appears with what its store holds. Hidden before that, it does not load; shown and never
+// painted, it loads after a moment all the same.
+TEST(SectionLoading, AShownViewLoadsAfterItsFirstPaint) {
+    Counter store;
+    QWidget view;
+    view.resize(200, 100);
+    LoadsOnce once(&view, store.load(), 1);
+    bool loadedWhenPainted = true;
+    struct PaintWatch : QObject {
+        std::function<void()> painted;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && painted)
+                std::exchange(painted, nullptr)();
+            return false;
+        }
+    } watch;
+    watch.painted = [&] { loadedWhenPainted = store.runs > 0; };
+    view.installEventFilter(&watch);
+    view.show();
+    EXPECT_EQ(store.runs, 0);
+    EXPECT_TRUE(once.isLoading()); // waiting for the picture counts as loading
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.runs == 1; }, 5000));
+    EXPECT_FALSE(loadedWhenPainted);
+
+    Counter other;
+    QWidget hidden;
+    LoadsOnce hiddenOnce(&hidden, other.load(), 1);
+    hidden.show();
+    hidden.hide();
+    QTest::qWait(100);
+    EXPECT_EQ(other.runs, 0);
+    EXPECT_FALSE(hiddenOnce.isLoading());
+
+    // Shown but never painted (its window stays off screen): it loads all the same.
+    Counter unpainted;
+    QWidget offScreen;
+    offScreen.setAttribute(Qt::WA_DontShowOnScreen);
+    LoadsOnce unpaintedOnce(&offScreen, unpainted.load(), 1);
+    offScreen.show();
+    EXPECT_EQ(unpainted.runs, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return unpainted.runs == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store.ended == store.runs && unpainted.ended == 1; }, 30000));
+}
+
 TEST(SectionLoading, DiscardGuard) {
     QWidget form;
     int discarded = 0;

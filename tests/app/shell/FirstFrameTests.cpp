@@ -1,0 +1,83 @@
+#include "app/shell/AppModel.h"
+#include "app/shell/DefaultShellParts.h"
+#include "app/shell/FirstPaintWatch.h"
+#include "app/shell/MainWindowView.h"
+#include "app/shell/SidebarRow.h"
+#include "kit/app/AppServices.h"
+#include "kit/app/Settings.h"
+#include "kit/cache/DiskCache.h"
+#include "kit/demo/DemoBackend.h"
+#include "kit/platform/AfterFirstPaint.h"
+#include "kit/session/SessionStorage.h"
+#include "kit/session/SessionStore.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+namespace orvane::ORVANE_TEST_FILE {
+
+namespace {
+
+// The badge each sidebar row showed when it was first painted.
+class FirstPaintedBadges : public QObject {
+public:
+    explicit FirstPaintedBadges(QWidget* window)
+        : m_window(window) {
+        qApp->installEventFilter(this);
+    }
+    ~FirstPaintedBadges() override { qApp->removeEventFilter(this); }
+
+    QMap<QString, QString> badges;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            if (auto* row = qobject_cast<SidebarRow*>(watched); row && row->window() == m_window) {
+                if (!badges.contains(row->text()))
+                    badges.insert(row->text(), row->badgeText());
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+} // namespace
+
+// The application starts as the program starts it (deferred work held, the window shown once
+// its screen is ready): the first picture of the sidebar already holds the Inbox and Actions
+// counts, none of them painted a frame later.
+TEST(FirstFrame, TheSidebarsFirstPictureHoldsEveryCount) {
+    QTemporaryDir dir;
+    AfterFirstPaint::hold();
+    LaunchOptions launch;
+    launch.demoMode = true;
+    auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
+        "orvane.test.firstframe" + QUuid::createUuid().toString(QUuid::Id128)));
+    AppModel app(launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
+                                         std::make_shared<InMemorySessionStorage>()});
+    app.makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
+    MainWindowView window(&app, defaultShellParts());
+    FirstPaintWatch watch(&window);
+    window.resize(1280, 800);
+    FirstPaintedBadges painted(&window);
+    watch.showWhenReady(60'000);
+    (void)app.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painted.badges.contains("Actions"); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !AfterFirstPaint::holding(); }, 10'000));
+    const auto stores = app.services()->stores();
+    ASSERT_TRUE(stores);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stores->actions()->load().hasData; }, 10'000));
+    ASSERT_GT(stores->actions()->badgeCount(), 0);
+    ASSERT_GT(stores->inbox()->badgeCount(), 0);
+    EXPECT_EQ(painted.badges.value("Actions"), QString::number(stores->actions()->badgeCount()));
+    EXPECT_EQ(painted.badges.value("Inbox"), QString::number(stores->inbox()->badgeCount()));
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
