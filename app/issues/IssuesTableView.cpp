@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "api/core/WorkerPool.h"
@@ -376,6 +377,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
             PageCell cell;
             cell.text = m_rows.at(i).title;
             cell.color = OrvaneColor::textStrong();
+            cell.toolTip = hiddenCellsText(i);
             return cell;
         };
         columns.append(column);
@@ -464,6 +466,9 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         columns.append(column);
     }
     m_table->setColumns(columns);
+    // The columns a narrow window leaves out are named beside the count, and a row's title
+    // tells their values on hover.
+    m_table->rows()->installEventFilter(this);
     m_table->setOpen(openAs<QString>([this](const QString& id) { openIssue(id); }));
     m_table->setMenu([this](const QVariant& id, QMenu* menu) {
         if (m_stores) {
@@ -644,7 +649,47 @@ void IssuesTableView::showRows(QList<IssueTableRow> rows, const std::optional<Pa
     ++m_rowBuilds;
     m_table->setRows(
         int(m_rows.size()), [this](int i) { return QVariant(m_rows.at(i).id); }, sortedFor, std::move(order));
-    m_head->setCount(QString::number(m_rows.size()) + u" matching"_s);
+    m_head->setCount(shownCountText());
+}
+
+QString IssuesTableView::shownCountText() const {
+    QString text = QString::number(m_rows.size()) + u" matching"_s;
+    if (!m_hiddenColumns.isEmpty())
+        text += u" · "_s + m_hiddenColumns.join(u", "_s) + u" hidden"_s;
+    return text;
+}
+
+bool IssuesTableView::eventFilter(QObject* watched, QEvent* event) {
+    // The table takes its new width from the same event, after this filter.
+    if (watched == m_table->rows() && event->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, &IssuesTableView::syncHiddenColumns);
+    return QWidget::eventFilter(watched, event);
+}
+
+void IssuesTableView::syncHiddenColumns() {
+    QStringList hidden;
+    const QList<double> widths = m_table->columnWidths();
+    const QList<PageColumn>& columns = m_table->columns();
+    for (qsizetype c = 0; c < columns.size() && c < widths.size(); ++c) {
+        if (widths.at(c) <= 0)
+            hidden.append(columns.at(c).title);
+    }
+    if (hidden == m_hiddenColumns)
+        return;
+    m_hiddenColumns = hidden;
+    m_head->setCount(shownCountText());
+}
+
+QString IssuesTableView::hiddenCellsText(int row) const {
+    QStringList lines;
+    for (const PageColumn& column : m_table->columns()) {
+        if (!m_hiddenColumns.contains(column.title) || !column.cell)
+            continue;
+        const QString text = column.cell(row).spokenText();
+        if (!text.isEmpty())
+            lines.append(column.title + u": "_s + text);
+    }
+    return lines.join(u'\n');
 }
 
 void IssuesTableView::syncFilter() {
@@ -741,7 +786,12 @@ void IssuesTableView::openIssue(const QString& id) {
 }
 
 QString IssuesTableView::countText() const {
-    return m_issues ? QString::number(m_issues->itemCount()) + u" matching"_s : QString();
+    if (!m_issues)
+        return QString();
+    QString text = QString::number(m_issues->itemCount()) + u" matching"_s;
+    if (!m_hiddenColumns.isEmpty())
+        text += u" · "_s + m_hiddenColumns.join(u", "_s) + u" hidden"_s;
+    return text;
 }
 
 QString IssuesTableView::detailText() const {
