@@ -8,6 +8,7 @@
 #include "app/work/CommentComposer.h"
 #include "design/page/LoadStateView.h"
 #include "design/page/SectionLoading.h"
+#include "design/page/SheetOverlay.h"
 #include "design/page/Spinner.h"
 #include "design/theme/OrvaneAppearance.h"
 #include "design/theme/OrvaneSymbols.h"
@@ -26,7 +27,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -117,13 +117,7 @@ IssueDetailView::IssueDetailView(AppModel* app, MacRouter* router, std::shared_p
         m_refreshToken = m_router->refreshToken();
 
     confirmArchive = [](QWidget* page, const QString& title, const QString& message) {
-        QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, page);
-        box.setInformativeText(message);
-        QPushButton* archive = box.addButton(u"Archive issue"_s, QMessageBox::DestructiveRole);
-        box.addButton(u"Cancel"_s, QMessageBox::RejectRole);
-        box.setWindowModality(Qt::WindowModal);
-        box.exec();
-        return box.clickedButton() == archive;
+        return askInWindow(page, title, message, u"Archive issue"_s, u"Cancel"_s, true);
     };
 
     auto* root = new QVBoxLayout(this);

@@ -200,6 +200,7 @@ QDialog* promptInWindow(QWidget* host, const QString& title, const QString& mess
     heading->setWordWrap(true);
     column->addWidget(heading);
     auto* body = new TokenLabel(message, OrvaneFont::callout(), [] { return OrvaneColor::textSecondary(); });
+    body->setObjectName(u"SheetPromptMessage"_s);
     body->setWordWrap(true);
     column->addWidget(body);
     column->addSpacing(8);

@@ -10,6 +10,7 @@
 #include "kit/stores/IssueDetailStore.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "tests/kit/stores/IssueStoresFixture.h"
+#include "tests/support/InWindowPrompt.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -257,18 +258,17 @@ TEST_F(IssuePageTest, EditSaveCancelAndDiscard) {
 TEST_F(IssuePageTest, ArchiveAndRestoreShowTheBannerAndToasts) {
     signInToIssues();
     auto page = openPage();
-    QString question;
-    bool confirm = false;
-    page->confirmArchive = [&](QWidget*, const QString& title, const QString&) {
-        question = title;
-        return confirm;
-    };
+    // Asked inside the window; Cancel archives nothing.
+    auto seen = test::answerInWindow(page.get(), "SheetPromptReject");
     page->archiveButton()->click();
-    EXPECT_EQ(question, "Archive ORVN-i1?");
-    EXPECT_TRUE(api->updates.isEmpty()); // cancelled
+    EXPECT_TRUE(seen->asked);
+    EXPECT_FALSE(seen->ownWindow);
+    EXPECT_EQ(seen->title, "Archive ORVN-i1?");
+    EXPECT_TRUE(api->updates.isEmpty());
 
-    confirm = true;
+    seen = test::answerInWindow(page.get(), "SheetPromptAccept");
     page->archiveButton()->click();
+    EXPECT_TRUE(seen->asked);
     ASSERT_TRUE(QTest::qWaitFor([&] { return toastTitles(OrvaneTone::ok).contains("Archived"); }, 5000));
     EXPECT_TRUE(page->archivedBanner()->isVisibleTo(page.get()));
     EXPECT_EQ(api->updates.last().second.archived, true);
@@ -279,6 +279,7 @@ TEST_F(IssuePageTest, ArchiveAndRestoreShowTheBannerAndToasts) {
     EXPECT_FALSE(page->archivedBanner()->isVisibleTo(page.get()));
 
     refuse = true;
+    seen = test::answerInWindow(page.get(), "SheetPromptAccept");
     page->archiveButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return toastTitles(OrvaneTone::bad).size() == 1; }, 5000));
     EXPECT_FALSE(page->archivedBanner()->isVisibleTo(page.get()));

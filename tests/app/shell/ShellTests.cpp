@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStandardItemModel>
