@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "api/core/WorkerPool.h"
@@ -287,6 +286,8 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
     m_head = new PageHead(u"Issues"_s, std::nullopt, u"0 matching"_s, {newIssue}, {buildControls()});
 
     m_table = new PageTable;
+    // A narrow window leaves columns out: the head names them, and hovering a row tells them.
+    showHiddenColumns(m_table, m_head);
     m_table->setRowHeight(rowHeight);
     m_loadView = new LoadStateView(
         u"Loading issues…"_s, [store = m_issues] { refreshIssues(store); }, m_table);
@@ -377,7 +378,6 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
             PageCell cell;
             cell.text = m_rows.at(i).title;
             cell.color = OrvaneColor::textStrong();
-            cell.toolTip = hiddenCellsText(i);
             return cell;
         };
         columns.append(column);
@@ -466,9 +466,6 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         columns.append(column);
     }
     m_table->setColumns(columns);
-    // The columns a narrow window leaves out are named beside the count, and a row's title
-    // tells their values on hover.
-    m_table->rows()->installEventFilter(this);
     m_table->setOpen(openAs<QString>([this](const QString& id) { openIssue(id); }));
     m_table->setMenu([this](const QVariant& id, QMenu* menu) {
         if (m_stores) {
@@ -649,47 +646,7 @@ void IssuesTableView::showRows(QList<IssueTableRow> rows, const std::optional<Pa
     ++m_rowBuilds;
     m_table->setRows(
         int(m_rows.size()), [this](int i) { return QVariant(m_rows.at(i).id); }, sortedFor, std::move(order));
-    m_head->setCount(shownCountText());
-}
-
-QString IssuesTableView::shownCountText() const {
-    QString text = QString::number(m_rows.size()) + u" matching"_s;
-    if (!m_hiddenColumns.isEmpty())
-        text += u" · "_s + m_hiddenColumns.join(u", "_s) + u" hidden"_s;
-    return text;
-}
-
-bool IssuesTableView::eventFilter(QObject* watched, QEvent* event) {
-    // The table takes its new width from the same event, after this filter.
-    if (watched == m_table->rows() && event->type() == QEvent::Resize)
-        QTimer::singleShot(0, this, &IssuesTableView::syncHiddenColumns);
-    return QWidget::eventFilter(watched, event);
-}
-
-void IssuesTableView::syncHiddenColumns() {
-    QStringList hidden;
-    const QList<double> widths = m_table->columnWidths();
-    const QList<PageColumn>& columns = m_table->columns();
-    for (qsizetype c = 0; c < columns.size() && c < widths.size(); ++c) {
-        if (widths.at(c) <= 0)
-            hidden.append(columns.at(c).title);
-    }
-    if (hidden == m_hiddenColumns)
-        return;
-    m_hiddenColumns = hidden;
-    m_head->setCount(shownCountText());
-}
-
-QString IssuesTableView::hiddenCellsText(int row) const {
-    QStringList lines;
-    for (const PageColumn& column : m_table->columns()) {
-        if (!m_hiddenColumns.contains(column.title) || !column.cell)
-            continue;
-        const QString text = column.cell(row).spokenText();
-        if (!text.isEmpty())
-            lines.append(column.title + u": "_s + text);
-    }
-    return lines.join(u'\n');
+    m_head->setCount(QString::number(m_rows.size()) + u" matching"_s);
 }
 
 void IssuesTableView::syncFilter() {
@@ -786,12 +743,7 @@ void IssuesTableView::openIssue(const QString& id) {
 }
 
 QString IssuesTableView::countText() const {
-    if (!m_issues)
-        return QString();
-    QString text = QString::number(m_issues->itemCount()) + u" matching"_s;
-    if (!m_hiddenColumns.isEmpty())
-        text += u" · "_s + m_hiddenColumns.join(u", "_s) + u" hidden"_s;
-    return text;
+    return m_issues ? QString::number(m_issues->itemCount()) + u" matching"_s : QString();
 }
 
 QString IssuesTableView::detailText() const {

@@ -84,18 +84,8 @@ public:
     // The menu a click on a priority or status cell opened, while it is open.
     QMenu* cellMenu() const { return m_cellMenu; }
 
-    // The columns the table's width leaves out, by title, left to right.
-    const QStringList& hiddenColumns() const { return m_hiddenColumns; }
-    // "Column: value" of each hidden column for a row, one a line; empty when none is hidden.
-    QString hiddenCellsText(int row) const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     class FilterBar;
-    void syncHiddenColumns();
-    QString shownCountText() const;
 
     QWidget* buildControls();
     void arrange(int width);
@@ -125,7 +115,6 @@ private:
     QPointer<WorkspaceStore> m_workspace;
 
     QList<IssueTableRow> m_rows;
-    QStringList m_hiddenColumns;
     IssueTableRowCache m_rowCache;
     // What the rows were last built from; a change of either rebuilds them.
     std::optional<QList<IssueListItem>> m_sourceItems;

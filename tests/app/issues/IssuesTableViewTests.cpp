@@ -404,19 +404,19 @@ TEST_F(IssuesTableViewTest, ColumnsANarrowWindowLeavesOutAreNamedAndTheirValuesS
     open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->rows().size() == 1; }, 3000));
     view->resize(736, 600); // the content of a 960 window beside the sidebar
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->hiddenColumns().isEmpty(); }, 1000));
-    EXPECT_EQ(view->hiddenColumns(), (QStringList{"Assignee", "Due"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->table()->hiddenColumns().isEmpty(); }, 1000));
+    EXPECT_EQ(view->table()->hiddenColumns(), (QStringList{"Assignee", "Due"}));
     EXPECT_TRUE(labelTexts(view.get()).contains("1 matching · Assignee, Due hidden"))
         << labelTexts(view.get()).join(" | ").toStdString();
     const PageColumn& title = view->table()->columns().at(3);
     ASSERT_EQ(title.title, "Title");
-    const QString tip = title.cell(0).toolTip;
+    const QString tip = view->table()->toolTip(0, 3);
     EXPECT_TRUE(tip.startsWith("Assignee: Unassigned\nDue: ")) << tip.toStdString();
 
     view->resize(1200, 600);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hiddenColumns().isEmpty(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->table()->hiddenColumns().isEmpty(); }, 1000));
     EXPECT_TRUE(labelTexts(view.get()).contains("1 matching"));
-    EXPECT_TRUE(title.cell(0).toolTip.isEmpty());
+    EXPECT_TRUE(view->table()->toolTip(0, 3).isEmpty());
 }
 
 // The count sits on the line of the search field it counts for, also when the filters take
