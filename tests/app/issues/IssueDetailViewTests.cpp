@@ -178,10 +178,35 @@ TEST_F(IssuePageTest, CycleInTheHeaderLoadsTheCyclesOnce) {
     signInToIssues();
     test::await(stores->cycles()->restoreAndRefresh());
     ASSERT_FALSE(stores->cycles()->cycles().isEmpty());
-    const Cycle cycle = stores->cycles()->cycles().first();
+    const QList<Cycle> cycles = stores->cycles()->cycles();
+    const Cycle cycle = *std::max_element(cycles.begin(), cycles.end(), [](const Cycle& a, const Cycle& b) {
+        return a.displayName().size() < b.displayName().size();
+    });
     detail.issue.cycleId = cycle.id;
+    detail.issue.statusId = "s-doing"; // "In Progress"
     auto page = openPage();
     EXPECT_EQ(page->cycleText(), "· " + cycle.displayName());
+
+    // A narrow reading column (a small window with the inspector open) puts the header's facts
+    // on more lines rather than cutting the status or the cycle.
+    QWidget* status = nullptr;
+    QWidget* cycleLabel = nullptr;
+    for (StatusLabel* label : page->findChildren<StatusLabel*>())
+        if (label->isVisibleTo(page.get()))
+            status = label;
+    for (QLabel* label : page->findChildren<QLabel*>())
+        if (label->text() == page->cycleText())
+            cycleLabel = label;
+    ASSERT_TRUE(status && cycleLabel);
+    for (const int width : {900, 420, 340}) {
+        SCOPED_TRACE(width);
+        page->resize(width, 700);
+        QTest::qWait(30);
+        for (QWidget* part : {status, cycleLabel})
+            EXPECT_GE(part->width(), part->sizeHint().width());
+        EXPECT_LE(page->archiveButton()->mapTo(page.get(), QPoint(page->archiveButton()->width(), 0)).x(),
+                  page->width());
+    }
 
     detail.issue.cycleId = QString("not-a-cycle");
     test::await(page->store()->refresh());
