@@ -12,6 +12,7 @@
 #include "app/assistant/AssistantModel.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
+#include "design/page/SheetOverlay.h"
 #include "design/page/Spinner.h"
 #include "design/theme/FocusRing.h"
 #include "design/tokens/OrvaneColor.h"
@@ -19,12 +20,13 @@
 #include "design/views/TokenLabel.h"
 #include "kit/app/AppServices.h"
 
+#include <algorithm>
 #include <limits>
 #include <QApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -258,7 +260,7 @@ LocalAgentModel* LocalAgentSettingsView::agent() const {
     return m_agent.data();
 }
 
-QMessageBox* LocalAgentSettingsView::disconnectConfirmation() const {
+QDialog* LocalAgentSettingsView::disconnectConfirmation() const {
     return m_confirmDisconnect.data();
 }
 
@@ -420,6 +422,38 @@ void LocalAgentSettingsView::buildSections() {
     m_connectedSlot->addWidget(m_editor);
     m_testReply = new LocalAgentTestReplySection(*m_app, this);
     m_connectedSlot->addWidget(m_testReply);
+    keepTabOrderAsShown();
+}
+
+// Qt's Tab order is the order widgets were made in: the sections made now would come after the
+// background section below them, so Tab from the connection card jumped past the lead forms and
+// the playbook to "Keep listening…". The background section's controls go after theirs.
+void LocalAgentSettingsView::keepTabOrderAsShown() {
+    if (!m_background)
+        return;
+    QWidget* const start = window();
+    const auto inAny = [](QWidget* widget, std::initializer_list<QWidget*> blocks) {
+        return std::any_of(blocks.begin(), blocks.end(),
+                           [widget](QWidget* block) { return block && block->isAncestorOf(widget); });
+    };
+    QWidget* last = nullptr;
+    QList<QWidget*> background;
+    QWidget* widget = start;
+    do {
+        if (widget->focusPolicy() != Qt::NoFocus) {
+            if (inAny(widget, {m_leadForms, m_editor, m_testReply}))
+                last = widget;
+            else if (m_background->isAncestorOf(widget))
+                background.append(widget);
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget && widget != start);
+    if (!last)
+        return;
+    for (QWidget* next : std::as_const(background)) {
+        QWidget::setTabOrder(last, next);
+        last = next;
+    }
 }
 
 void LocalAgentSettingsView::showEvent(QShowEvent* event) {
@@ -595,23 +629,19 @@ void LocalAgentSettingsView::cancelConnect() {
 void LocalAgentSettingsView::confirmDisconnect() {
     if (m_confirmDisconnect || !isConnected())
         return;
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, disconnectTitle, disconnectTitle, QMessageBox::NoButton, this);
-    box->setObjectName(u"disconnectConfirmation"_s);
-    box->setInformativeText(disconnectMessage);
-    QPushButton* disconnectButton = box->addButton(u"Disconnect"_s, QMessageBox::DestructiveRole);
-    disconnectButton->setObjectName(u"confirmDisconnect"_s);
-    QPushButton* cancel = box->addButton(u"Cancel"_s, QMessageBox::RejectRole);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    m_confirmDisconnect = box;
-    connect(box, &QMessageBox::finished, this, [this, box, disconnectButton] {
-        if (box->clickedButton() == disconnectButton)
+    // Asked inside the window, as the discard question is: a window of its own had its title cut
+    // by the window manager.
+    QDialog* prompt =
+        promptInWindow(this, disconnectTitle, disconnectMessage, u"Disconnect"_s, u"Cancel"_s, true);
+    prompt->setObjectName(u"disconnectConfirmation"_s);
+    if (auto* accept = prompt->findChild<QPushButton*>(u"SheetPromptAccept"_s))
+        accept->setObjectName(u"confirmDisconnect"_s);
+    m_confirmDisconnect = prompt;
+    connect(prompt, &QDialog::finished, this, [this, prompt](int result) {
+        prompt->deleteLater();
+        if (result == QDialog::Accepted)
             disconnectAgent();
     });
-    box->open();
 }
 
 void LocalAgentSettingsView::disconnectAgent() {

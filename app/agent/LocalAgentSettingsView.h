@@ -6,7 +6,7 @@
 class QBoxLayout;
 class QGroupBox;
 class QLabel;
-class QMessageBox;
+class QDialog;
 class QPushButton;
 class QVBoxLayout;
 
@@ -53,7 +53,7 @@ public:
     QWidget* backgroundSection() const { return m_background; }
     QWidget* statusCard() const { return m_statusCard; }
     // The question Disconnect asks before it forgets the sign-in, while it is open.
-    QMessageBox* disconnectConfirmation() const;
+    QDialog* disconnectConfirmation() const;
 
     static const QString disconnectTitle;
     static const QString disconnectMessage;
@@ -70,6 +70,7 @@ private:
     void renderConnection();
     void syncSections();
     void buildSections();
+    void keepTabOrderAsShown();
 
     void connectAgent();
     void cancelConnect();
@@ -92,7 +93,7 @@ private:
     QMetaObject::Connection m_storeChanged;
     LocalAgentPlaybookLink* m_link = nullptr;
     bool m_sectionsDue = false;
-    QPointer<QMessageBox> m_confirmDisconnect;
+    QPointer<QDialog> m_confirmDisconnect;
 
     struct KeptFocus {
         QString name;           // the lost control's name: a rebuilt control has the same one

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -15,6 +14,7 @@
 #include "ai/providers/ModelServerTransport.h"
 #include "app/assistant/AssistantSettingsParts.h"
 #include "app/shell/AppModel.h"
+#include "design/page/SheetOverlay.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "kit/app/Settings.h"
@@ -51,14 +51,8 @@ ServerAddressSection::ServerAddressSection(AppModel* app, QWidget* parent)
     , m_app(app) {
     setObjectName(QStringLiteral("ServerAddressSection"));
     confirmRemote = [this](const QString& title, const QString& message) {
-        QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
-        box.setInformativeText(message);
-        QPushButton* use = box.addButton(QStringLiteral("Use this server"), QMessageBox::AcceptRole);
-        QPushButton* keep =
-            box.addButton(QStringLiteral("Keep it on this computer"), QMessageBox::RejectRole);
-        box.setDefaultButton(keep);
-        box.exec();
-        return box.clickedButton() == use;
+        return askInWindow(this, title, message, QStringLiteral("Use this server"),
+                           QStringLiteral("Keep it on this computer"), false);
     };
 
     auto* column = new QVBoxLayout(this);

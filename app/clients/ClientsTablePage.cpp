@@ -54,6 +54,8 @@ ClientsTablePage::ClientsTablePage(AppModel* app, MacRouter* router, std::shared
                           {m_filter});
 
     m_table = new PageTable;
+    // A narrow window leaves columns out: the head names them, and hovering a row tells them.
+    showHiddenColumns(m_table, m_head);
     m_table->setRowHeight(36);
     m_loadView = new LoadStateView(
         u"Loading "_s + m_kind.plural + u"…"_s, [store = m_clients] { ClientsPage::refresh(store); },

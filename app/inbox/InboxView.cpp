@@ -339,8 +339,13 @@ InboxView::InboxView(AppModel* app, MacRouter* router, std::shared_ptr<Workspace
 
 InboxView::~InboxView() = default;
 
-double InboxView::listWidth(double bodyWidth) {
-    return std::min(std::max(bodyWidth * 0.46, 360.0), 620.0);
+double InboxView::listWidth(double bodyWidth, bool captureOpen) {
+    const double beside = std::min(std::max(bodyWidth * 0.46, 360.0), 620.0);
+    if (captureOpen)
+        return beside;
+    // With only the empty pane's few lines beside it, the list takes the room they do not need,
+    // rather than cutting its titles beside an empty column.
+    return std::max(beside, std::min(bodyWidth - emptyPaneWidth, widestIdleList));
 }
 
 QString InboxView::emptyUpdatesText(const NotificationFilter& filter) {
@@ -375,7 +380,7 @@ bool InboxView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void InboxView::setBodyWidth(double width) {
-    const double next = listWidth(width);
+    const double next = listWidth(width, m_router && m_router->triageIssueId());
     m_rows->setFixedWidth(int(next));
     if (next == m_listWidth && m_model->width == int(next))
         return;
@@ -570,6 +575,9 @@ void InboxView::updateRightColumn() {
 }
 
 void InboxView::onPathChanged() {
+    // Opening a capture gives its pane the room; closing it gives the list its room back.
+    if (m_body)
+        setBodyWidth(m_body->width());
     if (m_router) {
         m_loads->setPathEmpty(m_router->path().isEmpty());
         if (m_router->path().isEmpty())

@@ -46,8 +46,12 @@ public:
               QWidget* parent = nullptr);
     ~InboxView() override;
 
-    // The list's width for a body this wide: 46 %, at least 360 and at most 620 points.
-    static double listWidth(double bodyWidth);
+    // The list's width for a body this wide beside an open capture: 46 %, at least 360 and at
+    // most 620 points. With none open, the list takes all but the empty pane's 256 points, up to
+    // 760, and never less than beside a capture.
+    static double listWidth(double bodyWidth, bool captureOpen = true);
+    static constexpr double emptyPaneWidth = 256;
+    static constexpr double widestIdleList = 760;
     // Capture rows show their wide layout from a list width of 480 points.
     static bool usesWideRows(double listWidth) { return listWidth >= 480; }
     // What the updates section says when it has nothing for the filter.

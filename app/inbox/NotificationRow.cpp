@@ -45,10 +45,21 @@ void NotificationRow::setEntry(NotificationInboxEntry entry) {
     update();
 }
 
+bool NotificationRow::summaryNamesActor(const NotificationInboxEntry& entry) {
+    // The service writes most summaries as sentences about the actor ("Emeric Vold mentioned
+    // you…"): the actor after them again read as a stutter.
+    if (!entry.payload.actorName || entry.payload.actorName->trimmed().isEmpty())
+        return false;
+    const QString actor = entry.payload.actorName->trimmed();
+    const QString summary = entry.payload.summary.trimmed();
+    return summary.startsWith(actor) &&
+           (summary.size() == actor.size() || !summary.at(actor.size()).isLetterOrNumber());
+}
+
 QString NotificationRow::accessibleText(const NotificationInboxEntry& entry, const QDateTime& now) {
     // In the order drawn: title, summary line, kind tag, age.
     QStringList parts{entry.payload.title, entry.payload.summary};
-    if (entry.payload.actorName)
+    if (entry.payload.actorName && !summaryNamesActor(entry))
         parts.append(*entry.payload.actorName);
     if (entry.payload.via)
         parts.append(QStringLiteral("via ") + *entry.payload.via);
@@ -84,7 +95,7 @@ QString NotificationRow::kindSymbol(const NotificationInboxEntry& entry) {
 
 QStringList NotificationRow::summaryParts(const NotificationInboxEntry& entry) {
     QStringList parts{entry.payload.summary};
-    if (entry.payload.actorName)
+    if (entry.payload.actorName && !summaryNamesActor(entry))
         parts.append(QStringLiteral("· ") + *entry.payload.actorName);
     if (entry.payload.via)
         parts.append(QStringLiteral("via ") + *entry.payload.via);

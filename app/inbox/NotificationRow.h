@@ -28,6 +28,8 @@ public:
     static QString symbol(UpdateKind kind);
     // The summary line: summary, then "· " and the actor, then "via " and the channel.
     static QStringList summaryParts(const NotificationInboxEntry& entry);
+    // Whether the summary already begins with the actor's name, which is then not added again.
+    static bool summaryNamesActor(const NotificationInboxEntry& entry);
     // The unread state as drawn: the dot's fill (clear when read) and the title's weight.
     static QColor dotColor(const NotificationInboxEntry& entry);
     static QFont titleFont(const NotificationInboxEntry& entry);

@@ -145,6 +145,8 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
     m_head = new PageHead(u"Invoices"_s, std::nullopt, std::nullopt, {newOnWeb}, {controls});
 
     m_table = new PageTable;
+    // A narrow window leaves columns out: the head names them, and hovering a row tells them.
+    showHiddenColumns(m_table, m_head);
     m_table->setRowHeight(36);
     m_loadView = new LoadStateView(
         u"Loading invoices…"_s, [store = m_invoices] { refreshInvoices(store); }, m_table);

@@ -8,7 +8,9 @@
 #include "app/work/CommentComposer.h"
 #include "design/page/LoadStateView.h"
 #include "design/page/SectionLoading.h"
+#include "design/page/SheetOverlay.h"
 #include "design/page/Spinner.h"
+#include "design/page/WrapLayout.h"
 #include "design/theme/OrvaneAppearance.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
@@ -26,7 +28,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -117,13 +118,7 @@ IssueDetailView::IssueDetailView(AppModel* app, MacRouter* router, std::shared_p
         m_refreshToken = m_router->refreshToken();
 
     confirmArchive = [](QWidget* page, const QString& title, const QString& message) {
-        QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, page);
-        box.setInformativeText(message);
-        QPushButton* archive = box.addButton(u"Archive issue"_s, QMessageBox::DestructiveRole);
-        box.addButton(u"Cancel"_s, QMessageBox::RejectRole);
-        box.setWindowModality(Qt::WindowModal);
-        box.exec();
-        return box.clickedButton() == archive;
+        return askInWindow(page, title, message, u"Archive issue"_s, u"Cancel"_s, true);
     };
 
     auto* root = new QVBoxLayout(this);
@@ -223,14 +218,27 @@ void IssueDetailView::buildContent() {
     m_archiveButton->setToolTip(u"Archive issue"_s);
     m_archiveButton->setAccessibleName(u"Archive issue"_s);
     connect(m_archiveButton, &QToolButton::clicked, this, &IssueDetailView::archive);
-    // The status label goes first; it is replaced whenever the status changes.
-    m_headerRow->addWidget(m_identifier);
-    m_headerRow->addWidget(m_cycle, 0);
-    m_headerRow->addWidget(m_team, 0);
-    m_headerRow->addStretch(1);
-    m_headerRow->addWidget(m_followButton);
-    m_headerRow->addWidget(m_editButton);
-    m_headerRow->addWidget(m_archiveButton);
+    // Status, identifier, cycle and team wrap onto a second line rather than being cut when the
+    // reading column is narrow (a small window with the inspector open). The status label goes
+    // in its slot first; it is replaced whenever the status changes.
+    m_headerFacts = new QWidget(header);
+    QSizePolicy facts(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    facts.setHeightForWidth(true);
+    m_headerFacts->setSizePolicy(facts);
+    auto* factsLayout = new WrapLayout(10, m_headerFacts);
+    factsLayout->setContentsMargins(0, 0, 0, 0);
+    m_statusSlot = new QWidget(m_headerFacts);
+    m_statusSlot->setObjectName(u"statusSlot"_s);
+    auto* slotLayout = new QHBoxLayout(m_statusSlot);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    factsLayout->addWidget(m_statusSlot);
+    factsLayout->addWidget(m_identifier);
+    factsLayout->addWidget(m_cycle);
+    factsLayout->addWidget(m_team);
+    m_headerRow->addWidget(m_headerFacts, 1);
+    m_headerRow->addWidget(m_followButton, 0, Qt::AlignTop);
+    m_headerRow->addWidget(m_editButton, 0, Qt::AlignTop);
+    m_headerRow->addWidget(m_archiveButton, 0, Qt::AlignTop);
     stack->addWidget(header);
 
     // Title and description.
@@ -409,11 +417,11 @@ void IssueDetailView::syncHeader() {
     auto* label = new StatusLabel(type, name, color);
     if (m_statusLabel) {
         // The old widget's layout item comes back to us to delete.
-        delete m_headerRow->replaceWidget(m_statusLabel, label);
+        delete m_statusSlot->layout()->replaceWidget(m_statusLabel, label);
         m_statusLabel->hide();
         m_statusLabel->deleteLater();
     } else {
-        m_headerRow->insertWidget(0, label);
+        m_statusSlot->layout()->addWidget(label);
     }
     m_statusLabel = label;
 

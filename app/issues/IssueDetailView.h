@@ -121,6 +121,8 @@ private:
     QWidget* m_banner = nullptr;
     QPushButton* m_restoreButton = nullptr;
     QHBoxLayout* m_headerRow = nullptr;
+    QWidget* m_headerFacts = nullptr;
+    QWidget* m_statusSlot = nullptr;
     QWidget* m_statusLabel = nullptr;
     TokenLabel* m_identifier = nullptr;
     TokenLabel* m_cycle = nullptr;

@@ -286,6 +286,8 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
     m_head = new PageHead(u"Issues"_s, std::nullopt, u"0 matching"_s, {newIssue}, {buildControls()});
 
     m_table = new PageTable;
+    // A narrow window leaves columns out: the head names them, and hovering a row tells them.
+    showHiddenColumns(m_table, m_head);
     m_table->setRowHeight(rowHeight);
     m_loadView = new LoadStateView(
         u"Loading issues…"_s, [store = m_issues] { refreshIssues(store); }, m_table);

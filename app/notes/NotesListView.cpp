@@ -274,6 +274,8 @@ NotesListView::NotesListView(AppModel* app, MacRouter* router, std::shared_ptr<W
                           {newNote}, {new NotesHeadControls(m_scope, layoutPicker, m_search)});
 
     m_table = new PageTable;
+    // A narrow window leaves columns out: the head names them, and hovering a row tells them.
+    showHiddenColumns(m_table, m_head);
     m_table->setRowHeight(52);
     m_table->setOpen(openAs<QString>([this](const QString& id) { openNote(id); }));
     m_table->setMenu([this](const QVariant& id, QMenu* menu) {

@@ -1,5 +1,6 @@
 #include "app/planning/PlanningWidgets.h"
 
+#include "design/page/SheetOverlay.h"
 #include "design/theme/OrvaneAppearance.h"
 #include "design/theme/OrvaneStyle.h"
 #include "design/theme/OrvaneSymbols.h"
@@ -11,7 +12,6 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -22,17 +22,13 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 
+bool askPlanningQuestion(QWidget* parent, const QString& title, const QString& message,
+                         const QString& action) {
+    return askInWindow(parent, title, message, action, u"Cancel"_s, true);
+}
+
 PlanningConfirm& planningConfirm() {
-    static PlanningConfirm confirm = [](QWidget* parent, const QString& title, const QString& message,
-                                        const QString& action) {
-        QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
-        box.setInformativeText(message);
-        QPushButton* yes = box.addButton(action, QMessageBox::DestructiveRole);
-        box.addButton(u"Cancel"_s, QMessageBox::RejectRole);
-        box.setWindowModality(Qt::WindowModal);
-        box.exec();
-        return box.clickedButton() == yes;
-    };
+    static PlanningConfirm confirm = askPlanningQuestion;
     return confirm;
 }
 

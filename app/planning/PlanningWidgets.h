@@ -27,6 +27,9 @@ namespace orvane {
 using PlanningConfirm =
     std::function<bool(QWidget* parent, const QString& title, const QString& message, const QString& action)>;
 PlanningConfirm& planningConfirm();
+// What the hook does unless a test answers it: the question asked inside the parent's window.
+bool askPlanningQuestion(QWidget* parent, const QString& title, const QString& message,
+                         const QString& action);
 
 // The tone of a cycle's status: completed ok, active warn, the others faint.
 OrvaneTone cycleStatusTone(const CycleStatus& status);

@@ -139,6 +139,8 @@ ProjectsTableView::ProjectsTableView(AppModel* app, MacRouter* router,
     syncPicker();
 
     m_table = new PageTable;
+    // A narrow window leaves columns out: the head names them, and hovering a row tells them.
+    showHiddenColumns(m_table, m_head);
     m_table->setRowHeight(36);
     m_loadView = new LoadStateView(
         u"Loading projects…"_s, [store = QPointer<ProjectStore>(projects)] { refreshProjects(store); },

@@ -3,6 +3,7 @@
 #include "app/settings/DeleteAccountSheet.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/ToastCenter.h"
+#include "design/page/SheetOverlay.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/Chips.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -50,15 +50,9 @@ void clearLayout(QLayout* layout) {
 }
 
 bool askToRevokeOthers(QWidget* parent) {
-    QMessageBox box(QMessageBox::Warning, AccountSettingsView::confirmOthersTitle,
-                    AccountSettingsView::confirmOthersTitle, QMessageBox::NoButton, parent);
-    box.setInformativeText(AccountSettingsView::confirmOthersMessage);
-    QPushButton* confirm =
-        box.addButton(QStringLiteral("Sign out everywhere else"), QMessageBox::DestructiveRole);
-    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    box.setWindowModality(Qt::WindowModal);
-    box.exec();
-    return box.clickedButton() == confirm;
+    return askInWindow(parent, AccountSettingsView::confirmOthersTitle,
+                       AccountSettingsView::confirmOthersMessage, QStringLiteral("Sign out everywhere else"),
+                       QStringLiteral("Cancel"), true);
 }
 
 } // namespace

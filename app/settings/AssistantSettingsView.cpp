@@ -38,6 +38,25 @@ const QString offText =
                    "and no model server is contacted. Dictation still turns speech into text on "
                    "this computer.");
 
+// This page is Settings › AI, so its status points to the sections below it, never to itself.
+std::optional<QString> statusProblem(const ModelAvailability& availability) {
+    std::optional<QString> text = unavailableText(availability);
+    if (!text || !availability.reason || !hostIsOnThisMac(availability.reason->value))
+        return text;
+    using Kind = ModelAvailability::UnavailableReason::Kind;
+    switch (availability.reason->kind) {
+    case Kind::ollamaUnreachable:
+    case Kind::serverUnreachable:
+        return QStringLiteral("No model server is running on this computer. Open Ollama or LM Studio if "
+                              "you have one, or get one under Model server below.");
+    case Kind::serverHasNoModels:
+        return QStringLiteral("The model server on this computer has no model loaded. Load one of the "
+                              "models that fit this computer, listed below.");
+    default:
+        return text;
+    }
+}
+
 } // namespace
 
 AssistantSettingsView::AssistantSettingsView(AppModel* app, QWidget* parent)
@@ -258,7 +277,7 @@ void AssistantSettingsView::render() {
 
     m_spinner->setVisible(!m_availability);
     if (m_availability) {
-        const std::optional<QString> problem = unavailableText(*m_availability);
+        const std::optional<QString> problem = statusProblem(*m_availability);
         const AssistantSession* session =
             m_app && m_app->assistant() ? m_app->assistant()->session() : nullptr;
         const QString line = session  ? session->privacyLine()

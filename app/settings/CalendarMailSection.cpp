@@ -1,5 +1,6 @@
 #include "app/settings/CalendarMailSection.h"
 
+#include "design/page/SheetOverlay.h"
 #include "design/page/Spinner.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -11,7 +12,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -155,28 +155,23 @@ void CalendarMailRow::confirmForget() {
     const auto statuses = m_model->statuses();
     const std::optional<InteractionSourceStatus> status =
         statuses.contains(m_source) ? std::optional(statuses.value(m_source)) : std::nullopt;
-    m_confirm = new QMessageBox(QMessageBox::Warning, RecordingTexts::forgetTitle(m_source),
-                                RecordingTexts::forgetTitle(m_source), QMessageBox::NoButton, this);
-    m_confirm->setObjectName(QStringLiteral("forgetConfirmation"));
-    m_confirm->setInformativeText(RecordingTexts::forgetMessage(status, m_source));
-    QPushButton* forget = m_confirm->addButton(QStringLiteral("Forget"), QMessageBox::DestructiveRole);
-    forget->setObjectName(QStringLiteral("confirmForget"));
-    QPushButton* cancel = m_confirm->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    m_confirm->setDefaultButton(cancel);
-    m_confirm->setEscapeButton(cancel);
-    m_confirm->setAttribute(Qt::WA_DeleteOnClose);
-    m_confirm->setWindowModality(Qt::WindowModal);
+    // Asked inside the window, with Cancel the default: only the Forget button forgets.
+    QDialog* prompt = promptInWindow(this, RecordingTexts::forgetTitle(m_source),
+                                     RecordingTexts::forgetMessage(status, m_source),
+                                     QStringLiteral("Forget"), QStringLiteral("Cancel"), true);
+    prompt->setObjectName(QStringLiteral("forgetConfirmation"));
+    if (auto* forget = prompt->findChild<QPushButton*>(QStringLiteral("SheetPromptAccept")))
+        forget->setObjectName(QStringLiteral("confirmForget"));
+    m_confirm = prompt;
     QPointer<DeviceRecordingModel> model = m_model;
     const RecordedInteractionSource source = m_source;
-    // Only the Forget button forgets: Escape, Cancel and closing the window do nothing.
-    QMessageBox* box = m_confirm;
-    connect(box, &QMessageBox::finished, this, [model, source, forget, box] {
-        if (box->clickedButton() == forget) {
+    connect(prompt, &QDialog::finished, this, [model, source, prompt](int result) {
+        prompt->deleteLater();
+        if (result == QDialog::Accepted) {
             auto task = forgetSource(model, source);
             Q_UNUSED(task);
         }
     });
-    m_confirm->open();
 }
 
 CalendarMailSection::CalendarMailSection(DeviceRecordingModel* model, QWidget* parent)

@@ -6,8 +6,8 @@
 
 #include "api/inbox/InteractionRecords.h"
 
+#include <QDialog>
 #include <QList>
-#include <QMessageBox>
 
 class QGroupBox;
 class QLabel;
@@ -40,7 +40,7 @@ public:
     QPushButton* forgetButton() const { return m_forget; }
     QToolButton* recordButton() const { return m_record; }
     // The forget confirmation while it is shown.
-    QMessageBox* forgetConfirmation() const { return m_confirm; }
+    QDialog* forgetConfirmation() const { return m_confirm; }
 
     void confirmForget();
 
@@ -57,7 +57,7 @@ private:
     QPushButton* m_stop;
     QPushButton* m_forget;
     QToolButton* m_record;
-    QPointer<QMessageBox> m_confirm;
+    QPointer<QDialog> m_confirm;
 };
 
 // The settings section "Calendar and Mail": the person records, for the sources of this

@@ -77,7 +77,10 @@ GeneralSettingsView::GeneralSettingsView(AppModel* app, QWidget* parent, AppUpda
         segmentRow->addWidget(button);
     }
     segmentRow->addStretch(1);
-    appearanceForm->addRow(QStringLiteral("Appearance"), segments);
+    // The section's title already says what the segments choose; a row label repeating it read
+    // as a stutter. Assistive technologies still hear the picker's name.
+    segments->setAccessibleName(QStringLiteral("Appearance"));
+    appearanceForm->addRow(segments);
     appearanceForm->addRow(caption(
         QStringLiteral("Follows this computer's setting by default. The web app keeps its own setting."),
         appearanceSection));

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -326,10 +327,15 @@ void AppCommands::fill(const QList<QMenu*>& menus) {
     add(issue, QStringLiteral("Mark Done"), QKeySequence(QStringLiteral("Ctrl+Return")),
         [this] { applyIssueCommand(IssueMenuAction::markDone()); });
     m_priorityMenu = issue->addMenu(QStringLiteral("Set Priority"));
+    // The issue's own priority is the checked one, as in any menu of choices.
+    auto* priorities = new QActionGroup(this);
+    priorities->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (OrvanePriority priority : {OrvanePriority::noPriority, OrvanePriority::urgent, OrvanePriority::high,
                                     OrvanePriority::medium, OrvanePriority::low}) {
-        add(m_priorityMenu, priorityLabel(priority), QKeySequence(),
-            [this, priority] { applyIssueCommand(IssueMenuAction::setPriority(priority)); });
+        QAction* entry = add(m_priorityMenu, priorityLabel(priority), QKeySequence(),
+                             [this, priority] { applyIssueCommand(IssueMenuAction::setPriority(priority)); });
+        entry->setCheckable(true);
+        priorities->addAction(entry);
     }
     issue->addSeparator();
     add(issue, QStringLiteral("Archive Issue"), QKeySequence(),
@@ -396,6 +402,29 @@ std::optional<QString> AppCommands::currentIssueId() const {
     return top.id;
 }
 
+std::optional<Issue> AppCommands::currentIssue() const {
+    const std::optional<QString> issueId = currentIssueId();
+    const std::shared_ptr<WorkspaceStores> stores = m_app ? m_app->services()->stores() : nullptr;
+    if (!issueId || !stores || !stores->issues())
+        return std::nullopt;
+    // The page on top holds the issue's detail store; the list's row stands in until it loads.
+    if (std::optional<Issue> issue = stores->issues()->detailStore(*issueId)->issue())
+        return issue;
+    for (const IssueListItem& item : stores->issues()->items()) {
+        if (item.issue.id == *issueId)
+            return item.issue;
+    }
+    return std::nullopt;
+}
+
+bool AppCommands::isDone(const Issue& issue) const {
+    const std::shared_ptr<WorkspaceStores> stores = m_app ? m_app->services()->stores() : nullptr;
+    if (!stores || !stores->workspace())
+        return false;
+    const std::optional<WorkflowStatus> status = stores->workspace()->lookup().status(issue.statusId);
+    return status && status->type.kind() == WorkflowStatusType::completed;
+}
+
 bool AppCommands::passesSheetGuard(bool proceedsWithSheet) const {
     if (proceedsWithSheet || !mainWindowShowsSheet || !mainWindowShowsSheet())
         return true;
@@ -429,6 +458,12 @@ void AppCommands::applyIssueCommand(const IssueMenuAction& action) {
     const std::optional<QString> issueId = currentIssueId();
     if (!issueId || !m_app || !m_app->services()->stores())
         return;
+    // A shortcut reaches here without the menu: what the issue already is needs no write.
+    if (const std::optional<Issue> shown = currentIssue()) {
+        if ((action.kind == IssueMenuAction::Kind::markDone && isDone(*shown)) ||
+            (action.kind == IssueMenuAction::Kind::archive && shown->isArchived()))
+            return;
+    }
     runIssueCommand(m_app, m_app->services()->stores(), *issueId, action);
 }
 
@@ -484,12 +519,18 @@ void AppCommands::refresh() {
     for (const QString& command : TextEditing::commands)
         enable(command, TextEditing::available(command));
     const bool onIssue = currentIssueId().has_value();
-    enable(QStringLiteral("Mark Done"), onIssue);
+    // What the issue already is shows in the menu: a done issue offers no Mark Done, an archived
+    // one no Archive, and its priority is ticked. An issue not loaded yet offers everything.
+    const std::optional<Issue> shown = onIssue ? currentIssue() : std::nullopt;
+    enable(QStringLiteral("Mark Done"), onIssue && !(shown && isDone(*shown)));
     m_priorityMenu->setEnabled(onIssue);
     for (OrvanePriority priority : {OrvanePriority::noPriority, OrvanePriority::urgent, OrvanePriority::high,
-                                    OrvanePriority::medium, OrvanePriority::low})
+                                    OrvanePriority::medium, OrvanePriority::low}) {
         enable(priorityLabel(priority), onIssue);
-    enable(QStringLiteral("Archive Issue"), onIssue);
+        if (QAction* entry = m_actions.value(priorityLabel(priority)))
+            entry->setChecked(shown && shown->priority == wirePriority(priority));
+    }
+    enable(QStringLiteral("Archive Issue"), onIssue && !(shown && shown->isArchived()));
     enable(QStringLiteral("Account Settings\u2026"), state.isSignedIn());
     const bool demo = m_app && m_app->services()->isDemo();
     m_signOut->setText(demo ? QStringLiteral("Leave the Demo") : QStringLiteral("Sign Out"));

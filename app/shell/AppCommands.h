@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "api/issues/IssueRecords.h"
 #include "design/tokens/OrvaneEnums.h"
 #include "kit/app/WebHandoff.h"
 
@@ -51,6 +52,8 @@ public:
 
     bool workspaceReady() const;
     std::optional<QString> currentIssueId() const;
+    // The top issue as loaded: its page's detail, else its row in the issue list.
+    std::optional<Issue> currentIssue() const;
     void applyIssueCommand(const IssueMenuAction& action);
 
     // The router of the focused main window; by default the active window's, when it is one.
@@ -75,6 +78,7 @@ private:
     void fill(const QList<QMenu*>& menus);
     QAction* add(QMenu* menu, const QString& text, const QKeySequence& shortcut, std::function<void()> run);
     bool passesSheetGuard(bool proceedsWithSheet) const;
+    bool isDone(const Issue& issue) const;
     void goTo(int sectionKind);
     void openWeb(const WebHandoff::WebPage& page);
     void signOut();

@@ -10,6 +10,7 @@
 #include "app/shell/ToastCenter.h"
 #include "app/shell/WindowSnapshots.h"
 #include "design/page/PageChrome.h"
+#include "design/theme/OrvaneAppearance.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -26,6 +27,7 @@
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMoveEvent>
 #include <QScreen>
 #include <QShowEvent>
@@ -128,6 +130,14 @@ MainWindowView::MainWindowView(AppModel* app, ShellParts parts, QWidget* parent)
                 m_app->services()->refresh();
         });
     }
+    // The menu bar keeps the palette it was polished with when the appearance changes later: its
+    // extension button's style sheet marks the bar as styled, and Qt then leaves its palette as it
+    // was. Giving it the application's palette again makes it follow, as everything else does.
+    connect(&OrvaneAppearance::instance(), &OrvaneAppearance::changed, this, [this] {
+        if (QMenuBar* bar = menuWidget() ? qobject_cast<QMenuBar*>(menuWidget()) : nullptr;
+            bar && !bar->testAttribute(Qt::WA_SetPalette))
+            bar->setPalette(QPalette());
+    });
     connect(m_router, &MacRouter::sidebarChanged, this, &MainWindowView::showScreen);
     showScreen();
     performShellAction();

@@ -1,17 +1,12 @@
 #include "app/shell/ToastCenter.h"
 
-#include <QAbstractButton>
-#include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <limits>
 
 namespace orvane {
 
@@ -90,27 +85,22 @@ void ToastHost::rebuild() {
     raise();
 }
 
-QPoint ToastHost::position(const QRect& area, const QSize& size, const QList<QRect>& controls, int margin) {
-    const QList<QPoint> candidates{
-        {area.right() + 1 - margin - size.width(), area.bottom() + 1 - margin - size.height()},
-        {area.right() + 1 - margin - size.width(), area.top() + margin},
-        {area.left() + (area.width() - size.width()) / 2, area.bottom() + 1 - margin - size.height()},
-    };
-    QPoint best = candidates.first();
-    qsizetype fewest = std::numeric_limits<qsizetype>::max();
-    for (const QPoint& corner : candidates) {
-        const QRect rect(corner, size);
-        const qsizetype covered =
-            std::count_if(controls.cbegin(), controls.cend(),
-                          [&](const QRect& control) { return rect.intersects(control); });
-        if (covered < fewest) {
-            fewest = covered;
-            best = corner;
+QPoint ToastHost::position(const QRect& area, const QSize& size, const QList<QRect>& keptClear, int margin) {
+    const QPoint corner(area.right() + 1 - margin - size.width(), area.bottom() + 1 - margin - size.height());
+    // Always the right edge; up from the bottom only as far as what is kept clear needs.
+    QRect rect(corner, size);
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const QRect& clear : keptClear) {
+            if (rect.intersects(clear)) {
+                rect.moveBottom(clear.top() - margin - 1);
+                moved = true;
+            }
         }
-        if (covered == 0)
-            break;
+        if (rect.top() < area.top() + margin)
+            return corner;
     }
-    return best;
+    return rect.topLeft();
 }
 
 void ToastHost::place() {
@@ -119,26 +109,23 @@ void ToastHost::place() {
         return;
     const QRect before = geometry();
     adjustSize();
-    // The controls a person may be reaching for: buttons (the toolbar's among them), fields,
-    // text being written, and whatever marks itself as kept clear (a comment box with its hint).
-    QList<QRect> controls;
+    // Text being written and whatever marks itself as kept clear (a comment box with its hint);
+    // buttons and fields are not dodged: a toast that hopped between corners to miss them came up
+    // in a different place on every page.
+    QList<QRect> keptClear;
     for (QWidget* widget : area->findChildren<QWidget*>()) {
         if (widget == this || isAncestorOf(widget) || !widget->isVisible())
             continue;
         const auto* text = qobject_cast<QTextEdit*>(widget);
         const auto* plain = qobject_cast<QPlainTextEdit*>(widget);
-        if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
-            qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QComboBox*>(widget) ||
-            (text && !text->isReadOnly()) || (plain && !plain->isReadOnly()) ||
+        if ((text && !text->isReadOnly()) || (plain && !plain->isReadOnly()) ||
             widget->property(keepClearProperty).toBool())
-            controls.append(QRect(widget->mapTo(area, QPoint(0, 0)), widget->size()));
+            keptClear.append(QRect(widget->mapTo(area, QPoint(0, 0)), widget->size()));
     }
-    // A toast that covers nothing stays put rather than hopping back to the first corner.
-    const bool coversNothing = std::none_of(controls.cbegin(), controls.cend(),
-                                            [&](const QRect& control) { return before.intersects(control); });
-    if (m_placed && before.size() == size() && coversNothing)
+    const QPoint wanted = position(area->rect(), size(), keptClear, 20);
+    if (m_placed && before.size() == size() && before.topLeft() == wanted)
         return;
-    move(position(area->rect(), size(), controls, 20));
+    move(wanted);
     m_placed = true;
 }
 

@@ -12,7 +12,7 @@
 
 namespace orvane {
 
-// Transient messages of the whole run, shown in the main window's top-right corner for a few
+// Transient messages of the whole run, shown in the main window's bottom-right corner for a few
 // seconds or until clicked.
 class ToastCenter : public QObject {
     Q_OBJECT
@@ -38,7 +38,7 @@ private:
     QHash<QUuid, QPointer<QTimer>> m_timers;
 };
 
-// The overlay of the toasts over a window's content: a column at the top-right corner, 360
+// The overlay of the toasts over a window's content: a column at the bottom-right corner, 360
 // points wide, oldest at the top; a click dismisses a toast.
 class ToastHost : public QWidget {
     Q_OBJECT
@@ -47,11 +47,10 @@ public:
 
     QList<ToastView*> views() const;
 
-    // Where toasts `size` big go in `area`: the first of the bottom right, the top right and
-    // the bottom middle (inset by `margin`) that covers none of `controls`, else the one
-    // covering fewest.
-    static QPoint position(const QRect& area, const QSize& size, const QList<QRect>& controls, int margin);
-    // A widget with this property set to true is kept clear, as a control is.
+    // Where toasts `size` big go in `area`: the bottom right corner (inset by `margin`), raised
+    // above whatever of `keptClear` lies there while there is room above it.
+    static QPoint position(const QRect& area, const QSize& size, const QList<QRect>& keptClear, int margin);
+    // A widget with this property set to true is kept clear, as text being written is.
     static constexpr const char* keepClearProperty = "orvaneKeepsClearOfToasts";
     // How often the place is looked at again while toasts show.
     static constexpr int replaceIntervalMs = 300;

@@ -3,6 +3,7 @@
 #include "app/shell/AppModel.h"
 #include "design/page/PageChrome.h"
 #include "design/page/PageViewPicker.h"
+#include "design/page/SheetOverlay.h"
 #include "design/theme/OrvaneAppearance.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
@@ -25,7 +26,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -253,14 +253,13 @@ QCoro::Task<void> CommentCard::sendEdit(QPointer<CommentCard> self, QPointer<Iss
 
 void CommentCard::remove(bool confirmed) {
     if (!confirmed) {
-        QMessageBox box(QMessageBox::Warning, tr("Remove this comment?"),
+        QPointer<CommentCard> self(this);
+        const bool remove =
+            askInWindow(this, tr("Remove this comment?"),
                         tr("The text is kept out of the thread and out of search, but it was never deleted — "
                            "restoring puts it back exactly as it was."),
-                        QMessageBox::NoButton, this);
-        QPushButton* removeButton = box.addButton(tr("Remove comment"), QMessageBox::DestructiveRole);
-        box.addButton(tr("Cancel"), QMessageBox::RejectRole);
-        box.exec();
-        if (box.clickedButton() != removeButton)
+                        tr("Remove comment"), tr("Cancel"), true);
+        if (!self || !remove)
             return;
     }
     sendRemove(m_store, m_app, m_comment.id);

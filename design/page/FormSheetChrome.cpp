@@ -2,12 +2,12 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 #include "design/page/PageChrome.h"
+#include "design/page/SheetOverlay.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/TokenLabel.h"
@@ -121,13 +121,7 @@ ArchiveRestoreControls::ArchiveRestoreControls(const QString& noun, bool isArchi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(button_);
     confirm = [this](const QString& title, const QString& message) {
-        QMessageBox box(QMessageBox::NoIcon, title, title, QMessageBox::NoButton, this);
-        box.setInformativeText(message);
-        auto* archiveButton = box.addButton(u"Archive"_s, QMessageBox::DestructiveRole);
-        box.addButton(u"Cancel"_s, QMessageBox::RejectRole);
-        box.setWindowModality(Qt::WindowModal);
-        box.exec();
-        return box.clickedButton() == archiveButton;
+        return askInWindow(this, title, message, u"Archive"_s, u"Cancel"_s, true);
     };
     connect(button_, &QPushButton::clicked, this, &ArchiveRestoreControls::clicked);
     refresh();

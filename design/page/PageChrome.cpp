@@ -155,6 +155,7 @@ PageHead::PageHead(const QString& title, std::optional<QString> detail, std::opt
                             [] { return OrvaneColor::textTertiary(); });
     count_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     count_->setVisible(count.has_value());
+    countText_ = count;
     // One control line tall, at the top: when the controls take two lines the count stays on
     // the first, beside the search it counts for, instead of floating between them.
     count_->setFixedHeight(controlsRowWidget->minimumHeight());
@@ -165,8 +166,23 @@ PageHead::PageHead(const QString& title, std::optional<QString> detail, std::opt
 }
 
 void PageHead::setCount(std::optional<QString> count) {
-    count_->setText(count.value_or(QString()));
-    count_->setVisible(count.has_value());
+    countText_ = std::move(count);
+    showCount();
+}
+
+void PageHead::setHiddenColumns(const QStringList& titles) {
+    hiddenColumns_ = titles;
+    showCount();
+}
+
+void PageHead::showCount() {
+    QStringList parts;
+    if (countText_ && !countText_->isEmpty())
+        parts.append(*countText_);
+    if (!hiddenColumns_.isEmpty())
+        parts.append(hiddenColumns_.join(u", "_s) + u" hidden"_s);
+    count_->setText(parts.join(u" · "_s));
+    count_->setVisible(countText_.has_value() || !hiddenColumns_.isEmpty());
 }
 
 void PageHead::setDetail(std::optional<QString> detail) {

@@ -35,11 +35,18 @@ public:
     void setCount(std::optional<QString> count);
     // The detail beside the title; none hides it.
     void setDetail(std::optional<QString> detail);
+    // The columns of the page's table a narrow window leaves out, named after the count so
+    // the person knows they are there.
+    void setHiddenColumns(const QStringList& titles);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showCount();
+
+    std::optional<QString> countText_;
+    QStringList hiddenColumns_;
     class TokenLabel* count_;
     class TokenLabel* detail_;
 };

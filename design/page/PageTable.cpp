@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "design/page/PageChrome.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -294,6 +296,7 @@ void PageTable::setColumns(QList<PageColumn> columns) {
     contentWidths_.reset();
     header_->update();
     rows_->viewport()->update();
+    syncHiddenSoon();
 }
 
 void PageTable::setRows(int count, std::function<QVariant(int)> id) {
@@ -301,6 +304,7 @@ void PageTable::setRows(int count, std::function<QVariant(int)> id) {
     contentWidths_.reset();
     id_ = std::move(id);
     resort();
+    syncHiddenSoon();
 }
 
 void PageTable::setRows(int count, std::function<QVariant(int)> id, const std::optional<PageSort>& sortedFor,
@@ -315,6 +319,7 @@ void PageTable::setRows(int count, std::function<QVariant(int)> id, const std::o
     sorted_ = std::move(order);
     rebuild();
     header_->update();
+    syncHiddenSoon();
 }
 
 void PageTable::setSort(const std::optional<PageSort>& sort) {
@@ -499,9 +504,7 @@ bool PageTable::eventFilter(QObject* watched, QEvent* event) {
         // A cell's help text, where it has one.
         auto* help = static_cast<QHelpEvent*>(event);
         const auto cell = cellAt(help->pos());
-        const QString text = cell && columns_[cell->second].cell
-                                 ? columns_[cell->second].cell(cell->first).toolTip
-                                 : QString();
+        const QString text = cell ? toolTip(cell->first, cell->second) : QString();
         if (text.isEmpty()) {
             QToolTip::hideText();
             event->ignore();
@@ -515,8 +518,62 @@ bool PageTable::eventFilter(QObject* watched, QEvent* event) {
         width_ = rows_->width();
         header_->update();
         rows_->viewport()->update();
+        syncHiddenSoon();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void PageTable::syncHiddenSoon() {
+    if (hiddenSyncPending_)
+        return;
+    hiddenSyncPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        hiddenSyncPending_ = false;
+        syncHidden();
+    });
+}
+
+void PageTable::syncHidden() {
+    QStringList hidden;
+    // Before the first layout every column has no room; that is not a narrow window.
+    if (width_ > 0) {
+        const QList<double> widths = columnWidths();
+        for (qsizetype c = 0; c < columns_.size() && c < widths.size(); ++c)
+            if (widths.at(c) <= 0)
+                hidden.append(columns_.at(c).title);
+    }
+    if (hidden == hidden_)
+        return;
+    hidden_ = hidden;
+    rows_->viewport()->update();
+    Q_EMIT hiddenColumnsChanged(hidden_);
+}
+
+QString PageTable::hiddenCellsText(int row) const {
+    QStringList lines;
+    for (const PageColumn& column : columns_) {
+        if (!column.cell || !hidden_.contains(column.title))
+            continue;
+        const QString text = column.cell(row).spokenText();
+        if (!text.isEmpty())
+            lines.append(column.title + u": "_s + text);
+    }
+    return lines.join(u'\n');
+}
+
+QString PageTable::toolTip(int row, int column) const {
+    if (column < 0 || column >= columns_.size())
+        return QString();
+    const QString own = columns_.at(column).cell ? columns_.at(column).cell(row).toolTip : QString();
+    const QString hidden = hiddenCellsText(row);
+    if (own.isEmpty() || hidden.isEmpty())
+        return own.isEmpty() ? hidden : own;
+    return own + u'\n' + hidden;
+}
+
+void showHiddenColumns(PageTable* table, PageHead* head) {
+    QObject::connect(table, &PageTable::hiddenColumnsChanged, head, &PageHead::setHiddenColumns);
+    head->setHiddenColumns(table->hiddenColumns());
 }
 
 void PageTable::resort() {

@@ -156,8 +156,19 @@ public:
     // The menu of the last context-menu request, while it is open.
     QMenu* openMenu() const { return openMenu_; }
 
+    // The columns the table's width leaves out, by title, left to right; they follow the width
+    // once the table has laid out.
+    const QStringList& hiddenColumns() const { return hidden_; }
+    // "Column: value" of each hidden column for a row (by input position), one a line; empty
+    // when none is hidden.
+    QString hiddenCellsText(int row) const;
+    // The help text shown over a cell: its own, then the values of the hidden columns, so a
+    // narrow window still tells them.
+    QString toolTip(int row, int column) const;
+
 Q_SIGNALS:
     void sortChanged(const std::optional<PageSort>& sort);
+    void hiddenColumnsChanged(const QStringList& titles);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -169,6 +180,9 @@ private:
     bool pressCell(const QPoint& viewportPos);
     // The input position and column of the cell under a point of the row list's viewport.
     std::optional<std::pair<int, int>> cellAt(const QPoint& viewportPos) const;
+    // Works out the hidden columns after the current events, once.
+    void syncHiddenSoon();
+    void syncHidden();
 
     QList<PageColumn> columns_;
     int rowCount_ = 0;
@@ -186,7 +200,13 @@ private:
     PageRows* rows_;
     PageTableModel* model_;
     QPointer<QMenu> openMenu_;
+    QStringList hidden_;
+    bool hiddenSyncPending_ = false;
 };
+
+class PageHead;
+// Names the columns `table` leaves out beside `head`'s count ("· Assignee, Due hidden").
+void showHiddenColumns(PageTable* table, PageHead* head);
 
 // An open action that only takes identifiers of the page's own type; others are ignored.
 template <class ID>

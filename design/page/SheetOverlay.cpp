@@ -183,9 +183,9 @@ void SheetOverlay::mousePressEvent(QMouseEvent* event) {
         m_sheet->reject();
 }
 
-bool askInWindow(QWidget* host, const QString& title, const QString& message, const QString& acceptLabel,
-                 const QString& rejectLabel, bool destructive) {
-    QPointer<QDialog> prompt = new QDialog(host ? host->window() : nullptr);
+QDialog* promptInWindow(QWidget* host, const QString& title, const QString& message,
+                        const QString& acceptLabel, const QString& rejectLabel, bool destructive) {
+    auto* prompt = new QDialog(host ? host->window() : nullptr);
     prompt->setObjectName(u"SheetPrompt"_s);
     prompt->setWindowTitle(title);
     prompt->setAccessibleName(title);
@@ -200,6 +200,7 @@ bool askInWindow(QWidget* host, const QString& title, const QString& message, co
     heading->setWordWrap(true);
     column->addWidget(heading);
     auto* body = new TokenLabel(message, OrvaneFont::callout(), [] { return OrvaneColor::textSecondary(); });
+    body->setObjectName(u"SheetPromptMessage"_s);
     body->setWordWrap(true);
     column->addWidget(body);
     column->addSpacing(8);
@@ -222,12 +223,17 @@ bool askInWindow(QWidget* host, const QString& title, const QString& message, co
     column->addLayout(buttons);
     prompt->setFixedWidth(400);
     prompt->adjustSize();
-
-    QEventLoop loop;
-    QObject::connect(prompt, &QDialog::finished, &loop, &QEventLoop::quit);
-    QObject::connect(prompt, &QObject::destroyed, &loop, &QEventLoop::quit);
     SheetOverlay::present(prompt, host, SheetOverlay::Placement::centre);
     reject->setFocus(Qt::OtherFocusReason);
+    return prompt;
+}
+
+bool askInWindow(QWidget* host, const QString& title, const QString& message, const QString& acceptLabel,
+                 const QString& rejectLabel, bool destructive) {
+    QEventLoop loop;
+    QPointer<QDialog> prompt = promptInWindow(host, title, message, acceptLabel, rejectLabel, destructive);
+    QObject::connect(prompt, &QDialog::finished, &loop, &QEventLoop::quit);
+    QObject::connect(prompt, &QObject::destroyed, &loop, &QEventLoop::quit);
     if (prompt && prompt->isVisible())
         loop.exec(QEventLoop::DialogExec);
     const bool accepted = prompt && prompt->result() == QDialog::Accepted;

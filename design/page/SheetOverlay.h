@@ -53,6 +53,11 @@ private:
 // A question asked in its window, in the same style: a title that wraps rather than being cut,
 // the message, and two buttons. Returns true for the accepting button. Runs its own event loop
 // until answered, like a modal dialog. The prompt is the window's child named "SheetPrompt".
+// The same question without waiting for it: shown at once, it answers through the dialog's
+// `finished` (accepted for the accepting button, "SheetPromptAccept") and is the caller's to
+// delete once answered.
+QDialog* promptInWindow(QWidget* host, const QString& title, const QString& message,
+                        const QString& acceptLabel, const QString& rejectLabel, bool destructive);
 bool askInWindow(QWidget* host, const QString& title, const QString& message, const QString& acceptLabel,
                  const QString& rejectLabel, bool destructive);
 

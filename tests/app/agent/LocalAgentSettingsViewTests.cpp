@@ -15,6 +15,7 @@
 #include "app/shell/MainWindowView.h"
 #include "app/shell/SidebarRow.h"
 #include "design/page/SectionLoading.h"
+#include "design/page/SheetOverlay.h"
 #include "design/theme/FocusRing.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
@@ -32,10 +33,10 @@
 
 #include <gtest/gtest.h>
 #include <QDBusConnection>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QScrollArea>
@@ -472,13 +473,19 @@ TEST(LocalAgentSettingsView, DisconnectRemovesTheConnectedSectionsAndReloadsTheL
     // Disconnect asks first; Cancel (also the default and Escape) keeps the connection.
     part<QPushButton>(page, "disconnect")->click();
     ASSERT_TRUE(page.disconnectConfirmation());
-    QMessageBox* box = page.disconnectConfirmation();
-    EXPECT_EQ(box->text(), LocalAgentSettingsView::disconnectTitle);
-    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
-    ASSERT_TRUE(box->defaultButton());
-    EXPECT_EQ(box->defaultButton()->text(), u"Cancel"_s);
-    EXPECT_EQ(box->buttonRole(part<QPushButton>(*box, "confirmDisconnect")), QMessageBox::DestructiveRole);
-    box->defaultButton()->click();
+    QDialog* box = page.disconnectConfirmation();
+    // Asked in the page's window, over it, with the whole title: no window of its own.
+    EXPECT_FALSE(box->isWindow());
+    EXPECT_EQ(box->window(), page.window());
+    EXPECT_TRUE(SheetOverlay::of(box));
+    auto* title = part<QLabel>(*box, "SheetPromptTitle");
+    EXPECT_EQ(title->text(), LocalAgentSettingsView::disconnectTitle);
+    EXPECT_TRUE(title->wordWrap());
+    auto* cancel = part<QPushButton>(*box, "SheetPromptReject");
+    EXPECT_TRUE(cancel->isDefault());
+    EXPECT_EQ(cancel->text(), u"Cancel"_s);
+    EXPECT_TRUE(part<QPushButton>(*box, "confirmDisconnect")->property("destructive").toBool());
+    cancel->click();
     QTest::qWait(50);
     EXPECT_TRUE(agent->store()->isConnected());
     EXPECT_EQ(rig.formReads, readsBefore);
@@ -651,6 +658,69 @@ TEST_F(LocalAgentSettingsInTheWindow, LeavingWithUnsavedPlaybookEditsAsksFirst) 
     window->router()->select(SidebarItem::of(SidebarItem::Kind::work));
     EXPECT_EQ(asked, (QList<bool>{false, false, true}));
     EXPECT_EQ(window->router()->sidebar().kind, SidebarItem::Kind::work);
+}
+
+// Tab goes down the page as it is drawn: from the connection card into the lead forms and the
+// playbook made for the connection, and only after them to the background section at the
+// bottom; so too after Connect, when the sections are made again.
+TEST_F(LocalAgentSettingsInTheWindow, TabFromTheConnectionCardGoesOnDownThePage) {
+    window->resize(960, 600);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->router()->setSettingsTab(SettingsTab::agent);
+    window->router()->showSettings();
+    const auto sectionsShown = [&] {
+        return page() && page()->testReplySection() && page()->testReplySection()->isVisible();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(sectionsShown, 3000));
+    QApplication::processEvents();
+    // The first control Tab reaches outside the connection card, from Disconnect.
+    const auto afterTheCard = [&]() -> QWidget* {
+        auto* disconnect = part<QPushButton>(*page(), "disconnect");
+        disconnect->setFocus(Qt::TabFocusReason);
+        QWidget* focused = disconnect;
+        for (int step = 0; step < 20 && focused && page()->connectionSection()->isAncestorOf(focused);
+             ++step) {
+            QTest::keyClick(focused, Qt::Key_Tab);
+            focused = QApplication::focusWidget();
+        }
+        return focused;
+    };
+    const auto inTheSections = [&](QWidget* widget) {
+        return widget && (page()->leadFormsSection()->isAncestorOf(widget) ||
+                          page()->playbookEditor()->isAncestorOf(widget) ||
+                          page()->testReplySection()->isAncestorOf(widget));
+    };
+    QWidget* reached = afterTheCard();
+    EXPECT_TRUE(inTheSections(reached)) << (reached ? reached->objectName().toStdString() : "nothing");
+
+    // Disconnect and Connect again from the keyboard: the sections are new, the order the same.
+    auto* disconnect = part<QPushButton>(*page(), "disconnect");
+    disconnect->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(disconnect, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page()->disconnectConfirmation() != nullptr; }, 1000));
+    part<QPushButton>(*page()->disconnectConfirmation(), "confirmDisconnect")->click();
+    auto* connect = part<QPushButton>(*page(), "connect");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connect->isVisible() && connect->isEnabled(); }, 3000));
+    connect->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(connect, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor(sectionsShown, 3000));
+    ASSERT_TRUE(focusReaches(disconnect));
+    QApplication::processEvents();
+    reached = afterTheCard();
+    EXPECT_TRUE(inTheSections(reached)) << (reached ? reached->objectName().toStdString() : "nothing");
+    // The background section follows the last of them.
+    QWidget* last = nullptr;
+    for (QWidget* widget = reached; widget && !page()->backgroundSection()->isAncestorOf(widget);
+         widget = widget->nextInFocusChain()) {
+        if (widget == page() || !page()->isAncestorOf(widget))
+            break;
+        last = widget;
+    }
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(page()->backgroundSection()->isAncestorOf(last->nextInFocusChain()) || inTheSections(last));
 }
 
 // When the pressed control goes away, the focus goes to the one that takes its place (Connect and

@@ -244,7 +244,9 @@ TEST_F(AISettingsTest, TheStatusLineFollowsTheServerTheSectionFinds) {
     auto* status = page.findChild<QLabel*>("status");
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return page.availability().has_value() && section->notFound(); }, 8000));
-    EXPECT_TRUE(status->text().startsWith("No model server is running on this computer."));
+    // This page is where a server is got: the status points below, not to this page.
+    EXPECT_EQ(status->text(), "No model server is running on this computer. Open Ollama or LM Studio if you "
+                              "have one, or get one under Model server below.");
 
     running = true;
     section->findChild<QPushButton*>("lookAgain")->click();

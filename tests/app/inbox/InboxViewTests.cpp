@@ -75,6 +75,12 @@ TEST(InboxViewRules, ListWidthRowLayoutAndUpdateSentences) {
     EXPECT_DOUBLE_EQ(InboxView::listWidth(1000), 460);
     EXPECT_DOUBLE_EQ(InboxView::listWidth(2000), 620);
     EXPECT_DOUBLE_EQ(InboxView::listWidth(0), 360);
+    // With no capture open, the list takes the room the empty pane does not need.
+    EXPECT_DOUBLE_EQ(InboxView::listWidth(600, false), 360);
+    EXPECT_DOUBLE_EQ(InboxView::listWidth(736, false), 480); // a 960 window: wide rows
+    EXPECT_DOUBLE_EQ(InboxView::listWidth(1056, false), 760);
+    EXPECT_DOUBLE_EQ(InboxView::listWidth(2000, false), 760);
+    EXPECT_DOUBLE_EQ(InboxView::listWidth(0, false), 360);
     EXPECT_FALSE(InboxView::usesWideRows(479));
     EXPECT_TRUE(InboxView::usesWideRows(480));
     EXPECT_EQ(InboxView::emptyUpdatesText(NotificationFilter::mentions), "Nobody has mentioned you yet.");
@@ -88,6 +94,11 @@ TEST_F(InboxViewTest, TheListFollowsTheBodyWidth) {
     auto page = view();
     page->resize(2000, 800);
     page->show();
+    // Nothing open: the list has the room the empty pane does not need.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->currentListWidth() == 760; }, 2000));
+    EXPECT_EQ(page->rows()->width(), 760);
+    // A capture open beside it: 46 % of the body, at most 620.
+    openTriage(QStringLiteral("issue-ab-15"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->currentListWidth() == 620; }, 2000));
     EXPECT_EQ(page->rows()->width(), 620);
     EXPECT_TRUE(page->drawsWideRows());
@@ -95,6 +106,11 @@ TEST_F(InboxViewTest, TheListFollowsTheBodyWidth) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->currentListWidth() == 360; }, 2000));
     EXPECT_EQ(page->rows()->width(), 360);
     EXPECT_FALSE(page->drawsWideRows());
+    // Closed again at a 960 window's body: wide rows where the titles were cut.
+    router->pop();
+    page->resize(736, 800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->currentListWidth() == 480; }, 2000));
+    EXPECT_TRUE(page->drawsWideRows());
 }
 
 TEST_F(InboxViewTest, CapturesOfSeveralTeamsAreGroupedWithHeaders) {
@@ -354,7 +370,7 @@ TEST_F(InboxViewTest, RowsReadAsButtonsNamedByWhatTheyShow) {
     EXPECT_TRUE(described.contains("Priority: No priority")) << described.toStdString();
     EXPECT_TRUE(described.contains("Status: ")) << described.toStdString();
     const QString notification =
-        QStringLiteral("Unread, Update n1, Emeric Vold mentioned you, Emeric Vold, Update, ") +
+        QStringLiteral("Unread, Update n1, Emeric Vold mentioned you, Update, ") + // the actor once
         RelativeDate::shortText(mention.createdAt, clock);
     EXPECT_TRUE(buttons.contains(notification)) << buttons.keys().join(" | ").toStdString();
 

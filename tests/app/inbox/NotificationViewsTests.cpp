@@ -187,6 +187,23 @@ TEST(NotificationRowText, SummaryLineAndUnreadState) {
     NotificationInboxEntry channelOnly = entry("c");
     channelOnly.payload.via = "Slack";
     EXPECT_EQ(NotificationRow::summaryParts(channelOnly), (QStringList{"Summary c", "via Slack"}));
+    // A summary that already begins with the actor's name names them once, on the line and aloud.
+    struct Named {
+        QString summary;
+        bool actorRepeated;
+    };
+    for (const Named& c : {Named{"Mira mentioned you in AB-1", false}, Named{"Mira: the tiles are in", false},
+                           Named{"Miranda moved AB-2 to Done", true}, Named{"Moved by Mira", true}}) {
+        NotificationInboxEntry named = entry("n");
+        named.payload.summary = c.summary;
+        named.payload.actorName = "Mira";
+        const QStringList expected =
+            c.actorRepeated ? QStringList{c.summary, "· Mira"} : QStringList{c.summary};
+        EXPECT_EQ(NotificationRow::summaryParts(named), expected) << c.summary.toStdString();
+        EXPECT_EQ(NotificationRow::accessibleText(named, QDateTime::currentDateTimeUtc()).count("Mira"),
+                  c.actorRepeated ? 2 : 1)
+            << c.summary.toStdString();
+    }
 
     const NotificationInboxEntry unread = entry("u");
     const NotificationInboxEntry read = entry("r", {}, false);
@@ -222,15 +239,17 @@ TEST(NotificationRowText, TextsAreCutOnlyWhenTheRowLacksRoom) {
          {QString("Emeric Vold moved it to Done"), QString("moved it to Do"), QString("Site"),
           QString("Materials arrived"), QString("Ünïcode ✓ done")}) {
         moved.payload.summary = summary;
+        // A summary that begins with the actor names them itself.
+        const bool named = summary.startsWith("Emeric Vold");
         // A row with room for all of it.
         const QStringList shown = drawn(420);
-        for (const QString& whole :
-             {moved.payload.title, summary, QString("· Emeric Vold"), QString("via Email")})
+        for (const QString& whole : {moved.payload.title, summary, QString("via Email")})
             EXPECT_TRUE(shown.contains(whole))
                 << summary.toStdString() << ": " << shown.join(" | ").toStdString();
+        EXPECT_EQ(shown.contains("· Emeric Vold"), !named) << shown.join(" | ").toStdString();
         // Squeezed, the summary gives way first.
         const QStringList squeezed = drawn(230);
-        EXPECT_TRUE(squeezed.contains("· Emeric Vold")) << squeezed.join(" | ").toStdString();
+        EXPECT_EQ(squeezed.contains("· Emeric Vold"), !named) << squeezed.join(" | ").toStdString();
         EXPECT_FALSE(squeezed.contains(summary)) << squeezed.join(" | ").toStdString();
     }
 }

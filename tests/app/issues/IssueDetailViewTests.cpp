@@ -10,6 +10,7 @@
 #include "kit/stores/IssueDetailStore.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "tests/kit/stores/IssueStoresFixture.h"
+#include "tests/support/InWindowPrompt.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -177,10 +178,35 @@ TEST_F(IssuePageTest, CycleInTheHeaderLoadsTheCyclesOnce) {
     signInToIssues();
     test::await(stores->cycles()->restoreAndRefresh());
     ASSERT_FALSE(stores->cycles()->cycles().isEmpty());
-    const Cycle cycle = stores->cycles()->cycles().first();
+    const QList<Cycle> cycles = stores->cycles()->cycles();
+    const Cycle cycle = *std::max_element(cycles.begin(), cycles.end(), [](const Cycle& a, const Cycle& b) {
+        return a.displayName().size() < b.displayName().size();
+    });
     detail.issue.cycleId = cycle.id;
+    detail.issue.statusId = "s-doing"; // "In Progress"
     auto page = openPage();
     EXPECT_EQ(page->cycleText(), "· " + cycle.displayName());
+
+    // A narrow reading column (a small window with the inspector open) puts the header's facts
+    // on more lines rather than cutting the status or the cycle.
+    QWidget* status = nullptr;
+    QWidget* cycleLabel = nullptr;
+    for (StatusLabel* label : page->findChildren<StatusLabel*>())
+        if (label->isVisibleTo(page.get()))
+            status = label;
+    for (QLabel* label : page->findChildren<QLabel*>())
+        if (label->text() == page->cycleText())
+            cycleLabel = label;
+    ASSERT_TRUE(status && cycleLabel);
+    for (const int width : {900, 420, 340}) {
+        SCOPED_TRACE(width);
+        page->resize(width, 700);
+        QTest::qWait(30);
+        for (QWidget* part : {status, cycleLabel})
+            EXPECT_GE(part->width(), part->sizeHint().width());
+        EXPECT_LE(page->archiveButton()->mapTo(page.get(), QPoint(page->archiveButton()->width(), 0)).x(),
+                  page->width());
+    }
 
     detail.issue.cycleId = QString("not-a-cycle");
     test::await(page->store()->refresh());
@@ -257,18 +283,17 @@ TEST_F(IssuePageTest, EditSaveCancelAndDiscard) {
 TEST_F(IssuePageTest, ArchiveAndRestoreShowTheBannerAndToasts) {
     signInToIssues();
     auto page = openPage();
-    QString question;
-    bool confirm = false;
-    page->confirmArchive = [&](QWidget*, const QString& title, const QString&) {
-        question = title;
-        return confirm;
-    };
+    // Asked inside the window; Cancel archives nothing.
+    auto seen = test::answerInWindow(page.get(), "SheetPromptReject");
     page->archiveButton()->click();
-    EXPECT_EQ(question, "Archive ORVN-i1?");
-    EXPECT_TRUE(api->updates.isEmpty()); // cancelled
+    EXPECT_TRUE(seen->asked);
+    EXPECT_FALSE(seen->ownWindow);
+    EXPECT_EQ(seen->title, "Archive ORVN-i1?");
+    EXPECT_TRUE(api->updates.isEmpty());
 
-    confirm = true;
+    seen = test::answerInWindow(page.get(), "SheetPromptAccept");
     page->archiveButton()->click();
+    EXPECT_TRUE(seen->asked);
     ASSERT_TRUE(QTest::qWaitFor([&] { return toastTitles(OrvaneTone::ok).contains("Archived"); }, 5000));
     EXPECT_TRUE(page->archivedBanner()->isVisibleTo(page.get()));
     EXPECT_EQ(api->updates.last().second.archived, true);
@@ -279,6 +304,7 @@ TEST_F(IssuePageTest, ArchiveAndRestoreShowTheBannerAndToasts) {
     EXPECT_FALSE(page->archivedBanner()->isVisibleTo(page.get()));
 
     refuse = true;
+    seen = test::answerInWindow(page.get(), "SheetPromptAccept");
     page->archiveButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return toastTitles(OrvaneTone::bad).size() == 1; }, 5000));
     EXPECT_FALSE(page->archivedBanner()->isVisibleTo(page.get()));

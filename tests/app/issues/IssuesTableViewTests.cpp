@@ -395,6 +395,30 @@ TEST_F(IssuesTableViewTest, NarrowPagesStackOrWrapTheFilterControls) {
     }
 }
 
+// A table too narrow for every column says which it leaves out, beside the count, and a row's
+// title tells their values on hover; widened, the columns and the plain count are back.
+TEST_F(IssuesTableViewTest, ColumnsANarrowWindowLeavesOutAreNamedAndTheirValuesShownOnTheTitle) {
+    IssueListItem due = issueItem("i1", "s-todo", "low");
+    due.issue.dueDate = CalendarDay{2030, 1, 15};
+    listed = {due};
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->rows().size() == 1; }, 3000));
+    view->resize(736, 600); // the content of a 960 window beside the sidebar
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->table()->hiddenColumns().isEmpty(); }, 1000));
+    EXPECT_EQ(view->table()->hiddenColumns(), (QStringList{"Assignee", "Due"}));
+    EXPECT_TRUE(labelTexts(view.get()).contains("1 matching · Assignee, Due hidden"))
+        << labelTexts(view.get()).join(" | ").toStdString();
+    const PageColumn& title = view->table()->columns().at(3);
+    ASSERT_EQ(title.title, "Title");
+    const QString tip = view->table()->toolTip(0, 3);
+    EXPECT_TRUE(tip.startsWith("Assignee: Unassigned\nDue: ")) << tip.toStdString();
+
+    view->resize(1200, 600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->table()->hiddenColumns().isEmpty(); }, 1000));
+    EXPECT_TRUE(labelTexts(view.get()).contains("1 matching"));
+    EXPECT_TRUE(view->table()->toolTip(0, 3).isEmpty());
+}
+
 // The count sits on the line of the search field it counts for, also when the filters take
 // two lines (a window 960 wide), never between the lines.
 TEST_F(IssuesTableViewTest, TheCountStaysOnTheSearchFieldsLine) {
@@ -405,7 +429,7 @@ TEST_F(IssuesTableViewTest, TheCountStaysOnTheSearchFieldsLine) {
         QTest::qWait(20);
         QLabel* count = nullptr;
         for (QLabel* label : view->head()->findChildren<QLabel*>())
-            if (label->text().endsWith(" matching") && label->isVisibleTo(view.get()))
+            if (label->text().contains(" matching") && label->isVisibleTo(view.get()))
                 count = label;
         ASSERT_TRUE(count);
         const auto middle = [&](QWidget* widget) {

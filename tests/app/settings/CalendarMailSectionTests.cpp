@@ -1,4 +1,5 @@
 #include "app/settings/CalendarMailSection.h"
+#include "design/page/SheetOverlay.h"
 
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
@@ -16,9 +17,9 @@
 
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -273,10 +274,14 @@ TEST_F(CalendarMailSectionTest, ForgettingAsksFirstAndKeepsTheLastResultUntilItE
 
     // Cancel does nothing.
     QTest::mouseClick(row->forgetButton(), Qt::LeftButton);
-    QMessageBox* confirmation = row->forgetConfirmation();
+    QDialog* confirmation = row->forgetConfirmation();
     ASSERT_TRUE(confirmation);
-    EXPECT_EQ(confirmation->text(), "Forget what Orvane recorded from Calendar?");
-    EXPECT_EQ(confirmation->informativeText(),
+    // Asked inside the window, not in one of its own.
+    EXPECT_FALSE(confirmation->isWindow());
+    EXPECT_TRUE(SheetOverlay::of(confirmation));
+    EXPECT_EQ(confirmation->findChild<QLabel*>("SheetPromptTitle")->text(),
+              "Forget what Orvane recorded from Calendar?");
+    EXPECT_EQ(confirmation->findChild<QLabel*>("SheetPromptMessage")->text(),
               RecordingTexts::forgetMessage(calendarStatus(42), RecordedInteractionSource::appleCalendar));
     confirmation->reject();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !row->forgetConfirmation(); }, 2000));

@@ -46,6 +46,15 @@ TEST_F(GeneralSettingsViewTest, TheAppearancePickerWritesAndFollowsTheSettings) 
     settings->setAppearance(OrvaneTheme::light);
     EXPECT_TRUE(view->appearanceButton(OrvaneTheme::light)->isChecked());
     EXPECT_FALSE(view->appearanceButton(OrvaneTheme::dark)->isChecked());
+
+    // The section names the picker once: no row label under it says "Appearance" again.
+    auto* section =
+        qobject_cast<QGroupBox*>(view->appearanceButton(OrvaneTheme::dark)->parentWidget()->parentWidget());
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->title(), "Appearance");
+    for (const QLabel* label : section->findChildren<QLabel*>())
+        EXPECT_NE(label->text(), "Appearance");
+    EXPECT_EQ(view->appearanceButton(OrvaneTheme::dark)->parentWidget()->accessibleName(), "Appearance");
 }
 
 TEST_F(GeneralSettingsViewTest, OnProductionThereIsNoServerSection) {

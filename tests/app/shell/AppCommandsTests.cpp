@@ -324,6 +324,22 @@ TEST_F(AppCommandsTest, IssueCommandsSaveTheTopIssueAndConfirm) {
     EXPECT_FALSE(item("Archive Issue")->isEnabled()); // a triage page is not an issue page
     router.replaceTop(ContentSelection::of(C::issue, "issue-ab-1"));
     EXPECT_TRUE(item("Archive Issue")->isEnabled());
+    // The issue's page holds its detail: the menu shows what the issue is.
+    await(app->services()->stores()->issues()->detailStore("issue-ab-1")->refresh());
+    const auto checkedPriorities = [&] {
+        QStringList checked;
+        for (const char* label : {"No priority", "Urgent", "High", "Medium", "Low"}) {
+            EXPECT_TRUE(item(label)->isCheckable()) << label;
+            if (item(label)->isChecked())
+                checked << label;
+        }
+        return checked;
+    };
+    const auto fetch = [&] {
+        return await(app->services()->stores()->api().issues().fetchIssue("issue-ab-1")).issue;
+    };
+    const QString before = AppCommands::priorityLabel(orvanePriorityFromWire(fetch().priority.wireValue()));
+    EXPECT_EQ(checkedPriorities(), QStringList{before});
 
     const auto lastToast = [&] {
         return app->toasts()->toasts().isEmpty() ? QString() : app->toasts()->toasts().last().title;
@@ -331,11 +347,10 @@ TEST_F(AppCommandsTest, IssueCommandsSaveTheTopIssueAndConfirm) {
     choose("No priority");
     EXPECT_TRUE(QTest::qWaitFor([&] { return lastToast() == "AB-1 set to No priority"; }, 3000))
         << lastToast().toStdString();
-    const auto fetch = [&] {
-        return await(app->services()->stores()->api().issues().fetchIssue("issue-ab-1")).issue;
-    };
     EXPECT_EQ(fetch().priority, IssuePriority(IssuePriority::noPriority));
+    EXPECT_EQ(checkedPriorities(), QStringList{"No priority"});
 
+    EXPECT_TRUE(item("Mark Done")->isEnabled());
     choose("Mark Done");
     EXPECT_TRUE(QTest::qWaitFor([&] { return lastToast() == "AB-1 marked done"; }, 3000))
         << lastToast().toStdString();
@@ -345,16 +360,29 @@ TEST_F(AppCommandsTest, IssueCommandsSaveTheTopIssueAndConfirm) {
                                      [&](const WorkflowStatus& s) { return s.id == done.statusId; });
     ASSERT_NE(status, statuses.end());
     EXPECT_EQ(status->type.kind(), WorkflowStatusType::completed);
+    EXPECT_FALSE(item("Mark Done")->isEnabled()); // done already
+    EXPECT_TRUE(item("Archive Issue")->isEnabled());
 
     choose("Archive Issue");
     EXPECT_TRUE(QTest::qWaitFor([&] { return lastToast() == "AB-1 archived"; }, 3000))
         << lastToast().toStdString();
+    EXPECT_FALSE(item("Archive Issue")->isEnabled()); // archived already
+    EXPECT_FALSE(item("Mark Done")->isEnabled());
+    // Its shortcut, which does not go through the menu, sends nothing either.
+    const auto toastsNow = app->toasts()->toasts().size();
+    commands->applyIssueCommand(IssueMenuAction::markDone());
+    commands->applyIssueCommand(IssueMenuAction::archive());
+    QTest::qWait(200);
+    EXPECT_EQ(app->toasts()->toasts().size(), toastsNow);
 
-    // A failure is shown, never confirmed.
+    // A failure is shown, never confirmed. An issue not loaded offers every command.
     router.replaceTop(ContentSelection::of(C::issue, "no-such-issue"));
-    const auto before = app->toasts()->toasts().size();
+    EXPECT_TRUE(item("Mark Done")->isEnabled());
+    EXPECT_TRUE(item("Archive Issue")->isEnabled());
+    EXPECT_TRUE(checkedPriorities().isEmpty());
+    const auto toastsBefore = app->toasts()->toasts().size();
     choose("Urgent");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->toasts()->toasts().size() == before + 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->toasts()->toasts().size() == toastsBefore + 1; }, 3000));
     EXPECT_EQ(app->toasts()->toasts().last().tone, OrvaneTone::bad);
 }
 

@@ -1,3 +1,4 @@
+#include "app/shell/AppCommands.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/LaunchOptions.h"
 #include "app/shell/MacRouter.h"
@@ -6,6 +7,7 @@
 #include "app/shell/MainWindowView.h"
 #include "app/shell/ToastCenter.h"
 #include "app/shell/WindowSnapshots.h"
+#include "design/theme/OrvaneAppearance.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
@@ -21,10 +23,13 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUuid>
 
 namespace orvane::ORVANE_TEST_FILE {
@@ -260,6 +265,32 @@ TEST_F(ShellTest, SnapshotsAreWrittenForVisibleWindows) {
                            .size();
     EXPECT_TRUE(outline.readAll().startsWith(
         QStringLiteral("orvane::MainWindowView %1x%2").arg(size.width()).arg(size.height()).toUtf8()));
+}
+
+TEST_F(ShellTest, TheMenuBarFollowsAThemeSwitchedWhileTheWindowIsUp) {
+    auto app = makeApp();
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
+    const auto restore = qScopeGuard([] { OrvaneAppearance::instance().setTheme(OrvaneTheme::light); });
+    MainWindowView window(app.get());
+    AppCommands commands(app.get());
+    commands.populate(window.menuBar());
+    window.resize(960, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The bar's empty right end, as drawn, against the window's own background.
+    const auto barEnd = [&] {
+        const QImage bar = window.menuBar()->grab().toImage();
+        return bar.pixelColor(bar.width() - 4, bar.height() / 2);
+    };
+    const auto windowColour = [] { return QApplication::palette().color(QPalette::Window); };
+    EXPECT_EQ(barEnd(), windowColour());
+    for (const OrvaneTheme theme : {OrvaneTheme::dark, OrvaneTheme::light, OrvaneTheme::dark}) {
+        OrvaneAppearance::instance().setTheme(theme);
+        QApplication::processEvents();
+        EXPECT_EQ(barEnd(), windowColour()) << toWire(theme).toStdString();
+        EXPECT_EQ(window.menuBar()->palette().color(QPalette::ButtonText),
+                  QApplication::palette().color(QPalette::ButtonText));
+    }
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

@@ -1,9 +1,21 @@
+#include "app/shell/AppModel.h"
+#include "app/shell/DefaultShellParts.h"
+#include "app/shell/MacRouter.h"
 #include "app/shell/MainWindowView.h"
 #include "app/shell/ToastCenter.h"
+#include "kit/app/AppServices.h"
+#include "kit/app/Settings.h"
+#include "kit/cache/DiskCache.h"
+#include "kit/demo/DemoBackend.h"
+#include "kit/platform/DefaultsSuite.h"
+#include "kit/session/SessionStorage.h"
+#include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QUuid>
 
 namespace orvane::ORVANE_TEST_FILE {
 
@@ -41,24 +53,25 @@ TEST(WindowPlacement, TheFirstWindowFitsTheScreensFreeAreaAndIsCentredInIt) {
     }
 }
 
-TEST(ToastPlacement, ToastsGoWhereTheyCoverNoControl) {
+TEST(ToastPlacement, ToastsStayAtTheBottomRightAboveWhatIsKeptClear) {
     const QRect area(0, 0, 1200, 800);
     const QSize toast(360, 60);
-    const QRect toolbarButton(1150, 10, 30, 30);
-    const QRect bottomBarCancel(1050, 750, 100, 30);
-    const QRect bottomBarMiddle(500, 750, 200, 30);
+    const QRect commentBox(700, 600, 480, 180);
+    const QRect hintAbove(900, 520, 280, 60);
+    const QRect leftBox(20, 600, 300, 180);
+    const QRect tallBox(700, 40, 480, 740);
     struct Case {
-        QList<QRect> controls;
+        QList<QRect> keptClear;
         QPoint expected;
     };
     for (const Case& c : {
-             Case{{}, {820, 720}},                                                // bottom right by default
-             Case{{toolbarButton}, {820, 720}},                                   // never over the toolbar
-             Case{{bottomBarCancel}, {820, 20}},                                  // the top right, then
-             Case{{bottomBarCancel, toolbarButton}, {420, 720}},                  // then the bottom middle
-             Case{{bottomBarCancel, toolbarButton, bottomBarMiddle}, {820, 720}}, // fewest covered
+             Case{{}, {820, 720}},                      // bottom right
+             Case{{leftBox}, {820, 720}},               // what is elsewhere does not move it
+             Case{{commentBox}, {820, 520}},            // above the box, still at the right
+             Case{{commentBox, hintAbove}, {820, 440}}, // above both
+             Case{{tallBox}, {820, 720}},               // no room above: the corner after all
          }) {
-        EXPECT_EQ(ToastHost::position(area, toast, c.controls, 20), c.expected);
+        EXPECT_EQ(ToastHost::position(area, toast, c.keptClear, 20), c.expected);
     }
 }
 
@@ -88,6 +101,51 @@ TEST(ToastPlacement, TheToastsKeepClearOfTheCommentBoxAsThePageChanges) {
     field->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !toastRect().intersects(field->geometry()); },
                                 ToastHost::replaceIntervalMs * 4));
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
+
+namespace orvane::ORVANE_TEST_FILE {
+
+// The same toast comes up in the same place whatever page is beneath (Focus with its lists of
+// rows, Issues, Inbox) and at every window size: the bottom right of the window's content.
+TEST(ToastPlacement, AToastComesUpInOnePlaceOnEveryPage) {
+    QTemporaryDir dir;
+    LaunchOptions launch;
+    launch.demoMode = true;
+    auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
+        "orvane.test.toastplace" + QUuid::createUuid().toString(QUuid::Id128)));
+    AppModel app(launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
+                                         std::make_shared<InMemorySessionStorage>()});
+    app.makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
+    // Inside a frame, so that it may be larger than the test's screen.
+    QWidget frame;
+    frame.resize(400, 300);
+    MainWindowView window(&app, defaultShellParts(), &frame);
+    window.setWindowFlags(Qt::Widget);
+    window.setMinimumSize(0, 0);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    test::await(app.start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.services()->stores() != nullptr; }, 5000));
+    auto* host = window.findChild<ToastHost*>();
+    ASSERT_TRUE(host);
+    for (const QSize size : {QSize(960, 600), QSize(1280, 800), QSize(1800, 1100)}) {
+        window.setGeometry(QRect(QPoint(0, 0), size));
+        for (const SidebarItem::Kind section :
+             {SidebarItem::Kind::work, SidebarItem::Kind::issues, SidebarItem::Kind::inbox}) {
+            window.router()->select(SidebarItem::of(section));
+            QTest::qWait(150); // the page's lists arrive
+            const QUuid id = app.toasts()->show(OrvaneTone::ok, u"Created AB-20"_s, std::nullopt,
+                                                ViewAction{u"Open"_s, [] {}});
+            QTest::qWait(ToastHost::replaceIntervalMs + 50);
+            ASSERT_TRUE(host->isVisible());
+            const QRect area = host->parentWidget()->rect();
+            EXPECT_EQ(host->geometry().right(), area.right() - 20) << size.width() << " " << int(section);
+            EXPECT_EQ(host->geometry().bottom(), area.bottom() - 20) << size.width() << " " << int(section);
+            app.toasts()->dismiss(id);
+        }
+    }
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

@@ -2,6 +2,7 @@
 #include "kit/stores/IssueDetailStore.h"
 #include "kit/workspace/MemberMention.h"
 #include "tests/app/work/WorkViewsFixture.h"
+#include "tests/support/InWindowPrompt.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -64,7 +65,17 @@ TEST_F(ActivityFeedViewTest, ARemovedCommentBecomesATombstoneAndComesBack) {
     CommentCard* card = feed->card("comment-2");
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->menuButton()->isVisibleTo(card)); // the viewer wrote it
-    card->remove(true);
+    // Asked inside the window first: Cancel keeps it, Remove comment removes it.
+    auto seen = answerInWindow(feed.get(), "SheetPromptReject");
+    card->remove(false);
+    EXPECT_TRUE(seen->asked);
+    EXPECT_FALSE(seen->ownWindow);
+    EXPECT_EQ(seen->title, "Remove this comment?");
+    QTest::qWait(50);
+    EXPECT_EQ(feed->card("comment-2"), card);
+    seen = answerInWindow(feed.get(), "SheetPromptAccept");
+    card->remove(false);
+    EXPECT_TRUE(seen->asked);
     ASSERT_TRUE(QTest::qWaitFor([&] { return feed->tombstoneRow("comment-2") != nullptr; }, 5000));
     EXPECT_EQ(feed->card("comment-2"), nullptr);
     const QString author = workspace->lookup().userName(DemoData::currentUserID);

@@ -1,0 +1,99 @@
+#include "app/shell/AppModel.h"
+#include "app/shell/DefaultShellParts.h"
+#include "app/shell/LaunchOptions.h"
+#include "app/shell/MacRouter.h"
+#include "app/shell/MainWindowView.h"
+#include "design/page/PageChrome.h"
+#include "design/page/PageTable.h"
+#include "kit/app/AppServices.h"
+#include "kit/app/Settings.h"
+#include "kit/cache/DiskCache.h"
+#include "kit/demo/DemoBackend.h"
+#include "kit/session/SessionStorage.h"
+#include "tests/support/Await.h"
+
+#include <gtest/gtest.h>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+namespace orvane::ORVANE_TEST_FILE {
+
+using test::await;
+using S = SidebarItem::Kind;
+
+namespace {
+
+// The table of the page the window shows, once it has rows.
+PageTable* shownTable(QWidget& window) {
+    for (PageTable* table : window.findChildren<PageTable*>())
+        if (table->isVisible() && table->rowCount() > 0)
+            return table;
+    return nullptr;
+}
+
+QStringList headTexts(QWidget& window) {
+    QStringList texts;
+    for (PageHead* head : window.findChildren<PageHead*>())
+        if (head->isVisible())
+            for (QLabel* label : head->findChildren<QLabel*>())
+                if (label->isVisible())
+                    texts.append(label->text());
+    return texts;
+}
+
+} // namespace
+
+// Every list table a 960×600 window is too narrow for names the columns it leaves out beside
+// the page's count, and a row tells their values on hover; a wide window shows them all again.
+TEST(HiddenColumns, EveryListTableNamesWhatANarrowWindowLeavesOut) {
+    QTemporaryDir dir;
+    LaunchOptions launch;
+    launch.demoMode = true;
+    auto settings = std::make_shared<Settings>(
+        std::make_shared<DefaultsSuite>("orvane.test.columns" + QUuid::createUuid().toString(QUuid::Id128)));
+    AppModel app(launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
+                                         std::make_shared<InMemorySessionStorage>()});
+    app.makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
+    MainWindowView window(&app, defaultShellParts());
+    window.resize(960, 600);
+    window.show();
+    await(app.start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.services()->stores() != nullptr; }, 3000));
+
+    for (const S kind : {S::issues, S::projects, S::notes, S::contacts, S::companies, S::invoices}) {
+        const SidebarItem item = SidebarItem::of(kind);
+        SCOPED_TRACE(item.title().toStdString());
+        window.resize(960, 600);
+        window.router()->select(item);
+        PageTable* table = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (table = shownTable(window)) && !table->hiddenColumns().isEmpty(); }, 5000));
+
+        const QStringList hidden = table->hiddenColumns();
+        const QString named = hidden.join(", ") + " hidden";
+        EXPECT_TRUE(headTexts(window).filter(named).size() == 1)
+            << headTexts(window).join(" | ").toStdString();
+        // Hovering any cell of a row tells the hidden columns' values.
+        const int row = table->sorted().first();
+        const QString tip = table->toolTip(row, 0);
+        for (const QString& title : hidden) {
+            const int column = int(std::find_if(table->columns().begin(), table->columns().end(),
+                                                [&](const PageColumn& c) { return c.title == title; }) -
+                                   table->columns().begin());
+            const QString value = table->columns().at(column).cell(row).spokenText();
+            if (!value.isEmpty()) {
+                EXPECT_TRUE(tip.contains(title + ": " + value)) << tip.toStdString();
+            }
+        }
+
+        window.resize(1800, 1100);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return table->hiddenColumns().isEmpty(); }, 3000));
+        EXPECT_TRUE(headTexts(window).filter(" hidden").isEmpty())
+            << headTexts(window).join(" | ").toStdString();
+        EXPECT_TRUE(table->hiddenCellsText(row).isEmpty());
+    }
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
