@@ -2,6 +2,8 @@
 // request, opens a listener or follows the network's state.
 #include "api/core/NetworkModule.h"
 
+#include <algorithm>
+#include <cstring>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -60,7 +62,13 @@ public:
             m_reply->abort();
     }
     QNetworkReply::NetworkError error() const override {
-        return m_reply ? m_reply->error() : QNetworkReply::OperationCanceledError;
+        if (!m_reply)
+            return QNetworkReply::OperationCanceledError;
+        // A body read once (OneReadBody) that Qt would have sent again: its connection closed
+        // before the answer came.
+        if (m_reply->error() == QNetworkReply::ContentReSendError)
+            return QNetworkReply::RemoteHostClosedError;
+        return m_reply->error();
     }
     std::optional<int> status() const override {
         if (!m_reply)
@@ -104,6 +112,42 @@ private:
     QObject m_context;
 };
 
+// A request body that can be read once only. Qt sends a request again by itself when its
+// connection closes before any byte of the answer, as a kept-alive connection the server has
+// just dropped does; for a request that is not safe to repeat, the server may have acted on
+// the first one. Qt resends only a body it can read again, so such a request's body is this,
+// and its lost answer fails the request instead.
+class OneReadBody final : public QIODevice {
+public:
+    OneReadBody(QByteArray bytes, QObject* parent)
+        : QIODevice(parent)
+        , m_bytes(std::move(bytes)) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_at + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return m_at >= m_bytes.size() && QIODevice::bytesAvailable() == 0; }
+
+protected:
+    qint64 readData(char* data, qint64 size) override {
+        const qint64 count = std::min<qint64>(size, m_bytes.size() - m_at);
+        std::memcpy(data, m_bytes.constData() + m_at, size_t(count));
+        m_at += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_at = 0;
+};
+
+// The methods that are safe to repeat (RFC 9110, section 9.2.2).
+bool isIdempotent(const QByteArray& method) {
+    static const QList<QByteArray> methods{"GET", "HEAD", "PUT", "DELETE", "OPTIONS", "TRACE"};
+    return methods.contains(method);
+}
+
 QAbstractSocket* asSocket(QIODevice* device) {
     return qobject_cast<QAbstractSocket*>(device);
 }
@@ -137,6 +181,14 @@ public:
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         for (const auto& [name, value] : headers)
             request.setRawHeader(name, value);
+        if (body && !isIdempotent(method)) {
+            request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+            request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+            auto* device = new OneReadBody(*body, nullptr);
+            QNetworkReply* reply = manager->sendCustomRequest(request, method, device);
+            device->setParent(reply);
+            return std::make_unique<QtReply>(reply);
+        }
         QNetworkReply* reply = body ? manager->sendCustomRequest(request, method, *body)
                                     : manager->sendCustomRequest(request, method);
         return std::make_unique<QtReply>(reply);
