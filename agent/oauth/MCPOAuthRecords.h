@@ -36,6 +36,9 @@ struct MCPOAuthConfiguration {
     static const QList<QString>& defaultScopes(); // base, required, extra (8)
     static const QList<QString>& legacyRequestedScopes();
     static constexpr double refreshLeeway = 60;
+    // The lifetime taken for a token whose answer gives one of zero or less: refreshing at its
+    // next use would cost a token request on every call.
+    static constexpr double shortestLifetime = 300;
     static constexpr double reconnectInterval = 604800;
 
     static QString redirectURI(quint16 port);

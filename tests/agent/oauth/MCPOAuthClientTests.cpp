@@ -182,18 +182,23 @@ TEST(MCPOAuthClientTokens, TokenAnswersKeepWhatTheyLeaveOut) {
     }
 }
 
-// A lifetime is held to 0…one year: a larger one would not survive the keyring, and a
-// non-positive one means the token is refreshed at its next use.
+// A lifetime is held to one year at most, since a larger one would not survive the keyring,
+// and a non-positive one is taken as five minutes, so that it is not refreshed on every call.
 TEST(MCPOAuthClientTokens, TokenLifetimesAreBoundedAndSurviveTheKeyring) {
     OAuthRig rig;
     auto& client = rig.make();
     const qint64 year = 365 * 24 * 3600;
+    const qint64 shortest = 300;
     const struct {
         const char* expiresIn;
         std::optional<qint64> seconds; // none: the answer is refused
     } cases[] = {
-        {"3600", 3600}, {"1e19", year}, {"1e308", year}, {"31536001", year},         {"-5", 0},
-        {"-1e19", 0},   {"0", 0},       {"null", 3600},  {"\"3600\"", std::nullopt}, {"true", std::nullopt},
+        {"3600", 3600},         {"1e19", year},
+        {"1e308", year},        {"31536001", year},
+        {"-5", shortest},       {"-1e19", shortest},
+        {"0", shortest},        {"-0.0", shortest},
+        {"null", 3600},         {"\"3600\"", std::nullopt},
+        {"true", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expiresIn);
@@ -211,6 +216,22 @@ TEST(MCPOAuthClientTokens, TokenLifetimesAreBoundedAndSurviveTheKeyring) {
                                          std::nullopt};
         EXPECT_EQ(KeychainAgentCredentialStorage::read(OrvaneCoding::encode(record), "peer"), record);
     }
+}
+
+// A server that always answers with a lifetime of zero: one refresh, then the token is used.
+TEST(MCPOAuthClientTokens, AServerGivingNoLifetimeCostsOneRefreshNotOnePerCall) {
+    OAuthRig rig;
+    rig.connect(OAuthRig::tokens("old", 0));
+    auto& client = rig.make();
+    rig.server.enqueue(test::tokenAnswer("new", "r2", 0));
+    EXPECT_EQ(await(client.accessToken()), "new");
+    for (int call = 0; call < 3; ++call)
+        EXPECT_EQ(await(client.accessToken()), "new");
+    EXPECT_EQ(rig.server.requests().size(), 1);
+    rig.hand->advance(241s); // past the five minutes, less the refresh leeway
+    rig.server.enqueue(test::tokenAnswer("newer", "r3"));
+    EXPECT_EQ(await(client.accessToken()), "newer");
+    EXPECT_EQ(rig.server.requests().size(), 2);
 }
 
 TEST(MCPOAuthClientTokens, RefusedRefreshesForgetWhatTheServerNoLongerKnows) {
