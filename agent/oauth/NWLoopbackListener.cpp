@@ -194,7 +194,10 @@ std::unique_ptr<NetworkListener> NWLoopbackListener::bind(quint16 port, QString*
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
+    // The longest queue the system allows: a connection waiting in it is neither accepted nor
+    // cut, and a flood would hold the queue past the idle limit.
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, SOMAXCONN) != 0) {
         *failure = QString::fromLocal8Bit(std::strerror(errno));
         ::close(fd);
         return nullptr;
@@ -271,14 +274,18 @@ int NWLoopbackListener::openConnections() {
     return int(m_connections.size() + m_lingering.size());
 }
 
-void NWLoopbackListener::makeRoom() {
-    while (openConnections() >= maxConnections) {
+void NWLoopbackListener::makeRoom(int keep) {
+    const auto young = std::chrono::steady_clock::now() - youngest;
+    while (openConnections() > keep) {
         // The oldest that has sent nothing or has had its answer; failing that, the oldest.
+        // None just accepted: while all are, there are more than the cap for a moment.
         QIODevice* idle = nullptr;
         quint64 idleSerial = 0;
         QIODevice* oldest = nullptr;
         quint64 oldestSerial = 0;
         for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
+            if (it->accepted > young)
+                continue;
             if (it->bytes.isEmpty() && (!idle || it->serial < idleSerial)) {
                 idle = it.key();
                 idleSerial = it->serial;
@@ -295,6 +302,18 @@ void NWLoopbackListener::makeRoom() {
                 module->abortSocket(answered);
             answered->deleteLater();
             continue;
+        }
+        if (!idle && !oldest) {
+            // Looked at again once the youngest of them is no longer spared.
+            if (!m_roomCheck) {
+                m_roomCheck = true;
+                QTimer::singleShot(youngest + std::chrono::milliseconds(1), this, [this] {
+                    m_roomCheck = false;
+                    if (openConnections() > maxConnections)
+                        makeRoom(maxConnections);
+                });
+            }
+            return;
         }
         cut(idle ? idle : oldest);
     }
@@ -328,12 +347,13 @@ void NWLoopbackListener::accept() {
         QIODevice* socket = m_server->nextPendingConnection();
         if (!socket)
             break;
-        makeRoom();
+        makeRoom(maxConnections - 1);
         auto* limit = new QTimer;
         limit->setSingleShot(true);
         // Whatever came within the limit is the request; nothing at all is an empty one.
         connect(limit, &QTimer::timeout, this, [this, socket] { handle(socket); });
-        Connection& connection = *m_connections.insert(socket, Connection{{}, limit, m_nextSerial++, {}});
+        Connection& connection = *m_connections.insert(
+            socket, Connection{{}, limit, m_nextSerial++, {}, std::chrono::steady_clock::now()});
         watchIdle(socket, connection);
         connect(socket, &QIODevice::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QIODevice::readChannelFinished, this, [this, socket] { handle(socket, true); });

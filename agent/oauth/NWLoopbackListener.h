@@ -96,8 +96,11 @@ public:
     // port is not left in TIME_WAIT on this side.
     static constexpr std::chrono::milliseconds closeGrace{2000};
     static constexpr std::chrono::milliseconds idleLimit{2000};
-    // Open connections, answered or not; a new one beyond it closes the oldest idle one.
+    // Open connections, answered or not; a new one beyond it closes the oldest idle one. One
+    // accepted less than `youngest` ago is spared: its request may be on its way (a browser's,
+    // among a flood of reconnecting connections).
     static constexpr int maxConnections = 8;
+    static constexpr std::chrono::milliseconds youngest{5};
     static constexpr QLatin1StringView startPathPrefix{"/start/"};
 
     // How the sign-in ends when its start address is used a second time.
@@ -128,6 +131,8 @@ private:
         QTimer* limit = nullptr;
         quint64 serial = 0; // accept order
         CancellationSource idle;
+        std::chrono::steady_clock::time_point accepted; // on the computer's own clock: milliseconds
+                                                        // of scheduling, not a wait
     };
     struct StartAddress {
         QUrl page;
@@ -141,7 +146,8 @@ private:
     // The answer to a request for a start address, when `bytes` is one.
     std::optional<QByteArray> answerStart(const QByteArray& bytes);
     void watchIdle(QIODevice* socket, Connection& connection);
-    void makeRoom();
+    // Cuts connections until at most `keep` are open, sparing the young.
+    void makeRoom(int keep);
     void cut(QIODevice* socket);
     int openConnections();
     void deliver(const LoopbackCallback& callback);
@@ -159,6 +165,7 @@ private:
     // Answered connections left for the browser to close, by accept order.
     std::map<quint64, QPointer<QIODevice>> m_lingering;
     quint64 m_nextSerial = 0;
+    bool m_roomCheck = false; // a later makeRoom is due for connections spared while young
     QHash<QString, StartAddress> m_starts;
     // A start address replayed while no wait was suspended: the next wait fails with it.
     std::exception_ptr m_pendingFailure;
