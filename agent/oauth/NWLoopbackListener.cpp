@@ -270,7 +270,7 @@ void NWLoopbackListener::cut(QIODevice* socket) {
 }
 
 int NWLoopbackListener::openConnections() {
-    std::erase_if(m_lingering, [](const auto& entry) { return entry.second.isNull(); });
+    std::erase_if(m_lingering, [](const auto& entry) { return entry.second.socket.isNull(); });
     return int(m_connections.size() + m_lingering.size());
 }
 
@@ -278,7 +278,8 @@ void NWLoopbackListener::makeRoom(int keep) {
     const auto young = std::chrono::steady_clock::now() - youngest;
     while (openConnections() > keep) {
         // The oldest that has sent nothing or has had its answer; failing that, the oldest.
-        // None just accepted: while all are, there are more than the cap for a moment.
+        // None just accepted or just answered: while all are, there are more than the cap for
+        // a moment.
         QIODevice* idle = nullptr;
         quint64 idleSerial = 0;
         QIODevice* oldest = nullptr;
@@ -295,12 +296,15 @@ void NWLoopbackListener::makeRoom(int keep) {
                 oldestSerial = it->serial;
             }
         }
-        if (!m_lingering.empty() && (!idle || m_lingering.begin()->first < idleSerial)) {
-            QIODevice* answered = m_lingering.begin()->second;
-            m_lingering.erase(m_lingering.begin());
+        const auto answered =
+            std::find_if(m_lingering.begin(), m_lingering.end(),
+                         [young](const auto& entry) { return entry.second.answered <= young; });
+        if (answered != m_lingering.end() && (!idle || answered->first < idleSerial)) {
+            QIODevice* socket = answered->second.socket;
+            m_lingering.erase(answered);
             if (NetworkModule* module = networkModule())
-                module->abortSocket(answered);
-            answered->deleteLater();
+                module->abortSocket(socket);
+            socket->deleteLater();
             continue;
         }
         if (!idle && !oldest) {
@@ -397,7 +401,7 @@ void NWLoopbackListener::handle(QIODevice* socket, bool peerClosed) {
         socket->write(loopbackHTTPResponse(reply.status, reply.page));
         callback = std::move(reply.callback);
     }
-    m_lingering.emplace(connection.serial, QPointer<QIODevice>(socket));
+    m_lingering.emplace(connection.serial, Lingering{socket, std::chrono::steady_clock::now()});
     // The browser closes first ("Connection: close"); a browser that does not is cut off.
     NetworkModule* module = networkModule();
     auto* grace = new QTimer(socket);

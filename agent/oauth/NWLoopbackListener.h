@@ -163,7 +163,11 @@ private:
     quint16 m_port = 0;
     QHash<QIODevice*, Connection> m_connections;
     // Answered connections left for the browser to close, by accept order.
-    std::map<quint64, QPointer<QIODevice>> m_lingering;
+    struct Lingering {
+        QPointer<QIODevice> socket;
+        std::chrono::steady_clock::time_point answered; // a page just written is spared
+    };
+    std::map<quint64, Lingering> m_lingering;
     quint64 m_nextSerial = 0;
     bool m_roomCheck = false; // a later makeRoom is due for connections spared while young
     QHash<QString, StartAddress> m_starts;
