@@ -239,6 +239,7 @@ void NWLoopbackListener::stop() {
     m_expected.reset();
     m_pending.reset();
     failWaiter(std::make_exception_ptr(MCPOAuthError::cancelled()));
+    endHold(std::make_exception_ptr(MCPOAuthError::cancelled()));
 }
 
 MCPOAuthError NWLoopbackListener::startAddressReused() {
@@ -439,7 +440,9 @@ std::optional<QByteArray> NWLoopbackListener::answerStart(const QByteArray& byte
     m_expected.reset();
     m_pending.reset();
     const std::exception_ptr failure = std::make_exception_ptr(startAddressReused());
-    if (m_waiter)
+    if (m_hold)
+        endHold(failure);
+    else if (m_waiter)
         failWaiter(failure);
     else
         m_pendingFailure = failure;
@@ -481,6 +484,54 @@ QCoro::Task<void> NWLoopbackListener::runTimer(QPointer<NWLoopbackListener> self
     if (!self || !self->m_waiter || !self->m_waiter->sameAs(waiter))
         co_return;
     self->failWaiter(std::make_exception_ptr(MCPOAuthError::authorizationTimedOut()));
+}
+
+void NWLoopbackListener::endHold(std::exception_ptr error) {
+    if (!m_hold)
+        return;
+    SharedOutcome<bool> hold = *m_hold;
+    m_hold.reset();
+    hold.setError(std::move(error));
+}
+
+QCoro::Task<void> NWLoopbackListener::runHoldTimer(AgentClock clock, std::chrono::milliseconds period,
+                                                   CancellationToken token, SharedOutcome<bool> hold) {
+    try {
+        co_await clock.sleep(period, token);
+    } catch (...) {
+        co_return; // the hold ended first
+    }
+    hold.setValue(true);
+}
+
+QCoro::Task<void> NWLoopbackListener::holdStartAddresses(std::chrono::milliseconds period,
+                                                         CancellationToken cancel) {
+    if (m_pendingFailure)
+        std::rethrow_exception(std::exchange(m_pendingFailure, nullptr));
+    if (!m_server || period <= std::chrono::milliseconds(0))
+        co_return;
+    endHold(std::make_exception_ptr(MCPOAuthError::cancelled()));
+    SharedOutcome<bool> hold;
+    m_hold = hold;
+    CancellationSource timerStop;
+    runHoldTimer(m_clock, period, timerStop.token(), hold);
+    const QMetaObject::Connection onCancel = cancel.onCancelled(this, [this, hold] {
+        if (m_hold && m_hold->sameAs(hold))
+            endHold(std::make_exception_ptr(MCPOAuthError::cancelled()));
+    });
+    std::exception_ptr failure;
+    try {
+        const bool held = co_await hold;
+        (void)held;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    timerStop.cancel();
+    QObject::disconnect(onCancel);
+    if (m_hold && m_hold->sameAs(hold))
+        m_hold.reset();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<LoopbackCallback> NWLoopbackListener::waitForCallback(QString path, QString state,

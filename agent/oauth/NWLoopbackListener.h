@@ -55,6 +55,12 @@ public:
     // and its state never stand on a command line; a second use of it ends the wait with the
     // `startAddressReused` notice. None while idle.
     virtual QUrl startAddress(const QUrl& page) = 0;
+    // Keeps answering the start addresses for `period` after the redirect came: a second use
+    // of one means another program may have had the first, and the redirect with it. Fails
+    // with the `startAddressReused` notice when one was used a second time, before or during
+    // the wait, and with cancelled when `cancel` fires or the listener stops.
+    virtual QCoro::Task<void> holdStartAddresses(std::chrono::milliseconds period,
+                                                 CancellationToken cancel = {}) = 0;
 };
 
 struct LoopbackAnswer {
@@ -115,6 +121,8 @@ public:
                                                   CancellationToken cancel = {}) override;
     void stop() override;
     QUrl startAddress(const QUrl& page) override;
+    QCoro::Task<void> holdStartAddresses(std::chrono::milliseconds period,
+                                         CancellationToken cancel = {}) override;
 
     // The answer for one request's bytes, given what the current wait expects.
     LoopbackAnswer answer(const QByteArray& request) const;
@@ -155,6 +163,9 @@ private:
     static QCoro::Task<void> runTimer(QPointer<NWLoopbackListener> self, AgentClock clock,
                                       std::chrono::milliseconds timeout, CancellationToken token,
                                       SharedOutcome<LoopbackCallback> waiter);
+    void endHold(std::exception_ptr error);
+    static QCoro::Task<void> runHoldTimer(AgentClock clock, std::chrono::milliseconds period,
+                                          CancellationToken token, SharedOutcome<bool> hold);
     static QCoro::Task<void> runIdleTimer(QPointer<NWLoopbackListener> self, AgentClock clock,
                                           QIODevice* socket, quint64 serial, CancellationToken token);
 
@@ -176,6 +187,7 @@ private:
     std::optional<Expected> m_expected;
     std::optional<LoopbackCallback> m_pending;
     std::optional<SharedOutcome<LoopbackCallback>> m_waiter;
+    std::optional<SharedOutcome<bool>> m_hold;
 };
 
 } // namespace orvane

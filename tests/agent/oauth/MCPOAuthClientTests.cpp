@@ -526,4 +526,45 @@ TEST(MCPOAuthClientAuthorization, TheBrowserGetsAOneTimeLocalAddressNotTheConsen
     EXPECT_FALSE(rig.storage->item("peer")->tokens.has_value());
 }
 
+// Another program reads the start address off the browser's command line, uses it first and
+// brings back the redirect of a consent in a session of its own. The person's browser then comes
+// to the address second: while the address is still answered, that drops the tokens and tells
+// the person. Without a second use, the sign-in ends once the watch is over.
+TEST(MCPOAuthClientAuthorization, AStartAddressUsedFirstByAnotherProgramDropsItsTokens) {
+    for (const bool raced : {true, false}) {
+        SCOPED_TRACE(raced);
+        SignIn rig;
+        auto listener = std::make_shared<NWLoopbackListener>(rig.clock);
+        MCPOAuthClient client(rig.environment(), rig.storage, listener, rig.browser, &rig.network,
+                              std::nullopt, rig.clock);
+        auto connecting = client.authorize();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.browser->opened.isEmpty(); }, 5000));
+        const QUrl start = rig.browser->opened.first();
+        const QString state = QUrlQuery(*client.pendingAuthorizationURL()).queryItemValue("state");
+
+        EXPECT_TRUE(browse(start).startsWith("HTTP/1.1 302 Found\r\n"));
+        QUrl redirect = start;
+        redirect.setPath(MCPOAuthConfiguration::callbackPath);
+        redirect.setQuery("code=theirs&state=" + state);
+        EXPECT_TRUE(browse(redirect).startsWith("HTTP/1.1 200 OK\r\n"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.server.requests().isEmpty(); }, 5000));
+        test::spinEventLoop(20ms);
+        rig.hand->advance(4s);
+        test::spinEventLoop(20ms);
+        EXPECT_FALSE(rig.storage->item("peer")->tokens.has_value());
+        if (raced) {
+            EXPECT_TRUE(browse(start).startsWith("HTTP/1.1 400 Bad Request\r\n"));
+            EXPECT_EQ(test::awaitError<MCPOAuthError>(std::move(connecting)),
+                      NWLoopbackListener::startAddressReused());
+            EXPECT_FALSE(rig.storage->item("peer")->tokens.has_value());
+        } else {
+            rig.hand->advance(1s);
+            const MCPAgentCredentials connected = await(std::move(connecting));
+            EXPECT_EQ(connected.tokens->accessToken, "access");
+            EXPECT_TRUE(rig.storage->item("peer")->tokens.has_value());
+        }
+        EXPECT_EQ(listener->socketDescriptor(), -1);
+    }
+}
+
 } // namespace orvane::ORVANE_TEST_FILE
