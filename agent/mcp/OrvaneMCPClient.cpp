@@ -225,11 +225,13 @@ QList<MCPStreamWatcher::ServerRequest> MCPStreamWatcher::feed(QByteArrayView pie
         const qsizetype end = lineEnd(bytes, at, size);
         if (!m_lineTooLong) {
             m_line.append(bytes + at, end - at);
-            if (m_line.size() > longestJudged + 16)
-                m_lineTooLong = m_line.startsWith("data:") || m_line.startsWith("\xEF\xBB\xBF"
-                                                                                "data:");
-            if (m_lineTooLong)
-                m_line.truncate(5);
+            if (m_line.size() > longestJudged + 16) {
+                // Only its being data matters from here on.
+                m_lineTooLong = m_line.startsWith("data:") || (m_firstLine && m_line.startsWith("\xEF\xBB\xBF"
+                                                                                                "data:"));
+                if (m_lineTooLong)
+                    m_line = QByteArrayLiteral("data:");
+            }
         }
         if (end >= size)
             break; // the line goes on in the next piece
