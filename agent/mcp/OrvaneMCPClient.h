@@ -29,9 +29,9 @@ struct MCPExchange {
     QByteArray body;
     HTTPResponse response;
     std::optional<qint64> requestId; // the id the request was sent with
-    // A long event stream read once already, for the server's pings: the response's data and
-    // its parse, both of which may point into `body`. Decoding takes them instead of reading
-    // the stream again.
+    // An event stream its holder has read already: the response's data and its parse, both of
+    // which may point into `body`. Decoding takes them instead of reading the stream again.
+    // post() leaves it empty (the server's requests are answered as the stream arrives).
     struct StreamReading {
         std::optional<QByteArray> payload;
         std::shared_ptr<const JsonDom> document;
