@@ -125,6 +125,20 @@ void checkFraming(const QByteArray& bytes) {
                response);
 }
 
+// The stream read as it arrives, cut into pieces anywhere, finds what it finds read at once:
+// the same requests of the server in the same order, and the response or not.
+void watchedInPieces(const QByteArray& bytes) {
+    MCPStreamWatcher whole(7);
+    const QList<MCPStreamWatcher::ServerRequest> all = whole.feed(bytes);
+    MCPStreamWatcher cut(7);
+    QList<MCPStreamWatcher::ServerRequest> found;
+    const qsizetype step = bytes.isEmpty() ? 1 : 1 + static_cast<unsigned char>(bytes.back()) % 23;
+    for (qsizetype at = 0; at < bytes.size(); at += step)
+        found += cut.feed(QByteArrayView(bytes).sliced(at, std::min(step, bytes.size() - at)));
+    FUZZ_CHECK(found == all);
+    FUZZ_CHECK(cut.responded() == whole.responded());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -146,6 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString contentType = QStringLiteral("text/event-stream");
     OrvaneMCPClient::jsonRPCPayload(bytes, contentType);
     OrvaneMCPClient::serverPings(bytes, contentType, 7);
+    watchedInPieces(bytes);
     OrvaneMCPClient::rpcErrorCode(bytes);
     if (const auto seconds = parseRetryAfterHeader(QString::fromUtf8(bytes)))
         FUZZ_CHECK(*seconds >= 0);

@@ -2,7 +2,10 @@
 
 #include "api/core/NetworkRequests.h"
 
+#include <coroutine>
 #include <QCoreApplication>
+#include <QTimer>
+#include <utility>
 
 namespace orvane {
 
@@ -19,6 +22,190 @@ HTTPRequest agentRequest(const QUrl& url, const QByteArray& method) {
     request.method = method;
     request.timeout = agentRequestTimeout;
     return request;
+}
+
+namespace {
+
+// Resumes the transfer once its reply has finished, or once the reader has read enough;
+// whichever comes first, only once.
+struct StreamEnded {
+    NetworkReply* reply;
+    const bool* stopped;
+    std::coroutine_handle<>* waiting;
+    bool await_ready() const noexcept { return reply->isFinished() || *stopped; }
+    void await_suspend(std::coroutine_handle<> transfer) {
+        *waiting = transfer;
+        std::coroutine_handle<>* handle = waiting;
+        reply->finished = [handle] { resume(handle); };
+    }
+    void await_resume() const noexcept {}
+    static void resume(std::coroutine_handle<>* handle) {
+        if (*handle)
+            std::exchange(*handle, {}).resume();
+    }
+};
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(a.scheme() == QLatin1StringView("https") ? 443 : 80) ==
+               b.port(b.scheme() == QLatin1StringView("https") ? 443 : 80);
+}
+
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+HTTPOutcome failed(HTTPOutcome::Failure failure, URLError::Code code) {
+    HTTPOutcome outcome;
+    outcome.failure = failure;
+    outcome.error = URLError{code};
+    return outcome;
+}
+
+} // namespace
+
+// The redirect rules are performTransfer's: never to another scheme than http(s), never from
+// https down to http, no credentials to another host.
+QCoro::Task<HTTPOutcome> performStreamingTransfer(QNetworkAccessManager* network, HTTPRequest request,
+                                                  AgentStreaming streaming, CancellationToken cancel) {
+    QUrl url = request.url;
+    const QUrl origin = request.url;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    bool pastDeadline = false;
+    if (streaming.deadline > 0)
+        deadline.start(static_cast<int>(streaming.deadline * 1000));
+    for (int hop = 0;; ++hop) {
+        if (cancel.isCancelled())
+            co_return failed(HTTPOutcome::Failure::cancelled, URLError::cancelled);
+        if (pastDeadline)
+            co_return failed(HTTPOutcome::Failure::transport, URLError::timedOut);
+        const std::unique_ptr<NetworkReply> reply =
+            sendRequest(network ? network : sharedNetworkAccessManager(), url, request);
+        if (!reply)
+            co_return failed(HTTPOutcome::Failure::transport, URLError::unknown);
+
+        HTTPOutcome outcome;
+        bool timedOut = false;
+        bool cancelled = false;
+        bool tooLarge = false;
+        bool stopped = false; // the reader has what it needs
+        std::optional<HTTPResponse> head;
+        std::coroutine_handle<> waiting;
+        QObject wakeContext; // a wake still queued when the transfer has gone on is dropped
+        QTimer idle;
+        idle.setSingleShot(true);
+        idle.setInterval(static_cast<int>(request.timeout * 1000));
+        QObject::connect(&idle, &QTimer::timeout, reply->device(), [&] {
+            timedOut = true;
+            reply->abort();
+        });
+        const QMetaObject::Connection deadlineHook =
+            QObject::connect(&deadline, &QTimer::timeout, reply->device(), [&] {
+                pastDeadline = true;
+                timedOut = true;
+                reply->abort();
+            });
+        reply->uploadProgress = [&](qint64, qint64) { idle.start(); };
+        reply->downloadProgress = [&](qint64 received, qint64 total) {
+            idle.start();
+            if (request.maxResponseBytes &&
+                (received > *request.maxResponseBytes || total > *request.maxResponseBytes)) {
+                tooLarge = true;
+                reply->abort();
+            }
+        };
+        // The body is read as it comes, so that the reader sees each piece at once.
+        const QMetaObject::Connection readHook =
+            QObject::connect(reply->device(), &QIODevice::readyRead, [&] {
+                if (stopped || tooLarge)
+                    return;
+                const std::optional<int> status = reply->status();
+                if (!status)
+                    return;
+                const QByteArray piece = reply->device()->readAll();
+                outcome.body += piece;
+                if (request.maxResponseBytes && outcome.body.size() > *request.maxResponseBytes) {
+                    tooLarge = true;
+                    reply->abort();
+                    return;
+                }
+                if (!head)
+                    head = HTTPResponse{*status, url, reply->headers()};
+                // Redirects are followed, not read.
+                if (isRedirect(*status) || !streaming.received || piece.isEmpty())
+                    return;
+                if (streaming.received(*head, piece)) {
+                    stopped = true;
+                    QTimer::singleShot(0, &wakeContext, [&waiting] { StreamEnded::resume(&waiting); });
+                }
+            });
+        idle.start();
+        const QMetaObject::Connection cancelHook = cancel.onCancelled(reply->device(), [&] {
+            cancelled = true;
+            reply->abort();
+        });
+
+        StreamEnded ended{reply.get(), &stopped, &waiting};
+        co_await ended;
+        QObject::disconnect(cancelHook);
+        QObject::disconnect(deadlineHook);
+        QObject::disconnect(readHook);
+        idle.stop();
+        reply->uploadProgress = nullptr;
+        reply->downloadProgress = nullptr;
+        reply->finished = nullptr;
+
+        if (cancelled)
+            co_return failed(HTTPOutcome::Failure::cancelled, URLError::cancelled);
+        if (tooLarge)
+            co_return failed(HTTPOutcome::Failure::responseTooLarge, URLError::dataLengthExceedsMaximum);
+        if (timedOut)
+            co_return failed(HTTPOutcome::Failure::transport, URLError::timedOut);
+        const std::optional<int> answered = reply->status();
+        if (!stopped) {
+            const QNetworkReply::NetworkError error = reply->error();
+            if (error == QNetworkReply::OperationCanceledError)
+                co_return failed(HTTPOutcome::Failure::cancelled, URLError::cancelled);
+            if (!answered || isConnectionError(error))
+                co_return failed(HTTPOutcome::Failure::transport, error == QNetworkReply::NoError
+                                                                      ? URLError::badServerResponse
+                                                                      : urlErrorCode(error));
+            outcome.body += reply->device()->readAll();
+            if (request.maxResponseBytes && outcome.body.size() > *request.maxResponseBytes)
+                co_return failed(HTTPOutcome::Failure::responseTooLarge, URLError::dataLengthExceedsMaximum);
+        }
+        outcome.response.status = *answered;
+        outcome.response.url = url;
+        outcome.response.headers = reply->headers();
+
+        if (!isRedirect(outcome.response.status))
+            co_return outcome;
+        const auto location = outcome.response.header("Location");
+        if (!location || location->isEmpty())
+            co_return outcome;
+        const QUrl target = url.resolved(QUrl(*location));
+        const QString scheme = target.scheme().toLower();
+        const bool downgrade =
+            url.scheme().toLower() == QLatin1StringView("https") && scheme != QLatin1StringView("https");
+        if (!target.isValid() ||
+            (scheme != QLatin1StringView("https") && scheme != QLatin1StringView("http")) || downgrade)
+            co_return outcome; // not followed: the caller sees the redirect as the answer
+        if (hop >= request.maxRedirects)
+            co_return failed(HTTPOutcome::Failure::transport, URLError::httpTooManyRedirects);
+        if (!sameOrigin(target, origin)) {
+            request.headers.remove("Authorization");
+            request.headers.remove("x-workspace-id");
+        }
+        const int status = outcome.response.status;
+        if (status == 303 || ((status == 301 || status == 302) && request.method == "POST")) {
+            request.method = "GET";
+            request.body.reset();
+            request.headers.remove("Content-Type");
+        }
+        url = target;
+    }
 }
 
 } // namespace orvane

@@ -60,6 +60,12 @@ MCPClientError MCPClientError::transport(int urlErrorCode) {
     return error;
 }
 
+MCPClientError MCPClientError::answerCut() {
+    MCPClientError error = transport(URLError::networkConnectionLost);
+    error.m_text = QStringLiteral("Orvane closed its answer before the result came; the tool may have run.");
+    return error;
+}
+
 MCPClientError MCPClientError::decoding(QString message) {
     MCPClientError error(Kind::decoding);
     error.m_text = std::move(message);
@@ -99,7 +105,7 @@ QString MCPClientError::message() const {
     case Kind::http:
         return m_text.isEmpty() ? QStringLiteral("Orvane answered %1.").arg(m_number) : m_text;
     case Kind::transport:
-        return URLError{urlErrorCode()}.localizedDescription();
+        return m_text.isEmpty() ? URLError{urlErrorCode()}.localizedDescription() : m_text;
     case Kind::decoding:
         return QStringLiteral("Could not read Orvane's answer: ") + m_text;
     case Kind::tool:

@@ -38,6 +38,9 @@ public:
     static MCPClientError rpc(qint64 code, QString message);
     static MCPClientError http(int status, QString message);
     static MCPClientError transport(int urlErrorCode);
+    // A transport failure after the server took the request: its answer stream ended before the
+    // result, so the call may have been carried out.
+    static MCPClientError answerCut();
     static MCPClientError decoding(QString message);
     static MCPClientError tool(MCPToolFailure failure);
     static MCPClientError credentialsUnavailable(QString description);

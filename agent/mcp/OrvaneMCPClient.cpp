@@ -47,8 +47,9 @@ const QString initializeMethod = QStringLiteral("initialize");
     }
 }
 
-// What one event's data is, as far as picking the response goes.
-enum class EventKind { response, otherResponse, ping, otherMessage, unreadable };
+// What one event's data is, as far as picking the response goes; a request of the server
+// other than ping is owed an error.
+enum class EventKind { response, otherResponse, ping, request, otherMessage, unreadable };
 
 // Qt's reader takes some texts the project's reader refuses (raw control characters, say); an
 // event that only Qt's reader takes is still judged by it, as it always was.
@@ -60,10 +61,11 @@ EventKind qtEventKind(const QByteArray& data, std::optional<qint64> requestId, Q
     const QJsonObject object = document.object();
     if (object.contains(QLatin1StringView("method"))) {
         const QJsonValue id = object.value(QLatin1StringView("id"));
-        if (object.value(QLatin1StringView("method")).toString() == QLatin1StringView("ping") &&
-            (id.isDouble() || id.isString())) {
+        if (id.isDouble() || id.isString()) {
             *pingId = id;
-            return EventKind::ping;
+            return object.value(QLatin1StringView("method")).toString() == QLatin1StringView("ping")
+                       ? EventKind::ping
+                       : EventKind::request;
         }
         return EventKind::otherMessage;
     }
@@ -92,11 +94,11 @@ EventKind eventKind(const QByteArray& data, std::optional<qint64> requestId, QJs
         return EventKind::unreadable;
     if (const auto method = object.member(QLatin1StringView("method"))) {
         const auto id = object.member(QLatin1StringView("id"));
-        if (method->stringEquals(QLatin1StringView("ping")) && id && (id->isDouble() || id->isString())) {
+        if (id && (id->isDouble() || id->isString())) {
             *pingId = id->toQJsonValue();
-            return EventKind::ping;
+            return method->stringEquals(QLatin1StringView("ping")) ? EventKind::ping : EventKind::request;
         }
-        return EventKind::otherMessage; // a notification, or a request the client does not serve
+        return EventKind::otherMessage; // a notification
     }
     EventKind kind = EventKind::otherResponse;
     const auto id = object.member(QLatin1StringView("id"));
@@ -205,6 +207,87 @@ std::optional<JSONRPCErrorObject> peekErrorObject(const JsonDom& document) {
 }
 
 } // namespace
+
+// ---- reading a stream as it arrives -------------------------------------------------------------
+
+QList<MCPStreamWatcher::ServerRequest> MCPStreamWatcher::feed(QByteArrayView piece) {
+    const char* bytes = piece.data();
+    const qsizetype size = piece.size();
+    qsizetype at = 0;
+    while (at < size && !m_responded) {
+        if (m_afterCR) {
+            m_afterCR = false;
+            if (bytes[at] == '\n') {
+                ++at;
+                continue;
+            }
+        }
+        const qsizetype end = lineEnd(bytes, at, size);
+        if (!m_lineTooLong) {
+            m_line.append(bytes + at, end - at);
+            if (m_line.size() > longestJudged + 16) {
+                // Only its being data matters from here on.
+                m_lineTooLong = m_line.startsWith("data:") || (m_firstLine && m_line.startsWith("\xEF\xBB\xBF"
+                                                                                                "data:"));
+                if (m_lineTooLong)
+                    m_line = QByteArrayLiteral("data:");
+            }
+        }
+        if (end >= size)
+            break; // the line goes on in the next piece
+        m_afterCR = bytes[end] == '\r';
+        at = end + 1;
+        endLine();
+    }
+    return std::exchange(m_found, {});
+}
+
+void MCPStreamWatcher::endLine() {
+    QByteArrayView line(m_line);
+    if (m_firstLine && line.startsWith("\xEF\xBB\xBF"))
+        line = line.sliced(3);
+    m_firstLine = false;
+    if (line.startsWith("data:")) {
+        if (m_lineTooLong) {
+            m_eventTooLong = true;
+        } else if (!m_eventTooLong) {
+            m_data.append(trimmedData(line.sliced(5)).toByteArray());
+            m_dataBytes += m_data.last().size();
+            m_eventTooLong = m_dataBytes > longestJudged;
+        }
+    } else if (line.isEmpty()) {
+        endEvent();
+    }
+    m_line.clear();
+    m_lineTooLong = false;
+}
+
+void MCPStreamWatcher::endEvent() {
+    const bool tooLong = std::exchange(m_eventTooLong, false);
+    const QList<QByteArray> data = std::exchange(m_data, {});
+    m_dataBytes = 0;
+    if (data.isEmpty() || tooLong)
+        return;
+    QByteArray joined = data.join();
+    if (!joined.contains("\"jsonrpc\""))
+        return; // a keep-alive, a priming event: no message
+    joined = data.join('\n');
+    QJsonValue id;
+    std::shared_ptr<const JsonDom> parsed;
+    switch (eventKind(joined, m_requestId, &id, &parsed)) {
+    case EventKind::response:
+        m_responded = true;
+        break;
+    case EventKind::ping:
+        m_found.append({id, true});
+        break;
+    case EventKind::request:
+        m_found.append({id, false});
+        break;
+    default:
+        break;
+    }
+}
 
 std::shared_ptr<OrvaneMCPClient> OrvaneMCPClient::create(ServerEnvironment environment, ClientInfo clientInfo,
                                                          std::shared_ptr<MCPTokenSource> tokenSource,
@@ -382,9 +465,29 @@ QCoro::Task<MCPExchange> OrvaneMCPClient::post(QString method, std::optional<QJs
         envelope.insert(QLatin1StringView("params"), *params);
     request.body = OrvaneCoding::serialize(envelope); // a body that cannot be written is sent nowhere
 
+    // The stream is read as it comes: the server's requests are answered at once (it may hold
+    // its result until they are), and the response ends the exchange.
+    // Their answers are delivered before the call ends, as the server may expect.
+    auto watcher = std::make_shared<MCPStreamWatcher>(id);
+    auto answering = std::make_shared<std::vector<QCoro::Task<void>>>();
+    std::weak_ptr<OrvaneMCPClient> client = self;
+    AgentStreaming streaming;
+    streaming.deadline = timeout * deadlineFactor;
+    streaming.received = [watcher, answering, client, token, includeProtocolVersion](const HTTPResponse& head,
+                                                                                     QByteArrayView piece) {
+        if (head.status < 200 || head.status > 299 || !isEventStream(head.header("Content-Type")))
+            return false;
+        const QList<MCPStreamWatcher::ServerRequest> requests = watcher->feed(piece);
+        if (const auto alive = client.lock()) {
+            for (const MCPStreamWatcher::ServerRequest& request : requests)
+                answering->push_back(alive->answerServerRequest(request, token, includeProtocolVersion));
+        }
+        return watcher->responded();
+    };
     QElapsedTimer clock;
     clock.start();
-    HTTPOutcome outcome = co_await performTransfer(m_urlSession, std::move(request), cancel);
+    HTTPOutcome outcome =
+        co_await performStreamingTransfer(m_urlSession, std::move(request), std::move(streaming), cancel);
     MCPRequestLogEntry entry;
     entry.method = method;
     entry.tool = tool;
@@ -409,47 +512,37 @@ QCoro::Task<MCPExchange> OrvaneMCPClient::post(QString method, std::optional<QJs
         throw MCPClientError::transport(code);
     }
     }
-    const std::optional<QString> contentType = outcome.response.header("Content-Type");
-    QList<QJsonValue> pings;
-    std::optional<MCPExchange::StreamReading> stream;
-    if (outcome.body.size() < workerDecodeBytes) {
-        pings = serverPings(outcome.body, contentType, id);
-    } else if (isEventStream(contentType)) {
-        // Finding the pings reads the stream's events, the long response among them: that
-        // reading is kept for the decoding. It may point into the body, which the exchange keeps.
-        auto found = std::make_shared<EventStreamReading>();
-        std::function<void()> work = [found, body = outcome.body, id] { *found = readEventStream(body, id); };
-        co_await WorkerPool::run(std::move(work));
-        pings = found->pings;
-        stream = MCPExchange::StreamReading{found->payload, found->document};
-    }
-    if (!pings.isEmpty())
-        co_await answerPings(pings, token, includeProtocolVersion);
-    MCPExchange answer{std::move(outcome.body), std::move(outcome.response), id, std::move(stream)};
+    for (QCoro::Task<void>& delivery : *answering)
+        co_await delivery;
+    MCPExchange answer{std::move(outcome.body), std::move(outcome.response), id, std::nullopt};
     co_return answer;
 }
 
-QCoro::Task<void> OrvaneMCPClient::answerPings(QList<QJsonValue> ids, QString token,
-                                               bool includeProtocolVersion) {
+QCoro::Task<void> OrvaneMCPClient::answerServerRequest(MCPStreamWatcher::ServerRequest serverRequest,
+                                                       QString token, bool includeProtocolVersion) {
     auto self = shared_from_this();
-    for (const QJsonValue& id : ids) {
-        HTTPRequest request = agentRequest(endpoint(), QByteArrayLiteral("POST"));
-        request.timeout = 10.0;
-        request.headers.set("Accept", "application/json, text/event-stream");
-        request.headers.set("Content-Type", "application/json");
-        request.headers.set("Authorization", "Bearer " + token.toUtf8());
-        request.headers.set("User-Agent", m_clientInfo.userAgent().toUtf8());
-        request.headers.set("X-Orvane-Client", m_clientInfo.clientHeader().toUtf8());
-        if (includeProtocolVersion)
-            request.headers.set("MCP-Protocol-Version", protocolVersion.toUtf8());
-        QJsonObject envelope;
-        envelope.insert(QLatin1StringView("jsonrpc"), QStringLiteral("2.0"));
-        envelope.insert(QLatin1StringView("id"), id);
+    HTTPRequest request = agentRequest(endpoint(), QByteArrayLiteral("POST"));
+    request.timeout = 10.0;
+    request.headers.set("Accept", "application/json, text/event-stream");
+    request.headers.set("Content-Type", "application/json");
+    request.headers.set("Authorization", "Bearer " + token.toUtf8());
+    request.headers.set("User-Agent", m_clientInfo.userAgent().toUtf8());
+    request.headers.set("X-Orvane-Client", m_clientInfo.clientHeader().toUtf8());
+    if (includeProtocolVersion)
+        request.headers.set("MCP-Protocol-Version", protocolVersion.toUtf8());
+    QJsonObject envelope;
+    envelope.insert(QLatin1StringView("jsonrpc"), QStringLiteral("2.0"));
+    envelope.insert(QLatin1StringView("id"), serverRequest.id);
+    if (serverRequest.ping) {
         envelope.insert(QLatin1StringView("result"), QJsonObject());
-        request.body = OrvaneCoding::serialize(envelope);
-        // The call's own answer is in hand: how the server takes this one changes nothing.
-        co_await performTransfer(m_urlSession, std::move(request));
+    } else {
+        QJsonObject error;
+        error.insert(QLatin1StringView("code"), qint64(JSONRPCErrorCode::methodNotFound));
+        error.insert(QLatin1StringView("message"), QStringLiteral("Method not found"));
+        envelope.insert(QLatin1StringView("error"), error);
     }
+    request.body = OrvaneCoding::serialize(envelope);
+    co_await performTransfer(m_urlSession, std::move(request));
 }
 
 // ---- reading answers ----------------------------------------------------------------------------
@@ -513,6 +606,10 @@ std::shared_ptr<const JsonDom> OrvaneMCPClient::checkedAnswer(const QString& met
         }
     }
     if (status >= 200 && status <= 299) {
+        // A stream that ended without a message (a priming event, keep-alives) was closed
+        // before the result: the server had the request, so the call may have been carried out.
+        if (!payload && !body.isEmpty() && isEventStream(contentType))
+            throw MCPClientError::answerCut();
         if (!payload)
             throw MCPClientError::decoding(QStringLiteral("The response was not JSON"));
         if (parseFailure)
@@ -604,6 +701,7 @@ OrvaneMCPClient::EventStreamReading OrvaneMCPClient::readEventStream(const QByte
             if (!unreadable)
                 unreadable = payload;
             break;
+        case EventKind::request:
         case EventKind::otherResponse:
         case EventKind::otherMessage:
             break;

@@ -29,14 +29,50 @@ struct MCPExchange {
     QByteArray body;
     HTTPResponse response;
     std::optional<qint64> requestId; // the id the request was sent with
-    // A long event stream read once already, for the server's pings: the response's data and
-    // its parse, both of which may point into `body`. Decoding takes them instead of reading
-    // the stream again.
+    // An event stream its holder has read already: the response's data and its parse, both of
+    // which may point into `body`. Decoding takes them instead of reading the stream again.
+    // post() leaves it empty (the server's requests are answered as the stream arrives).
     struct StreamReading {
         std::optional<QByteArray> payload;
         std::shared_ptr<const JsonDom> document;
     };
     std::optional<StreamReading> stream;
+};
+
+// Reads an answer's event stream as it arrives, for what cannot wait for its end: the server's
+// requests, each owed an answer at once (a server may hold its result until its ping is
+// answered), and the response to the request, which ends the reading. The stream's lines and
+// events are read as the whole answer's decoding reads them; an event whose data passes
+// `longestJudged` bytes is left to that decoding.
+class MCPStreamWatcher {
+public:
+    static constexpr qsizetype longestJudged = 256 * 1024;
+    struct ServerRequest {
+        QJsonValue id;
+        bool ping = false; // any other request is refused as an unknown method
+        friend bool operator==(const ServerRequest&, const ServerRequest&) = default;
+    };
+
+    explicit MCPStreamWatcher(std::optional<qint64> requestId)
+        : m_requestId(requestId) {}
+    // The requests whose events `piece` completes, in order; none once the response has come.
+    QList<ServerRequest> feed(QByteArrayView piece);
+    bool responded() const { return m_responded; }
+
+private:
+    void endLine();
+    void endEvent();
+
+    std::optional<qint64> m_requestId;
+    QByteArray m_line;          // the line read so far
+    bool m_lineTooLong = false; // its data is past longestJudged
+    bool m_afterCR = false;     // a CR ended the last piece: an LF opening this one is its pair
+    bool m_firstLine = true;
+    QList<QByteArray> m_data;
+    qsizetype m_dataBytes = 0;
+    bool m_eventTooLong = false;
+    bool m_responded = false;
+    QList<ServerRequest> m_found;
 };
 
 // The agent's door to the service's MCP endpoint: JSON-RPC 2.0 by HTTP POST. Lives on the main
@@ -50,6 +86,10 @@ public:
     static inline const QString protocolVersion = QStringLiteral("2025-11-25");
     static inline const QString clientName = QStringLiteral("orvane-linux-agent");
     static constexpr double requestTimeout = 45.0; // seconds, every call but a poll
+    // The time-out is the longest an exchange may go without progress; the whole exchange may
+    // take this many times as long, however steadily the answer comes (a server's keep-alive
+    // comments on a stuck call, say).
+    static constexpr double deadlineFactor = 2.0;
 
     using LogSink = std::function<void(const MCPRequestLogEntry&)>;
 
@@ -222,8 +262,10 @@ private:
         QList<QJsonValue> pings;
     };
     static EventStreamReading readEventStream(const QByteArray& body, std::optional<qint64> requestId);
-    // Answers the server's pings on the stream of the request that was just answered.
-    QCoro::Task<void> answerPings(QList<QJsonValue> ids, QString token, bool includeProtocolVersion);
+    // Answers one request the server made on the stream of a call: a ping with an empty
+    // result, anything else with "Method not found". How the server takes it changes nothing.
+    QCoro::Task<void> answerServerRequest(MCPStreamWatcher::ServerRequest request, QString token,
+                                          bool includeProtocolVersion);
     static MCPClientError decodingFailure(const QString& method, const DecodingError& error);
 
     QCoro::Task<QString> tokenFromSource(bool refresh, QString refused, CancellationToken cancel);

@@ -120,6 +120,7 @@ QCoro::Task<MCPAgentCredentials> MCPOAuthClient::runAuthorization(bool retryAllo
         m_listener->stop();
         throw MCPOAuthError::browserUnavailable();
     }
+    const QDateTime openedAt = m_clock.now();
 
     std::optional<LoopbackCallback> callback;
     std::optional<MCPOAuthError> waitFailure;
@@ -133,7 +134,12 @@ QCoro::Task<MCPAgentCredentials> MCPOAuthClient::runAuthorization(bool retryAllo
     } catch (...) {
         otherFailure = std::current_exception();
     }
-    m_listener->stop();
+    // After the redirect the listener goes on answering the start address (see below), and
+    // stops however this sign-in ends.
+    struct Stops {
+        LoopbackListening* listener;
+        ~Stops() { listener->stop(); }
+    } stops{m_listener.get()};
     if (otherFailure)
         std::rethrow_exception(otherFailure);
     if (waitFailure) {
@@ -197,6 +203,15 @@ QCoro::Task<MCPAgentCredentials> MCPOAuthClient::runAuthorization(bool retryAllo
     }
     MCPOAuthTokens tokens = decodeTokens(answer.body, std::nullopt);
     tokens.requestedScopes = MCPOAuthConfiguration::requestedScopes(endpoints.scopesSupported);
+
+    // A program that read the start address off the browser's command line may have used it
+    // first and consented in a session of its own: the person's browser then comes to the
+    // address second. Until that would have shown, the tokens are not kept; on a second use
+    // they are dropped and the person is told.
+    const qint64 watched = openedAt.msecsTo(m_clock.now());
+    co_await m_listener->holdStartAddresses(
+        std::chrono::milliseconds(qint64(MCPOAuthConfiguration::startAddressWatchSeconds) * 1000 - watched),
+        cancel);
 
     MCPAgentCredentials record = co_await credentials();
     record.tokens = tokens;

@@ -252,10 +252,17 @@ MCPOAuthTokens MCPOAuthClient::decodeTokens(const QByteArray& body,
     std::optional<QString> refreshToken = answer->refresh_token;
     if (!refreshToken && previous)
         refreshToken = previous->refreshToken;
-    // Held to 0…one year: a longer one would not survive the keyring's date format, and one
-    // that is not positive means the token is refreshed at its next use.
+    // Held to one year at most: a longer one would not survive the keyring's date format. One
+    // that is not positive is taken as a short fixed lifetime.
     constexpr double longestLifetime = 365.0 * 24 * 3600;
-    const double lifetime = std::clamp(answer->expires_in.value_or(3600.0), 0.0, longestLifetime);
+    double lifetime = std::min(answer->expires_in.value_or(3600.0), longestLifetime);
+    if (lifetime <= 0) {
+        qCInfo(AgentLog::oauth()).noquote()
+            << QStringLiteral("The token answer gave a lifetime of %1 s; taken as %2 s")
+                   .arg(*answer->expires_in)
+                   .arg(MCPOAuthConfiguration::shortestLifetime);
+        lifetime = MCPOAuthConfiguration::shortestLifetime;
+    }
     return MCPOAuthTokens{answer->access_token,
                           refreshToken,
                           issuedAt.addMSecs(static_cast<qint64>(std::llround(lifetime * 1000.0))),

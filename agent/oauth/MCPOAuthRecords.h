@@ -26,6 +26,10 @@ struct MCPOAuthConfiguration {
     static inline const QString callbackPath = QStringLiteral("/orvane/agent/callback");
     static const QList<quint16>& loopbackPorts(); // 49312 to 49315, in order of preference
     static constexpr int authorizationTimeoutSeconds = 300;
+    // How long after the browser was opened its start address is still answered: another
+    // program that read the address first and signed in with a session of its own is found out
+    // when the person's browser comes to it second, so no sign-in ends sooner.
+    static constexpr int startAddressWatchSeconds = 5;
     static const QList<QString>& redirectURIs();
     static const QList<QString>& resourceScopes(); // the 21 scopes of the catalogue, in order
     static const QList<QString>& baseScopes();     // "openid", "offline_access"
@@ -36,6 +40,9 @@ struct MCPOAuthConfiguration {
     static const QList<QString>& defaultScopes(); // base, required, extra (8)
     static const QList<QString>& legacyRequestedScopes();
     static constexpr double refreshLeeway = 60;
+    // The lifetime taken for a token whose answer gives one of zero or less: refreshing at its
+    // next use would cost a token request on every call.
+    static constexpr double shortestLifetime = 300;
     static constexpr double reconnectInterval = 604800;
 
     static QString redirectURI(quint16 port);

@@ -194,7 +194,10 @@ std::unique_ptr<NetworkListener> NWLoopbackListener::bind(quint16 port, QString*
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
+    // The longest queue the system allows: a connection waiting in it is neither accepted nor
+    // cut, and a flood would hold the queue past the idle limit.
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, SOMAXCONN) != 0) {
         *failure = QString::fromLocal8Bit(std::strerror(errno));
         ::close(fd);
         return nullptr;
@@ -236,6 +239,7 @@ void NWLoopbackListener::stop() {
     m_expected.reset();
     m_pending.reset();
     failWaiter(std::make_exception_ptr(MCPOAuthError::cancelled()));
+    endHold(std::make_exception_ptr(MCPOAuthError::cancelled()));
 }
 
 MCPOAuthError NWLoopbackListener::startAddressReused() {
@@ -267,18 +271,23 @@ void NWLoopbackListener::cut(QIODevice* socket) {
 }
 
 int NWLoopbackListener::openConnections() {
-    std::erase_if(m_lingering, [](const auto& entry) { return entry.second.isNull(); });
+    std::erase_if(m_lingering, [](const auto& entry) { return entry.second.socket.isNull(); });
     return int(m_connections.size() + m_lingering.size());
 }
 
-void NWLoopbackListener::makeRoom() {
-    while (openConnections() >= maxConnections) {
+void NWLoopbackListener::makeRoom(int keep) {
+    const auto young = std::chrono::steady_clock::now() - youngest;
+    while (openConnections() > keep) {
         // The oldest that has sent nothing or has had its answer; failing that, the oldest.
+        // None just accepted or just answered: while all are, there are more than the cap for
+        // a moment.
         QIODevice* idle = nullptr;
         quint64 idleSerial = 0;
         QIODevice* oldest = nullptr;
         quint64 oldestSerial = 0;
         for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
+            if (it->accepted > young)
+                continue;
             if (it->bytes.isEmpty() && (!idle || it->serial < idleSerial)) {
                 idle = it.key();
                 idleSerial = it->serial;
@@ -288,13 +297,28 @@ void NWLoopbackListener::makeRoom() {
                 oldestSerial = it->serial;
             }
         }
-        if (!m_lingering.empty() && (!idle || m_lingering.begin()->first < idleSerial)) {
-            QIODevice* answered = m_lingering.begin()->second;
-            m_lingering.erase(m_lingering.begin());
+        const auto answered =
+            std::find_if(m_lingering.begin(), m_lingering.end(),
+                         [young](const auto& entry) { return entry.second.answered <= young; });
+        if (answered != m_lingering.end() && (!idle || answered->first < idleSerial)) {
+            QIODevice* socket = answered->second.socket;
+            m_lingering.erase(answered);
             if (NetworkModule* module = networkModule())
-                module->abortSocket(answered);
-            answered->deleteLater();
+                module->abortSocket(socket);
+            socket->deleteLater();
             continue;
+        }
+        if (!idle && !oldest) {
+            // Looked at again once the youngest of them is no longer spared.
+            if (!m_roomCheck) {
+                m_roomCheck = true;
+                QTimer::singleShot(youngest + std::chrono::milliseconds(1), this, [this] {
+                    m_roomCheck = false;
+                    if (openConnections() > maxConnections)
+                        makeRoom(maxConnections);
+                });
+            }
+            return;
         }
         cut(idle ? idle : oldest);
     }
@@ -328,12 +352,13 @@ void NWLoopbackListener::accept() {
         QIODevice* socket = m_server->nextPendingConnection();
         if (!socket)
             break;
-        makeRoom();
+        makeRoom(maxConnections - 1);
         auto* limit = new QTimer;
         limit->setSingleShot(true);
         // Whatever came within the limit is the request; nothing at all is an empty one.
         connect(limit, &QTimer::timeout, this, [this, socket] { handle(socket); });
-        Connection& connection = *m_connections.insert(socket, Connection{{}, limit, m_nextSerial++, {}});
+        Connection& connection = *m_connections.insert(
+            socket, Connection{{}, limit, m_nextSerial++, {}, std::chrono::steady_clock::now()});
         watchIdle(socket, connection);
         connect(socket, &QIODevice::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QIODevice::readChannelFinished, this, [this, socket] { handle(socket, true); });
@@ -377,7 +402,7 @@ void NWLoopbackListener::handle(QIODevice* socket, bool peerClosed) {
         socket->write(loopbackHTTPResponse(reply.status, reply.page));
         callback = std::move(reply.callback);
     }
-    m_lingering.emplace(connection.serial, QPointer<QIODevice>(socket));
+    m_lingering.emplace(connection.serial, Lingering{socket, std::chrono::steady_clock::now()});
     // The browser closes first ("Connection: close"); a browser that does not is cut off.
     NetworkModule* module = networkModule();
     auto* grace = new QTimer(socket);
@@ -415,7 +440,9 @@ std::optional<QByteArray> NWLoopbackListener::answerStart(const QByteArray& byte
     m_expected.reset();
     m_pending.reset();
     const std::exception_ptr failure = std::make_exception_ptr(startAddressReused());
-    if (m_waiter)
+    if (m_hold)
+        endHold(failure);
+    else if (m_waiter)
         failWaiter(failure);
     else
         m_pendingFailure = failure;
@@ -457,6 +484,54 @@ QCoro::Task<void> NWLoopbackListener::runTimer(QPointer<NWLoopbackListener> self
     if (!self || !self->m_waiter || !self->m_waiter->sameAs(waiter))
         co_return;
     self->failWaiter(std::make_exception_ptr(MCPOAuthError::authorizationTimedOut()));
+}
+
+void NWLoopbackListener::endHold(std::exception_ptr error) {
+    if (!m_hold)
+        return;
+    SharedOutcome<bool> hold = *m_hold;
+    m_hold.reset();
+    hold.setError(std::move(error));
+}
+
+QCoro::Task<void> NWLoopbackListener::runHoldTimer(AgentClock clock, std::chrono::milliseconds period,
+                                                   CancellationToken token, SharedOutcome<bool> hold) {
+    try {
+        co_await clock.sleep(period, token);
+    } catch (...) {
+        co_return; // the hold ended first
+    }
+    hold.setValue(true);
+}
+
+QCoro::Task<void> NWLoopbackListener::holdStartAddresses(std::chrono::milliseconds period,
+                                                         CancellationToken cancel) {
+    if (m_pendingFailure)
+        std::rethrow_exception(std::exchange(m_pendingFailure, nullptr));
+    if (!m_server || period <= std::chrono::milliseconds(0))
+        co_return;
+    endHold(std::make_exception_ptr(MCPOAuthError::cancelled()));
+    SharedOutcome<bool> hold;
+    m_hold = hold;
+    CancellationSource timerStop;
+    runHoldTimer(m_clock, period, timerStop.token(), hold);
+    const QMetaObject::Connection onCancel = cancel.onCancelled(this, [this, hold] {
+        if (m_hold && m_hold->sameAs(hold))
+            endHold(std::make_exception_ptr(MCPOAuthError::cancelled()));
+    });
+    std::exception_ptr failure;
+    try {
+        const bool held = co_await hold;
+        (void)held;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    timerStop.cancel();
+    QObject::disconnect(onCancel);
+    if (m_hold && m_hold->sameAs(hold))
+        m_hold.reset();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<LoopbackCallback> NWLoopbackListener::waitForCallback(QString path, QString state,

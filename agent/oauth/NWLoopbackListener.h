@@ -55,6 +55,12 @@ public:
     // and its state never stand on a command line; a second use of it ends the wait with the
     // `startAddressReused` notice. None while idle.
     virtual QUrl startAddress(const QUrl& page) = 0;
+    // Keeps answering the start addresses for `period` after the redirect came: a second use
+    // of one means another program may have had the first, and the redirect with it. Fails
+    // with the `startAddressReused` notice when one was used a second time, before or during
+    // the wait, and with cancelled when `cancel` fires or the listener stops.
+    virtual QCoro::Task<void> holdStartAddresses(std::chrono::milliseconds period,
+                                                 CancellationToken cancel = {}) = 0;
 };
 
 struct LoopbackAnswer {
@@ -96,8 +102,11 @@ public:
     // port is not left in TIME_WAIT on this side.
     static constexpr std::chrono::milliseconds closeGrace{2000};
     static constexpr std::chrono::milliseconds idleLimit{2000};
-    // Open connections, answered or not; a new one beyond it closes the oldest idle one.
+    // Open connections, answered or not; a new one beyond it closes the oldest idle one. One
+    // accepted less than `youngest` ago is spared: its request may be on its way (a browser's,
+    // among a flood of reconnecting connections).
     static constexpr int maxConnections = 8;
+    static constexpr std::chrono::milliseconds youngest{5};
     static constexpr QLatin1StringView startPathPrefix{"/start/"};
 
     // How the sign-in ends when its start address is used a second time.
@@ -112,6 +121,8 @@ public:
                                                   CancellationToken cancel = {}) override;
     void stop() override;
     QUrl startAddress(const QUrl& page) override;
+    QCoro::Task<void> holdStartAddresses(std::chrono::milliseconds period,
+                                         CancellationToken cancel = {}) override;
 
     // The answer for one request's bytes, given what the current wait expects.
     LoopbackAnswer answer(const QByteArray& request) const;
@@ -128,6 +139,8 @@ private:
         QTimer* limit = nullptr;
         quint64 serial = 0; // accept order
         CancellationSource idle;
+        std::chrono::steady_clock::time_point accepted; // on the computer's own clock: milliseconds
+                                                        // of scheduling, not a wait
     };
     struct StartAddress {
         QUrl page;
@@ -141,7 +154,8 @@ private:
     // The answer to a request for a start address, when `bytes` is one.
     std::optional<QByteArray> answerStart(const QByteArray& bytes);
     void watchIdle(QIODevice* socket, Connection& connection);
-    void makeRoom();
+    // Cuts connections until at most `keep` are open, sparing the young.
+    void makeRoom(int keep);
     void cut(QIODevice* socket);
     int openConnections();
     void deliver(const LoopbackCallback& callback);
@@ -149,6 +163,9 @@ private:
     static QCoro::Task<void> runTimer(QPointer<NWLoopbackListener> self, AgentClock clock,
                                       std::chrono::milliseconds timeout, CancellationToken token,
                                       SharedOutcome<LoopbackCallback> waiter);
+    void endHold(std::exception_ptr error);
+    static QCoro::Task<void> runHoldTimer(AgentClock clock, std::chrono::milliseconds period,
+                                          CancellationToken token, SharedOutcome<bool> hold);
     static QCoro::Task<void> runIdleTimer(QPointer<NWLoopbackListener> self, AgentClock clock,
                                           QIODevice* socket, quint64 serial, CancellationToken token);
 
@@ -157,14 +174,20 @@ private:
     quint16 m_port = 0;
     QHash<QIODevice*, Connection> m_connections;
     // Answered connections left for the browser to close, by accept order.
-    std::map<quint64, QPointer<QIODevice>> m_lingering;
+    struct Lingering {
+        QPointer<QIODevice> socket;
+        std::chrono::steady_clock::time_point answered; // a page just written is spared
+    };
+    std::map<quint64, Lingering> m_lingering;
     quint64 m_nextSerial = 0;
+    bool m_roomCheck = false; // a later makeRoom is due for connections spared while young
     QHash<QString, StartAddress> m_starts;
     // A start address replayed while no wait was suspended: the next wait fails with it.
     std::exception_ptr m_pendingFailure;
     std::optional<Expected> m_expected;
     std::optional<LoopbackCallback> m_pending;
     std::optional<SharedOutcome<LoopbackCallback>> m_waiter;
+    std::optional<SharedOutcome<bool>> m_hold;
 };
 
 } // namespace orvane

@@ -732,6 +732,17 @@ bool hasSurrogateEscape(const char* raw, quint32 length) {
     return false;
 }
 
+// The digits before a number's point (or its end). From 2^53 on, whole floats are not all
+// integers Qt writes as such: Qt's reader keeps a whole float that fits 64 bits as an integer
+// and writes all its digits, while a float written by Qt comes out in its shortest form.
+int wholeDigits(const char* raw, quint32 length) {
+    quint32 at = raw[0] == '-' ? 1 : 0;
+    const quint32 first = at;
+    while (at < length && raw[at] >= '0' && raw[at] <= '9')
+        ++at;
+    return int(at - first);
+}
+
 } // namespace
 
 QJsonValue JsonRef::toFloatQJsonValue() const {
@@ -742,8 +753,9 @@ QJsonValue JsonRef::toFloatQJsonValue() const {
     // Qt's reader builds its containers in one go, far faster than member by member. It is
     // given the container's own text, with ".0" after each whole number so that every number
     // reads as a float. Texts it reads differently are built member by member: a raw U+FEFF
-    // opening a string (Qt drops it), an escaped surrogate, and a number with an exponent or a
-    // long fraction (Qt's rounding of the tiniest numbers is not the reader's).
+    // opening a string (Qt drops it), an escaped surrogate, a number with an exponent or a
+    // long fraction (Qt's rounding of the tiniest numbers is not the reader's), and one of 16
+    // or more whole digits (see wholeDigits).
     const char* source = m_dom->source().constData();
     qsizetype wholeNumbers = 0;
     for (quint32 at = m_index + 1; at < n.end; ++at) {
@@ -755,6 +767,8 @@ QJsonValue JsonRef::toFloatQJsonValue() const {
             if (node.escaped && hasSurrogateEscape(raw, node.length))
                 return builtFloatValue(*this);
         } else if (node.type == QJsonValue::Double) {
+            if (wholeDigits(source + node.offset, node.length) >= 16)
+                return builtFloatValue(*this);
             if (node.integral) {
                 ++wholeNumbers;
             } else if (node.length > 40 || std::memchr(source + node.offset, 'e', node.length) ||

@@ -2,6 +2,8 @@
 // request, opens a listener or follows the network's state.
 #include "api/core/NetworkModule.h"
 
+#include <algorithm>
+#include <cstring>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -9,8 +11,6 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
-
-#include <cstring>
 
 namespace orvane {
 
@@ -62,7 +62,13 @@ public:
             m_reply->abort();
     }
     QNetworkReply::NetworkError error() const override {
-        return m_reply ? m_reply->error() : QNetworkReply::OperationCanceledError;
+        if (!m_reply)
+            return QNetworkReply::OperationCanceledError;
+        // A body read once (OneReadBody) that Qt would have sent again: its connection closed
+        // before the answer came.
+        if (m_reply->error() == QNetworkReply::ContentReSendError)
+            return QNetworkReply::RemoteHostClosedError;
+        return m_reply->error();
     }
     std::optional<int> status() const override {
         if (!m_reply)
@@ -136,6 +142,12 @@ private:
     qint64 m_read = 0;
 };
 
+// The methods that are safe to repeat (RFC 9110, section 9.2.2).
+bool isIdempotent(const QByteArray& method) {
+    static const QList<QByteArray> methods{"GET", "HEAD", "PUT", "DELETE", "OPTIONS", "TRACE"};
+    return methods.contains(method);
+}
+
 QAbstractSocket* asSocket(QIODevice* device) {
     return qobject_cast<QAbstractSocket*>(device);
 }
@@ -169,7 +181,7 @@ public:
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         for (const auto& [name, value] : headers)
             request.setRawHeader(name, value);
-        if (sendOnce) {
+        if (sendOnce || (body && !isIdempotent(method))) {
             // Read as it goes out, never buffered for a second sending.
             const QByteArray bytes = body.value_or(QByteArray());
             request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());

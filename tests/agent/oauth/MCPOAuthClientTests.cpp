@@ -182,18 +182,23 @@ TEST(MCPOAuthClientTokens, TokenAnswersKeepWhatTheyLeaveOut) {
     }
 }
 
-// A lifetime is held to 0…one year: a larger one would not survive the keyring, and a
-// non-positive one means the token is refreshed at its next use.
+// A lifetime is held to one year at most, since a larger one would not survive the keyring,
+// and a non-positive one is taken as five minutes, so that it is not refreshed on every call.
 TEST(MCPOAuthClientTokens, TokenLifetimesAreBoundedAndSurviveTheKeyring) {
     OAuthRig rig;
     auto& client = rig.make();
     const qint64 year = 365 * 24 * 3600;
+    const qint64 shortest = 300;
     const struct {
         const char* expiresIn;
         std::optional<qint64> seconds; // none: the answer is refused
     } cases[] = {
-        {"3600", 3600}, {"1e19", year}, {"1e308", year}, {"31536001", year},         {"-5", 0},
-        {"-1e19", 0},   {"0", 0},       {"null", 3600},  {"\"3600\"", std::nullopt}, {"true", std::nullopt},
+        {"3600", 3600},         {"1e19", year},
+        {"1e308", year},        {"31536001", year},
+        {"-5", shortest},       {"-1e19", shortest},
+        {"0", shortest},        {"-0.0", shortest},
+        {"null", 3600},         {"\"3600\"", std::nullopt},
+        {"true", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expiresIn);
@@ -211,6 +216,22 @@ TEST(MCPOAuthClientTokens, TokenLifetimesAreBoundedAndSurviveTheKeyring) {
                                          std::nullopt};
         EXPECT_EQ(KeychainAgentCredentialStorage::read(OrvaneCoding::encode(record), "peer"), record);
     }
+}
+
+// A server that always answers with a lifetime of zero: one refresh, then the token is used.
+TEST(MCPOAuthClientTokens, AServerGivingNoLifetimeCostsOneRefreshNotOnePerCall) {
+    OAuthRig rig;
+    rig.connect(OAuthRig::tokens("old", 0));
+    auto& client = rig.make();
+    rig.server.enqueue(test::tokenAnswer("new", "r2", 0));
+    EXPECT_EQ(await(client.accessToken()), "new");
+    for (int call = 0; call < 3; ++call)
+        EXPECT_EQ(await(client.accessToken()), "new");
+    EXPECT_EQ(rig.server.requests().size(), 1);
+    rig.hand->advance(241s); // past the five minutes, less the refresh leeway
+    rig.server.enqueue(test::tokenAnswer("newer", "r3"));
+    EXPECT_EQ(await(client.accessToken()), "newer");
+    EXPECT_EQ(rig.server.requests().size(), 2);
 }
 
 TEST(MCPOAuthClientTokens, RefusedRefreshesForgetWhatTheServerNoLongerKnows) {
@@ -503,6 +524,47 @@ TEST(MCPOAuthClientAuthorization, TheBrowserGetsAOneTimeLocalAddressNotTheConsen
                                              "program on this computer, so this sign-in was stopped. Press "
                                              "Connect to try again.")));
     EXPECT_FALSE(rig.storage->item("peer")->tokens.has_value());
+}
+
+// Another program reads the start address off the browser's command line, uses it first and
+// brings back the redirect of a consent in a session of its own. The person's browser then comes
+// to the address second: while the address is still answered, that drops the tokens and tells
+// the person. Without a second use, the sign-in ends once the watch is over.
+TEST(MCPOAuthClientAuthorization, AStartAddressUsedFirstByAnotherProgramDropsItsTokens) {
+    for (const bool raced : {true, false}) {
+        SCOPED_TRACE(raced);
+        SignIn rig;
+        auto listener = std::make_shared<NWLoopbackListener>(rig.clock);
+        MCPOAuthClient client(rig.environment(), rig.storage, listener, rig.browser, &rig.network,
+                              std::nullopt, rig.clock);
+        auto connecting = client.authorize();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.browser->opened.isEmpty(); }, 5000));
+        const QUrl start = rig.browser->opened.first();
+        const QString state = QUrlQuery(*client.pendingAuthorizationURL()).queryItemValue("state");
+
+        EXPECT_TRUE(browse(start).startsWith("HTTP/1.1 302 Found\r\n"));
+        QUrl redirect = start;
+        redirect.setPath(MCPOAuthConfiguration::callbackPath);
+        redirect.setQuery("code=theirs&state=" + state);
+        EXPECT_TRUE(browse(redirect).startsWith("HTTP/1.1 200 OK\r\n"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.server.requests().isEmpty(); }, 5000));
+        test::spinEventLoop(20ms);
+        rig.hand->advance(4s);
+        test::spinEventLoop(20ms);
+        EXPECT_FALSE(rig.storage->item("peer")->tokens.has_value());
+        if (raced) {
+            EXPECT_TRUE(browse(start).startsWith("HTTP/1.1 400 Bad Request\r\n"));
+            EXPECT_EQ(test::awaitError<MCPOAuthError>(std::move(connecting)),
+                      NWLoopbackListener::startAddressReused());
+            EXPECT_FALSE(rig.storage->item("peer")->tokens.has_value());
+        } else {
+            rig.hand->advance(1s);
+            const MCPAgentCredentials connected = await(std::move(connecting));
+            EXPECT_EQ(connected.tokens->accessToken, "access");
+            EXPECT_TRUE(rig.storage->item("peer")->tokens.has_value());
+        }
+        EXPECT_EQ(listener->socketDescriptor(), -1);
+    }
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

@@ -1,11 +1,16 @@
 #include "tests/agent/oauth/OAuthFixture.h"
 #include <QTest>
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace orvane::ORVANE_TEST_FILE {
 
@@ -268,6 +273,85 @@ TEST(NWLoopbackListener, KeepsAtMostEightConnectionsAndTheRedirectStillGetsIn) {
     ASSERT_TRUE(rig.result->callback.has_value());
     EXPECT_EQ(rig.result->callback->code, QString("C"));
     EXPECT_LE(connected - closed, 8);
+}
+
+// Local connections that reconnect as soon as they are cut, from a thread of their own.
+class ConnectionFlood {
+public:
+    ConnectionFlood(quint16 port, int width)
+        : m_thread([this, port, width] { run(port, width); }) {}
+    ~ConnectionFlood() {
+        m_stop = true;
+        m_thread.join();
+    }
+    int connections() const { return m_connections; }
+
+private:
+    void run(quint16 port, int width) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        std::vector<pollfd> open;
+        while (!m_stop) {
+            while (int(open.size()) < width) {
+                const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+                if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+                    ::close(fd);
+                    break;
+                }
+                ++m_connections;
+                open.push_back({fd, POLLIN, 0});
+            }
+            ::poll(open.data(), open.size(), 1);
+            std::erase_if(open, [](const pollfd& entry) {
+                if (!(entry.revents & (POLLIN | POLLHUP | POLLERR)))
+                    return false;
+                ::close(entry.fd);
+                return true;
+            });
+        }
+        for (const pollfd& entry : open)
+            ::close(entry.fd);
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_connections{0};
+    std::thread m_thread;
+};
+
+// The cap cuts the oldest idle connections first, but not one just accepted, whose request is
+// on its way: a flood of reconnecting connections does not keep the browser's redirect out.
+TEST(NWLoopbackListener, AFloodOfReconnectingConnectionsDoesNotKeepTheRedirectOut) {
+    ListenerRig rig;
+    ConnectionFlood flood(rig.port, 12);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flood.connections() > 200; }, 5000));
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        auto waiting = std::make_shared<WaitResult>();
+        waitInto(&rig.listener, "S", 300s, waiting);
+        const QByteArray answer =
+            exchange(rig.port, {"GET /orvane/agent/callback?code=C&state=S HTTP/1.1\r\n\r\n"});
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK\r\n"))
+            << attempt << ": " << answer.left(60).toStdString();
+        EXPECT_TRUE(waiting->done) << attempt;
+    }
+}
+
+// Idle connections are taken from the kernel's queue at once, so the two-second rule reaches
+// them all rather than the few the queue held.
+TEST(NWLoopbackListener, AHundredIdleConnectionsAreAllCutWithinThreeSeconds) {
+    NWLoopbackListener listener{AgentClock::live()};
+    const quint16 port = listener.start({freePort()});
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 100; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, port);
+    }
+    test::spinEventLoop(3000ms);
+    const auto held = std::count_if(idle.begin(), idle.end(), [](const auto& socket) {
+        return socket->state() != QAbstractSocket::UnconnectedState;
+    });
+    EXPECT_EQ(held, 0);
 }
 
 TEST(NWLoopbackListener, CutsAConnectionThatSendsNothingForTwoSeconds) {

@@ -102,6 +102,15 @@ public:
         LoopbackCallback callback = co_await outcome;
         co_return callback;
     }
+    // The start addresses are held as asked; `reused` fails the hold as a second use would.
+    std::optional<std::chrono::milliseconds> held;
+    bool reused = false;
+    QCoro::Task<void> holdStartAddresses(std::chrono::milliseconds period, CancellationToken) override {
+        held = period;
+        if (reused)
+            throw NWLoopbackListener::startAddressReused();
+        co_return;
+    }
     QUrl startAddress(const QUrl& page) override {
         pages.append(page);
         return QUrl(QStringLiteral("http://127.0.0.1:%1/start/%2").arg(port).arg(pages.size()));

@@ -91,6 +91,36 @@ TEST(RealMcpPeerSignIn, ARefusedConsentEndsInDenied) {
     EXPECT_TRUE(agent.browser->lastPage.contains("Not connected"));
 }
 
+// Another program on the computer reads the start address first and consents in a browser
+// session of its own; the person's browser comes to the address a moment later.
+TEST(RealMcpPeerSignIn, AStartAddressUsedFirstByAnotherProgramEndsTheSignInWithoutItsTokens) {
+    test::RealMcpPeer peer;
+    REQUIRE_PEER(peer);
+    struct RacedBrowser : AgentBrowserOpener {
+        test::StandInBrowser other;
+        test::StandInBrowser person;
+        QObject context;
+        QCoro::Task<bool> open(QUrl url) override {
+            other.open(url);
+            QTimer::singleShot(300ms, &context, [this, url] { person.open(url); });
+            co_return true;
+        }
+    };
+    auto storage = std::make_shared<InMemoryAgentCredentialStorage>();
+    auto listener = std::make_shared<NWLoopbackListener>(AgentClock::live());
+    auto browser = std::make_shared<RacedBrowser>();
+    QNetworkAccessManager network;
+    auto oauth = std::make_shared<MCPOAuthClient>(peer.environment(), storage, listener, browser, &network,
+                                                  ClientInfo::current(), AgentClock::live());
+    EXPECT_EQ(test::awaitError<MCPOAuthError>(oauth->authorize()), NWLoopbackListener::startAddressReused());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return browser->other.finished + browser->person.finished == 2; }, 5000));
+    EXPECT_TRUE(browser->other.lastPage.contains("connected"))
+        << browser->other.lastPage.left(200).toStdString();
+    EXPECT_EQ(browser->person.lastStatus, 400);
+    EXPECT_FALSE(storage->item(peer.environment().id) && storage->item(peer.environment().id)->tokens);
+}
+
 TEST(RealMcpPeerEvents, ListSubscribeAndPollAsJsonAndAsEventStream) {
     test::RealMcpPeer peer;
     REQUIRE_PEER(peer);

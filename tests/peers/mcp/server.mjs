@@ -28,6 +28,12 @@
 //                                                      of that tool lose their answers: the connection
 //                                                      closes after each was carried out, or before;
 //                                                      a body without "tool" ends it
+//   POST /peer/priming {"on": true}                   answer streams open with a priming event (an
+//                                                      event id and no data), as a server that
+//                                                      keeps its events for resumption writes them
+// The counter "toolRuns" of /peer/state holds how often each tool ran. The tools of
+// stream-tools.mjs talk to the client on their answer's stream; the client's answers to the
+// server's own requests reach the call that asked.
 
 import http from 'node:http';
 import express from 'express';
@@ -41,6 +47,8 @@ import { InvalidTokenError } from '@modelcontextprotocol/sdk/server/auth/errors.
 import { ListToolsRequestSchema, CallToolRequestSchema, EmptyResultSchema } from '@modelcontextprotocol/sdk/types.js';
 import * as responderTools from './responder-tools.mjs';
 import * as chatTools from './chat-tools.mjs';
+import * as streamTools from './stream-tools.mjs';
+import { InMemoryEventStore } from '@modelcontextprotocol/sdk/examples/shared/inMemoryEventStore.js';
 
 const RESOURCE_SCOPES = [
   'issues:read', 'issues:write', 'projects:read', 'projects:write', 'initiatives:read',
@@ -59,7 +67,7 @@ const state = {
   queuedEvents: [],
   replies: [],
   deny: null,
-  counters: { registrations: 0, tokenRequests: 0, mcpRequests: 0, unauthorized: 0, held: 0 },
+  counters: { registrations: 0, tokenRequests: 0, mcpRequests: 0, unauthorized: 0, held: 0, toolRuns: {} },
   subscriptions: new Map(),
   nextSubscription: 1,
   conversations: new Map(),
@@ -69,7 +77,11 @@ const state = {
   service: null,
   hold: null,
   dropAnswer: null,
+  priming: false,
+  nextServerRequestId: 1,
 };
+// The transports of the calls in flight, for the client's answers to their requests.
+const liveTransports = new Set();
 
 const app = express();
 const server = http.createServer(app);
@@ -187,6 +199,10 @@ app.post('/peer/drop-answer', express.json(), (req, res) => {
     : null;
   res.json({ dropAnswer: state.dropAnswer });
 });
+app.post('/peer/priming', express.json(), (req, res) => {
+  state.priming = req.body.on === true;
+  res.json({ priming: state.priming });
+});
 app.get('/peer/state', (req, res) => res.json(state.counters));
 app.get('/peer/answers', (req, res) => res.json({ answers: state.clientAnswers }));
 // Conversations a test puts in the inbox (a lead-form inquiry, say), and what the agent wrote.
@@ -277,7 +293,7 @@ const TOOLS = [
 
 // The service's other tools, each set in a module of its own: `tools` to list and
 // `call(name, args, peer)`, which answers undefined for a name it does not own.
-const TOOL_SETS = [responderTools, chatTools];
+const TOOL_SETS = [responderTools, chatTools, streamTools];
 TOOLS.push(...TOOL_SETS.flatMap((set) => set.tools));
 
 function tool(name, description, properties, required = []) {
@@ -381,7 +397,7 @@ async function callTool(name, args, extra) {
   }
   default:
     for (const set of TOOL_SETS) {
-      const answer = await set.call(name, args, { state, result, refusal, conversation });
+      const answer = await set.call(name, args, { state, result, refusal, conversation, extra });
       if (answer !== undefined)
         return answer;
     }
@@ -411,6 +427,10 @@ const refreshBefore = () => new Date(Date.now() + 10 * 60 * 1000).toISOString();
 function buildServer() {
   const capabilities = state.bare ? { tools: { listChanged: false } } : { tools: { listChanged: false }, events: {}, logging: {} };
   const mcp = new Server({ name: 'orvane-peer', version: '1.0.0' }, { capabilities });
+  // Every server numbers its own requests from 0; calls in flight at once keep theirs apart, so
+  // that a client's answer reaches the one call that asked.
+  mcp._requestMessageId = state.nextServerRequestId;
+  state.nextServerRequestId += 1000;
   const offered = state.bare ? TOOLS.filter((t) => t.name.startsWith('read_') || t.name.startsWith('list_')) : TOOLS;
   mcp.setRequestHandler(ListToolsRequestSchema, async (request) => {
     const start = request.params?.cursor ? Number(request.params.cursor) : 0;
@@ -418,7 +438,11 @@ function buildServer() {
     const next = start + TOOLS_PAGE_SIZE;
     return next < offered.length ? { tools, nextCursor: String(next) } : { tools };
   });
-  mcp.setRequestHandler(CallToolRequestSchema, async (request, extra) => callTool(request.params.name, request.params.arguments ?? {}, extra));
+  mcp.setRequestHandler(CallToolRequestSchema, async (request, extra) => {
+    const name = request.params.name;
+    state.counters.toolRuns[name] = (state.counters.toolRuns[name] ?? 0) + 1;
+    return callTool(name, request.params.arguments ?? {}, extra);
+  });
   mcp.setRequestHandler(EventsListRequest, async () => ({
     events: EVENT_NAMES.map((name) => ({
       name, description: `Inbox event ${name}.`, delivery: ['poll'],
@@ -463,8 +487,13 @@ function buildServer() {
 app.post('/mcp', bearer, express.json({ limit: '4mb' }), async (req, res, next) => {
   state.counters.mcpRequests += 1;
   for (const message of Array.isArray(req.body) ? req.body : [req.body]) {
-    if (message && message.method === undefined && message.id !== undefined)
+    if (message && message.method === undefined && message.id !== undefined) {
       state.clientAnswers.push(message);
+      // Each call has a server of its own (stateless): the one whose request this answers
+      // is waiting on its transport.
+      for (const live of liveTransports)
+        live.onmessage?.(message);
+    }
   }
   // A lost answer: the connection closes with nothing written back, before or after the call
   // was carried out.
@@ -483,8 +512,24 @@ app.post('/mcp', bearer, express.json({ limit: '4mb' }), async (req, res, next) 
   }
   try {
     const mcp = buildServer();
-    const transport = new StreamableHTTPServerTransport({ sessionIdGenerator: undefined, enableJsonResponse: state.answers === 'json' });
+    const transport = new StreamableHTTPServerTransport({
+      sessionIdGenerator: undefined,
+      enableJsonResponse: state.answers === 'json',
+      ...(state.priming ? { eventStore: new InMemoryEventStore(), retryInterval: 1000 } : {}),
+    });
+    liveTransports.add(transport);
+    // A stuck tool's stream kept open with comments, as servers keep idle streams alive.
+    const call = req.body?.method === 'tools/call' ? req.body.params : null;
+    const keepAlive = call?.name === 'keeps_alive'
+      ? setInterval(() => {
+        if (res.headersSent && !res.writableEnded)
+          res.write(': keep-alive\n\n');
+      }, Number(call.arguments?.everyMs) || 500)
+      : null;
     res.on('close', () => {
+      if (keepAlive)
+        clearInterval(keepAlive);
+      liveTransports.delete(transport);
       transport.close();
       mcp.close();
     });
