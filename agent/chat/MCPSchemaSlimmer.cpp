@@ -2,6 +2,7 @@
 
 #include "agent/chat/UnicodeOrder.h"
 #include "ai/dispatch/ToolJSON.h"
+#include "ai/tools/BridgedTool.h"
 
 #include <algorithm>
 #include <array>
@@ -97,6 +98,7 @@ struct NodeFacts {
     QJsonValue anyOf;
     QJsonValue oneOf;
     QVarLengthArray<qsizetype, 8> droppedAt;
+    QVarLengthArray<QString, 8> keys; // every member's, in order, for writing the text
 };
 
 // Whether the key is one of droppedKeywords, told by its length and one comparison: the member
@@ -122,7 +124,7 @@ NodeFacts gather(const QJsonObject& object) {
     facts.object = object;
     qsizetype at = 0;
     for (auto it = object.constBegin(); it != object.constEnd(); ++it, ++at) {
-        const QString key = it.key();
+        const QString& key = facts.keys.emplace_back(it.key());
         if (key == "type"_L1) {
             continue; // the commonest member, kept as it is
         } else if (key == "description"_L1) {
@@ -181,33 +183,68 @@ bool declaresUUID(const NodeFacts& facts) {
     return false;
 }
 
+// The slimmed schema's text, written while slimming reads each node, in the order the result
+// keeps its keys, so the result is not read a second time to be encoded.
+struct Writer {
+    QString text;
+    bool ok = true; // false once a number could not be written
+
+    void comma(bool& first) {
+        if (!first)
+            text += u',';
+        first = false;
+    }
+    void key(const QString& key) {
+        appendToolJSONString(text, key);
+        text += u':';
+    }
+    void value(const QJsonValue& value) { ok = ToolJSON::appendEncoded(value, text) && ok; }
+};
+
 std::optional<QJsonValue> slimmedNode(const QJsonValue& raw, const QString* name,
                                       std::optional<MCPSchemaSlimmer::DateKind> dateKind, bool required,
-                                      int depth, const NodeFacts* known = nullptr);
+                                      int depth, const NodeFacts* known = nullptr, Writer* writer = nullptr);
 
 // The members slimmed in place; nothing when none changes.
-std::optional<QJsonValue> slimmedMembers(const QJsonObject& members, int depth) {
+std::optional<QJsonValue> slimmedMembers(const QJsonObject& members, int depth, Writer* writer) {
     std::optional<QJsonObject> out;
     qsizetype at = 0;
+    bool first = true;
+    if (writer)
+        writer->text += u'{';
     for (auto it = members.constBegin(); it != members.constEnd(); ++it, ++at) {
-        if (auto slimmed = slimmedNode(it.value(), nullptr, std::nullopt, false, depth)) {
+        if (writer) {
+            writer->comma(first);
+            writer->key(it.key());
+        }
+        if (auto slimmed = slimmedNode(it.value(), nullptr, std::nullopt, false, depth, nullptr, writer)) {
             if (!out)
                 out = members;
             *(out->begin() + at) = *slimmed;
         }
     }
+    if (writer)
+        writer->text += u'}';
     return out ? std::optional<QJsonValue>(*out) : std::nullopt;
 }
 
-std::optional<QJsonValue> slimmedElements(const QJsonArray& elements, int depth) {
+std::optional<QJsonValue> slimmedElements(const QJsonArray& elements, int depth, Writer* writer) {
     std::optional<QJsonArray> out;
+    bool first = true;
+    if (writer)
+        writer->text += u'[';
     for (qsizetype i = 0; i < elements.size(); ++i) {
-        if (auto slimmed = slimmedNode(elements.at(i), nullptr, std::nullopt, false, depth)) {
+        if (writer)
+            writer->comma(first);
+        if (auto slimmed =
+                slimmedNode(elements.at(i), nullptr, std::nullopt, false, depth, nullptr, writer)) {
             if (!out)
                 out = elements;
             out->replace(i, *slimmed);
         }
     }
+    if (writer)
+        writer->text += u']';
     return out ? std::optional<QJsonValue>(*out) : std::nullopt;
 }
 
@@ -215,27 +252,16 @@ std::optional<QJsonValue> slimmedElements(const QJsonArray& elements, int depth)
 // with the input all the way up, and a changed one is edited at the members' known positions.
 std::optional<QJsonValue> slimmedNode(const QJsonValue& raw, const QString* name,
                                       std::optional<MCPSchemaSlimmer::DateKind> dateKind, bool required,
-                                      int depth, const NodeFacts* known) {
-    if (!raw.isObject() || depth > MCPSchemaSlimmer::maxDepth)
+                                      int depth, const NodeFacts* known, Writer* writer) {
+    if (!raw.isObject() || depth > MCPSchemaSlimmer::maxDepth) {
+        if (writer)
+            writer->value(raw);
         return std::nullopt;
+    }
     std::optional<NodeFacts> own;
     if (!known)
         own = gather(raw.toObject());
     const NodeFacts& facts = known ? *known : *own;
-
-    const bool hasProperties = facts.properties.isObject();
-    std::optional<QJsonValue> properties;
-    if (hasProperties)
-        properties = slimmedMembers(facts.properties.toObject(), depth + 1);
-    std::optional<QJsonValue> items;
-    if (facts.items.isObject())
-        items = slimmedNode(facts.items, nullptr, std::nullopt, false, depth + 1);
-    std::optional<QJsonValue> anyOf;
-    if (facts.anyOf.isArray())
-        anyOf = slimmedElements(facts.anyOf.toArray(), depth + 1);
-    std::optional<QJsonValue> oneOf;
-    if (facts.oneOf.isArray())
-        oneOf = slimmedElements(facts.oneOf.toArray(), depth + 1);
 
     std::optional<QString> base;
     if (facts.description)
@@ -256,7 +282,71 @@ std::optional<QJsonValue> slimmedNode(const QJsonValue& raw, const QString* name
     else if (base && base->size() != facts.description->size())
         description = *base;
     const bool removeDescription = !added && !base && facts.descriptionAt >= 0;
+    const bool hasProperties = facts.properties.isObject();
     const bool setAdditional = hasProperties && !facts.additionalIsFalse;
+
+    // The members in order: the nested schemas slimmed where they stand, the text written as it
+    // goes, with the two members slimming may add put where the object's key order puts them.
+    static const QString additionalKey = u"additionalProperties"_s;
+    static const QString descriptionKey = u"description"_s;
+    bool additionalPending = writer && setAdditional && facts.additionalAt < 0;
+    bool descriptionPending = writer && description && facts.descriptionAt < 0;
+    bool first = true;
+    const auto writePending = [&](const QString* before) {
+        if (additionalPending && (!before || additionalKey < *before)) {
+            writer->comma(first);
+            writer->key(additionalKey);
+            writer->text += "false"_L1;
+            additionalPending = false;
+        }
+        if (descriptionPending && (!before || descriptionKey < *before)) {
+            writer->comma(first);
+            writer->key(descriptionKey);
+            appendToolJSONString(writer->text, *description);
+            descriptionPending = false;
+        }
+    };
+    std::optional<QJsonValue> properties;
+    std::optional<QJsonValue> items;
+    std::optional<QJsonValue> anyOf;
+    std::optional<QJsonValue> oneOf;
+    if (writer)
+        writer->text += u'{';
+    qsizetype nextDropped = 0;
+    for (qsizetype at = 0; at < facts.keys.size(); ++at) {
+        if (nextDropped < facts.droppedAt.size() && facts.droppedAt[nextDropped] == at) {
+            ++nextDropped;
+            continue;
+        }
+        if (at == facts.descriptionAt && removeDescription)
+            continue;
+        if (writer) {
+            writePending(&facts.keys[at]);
+            writer->comma(first);
+            writer->key(facts.keys[at]);
+        }
+        if (at == facts.propertiesAt && hasProperties) {
+            properties = slimmedMembers(facts.properties.toObject(), depth + 1, writer);
+        } else if (at == facts.itemsAt) {
+            items = slimmedNode(facts.items, nullptr, std::nullopt, false, depth + 1, nullptr, writer);
+        } else if (at == facts.anyOfAt && facts.anyOf.isArray()) {
+            anyOf = slimmedElements(facts.anyOf.toArray(), depth + 1, writer);
+        } else if (at == facts.oneOfAt && facts.oneOf.isArray()) {
+            oneOf = slimmedElements(facts.oneOf.toArray(), depth + 1, writer);
+        } else if (!writer) {
+            continue;
+        } else if (at == facts.descriptionAt) {
+            appendToolJSONString(writer->text, description ? *description : *facts.description);
+        } else if (at == facts.additionalAt && setAdditional) {
+            writer->text += "false"_L1;
+        } else {
+            writer->value(*(facts.object.constBegin() + at));
+        }
+    }
+    if (writer) {
+        writePending(nullptr);
+        writer->text += u'}';
+    }
 
     if (facts.droppedAt.isEmpty() && !properties && !items && !anyOf && !oneOf && !description &&
         !removeDescription && !setAdditional)
@@ -432,7 +522,8 @@ JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxPropertie
 }
 
 JSONValue MCPSchemaSlimmer::slimWith(const JSONValue& schema, qsizetype maxProperties,
-                                     const QStringList& mustKeep, const Unfindable& unfindable) {
+                                     const QStringList& mustKeep, const Unfindable& unfindable,
+                                     QString* text) {
     const QJsonObject root = schema.toQJsonValue().toObject();
     const QJsonObject properties = root.value("properties"_L1).toObject();
     const QSet<QString> required = requiredNames(root);
@@ -440,13 +531,16 @@ JSONValue MCPSchemaSlimmer::slimWith(const JSONValue& schema, qsizetype maxPrope
 
     struct Kept {
         QString name;
-        qsizetype at; // the member's index in `properties`
+        qsizetype at;      // the member's index in `properties`
+        qsizetype factsAt; // in `facts`
         std::optional<QJsonValue> slimmed;
         bool isRequired = false;
         int rank = 0;
         bool isProtected = false; // required, or a must-keep name
     };
     QVarLengthArray<Kept, 16> kept;
+    // Read once, for the UUID question and for slimming the properties that stay.
+    QVarLengthArray<std::optional<NodeFacts>, 16> facts;
     qsizetype at = -1;
     for (auto it = properties.constBegin(); it != properties.constEnd(); ++it) {
         ++at;
@@ -455,22 +549,19 @@ JSONValue MCPSchemaSlimmer::slimWith(const JSONValue& schema, qsizetype maxPrope
             continue;
         const bool isRequired = required.contains(name);
         const QJsonValue property = it.value();
-        // Read once, for the UUID question and for slimming.
-        std::optional<NodeFacts> facts;
+        std::optional<NodeFacts> read;
         if (property.isObject())
-            facts = gather(property.toObject());
+            read = gather(property.toObject());
         if (!isRequired && !mustKeep.contains(name) &&
-            unfindable(name, facts && ::orvane::declaresUUID(*facts)))
+            unfindable(name, read && ::orvane::declaresUUID(*read)))
             continue;
         if (!isRequired && name.endsWith("Id"_L1) && nameLength(name) > 2) {
             const QString stem = name.chopped(2);
             if (properties.contains(stem) || properties.contains(stem + "Name"_L1))
                 continue;
         }
-        std::optional<QJsonValue> slimmed;
-        if (facts)
-            slimmed = slimmedNode(property, &name, dateKindOf(&*facts, &name), isRequired, 0, &*facts);
-        kept.append({std::move(name), at, std::move(slimmed), isRequired});
+        kept.append({std::move(name), at, facts.size(), std::nullopt, isRequired});
+        facts.append(std::move(read));
     }
 
     // The order sortKeys gives with the must-keep names present as its second set, kept with
@@ -505,6 +596,34 @@ JSONValue MCPSchemaSlimmer::slimWith(const JSONValue& schema, qsizetype maxPrope
     const qsizetype limit = std::max(maxProperties, protectedCount);
     if (kept.size() > limit)
         kept.resize(limit);
+
+    // Only the properties that stay are slimmed, in the object's key order, so their text is
+    // written as they are.
+    QVarLengthArray<Kept*, 16> inKeyOrder;
+    for (Kept& k : kept)
+        inKeyOrder.append(&k);
+    std::sort(inKeyOrder.begin(), inKeyOrder.end(),
+              [](const Kept* a, const Kept* b) { return a->at < b->at; });
+    std::optional<Writer> writer;
+    if (text) {
+        writer.emplace();
+        writer->text.reserve(4096);
+        writer->text += R"({"additionalProperties":false,"properties":{)"_L1;
+    }
+    bool first = true;
+    for (Kept* k : inKeyOrder) {
+        if (writer) {
+            writer->comma(first);
+            writer->key(k->name);
+        }
+        if (const std::optional<NodeFacts>& read = facts[k->factsAt]) {
+            k->slimmed =
+                slimmedNode(*(properties.constBegin() + k->at), &k->name, dateKindOf(&*read, &k->name),
+                            k->isRequired, 0, &*read, writer ? &*writer : nullptr);
+        } else if (writer) {
+            writer->value(*(properties.constBegin() + k->at));
+        }
+    }
 
     // The surviving properties are mostly the schema's own object with the others taken out and
     // the slimmed nodes put in place, which spares making every key anew; when most go, taking
@@ -543,7 +662,15 @@ JSONValue MCPSchemaSlimmer::slimWith(const JSONValue& schema, qsizetype maxPrope
     };
     QJsonObject out = shape;
     *out.find("properties"_L1) = surviving;
-    *out.find("required"_L1) = requiredArray(root.value("required"_L1), survivingRequired);
+    const QJsonArray requiredList = requiredArray(root.value("required"_L1), survivingRequired);
+    *out.find("required"_L1) = requiredList;
+    if (writer) {
+        writer->text += R"(},"required":)"_L1;
+        writer->value(requiredList);
+        writer->text += R"(,"type":"object"})"_L1;
+        writer->text.squeeze();
+        *text = writer->ok ? std::move(writer->text) : u"{\"type\":\"object\"}"_s;
+    }
     // Made of the schema's own parts, whose numbers are already held as floats.
     return JSONValue::fromNormalQJsonValue(out);
 }
