@@ -56,15 +56,46 @@ QList<JSONValue> candidates(const JSONValue& schema) {
     return out;
 }
 
-QSet<QString> requiredNames(const QJsonObject& schema) {
-    QSet<QString> out;
+// A required list is short: searched in place, without hashing each name.
+QVarLengthArray<QString, 8> requiredNames(const QJsonObject& schema) {
+    QVarLengthArray<QString, 8> out;
     const QJsonArray elements = schema.value("required"_L1).toArray();
     for (const QJsonValue& element : elements) {
         if (element.isString())
-            out.insert(element.toString());
+            out.append(element.toString());
     }
     return out;
 }
+
+// A fixed set of names asked of every property, told by length and a comparison or two: hashing
+// each property's name for each set cost more than the rest of reading it.
+class NameTable {
+public:
+    explicit NameTable(const QStringList& names) {
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            Q_ASSERT(names[i].size() < qsizetype(m_byLength.size()));
+            m_byLength[names[i].size()].append({names[i], int(i)});
+        }
+    }
+    template <typename Names>
+    static NameTable of(const Names& names) {
+        return NameTable(QStringList(names.begin(), names.end()));
+    }
+    // The name's index in the list given, or -1.
+    int indexOf(QStringView name) const {
+        if (name.size() >= qsizetype(m_byLength.size()))
+            return -1;
+        for (const auto& [known, at] : m_byLength[name.size()]) {
+            if (name == known)
+                return at;
+        }
+        return -1;
+    }
+    bool contains(QStringView name) const { return indexOf(name) >= 0; }
+
+private:
+    std::array<QList<std::pair<QString, int>>, 32> m_byLength;
+};
 
 // The first `limit` characters; most descriptions are plain ASCII and short.
 QString leadingText(const QString& text, qsizetype limit) {
@@ -441,9 +472,11 @@ std::optional<MCPSchemaSlimmer::DateKind> dateKindOf(const NodeFacts* root, cons
         if (candidate->hasFormat || candidate->hasPattern || candidate->hasEnum)
             return std::nullopt;
     }
-    if (MCPSchemaSlimmer::momentNames().contains(*name))
+    static const NameTable momentNames = NameTable::of(MCPSchemaSlimmer::momentNames());
+    static const NameTable dayNames = NameTable::of(MCPSchemaSlimmer::dayNames());
+    if (momentNames.contains(*name))
         return DateKind::moment;
-    if (MCPSchemaSlimmer::dayNames().contains(*name))
+    if (dayNames.contains(*name))
         return DateKind::day;
     return std::nullopt;
 }
@@ -526,8 +559,10 @@ JSONValue MCPSchemaSlimmer::slimWith(const JSONValue& schema, qsizetype maxPrope
                                      QString* text) {
     const QJsonObject root = schema.toQJsonValue().toObject();
     const QJsonObject properties = root.value("properties"_L1).toObject();
-    const QSet<QString> required = requiredNames(root);
-    static const QSet<QString> neverOffered = runtimeKeySet() + noiseKeys();
+    const QVarLengthArray<QString, 8> required = requiredNames(root);
+    static const NameTable neverOffered = NameTable::of(runtimeKeySet() + noiseKeys());
+    static const NameTable leading(leadingKeys());
+    static const NameTable trailing(trailingKeys());
 
     struct Kept {
         QString name;
@@ -566,7 +601,6 @@ JSONValue MCPSchemaSlimmer::slimWith(const JSONValue& schema, qsizetype maxPrope
 
     // The order sortKeys gives with the must-keep names present as its second set, kept with
     // each name's slimmed node; the ranks of the two sets are put in directly.
-    static const QSet<QString> none;
     for (Kept& k : kept) {
         if (k.isRequired) {
             k.rank = -2;
@@ -575,7 +609,10 @@ JSONValue MCPSchemaSlimmer::slimWith(const JSONValue& schema, qsizetype maxPrope
             k.rank = -1;
             k.isProtected = true;
         } else {
-            k.rank = keyRank(k.name, none, none);
+            // keyRank with no first or second names.
+            const int lead = leading.indexOf(k.name);
+            const int trail = lead < 0 ? trailing.indexOf(k.name) : -1;
+            k.rank = lead >= 0 ? lead : trail >= 0 ? 40 + trail : 39;
         }
     }
     const auto before = [](const Kept& a, const Kept& b) {
