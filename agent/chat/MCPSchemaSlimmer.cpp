@@ -644,7 +644,6 @@ JSONValue MCPSchemaSlimmer::slimWith(const JSONValue& schema, qsizetype maxPrope
     std::optional<Writer> writer;
     if (text) {
         writer.emplace();
-        writer->text.reserve(4096);
         writer->text += R"({"additionalProperties":false,"properties":{)"_L1;
     }
     bool first = true;
@@ -705,7 +704,6 @@ JSONValue MCPSchemaSlimmer::slimWith(const JSONValue& schema, qsizetype maxPrope
         writer->text += R"(},"required":)"_L1;
         writer->value(requiredList);
         writer->text += R"(,"type":"object"})"_L1;
-        writer->text.squeeze();
         *text = writer->ok ? std::move(writer->text) : u"{\"type\":\"object\"}"_s;
     }
     // Made of the schema's own parts, whose numbers are already held as floats.
