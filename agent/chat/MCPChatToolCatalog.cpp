@@ -79,12 +79,12 @@ MCPChatToolSchema MCPChatToolCatalog::shapeSchema(const JSONValue& schema, const
         return declaresUUID && name != "id"_L1 &&
                !finders.contains(MCPChatToolRuntime::referenceKind(name, std::nullopt, toolProfile.entity));
     };
-    out.slimmed = MCPSchemaSlimmer::slimWith(schema, maxProperties, toolProfile.mustKeep, unfindable);
+    out.slimmed =
+        MCPSchemaSlimmer::slimWith(schema, maxProperties, toolProfile.mustKeep, unfindable, &out.text);
     const QJsonObject properties = out.slimmed.toQJsonValue()["properties"_L1].toObject();
     out.offered.reserve(properties.size());
     for (auto it = properties.constBegin(); it != properties.constEnd(); ++it)
         out.offered.insert(it.key());
-    out.text = MCPSchemaSlimmer::schemaText(out.slimmed);
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "agent/chat/UnicodeOrder.h"
 #include "ai/dispatch/ToolJSON.h"
+#include "ai/tools/BridgedTool.h"
 
 #include <algorithm>
 #include <array>
@@ -55,15 +56,46 @@ QList<JSONValue> candidates(const JSONValue& schema) {
     return out;
 }
 
-QSet<QString> requiredNames(const QJsonObject& schema) {
-    QSet<QString> out;
+// A required list is short: searched in place, without hashing each name.
+QVarLengthArray<QString, 8> requiredNames(const QJsonObject& schema) {
+    QVarLengthArray<QString, 8> out;
     const QJsonArray elements = schema.value("required"_L1).toArray();
     for (const QJsonValue& element : elements) {
         if (element.isString())
-            out.insert(element.toString());
+            out.append(element.toString());
     }
     return out;
 }
+
+// A fixed set of names asked of every property, told by length and a comparison or two: hashing
+// each property's name for each set cost more than the rest of reading it.
+class NameTable {
+public:
+    explicit NameTable(const QStringList& names) {
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            Q_ASSERT(names[i].size() < qsizetype(m_byLength.size()));
+            m_byLength[names[i].size()].append({names[i], int(i)});
+        }
+    }
+    template <typename Names>
+    static NameTable of(const Names& names) {
+        return NameTable(QStringList(names.begin(), names.end()));
+    }
+    // The name's index in the list given, or -1.
+    int indexOf(QStringView name) const {
+        if (name.size() >= qsizetype(m_byLength.size()))
+            return -1;
+        for (const auto& [known, at] : m_byLength[name.size()]) {
+            if (name == known)
+                return at;
+        }
+        return -1;
+    }
+    bool contains(QStringView name) const { return indexOf(name) >= 0; }
+
+private:
+    std::array<QList<std::pair<QString, int>>, 32> m_byLength;
+};
 
 // The first `limit` characters; most descriptions are plain ASCII and short.
 QString leadingText(const QString& text, qsizetype limit) {
@@ -97,6 +129,7 @@ struct NodeFacts {
     QJsonValue anyOf;
     QJsonValue oneOf;
     QVarLengthArray<qsizetype, 8> droppedAt;
+    QVarLengthArray<QString, 8> keys; // every member's, in order, for writing the text
 };
 
 // Whether the key is one of droppedKeywords, told by its length and one comparison: the member
@@ -122,7 +155,7 @@ NodeFacts gather(const QJsonObject& object) {
     facts.object = object;
     qsizetype at = 0;
     for (auto it = object.constBegin(); it != object.constEnd(); ++it, ++at) {
-        const QString key = it.key();
+        const QString& key = facts.keys.emplace_back(it.key());
         if (key == "type"_L1) {
             continue; // the commonest member, kept as it is
         } else if (key == "description"_L1) {
@@ -181,33 +214,68 @@ bool declaresUUID(const NodeFacts& facts) {
     return false;
 }
 
+// The slimmed schema's text, written while slimming reads each node, in the order the result
+// keeps its keys, so the result is not read a second time to be encoded.
+struct Writer {
+    QString text;
+    bool ok = true; // false once a number could not be written
+
+    void comma(bool& first) {
+        if (!first)
+            text += u',';
+        first = false;
+    }
+    void key(const QString& key) {
+        appendToolJSONString(text, key);
+        text += u':';
+    }
+    void value(const QJsonValue& value) { ok = ToolJSON::appendEncoded(value, text) && ok; }
+};
+
 std::optional<QJsonValue> slimmedNode(const QJsonValue& raw, const QString* name,
                                       std::optional<MCPSchemaSlimmer::DateKind> dateKind, bool required,
-                                      int depth, const NodeFacts* known = nullptr);
+                                      int depth, const NodeFacts* known = nullptr, Writer* writer = nullptr);
 
 // The members slimmed in place; nothing when none changes.
-std::optional<QJsonValue> slimmedMembers(const QJsonObject& members, int depth) {
+std::optional<QJsonValue> slimmedMembers(const QJsonObject& members, int depth, Writer* writer) {
     std::optional<QJsonObject> out;
     qsizetype at = 0;
+    bool first = true;
+    if (writer)
+        writer->text += u'{';
     for (auto it = members.constBegin(); it != members.constEnd(); ++it, ++at) {
-        if (auto slimmed = slimmedNode(it.value(), nullptr, std::nullopt, false, depth)) {
+        if (writer) {
+            writer->comma(first);
+            writer->key(it.key());
+        }
+        if (auto slimmed = slimmedNode(it.value(), nullptr, std::nullopt, false, depth, nullptr, writer)) {
             if (!out)
                 out = members;
             *(out->begin() + at) = *slimmed;
         }
     }
+    if (writer)
+        writer->text += u'}';
     return out ? std::optional<QJsonValue>(*out) : std::nullopt;
 }
 
-std::optional<QJsonValue> slimmedElements(const QJsonArray& elements, int depth) {
+std::optional<QJsonValue> slimmedElements(const QJsonArray& elements, int depth, Writer* writer) {
     std::optional<QJsonArray> out;
+    bool first = true;
+    if (writer)
+        writer->text += u'[';
     for (qsizetype i = 0; i < elements.size(); ++i) {
-        if (auto slimmed = slimmedNode(elements.at(i), nullptr, std::nullopt, false, depth)) {
+        if (writer)
+            writer->comma(first);
+        if (auto slimmed =
+                slimmedNode(elements.at(i), nullptr, std::nullopt, false, depth, nullptr, writer)) {
             if (!out)
                 out = elements;
             out->replace(i, *slimmed);
         }
     }
+    if (writer)
+        writer->text += u']';
     return out ? std::optional<QJsonValue>(*out) : std::nullopt;
 }
 
@@ -215,27 +283,16 @@ std::optional<QJsonValue> slimmedElements(const QJsonArray& elements, int depth)
 // with the input all the way up, and a changed one is edited at the members' known positions.
 std::optional<QJsonValue> slimmedNode(const QJsonValue& raw, const QString* name,
                                       std::optional<MCPSchemaSlimmer::DateKind> dateKind, bool required,
-                                      int depth, const NodeFacts* known) {
-    if (!raw.isObject() || depth > MCPSchemaSlimmer::maxDepth)
+                                      int depth, const NodeFacts* known, Writer* writer) {
+    if (!raw.isObject() || depth > MCPSchemaSlimmer::maxDepth) {
+        if (writer)
+            writer->value(raw);
         return std::nullopt;
+    }
     std::optional<NodeFacts> own;
     if (!known)
         own = gather(raw.toObject());
     const NodeFacts& facts = known ? *known : *own;
-
-    const bool hasProperties = facts.properties.isObject();
-    std::optional<QJsonValue> properties;
-    if (hasProperties)
-        properties = slimmedMembers(facts.properties.toObject(), depth + 1);
-    std::optional<QJsonValue> items;
-    if (facts.items.isObject())
-        items = slimmedNode(facts.items, nullptr, std::nullopt, false, depth + 1);
-    std::optional<QJsonValue> anyOf;
-    if (facts.anyOf.isArray())
-        anyOf = slimmedElements(facts.anyOf.toArray(), depth + 1);
-    std::optional<QJsonValue> oneOf;
-    if (facts.oneOf.isArray())
-        oneOf = slimmedElements(facts.oneOf.toArray(), depth + 1);
 
     std::optional<QString> base;
     if (facts.description)
@@ -256,7 +313,71 @@ std::optional<QJsonValue> slimmedNode(const QJsonValue& raw, const QString* name
     else if (base && base->size() != facts.description->size())
         description = *base;
     const bool removeDescription = !added && !base && facts.descriptionAt >= 0;
+    const bool hasProperties = facts.properties.isObject();
     const bool setAdditional = hasProperties && !facts.additionalIsFalse;
+
+    // The members in order: the nested schemas slimmed where they stand, the text written as it
+    // goes, with the two members slimming may add put where the object's key order puts them.
+    static const QString additionalKey = u"additionalProperties"_s;
+    static const QString descriptionKey = u"description"_s;
+    bool additionalPending = writer && setAdditional && facts.additionalAt < 0;
+    bool descriptionPending = writer && description && facts.descriptionAt < 0;
+    bool first = true;
+    const auto writePending = [&](const QString* before) {
+        if (additionalPending && (!before || additionalKey < *before)) {
+            writer->comma(first);
+            writer->key(additionalKey);
+            writer->text += "false"_L1;
+            additionalPending = false;
+        }
+        if (descriptionPending && (!before || descriptionKey < *before)) {
+            writer->comma(first);
+            writer->key(descriptionKey);
+            appendToolJSONString(writer->text, *description);
+            descriptionPending = false;
+        }
+    };
+    std::optional<QJsonValue> properties;
+    std::optional<QJsonValue> items;
+    std::optional<QJsonValue> anyOf;
+    std::optional<QJsonValue> oneOf;
+    if (writer)
+        writer->text += u'{';
+    qsizetype nextDropped = 0;
+    for (qsizetype at = 0; at < facts.keys.size(); ++at) {
+        if (nextDropped < facts.droppedAt.size() && facts.droppedAt[nextDropped] == at) {
+            ++nextDropped;
+            continue;
+        }
+        if (at == facts.descriptionAt && removeDescription)
+            continue;
+        if (writer) {
+            writePending(&facts.keys[at]);
+            writer->comma(first);
+            writer->key(facts.keys[at]);
+        }
+        if (at == facts.propertiesAt && hasProperties) {
+            properties = slimmedMembers(facts.properties.toObject(), depth + 1, writer);
+        } else if (at == facts.itemsAt) {
+            items = slimmedNode(facts.items, nullptr, std::nullopt, false, depth + 1, nullptr, writer);
+        } else if (at == facts.anyOfAt && facts.anyOf.isArray()) {
+            anyOf = slimmedElements(facts.anyOf.toArray(), depth + 1, writer);
+        } else if (at == facts.oneOfAt && facts.oneOf.isArray()) {
+            oneOf = slimmedElements(facts.oneOf.toArray(), depth + 1, writer);
+        } else if (!writer) {
+            continue;
+        } else if (at == facts.descriptionAt) {
+            appendToolJSONString(writer->text, description ? *description : *facts.description);
+        } else if (at == facts.additionalAt && setAdditional) {
+            writer->text += "false"_L1;
+        } else {
+            writer->value(*(facts.object.constBegin() + at));
+        }
+    }
+    if (writer) {
+        writePending(nullptr);
+        writer->text += u'}';
+    }
 
     if (facts.droppedAt.isEmpty() && !properties && !items && !anyOf && !oneOf && !description &&
         !removeDescription && !setAdditional)
@@ -351,9 +472,11 @@ std::optional<MCPSchemaSlimmer::DateKind> dateKindOf(const NodeFacts* root, cons
         if (candidate->hasFormat || candidate->hasPattern || candidate->hasEnum)
             return std::nullopt;
     }
-    if (MCPSchemaSlimmer::momentNames().contains(*name))
+    static const NameTable momentNames = NameTable::of(MCPSchemaSlimmer::momentNames());
+    static const NameTable dayNames = NameTable::of(MCPSchemaSlimmer::dayNames());
+    if (momentNames.contains(*name))
         return DateKind::moment;
-    if (MCPSchemaSlimmer::dayNames().contains(*name))
+    if (dayNames.contains(*name))
         return DateKind::day;
     return std::nullopt;
 }
@@ -432,21 +555,27 @@ JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxPropertie
 }
 
 JSONValue MCPSchemaSlimmer::slimWith(const JSONValue& schema, qsizetype maxProperties,
-                                     const QStringList& mustKeep, const Unfindable& unfindable) {
+                                     const QStringList& mustKeep, const Unfindable& unfindable,
+                                     QString* text) {
     const QJsonObject root = schema.toQJsonValue().toObject();
     const QJsonObject properties = root.value("properties"_L1).toObject();
-    const QSet<QString> required = requiredNames(root);
-    static const QSet<QString> neverOffered = runtimeKeySet() + noiseKeys();
+    const QVarLengthArray<QString, 8> required = requiredNames(root);
+    static const NameTable neverOffered = NameTable::of(runtimeKeySet() + noiseKeys());
+    static const NameTable leading(leadingKeys());
+    static const NameTable trailing(trailingKeys());
 
     struct Kept {
         QString name;
-        qsizetype at; // the member's index in `properties`
+        qsizetype at;      // the member's index in `properties`
+        qsizetype factsAt; // in `facts`
         std::optional<QJsonValue> slimmed;
         bool isRequired = false;
         int rank = 0;
         bool isProtected = false; // required, or a must-keep name
     };
     QVarLengthArray<Kept, 16> kept;
+    // Read once, for the UUID question and for slimming the properties that stay.
+    QVarLengthArray<std::optional<NodeFacts>, 16> facts;
     qsizetype at = -1;
     for (auto it = properties.constBegin(); it != properties.constEnd(); ++it) {
         ++at;
@@ -455,27 +584,23 @@ JSONValue MCPSchemaSlimmer::slimWith(const JSONValue& schema, qsizetype maxPrope
             continue;
         const bool isRequired = required.contains(name);
         const QJsonValue property = it.value();
-        // Read once, for the UUID question and for slimming.
-        std::optional<NodeFacts> facts;
+        std::optional<NodeFacts> read;
         if (property.isObject())
-            facts = gather(property.toObject());
+            read = gather(property.toObject());
         if (!isRequired && !mustKeep.contains(name) &&
-            unfindable(name, facts && ::orvane::declaresUUID(*facts)))
+            unfindable(name, read && ::orvane::declaresUUID(*read)))
             continue;
         if (!isRequired && name.endsWith("Id"_L1) && nameLength(name) > 2) {
             const QString stem = name.chopped(2);
             if (properties.contains(stem) || properties.contains(stem + "Name"_L1))
                 continue;
         }
-        std::optional<QJsonValue> slimmed;
-        if (facts)
-            slimmed = slimmedNode(property, &name, dateKindOf(&*facts, &name), isRequired, 0, &*facts);
-        kept.append({std::move(name), at, std::move(slimmed), isRequired});
+        kept.append({std::move(name), at, facts.size(), std::nullopt, isRequired});
+        facts.append(std::move(read));
     }
 
     // The order sortKeys gives with the must-keep names present as its second set, kept with
     // each name's slimmed node; the ranks of the two sets are put in directly.
-    static const QSet<QString> none;
     for (Kept& k : kept) {
         if (k.isRequired) {
             k.rank = -2;
@@ -484,7 +609,10 @@ JSONValue MCPSchemaSlimmer::slimWith(const JSONValue& schema, qsizetype maxPrope
             k.rank = -1;
             k.isProtected = true;
         } else {
-            k.rank = keyRank(k.name, none, none);
+            // keyRank with no first or second names.
+            const int lead = leading.indexOf(k.name);
+            const int trail = lead < 0 ? trailing.indexOf(k.name) : -1;
+            k.rank = lead >= 0 ? lead : trail >= 0 ? 40 + trail : 39;
         }
     }
     const auto before = [](const Kept& a, const Kept& b) {
@@ -505,6 +633,33 @@ JSONValue MCPSchemaSlimmer::slimWith(const JSONValue& schema, qsizetype maxPrope
     const qsizetype limit = std::max(maxProperties, protectedCount);
     if (kept.size() > limit)
         kept.resize(limit);
+
+    // Only the properties that stay are slimmed, in the object's key order, so their text is
+    // written as they are.
+    QVarLengthArray<Kept*, 16> inKeyOrder;
+    for (Kept& k : kept)
+        inKeyOrder.append(&k);
+    std::sort(inKeyOrder.begin(), inKeyOrder.end(),
+              [](const Kept* a, const Kept* b) { return a->at < b->at; });
+    std::optional<Writer> writer;
+    if (text) {
+        writer.emplace();
+        writer->text += R"({"additionalProperties":false,"properties":{)"_L1;
+    }
+    bool first = true;
+    for (Kept* k : inKeyOrder) {
+        if (writer) {
+            writer->comma(first);
+            writer->key(k->name);
+        }
+        if (const std::optional<NodeFacts>& read = facts[k->factsAt]) {
+            k->slimmed =
+                slimmedNode(*(properties.constBegin() + k->at), &k->name, dateKindOf(&*read, &k->name),
+                            k->isRequired, 0, &*read, writer ? &*writer : nullptr);
+        } else if (writer) {
+            writer->value(*(properties.constBegin() + k->at));
+        }
+    }
 
     // The surviving properties are mostly the schema's own object with the others taken out and
     // the slimmed nodes put in place, which spares making every key anew; when most go, taking
@@ -543,7 +698,14 @@ JSONValue MCPSchemaSlimmer::slimWith(const JSONValue& schema, qsizetype maxPrope
     };
     QJsonObject out = shape;
     *out.find("properties"_L1) = surviving;
-    *out.find("required"_L1) = requiredArray(root.value("required"_L1), survivingRequired);
+    const QJsonArray requiredList = requiredArray(root.value("required"_L1), survivingRequired);
+    *out.find("required"_L1) = requiredList;
+    if (writer) {
+        writer->text += R"(},"required":)"_L1;
+        writer->value(requiredList);
+        writer->text += R"(,"type":"object"})"_L1;
+        *text = writer->ok ? std::move(writer->text) : u"{\"type\":\"object\"}"_s;
+    }
     // Made of the schema's own parts, whose numbers are already held as floats.
     return JSONValue::fromNormalQJsonValue(out);
 }

@@ -28,10 +28,11 @@ public:
     static JSONValue slim(const JSONValue& schema, qsizetype maxProperties, const QStringList& mustKeep,
                           const QSet<QString>& unfindable);
     // The same, asking whether a property is unfindable of its name and whether its schema
-    // declares a UUID (read as slimming reads it), so the schema is walked once.
+    // declares a UUID (read as slimming reads it), so the schema is walked once; with `text`,
+    // that walk also writes the result's schemaText there.
     using Unfindable = std::function<bool(const QString& name, bool declaresUUID)>;
     static JSONValue slimWith(const JSONValue& schema, qsizetype maxProperties, const QStringList& mustKeep,
-                              const Unfindable& unfindable);
+                              const Unfindable& unfindable, QString* text = nullptr);
     static JSONValue slimNode(const JSONValue& node, const std::optional<QString>& name,
                               std::optional<DateKind> dateKind, bool required);
     // Sorted keys, "/" unescaped, no whitespace.

@@ -241,6 +241,10 @@ QString ToolJSON::render() const {
     return out + QLatin1Char('}');
 }
 
+bool ToolJSON::appendEncoded(const QJsonValue& value, QString& out) {
+    return encodeInto(value, out);
+}
+
 std::optional<QString> ToolJSON::encode(const JSONValue& value) {
     QString out;
     if (!encodeInto(value.toQJsonValue(), out))

@@ -5,6 +5,7 @@
 #include "api/core/JSONValue.h"
 
 #include <optional>
+#include <QJsonValue>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -40,6 +41,9 @@ public:
 
     // Compact, sorted keys, "/" unescaped; nothing when a number is not finite.
     static std::optional<QString> encode(const JSONValue& value);
+    // The same text appended to `out` from Qt's value; false (and `out` partly written) when a
+    // number is not finite.
+    static bool appendEncoded(const QJsonValue& value, QString& out);
     static QString jsonText(const JSONValue& value);    // "null" on failure
     static QString renderValue(const JSONValue& value); // "{}" on failure
     static QString listing(const QString& key, const QList<ToolJSON>& objects, qsizetype total);

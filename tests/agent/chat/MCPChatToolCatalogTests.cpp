@@ -148,10 +148,19 @@ TEST(MCPChatToolCatalog, ShapingASchemaIsSlimmingWithItsUnfindableFields) {
         R"("widgetIds":{"type":"array","items":{"type":"string","format":"uuid"}},)"
         R"("partId":{"anyOf":[{"type":"string","format":"uuid"},{"type":"null"}]},)"
         R"("issueId":{"type":"string","format":"uuid"},"title":{"type":"string"}}})");
+    // Members that sort before and after the ones slimming adds, kept, replaced or dropped ones,
+    // and texts that need escapes.
+    const JSONValue edges = *ToolJSON::parse(
+        R"({"type":"object","properties":{"note":{"$comment":"a\"b","allOf":[{"type":"string"}],)"
+        R"("description":7,"enum":["x\ny","é"],"title":"T"},)"
+        R"("filter":{"type":"object","additionalProperties":true,"properties":{"a\\b":{"const":1.5,)"
+        R"("description":"short"},"deep":{"type":"array","items":{"type":"object","properties":{}}}}},)"
+        R"("dueDate":{"anyOf":[{"type":"string","pattern":"^\\d{4}-\\d{2}-\\d{2}$"},{"type":"null"}]}}})");
     int n = 0;
     for (const QString& name : MCPToolProfiles::profileNames()) {
         const MCPToolProfile profile = *MCPToolProfiles::profile(name);
-        for (const JSONValue& schema : {*ToolJSON::parse(bench::serviceShapedSchemaText(n++)), unfindable})
+        for (const JSONValue& schema :
+             {*ToolJSON::parse(bench::serviceShapedSchemaText(n++)), unfindable, edges})
             for (const qsizetype budget : {6, 12}) {
                 SCOPED_TRACE(name.toStdString() + " " + std::to_string(budget));
                 const MCPChatToolSchema shaped = MCPChatToolCatalog::shapeSchema(schema, profile, budget);
