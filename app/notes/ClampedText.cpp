@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -27,6 +28,7 @@ void ClampedText::setText(const QString& text) {
     if (text == text_)
         return;
     text_ = text;
+    forgetLines();
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -38,6 +40,10 @@ void ClampedText::setColorSource(std::function<QColor()> color) {
 }
 
 QStringList ClampedText::lines(int width) const {
+    for (const auto& [measured, cached] : lines_) {
+        if (measured == width)
+            return cached;
+    }
     QStringList result;
     if (text_.isEmpty() || width <= 0)
         return result;
@@ -62,6 +68,8 @@ QStringList ClampedText::lines(int width) const {
         result.append(text_.mid(start, line.textLength()).trimmed());
     }
     layout.endLayout();
+    lines_[nextLines_] = {width, result};
+    nextLines_ = (nextLines_ + 1) % lines_.size();
     return result;
 }
 
@@ -80,6 +88,17 @@ QSize ClampedText::sizeHint() const {
 QSize ClampedText::minimumSizeHint() const {
     const QFontMetricsF metrics(font());
     return {0, int(std::ceil(metrics.lineSpacing()))};
+}
+
+void ClampedText::forgetLines() {
+    for (auto& entry : lines_)
+        entry = {-1, {}};
+}
+
+void ClampedText::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        forgetLines();
+    QWidget::changeEvent(event);
 }
 
 void ClampedText::paintEvent(QPaintEvent*) {

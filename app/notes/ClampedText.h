@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <QColor>
 #include <QFont>
 #include <QStringList>
 #include <QWidget>
+#include <utility>
 
 namespace orvane {
 
@@ -30,11 +33,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void forgetLines();
+
     QString text_;
     std::function<QColor()> color_;
     int maxLines_;
+    // The lines at the last few widths broken: a layout pass asks for a handful of widths in
+    // turn, more than once each, and painting asks again.
+    mutable std::array<std::pair<int, QStringList>, 4> lines_{{{-1, {}}, {-1, {}}, {-1, {}}, {-1, {}}}};
+    mutable std::size_t nextLines_ = 0;
 };
 
 } // namespace orvane

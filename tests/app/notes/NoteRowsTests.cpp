@@ -1,3 +1,4 @@
+#include "app/notes/ClampedText.h"
 #include "app/notes/NoteRows.h"
 #include "app/notes/NotesListView.h"
 
@@ -5,6 +6,8 @@
 
 namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 QDateTime at(int year, int month, int day, int hour = 12) {
     return QDateTime(QDate(year, month, day), QTime(hour, 0), QTimeZone::utc());
@@ -16,6 +19,30 @@ Note note(const QString& id, const QDateTime& created) {
     n.title = id;
     n.createdAt = n.updatedAt = created;
     return n;
+}
+
+// The lines are kept per width: a new text or font at a width already broken breaks again.
+TEST(ClampedText, LinesFollowANewTextOrFontAtAWidthAlreadyMeasured) {
+    QFont font;
+    font.setPixelSize(13);
+    ClampedText text(u"alpha beta gamma delta epsilon zeta eta theta"_s, font, {}, 2);
+    const int width = QFontMetrics(font).horizontalAdvance(u"alpha beta gamma"_s) + 4;
+    const QStringList before = text.lines(width);
+    ASSERT_EQ(before.size(), 2);
+    EXPECT_EQ(before.first(), u"alpha beta gamma"_s);
+    const int twoLines = text.heightForWidth(width);
+
+    text.setText(u"short"_s);
+    EXPECT_EQ(text.lines(width), QStringList{u"short"_s});
+    EXPECT_LT(text.heightForWidth(width), twoLines);
+
+    text.setText(u"alpha beta gamma delta epsilon zeta eta theta"_s);
+    EXPECT_EQ(text.lines(width), before);
+    QFont larger = font;
+    larger.setPixelSize(26);
+    text.setFont(larger);
+    EXPECT_NE(text.lines(width).first(), before.first());
+    EXPECT_GT(text.heightForWidth(width), twoLines);
 }
 
 TEST(NoteExcerpt, DropsMarkersAndBlankLinesAndJoinsWithOneSpace) {
