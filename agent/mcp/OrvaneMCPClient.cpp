@@ -443,13 +443,8 @@ QCoro::Task<MCPExchange> OrvaneMCPClient::exchange(QString method, std::optional
     co_return second;
 }
 
-QCoro::Task<MCPExchange> OrvaneMCPClient::post(QString method, std::optional<QJsonValue> params,
-                                               std::optional<QString> tool, QString token, double timeout,
-                                               bool includeProtocolVersion, CancellationToken cancel) {
-    auto self = shared_from_this();
-    const qint64 id = m_nextId++;
+HTTPRequest OrvaneMCPClient::postRequest(const QString& token, bool includeProtocolVersion) const {
     HTTPRequest request = agentRequest(endpoint(), QByteArrayLiteral("POST"));
-    request.timeout = timeout;
     request.headers.set("Accept", "application/json, text/event-stream");
     request.headers.set("Content-Type", "application/json");
     request.headers.set("Authorization", "Bearer " + token.toUtf8());
@@ -457,6 +452,16 @@ QCoro::Task<MCPExchange> OrvaneMCPClient::post(QString method, std::optional<QJs
     request.headers.set("X-Orvane-Client", m_clientInfo.clientHeader().toUtf8());
     if (includeProtocolVersion)
         request.headers.set("MCP-Protocol-Version", protocolVersion.toUtf8());
+    return request;
+}
+
+QCoro::Task<MCPExchange> OrvaneMCPClient::post(QString method, std::optional<QJsonValue> params,
+                                               std::optional<QString> tool, QString token, double timeout,
+                                               bool includeProtocolVersion, CancellationToken cancel) {
+    auto self = shared_from_this();
+    const qint64 id = m_nextId++;
+    HTTPRequest request = postRequest(token, includeProtocolVersion);
+    request.timeout = timeout;
     QJsonObject envelope;
     envelope.insert(QLatin1StringView("jsonrpc"), QStringLiteral("2.0"));
     envelope.insert(QLatin1StringView("id"), id);
@@ -521,15 +526,8 @@ QCoro::Task<MCPExchange> OrvaneMCPClient::post(QString method, std::optional<QJs
 QCoro::Task<void> OrvaneMCPClient::answerServerRequest(MCPStreamWatcher::ServerRequest serverRequest,
                                                        QString token, bool includeProtocolVersion) {
     auto self = shared_from_this();
-    HTTPRequest request = agentRequest(endpoint(), QByteArrayLiteral("POST"));
+    HTTPRequest request = postRequest(token, includeProtocolVersion);
     request.timeout = 10.0;
-    request.headers.set("Accept", "application/json, text/event-stream");
-    request.headers.set("Content-Type", "application/json");
-    request.headers.set("Authorization", "Bearer " + token.toUtf8());
-    request.headers.set("User-Agent", m_clientInfo.userAgent().toUtf8());
-    request.headers.set("X-Orvane-Client", m_clientInfo.clientHeader().toUtf8());
-    if (includeProtocolVersion)
-        request.headers.set("MCP-Protocol-Version", protocolVersion.toUtf8());
     QJsonObject envelope;
     envelope.insert(QLatin1StringView("jsonrpc"), QStringLiteral("2.0"));
     envelope.insert(QLatin1StringView("id"), serverRequest.id);

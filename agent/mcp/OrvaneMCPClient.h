@@ -266,6 +266,8 @@ private:
     // result, anything else with "Method not found". How the server takes it changes nothing.
     QCoro::Task<void> answerServerRequest(MCPStreamWatcher::ServerRequest request, QString token,
                                           bool includeProtocolVersion);
+    // A POST to the endpoint with the headers every message of ours carries.
+    HTTPRequest postRequest(const QString& token, bool includeProtocolVersion) const;
     static MCPClientError decodingFailure(const QString& method, const DecodingError& error);
 
     QCoro::Task<QString> tokenFromSource(bool refresh, QString refused, CancellationToken cancel);
