@@ -78,8 +78,8 @@ TEST(RealCalendar, ReadsALocalCalendarFile) {
     const QString session = QStandardPaths::findExecutable("dbus-run-session");
     if (session.isEmpty() || !QFileInfo::exists("/usr/libexec/evolution-source-registry") ||
         !QFileInfo::exists("/usr/libexec/evolution-calendar-factory"))
-        GTEST_SKIP() << "needs dbus-run-session and Evolution Data Server (evolution-source-registry and "
-                        "evolution-calendar-factory in /usr/libexec)";
+        FAIL() << "needs dbus-run-session and Evolution Data Server (evolution-source-registry and "
+                  "evolution-calendar-factory in /usr/libexec): run scripts/setup.sh";
     QTemporaryDir home;
     const QString data = home.filePath("data");
     const QString config = home.filePath("config");
