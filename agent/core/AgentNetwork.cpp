@@ -45,17 +45,6 @@ struct StreamEnded {
     }
 };
 
-bool sameOrigin(const QUrl& a, const QUrl& b) {
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
-           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
-           a.port(a.scheme() == QLatin1StringView("https") ? 443 : 80) ==
-               b.port(b.scheme() == QLatin1StringView("https") ? 443 : 80);
-}
-
-bool isRedirect(int status) {
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
 HTTPOutcome failed(HTTPOutcome::Failure failure, URLError::Code code) {
     HTTPOutcome outcome;
     outcome.failure = failure;
@@ -180,31 +169,11 @@ QCoro::Task<HTTPOutcome> performStreamingTransfer(QNetworkAccessManager* network
         outcome.response.url = url;
         outcome.response.headers = reply->headers();
 
-        if (!isRedirect(outcome.response.status))
+        const RedirectStep step = nextRedirectHop(outcome.response, hop, origin, url, request);
+        if (step == RedirectStep::answer)
             co_return outcome;
-        const auto location = outcome.response.header("Location");
-        if (!location || location->isEmpty())
-            co_return outcome;
-        const QUrl target = url.resolved(QUrl(*location));
-        const QString scheme = target.scheme().toLower();
-        const bool downgrade =
-            url.scheme().toLower() == QLatin1StringView("https") && scheme != QLatin1StringView("https");
-        if (!target.isValid() ||
-            (scheme != QLatin1StringView("https") && scheme != QLatin1StringView("http")) || downgrade)
-            co_return outcome; // not followed: the caller sees the redirect as the answer
-        if (hop >= request.maxRedirects)
+        if (step == RedirectStep::tooManyRedirects)
             co_return failed(HTTPOutcome::Failure::transport, URLError::httpTooManyRedirects);
-        if (!sameOrigin(target, origin)) {
-            request.headers.remove("Authorization");
-            request.headers.remove("x-workspace-id");
-        }
-        const int status = outcome.response.status;
-        if (status == 303 || ((status == 301 || status == 302) && request.method == "POST")) {
-            request.method = "GET";
-            request.body.reset();
-            request.headers.remove("Content-Type");
-        }
-        url = target;
     }
 }
 

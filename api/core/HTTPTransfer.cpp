@@ -28,10 +28,6 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
                b.port(b.scheme() == QLatin1StringView("https") ? 443 : 80);
 }
 
-bool isRedirect(int status) {
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
 } // namespace
 
 void HeaderList::set(const QByteArray& name, const QByteArray& value) {
@@ -91,6 +87,40 @@ URLError::Code urlErrorCode(QNetworkReply::NetworkError error) {
     default:
         return URLError::unknown;
     }
+}
+
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+RedirectStep nextRedirectHop(const HTTPResponse& response, int hop, const QUrl& origin, QUrl& url,
+                             HTTPRequest& request) {
+    if (!isRedirect(response.status))
+        return RedirectStep::answer;
+    const auto location = response.header("Location");
+    if (!location || location->isEmpty())
+        return RedirectStep::answer;
+    const QUrl target = url.resolved(QUrl(*location));
+    const QString scheme = target.scheme().toLower();
+    const bool downgrade =
+        url.scheme().toLower() == QLatin1StringView("https") && scheme != QLatin1StringView("https");
+    if (!target.isValid() || (scheme != QLatin1StringView("https") && scheme != QLatin1StringView("http")) ||
+        downgrade)
+        return RedirectStep::answer; // not followed: the caller sees the redirect as the answer
+    if (hop >= request.maxRedirects)
+        return RedirectStep::tooManyRedirects;
+    if (!sameOrigin(target, origin)) {
+        request.headers.remove("Authorization");
+        request.headers.remove("x-workspace-id");
+    }
+    const int status = response.status;
+    if (status == 303 || ((status == 301 || status == 302) && request.method == "POST")) {
+        request.method = "GET";
+        request.body.reset();
+        request.headers.remove("Content-Type");
+    }
+    url = target;
+    return RedirectStep::follow;
 }
 
 bool isConnectionError(QNetworkReply::NetworkError error) {
@@ -218,34 +248,14 @@ QCoro::Task<HTTPOutcome> performTransfer(QNetworkAccessManager* network, HTTPReq
         outcome.response.headers = reply->headers();
         outcome.body = reply->device()->readAll();
 
-        if (!isRedirect(outcome.response.status))
+        const RedirectStep step = nextRedirectHop(outcome.response, hop, origin, url, request);
+        if (step == RedirectStep::answer)
             co_return outcome;
-        const auto location = outcome.response.header("Location");
-        if (!location || location->isEmpty())
-            co_return outcome;
-        const QUrl target = url.resolved(QUrl(*location));
-        const QString scheme = target.scheme().toLower();
-        const bool downgrade =
-            url.scheme().toLower() == QLatin1StringView("https") && scheme != QLatin1StringView("https");
-        if (!target.isValid() ||
-            (scheme != QLatin1StringView("https") && scheme != QLatin1StringView("http")) || downgrade)
-            co_return outcome; // not followed: the caller sees the redirect as the answer
-        if (hop >= request.maxRedirects) {
+        if (step == RedirectStep::tooManyRedirects) {
             outcome.failure = HTTPOutcome::Failure::transport;
             outcome.error = URLError{URLError::httpTooManyRedirects};
             co_return outcome;
         }
-        if (!sameOrigin(target, origin)) {
-            request.headers.remove("Authorization");
-            request.headers.remove("x-workspace-id");
-        }
-        const int status = outcome.response.status;
-        if (status == 303 || ((status == 301 || status == 302) && request.method == "POST")) {
-            request.method = "GET";
-            request.body.reset();
-            request.headers.remove("Content-Type");
-        }
-        url = target;
     }
 }
 

@@ -39,4 +39,15 @@ URLError::Code urlErrorCode(QNetworkReply::NetworkError error);
 // Failures of the connection itself, as opposed to an HTTP status Qt also reports as an error.
 bool isConnectionError(QNetworkReply::NetworkError error);
 
+bool isRedirect(int status);
+
+// What a transfer does after one answer on its way: hand it to the caller, fail with too many
+// redirects, or send the next hop, which `url` and `request` then describe. A redirect is
+// followed never to another scheme than http(s), never from https down to http, without
+// "Authorization" or "x-workspace-id" once it leaves `origin`, and as a GET without a body
+// after a 303 (or a 301 or 302 to a POST).
+enum class RedirectStep { answer, tooManyRedirects, follow };
+RedirectStep nextRedirectHop(const HTTPResponse& response, int hop, const QUrl& origin, QUrl& url,
+                             HTTPRequest& request);
+
 } // namespace orvane
