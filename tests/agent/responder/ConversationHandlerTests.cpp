@@ -451,7 +451,9 @@ TEST_F(HandlerTest, APendingReplyIsSentOnResumeOnlyAsThePlaybookNowAllows) {
         const auto result = await(ConversationHandler(g.deps(), {u"form-1"_s}, {}).handle(u"conv-1"_s));
         EXPECT_EQ(result.outcome.kind, c.expected) << result.outcome.text.toStdString();
         EXPECT_TRUE(g.transport->sends.isEmpty());
-        for (const ReplyAttempt& attempt : g.journal->conversationRecord(u"conv-1"_s)->attempts)
+        const auto after = g.journal->conversationRecord(u"conv-1"_s);
+        ASSERT_TRUE(after);
+        for (const ReplyAttempt& attempt : after->attempts)
             EXPECT_NE(attempt.outcome, Outcome::pending) << attempt.id.toStdString();
     }
 }
