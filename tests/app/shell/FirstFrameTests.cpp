@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QMap>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -67,6 +68,7 @@ TEST(FirstFrame, TheSidebarsFirstPictureHoldsEveryCount) {
     FirstPaintWatch watch(&window);
     window.resize(1280, 800);
     FirstPaintedBadges painted(&window);
+    QSignalSpy bound(app.services(), &AppServices::bindingFinished);
     watch.showWhenReady(60'000);
     (void)app.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return painted.badges.contains("Actions"); }, 10'000));
@@ -78,6 +80,10 @@ TEST(FirstFrame, TheSidebarsFirstPictureHoldsEveryCount) {
     ASSERT_GT(stores->inbox()->badgeCount(), 0);
     EXPECT_EQ(painted.badges.value("Actions"), QString::number(stores->actions()->badgeCount()));
     EXPECT_EQ(painted.badges.value("Inbox"), QString::number(stores->inbox()->badgeCount()));
+    // The workspace's first restoring ends too, and what joined it resumes (a queued call), so
+    // nothing of it is left waiting when the application goes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bound.isEmpty(); }, 10'000));
+    QCoreApplication::processEvents();
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
