@@ -92,12 +92,15 @@ private:
         quint64 last = 0;        // the latest number given
         QList<quint64> activity; // in step with the entries
     };
+    struct Copy;
     class Encoder;
 
     void changed(const QString& conversationId, bool removed = false) {
         m_changes.records.append({conversationId, ++m_changes.last, removed});
     }
     void renumber();
+    // What a save gives the worker that took in the changes up to `takenIn`.
+    Copy changesSince(quint64 takenIn);
 
     QString m_fileURL;
     File m_file;
