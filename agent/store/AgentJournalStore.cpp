@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QSet>
+#include <QVarLengthArray>
 #include <stdexcept>
 #include <vector>
 
@@ -24,17 +25,19 @@ bool latestFirst(const ConversationRecord& a, const ConversationRecord& b) {
 
 } // namespace
 
-// What a save hands the worker: only what changed since the worker last took in a copy, so the
-// main thread neither shares the whole journal with the worker (its next change would copy
-// every record) nor encodes anything itself.
+// What a save hands the worker: only what changed since the copy before, so the main thread
+// neither shares the whole journal with the worker (its next change would copy every record)
+// nor encodes anything itself. A copy the worker has not taken in yet, which the queue may drop
+// for this one, stays chained to it.
 struct AgentJournalStore::Copy {
     qint64 version = currentVersion;
     quint64 last = 0;                                             // the latest change number given
-    std::optional<QMap<QString, ConversationRecord>> everyRecord; // when they all changed at once
-    // The records changed since, as they now stand; none for one removed.
+    std::shared_ptr<const Copy> previous;                         // not taken in when this was made
+    std::optional<QMap<QString, ConversationRecord>> everyRecord; // when the worker needs them all
+    // The records changed since the copy before, as they now stand; none for one removed.
     QList<std::pair<QString, std::optional<ConversationRecord>>> records;
     QList<quint64> activity;                                  // the entries' numbers, in step with them
-    QList<std::pair<quint64, AgentActivityEntry>> newEntries; // the entries the worker has not got
+    QList<std::pair<quint64, AgentActivityEntry>> newEntries; // the entries added since the copy before
     std::optional<QList<AgentActivityEntry>> unnumbered;      // every entry, when the numbers are not in step
 };
 
@@ -70,6 +73,7 @@ AgentJournalStore::AgentJournalStore(const QString& folder)
     , m_encoder(std::make_shared<Encoder>())
     , m_saves(std::make_unique<agentfile::SaveQueue>(m_fileURL, [this] {
         auto copy = std::make_shared<const Copy>(changesSince(m_encoder->takenIn()));
+        m_lastCopy = copy;
         return agentfile::SaveQueue::Encode([copy, encoder = m_encoder] { return encoder->encode(*copy); });
     })) {
     // A store of this file that is still going may hold saves not yet written.
@@ -129,17 +133,20 @@ void AgentJournalStore::renumber() {
 }
 
 AgentJournalStore::Copy AgentJournalStore::changesSince(quint64 takenIn) {
-    // A copy the worker did not take in was replaced by a later one, which carries its changes
-    // too: the changes are kept until the worker has them.
-    m_changes.records.removeIf([&](const RecordChange& change) { return change.number <= takenIn; });
     Copy copy;
     copy.version = m_file.version;
     copy.last = m_changes.last;
-    if (m_changes.everything > takenIn) {
+    const quint64 before = m_lastCopy ? m_lastCopy->last : 0;
+    // The worker has nothing (none taken in yet, or an encode that failed), or every record
+    // changed since the copy before.
+    const bool whole = takenIn == 0 || m_changes.everything > before;
+    if (whole) {
         // Shared until the next change copies the map: after a load, a reset or a journal put
         // back, not at every save.
         copy.everyRecord = m_file.records;
     } else {
+        if (m_lastCopy && m_lastCopy->last > takenIn)
+            copy.previous = m_lastCopy;
         QSet<QString> taken;
         taken.reserve(m_changes.records.size());
         for (const RecordChange& change : std::as_const(m_changes.records)) {
@@ -152,14 +159,16 @@ AgentJournalStore::Copy AgentJournalStore::changesSince(quint64 takenIn) {
                                                  : std::optional<ConversationRecord>(*found)});
         }
     }
+    m_changes.records.clear();
     if (m_changes.activity.size() != m_file.activity.size()) {
         copy.unnumbered = m_file.activity;
         return copy;
     }
     copy.activity = m_changes.activity;
     // The numbers grow along the list: the new entries are at its end.
+    const quint64 known = whole ? 0 : before;
     qsizetype first = m_changes.activity.size();
-    while (first > 0 && m_changes.activity.at(first - 1) > takenIn)
+    while (first > 0 && m_changes.activity.at(first - 1) > known)
         --first;
     copy.newEntries.reserve(m_changes.activity.size() - first);
     for (qsizetype i = first; i < m_changes.activity.size(); ++i)
@@ -425,18 +434,33 @@ QByteArray AgentJournalStore::Encoder::encode(const Copy& copy) {
     }
 }
 
-QByteArray AgentJournalStore::Encoder::encodeTaken(const Copy& copy) {
-    if (copy.everyRecord) {
-        m_records.clear();
-        for (auto it = copy.everyRecord->cbegin(); it != copy.everyRecord->cend(); ++it)
-            m_records.insert(it.key(), recordText(it.key(), it.value()));
+QByteArray AgentJournalStore::Encoder::encodeTaken(const Copy& latest) {
+    // The copies not taken in yet, oldest first, this one last.
+    QVarLengthArray<const Copy*, 8> chain;
+    for (const Copy* copy = &latest; copy; copy = copy->previous.get()) {
+        chain.append(copy);
+        if (copy->everyRecord || copy->last <= m_takenIn)
+            break;
     }
-    for (const auto& [key, record] : copy.records) {
-        if (record)
-            m_records.insert(key, recordText(key, *record));
-        else
-            m_records.remove(key);
+    std::reverse(chain.begin(), chain.end());
+    QList<std::pair<quint64, AgentActivityEntry>> added;
+    for (const Copy* copy : std::as_const(chain)) {
+        if (copy != &latest && copy->last <= m_takenIn)
+            continue;
+        if (copy->everyRecord) {
+            m_records.clear();
+            for (auto it = copy->everyRecord->cbegin(); it != copy->everyRecord->cend(); ++it)
+                m_records.insert(it.key(), recordText(it.key(), it.value()));
+        }
+        for (const auto& [key, record] : copy->records) {
+            if (record)
+                m_records.insert(key, recordText(key, *record));
+            else
+                m_records.remove(key);
+        }
+        added += copy->newEntries;
     }
+    const Copy& copy = latest;
 
     std::vector<EntryText> entries;
     if (copy.unnumbered) {
@@ -454,11 +478,11 @@ QByteArray AgentJournalStore::Encoder::encodeTaken(const Copy& copy) {
                 entries.push_back({number, std::move(m_entries[kept++].bytes)});
                 continue;
             }
-            while (fresh < copy.newEntries.size() && copy.newEntries.at(fresh).first < number)
+            while (fresh < added.size() && added.at(fresh).first < number)
                 ++fresh;
-            if (fresh >= copy.newEntries.size() || copy.newEntries.at(fresh).first != number)
+            if (fresh >= added.size() || added.at(fresh).first != number)
                 throw std::logic_error("an activity entry of the journal was neither kept nor sent");
-            entries.push_back({number, entryText(copy.newEntries.at(fresh).second)});
+            entries.push_back({number, entryText(added.at(fresh).second)});
         }
     }
 

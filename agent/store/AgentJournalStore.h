@@ -86,7 +86,7 @@ private:
         bool removed;
     };
     struct Changes {
-        // The records' changes the worker may not have taken in yet, oldest first.
+        // The records' changes since the last copy was taken, oldest first.
         QList<RecordChange> records;
         quint64 everything = 0;  // when every record last changed at once
         quint64 last = 0;        // the latest number given
@@ -106,6 +106,7 @@ private:
     File m_file;
     Changes m_changes;
     std::shared_ptr<Encoder> m_encoder; // used on the worker alone
+    std::shared_ptr<const Copy> m_lastCopy;
     std::optional<AgentAttention> m_loadAttention;
     std::unique_ptr<agentfile::SaveQueue> m_saves;
 };
