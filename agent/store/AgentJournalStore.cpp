@@ -31,8 +31,9 @@ bool latestFirst(const ConversationRecord& a, const ConversationRecord& b) {
 // for this one, stays chained to it.
 struct AgentJournalStore::Copy {
     qint64 version = currentVersion;
-    quint64 last = 0;                                             // the latest change number given
-    std::shared_ptr<const Copy> previous;                         // not taken in when this was made
+    quint64 last = 0;                     // the latest change number given
+    quint64 base = 0;                     // the latest the worker had taken in when this was made
+    std::shared_ptr<const Copy> previous; // not taken in when this was made
     std::optional<QMap<QString, ConversationRecord>> everyRecord; // when the worker needs them all
     // The records changed since the copy before, as they now stand; none for one removed.
     QList<std::pair<QString, std::optional<ConversationRecord>>> records;
@@ -136,6 +137,7 @@ AgentJournalStore::Copy AgentJournalStore::changesSince(quint64 takenIn) {
     Copy copy;
     copy.version = m_file.version;
     copy.last = m_changes.last;
+    copy.base = takenIn;
     const quint64 before = m_lastCopy ? m_lastCopy->last : 0;
     // The worker has nothing (none taken in yet, or an encode that failed), or every record
     // changed since the copy before.
@@ -442,6 +444,11 @@ QByteArray AgentJournalStore::Encoder::encodeTaken(const Copy& latest) {
         if (copy->everyRecord || copy->last <= m_takenIn)
             break;
     }
+    // Built on texts forgotten since by an encode that failed: writing it would drop every
+    // record it does not carry. The next copy brings them all.
+    if (const Copy* oldest = chain.back();
+        !oldest->everyRecord && oldest->last > m_takenIn && oldest->base > m_takenIn)
+        throw std::logic_error("a copy of the journal was made on texts the worker no longer has");
     std::reverse(chain.begin(), chain.end());
     QList<std::pair<quint64, AgentActivityEntry>> added;
     for (const Copy* copy : std::as_const(chain)) {
