@@ -39,9 +39,21 @@ QString describedBy(const MCPToolInfo& info) {
 // unfindableIdentifierFields, asked only of the properties slimming would keep otherwise.
 MCPSchemaSlimmer::Unfindable unfindableIn(const MCPToolProfile& toolProfile) {
     return [&toolProfile](const QString& name, bool declaresUUID) {
-        return declaresUUID && name != "id"_L1 &&
-               !MCPToolProfiles::findersByEntity().contains(
-                   MCPChatToolRuntime::referenceKind(name, std::nullopt, toolProfile.entity));
+        if (!declaresUUID || name == "id"_L1)
+            return false;
+        // Told of the name and the tool's entity alone, and the same few names come back in
+        // every listing: the kind of each is worked out once on each thread that shapes.
+        using Key = std::pair<std::pair<bool, QString>, QString>;
+        thread_local QHash<Key, bool> known;
+        const Key key{{toolProfile.entity.has_value(), toolProfile.entity.value_or(QString())}, name};
+        if (const auto found = known.constFind(key); found != known.constEnd())
+            return *found;
+        const bool unfindable = !MCPToolProfiles::findersByEntity().contains(
+            MCPChatToolRuntime::referenceKind(name, std::nullopt, toolProfile.entity));
+        if (known.size() >= 4096)
+            known.clear();
+        known.insert(key, unfindable);
+        return unfindable;
     };
 }
 
