@@ -2,7 +2,9 @@
 // events that are only acknowledged (closes of closed conversations and events of other
 // kinds), closes of open conversations that write the journal, and new inquiries answered end
 // to end with their attempts on the disk before sending. The event loop turns throughout, and a
-// 1 ms probe timer counts the longest stall of the main thread.
+// 1 ms probe timer counts the longest stall of the main thread in each answer (goal: at most
+// 2 ms; the median, least and most are given). At 2,000 records the goals are 90,000 closes and
+// 150 inquiries a second.
 #include <benchmark/benchmark.h>
 
 #include "agent/inbox/AgentInboxTransport.h"
@@ -13,7 +15,10 @@
 #include "bench/BenchApplication.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <vector>
 
 using namespace orvane;
 
@@ -208,7 +213,7 @@ void BM_ResponderClosesWritten(benchmark::State& state) {
     for (int i = 0; i < 50; ++i)
         answer.events.append(event(QStringLiteral("e-%1").arg(i), AgentInboxEventName::conversationClosed,
                                    QStringLiteral("old-%1").arg(i)));
-    bench::StallProbe probe;
+    std::vector<double> stalls;
     qint64 events = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -220,12 +225,15 @@ void BM_ResponderClosesWritten(benchmark::State& state) {
         if (b.responder->pendingAcks().size() > 10000)
             b.responder = std::make_unique<AgentResponder>(b.deps);
         state.ResumeTiming();
+        // The stall of the answer alone, the reopening above left out.
+        bench::StallProbe probe;
         b.handle(answer);
+        stalls.push_back(probe.stallMs());
         events += answer.events.size();
     }
     b.settle();
     state.counters["events/s"] = benchmark::Counter(double(events), benchmark::Counter::kIsRate);
-    state.counters["stall ms"] = probe.stallMs();
+    bench::reportStalls(state, stalls);
 }
 
 // Answers of 10 new inquiries: each read, guarded, planned, saved as pending, sent and settled,
@@ -234,10 +242,12 @@ void BM_ResponderInquiriesAnswered(benchmark::State& state) {
     bench::ensureApplication();
     Bench b;
     b.fill(int(state.range(0)));
-    bench::StallProbe probe;
+    std::vector<double> stalls;
     qint64 answered = 0;
+    const quint64 writesBefore = b.journal->saveQueue().writes();
     int next = 0;
     for (auto _ : state) {
+        bench::StallProbe probe;
         MCPPollResult answer;
         answer.refreshBefore = b.now.addSecs(3600);
         for (int i = 0; i < 10; ++i, ++next) {
@@ -246,12 +256,17 @@ void BM_ResponderInquiriesAnswered(benchmark::State& state) {
                                        QStringLiteral("conv-") + n));
         }
         b.handle(answer);
+        stalls.push_back(probe.stallMs());
         answered += answer.events.size();
     }
     b.settle();
     state.counters["inquiries/s"] = benchmark::Counter(double(answered), benchmark::Counter::kIsRate);
     state.counters["records"] = double(b.journal->file().records.size());
-    state.counters["stall ms"] = probe.stallMs();
+    // What sets the ceiling: each answered inquiry waits for its attempt's write of the whole file.
+    state.counters["writes per inquiry"] =
+        double(b.journal->saveQueue().writes() - writesBefore) / double(std::max<qint64>(answered, 1));
+    state.counters["file KB"] = double(QFileInfo(b.journal->fileURL()).size()) / 1024;
+    bench::reportStalls(state, stalls);
 }
 
 } // namespace

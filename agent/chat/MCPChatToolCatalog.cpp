@@ -36,6 +36,27 @@ QString describedBy(const MCPToolInfo& info) {
     return info.description.value_or(info.title.value_or(info.name));
 }
 
+// unfindableIdentifierFields, asked only of the properties slimming would keep otherwise.
+MCPSchemaSlimmer::Unfindable unfindableIn(const MCPToolProfile& toolProfile) {
+    return [&toolProfile](const QString& name, bool declaresUUID) {
+        if (!declaresUUID || name == "id"_L1)
+            return false;
+        // Told of the name and the tool's entity alone, and the same few names come back in
+        // every listing: the kind of each is worked out once on each thread that shapes.
+        using Key = std::pair<std::pair<bool, QString>, QString>;
+        thread_local QHash<Key, bool> known;
+        const Key key{{toolProfile.entity.has_value(), toolProfile.entity.value_or(QString())}, name};
+        if (const auto found = known.constFind(key); found != known.constEnd())
+            return *found;
+        const bool unfindable = !MCPToolProfiles::findersByEntity().contains(
+            MCPChatToolRuntime::referenceKind(name, std::nullopt, toolProfile.entity));
+        if (known.size() >= 4096)
+            known.clear();
+        known.insert(key, unfindable);
+        return unfindable;
+    };
+}
+
 } // namespace
 
 AgentCalendar MCPChatToolCatalog::currentCalendar() {
@@ -73,19 +94,15 @@ QSet<QString> MCPChatToolCatalog::unfindableIdentifierFields(const JSONValue& sc
 MCPChatToolSchema MCPChatToolCatalog::shapeSchema(const JSONValue& schema, const MCPToolProfile& toolProfile,
                                                   qsizetype maxProperties) {
     MCPChatToolSchema out;
-    // unfindableIdentifierFields, asked only of the properties slimming would keep otherwise.
-    const auto& finders = MCPToolProfiles::findersByEntity();
-    const auto unfindable = [&](const QString& name, bool declaresUUID) {
-        return declaresUUID && name != "id"_L1 &&
-               !finders.contains(MCPChatToolRuntime::referenceKind(name, std::nullopt, toolProfile.entity));
-    };
-    out.slimmed =
-        MCPSchemaSlimmer::slimWith(schema, maxProperties, toolProfile.mustKeep, unfindable, &out.text);
-    const QJsonObject properties = out.slimmed.toQJsonValue()["properties"_L1].toObject();
-    out.offered.reserve(properties.size());
-    for (auto it = properties.constBegin(); it != properties.constEnd(); ++it)
-        out.offered.insert(it.key());
+    // The slimmed schema itself is made only where a tool is offered to the on-device model.
+    out.text = MCPSchemaSlimmer::slimmedText(schema, maxProperties, toolProfile.mustKeep,
+                                             unfindableIn(toolProfile), &out.offered);
     return out;
+}
+
+JSONValue MCPChatToolCatalog::slimmedSchema(const JSONValue& schema, const MCPToolProfile& toolProfile,
+                                            qsizetype maxProperties) {
+    return MCPSchemaSlimmer::slimWith(schema, maxProperties, toolProfile.mustKeep, unfindableIn(toolProfile));
 }
 
 std::optional<MCPChatToolCatalog::Shaped> MCPChatToolCatalog::runtime(const MCPToolInfo& info) const {
@@ -112,8 +129,8 @@ std::optional<MCPChatToolCatalog::Shaped> MCPChatToolCatalog::runtime(const MCPT
         std::move(shape.schema.offered),
         MCPArgumentNormalizer{handles, now, calendar},
     };
-    return Shaped{std::move(runtime), *toolProfile, std::move(shape.schema.slimmed),
-                  std::move(shape.schema.text), std::move(shape.description)};
+    return Shaped{std::move(runtime), *toolProfile, std::move(shape.schema.text),
+                  std::move(shape.description)};
 }
 
 std::optional<BridgedTool> MCPChatToolCatalog::tool(const MCPToolInfo& info) const {
@@ -128,8 +145,9 @@ std::optional<BridgedTool> MCPChatToolCatalog::tool(const MCPToolInfo& info) con
     spec.jsonSchema = shaped->schemaText;
     if (profile.isAppleIntelligence()) {
         try {
-            spec.foundationParameters =
-                JSONSchemaGeneration::generationSchema(info.name, shaped->slimmedSchema);
+            spec.foundationParameters = JSONSchemaGeneration::generationSchema(
+                info.name,
+                slimmedSchema(info.inputSchema->value(), shaped->toolProfile, profile.schemaLimit()));
         } catch (const std::exception&) {
             // Offered all the same, to server models only.
         }

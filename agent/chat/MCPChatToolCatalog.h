@@ -23,10 +23,9 @@ namespace orvane {
 
 class MCPChatToolShapes;
 
-// What the chat makes of one tool's input schema for one property budget: the slimmed schema,
-// the property names it offers and its JSON text for the tool's definition.
+// What the chat makes of one tool's input schema for one property budget: the property names
+// the slimmed schema offers and its JSON text for the tool's definition.
 struct MCPChatToolSchema {
-    JSONValue slimmed;
     QSet<QString> offered;
     QString text;
 };
@@ -51,7 +50,6 @@ struct MCPChatToolCatalog {
     struct Shaped {
         MCPChatToolRuntime runtime;
         MCPToolProfile toolProfile;
-        JSONValue slimmedSchema;
         QString schemaText;
         QString description;
     };
@@ -64,9 +62,12 @@ struct MCPChatToolCatalog {
     std::optional<Shaped> runtime(const MCPToolInfo& info) const;
 
     // The catalogue's whole work on one input schema: the ids no finder can look up, the
-    // slimmed schema within `maxProperties`, its offered names and its text.
+    // slimmed schema's offered names within `maxProperties`, and its text.
     static MCPChatToolSchema shapeSchema(const JSONValue& schema, const MCPToolProfile& toolProfile,
                                          qsizetype maxProperties);
+    // The slimmed schema those describe.
+    static JSONValue slimmedSchema(const JSONValue& schema, const MCPToolProfile& toolProfile,
+                                   qsizetype maxProperties);
     // Top-level record ids that no finder tool can look up.
     static QSet<QString> unfindableIdentifierFields(const JSONValue& schema,
                                                     const std::optional<QString>& entity);

@@ -218,7 +218,8 @@ bool declaresUUID(const NodeFacts& facts) {
 // keeps its keys, so the result is not read a second time to be encoded.
 struct Writer {
     QString text;
-    bool ok = true; // false once a number could not be written
+    bool ok = true;        // false once a number could not be written
+    bool textOnly = false; // no slimmed node is made, only the text
 
     void comma(bool& first) {
         if (!first)
@@ -377,6 +378,8 @@ std::optional<QJsonValue> slimmedNode(const QJsonValue& raw, const QString* name
     if (writer) {
         writePending(nullptr);
         writer->text += u'}';
+        if (writer->textOnly)
+            return std::nullopt;
     }
 
     if (facts.droppedAt.isEmpty() && !properties && !items && !anyOf && !oneOf && !description &&
@@ -557,6 +560,21 @@ JSONValue MCPSchemaSlimmer::slim(const JSONValue& schema, qsizetype maxPropertie
 JSONValue MCPSchemaSlimmer::slimWith(const JSONValue& schema, qsizetype maxProperties,
                                      const QStringList& mustKeep, const Unfindable& unfindable,
                                      QString* text) {
+    return slimWalk(schema, maxProperties, mustKeep, unfindable, text, nullptr);
+}
+
+QString MCPSchemaSlimmer::slimmedText(const JSONValue& schema, qsizetype maxProperties,
+                                      const QStringList& mustKeep, const Unfindable& unfindable,
+                                      QSet<QString>* offered) {
+    QString text;
+    slimWalk(schema, maxProperties, mustKeep, unfindable, &text, offered);
+    return text;
+}
+
+// With `offered`, only the text is written and the kept names given; no schema is made.
+JSONValue MCPSchemaSlimmer::slimWalk(const JSONValue& schema, qsizetype maxProperties,
+                                     const QStringList& mustKeep, const Unfindable& unfindable, QString* text,
+                                     QSet<QString>* offered) {
     const QJsonObject root = schema.toQJsonValue().toObject();
     const QJsonObject properties = root.value("properties"_L1).toObject();
     const QVarLengthArray<QString, 8> required = requiredNames(root);
@@ -644,6 +662,7 @@ JSONValue MCPSchemaSlimmer::slimWith(const JSONValue& schema, qsizetype maxPrope
     std::optional<Writer> writer;
     if (text) {
         writer.emplace();
+        writer->textOnly = offered != nullptr;
         writer->text += R"({"additionalProperties":false,"properties":{)"_L1;
     }
     bool first = true;
@@ -659,6 +678,23 @@ JSONValue MCPSchemaSlimmer::slimWith(const JSONValue& schema, qsizetype maxPrope
         } else if (writer) {
             writer->value(*(properties.constBegin() + k->at));
         }
+    }
+
+    if (offered) {
+        offered->reserve(kept.size());
+        for (const Kept& k : kept)
+            offered->insert(k.name);
+        QStringList names;
+        for (const Kept& k : kept) {
+            if (k.isRequired)
+                names.append(k.name);
+        }
+        std::sort(names.begin(), names.end(), textLess);
+        writer->text += R"(},"required":)"_L1;
+        writer->value(requiredArray(root.value("required"_L1), names));
+        writer->text += R"(,"type":"object"})"_L1;
+        *text = writer->ok ? std::move(writer->text) : u"{\"type\":\"object\"}"_s;
+        return JSONValue();
     }
 
     // The surviving properties are mostly the schema's own object with the others taken out and

@@ -33,6 +33,10 @@ public:
     using Unfindable = std::function<bool(const QString& name, bool declaresUUID)>;
     static JSONValue slimWith(const JSONValue& schema, qsizetype maxProperties, const QStringList& mustKeep,
                               const Unfindable& unfindable, QString* text = nullptr);
+    // Only the text slimWith writes, and the names of the properties kept, without making the
+    // slimmed schema.
+    static QString slimmedText(const JSONValue& schema, qsizetype maxProperties, const QStringList& mustKeep,
+                               const Unfindable& unfindable, QSet<QString>* offered);
     static JSONValue slimNode(const JSONValue& node, const std::optional<QString>& name,
                               std::optional<DateKind> dateKind, bool required);
     // Sorted keys, "/" unescaped, no whitespace.
@@ -74,6 +78,10 @@ public:
 
     // Ascending by code point (not UTF-16 unit).
     static bool textLess(const QString& a, const QString& b);
+
+private:
+    static JSONValue slimWalk(const JSONValue& schema, qsizetype maxProperties, const QStringList& mustKeep,
+                              const Unfindable& unfindable, QString* text, QSet<QString>* offered);
 };
 
 } // namespace orvane

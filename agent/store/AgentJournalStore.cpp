@@ -8,6 +8,9 @@
 #include <atomic>
 #include <QDir>
 #include <QJsonArray>
+#include <QSet>
+#include <QVarLengthArray>
+#include <stdexcept>
 #include <vector>
 
 namespace orvane {
@@ -22,35 +25,46 @@ bool latestFirst(const ConversationRecord& a, const ConversationRecord& b) {
 
 } // namespace
 
-// Keeps the text of each record and entry as it last wrote them, by their change numbers, and
-// writes the file from those texts, encoding again only what changed since: the same bytes as
-// encode gives, in a fraction of its time for a large journal. Used on the store's worker alone.
+// What a save hands the worker: only what changed since the copy before, so the main thread
+// neither shares the whole journal with the worker (its next change would copy every record)
+// nor encodes anything itself. A copy the worker has not taken in yet, which the queue may drop
+// for this one, stays chained to it.
+struct AgentJournalStore::Copy {
+    qint64 version = currentVersion;
+    quint64 last = 0;                     // the latest change number given
+    quint64 base = 0;                     // the latest the worker had taken in when this was made
+    std::shared_ptr<const Copy> previous; // not taken in when this was made
+    std::optional<QMap<QString, ConversationRecord>> everyRecord; // when the worker needs them all
+    // The records changed since the copy before, as they now stand; none for one removed.
+    QList<std::pair<QString, std::optional<ConversationRecord>>> records;
+    QList<quint64> activity;                                  // the entries' numbers, in step with them
+    QList<std::pair<quint64, AgentActivityEntry>> newEntries; // the entries added since the copy before
+    std::optional<QList<AgentActivityEntry>> unnumbered;      // every entry, when the numbers are not in step
+};
+
+// Keeps the text of each record and entry as it last wrote them and writes the file from those
+// texts, encoding only what a copy says changed: the same bytes as encode gives, in a fraction
+// of its time for a large journal. Used on the store's worker alone.
 class AgentJournalStore::Encoder {
 public:
-    QByteArray encode(const File& file, const Changes& changes);
-    // The latest change number the worker has taken in: the store need not keep the changes up
-    // to it. Read on the main thread.
+    QByteArray encode(const Copy& copy);
+    // The latest change number the worker has taken in: the store need not send the changes up
+    // to it again. Read on the main thread.
     quint64 takenIn() const { return m_published.load(std::memory_order_acquire); }
 
 private:
-    void takeIn(const File& file, const Changes& changes);
+    QByteArray encodeTaken(const Copy& copy);
+    // Forgets every text: the next copy sends the whole journal.
+    void forget();
 
-    // Each in the order of the file, which is the order of the change numbers for the entries
-    // and of the keys for the records: a save walks them beside the journal, looking nothing up.
     struct EntryText {
         quint64 number;
         QByteArray bytes; // `{…}`
     };
-    struct RecordText {
-        QString key;
-        quint64 number;
-        QByteArray bytes; // `"key":{…}`
-    };
-    std::vector<EntryText> m_entries;
-    std::vector<RecordText> m_records;
+    std::vector<EntryText> m_entries;    // in the file's order, which is their numbers' order
+    QMap<QString, QByteArray> m_records; // `"key":{…}`, in the order of the journal's map
     qsizetype m_lastSize = 0;
     QByteArray m_out;
-    QMap<QString, quint64> m_numbers; // each record's latest change number, by its key
     quint64 m_takenIn = 0;
     std::atomic<quint64> m_published{0};
 };
@@ -59,12 +73,9 @@ AgentJournalStore::AgentJournalStore(const QString& folder)
     : m_fileURL(QDir(folder).filePath(fileName))
     , m_encoder(std::make_shared<Encoder>())
     , m_saves(std::make_unique<agentfile::SaveQueue>(m_fileURL, [this] {
-        // The copy shares the journal's data until its next change; it is encoded on the worker.
-        const quint64 takenIn = m_encoder->takenIn();
-        m_changes.records.removeIf([&](const RecordChange& change) { return change.number <= takenIn; });
-        return agentfile::SaveQueue::Encode([file = m_file, changes = m_changes, encoder = m_encoder] {
-            return encoder->encode(file, changes);
-        });
+        auto copy = std::make_shared<const Copy>(changesSince(m_encoder->takenIn()));
+        m_lastCopy = copy;
+        return agentfile::SaveQueue::Encode([copy, encoder = m_encoder] { return encoder->encode(*copy); });
     })) {
     // A store of this file that is still going may hold saves not yet written.
     agentfile::SaveQueue::flushFile(m_fileURL);
@@ -120,6 +131,51 @@ void AgentJournalStore::renumber() {
     m_changes.activity.reserve(m_file.activity.size());
     for (qsizetype i = 0; i < m_file.activity.size(); ++i)
         m_changes.activity.append(++m_changes.last);
+}
+
+AgentJournalStore::Copy AgentJournalStore::changesSince(quint64 takenIn) {
+    Copy copy;
+    copy.version = m_file.version;
+    copy.last = m_changes.last;
+    copy.base = takenIn;
+    const quint64 before = m_lastCopy ? m_lastCopy->last : 0;
+    // The worker has nothing (none taken in yet, or an encode that failed), or every record
+    // changed since the copy before.
+    const bool whole = takenIn == 0 || m_changes.everything > before;
+    if (whole) {
+        // Shared until the next change copies the map: after a load, a reset or a journal put
+        // back, not at every save.
+        copy.everyRecord = m_file.records;
+    } else {
+        if (m_lastCopy && m_lastCopy->last > takenIn)
+            copy.previous = m_lastCopy;
+        QSet<QString> taken;
+        taken.reserve(m_changes.records.size());
+        for (const RecordChange& change : std::as_const(m_changes.records)) {
+            if (taken.contains(change.key))
+                continue;
+            taken.insert(change.key);
+            const auto found = m_file.records.constFind(change.key);
+            copy.records.append({change.key, found == m_file.records.cend()
+                                                 ? std::nullopt
+                                                 : std::optional<ConversationRecord>(*found)});
+        }
+    }
+    m_changes.records.clear();
+    if (m_changes.activity.size() != m_file.activity.size()) {
+        copy.unnumbered = m_file.activity;
+        return copy;
+    }
+    copy.activity = m_changes.activity;
+    // The numbers grow along the list: the new entries are at its end.
+    const quint64 known = whole ? 0 : before;
+    qsizetype first = m_changes.activity.size();
+    while (first > 0 && m_changes.activity.at(first - 1) > known)
+        --first;
+    copy.newEntries.reserve(m_changes.activity.size() - first);
+    for (qsizetype i = first; i < m_changes.activity.size(); ++i)
+        copy.newEntries.append({m_changes.activity.at(i), m_file.activity.at(i)});
+    return copy;
 }
 
 QList<AgentActivityEntry> AgentJournalStore::recentActivity(qsizetype limit) const {
@@ -363,92 +419,101 @@ QByteArray entryText(const AgentActivityEntry& entry) {
 
 } // namespace
 
-void AgentJournalStore::Encoder::takeIn(const File& file, const Changes& changes) {
-    // The copy's changes cover every one since the last copy taken in, replaced copies' too.
-    if (changes.everything > m_takenIn) {
-        m_numbers.clear();
-        for (auto it = file.records.cbegin(); it != file.records.cend(); ++it)
-            m_numbers.insert(it.key(), changes.everything);
-        m_takenIn = changes.everything;
-    }
-    for (const RecordChange& change : changes.records) {
-        if (change.number <= m_takenIn)
-            continue;
-        if (change.removed)
-            m_numbers.remove(change.key);
-        else
-            m_numbers.insert(change.key, change.number);
-    }
-    m_takenIn = std::max(m_takenIn, changes.last);
-    m_published.store(m_takenIn, std::memory_order_release);
+void AgentJournalStore::Encoder::forget() {
+    m_entries.clear();
+    m_records.clear();
+    m_takenIn = 0;
+    m_published.store(0, std::memory_order_release);
 }
 
-QByteArray AgentJournalStore::Encoder::encode(const File& file, const Changes& changes) {
-    takeIn(file, changes);
+QByteArray AgentJournalStore::Encoder::encode(const Copy& copy) {
+    try {
+        return encodeTaken(copy);
+    } catch (...) {
+        // What was taken in half-way is not trusted: the next copy brings everything again.
+        forget();
+        throw;
+    }
+}
+
+QByteArray AgentJournalStore::Encoder::encodeTaken(const Copy& latest) {
+    // The copies not taken in yet, oldest first, this one last.
+    QVarLengthArray<const Copy*, 8> chain;
+    for (const Copy* copy = &latest; copy; copy = copy->previous.get()) {
+        chain.append(copy);
+        if (copy->everyRecord || copy->last <= m_takenIn)
+            break;
+    }
+    // Built on texts forgotten since by an encode that failed: writing it would drop every
+    // record it does not carry. The next copy brings them all.
+    if (const Copy* oldest = chain.back();
+        !oldest->everyRecord && oldest->last > m_takenIn && oldest->base > m_takenIn)
+        throw std::logic_error("a copy of the journal was made on texts the worker no longer has");
+    std::reverse(chain.begin(), chain.end());
+    QList<std::pair<quint64, AgentActivityEntry>> added;
+    for (const Copy* copy : std::as_const(chain)) {
+        if (copy != &latest && copy->last <= m_takenIn)
+            continue;
+        if (copy->everyRecord) {
+            m_records.clear();
+            for (auto it = copy->everyRecord->cbegin(); it != copy->everyRecord->cend(); ++it)
+                m_records.insert(it.key(), recordText(it.key(), it.value()));
+        }
+        for (const auto& [key, record] : copy->records) {
+            if (record)
+                m_records.insert(key, recordText(key, *record));
+            else
+                m_records.remove(key);
+        }
+        added += copy->newEntries;
+    }
+    const Copy& copy = latest;
+
+    std::vector<EntryText> entries;
+    if (copy.unnumbered) {
+        entries.reserve(size_t(copy.unnumbered->size()));
+        for (const AgentActivityEntry& entry : *copy.unnumbered)
+            entries.push_back({0, entryText(entry)});
+    } else {
+        entries.reserve(size_t(copy.activity.size()));
+        size_t kept = 0;
+        qsizetype fresh = 0;
+        for (const quint64 number : copy.activity) {
+            while (kept < m_entries.size() && m_entries[kept].number < number)
+                ++kept;
+            if (kept < m_entries.size() && m_entries[kept].number == number && number) {
+                entries.push_back({number, std::move(m_entries[kept++].bytes)});
+                continue;
+            }
+            while (fresh < added.size() && added.at(fresh).first < number)
+                ++fresh;
+            if (fresh >= added.size() || added.at(fresh).first != number)
+                throw std::logic_error("an activity entry of the journal was neither kept nor sent");
+            entries.push_back({number, entryText(added.at(fresh).second)});
+        }
+    }
+
     QByteArray& out = m_out;
     out.resize(0);
     out.reserve(m_lastSize + m_lastSize / 8 + 64);
-    // A text is taken over only for the same change number; a text left empty by an earlier
-    // encode that failed half-way is made again.
     out.append(R"({"activity":[)");
-    std::vector<EntryText> entries;
-    entries.reserve(size_t(file.activity.size()));
-    const bool entriesNumbered = changes.activity.size() == file.activity.size();
-    size_t kept = 0;
-    for (qsizetype i = 0; i < file.activity.size(); ++i) {
+    for (size_t i = 0; i < entries.size(); ++i) {
         if (i)
             out.append(',');
-        const quint64 number = entriesNumbered ? changes.activity[i] : 0;
-        while (kept < m_entries.size() && m_entries[kept].number < number)
-            ++kept;
-        QByteArray bytes;
-        if (number && kept < m_entries.size() && m_entries[kept].number == number)
-            bytes = std::move(m_entries[kept++].bytes);
-        if (bytes.isEmpty())
-            bytes = entryText(file.activity[i]);
-        out.append(bytes);
-        if (number)
-            entries.push_back({number, std::move(bytes)});
+        out.append(entries[i].bytes);
     }
-
     out.append(R"(],"records":{)");
-    std::vector<RecordText> records;
-    records.reserve(size_t(file.records.size()));
-    // Both maps hold the same keys, so they are walked side by side; the keys share their text.
-    const bool recordsNumbered = m_numbers.size() == file.records.size();
-    auto numbered = m_numbers.cbegin();
-    kept = 0;
-    const auto same = [](const QString& a, const QString& b) {
-        return a.constData() == b.constData() || a == b;
-    };
-    for (auto it = file.records.cbegin(); it != file.records.cend(); ++it) {
-        if (it != file.records.cbegin())
+    for (auto it = m_records.cbegin(); it != m_records.cend(); ++it) {
+        if (it != m_records.cbegin())
             out.append(',');
-        const QString& key = it.key();
-        quint64 number = 0;
-        if (recordsNumbered && same(numbered.key(), key))
-            number = numbered.value();
-        else
-            number = m_numbers.value(key);
-        if (recordsNumbered)
-            ++numbered;
-        while (kept < m_records.size() && !same(m_records[kept].key, key) && m_records[kept].key < key)
-            ++kept;
-        QByteArray bytes;
-        if (number && kept < m_records.size() && m_records[kept].number == number &&
-            same(m_records[kept].key, key))
-            bytes = std::move(m_records[kept++].bytes);
-        if (bytes.isEmpty())
-            bytes = recordText(key, it.value());
-        out.append(bytes);
-        if (number)
-            records.push_back({key, number, std::move(bytes)});
+        out.append(it.value());
     }
-    out.append(R"(},"version":)").append(QByteArray::number(file.version)).append('}');
+    out.append(R"(},"version":)").append(QByteArray::number(copy.version)).append('}');
 
     m_entries = std::move(entries);
-    m_records = std::move(records);
     m_lastSize = out.size();
+    m_takenIn = std::max(m_takenIn, copy.last);
+    m_published.store(m_takenIn, std::memory_order_release);
     return out;
 }
 

@@ -86,23 +86,27 @@ private:
         bool removed;
     };
     struct Changes {
-        // The records' changes the worker may not have taken in yet, oldest first.
+        // The records' changes since the last copy was taken, oldest first.
         QList<RecordChange> records;
         quint64 everything = 0;  // when every record last changed at once
         quint64 last = 0;        // the latest number given
         QList<quint64> activity; // in step with the entries
     };
+    struct Copy;
     class Encoder;
 
     void changed(const QString& conversationId, bool removed = false) {
         m_changes.records.append({conversationId, ++m_changes.last, removed});
     }
     void renumber();
+    // What a save gives the worker that took in the changes up to `takenIn`.
+    Copy changesSince(quint64 takenIn);
 
     QString m_fileURL;
     File m_file;
     Changes m_changes;
     std::shared_ptr<Encoder> m_encoder; // used on the worker alone
+    std::shared_ptr<const Copy> m_lastCopy;
     std::optional<AgentAttention> m_loadAttention;
     std::unique_ptr<agentfile::SaveQueue> m_saves;
 };
