@@ -124,6 +124,7 @@ struct World {
     ResponderPlaybook savedPlaybook; // what a held playbook is saved back as
     int priceVersion = 0;            // of the instructions in force
     QSet<int> priceVersions{0};      // every version in force during the run
+    bool pricesChange = true;        // else a figure once given stays given all run
     QSet<QString> drafts;            // every reply text the model wrote
     bool paused = false;             // the person's last word is a pause
     int incarnation = 0;             // the responder built last
@@ -735,6 +736,10 @@ public:
         QString change;
         switch (w.draw(10)) {
         case 9:
+            if (!w.pricesChange) {
+                change = u"prices kept"_s;
+                break;
+            }
             // New prices: what the model drafted from the old instructions no longer holds.
             w.priceVersion = 1 - w.priceVersion;
             w.priceVersions.insert(w.priceVersion);
@@ -928,7 +933,10 @@ public:
             const QRegularExpressionMatch match =
                 heldFigure.match(record && record->note ? *record->note : QString());
             if (match.hasMatch()) {
-                const QString figure = match.captured(1);
+                // The mention may carry the sentence's own stop.
+                QString figure = match.captured(1);
+                while (figure.endsWith(u'.'))
+                    figure.chop(1);
                 bool alwaysGiven = false;
                 for (const QString& given :
                      Quotes::given(0) + Quotes::given(1) + QStringList{Quotes::hours(0), Quotes::hours(1)}) {
@@ -1081,6 +1089,10 @@ TEST(ResponderSoak,
     for (quint32 seed = from;; ++seed) {
         {
             SoakRun run(seed);
+            // Half the runs keep their prices, so that a figure the business gave is never
+            // held back.
+            run.w.pricesChange = run.w.chance(0.5);
+            run.w.steps.append(run.w.pricesChange ? u"prices may change"_s : u"prices fixed"_s);
             run.build();
             run.current->responder->start();
             for (int i = 0; i < stepsPerRun; ++i)
