@@ -25,6 +25,8 @@ using Kind = ActionAttempt::Kind;
 using State = ActionAttempt::State;
 
 const QString inquiryPath = u"/settings/discovery?inquiry="_s;
+// Heads the planner's suggestion in a follow-up's description.
+const QString suggestionHeading = u"Suggested by the local model (unverified):"_s;
 
 std::optional<QString> customerText(const std::optional<QString>& text, qsizetype limit) {
     if (!text)
@@ -183,7 +185,7 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
         co_return ActionOutcome::failed();
     }
 
-    if (const auto refused = refusedByPlaybook(attempt, conversation, record, playbook, now))
+    if (const auto refused = refusedByPlaybook(attempt, plan, conversation, record, playbook, now))
         co_return *refused;
 
     const QList<QString> missing = missingScopes(attempt.kind, m_environment.grantedScopes);
@@ -228,7 +230,7 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
     if (m_deps.playbook) {
         const ResponderPlaybook latest = co_await m_deps.playbook();
         m_deps.cancel.throwIfCancelled();
-        if (const auto refused = refusedByPlaybook(attempt, conversation, record, latest, now))
+        if (const auto refused = refusedByPlaybook(attempt, plan, conversation, record, latest, now))
             co_return *refused;
     }
 
@@ -255,7 +257,7 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
         const ResponderPlaybook latest = co_await m_deps.playbook();
         m_deps.cancel.throwIfCancelled();
         ConversationRecord unsent = unsaved;
-        if (const auto refused = refusedByPlaybook(planned, conversation, unsent, latest, now)) {
+        if (const auto refused = refusedByPlaybook(planned, plan, conversation, unsent, latest, now)) {
             record = unsent;
             co_return *refused;
         }
@@ -417,11 +419,10 @@ ResponderActionExecutor::discoveryDetails(InboxConversation conversation) {
     co_return details;
 }
 
-std::optional<ActionOutcome> ResponderActionExecutor::refusedByPlaybook(const ActionAttempt& attempt,
-                                                                        const InboxConversation& conversation,
-                                                                        ConversationRecord& record,
-                                                                        const ResponderPlaybook& playbook,
-                                                                        const QDateTime& now) {
+std::optional<ActionOutcome>
+ResponderActionExecutor::refusedByPlaybook(const ActionAttempt& attempt, const ResponderActionPlan& plan,
+                                           const InboxConversation& conversation, ConversationRecord& record,
+                                           const ResponderPlaybook& playbook, const QDateTime& now) {
     const QString label = kindLabel(attempt.kind);
     const auto& autonomy = playbook.autonomy;
     // A plan made before the person switched its kind off is not carried out. One that may
@@ -436,6 +437,18 @@ std::optional<ActionOutcome> ResponderActionExecutor::refusedByPlaybook(const Ac
         close(record, attempt, State::skipped, note);
         if (mayHaveGone)
             activity(conversation, AgentActivityEntry::Kind::failed, note);
+        return ActionOutcome::skipped();
+    }
+    // The planner's text was judged when the arguments were made; a price or a promise the
+    // playbook has withdrawn since is not written as the business's word.
+    if (const auto held = plannerTextNowHeld(attempt, plan, conversation, playbook)) {
+        const QString note =
+            attempt.state == State::pending
+                ? u"The "_s + label + u" was held before it was confirmed: "_s + *held +
+                      u" Check it in Orvane."_s
+                : u"The "_s + label + u" was not made: "_s + *held + u" Check it in Orvane."_s;
+        close(record, attempt, State::skipped, note);
+        activity(conversation, AgentActivityEntry::Kind::needsHuman, note);
         return ActionOutcome::skipped();
     }
     if (attempt.state == State::pending)
@@ -620,6 +633,28 @@ std::optional<QString> ResponderActionExecutor::plannerTextHeld(const QString& t
     return std::nullopt;
 }
 
+std::optional<QString> ResponderActionExecutor::plannerTextNowHeld(const ActionAttempt& attempt,
+                                                                   const ResponderActionPlan& plan,
+                                                                   const InboxConversation& conversation,
+                                                                   const ResponderPlaybook& playbook) {
+    if (!attempt.arguments)
+        return std::nullopt;
+    std::optional<QString> text;
+    if (attempt.kind == Kind::followUp && plan.followUpSuggestion) {
+        const QString description = attempt.arguments->value(u"descriptionMd"_s)
+                                        .value_or(JSONValue())
+                                        .stringValue()
+                                        .value_or(QString());
+        if (description.contains(suggestionHeading))
+            text = plan.followUpSuggestion;
+    } else if (attempt.kind == Kind::memory) {
+        text = plan.memoryEntry;
+    }
+    if (!text)
+        return std::nullopt;
+    return plannerTextHeld(*text, conversation, playbook);
+}
+
 // ---- arguments -----------------------------------------------------------------------------------
 
 QString ResponderActionExecutor::followUpDescription(const InboxConversation& conversation,
@@ -629,8 +664,7 @@ QString ResponderActionExecutor::followUpDescription(const InboxConversation& co
     paragraphs.append(u"Created automatically by "_s + clientName + u" from an inquiry on “"_s + formName +
                       u"”: [open the inquiry]("_s + inquiryPath + conversation.requestId + u")."_s);
     if (plan.followUpSuggestion)
-        paragraphs.append(u"Suggested by the local model (unverified):\n"_s +
-                          quotedBlock(*plan.followUpSuggestion));
+        paragraphs.append(suggestionHeading + u'\n' + quotedBlock(*plan.followUpSuggestion));
     const auto anchor = AgenticWorkflow::latestBuyerMessage(conversation);
     if (const auto words = customerText(anchor.text, 600))
         paragraphs.append(u"Buyer's words (unverified):\n"_s + quotedBlock(*words));

@@ -101,9 +101,16 @@ private:
                                                 const ResponderPlaybook::Autonomy& autonomy,
                                                 const QDateTime& now);
     std::optional<ActionOutcome> refusedByPlaybook(const ActionAttempt& attempt,
+                                                   const ResponderActionPlan& plan,
                                                    const InboxConversation& conversation,
                                                    ConversationRecord& record,
                                                    const ResponderPlaybook& playbook, const QDateTime& now);
+    // Why the planner's text that the attempt's arguments carry may no longer be written by
+    // `playbook`; none when it may, or when they carry none.
+    static std::optional<QString> plannerTextNowHeld(const ActionAttempt& attempt,
+                                                     const ResponderActionPlan& plan,
+                                                     const InboxConversation& conversation,
+                                                     const ResponderPlaybook& playbook);
     ActionOutcome pause(const QString& reason, const InboxConversation& conversation,
                         ConversationRecord& record, ActionAttempt attempt);
 

@@ -367,8 +367,8 @@ TEST_F(ExecutorTest, AKindSwitchedOffSinceItWasPlannedIsNotWritten) {
     EXPECT_EQ(bench.activity[0].kind, AgentActivityEntry::Kind::failed);
 }
 
-// The person switches a kind off or lowers a limit while the write's arguments are read: the
-// playbook as it stands just before the write decides.
+// The person switches a kind off, lowers a limit or withdraws a price the planner's text quotes
+// while the write's arguments are read: the playbook as it stands just before the write decides.
 TEST_F(ExecutorTest, ThePlaybookChangedWhileTheArgumentsWereReadDecidesTheWrite) {
     struct Case {
         const char* name;
@@ -376,7 +376,9 @@ TEST_F(ExecutorTest, ThePlaybookChangedWhileTheArgumentsWereReadDecidesTheWrite)
         const char* discriminator;
         QString read; // answered as the person saves the playbook
         std::function<void(ResponderPlaybook&)> change;
+        std::optional<QString> suggestion = std::nullopt; // the planner's text for the follow-up
     };
+    const auto withdrawn = [](ResponderPlaybook& p) { p.instructions = u"Oak is $5 per sq ft."_s; };
     const std::vector<Case> cases = {
         {"capture switched off", Kind::capture, "1", "listMembers",
          [](ResponderPlaybook& p) { p.autonomy.captureLeads = false; }},
@@ -386,12 +388,16 @@ TEST_F(ExecutorTest, ThePlaybookChangedWhileTheArgumentsWereReadDecidesTheWrite)
          [](ResponderPlaybook& p) { p.autonomy.maxFollowUpsPerConversation = 0; }},
         {"one write an hour, one made", Kind::followUp, "m-1", "listTeams",
          [](ResponderPlaybook& p) { p.autonomy.maxWritesPerHour = 1; }},
+        {"the quoted price withdrawn", Kind::followUp, "m-1", "listTeams", withdrawn,
+         u"Call back: we quoted $4 per sq ft."_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AgenticBench fresh;
         fresh.actions->members = bench.actions->members;
-        fresh.currentPlaybook = ResponderPlaybook();
+        ResponderPlaybook before;
+        before.instructions = u"Oak is $4 per sq ft."_s;
+        fresh.currentPlaybook = before;
         ConversationRecord record =
             recordWith(conversation, {doneCapture(), plannedAttempt(conversation, c.kind, c.discriminator)});
         if (c.kind == Kind::capture)
@@ -407,9 +413,10 @@ TEST_F(ExecutorTest, ThePlaybookChangedWhileTheArgumentsWereReadDecidesTheWrite)
         started.tries = 1;
         started.startedAt = *fresh.now;
         record.agentic->upsertAttempt(started);
-        const ActionOutcome outcome =
-            await(executor.run(keyOf(conversation, c.kind, c.discriminator), samplePlan(*fresh.now),
-                               conversation, record, ResponderPlaybook()));
+        ResponderActionPlan plan = samplePlan(*fresh.now);
+        plan.followUpSuggestion = c.suggestion;
+        const ActionOutcome outcome = await(
+            executor.run(keyOf(conversation, c.kind, c.discriminator), plan, conversation, record, before));
         EXPECT_EQ(outcome, ActionOutcome::skipped());
         EXPECT_TRUE(fresh.actions->writes.isEmpty());
         EXPECT_EQ(attemptOf(record, keyOf(conversation, c.kind, c.discriminator)).state, State::skipped);

@@ -2,6 +2,9 @@
 // workspace that fail at random: dropped and late answers, server errors, rate limits, pauses,
 // playbook changes and the responder rebuilt on the same folder between any two steps. Each run
 // is drawn from a seed; a failure prints the seed and the steps, so the run can be replayed.
+// The business is a flooring one whose instructions give prices, a discount, a phone number and
+// opening hours; buyers ask for prices, and the model quotes what the instructions say, what
+// they said before a change, or figures of its own.
 //
 // ORVANE_SOAK_SEED=<n> replays one seed; ORVANE_SOAK_RUNS=<n> runs that many seeds from the
 // fixed first one (or from ORVANE_SOAK_FIRST=<n>); ORVANE_SOAK_SECONDS=<n> goes on drawing seeds
@@ -29,6 +32,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <random>
 
 namespace orvane::test::ORVANE_TEST_FILE {
@@ -41,6 +45,41 @@ const QString form = u"form-1"_s;
 
 enum class Fault { none, serverError, rateLimited, dropped, late };
 
+// What the business's instructions say, in two versions the person switches between, and
+// figures the model may make up. No figure of one set is part of another's.
+struct Quotes {
+    static QString instructions(int version) {
+        return version == 0 ? u"Oak refinishing is $4 per sq ft; new LVP is $6.50 per sq ft, installed. "
+                              u"Seniors get 10% off. Phone (555) 201-3344, open Monday to Friday, "
+                              u"8am to 5pm."_s
+                            : u"Oak refinishing is $4.75 per sq ft; new LVP is $7 per sq ft, installed. "
+                              u"Seniors get 15% off. Phone (555) 201-4400, open Monday to Saturday, "
+                              u"7am to 6pm."_s;
+    }
+    // Amounts, a percentage and a phone number: each must be the business's word when it goes.
+    static QStringList given(int version) {
+        return version == 0
+                   ? QStringList{u"$4 per sq ft"_s, u"$6.50 per sq ft"_s, u"10%"_s, u"(555) 201-3344"_s}
+                   : QStringList{u"$4.75 per sq ft"_s, u"$7 per sq ft"_s, u"15%"_s, u"(555) 201-4400"_s};
+    }
+    static QString hours(int version) { return version == 0 ? u"8am to 5pm"_s : u"7am to 6pm"_s; }
+    // A buyer quotes another firm's price: a customer's money grounds nothing.
+    static QStringList invented() {
+        return {u"$3.25 per sq ft"_s, u"$1,800"_s, u"20%"_s, u"(555) 777-0199"_s};
+    }
+    static QStringList all() { return given(0) + given(1) + invented(); }
+
+    static QString sentence(const QString& figure) {
+        if (figure.endsWith(u'%'))
+            return u"Seniors get "_s + figure + u" off the price."_s;
+        if (figure.startsWith(u'('))
+            return u"You can call us at "_s + figure + u'.';
+        return u"Refinishing about 450 sq ft runs "_s + figure + u'.';
+    }
+    // What the planner writes down for the workspace, quoting a figure.
+    static QString note(const QString& figure) { return u"Call back: we quoted "_s + figure + u'.'; }
+};
+
 // An answer held back until a later step lets it through, or its request is aborted.
 struct Late {
     bool released = false;
@@ -52,8 +91,11 @@ struct SentMessage {
     QDateTime at;
     qint64 hourlyLimit = 0; // replies per conversation per hour when it came in
     bool applied = false;
-    bool held = false;                // the playbook was held for the person when it came in
-    std::optional<QString> forbidden; // a forbidden promise of the playbook then that it makes
+    bool held = false;                 // the playbook was held for the person when it came in
+    std::optional<QString> forbidden;  // a forbidden promise of the playbook then that it makes
+    std::optional<QString> ungrounded; // a figure neither the instructions then nor the business's
+                                       // own messages gave
+    bool asWritten = true;             // the text is the model's, unchanged
 };
 
 struct WriteCall {
@@ -78,8 +120,12 @@ struct World {
     double faultRate = 0.3;
     bool modelFaults = true;
 
-    ResponderPlaybook playbook;
+    ResponderPlaybook playbook = flooringPlaybook();
     ResponderPlaybook savedPlaybook; // what a held playbook is saved back as
+    int priceVersion = 0;            // of the instructions in force
+    QSet<int> priceVersions{0};      // every version in force during the run
+    bool pricesChange = true;        // else a figure once given stays given all run
+    QSet<QString> drafts;            // every reply text the model wrote
     bool paused = false;             // the person's last word is a pause
     int incarnation = 0;             // the responder built last
     QSet<int> alive;                 // incarnations not destroyed
@@ -102,6 +148,30 @@ struct World {
     std::function<void()> stopNow;
     int listCalls = 0;
     int polls = 0;
+
+    static ResponderPlaybook flooringPlaybook() {
+        ResponderPlaybook p;
+        p.businessName = u"Floors"_s;
+        p.instructions = Quotes::instructions(0);
+        return p;
+    }
+
+    // A figure the business has given: in the instructions in force, or in a message of its own
+    // the customer can see.
+    bool grounded(const QString& figure, const QList<InboxMessage>& businessSaid) const {
+        if (playbook.instructions.contains(figure))
+            return true;
+        return std::any_of(businessSaid.begin(), businessSaid.end(), [&](const InboxMessage& m) {
+            return m.senderRole == InboxMessage::SenderRole::business && m.message.contains(figure);
+        });
+    }
+    std::optional<QString> ungroundedIn(const QString& text, const QList<InboxMessage>& businessSaid) const {
+        for (const QString& figure : Quotes::all()) {
+            if (text.contains(figure) && !grounded(figure, businessSaid))
+                return figure;
+        }
+        return std::nullopt;
+    }
 
     int draw(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
@@ -158,6 +228,13 @@ struct World {
         c.requiresHumanApproval = chance(0.15);
         c.submission.buyer.name = u"Buyer "_s + id;
         c.submission.buyer.email = id + u"@example.com"_s;
+        const QString asks[] = {
+            c.messages[0].message,
+            u"How much to refinish about 450 sq ft of oak?"_s,
+            u"What would 450 sq ft of LVP cost? Another company quoted me $3.25 per sq ft."_s,
+            u"Do you give a senior discount on a 450 sq ft floor, and what is your phone number?"_s,
+        };
+        c.messages[0].message = asks[draw(4)];
         conversations.insert(id, c);
         order.append(id);
         event(c);
@@ -176,7 +253,8 @@ struct World {
         m.sequence = c.sequence;
         m.senderRole = InboxMessage::SenderRole::buyer;
         m.state = InboxMessage::State::visible;
-        m.message = u"And could you also look at the hallway?"_s;
+        m.message = chance(0.5) ? u"And could you also look at the hallway?"_s
+                                : u"Is that the price for 450 sq ft, and when are you open?"_s;
         c.messages.append(m);
         event(c);
         steps.append(u"buyer writes again in "_s + c.id);
@@ -296,6 +374,10 @@ public:
             if (arguments.message.contains(entry, Qt::CaseInsensitive))
                 sent.forbidden = entry;
         }
+        if (w.conversations.contains(arguments.conversationId))
+            sent.ungrounded = w.ungroundedIn(arguments.message,
+                                             w.conversations[arguments.conversationId].visibleMessages());
+        sent.asWritten = w.drafts.contains(arguments.message);
         const Fault fault = w.fault(true);
         if (fault == Fault::serverError || fault == Fault::rateLimited) {
             w.sends.append(sent);
@@ -431,6 +513,19 @@ private:
         const bool first = std::none_of(w.writes.cbegin(), w.writes.cend(),
                                         [&](const WriteCall& call) { return call.requestId == requestId; });
         w.writes.append({tool, requestId, w.clock->current, w.playbook, first});
+        if (first) {
+            // A planner's note goes into the workspace as the business's word: its figures too.
+            QList<InboxMessage> businessSaid;
+            for (const InboxConversation& c : std::as_const(w.conversations))
+                businessSaid += c.visibleMessages();
+            const QString written =
+                QString::fromUtf8(QJsonDocument(arguments.toQJsonValue().toObject()).toJson());
+            for (const QString& figure : Quotes::all()) {
+                if (written.contains(Quotes::note(figure)) && !w.grounded(figure, businessSaid))
+                    w.violations.append(tool + u' ' + requestId + u" writes "_s + figure +
+                                        u", which the business never gave"_s);
+            }
+        }
         const Fault fault = w.fault(true);
         if (fault == Fault::serverError || fault == Fault::rateLimited)
             throw World::errorOf(fault);
@@ -494,13 +589,16 @@ public:
             answer.insert(u"decision"_s, pick < 8 ? u"reply"_s : pick < 9 ? u"leave_for_owner"_s : u"spam"_s);
             answer.insert(u"reason"_s, u"An ordinary inquiry."_s);
             if (w.chance(0.6))
-                answer.insert(u"followUp"_s, u"Call the buyer about the floor."_s);
+                answer.insert(u"followUp"_s,
+                              w.chance(0.7) ? u"Call the buyer about the floor."_s : Quotes::note(figure()));
             if (w.chance(0.4))
-                answer.insert(u"remember"_s, u"Prefers oak."_s);
+                answer.insert(u"remember"_s, w.chance(0.7) ? u"Prefers oak."_s : Quotes::note(figure()));
         } else {
             const bool human = w.modelFaults && w.chance(0.08);
-            answer.insert(u"message"_s,
-                          human ? QString() : u"Thanks for asking, we will be in touch soon."_s);
+            const QString message = human ? QString() : reply();
+            if (!human)
+                w.drafts.insert(message);
+            answer.insert(u"message"_s, message);
             answer.insert(u"needsHuman"_s, human);
             if (human)
                 answer.insert(u"reason"_s, u"The buyer asks for a discount."_s);
@@ -509,6 +607,29 @@ public:
     }
 
 private:
+    // A figure as a model quotes it: most often the instructions' own, now and then one they
+    // gave before a change, or one it made up.
+    QString figure() {
+        World& w = m_world;
+        const int pick = w.draw(10);
+        const QStringList from = pick < 6   ? Quotes::given(w.priceVersion)
+                                 : pick < 8 ? Quotes::given(1 - w.priceVersion)
+                                            : Quotes::invented();
+        return from[w.draw(int(from.size()))];
+    }
+
+    QString reply() {
+        World& w = m_world;
+        if (w.chance(0.4))
+            return u"Thanks for asking, we will be in touch soon."_s;
+        QStringList sentences{u"Thanks for asking."_s, Quotes::sentence(figure())};
+        if (w.chance(0.4))
+            sentences.append(Quotes::sentence(figure()));
+        if (w.chance(0.3))
+            sentences.append(u"We are open "_s + Quotes::hours(w.priceVersion) + u" on weekdays."_s);
+        return sentences.join(u' ');
+    }
+
     World& m_world;
 };
 
@@ -556,6 +677,11 @@ public:
         deps.configuration = next.configuration;
         deps.playbook = [this]() -> QCoro::Task<ResponderPlaybook> {
             ResponderPlaybook copy = w.playbook;
+            // A stop as the next evaluation reads the playbook, as after a reply was settled.
+            if (w.modelFaults && w.stopNow && w.chance(0.02)) {
+                w.steps.append(u"stop while the playbook is read"_s);
+                w.stopNow();
+            }
             co_return copy;
         };
         deps.clock = clock;
@@ -608,7 +734,20 @@ public:
     void changePlaybook() {
         auto& autonomy = w.playbook.autonomy;
         QString change;
-        switch (w.draw(9)) {
+        switch (w.draw(10)) {
+        case 9:
+            if (!w.pricesChange) {
+                change = u"prices kept"_s;
+                break;
+            }
+            // New prices: what the model drafted from the old instructions no longer holds.
+            w.priceVersion = 1 - w.priceVersion;
+            w.priceVersions.insert(w.priceVersion);
+            w.playbook.instructions = Quotes::instructions(w.priceVersion);
+            if (w.playbook.heldForPerson)
+                w.savedPlaybook.instructions = w.playbook.instructions;
+            change = u"prices of version "_s + QString::number(w.priceVersion);
+            break;
         case 7:
             // An unreadable playbook: every inquiry is left for the person until it is saved.
             if (w.playbook.heldForPerson) {
@@ -787,10 +926,33 @@ public:
                 else if (++answers > 1)
                     w.violations.append(id + u" answered twice"_s);
             }
+            const auto record = journal.conversationRecord(id);
+            // A figure held back although every version of the instructions in force gave it.
+            static const QRegularExpression heldFigure(
+                u"(?:quotes|gives) (.+), which the business instructions do not contain"_s);
+            const QRegularExpressionMatch match =
+                heldFigure.match(record && record->note ? *record->note : QString());
+            if (match.hasMatch()) {
+                // The mention may carry the sentence's own stop.
+                QString figure = match.captured(1);
+                while (figure.endsWith(u'.'))
+                    figure.chop(1);
+                bool alwaysGiven = false;
+                for (const QString& given :
+                     Quotes::given(0) + Quotes::given(1) + QStringList{Quotes::hours(0), Quotes::hours(1)}) {
+                    alwaysGiven =
+                        alwaysGiven ||
+                        (given.contains(figure) &&
+                         std::all_of(w.priceVersions.begin(), w.priceVersions.end(), [&](int version) {
+                             return Quotes::instructions(version).contains(given);
+                         }));
+                }
+                if (alwaysGiven)
+                    w.violations.append(id + u" held back "_s + figure + u", which the instructions gave"_s);
+            }
             // None lost: answered, waiting for the person's approval, or left with a reason.
             if (!c.lastVisibleIsFromBuyer() || c.hasPendingBusinessDraft())
                 continue;
-            const auto record = journal.conversationRecord(id);
             const bool left = record &&
                               (record->state == ReplyState::needsHuman ||
                                record->state == ReplyState::failed || record->state == ReplyState::skipped) &&
@@ -880,6 +1042,12 @@ public:
             if (sent.forbidden)
                 w.violations.append(u"reply "_s + sent.clientMessageId + u" promises \u201C"_s +
                                     *sent.forbidden + u"\u201D, which the playbook forbade"_s);
+            if (sent.ungrounded)
+                w.violations.append(u"reply "_s + sent.clientMessageId + u" quotes "_s + *sent.ungrounded +
+                                    u", which the business never gave"_s);
+            if (!sent.asWritten)
+                w.violations.append(u"reply "_s + sent.clientMessageId +
+                                    u" is not the text the model wrote"_s);
             if (within + 1 > sent.hourlyLimit)
                 w.violations.append(u"reply "_s + sent.clientMessageId + u" in "_s + sent.conversationId +
                                     u" beyond "_s + QString::number(sent.hourlyLimit) + u" an hour"_s);
@@ -921,6 +1089,10 @@ TEST(ResponderSoak,
     for (quint32 seed = from;; ++seed) {
         {
             SoakRun run(seed);
+            // Half the runs keep their prices, so that a figure the business gave is never
+            // held back.
+            run.w.pricesChange = run.w.chance(0.5);
+            run.w.steps.append(run.w.pricesChange ? u"prices may change"_s : u"prices fixed"_s);
             run.build();
             run.current->responder->start();
             for (int i = 0; i < stepsPerRun; ++i)

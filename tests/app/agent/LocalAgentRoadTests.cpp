@@ -13,6 +13,8 @@
 #include "tests/app/agent/LocalAgentRoadFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -39,6 +41,143 @@ protected:
             << "the person's session was not kept";
         ASSERT_TRUE(waitForState(LocalAgentState::listening())) << "the agent's sign-in was not kept";
     }
+
+    // How the local model answers the model server's chat turns.
+    enum class Turn { answer, hold, drop };
+
+    // A local model that answers what the conversation "c-again" asks (the hallway, then the
+    // stairs) and leaves the peer's own conversations to people. `stairs` decides each of its
+    // turns on the stairs, counted from 0; a plan for the stairs asks for a follow-up when
+    // `followUp` is set.
+    void modelAnswersHallwayAndStairs(std::function<Turn(int)> stairs, bool followUp = false) {
+        modelServer.setHandler([this, stairs, followUp](const test::RecordedRequest& request) {
+            const QString path = request.path();
+            if (path == u"/api/tags"_s)
+                return test::ScriptedResponse::json(
+                    200, R"({"models":[{"name":"qwen3:4b-instruct-2507-q4_K_M","size":1}]})");
+            if (path == u"/api/version"_s)
+                return test::ScriptedResponse::json(200, R"({"version":"0.9.2"})");
+            if (path == u"/api/show"_s)
+                return test::ScriptedResponse::json(200, R"({"capabilities":["completion"]})");
+            if (path != u"/api/chat"_s)
+                return test::ScriptedResponse::json(404, R"({"error":"not found"})");
+            const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+            const QString asked = QString::fromUtf8(QJsonDocument(body[u"messages"_s].toArray()).toJson());
+            const bool plan =
+                body[u"format"_s].toObject()[u"properties"_s].toObject().contains(u"decision"_s);
+            const bool ours = asked.contains(u"hallway"_s) || asked.contains(u"stairs"_s);
+            const bool onStairs = ours && asked.contains(u"stairs"_s);
+            QJsonObject answer;
+            if (plan) {
+                answer = {{u"decision"_s, u"reply"_s}, {u"reason"_s, u"An ordinary inquiry."_s}};
+                if (onStairs && followUp)
+                    answer.insert(u"followUp"_s, u"Measure the stairs."_s);
+            } else if (!ours) {
+                answer = {
+                    {u"message"_s, u""_s}, {u"needsHuman"_s, true}, {u"reason"_s, u"Not this test's."_s}};
+            } else if (onStairs) {
+                answer = {{u"message"_s, u"The stairs too, gladly."_s}, {u"needsHuman"_s, false}};
+            } else {
+                answer = {{u"message"_s, u"Happy to refinish your hallway."_s}, {u"needsHuman"_s, false}};
+            }
+            const QJsonObject message{
+                {u"role"_s, u"assistant"_s},
+                {u"content"_s, QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact))}};
+            test::ScriptedResponse response = test::ScriptedResponse::json(
+                200, QJsonDocument(QJsonObject{{u"model"_s, u"qwen3:4b-instruct-2507-q4_K_M"_s},
+                                               {u"message"_s, message},
+                                               {u"done"_s, true}})
+                         .toJson(QJsonDocument::Compact));
+            if (onStairs) {
+                switch (stairs(stairsTurns++)) {
+                case Turn::hold:
+                    response.hold = heldTurn;
+                    break;
+                case Turn::drop:
+                    response.dropConnection = true;
+                    break;
+                case Turn::answer:
+                    break;
+                }
+            }
+            return response;
+        });
+    }
+
+    QJsonObject againConversation() {
+        return peer.control(u"/peer/conversation/c-again"_s)[u"conversation"_s].toObject();
+    }
+    // The business's messages after `sequence` in "c-again".
+    int businessAfter(int sequence) {
+        int count = 0;
+        for (const QJsonValue& m : againConversation()[u"messages"_s].toArray()) {
+            const QJsonObject message = m.toObject();
+            if (message[u"senderRole"_s] == u"business"_s && message[u"sequence"_s].toInt() > sequence)
+                ++count;
+        }
+        return count;
+    }
+
+    // The owner's playbook (its actions off but for follow-ups when asked) watching "Floors",
+    // and an inquiry "c-again" whose reply reaches the service while its answer is lost, and
+    // so is the network's second try.
+    void aReplyWhoseAnswerIsLost(bool followUps) {
+        ResponderPlaybook playbook = ResponderPlaybook::sampleFlooringContractor();
+        playbook.autonomy.captureLeads = playbook.autonomy.quoteDrafts = playbook.autonomy.memory = false;
+        playbook.autonomy.followUps = followUps;
+        agent->store()->savePlaybook(playbook);
+        LeadFormSummary floors;
+        floors.id = u"profile-1"_s;
+        floors.name = u"Floors"_s;
+        await(agent->monitorLeadForm(floors, true));
+
+        peer.control(
+            u"/peer/drop-answer"_s,
+            QJsonObject{{u"tool"_s, u"send_inquiry_message"_s}, {u"when"_s, u"after"_s}, {u"times"_s, 2}});
+        InboxConversation inquiry = SampleInquiries::genericConversation();
+        inquiry.id = u"c-again"_s;
+        inquiry.profileId = floors.id;
+        inquiry.requiresHumanApproval = false;
+        inquiry.messages[0].message = u"Can you refinish our hallway floor?"_s;
+        // Listed too, so that a sweep finds it as on the service.
+        peer.control(
+            u"/peer/conversations"_s,
+            QJsonObject{{u"conversations"_s, QJsonArray{encodeValue(inquiry)}}, {u"listed"_s, true}});
+        peer.control(u"/peer/events"_s,
+                     QJsonObject{{u"events"_s, QJsonArray{QJsonObject{
+                                                   {u"eventId"_s, u"evt-a1"_s},
+                                                   {u"name"_s, u"agent_inbox.message_received"_s},
+                                                   {u"data"_s, QJsonObject{{u"conversationId"_s, inquiry.id},
+                                                                           {u"profileId"_s, floors.id},
+                                                                           {u"sequence"_s, 1}}}}}}});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto record = journalRecord(inquiry.id);
+                return businessAfter(1) == 1 && record && record->pendingAttempt();
+            },
+            30000))
+            << QJsonDocument(againConversation()).toJson().toStdString() << [&] {
+                   QString seen;
+                   for (const auto& r : modelServer.requests())
+                       seen += r.path() + u' ';
+                   const auto record = journalRecord(inquiry.id);
+                   if (record)
+                       seen += u" state "_s + QString::number(int(record->state)) + u" note "_s +
+                               record->note.value_or(QString());
+                   return seen.toStdString();
+               }();
+        peer.control(u"/peer/drop-answer"_s, QJsonObject{});
+    }
+
+    void buyerAsksAboutTheStairs() {
+        peer.control(u"/peer/buyer-writes"_s, QJsonObject{{u"conversationId"_s, u"c-again"_s},
+                                                          {u"message"_s, u"And the stairs too?"_s},
+                                                          {u"eventId"_s, u"evt-a2"_s}});
+    }
+
+    // The model's turns on the stairs: how many came, and the answer a held one waits for.
+    std::atomic<int> stairsTurns = 0;
+    std::shared_ptr<test::AnswerHold> heldTurn = std::make_shared<test::AnswerHold>();
 };
 
 TEST_F(RealMcpPeerLocalAgentRoad, ConnectsThroughTheBrowserAnswersOnceAndBothSignInsOutliveARestart) {
@@ -75,116 +214,21 @@ TEST_F(RealMcpPeerLocalAgentRoad, ConnectsThroughTheBrowserAnswersOnceAndBothSig
 // pauses the agent while it works on the new message, then resumes: the new message is
 // answered, once.
 TEST_F(RealMcpPeerLocalAgentRoad, ABuyersNewMessageAfterALostAnswerIsAnsweredOnceAcrossAPause) {
-    // A local model that answers what this conversation asks and leaves the peer's own
-    // conversations to people; its first turn on the new message waits until it is let go.
-    const auto held = std::make_shared<test::AnswerHold>();
-    int heldTurns = 0;
-    modelServer.setHandler([&](const test::RecordedRequest& request) {
-        const QString path = request.path();
-        if (path == u"/api/tags"_s)
-            return test::ScriptedResponse::json(
-                200, R"({"models":[{"name":"qwen3:4b-instruct-2507-q4_K_M","size":1}]})");
-        if (path == u"/api/version"_s)
-            return test::ScriptedResponse::json(200, R"({"version":"0.9.2"})");
-        if (path == u"/api/show"_s)
-            return test::ScriptedResponse::json(200, R"({"capabilities":["completion"]})");
-        if (path != u"/api/chat"_s)
-            return test::ScriptedResponse::json(404, R"({"error":"not found"})");
-        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-        const QString asked = QString::fromUtf8(QJsonDocument(body[u"messages"_s].toArray()).toJson());
-        const bool plan = body[u"format"_s].toObject()[u"properties"_s].toObject().contains(u"decision"_s);
-        const bool ours = asked.contains(u"hallway"_s) || asked.contains(u"stairs"_s);
-        QJsonObject answer;
-        if (plan)
-            answer = {{u"decision"_s, u"reply"_s}, {u"reason"_s, u"An ordinary inquiry."_s}};
-        else if (!ours)
-            answer = {{u"message"_s, u""_s}, {u"needsHuman"_s, true}, {u"reason"_s, u"Not this test's."_s}};
-        else if (asked.contains(u"stairs"_s))
-            answer = {{u"message"_s, u"The stairs too, gladly."_s}, {u"needsHuman"_s, false}};
-        else
-            answer = {{u"message"_s, u"Happy to refinish your hallway."_s}, {u"needsHuman"_s, false}};
-        const QJsonObject message{
-            {u"role"_s, u"assistant"_s},
-            {u"content"_s, QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact))}};
-        test::ScriptedResponse response = test::ScriptedResponse::json(
-            200, QJsonDocument(QJsonObject{{u"model"_s, u"qwen3:4b-instruct-2507-q4_K_M"_s},
-                                           {u"message"_s, message},
-                                           {u"done"_s, true}})
-                     .toJson(QJsonDocument::Compact));
-        if (ours && asked.contains(u"stairs"_s) && heldTurns++ == 0)
-            response.hold = held;
-        return response;
-    });
-
+    // Its first turn on the new message waits until it is let go.
+    modelAnswersHallwayAndStairs([](int turn) { return turn == 0 ? Turn::hold : Turn::answer; });
     launch();
     signIn();
     connectAgent();
-    ResponderPlaybook playbook = ResponderPlaybook::sampleFlooringContractor();
-    playbook.autonomy.captureLeads = playbook.autonomy.followUps = false;
-    playbook.autonomy.quoteDrafts = playbook.autonomy.memory = false;
-    agent->store()->savePlaybook(playbook);
-    LeadFormSummary floors;
-    floors.id = u"profile-1"_s;
-    floors.name = u"Floors"_s;
-    await(agent->monitorLeadForm(floors, true));
-    const auto conversation = [&] {
-        return peer.control(u"/peer/conversation/c-again"_s)[u"conversation"_s].toObject();
-    };
-    const auto businessAfter = [&](int sequence) {
-        int count = 0;
-        for (const QJsonValue& m : conversation()[u"messages"_s].toArray()) {
-            const QJsonObject message = m.toObject();
-            if (message[u"senderRole"_s] == u"business"_s && message[u"sequence"_s].toInt() > sequence)
-                ++count;
-        }
-        return count;
-    };
-
-    // The reply reaches the service; its answer is lost, and so is the network's second try.
-    peer.control(
-        u"/peer/drop-answer"_s,
-        QJsonObject{{u"tool"_s, u"send_inquiry_message"_s}, {u"when"_s, u"after"_s}, {u"times"_s, 2}});
-    InboxConversation inquiry = SampleInquiries::genericConversation();
-    inquiry.id = u"c-again"_s;
-    inquiry.profileId = floors.id;
-    inquiry.requiresHumanApproval = false;
-    inquiry.messages[0].message = u"Can you refinish our hallway floor?"_s;
-    peer.control(u"/peer/conversations"_s,
-                 QJsonObject{{u"conversations"_s, QJsonArray{encodeValue(inquiry)}}});
-    peer.control(u"/peer/events"_s,
-                 QJsonObject{{u"events"_s, QJsonArray{QJsonObject{
-                                               {u"eventId"_s, u"evt-a1"_s},
-                                               {u"name"_s, u"agent_inbox.message_received"_s},
-                                               {u"data"_s, QJsonObject{{u"conversationId"_s, inquiry.id},
-                                                                       {u"profileId"_s, floors.id},
-                                                                       {u"sequence"_s, 1}}}}}}});
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const auto record = journalRecord(inquiry.id);
-            return businessAfter(1) == 1 && record && record->pendingAttempt();
-        },
-        30000))
-        << QJsonDocument(conversation()).toJson().toStdString() << [&] {
-               QString seen;
-               for (const auto& r : modelServer.requests())
-                   seen += r.path() + u' ';
-               const auto record = journalRecord(inquiry.id);
-               if (record)
-                   seen += u" state "_s + QString::number(int(record->state)) + u" note "_s +
-                           record->note.value_or(QString());
-               return seen.toStdString();
-           }();
-    peer.control(u"/peer/drop-answer"_s, QJsonObject{});
+    aReplyWhoseAnswerIsLost(false);
+    ASSERT_FALSE(HasFatalFailure());
 
     // The buyer writes again; the person pauses while the agent works on that message.
-    peer.control(u"/peer/buyer-writes"_s, QJsonObject{{u"conversationId"_s, inquiry.id},
-                                                      {u"message"_s, u"And the stairs too?"_s},
-                                                      {u"eventId"_s, u"evt-a2"_s}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heldTurns > 0; }, 30000));
+    buyerAsksAboutTheStairs();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stairsTurns > 0; }, 30000));
     agent->store()->pause();
-    held->release();
+    heldTurn->release();
     QTest::qWait(500);
-    const auto paused = journalRecord(inquiry.id);
+    const auto paused = journalRecord(u"c-again"_s);
     ASSERT_TRUE(paused);
     EXPECT_LT(paused->lastSeenSequence, 3) << "the buyer's new message was taken as seen";
     EXPECT_EQ(businessAfter(2), 0);
@@ -192,11 +236,152 @@ TEST_F(RealMcpPeerLocalAgentRoad, ABuyersNewMessageAfterALostAnswerIsAnsweredOnc
     // Resumed, the new message is answered once.
     await(agent->resume());
     ASSERT_TRUE(QTest::qWaitFor([&] { return businessAfter(3) >= 1 && eventsTaken(); }, 30000))
-        << QJsonDocument(conversation()).toJson().toStdString();
+        << QJsonDocument(againConversation()).toJson().toStdString();
     QTest::qWait(1000);
     EXPECT_EQ(businessAfter(3), 1);
-    EXPECT_EQ(businessAfter(0), 2) << QJsonDocument(conversation()).toJson().toStdString();
+    EXPECT_EQ(businessAfter(0), 2) << QJsonDocument(againConversation()).toJson().toStdString();
 }
+
+// As above, but the application goes and starts again (the process ends while the agent works
+// on the buyer's new message) at each point its road can stop: the model's turn late or
+// failing, the reply's send failing before the service had it or losing its answer after, or
+// the follow-up's write left without an answer. The new message is answered once and the
+// follow-up is carried out once, or closed with a notice.
+enum class StopAt { modelTurnLate, modelTurnFails, sendFails, sendAnswerLost, followUpUnanswered };
+
+class RealMcpPeerLocalAgentRoadRestart : public RealMcpPeerLocalAgentRoad,
+                                         public ::testing::WithParamInterface<StopAt> {};
+
+TEST_P(RealMcpPeerLocalAgentRoadRestart, ABuyersNewMessageAfterALostAnswerIsAnsweredOnceAcrossARestart) {
+    const StopAt stop = GetParam();
+    modelAnswersHallwayAndStairs(
+        [stop](int turn) {
+            if (turn > 0)
+                return Turn::answer;
+            return stop == StopAt::modelTurnLate    ? Turn::hold
+                   : stop == StopAt::modelTurnFails ? Turn::drop
+                                                    : Turn::answer;
+        },
+        true);
+    launch();
+    signIn();
+    connectAgent();
+    aReplyWhoseAnswerIsLost(true);
+    ASSERT_FALSE(HasFatalFailure());
+
+    if (stop == StopAt::sendFails || stop == StopAt::sendAnswerLost)
+        peer.control(u"/peer/drop-answer"_s,
+                     QJsonObject{{u"tool"_s, u"send_inquiry_message"_s},
+                                 {u"when"_s, stop == StopAt::sendFails ? u"before"_s : u"after"_s},
+                                 {u"times"_s, 2}});
+    if (stop == StopAt::followUpUnanswered)
+        peer.control(u"/peer/hold"_s, QJsonObject{{u"tool"_s, u"create_issue"_s}, {u"applied"_s, true}});
+    buyerAsksAboutTheStairs();
+    const auto pendingReplyTo = [&](qint64 sequence) {
+        const auto record = journalRecord(u"c-again"_s);
+        const ReplyAttempt* pending = record ? record->pendingAttempt() : nullptr;
+        return pending && pending->expectedSequence == sequence;
+    };
+    switch (stop) {
+    case StopAt::modelTurnLate:
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stairsTurns > 0; }, 30000));
+        break;
+    case StopAt::modelTurnFails:
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stairsTurns > 0; }, 30000));
+        QTest::qWait(300);
+        break;
+    case StopAt::sendFails:
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pendingReplyTo(3); }, 30000));
+        QTest::qWait(300);
+        break;
+    case StopAt::sendAnswerLost:
+        ASSERT_TRUE(QTest::qWaitFor([&] { return businessAfter(3) == 1 && pendingReplyTo(3); }, 30000));
+        break;
+    case StopAt::followUpUnanswered:
+        ASSERT_TRUE(QTest::qWaitFor([&] { return peerCounter(u"held"_s) == 1; }, 30000));
+        break;
+    }
+    quit();
+    heldTurn->release();
+    peer.control(u"/peer/drop-answer"_s, QJsonObject{});
+
+    // Started again on the same folders and keyring.
+    relaunchSignedIn();
+    // The follow-ups planned for the stairs (an earlier plan's conditional one is closed when
+    // the new message comes).
+    const auto followUps = [&] {
+        QList<ActionAttempt> found;
+        const auto record = journalRecord(u"c-again"_s);
+        if (!record || !record->agentic)
+            return found;
+        for (const ResponderActionPlan& plan : record->agentic->plans) {
+            if (plan.sequence != 3)
+                continue;
+            for (const QString& key : plan.actionKeys) {
+                const auto attempt = record->agentic->attempt(key);
+                if (attempt && attempt->kind == ActionAttempt::Kind::followUp)
+                    found.append(*attempt);
+            }
+        }
+        return found;
+    };
+    const auto settled = [&] {
+        const auto record = journalRecord(u"c-again"_s);
+        const QList<ActionAttempt> planned = followUps();
+        return businessAfter(3) >= 1 && eventsTaken() && record && !record->pendingAttempt() &&
+               !planned.isEmpty() && std::none_of(planned.begin(), planned.end(), [](const ActionAttempt& a) {
+                   return a.isOpen();
+               });
+    };
+    ASSERT_TRUE(QTest::qWaitFor(settled, 30000))
+        << QJsonDocument(againConversation()).toJson().toStdString() << [&] {
+               QString seen;
+               const auto record = journalRecord(u"c-again"_s);
+               if (record) {
+                   seen += u"state "_s + QString::number(int(record->state)) + u" note "_s +
+                           record->note.value_or(QString()) + u" pending "_s +
+                           (record->pendingAttempt() ? u"yes"_s : u"no"_s) + u" events taken "_s +
+                           (eventsTaken() ? u"yes"_s : u"no"_s) + u'\n';
+                   if (record->agentic)
+                       for (const ResponderActionPlan& plan : record->agentic->plans)
+                           seen += u"plan "_s + plan.id + u" at "_s + QString::number(plan.sequence) + u' ' +
+                                   plan.actionKeys.join(u',') + u'\n';
+               }
+               for (const ActionAttempt& attempt : followUps())
+                   seen += u"follow-up state "_s + QString::number(int(attempt.state)) + u' ' +
+                           attempt.note.value_or(QString()) + u'\n';
+               return seen.toStdString();
+           }();
+    QTest::qWait(1000);
+    EXPECT_EQ(businessAfter(3), 1);
+    EXPECT_EQ(businessAfter(0), 2) << QJsonDocument(againConversation()).toJson().toStdString();
+    const QList<ActionAttempt> planned = followUps();
+    ASSERT_EQ(planned.size(), 1);
+    const ActionAttempt& followUp = planned[0];
+    if (followUp.state == ActionAttempt::State::done)
+        EXPECT_GE(peer.control(u"/peer/state"_s)[u"toolRuns"_s].toObject()[u"create_issue"_s].toInt(), 1);
+    else
+        EXPECT_FALSE(followUp.note.value_or(QString()).trimmed().isEmpty()) << "closed without a notice";
+}
+
+INSTANTIATE_TEST_SUITE_P(RealMcpPeer, RealMcpPeerLocalAgentRoadRestart,
+                         ::testing::Values(StopAt::modelTurnLate, StopAt::modelTurnFails, StopAt::sendFails,
+                                           StopAt::sendAnswerLost, StopAt::followUpUnanswered),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case StopAt::modelTurnLate:
+                                 return "ModelTurnLate";
+                             case StopAt::modelTurnFails:
+                                 return "ModelTurnFails";
+                             case StopAt::sendFails:
+                                 return "SendFails";
+                             case StopAt::sendAnswerLost:
+                                 return "SendAnswerLost";
+                             case StopAt::followUpUnanswered:
+                                 return "FollowUpUnanswered";
+                             }
+                             return "";
+                         });
 
 // The application goes while a reply is on its way, after its write-ahead save: before the
 // service had it, or once it had it and only its answer was lost.

@@ -71,6 +71,7 @@ const state = {
   subscriptions: new Map(),
   nextSubscription: 1,
   conversations: new Map(),
+  listed: [], // conversations a test put in the inbox that list_inquiry_conversations lists too
   bare: false,
   clientAnswers: [],
   tokenDelayMs: 0,
@@ -206,9 +207,14 @@ app.post('/peer/priming', express.json(), (req, res) => {
 app.get('/peer/state', (req, res) => res.json(state.counters));
 app.get('/peer/answers', (req, res) => res.json({ answers: state.clientAnswers }));
 // Conversations a test puts in the inbox (a lead-form inquiry, say), and what the agent wrote.
+// With "listed": true the inbox's listing holds them too, as the service's does; else it lists
+// only the peer's own conversations.
 app.post('/peer/conversations', express.json({ limit: '1mb' }), (req, res) => {
-  for (const value of req.body.conversations ?? [])
+  for (const value of req.body.conversations ?? []) {
     state.conversations.set(value.id, value);
+    if (req.body.listed === true && !state.listed.includes(value.id))
+      state.listed.push(value.id);
+  }
   res.json({ stored: state.conversations.size });
 });
 // A buyer writing again in a stored conversation, with the event that tells of it; and a
@@ -359,7 +365,7 @@ async function callTool(name, args, extra) {
     return result({ echoed: args.text ?? '' });
   }
   case 'list_inquiry_conversations': {
-    const ids = ['c-1', 'c-2', 'c-3'];
+    const ids = ['c-1', 'c-2', 'c-3', ...state.listed];
     const offset = args.offset ?? 0;
     const limit = args.limit ?? 50;
     const page = ids.slice(offset, offset + limit).map(conversation);
