@@ -2,7 +2,10 @@
 
 #include "api/core/APIError.h"
 #include "kit/session/SessionStore.h"
+#include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
+
+#include <QJsonObject>
 
 namespace orvane {
 
@@ -28,6 +31,55 @@ bool isLostInTransitFailure(const std::exception_ptr& failure) {
     } catch (...) {
     }
     return false;
+}
+
+namespace {
+
+const QString unconfirmedWriteTitle = QStringLiteral("Change not confirmed");
+
+} // namespace
+
+std::exception_ptr unconfirmedWriteFailure() {
+    return std::make_exception_ptr(PresentableError(
+        unconfirmedWriteTitle,
+        QStringLiteral("The connection was lost before Orvane answered, so the change may not have been "
+                       "saved. Refresh to see what Orvane holds."),
+        std::nullopt, true, std::nullopt));
+}
+
+bool isUnconfirmedWriteFailure(const std::exception_ptr& failure) {
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PresentableError& error) {
+        return error.title() == unconfirmedWriteTitle;
+    } catch (...) {
+    }
+    return false;
+}
+
+bool jsonHoldsChanges(const QJsonValue& record, const QJsonValue& input) {
+    if (!input.isObject())
+        return record == input;
+    if (!record.isObject())
+        return false;
+    const QJsonObject held = record.toObject();
+    const QJsonObject sent = input.toObject();
+    for (auto it = sent.constBegin(); it != sent.constEnd(); ++it) {
+        if (it.key() == QLatin1String("archived") && it.value().isBool() &&
+            !held.contains(QLatin1String("archived"))) {
+            const QJsonValue archivedAt = held.value(QLatin1String("archivedAt"));
+            if (it.value().toBool() != !(archivedAt.isNull() || archivedAt.isUndefined()))
+                return false;
+            continue;
+        }
+        const QJsonValue value = held.value(it.key());
+        if (it.value().isNull() ? !(value.isNull() || value.isUndefined())
+                                : !jsonHoldsChanges(value, it.value()))
+            return false;
+    }
+    return true;
 }
 
 AbstractStore::AbstractStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
