@@ -4,9 +4,11 @@
 
 #include "kit/app/AppServices.h"
 
+#include "api/crm/CrmActivityRecords.h"
 #include "api/crm/DealRecords.h"
 #include "api/crm/NoteRecords.h"
 #include "api/inbox/NotificationRecords.h"
+#include "api/inbox/WaitingRecords.h"
 #include "api/issues/AttachmentRecords.h"
 #include "api/issues/IssueDetailRecords.h"
 #include "api/issues/IssueRecords.h"
@@ -22,6 +24,7 @@
 #include "kit/session/SessionStorage.h"
 #include "kit/session/SessionStore.h"
 #include "kit/session/StoredSessionRecords.h"
+#include "kit/stores/ActionsStore.h"
 #include "kit/stores/ClientsStore.h"
 #include "kit/stores/CycleStore.h"
 #include "kit/stores/InboxStore.h"
@@ -116,6 +119,18 @@ public:
         QJsonObject detail; // the rest of the answer that reads it
     };
     QHash<QString, Held> held;
+    // One waiting item, a follow-up: open until it is resolved or its activity is no longer open.
+    WaitingItem waiting = [] {
+        WaitingItem item;
+        item.key = "w1";
+        item.type = WaitingItemType(WaitingItemType::followUp);
+        item.subjectKind = "follow_up";
+        item.subjectId = "f1";
+        item.title = "Call back";
+        item.since = kThen;
+        return item;
+    }();
+    bool waitingResolved = false;
     QHash<QString, QByteArray> keyed; // idempotency key -> the answer it got
     int created = 0;
     std::function<std::optional<ScriptedResponse>(const RecordedRequest&)> before; // a test's own rule
@@ -155,6 +170,14 @@ public:
                 answer.insert("nextCursor", QJsonValue::Null);
             }
             return ok(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+        }
+        if (path == "/api/waiting") {
+            WaitingList list;
+            const auto activity = held.constFind("/api/crm/activities/f1");
+            if (!waitingResolved && (activity == held.cend() || activity->record.value("status") == "open"))
+                list.items.append(waiting);
+            list.counts.total = list.items.size();
+            return ok(OrvaneCoding::encode(list));
         }
         if (path == "/api/notifications/unread-count") {
             int unread = 0;
@@ -202,6 +225,16 @@ public:
             Held& one = held[path];
             merge(one.record, input);
             return answerOf(one);
+        }
+        if (request.method == "PUT" && held.contains(path)) { // the whole record, at its revision
+            Held& one = held[path];
+            merge(one.record, input.value("input").toObject());
+            one.record.insert("revision", one.record.value("revision").toInt() + 1);
+            return answerOf(one);
+        }
+        if (request.method == "POST" && path == "/api/waiting/w1/resolve") {
+            waitingResolved = true;
+            return OrvaneCoding::encode(WaitingResolveResult{waiting, std::nullopt});
         }
         if (request.method == "POST" && path.endsWith("/close") && held.contains(path.section('/', 0, -2))) {
             Held& one = held[path.section('/', 0, -2)];
@@ -591,6 +624,13 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
     notification.id = "m1";
     notification.createdAt = kThen;
     notification.payload.title = "Mentioned";
+    CrmActivity activity;
+    activity.id = "f1";
+    activity.revision = 1;
+    activity.title = "Call back";
+    activity.dueAt = kExpiry;
+    activity.ownerId = "u1";
+    activity.createdAt = activity.updatedAt = kThen;
     AccountPreferences preferences;
     preferences.firstDayOfWeek = 0;
     QJsonObject projectDetail = encoded(ProjectDetail{project, {}, {}, false, {}});
@@ -617,6 +657,10 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
         QString before, after;
         bool serviceActs = true;
         bool rereadFails = false;
+    };
+    const auto waitingShown = [&] {
+        return QStringLiteral("%1 waiting")
+            .arg(stores->actions()->list() ? stores->actions()->list()->items.size() : -1);
     };
     const auto first = [](const auto& list) { return list.isEmpty() ? QString("none") : list.first().name; };
     const QList<Case> cases = {
@@ -713,6 +757,19 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
          [&]() -> QCoro::Task<void> { co_await stores->preferences()->refresh(); },
          [&]() -> QCoro::Task<void> { co_await stores->preferences()->setFirstDayOfWeek(1); },
          [&] { return QString::number(stores->preferences()->preferences()->firstDayOfWeek); }, "0", "1"},
+        {"resolve waiting", "POST", "/api/waiting/w1/resolve", "/api/waiting",
+         [&]() -> QCoro::Task<void> { co_await stores->actions()->refresh(); },
+         [&]() -> QCoro::Task<void> {
+             co_await stores->actions()->resolve("w1", WaitingResolution::noActionNeeded());
+         },
+         waitingShown, "1 waiting", "0 waiting"},
+        {"complete follow-up", "PUT", "/api/crm/activities/f1", "/api/crm/activities/f1",
+         [&]() -> QCoro::Task<void> { co_await stores->actions()->refresh(); },
+         [&]() -> QCoro::Task<void> {
+             const WaitingItem item = stores->actions()->list()->items.first();
+             co_await stores->actions()->completeFollowUp(item);
+         },
+         waitingShown, "1 waiting", "0 waiting"},
         // The record cannot be read again either: the page goes back and says the change may not
         // have been saved.
         {"preferences, not read again", "PATCH", "/api/account/preferences", "/api/account/preferences",
@@ -737,10 +794,12 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
             {"/api/initiatives/i1", {"initiative", "initiatives", encoded(initiative), initiativeDetail}},
             {"/api/notes/n1", {"note", "notes", encoded(note), {}}},
             {"/api/notifications/m1", {"notification", "notifications", encoded(notification), {}}},
+            {"/api/crm/activities/f1", {"activity", {}, encoded(activity), {}}},
             {"/api/account/preferences",
              {"preferences", {}, encoded(preferences), {{"capabilities", QJsonValue::Null}}}},
         };
         service.deal.name = "Alder";
+        service.waitingResolved = false;
         service.server.clear();
         await(c.load());
         ASSERT_EQ(c.shown(), c.before);
