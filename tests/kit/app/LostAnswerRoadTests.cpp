@@ -192,8 +192,16 @@ public:
         if (path == "/api/workspaces")
             return ok(OrvaneCoding::encode(
                 WorkspacesResponse{"ws1", {{"ws1", "One", "one", WorkspaceRole::owner}}}));
-        if (path == "/api/meta")
-            return ok(OrvaneCoding::encode(test::directory("ws1")));
+        if (path == "/api/meta") {
+            WorkspaceMeta meta = test::directory("ws1");
+            WorkflowStatus todo; // where triage sends an issue to be done
+            todo.id = "s2";
+            todo.workspaceId = "ws1";
+            todo.name = "Todo";
+            todo.type = WorkflowStatusType(WorkflowStatusType::unstarted);
+            meta.statuses.append(todo);
+            return ok(OrvaneCoding::encode(meta));
+        }
         if (path == "/api/issues")
             return ok(OrvaneCoding::encode(IssuesEnvelope{{IssueListItem{issue, {}}}}));
         if (path == "/api/deals")
@@ -267,6 +275,8 @@ public:
         if (request.method == "PATCH" && path == "/api/issues/a") {
             if (input.contains("title"))
                 issue.title = input.value("title").toString();
+            if (input.contains("statusId"))
+                issue.statusId = input.value("statusId").toString();
             ++issue.revision;
             return OrvaneCoding::encode(IssueEnvelope{issue});
         }
@@ -644,6 +654,8 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
     const auto inboxOutcome = [&]() -> QCoro::Task<void> {
         if (const std::optional<PresentableError>& error = stores->inbox()->load().error)
             throw *error;
+        if (const std::optional<QString>& error = stores->inbox()->decisionError())
+            throw std::runtime_error(error->toStdString());
         co_return;
     };
     struct Case {
@@ -757,6 +769,14 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
          [&]() -> QCoro::Task<void> { co_await stores->preferences()->refresh(); },
          [&]() -> QCoro::Task<void> { co_await stores->preferences()->setFirstDayOfWeek(1); },
          [&] { return QString::number(stores->preferences()->preferences()->firstDayOfWeek); }, "0", "1"},
+        {"triage decision", "PATCH", "/api/issues/a", "/api/issues/a",
+         [&]() -> QCoro::Task<void> { co_await stores->inbox()->refresh(); },
+         [&]() -> QCoro::Task<void> {
+             co_await stores->inbox()->decide("a", TriageTarget::todo);
+             co_await inboxOutcome();
+         },
+         [&] { return QStringLiteral("%1 in triage").arg(stores->inbox()->triage().size()); }, "1 in triage",
+         "0 in triage"},
         {"resolve waiting", "POST", "/api/waiting/w1/resolve", "/api/waiting",
          [&]() -> QCoro::Task<void> { co_await stores->actions()->refresh(); },
          [&]() -> QCoro::Task<void> {
@@ -800,6 +820,7 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
         };
         service.deal.name = "Alder";
         service.waitingResolved = false;
+        service.issue = serviceIssue("a", "Old name");
         service.server.clear();
         await(c.load());
         ASSERT_EQ(c.shown(), c.before);
