@@ -9,35 +9,33 @@
 
 namespace orvane {
 
-bool isNotFoundFailure(const std::exception_ptr& failure) {
-    if (!failure)
-        return false;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const APIError& error) {
-        return error.isNotFound();
-    } catch (...) {
-    }
-    return false;
-}
-
-bool isLostInTransitFailure(const std::exception_ptr& failure) {
-    if (!failure)
-        return false;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const APIError& error) {
-        return error.isLostInTransit();
-    } catch (...) {
-    }
-    return false;
-}
-
 namespace {
+
+// Whether `failure` is an `Error` that `test` accepts.
+template <class Error, class Test>
+bool failureIs(const std::exception_ptr& failure, Test test) {
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Error& error) {
+        return test(error);
+    } catch (...) {
+    }
+    return false;
+}
 
 const QString unconfirmedWriteTitle = QStringLiteral("Change not confirmed");
 
 } // namespace
+
+bool isNotFoundFailure(const std::exception_ptr& failure) {
+    return failureIs<APIError>(failure, [](const APIError& error) { return error.isNotFound(); });
+}
+
+bool isLostInTransitFailure(const std::exception_ptr& failure) {
+    return failureIs<APIError>(failure, [](const APIError& error) { return error.isLostInTransit(); });
+}
 
 std::exception_ptr unconfirmedWriteFailure() {
     return std::make_exception_ptr(PresentableError(
@@ -48,15 +46,8 @@ std::exception_ptr unconfirmedWriteFailure() {
 }
 
 bool isUnconfirmedWriteFailure(const std::exception_ptr& failure) {
-    if (!failure)
-        return false;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const PresentableError& error) {
-        return error.title() == unconfirmedWriteTitle;
-    } catch (...) {
-    }
-    return false;
+    return failureIs<PresentableError>(
+        failure, [](const PresentableError& error) { return error.title() == unconfirmedWriteTitle; });
 }
 
 bool jsonHoldsChanges(const QJsonValue& record, const QJsonValue& input) {

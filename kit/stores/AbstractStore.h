@@ -119,9 +119,7 @@ struct WriteOutcome {
 // The record a write left, or its failure thrown again.
 template <class T>
 T answerOrThrow(const WriteOutcome<T>& outcome) {
-    if (outcome.failure)
-        std::rethrow_exception(outcome.failure);
-    return *outcome.held;
+    return answerOrThrow(Attempt<T>{outcome.held, outcome.failure});
 }
 
 // Sends a write. When its answer is lost in transit (the service may have acted), `reread` asks

@@ -566,9 +566,12 @@ TEST_F(LostAnswerRoadTest, ARenameWhoseAnswerIsLostShowsWhatTheServiceHolds) {
         const char* name;
         bool fromList; // through the list's menus, else on the issue's page
         bool serviceActs;
+        bool rereadFails = false; // the issue cannot be read again either
     };
-    const Case cases[] = {
-        {"page, applied", false, true}, {"list, applied", true, true}, {"list, not applied", true, false}};
+    const Case cases[] = {{"page, applied", false, true},
+                          {"list, applied", true, true},
+                          {"list, not applied", true, false},
+                          {"page, not read again", false, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         service.issue.title = "Old name";
@@ -578,6 +581,8 @@ TEST_F(LostAnswerRoadTest, ARenameWhoseAnswerIsLostShowsWhatTheServiceHolds) {
             // Refused on the way in (a proxy's timeout, say): the service never acted.
             if (!c.serviceActs && request.method == "PATCH")
                 return ScriptedResponse::json(200, "{}");
+            if (c.rereadFails && request.method == "GET" && request.path() == "/api/issues/a")
+                return ScriptedResponse::json(503, R"({"error":{"message":"Unavailable"}})");
             return std::nullopt;
         };
         loseAnswerOf("PATCH", "/api/issues/a");
@@ -595,8 +600,14 @@ TEST_F(LostAnswerRoadTest, ARenameWhoseAnswerIsLostShowsWhatTheServiceHolds) {
         service.before = nullptr;
         const QString held = service.issue.title;
         EXPECT_EQ(held, c.serviceActs ? "New name" : "Old name");
-        // The person is told it failed only when it did not land.
-        EXPECT_EQ(failure != nullptr, !c.serviceActs);
+        // The person is told it failed only when it did not land, and that it may have when
+        // that is not known; the page then shows the issue as it was.
+        EXPECT_EQ(failure != nullptr, !c.serviceActs || c.rereadFails);
+        if (c.rereadFails) {
+            EXPECT_TRUE(isUnconfirmedWriteFailure(failure)) << describe(failure);
+            EXPECT_EQ(detail->issue()->title, "Old name");
+            continue;
+        }
         EXPECT_EQ(detail->issue()->title, held);
         if (c.fromList) { // the page passes its own answers to the list itself
             EXPECT_EQ(issues()->items().first().issue.title, held);
