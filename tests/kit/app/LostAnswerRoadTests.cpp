@@ -681,6 +681,10 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
         bool serviceActs = true;
         bool rereadFails = false;
     };
+    // A row's load: the store's own refresh.
+    const auto refreshed = [](auto* store) -> std::function<QCoro::Task<void>()> {
+        return [store]() -> QCoro::Task<void> { co_await store->refresh(); };
+    };
     const auto waitingShown = [&] {
         return QStringLiteral("%1 waiting")
             .arg(stores->actions()->list() ? stores->actions()->list()->items.size() : -1);
@@ -708,52 +712,47 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
              co_await projectPage->update(input);
          },
          [&] { return projectPage->project()->name; }, "Old name", "Old name", false},
-        {"cycle", "PATCH", "/api/cycles/y1", "/api/cycles/y1",
-         [&]() -> QCoro::Task<void> { co_await stores->cycles()->refresh(); },
+        {"cycle", "PATCH", "/api/cycles/y1", "/api/cycles/y1", refreshed(stores->cycles()),
          [&]() -> QCoro::Task<void> {
              UpdateCycleInput input;
              input.name = "New name";
              co_await stores->cycles()->updateCycle("y1", input);
          },
          [&] { return stores->cycles()->cycles().first().name.value_or("none"); }, "Old name", "New name"},
-        {"close cycle", "POST", "/api/cycles/y1/close", "/api/cycles/y1",
-         [&]() -> QCoro::Task<void> { co_await stores->cycles()->refresh(); },
+        {"close cycle", "POST", "/api/cycles/y1/close", "/api/cycles/y1", refreshed(stores->cycles()),
          [&]() -> QCoro::Task<void> {
              const CloseCycleInput close;
              co_await stores->cycles()->closeCycle("y1", close);
          },
          [&] { return stores->cycles()->cycles().first().status.wireValue(); }, "active", "completed"},
         {"initiative", "PATCH", "/api/initiatives/i1", "/api/initiatives/i1",
-         [&]() -> QCoro::Task<void> { co_await stores->initiatives()->refresh(); },
+         refreshed(stores->initiatives()),
          [&]() -> QCoro::Task<void> {
              UpdateInitiativeInput input;
              input.name = "New name";
              co_await stores->initiatives()->update("i1", input);
          },
          [&] { return first(stores->initiatives()->initiatives()); }, "Old name", "New name"},
-        {"deal", "PATCH", "/api/deals/d1", "/api/deals/d1",
-         [&]() -> QCoro::Task<void> { co_await stores->clients()->refresh(); },
+        {"deal", "PATCH", "/api/deals/d1", "/api/deals/d1", refreshed(stores->clients()),
          [&]() -> QCoro::Task<void> {
              UpdateDealInput input;
              input.name = "New name";
              co_await stores->clients()->updateDeal("d1", input);
          },
          [&] { return first(stores->clients()->deals()); }, "Alder", "New name"},
-        {"note", "PATCH", "/api/notes/n1", "/api/notes/n1",
-         [&]() -> QCoro::Task<void> { co_await stores->clients()->refresh(); },
+        {"note", "PATCH", "/api/notes/n1", "/api/notes/n1", refreshed(stores->clients()),
          [&]() -> QCoro::Task<void> {
              UpdateNoteInput input;
              input.title = "New name";
              co_await stores->clients()->updateNote("n1", input);
          },
          [&] { return stores->clients()->notes().first().title; }, "Old name", "New name"},
-        {"favourite note", "POST", "/api/notes/n1/favorite", "/api/notes/n1",
-         [&]() -> QCoro::Task<void> { co_await stores->clients()->refresh(); },
+        {"favourite note", "POST", "/api/notes/n1/favorite", "/api/notes/n1", refreshed(stores->clients()),
          [&]() -> QCoro::Task<void> { co_await stores->clients()->setNoteFavorite("n1", true); },
          [&] { return QString(stores->clients()->notes().first().isFavorite ? "favourite" : "plain"); },
          "plain", "favourite"},
         {"notification read", "PATCH", "/api/notifications/m1", "/api/notifications",
-         [&]() -> QCoro::Task<void> { co_await stores->inbox()->refresh(); },
+         refreshed(stores->inbox()),
          [&]() -> QCoro::Task<void> {
              co_await stores->inbox()->setRead("m1", true);
              co_await inboxOutcome();
@@ -765,7 +764,7 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
          },
          "unread, 1 unread", "read, 0 unread"},
         {"all read", "POST", "/api/notifications/read-all", "/api/notifications/unread-count",
-         [&]() -> QCoro::Task<void> { co_await stores->inbox()->refresh(); },
+         refreshed(stores->inbox()),
          [&]() -> QCoro::Task<void> {
              co_await stores->inbox()->markAllRead();
              co_await inboxOutcome();
@@ -777,25 +776,23 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
          },
          "unread, 1 unread", "read, 0 unread"},
         {"preferences", "PATCH", "/api/account/preferences", "/api/account/preferences",
-         [&]() -> QCoro::Task<void> { co_await stores->preferences()->refresh(); },
+         refreshed(stores->preferences()),
          [&]() -> QCoro::Task<void> { co_await stores->preferences()->setFirstDayOfWeek(1); },
          [&] { return QString::number(stores->preferences()->preferences()->firstDayOfWeek); }, "0", "1"},
-        {"triage decision", "PATCH", "/api/issues/a", "/api/issues/a",
-         [&]() -> QCoro::Task<void> { co_await stores->inbox()->refresh(); },
+        {"triage decision", "PATCH", "/api/issues/a", "/api/issues/a", refreshed(stores->inbox()),
          [&]() -> QCoro::Task<void> {
              co_await stores->inbox()->decide("a", TriageTarget::todo);
              co_await inboxOutcome();
          },
          [&] { return QStringLiteral("%1 in triage").arg(stores->inbox()->triage().size()); }, "1 in triage",
          "0 in triage"},
-        {"resolve waiting", "POST", "/api/waiting/w1/resolve", "/api/waiting",
-         [&]() -> QCoro::Task<void> { co_await stores->actions()->refresh(); },
+        {"resolve waiting", "POST", "/api/waiting/w1/resolve", "/api/waiting", refreshed(stores->actions()),
          [&]() -> QCoro::Task<void> {
              co_await stores->actions()->resolve("w1", WaitingResolution::noActionNeeded());
          },
          waitingShown, "1 waiting", "0 waiting"},
         {"complete follow-up", "PUT", "/api/crm/activities/f1", "/api/crm/activities/f1",
-         [&]() -> QCoro::Task<void> { co_await stores->actions()->refresh(); },
+         refreshed(stores->actions()),
          [&]() -> QCoro::Task<void> {
              const WaitingItem item = stores->actions()->list()->items.first();
              co_await stores->actions()->completeFollowUp(item);
@@ -804,12 +801,12 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
         // The record cannot be read again either: the page goes back and says the change may not
         // have been saved.
         {"preferences, not read again", "PATCH", "/api/account/preferences", "/api/account/preferences",
-         [&]() -> QCoro::Task<void> { co_await stores->preferences()->refresh(); },
+         refreshed(stores->preferences()),
          [&]() -> QCoro::Task<void> { co_await stores->preferences()->setFirstDayOfWeek(1); },
          [&] { return QString::number(stores->preferences()->preferences()->firstDayOfWeek); }, "0", "0",
          true, true},
         {"notification read, not read again", "PATCH", "/api/notifications/m1", "/api/notifications",
-         [&]() -> QCoro::Task<void> { co_await stores->inbox()->refresh(); },
+         refreshed(stores->inbox()),
          [&]() -> QCoro::Task<void> {
              co_await stores->inbox()->setRead("m1", true);
              co_await inboxOutcome();
