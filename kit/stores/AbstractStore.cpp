@@ -2,32 +2,75 @@
 
 #include "api/core/APIError.h"
 #include "kit/session/SessionStore.h"
+#include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
+
+#include <QJsonObject>
 
 namespace orvane {
 
-bool isNotFoundFailure(const std::exception_ptr& failure) {
+namespace {
+
+// Whether `failure` is an `Error` that `test` accepts.
+template <class Error, class Test>
+bool failureIs(const std::exception_ptr& failure, Test test) {
     if (!failure)
         return false;
     try {
         std::rethrow_exception(failure);
-    } catch (const APIError& error) {
-        return error.isNotFound();
+    } catch (const Error& error) {
+        return test(error);
     } catch (...) {
     }
     return false;
 }
 
+const QString unconfirmedWriteTitle = QStringLiteral("Change not confirmed");
+
+} // namespace
+
+bool isNotFoundFailure(const std::exception_ptr& failure) {
+    return failureIs<APIError>(failure, [](const APIError& error) { return error.isNotFound(); });
+}
+
 bool isLostInTransitFailure(const std::exception_ptr& failure) {
-    if (!failure)
+    return failureIs<APIError>(failure, [](const APIError& error) { return error.isLostInTransit(); });
+}
+
+std::exception_ptr unconfirmedWriteFailure() {
+    return std::make_exception_ptr(PresentableError(
+        unconfirmedWriteTitle,
+        QStringLiteral("The connection was lost before Orvane answered, so the change may not have been "
+                       "saved. Refresh to see what Orvane holds."),
+        std::nullopt, true, std::nullopt));
+}
+
+bool isUnconfirmedWriteFailure(const std::exception_ptr& failure) {
+    return failureIs<PresentableError>(
+        failure, [](const PresentableError& error) { return error.title() == unconfirmedWriteTitle; });
+}
+
+bool jsonHoldsChanges(const QJsonValue& record, const QJsonValue& input) {
+    if (!input.isObject())
+        return record == input;
+    if (!record.isObject())
         return false;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const APIError& error) {
-        return error.isLostInTransit();
-    } catch (...) {
+    const QJsonObject held = record.toObject();
+    const QJsonObject sent = input.toObject();
+    for (auto it = sent.constBegin(); it != sent.constEnd(); ++it) {
+        if (it.key() == QLatin1String("archived") && it.value().isBool() &&
+            !held.contains(QLatin1String("archived"))) {
+            const QJsonValue archivedAt = held.value(QLatin1String("archivedAt"));
+            if (it.value().toBool() != !(archivedAt.isNull() || archivedAt.isUndefined()))
+                return false;
+            continue;
+        }
+        const QJsonValue value = held.value(it.key());
+        if (it.value().isNull() ? !(value.isNull() || value.isUndefined())
+                                : !jsonHoldsChanges(value, it.value()))
+            return false;
     }
-    return false;
+    return true;
 }
 
 AbstractStore::AbstractStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "api/core/Coding.h"
 #include "kit/app/ServiceAPI.h"
 #include "kit/cache/CacheKey.h"
 #include "kit/cache/DiskCache.h"
@@ -16,6 +17,7 @@
 #include <qcoro/qcorotask.h>
 #include <QDateTime>
 #include <QHash>
+#include <QJsonValue>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -89,6 +91,62 @@ bool isNotFoundFailure(const std::exception_ptr& failure);
 // Whether a write's failure leaves open that the service acted on it (no answer came back),
 // so that only reading the record again tells what it holds.
 bool isLostInTransitFailure(const std::exception_ptr& failure);
+
+// The failure of a write whose answer was lost and whose record could not be read again either:
+// the service may hold the change or not, and the person is told so.
+std::exception_ptr unconfirmedWriteFailure();
+bool isUnconfirmedWriteFailure(const std::exception_ptr& failure);
+
+// Whether `record` (a record as the service encodes it) already carries every change of `input`
+// (a write's body): each value sent stands in the record under the same name, a null or an
+// absent value alike; "archived" is read from "archivedAt". A value the record has no place for
+// cannot be confirmed, so the record does not hold it.
+bool jsonHoldsChanges(const QJsonValue& record, const QJsonValue& input);
+template <class Record, class Input>
+bool holdsChanges(const Record& record, const Input& input) {
+    return jsonHoldsChanges(encodeValue(record), encodeValue(input));
+}
+
+// What a write leaves: `held`, what the service holds afterwards (its answer, or after a lost
+// answer the record read again), none when nothing came; `failure`, when the write did not land.
+// A failure beside a held record means that record is shown instead of what the write put there.
+template <class T>
+struct WriteOutcome {
+    std::optional<T> held;
+    std::exception_ptr failure;
+};
+
+// The record a write left, or its failure thrown again.
+template <class T>
+T answerOrThrow(const WriteOutcome<T>& outcome) {
+    return answerOrThrow(Attempt<T>{outcome.held, outcome.failure});
+}
+
+// Sends a write. When its answer is lost in transit (the service may have acted), `reread` asks
+// the service what it holds and `landed` tells whether that carries the write, which then counts
+// as done. A refusal is passed on as it came; a failed reread gives `unconfirmedWriteFailure`.
+// The write's own answer, when it has one, is of the reread's type.
+template <class Write, class Reread>
+QCoro::Task<WriteOutcome<RequestValue<Reread>>>
+confirmedWrite(Write write, Reread reread, std::function<bool(const RequestValue<Reread>&)> landed) {
+    WriteOutcome<RequestValue<Reread>> outcome;
+    Attempt<RequestValue<Write>> sent = co_await attempt(std::move(write));
+    if constexpr (!std::is_void_v<RequestValue<Write>>)
+        outcome.held = std::move(sent.answer);
+    if (!sent.failure || !isLostInTransitFailure(sent.failure)) {
+        outcome.failure = sent.failure;
+        co_return outcome;
+    }
+    Attempt<RequestValue<Reread>> read = co_await attempt(std::move(reread));
+    if (!read.answer) {
+        outcome.failure = unconfirmedWriteFailure();
+        co_return outcome;
+    }
+    outcome.held = std::move(read.answer);
+    if (!landed(*outcome.held))
+        outcome.failure = sent.failure;
+    co_return outcome;
+}
 
 // The value held under `key`; none when there is none.
 template <class K, class V>

@@ -191,10 +191,41 @@ std::optional<WebHandoff::WebPage> ActionsStore::webOnlyAction(const WaitingItem
 QCoro::Task<WaitingResolveResult> ActionsStore::resolve(QString itemId, WaitingResolution resolution) {
     QPointer<ActionsStore> self(this);
     ServiceAPI api = m_api;
-    WaitingResolveResult result =
-        co_await api.actions().resolveWaiting(std::move(itemId), std::move(resolution));
-    if (self)
+    WaitingResolveResult shown;
+    shown.before.key = itemId;
+    if (m_list) {
+        for (const WaitingItem& item : m_list->items + m_list->upcoming.value_or(QList<WaitingItem>())) {
+            if (item.key == itemId)
+                shown.before = item;
+        }
+    }
+    // After a lost answer the open list read again says where the item stands now.
+    WaitingQuery query;
+    query.view = m_view;
+    const auto reread = [api, query, shown]() -> QCoro::Task<WaitingResolveResult> {
+        const WaitingList list = co_await api.actions().listWaiting(query);
+        WaitingResolveResult held = shown;
+        for (const WaitingItem& item : list.items) {
+            if (item.key == shown.before.key)
+                held.item = item;
+        }
+        co_return held;
+    };
+    const auto landed = [&resolution](const WaitingResolveResult& held) {
+        switch (resolution.kind) {
+        case WaitingResolution::Kind::unsnooze:
+            return held.item.has_value();
+        case WaitingResolution::Kind::reassign:
+            return !held.item || held.item->ownerId == resolution.toUserId;
+        default: // it leaves the open items
+            return !held.item.has_value();
+        }
+    };
+    const WriteOutcome<WaitingResolveResult> outcome = co_await confirmedWrite(
+        [&] { return api.actions().resolveWaiting(itemId, resolution); }, reread, landed);
+    if (self && outcome.held)
         co_await self->refresh();
+    WaitingResolveResult result = answerOrThrow(outcome);
     co_return result;
 }
 
@@ -227,21 +258,28 @@ QCoro::Task<void> ActionsStore::updateFollowUp(WaitingItem item, InputMaker make
     QPointer<ActionsStore> self(this);
     ServiceAPI api = m_api;
     const CrmActivity activity = co_await api.crm().getActivity(item.subjectId);
-    ActivityInput input = makeInput(activity);
+    const ActivityInput input = makeInput(activity);
+    // After a lost answer the follow-up read again tells whether it holds the new status and due
+    // instant.
+    const WriteOutcome<CrmActivity> outcome = co_await confirmedWrite(
+        [&] { return api.crm().updateActivity(activity.id, input, activity.revision); },
+        [&] { return api.crm().getActivity(activity.id); },
+        [&](const CrmActivity& held) { return held.status == input.status && held.dueAt == input.dueAt; });
+    // Only the update's own 409 means the revision moved on; any other failure is the caller's to
+    // show as it came, after the list shows what the service holds when it was read again.
     bool conflict = false;
     try {
-        co_await api.crm().updateActivity(activity.id, std::move(input), activity.revision);
+        if (outcome.failure)
+            std::rethrow_exception(outcome.failure);
     } catch (const APIError& error) {
-        // Only the update's own 409 means the revision moved on; any other failure is the
-        // caller's to show as it came.
-        if (error.kind() != APIError::Kind::server || error.status() != 409)
-            throw;
-        conflict = true;
+        conflict = error.kind() == APIError::Kind::server && error.status() == 409;
+    } catch (...) {
     }
-    if (self)
+    if (self && (!outcome.failure || conflict || outcome.held))
         co_await self->refresh();
     if (conflict)
         throw PresentableError::followUpConflict();
+    answerOrThrow(outcome);
 }
 
 } // namespace orvane

@@ -635,37 +635,22 @@ QCoro::Task<Deal> ClientsStore::moveDeal(QString id, QString stageId) {
     MoveDealInput input;
     input.stageId = stageId;
     ServiceAPI api = m_api;
-    Attempt<Deal> outcome = co_await attempt([&] { return api.clients().moveDeal(id, input); });
-    if (self && isLostInTransitFailure(outcome.failure)) {
-        // No answer came back: the deal read again says where the service put it.
-        const std::optional<DealDetail> reread =
-            co_await answerOrNone([&] { return api.clients().getDeal(id); });
-        if (reread && reread->deal.stageId == stageId)
-            outcome = Attempt<Deal>{reread->deal, nullptr};
-        else if (reread && self) {
-            const qsizetype at = indexOfId(m_deals, id);
-            if (at >= 0 && m_deals.at(at) == moved) {
-                QList<Deal> held = m_deals;
-                held[at] = reread->deal;
-                setDeals(std::move(held));
-            }
-            co_return answerOrThrow(outcome);
-        }
-    }
+    const auto reread = [api, id]() -> QCoro::Task<Deal> {
+        const DealDetail detail = co_await api.clients().getDeal(id);
+        co_return detail.deal;
+    };
+    const WriteOutcome<Deal> outcome =
+        co_await confirmedWrite([&] { return api.clients().moveDeal(id, input); }, reread,
+                                [&](const Deal& held) { return held.stageId == stageId; });
     if (self) {
+        // Only while the deal still shows this move: other moves and refreshes that landed
+        // meanwhile stay, and a deal that something newer has replaced is left as it now is.
         const qsizetype at = indexOfId(m_deals, id);
-        if (outcome.failure) {
-            // Undo this move only: other moves and refreshes that landed meanwhile stay, and a
-            // deal that something newer has replaced is left as it now is.
-            if (at >= 0 && m_deals.at(at) == moved) {
-                QList<Deal> reverted = m_deals;
-                reverted[at] = original;
-                setDeals(std::move(reverted));
-            }
-        } else if (at >= 0) {
-            QList<Deal> confirmed = m_deals;
-            confirmed[at] = *outcome.answer;
-            setDeals(std::move(confirmed));
+        if (at >= 0 && (!outcome.failure || m_deals.at(at) == moved)) {
+            QList<Deal> shownNow = m_deals;
+            // What the service holds, or with nothing from it, the deal before the move.
+            shownNow[at] = outcome.held.value_or(original);
+            setDeals(std::move(shownNow));
         }
     }
     co_return answerOrThrow(outcome);
@@ -683,31 +668,35 @@ QCoro::Task<Note> ClientsStore::createNote(CreateNoteInput input) {
 QCoro::Task<void> ClientsStore::setNoteFavorite(QString id, bool favorite) {
     QPointer<ClientsStore> self(this);
     ServiceAPI api = m_api;
-    const Note note = co_await api.clients().setNoteFavorite(id, favorite);
-    if (!self)
-        co_return;
-    const qsizetype at = indexOfId(m_notes, id);
-    if (at >= 0) {
-        QList<Note> notes = m_notes;
-        notes[at] = note;
-        setNotes(std::move(notes));
-    }
+    const WriteOutcome<Note> outcome =
+        co_await confirmedWrite([&] { return api.clients().setNoteFavorite(id, favorite); },
+                                [&] { return api.clients().getNote(id); },
+                                [&](const Note& held) { return held.isFavorite == favorite; });
+    if (self && outcome.held)
+        showNote(*outcome.held);
+    answerOrThrow(outcome);
 }
 
 QCoro::Task<Note> ClientsStore::updateNote(QString id, UpdateNoteInput input) {
     QPointer<ClientsStore> self(this);
     ServiceAPI api = m_api;
-    Note note = co_await api.clients().updateNote(id, std::move(input));
-    if (self) {
-        // Looked up again: the list may have been refreshed or paged meanwhile.
-        const qsizetype at = indexOfId(m_notes, id);
-        if (at >= 0) {
-            QList<Note> notes = m_notes;
-            notes[at] = note;
-            setNotes(std::move(notes));
-        }
-    }
+    const WriteOutcome<Note> outcome = co_await confirmedWrite(
+        [&] { return api.clients().updateNote(id, input); }, [&] { return api.clients().getNote(id); },
+        [&](const Note& held) { return holdsChanges(held, input); });
+    if (self && outcome.held)
+        showNote(*outcome.held);
+    Note note = answerOrThrow(outcome);
     co_return note;
+}
+
+void ClientsStore::showNote(const Note& note) {
+    // Looked up again: the list may have been refreshed or paged meanwhile.
+    const qsizetype at = indexOfId(m_notes, note.id);
+    if (at >= 0) {
+        QList<Note> notes = m_notes;
+        notes[at] = note;
+        setNotes(std::move(notes));
+    }
 }
 
 QCoro::Task<Note> ClientsStore::setNoteArchived(QString id, bool archived) {
@@ -759,11 +748,11 @@ QCoro::Task<T> ClientsStore::created(const Records<T, D>& records, bool linksDea
     co_return record;
 }
 
-template <class T, class D, class Request>
-QCoro::Task<T> ClientsStore::updated(const Records<T, D>& records, QString id, bool changesNothing,
-                                     bool linksDeals, Request request) {
+template <class T, class D, class Input, class Request, class Reread>
+QCoro::Task<T> ClientsStore::updated(const Records<T, D>& records, QString id, const Input& input,
+                                     bool linksDeals, Request request, Reread reread) {
     QPointer<ClientsStore> self(this);
-    if (changesNothing) {
+    if (input.isEmpty()) {
         const QList<T>& list = this->*records.list;
         if (const qsizetype at = indexOfId(list, id); at >= 0) {
             T listed = list.at(at);
@@ -771,11 +760,16 @@ QCoro::Task<T> ClientsStore::updated(const Records<T, D>& records, QString id, b
         }
         throw nothingToSave();
     }
-    T record = co_await request();
-    if (!self)
-        co_return record;
-    absorb(records, record);
-    if (linksDeals)
+    const auto rereadRecord = [reread, inDetail = records.inDetail]() -> QCoro::Task<T> {
+        const D detail = co_await reread();
+        co_return detail.*inDetail;
+    };
+    const WriteOutcome<T> outcome = co_await confirmedWrite(
+        request, rereadRecord, [&input](const T& held) { return holdsChanges(held, input); });
+    if (self && outcome.held)
+        absorb(records, *outcome.held);
+    T record = answerOrThrow(outcome);
+    if (self && linksDeals)
         co_await reloadLinkedDeals();
     co_return record;
 }
@@ -814,11 +808,11 @@ QCoro::Task<Contact> ClientsStore::createContact(CreateContactInput input) {
 }
 
 QCoro::Task<Contact> ClientsStore::updateContact(QString id, UpdateContactInput input) {
-    const bool changesNothing = input.isEmpty();
     const bool linksDeals = input.dealIds.has_value();
     ServiceAPI api = m_api;
-    co_return co_await updated(contactRecords, id, changesNothing, linksDeals,
-                               [&] { return api.clients().updateContact(id, std::move(input)); });
+    co_return co_await updated(
+        contactRecords, id, input, linksDeals, [&] { return api.clients().updateContact(id, input); },
+        [&] { return api.clients().getContact(id); });
 }
 
 QCoro::Task<Contact> ClientsStore::setContactArchived(QString id, bool archived) {
@@ -835,11 +829,11 @@ QCoro::Task<Company> ClientsStore::createCompany(CreateCompanyInput input) {
 }
 
 QCoro::Task<Company> ClientsStore::updateCompany(QString id, UpdateCompanyInput input) {
-    const bool changesNothing = input.isEmpty();
     const bool linksDeals = input.dealIds.has_value();
     ServiceAPI api = m_api;
-    co_return co_await updated(companyRecords, id, changesNothing, linksDeals,
-                               [&] { return api.clients().updateCompany(id, std::move(input)); });
+    co_return co_await updated(
+        companyRecords, id, input, linksDeals, [&] { return api.clients().updateCompany(id, input); },
+        [&] { return api.clients().getCompany(id); });
 }
 
 QCoro::Task<Company> ClientsStore::setCompanyArchived(QString id, bool archived) {
@@ -855,10 +849,10 @@ QCoro::Task<Deal> ClientsStore::createDeal(CreateDealInput input) {
 }
 
 QCoro::Task<Deal> ClientsStore::updateDeal(QString id, UpdateDealInput input) {
-    const bool changesNothing = input.isEmpty();
     ServiceAPI api = m_api;
-    co_return co_await updated(dealRecords, id, changesNothing, false,
-                               [&] { return api.clients().updateDeal(id, std::move(input)); });
+    co_return co_await updated(
+        dealRecords, id, input, false, [&] { return api.clients().updateDeal(id, input); },
+        [&] { return api.clients().getDeal(id); });
 }
 
 QCoro::Task<Deal> ClientsStore::setDealArchived(QString id, bool archived) {

@@ -203,11 +203,15 @@ private:
     // Runs a creation and puts the new record first.
     template <class T, class D, class Request>
     QCoro::Task<T> created(const Records<T, D>& records, bool linksDeals, Request request);
-    // Runs an update and absorbs its answer; an update without changes gives the listed record.
-    template <class T, class D, class Request>
-    QCoro::Task<T> updated(const Records<T, D>& records, QString id, bool changesNothing, bool linksDeals,
-                           Request request);
+    // Runs an update of `input` and absorbs its answer; an update without changes gives the listed
+    // record. After a lost answer the detail `reread` fetches is absorbed instead, and the update
+    // counts as done when its record carries `input`.
+    template <class T, class D, class Input, class Request, class Reread>
+    QCoro::Task<T> updated(const Records<T, D>& records, QString id, const Input& input, bool linksDeals,
+                           Request request, Reread reread);
     QCoro::Task<void> reloadLinkedDeals();
+    // A note as the service holds it replaces its listed copy.
+    void showNote(const Note& note);
 
     ContactView m_contactView = ContactView::all;
     CompanyView m_companyView = CompanyView::all;

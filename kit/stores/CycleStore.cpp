@@ -138,21 +138,34 @@ QCoro::Task<Cycle> CycleStore::createCycle(CreateCycleInput input) {
 QCoro::Task<Cycle> CycleStore::updateCycle(QString id, UpdateCycleInput input) {
     QPointer<CycleStore> self(this);
     ServiceAPI api = m_api;
-    Cycle updated = co_await api.planning().updateCycle(id, std::move(input));
-    if (self)
-        apply(updated);
+    const WriteOutcome<Cycle> outcome = co_await confirmedWrite(
+        [&] { return api.planning().updateCycle(id, input); }, [&] { return api.planning().fetchCycle(id); },
+        [&](const Cycle& held) { return holdsChanges(held, input); });
+    if (self && outcome.held)
+        apply(*outcome.held);
+    Cycle updated = answerOrThrow(outcome);
     co_return updated;
 }
 
 QCoro::Task<CloseCycleResult> CycleStore::closeCycle(QString id, CloseCycleInput input) {
     QPointer<CycleStore> self(this);
     ServiceAPI api = m_api;
-    CloseCycleResult result = co_await api.planning().closeCycle(id, std::move(input));
-    if (self) {
-        apply(result.cycle);
-        if (m_issuesByCycle.remove(id) > 0)
+    // After a lost answer the cycle read again tells whether it was closed; the counts of what
+    // moved are not known then.
+    const auto reread = [api, id]() -> QCoro::Task<CloseCycleResult> {
+        CloseCycleResult held;
+        held.cycle = co_await api.planning().fetchCycle(id);
+        co_return held;
+    };
+    const WriteOutcome<CloseCycleResult> outcome = co_await confirmedWrite(
+        [&] { return api.planning().closeCycle(id, input); }, reread,
+        [](const CloseCycleResult& held) { return held.cycle.status.kind() == CycleStatus::completed; });
+    if (self && outcome.held) {
+        apply(outcome.held->cycle);
+        if (!outcome.failure && m_issuesByCycle.remove(id) > 0)
             Q_EMIT changed();
     }
+    CloseCycleResult result = answerOrThrow(outcome);
     co_return result;
 }
 

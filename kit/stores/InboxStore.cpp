@@ -185,21 +185,49 @@ QCoro::Task<void> InboxStore::setRead(QString id, bool read) {
     setNotifications(std::move(list));
     setUnreadCount(std::max<qint64>(0, m_unreadCount + (read ? 0 : 1) - (wasUnread ? 1 : 0)));
 
-    const std::exception_ptr failure =
-        (co_await attempt([&] { return api.inbox().setNotificationRead(id, read); })).failure;
-    if (!self || !failure)
+    // After a lost answer the first page of the list, read again, has the entry as the service
+    // holds it (when it is still on that page) and the unread count.
+    const NotificationFilter filter = m_filter;
+    const auto reread = [api, filter]() -> QCoro::Task<NotificationInboxPage> {
+        NotificationQuery query;
+        query.filter = filter;
+        query.limit = notificationPageSize;
+        co_return co_await api.inbox().listNotifications(std::move(query));
+    };
+    const auto heldEntry = [id](const NotificationInboxPage& page) -> std::optional<NotificationInboxEntry> {
+        for (const NotificationInboxEntry& entry : page.notifications) {
+            if (entry.id == id)
+                return entry;
+        }
+        return std::nullopt;
+    };
+    const WriteOutcome<NotificationInboxPage> outcome =
+        co_await confirmedWrite([&] { return api.inbox().setNotificationRead(id, read); }, reread,
+                                [&](const NotificationInboxPage& page) {
+                                    const auto held = heldEntry(page);
+                                    return held && held->isUnread() != read;
+                                });
+    if (!self || !outcome.failure)
         co_return;
-    // Undo only this change: the entry goes back when it still shows what this call set.
+    const std::exception_ptr failure = outcome.failure;
+    const std::optional<NotificationInboxEntry> held =
+        outcome.held ? heldEntry(*outcome.held) : std::optional<NotificationInboxEntry>();
+    // Undo only this change: the entry goes back (to what the service holds, when it was read
+    // again) while it still shows what this call set.
     QList<NotificationInboxEntry> current = m_notifications;
     for (NotificationInboxEntry& entry : current) {
         if (entry.id == id && entry.readAt == changedEntry.readAt) {
-            entry.readAt = previous.readAt;
+            entry.readAt = held ? held->readAt : previous.readAt;
             break;
         }
     }
     setNotifications(std::move(current));
-    const qint64 undo = read ? (wasUnread ? 1 : 0) : (wasUnread ? 0 : -1);
-    setUnreadCount(std::max<qint64>(0, m_unreadCount + undo));
+    if (held) {
+        setUnreadCount(std::max<qint64>(0, outcome.held->unreadCount));
+    } else {
+        const qint64 undo = read ? (wasUnread ? 1 : 0) : (wasUnread ? 0 : -1);
+        setUnreadCount(std::max<qint64>(0, m_unreadCount + undo));
+    }
     updateLoad([failure](LoadState& load) { load.fail(failure); });
 }
 
@@ -218,10 +246,13 @@ QCoro::Task<void> InboxStore::markAllRead() {
     setNotifications(std::move(list));
     setUnreadCount(0);
 
-    const std::exception_ptr failure =
-        (co_await attempt([&] { return api.inbox().markAllNotificationsRead(); })).failure;
-    if (!self || !failure)
+    // After a lost answer the unread count read again says whether everything was marked.
+    const WriteOutcome<qint64> outcome = co_await confirmedWrite(
+        [&] { return api.inbox().markAllNotificationsRead(); }, [&] { return api.inbox().unreadCount(); },
+        [](qint64 unread) { return unread == 0; });
+    if (!self || !outcome.failure)
         co_return;
+    const std::exception_ptr failure = outcome.failure;
     // Only the entries this call marked, and only while they still show its mark; a page
     // loaded meanwhile is kept as it came.
     QList<NotificationInboxEntry> current = m_notifications;
@@ -263,15 +294,13 @@ QCoro::Task<void> InboxStore::decide(QString issueId, TriageTarget target) {
 
     UpdateIssueInput input;
     input.statusId = status->id;
-    const Attempt<Issue> outcome =
-        co_await attempt([&] { return api.issues().updateIssue(issueId, std::move(input)); });
+    const WriteOutcome<Issue> outcome = co_await updatedIssue(issueId, input);
     if (!self)
         co_return;
-    if (outcome.answer) {
-        if (onIssueChanged)
-            onIssueChanged(*outcome.answer);
+    if (outcome.held && onIssueChanged)
+        onIssueChanged(*outcome.held);
+    if (!outcome.failure)
         co_return;
-    }
     // Put back this row only: decisions on other rows that ran meanwhile stand.
     QList<IssueListItem> current = m_triage;
     const bool listed = std::any_of(current.cbegin(), current.cend(),
@@ -291,20 +320,38 @@ QCoro::Task<void> InboxStore::decide(QString issueId, TriageTarget target) {
             at = *next;
         else if (const auto previous = position(before))
             at = *previous + 1;
-        current.insert(at, item);
+        IssueListItem row = item;
+        if (outcome.held)
+            row.issue = *outcome.held;
+        current.insert(at, row);
         setTriage(std::move(current));
     }
-    setDecisionError(item.issue.identifier + notChanged + PresentableError::from(outcome.failure).message());
+    const QString reason = PresentableError::from(outcome.failure).message();
+    setDecisionError(item.issue.identifier +
+                     (isUnconfirmedWriteFailure(outcome.failure) ? QStringLiteral(": ") : notChanged) +
+                     reason);
+}
+
+QCoro::Task<WriteOutcome<Issue>> InboxStore::updatedIssue(QString issueId, UpdateIssueInput input) {
+    ServiceAPI api = m_api;
+    const auto reread = [api, issueId]() -> QCoro::Task<Issue> {
+        const IssueDetail detail = co_await api.issues().fetchIssue(issueId);
+        co_return detail.issue;
+    };
+    co_return co_await confirmedWrite([&] { return api.issues().updateIssue(issueId, input); }, reread,
+                                      [&](const Issue& held) { return holdsChanges(held, input); });
 }
 
 QCoro::Task<void> InboxStore::assign(QString issueId, std::optional<QString> assigneeId) {
     QPointer<InboxStore> self(this);
-    ServiceAPI api = m_api;
     UpdateIssueInput input;
     input.assigneeId = Patch<QString>::fromOptional(assigneeId);
-    Issue updated = co_await api.issues().updateIssue(issueId, std::move(input));
-    if (!self)
+    const WriteOutcome<Issue> outcome = co_await updatedIssue(issueId, std::move(input));
+    if (!self || !outcome.held) {
+        answerOrThrow(outcome);
         co_return;
+    }
+    const Issue updated = *outcome.held;
     QList<IssueListItem> current = m_triage;
     for (IssueListItem& item : current) {
         if (item.issue.id == issueId) {
@@ -315,6 +362,7 @@ QCoro::Task<void> InboxStore::assign(QString issueId, std::optional<QString> ass
     }
     if (onIssueChanged)
         onIssueChanged(updated);
+    answerOrThrow(outcome);
 }
 
 void InboxStore::setTriage(QList<IssueListItem> value) {

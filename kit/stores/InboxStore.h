@@ -110,6 +110,8 @@ Q_SIGNALS:
 private:
     const WorkspaceLookup& lookup() const;
     IssueListQuery triageQuery() const;
+    // Sends an issue's change; after a lost answer the issue read again says what it holds.
+    QCoro::Task<WriteOutcome<Issue>> updatedIssue(QString issueId, UpdateIssueInput input);
     void setTriage(QList<IssueListItem> value);
     void setNotifications(QList<NotificationInboxEntry> value);
     void setUnreadCount(qint64 value);

@@ -86,9 +86,16 @@ QCoro::Task<Initiative> InitiativeStore::create(CreateInitiativeInput input) {
 QCoro::Task<Initiative> InitiativeStore::update(QString id, UpdateInitiativeInput input) {
     QPointer<InitiativeStore> self(this);
     ServiceAPI api = m_api;
-    Initiative answer = co_await api.planning().updateInitiative(id, std::move(input));
-    if (self)
-        applyAnswer(id, answer);
+    const auto reread = [api, id]() -> QCoro::Task<Initiative> {
+        const InitiativeDetail detail = co_await api.planning().fetchInitiative(id);
+        co_return detail.initiative;
+    };
+    const WriteOutcome<Initiative> outcome =
+        co_await confirmedWrite([&] { return api.planning().updateInitiative(id, input); }, reread,
+                                [&](const Initiative& held) { return holdsChanges(held, input); });
+    if (self && outcome.held)
+        applyAnswer(id, *outcome.held);
+    Initiative answer = answerOrThrow(outcome);
     co_return answer;
 }
 

@@ -521,6 +521,7 @@ QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueFi
             Issue answer = reread.answer->issue;
             co_return answer;
         }
+        failure = unconfirmedWriteFailure(); // the service may hold it or not
     }
     if (failure) {
         // Only this write's fields go back, to what they show without it, and only while they

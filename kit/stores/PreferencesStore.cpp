@@ -164,10 +164,13 @@ QCoro::Task<void> PreferencesStore::change(UpdateAccountPreferencesInput input, 
     setPreferences(optimistic);
     publishShowInitiatives();
 
-    const Attempt<AccountPreferencesResponse> outcome =
-        co_await attempt([&] { return api.workspace().updatePreferences(std::move(input)); });
+    // After a lost answer the preferences read again say whether the service holds the change.
+    const WriteOutcome<AccountPreferencesResponse> outcome = co_await confirmedWrite(
+        [&] { return api.workspace().updatePreferences(input); },
+        [&] { return api.workspace().getPreferences(); },
+        [&](const AccountPreferencesResponse& held) { return holdsChanges(held.preferences, input); });
     const std::exception_ptr failure = outcome.failure;
-    const std::optional<AccountPreferencesResponse>& answer = outcome.answer;
+    const std::optional<AccountPreferencesResponse>& answer = outcome.held;
     if (!self) {
         if (failure)
             std::rethrow_exception(failure);
@@ -179,6 +182,8 @@ QCoro::Task<void> PreferencesStore::change(UpdateAccountPreferencesInput input, 
         if (auto channel = answer->mobileNotificationCapability())
             setMobileChannel(std::move(channel));
         co_await writeCached(cacheKey(), answer->preferences);
+        if (failure)
+            std::rethrow_exception(failure);
         co_return;
     }
     // Take back this change only. While nothing else changed the preferences since, that is the

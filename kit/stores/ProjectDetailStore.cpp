@@ -135,24 +135,22 @@ QCoro::Task<Project> ProjectDetailStore::update(UpdateProjectInput input) {
     m_lastUpdate = turn.future();
     ++m_writesRunning;
     co_await previous;
-    std::optional<Project> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await api.planning().updateProject(id, std::move(input));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const auto reread = [api, id]() -> QCoro::Task<Project> {
+        const ProjectDetail detail = co_await api.planning().fetchProject(id);
+        co_return detail.project;
+    };
+    const WriteOutcome<Project> outcome =
+        co_await confirmedWrite([&] { return api.planning().updateProject(id, input); }, reread,
+                                [&](const Project& held) { return holdsChanges(held, input); });
     if (self)
         --m_writesRunning;
     turn.finish();
-    if (failure)
-        std::rethrow_exception(failure);
-    if (self) {
-        patchDetail([&](ProjectDetail& detail) { detail.project = *answer; });
+    if (self && outcome.held) {
+        patchDetail([&](ProjectDetail& detail) { detail.project = *outcome.held; });
         if (onProjectChanged)
-            onProjectChanged(*answer);
+            onProjectChanged(*outcome.held);
     }
-    Project saved = *answer;
+    Project saved = answerOrThrow(outcome);
     co_return saved;
 }
 

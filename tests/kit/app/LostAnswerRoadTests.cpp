@@ -4,11 +4,18 @@
 
 #include "kit/app/AppServices.h"
 
+#include "api/crm/CrmActivityRecords.h"
 #include "api/crm/DealRecords.h"
+#include "api/crm/NoteRecords.h"
+#include "api/inbox/NotificationRecords.h"
+#include "api/inbox/WaitingRecords.h"
 #include "api/issues/AttachmentRecords.h"
 #include "api/issues/IssueDetailRecords.h"
 #include "api/issues/IssueRecords.h"
 #include "api/issues/RecordAttachmentRecords.h"
+#include "api/planning/CycleRecords.h"
+#include "api/planning/InitiativeRecords.h"
+#include "api/planning/ProjectRecords.h"
 #include "kit/app/Settings.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/cache/DiskCache.h"
@@ -17,15 +24,24 @@
 #include "kit/session/SessionStorage.h"
 #include "kit/session/SessionStore.h"
 #include "kit/session/StoredSessionRecords.h"
+#include "kit/stores/ActionsStore.h"
 #include "kit/stores/ClientsStore.h"
+#include "kit/stores/CycleStore.h"
+#include "kit/stores/InboxStore.h"
+#include "kit/stores/InitiativeStore.h"
 #include "kit/stores/IssueDetailStore.h"
 #include "kit/stores/IssueStore.h"
+#include "kit/stores/PreferencesStore.h"
+#include "kit/stores/ProjectDetailStore.h"
+#include "kit/stores/ProjectStore.h"
+#include "kit/workspace/PresentableError.h"
 #include "tests/kit/workspace/FakeDirectory.h"
 #include "tests/support/Await.h"
 #include "tests/support/LosingRelay.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
@@ -93,6 +109,28 @@ public:
     }();
     QList<IssueComment> comments;
     QList<IssueAttachment> links;
+    // The other stores' records, as the service encodes them, by the path that reads and changes
+    // one: a PATCH merges its body in ("archived" and "read" set their instants), and the list
+    // under the path's parent holds it.
+    struct Held {
+        QString one;  // the key of its envelope
+        QString many; // the key of its list's envelope; none: no list
+        QJsonObject record;
+        QJsonObject detail; // the rest of the answer that reads it
+    };
+    QHash<QString, Held> held;
+    // One waiting item, a follow-up: open until it is resolved or its activity is no longer open.
+    WaitingItem waiting = [] {
+        WaitingItem item;
+        item.key = "w1";
+        item.type = WaitingItemType(WaitingItemType::followUp);
+        item.subjectKind = "follow_up";
+        item.subjectId = "f1";
+        item.title = "Call back";
+        item.since = kThen;
+        return item;
+    }();
+    bool waitingResolved = false;
     QHash<QString, QByteArray> keyed; // idempotency key -> the answer it got
     int created = 0;
     std::function<std::optional<ScriptedResponse>(const RecordedRequest&)> before; // a test's own rule
@@ -121,6 +159,32 @@ public:
 
     ScriptedResponse read(const RecordedRequest& request) const {
         const QString path = request.path();
+        if (const auto it = held.constFind(path); it != held.cend())
+            return ok(answerOf(*it));
+        for (auto it = held.cbegin(); it != held.cend(); ++it) {
+            if (it->many.isEmpty() || path != it.key().section('/', 0, -2))
+                continue;
+            QJsonObject answer{{it->many, QJsonArray{it->record}}};
+            if (it->many == "notifications") {
+                answer.insert("unreadCount", isUnread(it->record) ? 1 : 0);
+                answer.insert("nextCursor", QJsonValue::Null);
+            }
+            return ok(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+        }
+        if (path == "/api/waiting") {
+            WaitingList list;
+            const auto activity = held.constFind("/api/crm/activities/f1");
+            if (!waitingResolved && (activity == held.cend() || activity->record.value("status") == "open"))
+                list.items.append(waiting);
+            list.counts.total = list.items.size();
+            return ok(OrvaneCoding::encode(list));
+        }
+        if (path == "/api/notifications/unread-count") {
+            int unread = 0;
+            for (const Held& one : held)
+                unread += one.many == "notifications" && isUnread(one.record) ? 1 : 0;
+            return ok(QJsonDocument(QJsonObject{{"unreadCount", unread}}).toJson(QJsonDocument::Compact));
+        }
         if (path == "/api/session")
             return ok(OrvaneCoding::encode(SessionResponse{
                 SessionUser{"u1", "ada@example.com", QString("Ada"), WorkspaceRole::owner, std::nullopt},
@@ -128,8 +192,16 @@ public:
         if (path == "/api/workspaces")
             return ok(OrvaneCoding::encode(
                 WorkspacesResponse{"ws1", {{"ws1", "One", "one", WorkspaceRole::owner}}}));
-        if (path == "/api/meta")
-            return ok(OrvaneCoding::encode(test::directory("ws1")));
+        if (path == "/api/meta") {
+            WorkspaceMeta meta = test::directory("ws1");
+            WorkflowStatus todo; // where triage sends an issue to be done
+            todo.id = "s2";
+            todo.workspaceId = "ws1";
+            todo.name = "Todo";
+            todo.type = WorkflowStatusType(WorkflowStatusType::unstarted);
+            meta.statuses.append(todo);
+            return ok(OrvaneCoding::encode(meta));
+        }
         if (path == "/api/issues")
             return ok(OrvaneCoding::encode(IssuesEnvelope{{IssueListItem{issue, {}}}}));
         if (path == "/api/deals")
@@ -157,9 +229,54 @@ public:
     QByteArray write(const RecordedRequest& request) {
         const QString path = request.path();
         const QJsonObject input = QJsonDocument::fromJson(request.body).object();
+        if (request.method == "PATCH" && held.contains(path)) {
+            Held& one = held[path];
+            merge(one.record, input);
+            return answerOf(one);
+        }
+        if (request.method == "PUT" && held.contains(path)) { // the whole record, at its revision
+            Held& one = held[path];
+            merge(one.record, input.value("input").toObject());
+            one.record.insert("revision", one.record.value("revision").toInt() + 1);
+            return answerOf(one);
+        }
+        if (request.method == "POST" && path == "/api/waiting/w1/resolve") {
+            waitingResolved = true;
+            return OrvaneCoding::encode(WaitingResolveResult{waiting, std::nullopt});
+        }
+        if (request.method == "POST" && path.endsWith("/close") && held.contains(path.section('/', 0, -2))) {
+            Held& one = held[path.section('/', 0, -2)];
+            one.record.insert("status", "completed");
+            return QJsonDocument(
+                       QJsonObject{{"cycle", one.record}, {"incompleteCount", 0}, {"movedCount", 0}})
+                .toJson(QJsonDocument::Compact);
+        }
+        if (request.method == "POST" && path.endsWith("/favorite") &&
+            held.contains(path.section('/', 0, -2))) {
+            Held& one = held[path.section('/', 0, -2)];
+            one.record.insert("isFavorite", true);
+            return answerOf(one);
+        }
+        if (request.method == "POST" && path == "/api/notifications/read-all") {
+            int changed = 0;
+            for (Held& one : held) {
+                if (one.many == "notifications" && isUnread(one.record)) {
+                    one.record.insert("readAt", OrvaneCoding::formatISO8601(kThen));
+                    ++changed;
+                }
+            }
+            return QJsonDocument(QJsonObject{{"changedCount", changed}}).toJson(QJsonDocument::Compact);
+        }
+        if (request.method == "PATCH" && path == "/api/deals/d1") {
+            if (input.contains("name"))
+                deal.name = input.value("name").toString();
+            return OrvaneCoding::encode(DealEnvelope{deal});
+        }
         if (request.method == "PATCH" && path == "/api/issues/a") {
             if (input.contains("title"))
                 issue.title = input.value("title").toString();
+            if (input.contains("statusId"))
+                issue.statusId = input.value("statusId").toString();
             ++issue.revision;
             return OrvaneCoding::encode(IssueEnvelope{issue});
         }
@@ -204,6 +321,31 @@ public:
             return QJsonDocument(QJsonObject{{"attachment", attachment}}).toJson(QJsonDocument::Compact);
         }
         return "{}";
+    }
+
+    static bool isUnread(const QJsonObject& notification) {
+        const QJsonValue readAt = notification.value("readAt");
+        return readAt.isNull() || readAt.isUndefined();
+    }
+
+    static QByteArray answerOf(const Held& one) {
+        QJsonObject answer = one.detail;
+        answer.insert(one.one, one.record);
+        return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+    }
+
+    static void merge(QJsonObject& record, const QJsonObject& input) {
+        for (auto it = input.constBegin(); it != input.constEnd(); ++it) {
+            const QJsonValue at = OrvaneCoding::formatISO8601(kThen);
+            if (it.key() == "archived" || it.key() == "read")
+                record.insert(it.key() + "At", it.value().toBool() ? at : QJsonValue(QJsonValue::Null));
+            else if (it.value().isObject() && record.value(it.key()).isObject()) {
+                QJsonObject inner = record.value(it.key()).toObject();
+                merge(inner, it.value().toObject());
+                record.insert(it.key(), inner);
+            } else
+                record.insert(it.key(), it.value());
+        }
     }
 
     // Requests that reached the service, by method and path.
@@ -424,9 +566,12 @@ TEST_F(LostAnswerRoadTest, ARenameWhoseAnswerIsLostShowsWhatTheServiceHolds) {
         const char* name;
         bool fromList; // through the list's menus, else on the issue's page
         bool serviceActs;
+        bool rereadFails = false; // the issue cannot be read again either
     };
-    const Case cases[] = {
-        {"page, applied", false, true}, {"list, applied", true, true}, {"list, not applied", true, false}};
+    const Case cases[] = {{"page, applied", false, true},
+                          {"list, applied", true, true},
+                          {"list, not applied", true, false},
+                          {"page, not read again", false, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         service.issue.title = "Old name";
@@ -436,6 +581,8 @@ TEST_F(LostAnswerRoadTest, ARenameWhoseAnswerIsLostShowsWhatTheServiceHolds) {
             // Refused on the way in (a proxy's timeout, say): the service never acted.
             if (!c.serviceActs && request.method == "PATCH")
                 return ScriptedResponse::json(200, "{}");
+            if (c.rereadFails && request.method == "GET" && request.path() == "/api/issues/a")
+                return ScriptedResponse::json(503, R"({"error":{"message":"Unavailable"}})");
             return std::nullopt;
         };
         loseAnswerOf("PATCH", "/api/issues/a");
@@ -453,13 +600,268 @@ TEST_F(LostAnswerRoadTest, ARenameWhoseAnswerIsLostShowsWhatTheServiceHolds) {
         service.before = nullptr;
         const QString held = service.issue.title;
         EXPECT_EQ(held, c.serviceActs ? "New name" : "Old name");
-        // The person is told it failed only when it did not land.
-        EXPECT_EQ(failure != nullptr, !c.serviceActs);
+        // The person is told it failed only when it did not land, and that it may have when
+        // that is not known; the page then shows the issue as it was.
+        EXPECT_EQ(failure != nullptr, !c.serviceActs || c.rereadFails);
+        if (c.rereadFails) {
+            EXPECT_TRUE(isUnconfirmedWriteFailure(failure)) << describe(failure);
+            EXPECT_EQ(detail->issue()->title, "Old name");
+            continue;
+        }
         EXPECT_EQ(detail->issue()->title, held);
         if (c.fromList) { // the page passes its own answers to the list itself
             EXPECT_EQ(issues()->items().first().issue.title, held);
         }
         EXPECT_TRUE(detail->saving().isEmpty());
+    }
+}
+
+TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHolds) {
+    const auto encoded = [](const auto& value) { return encodeValue(value).toObject(); };
+    Project project;
+    project.id = "p1";
+    project.workspaceId = "ws1";
+    project.name = "Old name";
+    project.createdAt = project.updatedAt = kThen;
+    Cycle cycle;
+    cycle.id = "y1";
+    cycle.workspaceId = "ws1";
+    cycle.teamId = "t1";
+    cycle.name = "Old name";
+    cycle.status = CycleStatus(CycleStatus::active);
+    cycle.startsAt = cycle.createdAt = cycle.updatedAt = kThen;
+    cycle.endsAt = kExpiry;
+    Initiative initiative;
+    initiative.id = "i1";
+    initiative.workspaceId = "ws1";
+    initiative.name = "Old name";
+    initiative.createdAt = initiative.updatedAt = kThen;
+    Note note;
+    note.id = "n1";
+    note.workspaceId = "ws1";
+    note.title = "Old name";
+    note.createdAt = note.updatedAt = kThen;
+    NotificationInboxEntry notification;
+    notification.id = "m1";
+    notification.createdAt = kThen;
+    notification.payload.title = "Mentioned";
+    CrmActivity activity;
+    activity.id = "f1";
+    activity.revision = 1;
+    activity.title = "Call back";
+    activity.dueAt = kExpiry;
+    activity.ownerId = "u1";
+    activity.createdAt = activity.updatedAt = kThen;
+    AccountPreferences preferences;
+    preferences.firstDayOfWeek = 0;
+    QJsonObject projectDetail = encoded(ProjectDetail{project, {}, {}, false, {}});
+    projectDetail.remove("project");
+    QJsonObject initiativeDetail = encoded(InitiativeDetail{initiative, {}, {}, {}, {}, {}, {}, false});
+    initiativeDetail.remove("initiative");
+
+    const std::shared_ptr<WorkspaceStores> stores = services->stores();
+    std::shared_ptr<ProjectDetailStore> projectPage;
+    // The inbox keeps a failure in its load state instead of throwing it.
+    const auto inboxOutcome = [&]() -> QCoro::Task<void> {
+        if (const std::optional<PresentableError>& error = stores->inbox()->load().error)
+            throw *error;
+        if (const std::optional<QString>& error = stores->inbox()->decisionError())
+            throw std::runtime_error(error->toStdString());
+        co_return;
+    };
+    struct Case {
+        const char* name;
+        QByteArray method;
+        QString path;   // the write's
+        QString readAt; // the record's, read again after the loss
+        std::function<QCoro::Task<void>()> load;
+        std::function<QCoro::Task<void>()> write;
+        std::function<QString()> shown;
+        QString before, after;
+        bool serviceActs = true;
+        bool rereadFails = false;
+    };
+    // A row's load: the store's own refresh.
+    const auto refreshed = [](auto* store) -> std::function<QCoro::Task<void>()> {
+        return [store]() -> QCoro::Task<void> { co_await store->refresh(); };
+    };
+    const auto waitingShown = [&] {
+        return QStringLiteral("%1 waiting")
+            .arg(stores->actions()->list() ? stores->actions()->list()->items.size() : -1);
+    };
+    const auto first = [](const auto& list) { return list.isEmpty() ? QString("none") : list.first().name; };
+    const QList<Case> cases = {
+        {"project page", "PATCH", "/api/projects/p1", "/api/projects/p1",
+         [&]() -> QCoro::Task<void> {
+             co_await stores->projects()->refresh();
+             projectPage = stores->projects()->detailStore("p1");
+             co_await projectPage->refresh();
+         },
+         [&]() -> QCoro::Task<void> {
+             UpdateProjectInput input;
+             input.name = "New name";
+             co_await projectPage->update(input);
+         },
+         [&] { return projectPage->project()->name + " / " + first(stores->projects()->projects()); },
+         "Old name / Old name", "New name / New name"},
+        {"project page, not applied", "PATCH", "/api/projects/p1", "/api/projects/p1",
+         [&]() -> QCoro::Task<void> { co_await projectPage->refresh(); },
+         [&]() -> QCoro::Task<void> {
+             UpdateProjectInput input;
+             input.name = "New name";
+             co_await projectPage->update(input);
+         },
+         [&] { return projectPage->project()->name; }, "Old name", "Old name", false},
+        {"cycle", "PATCH", "/api/cycles/y1", "/api/cycles/y1", refreshed(stores->cycles()),
+         [&]() -> QCoro::Task<void> {
+             UpdateCycleInput input;
+             input.name = "New name";
+             co_await stores->cycles()->updateCycle("y1", input);
+         },
+         [&] { return stores->cycles()->cycles().first().name.value_or("none"); }, "Old name", "New name"},
+        {"close cycle", "POST", "/api/cycles/y1/close", "/api/cycles/y1", refreshed(stores->cycles()),
+         [&]() -> QCoro::Task<void> {
+             const CloseCycleInput close;
+             co_await stores->cycles()->closeCycle("y1", close);
+         },
+         [&] { return stores->cycles()->cycles().first().status.wireValue(); }, "active", "completed"},
+        {"initiative", "PATCH", "/api/initiatives/i1", "/api/initiatives/i1",
+         refreshed(stores->initiatives()),
+         [&]() -> QCoro::Task<void> {
+             UpdateInitiativeInput input;
+             input.name = "New name";
+             co_await stores->initiatives()->update("i1", input);
+         },
+         [&] { return first(stores->initiatives()->initiatives()); }, "Old name", "New name"},
+        {"deal", "PATCH", "/api/deals/d1", "/api/deals/d1", refreshed(stores->clients()),
+         [&]() -> QCoro::Task<void> {
+             UpdateDealInput input;
+             input.name = "New name";
+             co_await stores->clients()->updateDeal("d1", input);
+         },
+         [&] { return first(stores->clients()->deals()); }, "Alder", "New name"},
+        {"note", "PATCH", "/api/notes/n1", "/api/notes/n1", refreshed(stores->clients()),
+         [&]() -> QCoro::Task<void> {
+             UpdateNoteInput input;
+             input.title = "New name";
+             co_await stores->clients()->updateNote("n1", input);
+         },
+         [&] { return stores->clients()->notes().first().title; }, "Old name", "New name"},
+        {"favourite note", "POST", "/api/notes/n1/favorite", "/api/notes/n1", refreshed(stores->clients()),
+         [&]() -> QCoro::Task<void> { co_await stores->clients()->setNoteFavorite("n1", true); },
+         [&] { return QString(stores->clients()->notes().first().isFavorite ? "favourite" : "plain"); },
+         "plain", "favourite"},
+        {"notification read", "PATCH", "/api/notifications/m1", "/api/notifications",
+         refreshed(stores->inbox()),
+         [&]() -> QCoro::Task<void> {
+             co_await stores->inbox()->setRead("m1", true);
+             co_await inboxOutcome();
+         },
+         [&] {
+             return QStringLiteral("%1, %2 unread")
+                 .arg(stores->inbox()->notifications().first().isUnread() ? "unread" : "read")
+                 .arg(stores->inbox()->unreadCount());
+         },
+         "unread, 1 unread", "read, 0 unread"},
+        {"all read", "POST", "/api/notifications/read-all", "/api/notifications/unread-count",
+         refreshed(stores->inbox()),
+         [&]() -> QCoro::Task<void> {
+             co_await stores->inbox()->markAllRead();
+             co_await inboxOutcome();
+         },
+         [&] {
+             return QStringLiteral("%1, %2 unread")
+                 .arg(stores->inbox()->notifications().first().isUnread() ? "unread" : "read")
+                 .arg(stores->inbox()->unreadCount());
+         },
+         "unread, 1 unread", "read, 0 unread"},
+        {"preferences", "PATCH", "/api/account/preferences", "/api/account/preferences",
+         refreshed(stores->preferences()),
+         [&]() -> QCoro::Task<void> { co_await stores->preferences()->setFirstDayOfWeek(1); },
+         [&] { return QString::number(stores->preferences()->preferences()->firstDayOfWeek); }, "0", "1"},
+        {"triage decision", "PATCH", "/api/issues/a", "/api/issues/a", refreshed(stores->inbox()),
+         [&]() -> QCoro::Task<void> {
+             co_await stores->inbox()->decide("a", TriageTarget::todo);
+             co_await inboxOutcome();
+         },
+         [&] { return QStringLiteral("%1 in triage").arg(stores->inbox()->triage().size()); }, "1 in triage",
+         "0 in triage"},
+        {"resolve waiting", "POST", "/api/waiting/w1/resolve", "/api/waiting", refreshed(stores->actions()),
+         [&]() -> QCoro::Task<void> {
+             co_await stores->actions()->resolve("w1", WaitingResolution::noActionNeeded());
+         },
+         waitingShown, "1 waiting", "0 waiting"},
+        {"complete follow-up", "PUT", "/api/crm/activities/f1", "/api/crm/activities/f1",
+         refreshed(stores->actions()),
+         [&]() -> QCoro::Task<void> {
+             const WaitingItem item = stores->actions()->list()->items.first();
+             co_await stores->actions()->completeFollowUp(item);
+         },
+         waitingShown, "1 waiting", "0 waiting"},
+        // The record cannot be read again either: the page goes back and says the change may not
+        // have been saved.
+        {"preferences, not read again", "PATCH", "/api/account/preferences", "/api/account/preferences",
+         refreshed(stores->preferences()),
+         [&]() -> QCoro::Task<void> { co_await stores->preferences()->setFirstDayOfWeek(1); },
+         [&] { return QString::number(stores->preferences()->preferences()->firstDayOfWeek); }, "0", "0",
+         true, true},
+        {"notification read, not read again", "PATCH", "/api/notifications/m1", "/api/notifications",
+         refreshed(stores->inbox()),
+         [&]() -> QCoro::Task<void> {
+             co_await stores->inbox()->setRead("m1", true);
+             co_await inboxOutcome();
+         },
+         [&] { return QString(stores->inbox()->notifications().first().isUnread() ? "unread" : "read"); },
+         "unread", "unread", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.held = {
+            {"/api/projects/p1", {"project", "projects", encoded(project), projectDetail}},
+            {"/api/cycles/y1", {"cycle", "cycles", encoded(cycle), {}}},
+            {"/api/initiatives/i1", {"initiative", "initiatives", encoded(initiative), initiativeDetail}},
+            {"/api/notes/n1", {"note", "notes", encoded(note), {}}},
+            {"/api/notifications/m1", {"notification", "notifications", encoded(notification), {}}},
+            {"/api/crm/activities/f1", {"activity", {}, encoded(activity), {}}},
+            {"/api/account/preferences",
+             {"preferences", {}, encoded(preferences), {{"capabilities", QJsonValue::Null}}}},
+        };
+        service.deal.name = "Alder";
+        service.waitingResolved = false;
+        service.issue = serviceIssue("a", "Old name");
+        service.server.clear();
+        await(c.load());
+        ASSERT_EQ(c.shown(), c.before);
+        bool written = false;
+        service.before = [&](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+            if (request.method == c.method && request.path() == c.path) {
+                written = true;
+                if (!c.serviceActs) // refused on the way in: the service never acted
+                    return ScriptedResponse::json(200, "{}");
+            } else if (written && c.rereadFails && request.method == "GET" && request.path() == c.readAt) {
+                return ScriptedResponse::json(503, R"({"error":{"message":"Unavailable"}})");
+            }
+            return std::nullopt;
+        };
+        loseAnswerOf(c.method, c.path);
+        std::exception_ptr failure;
+        try {
+            await(c.write());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        service.before = nullptr;
+        EXPECT_TRUE(written);
+        EXPECT_EQ(service.received(c.method, c.path), 1);
+        // Shown: what the service holds, or with no word from it, the state before the write.
+        EXPECT_EQ(c.shown(), c.after);
+        // Told it failed only when it did not land, and told it may have when that is not known.
+        const bool landed = c.serviceActs && !c.rereadFails;
+        EXPECT_EQ(failure == nullptr, landed) << describe(failure);
+        if (c.rereadFails && failure) {
+            EXPECT_TRUE(PresentableError::from(failure).message().contains("may not have been saved"))
+                << describe(failure);
+        }
     }
 }
 
