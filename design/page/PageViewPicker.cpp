@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include "design/theme/ControlSheets.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 
@@ -17,6 +18,8 @@ PagePill::PagePill(const QString& label, bool selected, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setAccessibleDescription(selected ? u"selected"_s : QString());
+    // Its frame, fill, text and size come from its own paint and size hint.
+    ControlSheets::markDrawsItself(this);
 }
 
 void PagePill::setSelected(bool selected) {

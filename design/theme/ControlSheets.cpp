@@ -27,6 +27,7 @@ namespace {
 
 const char* const ownKey = "orvaneOwnStyleSheet";
 const char* const givenKey = "orvaneGivenStyleSheet";
+const char* const drawsItselfKey = "orvaneDrawsItself";
 
 // One compound of a selector: `QPushButton[prominent="true"]:disabled`, `QMenu::item:selected`.
 struct Compound {
@@ -126,6 +127,8 @@ bool isInnerEditor(const QWidget* widget) {
 // Whether the widget is of a kind some rule is written for: a quick test every widget passes
 // through as it is polished.
 bool mayTakeRules(const QWidget* widget) {
+    if (widget->property(drawsItselfKey).toBool())
+        return false;
     if (qobject_cast<const QAbstractButton*>(widget))
         return qobject_cast<const QPushButton*>(widget) || qobject_cast<const QToolButton*>(widget) ||
                qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget);
@@ -422,6 +425,10 @@ void ControlSheets::apply(QWidget* widget) {
         return;
     }
     give(widget);
+}
+
+void ControlSheets::markDrawsItself(QWidget* widget) {
+    widget->setProperty(drawsItselfKey, true);
 }
 
 void ControlSheets::applyToAll() {

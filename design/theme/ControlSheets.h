@@ -40,6 +40,10 @@ public:
     // The look's rules the widget takes, with the properties its own and its ancestors' sheets
     // set left out; empty for a widget that takes none.
     static QString sheetFor(const QWidget* widget, bool dark);
+    // Marks a control that paints and measures itself from the tokens, so the look's rules
+    // would change nothing on it: it takes none, and is spared the sheet's parse and polish.
+    // Call before the widget is first polished.
+    static void markDrawsItself(QWidget* widget);
 };
 
 } // namespace orvane

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <tuple>
 
+#include "design/page/PageViewPicker.h"
 #include "design/theme/ControlSheets.h"
 #include "design/theme/OrvaneAppearance.h"
 #include "design/tokens/OrvaneColor.h"
@@ -186,7 +187,8 @@ TEST(ControlSheets, ControlsLookAsUnderOneApplicationSheet) {
 }
 
 // Rows, labels and pages, which no rule is written for, carry no sheet and are drawn by the style
-// alone; a scroll area loses its frame without a sheet, which would reach everything inside it.
+// alone, as does a control that paints and measures itself (a view picker's pill); a scroll area
+// loses its frame without a sheet, which would reach everything inside it.
 TEST(ControlSheets, OnlyControlsCarrySheets) {
     RestoreLight restore;
     OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
@@ -200,12 +202,14 @@ TEST(ControlSheets, OnlyControlsCarrySheets) {
     auto* content = new QWidget;
     auto* inside = new QLabel(QStringLiteral("AB-1"), content);
     area->setWidget(content);
+    auto* pill = new PagePill(QStringLiteral("Active"), true, &window);
     column->addWidget(label);
     column->addWidget(tool);
     column->addWidget(area);
+    column->addWidget(pill);
     window.show();
     for (QWidget* plain : {static_cast<QWidget*>(label), &window, content, static_cast<QWidget*>(inside),
-                           static_cast<QWidget*>(area)}) {
+                           static_cast<QWidget*>(area), static_cast<QWidget*>(pill)}) {
         SCOPED_TRACE(plain->metaObject()->className());
         EXPECT_TRUE(plain->styleSheet().isEmpty());
         EXPECT_EQ(plain->style(), QApplication::style());
