@@ -77,7 +77,12 @@ QCoro::Task<std::optional<InitiativeDetail>> InitiativeStore::loadDetail(QString
 QCoro::Task<Initiative> InitiativeStore::create(CreateInitiativeInput input) {
     QPointer<InitiativeStore> self(this);
     ServiceAPI api = m_api;
-    Initiative created = co_await api.planning().createInitiative(std::move(input));
+    const auto reread = [self]() -> QCoro::Task<void> {
+        if (self)
+            co_await self->refresh();
+    };
+    Initiative created =
+        co_await createdOrReread([&] { return api.planning().createInitiative(std::move(input)); }, reread);
     if (self)
         setInitiatives(withFirst(m_initiatives, created));
     co_return created;
@@ -110,7 +115,12 @@ QCoro::Task<void> InitiativeStore::postUpdate(QString initiativeId, Health healt
     QPointer<InitiativeStore> self(this);
     ServiceAPI api = m_api;
     PostStatusUpdateInput input{std::move(health), std::move(bodyMd)};
-    co_await api.planning().postInitiativeUpdate(initiativeId, std::move(input));
+    const auto reread = [self, initiativeId]() -> QCoro::Task<void> {
+        if (self)
+            co_await self->loadDetail(initiativeId);
+    };
+    co_await createdOrReread(
+        [&] { return api.planning().postInitiativeUpdate(initiativeId, std::move(input)); }, reread);
     if (self)
         co_await loadDetail(initiativeId);
 }
