@@ -125,12 +125,35 @@ QCoro::Task<void> InitiativeStore::postUpdate(QString initiativeId, Health healt
         co_await loadDetail(initiativeId);
 }
 
+namespace {
+
+// Edits a status update; after a lost answer the initiative read again tells whether it holds
+// the edit.
+QCoro::Task<void> editedUpdate(ServiceAPI api, QString initiativeId, QString updateId,
+                               EditStatusUpdateInput input) {
+    const auto reread = [api, initiativeId, updateId]() -> QCoro::Task<InitiativeUpdate> {
+        const InitiativeDetail detail = co_await api.planning().fetchInitiative(initiativeId);
+        const auto found =
+            std::find_if(detail.updates.cbegin(), detail.updates.cend(),
+                         [&](const InitiativeUpdate& update) { return update.id == updateId; });
+        if (found == detail.updates.cend())
+            throw unconfirmedWriteFailure();
+        co_return *found;
+    };
+    const WriteOutcome<InitiativeUpdate> outcome = co_await confirmedWrite(
+        [&] { return api.planning().editInitiativeUpdate(initiativeId, updateId, input); }, reread,
+        [&](const InitiativeUpdate& held) { return holdsChanges(held, input); });
+    answerOrThrow(outcome);
+}
+
+} // namespace
+
 QCoro::Task<void> InitiativeStore::editUpdate(QString initiativeId, QString updateId, Health health,
                                               QString bodyMd) {
     QPointer<InitiativeStore> self(this);
     ServiceAPI api = m_api;
     EditStatusUpdateInput input = EditStatusUpdateInput::content(std::move(health), std::move(bodyMd));
-    co_await api.planning().editInitiativeUpdate(initiativeId, updateId, std::move(input));
+    co_await editedUpdate(api, initiativeId, updateId, input);
     if (self)
         co_await loadDetail(initiativeId);
 }
@@ -139,7 +162,7 @@ QCoro::Task<void> InitiativeStore::setUpdateArchived(QString initiativeId, QStri
     QPointer<InitiativeStore> self(this);
     ServiceAPI api = m_api;
     EditStatusUpdateInput input = EditStatusUpdateInput::archived(archived);
-    co_await api.planning().editInitiativeUpdate(initiativeId, updateId, std::move(input));
+    co_await editedUpdate(api, initiativeId, updateId, input);
     if (self)
         co_await loadDetail(initiativeId);
 }
