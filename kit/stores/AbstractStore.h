@@ -148,6 +148,22 @@ confirmedWrite(Write write, Reread reread, std::function<bool(const RequestValue
     co_return outcome;
 }
 
+// Sends a creation, which the service takes more than once if it comes more than once. When its
+// answer is lost in transit (the service may have made the record), `reread` reads again the list
+// it lands in, so the page shows what the service holds, and the creation fails with
+// `unconfirmedWriteFailure`: which listed record is the new one cannot be told, and trying again
+// could make a second. Any other failure is passed on as it came.
+template <class Create, class Reread>
+QCoro::Task<RequestValue<Create>> createdOrReread(Create create, Reread reread) {
+    Attempt<RequestValue<Create>> sent = co_await attempt(std::move(create));
+    if (!sent.failure)
+        co_return std::move(*sent.answer);
+    if (!isLostInTransitFailure(sent.failure))
+        std::rethrow_exception(sent.failure);
+    co_await attempt(std::move(reread));
+    std::rethrow_exception(unconfirmedWriteFailure());
+}
+
 // The value held under `key`; none when there is none.
 template <class K, class V>
 std::optional<V> heldValue(const QHash<K, V>& hash, const K& key) {

@@ -246,7 +246,12 @@ QCoro::Task<void> ActionsStore::rescheduleFollowUp(WaitingItem item, QDateTime t
 QCoro::Task<CrmActivity> ActionsStore::createFollowUp(ActivityInput input) {
     QPointer<ActionsStore> self(this);
     ServiceAPI api = m_api;
-    CrmActivity created = co_await api.crm().createActivity(std::move(input));
+    const auto reread = [self]() -> QCoro::Task<void> {
+        if (self)
+            co_await self->refresh();
+    };
+    CrmActivity created =
+        co_await createdOrReread([&] { return api.crm().createActivity(std::move(input)); }, reread);
     if (self)
         co_await self->refresh();
     co_return created;

@@ -659,7 +659,11 @@ QCoro::Task<Deal> ClientsStore::moveDeal(QString id, QString stageId) {
 QCoro::Task<Note> ClientsStore::createNote(CreateNoteInput input) {
     QPointer<ClientsStore> self(this);
     ServiceAPI api = m_api;
-    Note note = co_await api.clients().createNote(std::move(input));
+    const auto reread = [self]() -> QCoro::Task<void> {
+        if (self)
+            co_await self->refresh();
+    };
+    Note note = co_await createdOrReread([&] { return api.clients().createNote(std::move(input)); }, reread);
     if (self)
         setNotes(withFirst(m_notes, note));
     co_return note;
@@ -739,7 +743,11 @@ void ClientsStore::absorb(const Records<T, D>& records, const T& record) {
 template <class T, class D, class Request>
 QCoro::Task<T> ClientsStore::created(const Records<T, D>& records, bool linksDeals, Request request) {
     QPointer<ClientsStore> self(this);
-    T record = co_await request();
+    const auto reread = [self]() -> QCoro::Task<void> {
+        if (self)
+            co_await self->refresh();
+    };
+    T record = co_await createdOrReread(std::move(request), reread);
     if (!self)
         co_return record;
     assign(this->*records.list, withFirst(this->*records.list, record), records.listChanged);

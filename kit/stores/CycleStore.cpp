@@ -125,7 +125,12 @@ QCoro::Task<QList<IssueListItem>> CycleStore::loadIssues(QString cycleId) {
 QCoro::Task<Cycle> CycleStore::createCycle(CreateCycleInput input) {
     QPointer<CycleStore> self(this);
     ServiceAPI api = m_api;
-    Cycle created = co_await api.planning().createCycle(std::move(input));
+    const auto reread = [self]() -> QCoro::Task<void> {
+        if (self)
+            co_await self->refresh();
+    };
+    Cycle created =
+        co_await createdOrReread([&] { return api.planning().createCycle(std::move(input)); }, reread);
     if (self) {
         QList<Cycle> list = m_cycles;
         list.prepend(created);

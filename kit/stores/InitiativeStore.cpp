@@ -77,7 +77,12 @@ QCoro::Task<std::optional<InitiativeDetail>> InitiativeStore::loadDetail(QString
 QCoro::Task<Initiative> InitiativeStore::create(CreateInitiativeInput input) {
     QPointer<InitiativeStore> self(this);
     ServiceAPI api = m_api;
-    Initiative created = co_await api.planning().createInitiative(std::move(input));
+    const auto reread = [self]() -> QCoro::Task<void> {
+        if (self)
+            co_await self->refresh();
+    };
+    Initiative created =
+        co_await createdOrReread([&] { return api.planning().createInitiative(std::move(input)); }, reread);
     if (self)
         setInitiatives(withFirst(m_initiatives, created));
     co_return created;
@@ -110,17 +115,45 @@ QCoro::Task<void> InitiativeStore::postUpdate(QString initiativeId, Health healt
     QPointer<InitiativeStore> self(this);
     ServiceAPI api = m_api;
     PostStatusUpdateInput input{std::move(health), std::move(bodyMd)};
-    co_await api.planning().postInitiativeUpdate(initiativeId, std::move(input));
+    const auto reread = [self, initiativeId]() -> QCoro::Task<void> {
+        if (self)
+            co_await self->loadDetail(initiativeId);
+    };
+    co_await createdOrReread(
+        [&] { return api.planning().postInitiativeUpdate(initiativeId, std::move(input)); }, reread);
     if (self)
         co_await loadDetail(initiativeId);
 }
+
+namespace {
+
+// Edits a status update; after a lost answer the initiative read again tells whether it holds
+// the edit.
+QCoro::Task<void> editedUpdate(ServiceAPI api, QString initiativeId, QString updateId,
+                               EditStatusUpdateInput input) {
+    const auto reread = [api, initiativeId, updateId]() -> QCoro::Task<InitiativeUpdate> {
+        const InitiativeDetail detail = co_await api.planning().fetchInitiative(initiativeId);
+        const auto found =
+            std::find_if(detail.updates.cbegin(), detail.updates.cend(),
+                         [&](const InitiativeUpdate& update) { return update.id == updateId; });
+        if (found == detail.updates.cend())
+            throw unconfirmedWriteFailure();
+        co_return *found;
+    };
+    const WriteOutcome<InitiativeUpdate> outcome = co_await confirmedWrite(
+        [&] { return api.planning().editInitiativeUpdate(initiativeId, updateId, input); }, reread,
+        [&](const InitiativeUpdate& held) { return holdsChanges(held, input); });
+    answerOrThrow(outcome);
+}
+
+} // namespace
 
 QCoro::Task<void> InitiativeStore::editUpdate(QString initiativeId, QString updateId, Health health,
                                               QString bodyMd) {
     QPointer<InitiativeStore> self(this);
     ServiceAPI api = m_api;
     EditStatusUpdateInput input = EditStatusUpdateInput::content(std::move(health), std::move(bodyMd));
-    co_await api.planning().editInitiativeUpdate(initiativeId, updateId, std::move(input));
+    co_await editedUpdate(api, initiativeId, updateId, input);
     if (self)
         co_await loadDetail(initiativeId);
 }
@@ -129,7 +162,7 @@ QCoro::Task<void> InitiativeStore::setUpdateArchived(QString initiativeId, QStri
     QPointer<InitiativeStore> self(this);
     ServiceAPI api = m_api;
     EditStatusUpdateInput input = EditStatusUpdateInput::archived(archived);
-    co_await api.planning().editInitiativeUpdate(initiativeId, updateId, std::move(input));
+    co_await editedUpdate(api, initiativeId, updateId, input);
     if (self)
         co_await loadDetail(initiativeId);
 }

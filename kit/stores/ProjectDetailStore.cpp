@@ -11,6 +11,18 @@
 
 namespace orvane {
 
+namespace {
+
+// Where the record with `id` stands in `list`; -1 when it is not there.
+template <class T>
+qsizetype positionOfId(const QList<T>& list, const QString& id) {
+    const auto found =
+        std::find_if(list.cbegin(), list.cend(), [&](const T& record) { return record.id == id; });
+    return found == list.cend() ? -1 : qsizetype(found - list.cbegin());
+}
+
+} // namespace
+
 ProjectDetailStore::ProjectDetailStore(QString projectId, ServiceAPI api, std::shared_ptr<DiskCache> cache,
                                        WorkspaceStore* workspace, SessionStore* session, QObject* parent)
     : AbstractStore(std::move(api), std::move(cache), workspace, session, parent)
@@ -164,7 +176,12 @@ QCoro::Task<Project> ProjectDetailStore::setArchived(bool archived) {
 QCoro::Task<ProjectMilestone> ProjectDetailStore::createMilestone(MilestoneInput input) {
     QPointer<ProjectDetailStore> self(this);
     ServiceAPI api = m_api;
-    ProjectMilestone created = co_await api.planning().createMilestone(m_projectId, std::move(input));
+    const auto reread = [self]() -> QCoro::Task<void> {
+        if (self)
+            co_await self->refresh();
+    };
+    ProjectMilestone created = co_await createdOrReread(
+        [&] { return api.planning().createMilestone(m_projectId, std::move(input)); }, reread);
     if (self)
         patchDetail([&](ProjectDetail& detail) { detail.milestones.append(created); });
     co_return created;
@@ -173,8 +190,18 @@ QCoro::Task<ProjectMilestone> ProjectDetailStore::createMilestone(MilestoneInput
 QCoro::Task<ProjectMilestone> ProjectDetailStore::updateMilestone(QString id, UpdateMilestoneInput input) {
     QPointer<ProjectDetailStore> self(this);
     ServiceAPI api = m_api;
-    ProjectMilestone answer = co_await api.planning().updateMilestone(m_projectId, id, std::move(input));
-    if (self) {
+    const auto reread = [api, projectId = m_projectId, id]() -> QCoro::Task<ProjectMilestone> {
+        const ProjectDetail detail = co_await api.planning().fetchProject(projectId);
+        const qsizetype at = positionOfId(detail.milestones, id);
+        if (at < 0)
+            throw unconfirmedWriteFailure();
+        co_return detail.milestones.at(at);
+    };
+    const WriteOutcome<ProjectMilestone> outcome = co_await confirmedWrite(
+        [&] { return api.planning().updateMilestone(m_projectId, id, input); }, reread,
+        [&](const ProjectMilestone& held) { return holdsChanges(held, input); });
+    if (self && outcome.held) {
+        const ProjectMilestone& answer = *outcome.held;
         patchDetail([&](ProjectDetail& detail) {
             for (ProjectMilestone& milestone : detail.milestones) {
                 if (milestone.id == id)
@@ -182,13 +209,29 @@ QCoro::Task<ProjectMilestone> ProjectDetailStore::updateMilestone(QString id, Up
             }
         });
     }
+    ProjectMilestone answer = answerOrThrow(outcome);
     co_return answer;
 }
 
 QCoro::Task<void> ProjectDetailStore::deleteMilestone(QString id) {
     QPointer<ProjectDetailStore> self(this);
     ServiceAPI api = m_api;
-    co_await api.planning().deleteMilestone(m_projectId, id);
+    const QString projectId = m_projectId;
+    const Attempt<ProjectMilestone> sent =
+        co_await attempt([&] { return api.planning().deleteMilestone(projectId, id); });
+    if (sent.failure && isLostInTransitFailure(sent.failure)) {
+        // Gone from the project read again: the delete landed.
+        const Attempt<ProjectDetail> read =
+            co_await attempt([&] { return api.planning().fetchProject(projectId); });
+        if (isNotFoundFailure(read.failure))
+            co_return;
+        if (!read.answer)
+            std::rethrow_exception(unconfirmedWriteFailure());
+        if (positionOfId(read.answer->milestones, id) >= 0)
+            std::rethrow_exception(sent.failure);
+    } else if (sent.failure) {
+        std::rethrow_exception(sent.failure);
+    }
     if (self) {
         patchDetail([&](ProjectDetail& detail) {
             detail.milestones.removeIf([&](const ProjectMilestone& milestone) { return milestone.id == id; });
@@ -200,7 +243,12 @@ QCoro::Task<ProjectUpdate> ProjectDetailStore::postStatusUpdate(Health health, Q
     QPointer<ProjectDetailStore> self(this);
     ServiceAPI api = m_api;
     PostStatusUpdateInput input{std::move(health), std::move(bodyMd)};
-    ProjectUpdate posted = co_await api.planning().postProjectUpdate(m_projectId, std::move(input));
+    const auto reread = [self]() -> QCoro::Task<void> {
+        if (self)
+            co_await self->refresh();
+    };
+    ProjectUpdate posted = co_await createdOrReread(
+        [&] { return api.planning().postProjectUpdate(m_projectId, std::move(input)); }, reread);
     if (self && m_detail) {
         patchDetail([&](ProjectDetail& detail) { detail.updates.prepend(posted); });
         co_await refresh();
@@ -220,9 +268,19 @@ QCoro::Task<ProjectUpdate> ProjectDetailStore::setStatusUpdateArchived(QString i
 QCoro::Task<ProjectUpdate> ProjectDetailStore::editUpdate(QString id, EditStatusUpdateInput input) {
     QPointer<ProjectDetailStore> self(this);
     ServiceAPI api = m_api;
-    ProjectUpdate answer = co_await api.planning().editProjectUpdate(m_projectId, id, std::move(input));
-    if (self)
-        upsertUpdate(answer);
+    const auto reread = [api, projectId = m_projectId, id]() -> QCoro::Task<ProjectUpdate> {
+        const ProjectDetail detail = co_await api.planning().fetchProject(projectId);
+        const qsizetype at = positionOfId(detail.updates, id);
+        if (at < 0)
+            throw unconfirmedWriteFailure();
+        co_return detail.updates.at(at);
+    };
+    const WriteOutcome<ProjectUpdate> outcome =
+        co_await confirmedWrite([&] { return api.planning().editProjectUpdate(m_projectId, id, input); },
+                                reread, [&](const ProjectUpdate& held) { return holdsChanges(held, input); });
+    if (self && outcome.held)
+        upsertUpdate(*outcome.held);
+    ProjectUpdate answer = answerOrThrow(outcome);
     co_return answer;
 }
 
@@ -235,7 +293,12 @@ QCoro::Task<Note> ProjectDetailStore::createNote(QString title, QString bodyMd) 
     input.projectId = m_projectId;
     if (const auto shown = project())
         input.companyId = shown->companyId;
-    Note created = co_await api.clients().createNote(std::move(input));
+    const auto reread = [self]() -> QCoro::Task<void> {
+        if (self)
+            co_await self->refresh();
+    };
+    Note created =
+        co_await createdOrReread([&] { return api.clients().createNote(std::move(input)); }, reread);
     if (self) {
         m_notes.prepend(created);
         Q_EMIT changed();

@@ -865,6 +865,156 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
     }
 }
 
+// A creation cannot be asked to land only once, and which listed record is the new one cannot be
+// told: the list the service holds is shown, and the person is told the change may have landed
+// rather than invited to make a second record. A delete read again as gone has landed.
+TEST_F(LostAnswerRoadTest, EveryCreationWhoseAnswerIsLostShowsTheListTheServiceHolds) {
+    const auto encoded = [](const auto& value) { return encodeValue(value).toObject(); };
+    Project project;
+    project.id = "p1";
+    project.workspaceId = "ws1";
+    project.name = "Plan";
+    project.createdAt = project.updatedAt = kThen;
+    Cycle cycle;
+    cycle.id = "y1";
+    cycle.workspaceId = "ws1";
+    cycle.teamId = "t1";
+    cycle.status = CycleStatus(CycleStatus::active);
+    cycle.startsAt = cycle.createdAt = cycle.updatedAt = kThen;
+    cycle.endsAt = kExpiry;
+    Initiative initiative;
+    initiative.id = "i1";
+    initiative.workspaceId = "ws1";
+    initiative.name = "Grow";
+    initiative.createdAt = initiative.updatedAt = kThen;
+    Note note;
+    note.id = "n1";
+    note.workspaceId = "ws1";
+    note.title = "Call notes";
+    note.createdAt = note.updatedAt = kThen;
+    ProjectMilestone milestone;
+    milestone.id = "ms1";
+    milestone.projectId = "p1";
+    milestone.name = "Beta";
+    milestone.createdAt = milestone.updatedAt = kThen;
+    QJsonObject projectDetail = encoded(ProjectDetail{project, {}, {}, false, {}});
+    projectDetail.remove("project");
+
+    const std::shared_ptr<WorkspaceStores> stores = services->stores();
+    std::shared_ptr<ProjectDetailStore> projectPage;
+    struct Case {
+        const char* name;
+        QByteArray method;
+        QString path;   // the write's
+        QString listAt; // where the service lists what the write makes
+        QString many;   // the key of that list's envelope
+        QJsonObject made;
+        std::function<QCoro::Task<void>()> load;
+        std::function<QCoro::Task<void>()> write;
+        std::function<qsizetype()> shown;
+        bool heldBefore = false; // a delete: the record is held until the write
+    };
+    const auto refreshed = [](auto* store) -> std::function<QCoro::Task<void>()> {
+        return [store]() -> QCoro::Task<void> { co_await store->refresh(); };
+    };
+    const auto openProject = [&]() -> QCoro::Task<void> {
+        co_await stores->projects()->refresh();
+        projectPage = stores->projects()->detailStore("p1");
+        co_await projectPage->refresh();
+    };
+    const auto milestones = [&] {
+        return projectPage->detail() ? projectPage->detail()->milestones.size() : qsizetype(-1);
+    };
+    const QList<Case> cases = {
+        {"cycle", "POST", "/api/cycles", "/api/cycles", "cycles", encoded(cycle), refreshed(stores->cycles()),
+         [&]() -> QCoro::Task<void> {
+             CreateCycleInput input;
+             input.teamKey = "ORVN";
+             input.startsAt = kThen;
+             input.endsAt = kExpiry;
+             co_await stores->cycles()->createCycle(input);
+         },
+         [&] { return stores->cycles()->cycles().size(); }},
+        {"initiative", "POST", "/api/initiatives", "/api/initiatives", "initiatives", encoded(initiative),
+         refreshed(stores->initiatives()),
+         [&]() -> QCoro::Task<void> {
+             CreateInitiativeInput input;
+             input.name = "Grow";
+             co_await stores->initiatives()->create(input);
+         },
+         [&] { return stores->initiatives()->initiatives().size(); }},
+        {"note", "POST", "/api/notes", "/api/notes", "notes", encoded(note), refreshed(stores->clients()),
+         [&]() -> QCoro::Task<void> {
+             CreateNoteInput input;
+             input.title = "Call notes";
+             co_await stores->clients()->createNote(input);
+         },
+         [&] { return stores->clients()->notes().size(); }},
+        {"deal", "POST", "/api/deals", "/api/deals", "deals", encoded(service.deal),
+         refreshed(stores->clients()),
+         [&]() -> QCoro::Task<void> {
+             CreateDealInput input;
+             input.name = "Alder";
+             co_await stores->clients()->createDeal(input);
+         },
+         [&] { return stores->clients()->deals().size(); }},
+        {"milestone", "POST", "/api/projects/p1/milestones", "/api/projects/p1", "milestones",
+         encoded(milestone), openProject,
+         [&]() -> QCoro::Task<void> {
+             MilestoneInput input;
+             input.name = "Beta";
+             co_await projectPage->createMilestone(input);
+         },
+         milestones},
+        {"delete milestone", "DELETE", "/api/projects/p1/milestones/ms1", "/api/projects/p1", "milestones",
+         encoded(milestone), openProject,
+         [&]() -> QCoro::Task<void> { co_await projectPage->deleteMilestone("ms1"); }, milestones, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.held = {{"/api/projects/p1", {"project", "projects", encoded(project), projectDetail}}};
+        service.server.clear();
+        bool held = c.heldBefore;
+        bool written = false;
+        const QString one = c.many.chopped(1);
+        service.before = [&](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+            if (request.method == c.method && request.path() == c.path) {
+                written = true;
+                held = !c.heldBefore;
+                return ok(QJsonDocument(QJsonObject{{one, c.made}}).toJson(QJsonDocument::Compact));
+            }
+            if (request.method != "GET" || request.path() != c.listAt)
+                return std::nullopt;
+            QJsonObject answer = c.listAt == "/api/projects/p1" ? projectDetail : QJsonObject();
+            if (c.listAt == "/api/projects/p1")
+                answer.insert("project", encoded(project));
+            answer.insert(c.many, held ? QJsonArray{c.made} : QJsonArray());
+            return ok(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+        };
+        await(c.load());
+        ASSERT_EQ(c.shown(), c.heldBefore ? 1 : 0);
+        loseAnswerOf(c.method, c.path);
+        std::exception_ptr failure;
+        try {
+            await(c.write());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        service.before = nullptr;
+        EXPECT_TRUE(written);
+        EXPECT_EQ(service.received(c.method, c.path), 1);
+        // Shown: what the service holds, each record once.
+        EXPECT_EQ(c.shown(), c.heldBefore ? 0 : 1);
+        if (c.heldBefore) {
+            EXPECT_EQ(failure, nullptr) << describe(failure);
+        } else {
+            ASSERT_NE(failure, nullptr);
+            EXPECT_TRUE(isUnconfirmedWriteFailure(failure)) << describe(failure);
+            EXPECT_FALSE(PresentableError::from(failure).message().contains("Could not reach"));
+        }
+    }
+}
+
 TEST_F(LostAnswerRoadTest, ADealMoveWhoseAnswerIsLostShowsWhereTheServicePutIt) {
     ClientsStore* clients = services->stores()->clients();
     await(clients->refresh());
