@@ -137,7 +137,7 @@ QCoro::Task<void> editedUpdate(ServiceAPI api, QString initiativeId, QString upd
             std::find_if(detail.updates.cbegin(), detail.updates.cend(),
                          [&](const InitiativeUpdate& update) { return update.id == updateId; });
         if (found == detail.updates.cend())
-            throw unconfirmedWriteFailure();
+            std::rethrow_exception(unconfirmedWriteFailure());
         co_return *found;
     };
     const WriteOutcome<InitiativeUpdate> outcome = co_await confirmedWrite(

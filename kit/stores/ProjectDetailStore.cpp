@@ -194,7 +194,7 @@ QCoro::Task<ProjectMilestone> ProjectDetailStore::updateMilestone(QString id, Up
         const ProjectDetail detail = co_await api.planning().fetchProject(projectId);
         const qsizetype at = positionOfId(detail.milestones, id);
         if (at < 0)
-            throw unconfirmedWriteFailure();
+            std::rethrow_exception(unconfirmedWriteFailure());
         co_return detail.milestones.at(at);
     };
     const WriteOutcome<ProjectMilestone> outcome = co_await confirmedWrite(
@@ -272,7 +272,7 @@ QCoro::Task<ProjectUpdate> ProjectDetailStore::editUpdate(QString id, EditStatus
         const ProjectDetail detail = co_await api.planning().fetchProject(projectId);
         const qsizetype at = positionOfId(detail.updates, id);
         if (at < 0)
-            throw unconfirmedWriteFailure();
+            std::rethrow_exception(unconfirmedWriteFailure());
         co_return detail.updates.at(at);
     };
     const WriteOutcome<ProjectUpdate> outcome =

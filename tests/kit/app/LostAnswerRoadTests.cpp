@@ -398,6 +398,46 @@ protected:
     std::unique_ptr<AppServices> services;
 };
 
+// The records the store tables start from, each in the workspace "ws1".
+Project projectNamed(const QString& name) {
+    Project project;
+    project.id = "p1";
+    project.workspaceId = "ws1";
+    project.name = name;
+    project.createdAt = project.updatedAt = kThen;
+    return project;
+}
+
+Cycle activeCycle(std::optional<QString> name) {
+    Cycle cycle;
+    cycle.id = "y1";
+    cycle.workspaceId = "ws1";
+    cycle.teamId = "t1";
+    cycle.name = std::move(name);
+    cycle.status = CycleStatus(CycleStatus::active);
+    cycle.startsAt = cycle.createdAt = cycle.updatedAt = kThen;
+    cycle.endsAt = kExpiry;
+    return cycle;
+}
+
+Initiative initiativeNamed(const QString& name) {
+    Initiative initiative;
+    initiative.id = "i1";
+    initiative.workspaceId = "ws1";
+    initiative.name = name;
+    initiative.createdAt = initiative.updatedAt = kThen;
+    return initiative;
+}
+
+Note noteTitled(const QString& title) {
+    Note note;
+    note.id = "n1";
+    note.workspaceId = "ws1";
+    note.title = title;
+    note.createdAt = note.updatedAt = kThen;
+    return note;
+}
+
 } // namespace
 
 TEST_F(LostAnswerRoadTest, EveryWriteOfTheClientReachesTheServiceOnceWhenItsAnswerIsLost) {
@@ -618,29 +658,10 @@ TEST_F(LostAnswerRoadTest, ARenameWhoseAnswerIsLostShowsWhatTheServiceHolds) {
 
 TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHolds) {
     const auto encoded = [](const auto& value) { return encodeValue(value).toObject(); };
-    Project project;
-    project.id = "p1";
-    project.workspaceId = "ws1";
-    project.name = "Old name";
-    project.createdAt = project.updatedAt = kThen;
-    Cycle cycle;
-    cycle.id = "y1";
-    cycle.workspaceId = "ws1";
-    cycle.teamId = "t1";
-    cycle.name = "Old name";
-    cycle.status = CycleStatus(CycleStatus::active);
-    cycle.startsAt = cycle.createdAt = cycle.updatedAt = kThen;
-    cycle.endsAt = kExpiry;
-    Initiative initiative;
-    initiative.id = "i1";
-    initiative.workspaceId = "ws1";
-    initiative.name = "Old name";
-    initiative.createdAt = initiative.updatedAt = kThen;
-    Note note;
-    note.id = "n1";
-    note.workspaceId = "ws1";
-    note.title = "Old name";
-    note.createdAt = note.updatedAt = kThen;
+    const Project project = projectNamed("Old name");
+    const Cycle cycle = activeCycle(QString("Old name"));
+    const Initiative initiative = initiativeNamed("Old name");
+    const Note note = noteTitled("Old name");
     NotificationInboxEntry notification;
     notification.id = "m1";
     notification.createdAt = kThen;
@@ -870,28 +891,10 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
 // rather than invited to make a second record. A delete read again as gone has landed.
 TEST_F(LostAnswerRoadTest, EveryCreationWhoseAnswerIsLostShowsTheListTheServiceHolds) {
     const auto encoded = [](const auto& value) { return encodeValue(value).toObject(); };
-    Project project;
-    project.id = "p1";
-    project.workspaceId = "ws1";
-    project.name = "Plan";
-    project.createdAt = project.updatedAt = kThen;
-    Cycle cycle;
-    cycle.id = "y1";
-    cycle.workspaceId = "ws1";
-    cycle.teamId = "t1";
-    cycle.status = CycleStatus(CycleStatus::active);
-    cycle.startsAt = cycle.createdAt = cycle.updatedAt = kThen;
-    cycle.endsAt = kExpiry;
-    Initiative initiative;
-    initiative.id = "i1";
-    initiative.workspaceId = "ws1";
-    initiative.name = "Grow";
-    initiative.createdAt = initiative.updatedAt = kThen;
-    Note note;
-    note.id = "n1";
-    note.workspaceId = "ws1";
-    note.title = "Call notes";
-    note.createdAt = note.updatedAt = kThen;
+    const Project project = projectNamed("Plan");
+    const Cycle cycle = activeCycle(std::nullopt);
+    const Initiative initiative = initiativeNamed("Grow");
+    const Note note = noteTitled("Call notes");
     ProjectMilestone milestone;
     milestone.id = "ms1";
     milestone.projectId = "p1";
