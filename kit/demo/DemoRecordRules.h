@@ -4,6 +4,7 @@
 // filters, offset paging, partial updates, the archive flag, slugs and newest-first orders.
 
 #include "api/core/ListQueries.h"
+#include "api/core/RecordIds.h"
 #include "api/core/Patch.h"
 
 #include <algorithm>
@@ -15,15 +16,7 @@
 
 namespace orvane::DemoRules {
 
-// The position of the first record with that identifier (exact comparison), or -1.
-template <class T>
-qsizetype indexOfId(const QList<T>& rows, const QString& id) {
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows.at(i).id == id)
-            return i;
-    }
-    return -1;
-}
+using orvane::indexOfId;
 
 // True when nothing is left after trimming horizontal white space (spaces, tabs and the
 // other space separators) at both ends; a line break counts as content.

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "api/core/Coding.h"
+#include "api/core/RecordIds.h"
 #include "kit/app/ServiceAPI.h"
 #include "kit/cache/CacheKey.h"
 #include "kit/cache/DiskCache.h"
@@ -96,6 +97,16 @@ bool isLostInTransitFailure(const std::exception_ptr& failure);
 // the service may hold the change or not, and the person is told so.
 std::exception_ptr unconfirmedWriteFailure();
 bool isUnconfirmedWriteFailure(const std::exception_ptr& failure);
+
+// The record with `id` in a list read again after a lost answer; one that is not there cannot
+// confirm the write, which then fails as unconfirmed.
+template <class T>
+T heldRecord(const QList<T>& list, const QString& id) {
+    const qsizetype at = indexOfId(list, id);
+    if (at < 0)
+        std::rethrow_exception(unconfirmedWriteFailure());
+    return list.at(at);
+}
 
 // Whether `record` (a record as the service encodes it) already carries every change of `input`
 // (a write's body): each value sent stands in the record under the same name, a null or an

@@ -29,15 +29,6 @@ QList<T> archiveBase(const QList<T>& list, bool archivedView) {
     return base;
 }
 
-template <class T>
-qsizetype indexOfId(const QList<T>& list, const QString& id) {
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list.at(i).id == id)
-            return i;
-    }
-    return -1;
-}
-
 constexpr qint64 msecsPerDay = 86'400'000;
 constexpr qint64 quietDays = 30;
 

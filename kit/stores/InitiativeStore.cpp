@@ -133,12 +133,7 @@ QCoro::Task<void> editedUpdate(ServiceAPI api, QString initiativeId, QString upd
                                EditStatusUpdateInput input) {
     const auto reread = [api, initiativeId, updateId]() -> QCoro::Task<InitiativeUpdate> {
         const InitiativeDetail detail = co_await api.planning().fetchInitiative(initiativeId);
-        const auto found =
-            std::find_if(detail.updates.cbegin(), detail.updates.cend(),
-                         [&](const InitiativeUpdate& update) { return update.id == updateId; });
-        if (found == detail.updates.cend())
-            std::rethrow_exception(unconfirmedWriteFailure());
-        co_return *found;
+        co_return heldRecord(detail.updates, updateId);
     };
     const WriteOutcome<InitiativeUpdate> outcome = co_await confirmedWrite(
         [&] { return api.planning().editInitiativeUpdate(initiativeId, updateId, input); }, reread,

@@ -11,18 +11,6 @@
 
 namespace orvane {
 
-namespace {
-
-// Where the record with `id` stands in `list`; -1 when it is not there.
-template <class T>
-qsizetype positionOfId(const QList<T>& list, const QString& id) {
-    const auto found =
-        std::find_if(list.cbegin(), list.cend(), [&](const T& record) { return record.id == id; });
-    return found == list.cend() ? -1 : qsizetype(found - list.cbegin());
-}
-
-} // namespace
-
 ProjectDetailStore::ProjectDetailStore(QString projectId, ServiceAPI api, std::shared_ptr<DiskCache> cache,
                                        WorkspaceStore* workspace, SessionStore* session, QObject* parent)
     : AbstractStore(std::move(api), std::move(cache), workspace, session, parent)
@@ -192,10 +180,7 @@ QCoro::Task<ProjectMilestone> ProjectDetailStore::updateMilestone(QString id, Up
     ServiceAPI api = m_api;
     const auto reread = [api, projectId = m_projectId, id]() -> QCoro::Task<ProjectMilestone> {
         const ProjectDetail detail = co_await api.planning().fetchProject(projectId);
-        const qsizetype at = positionOfId(detail.milestones, id);
-        if (at < 0)
-            std::rethrow_exception(unconfirmedWriteFailure());
-        co_return detail.milestones.at(at);
+        co_return heldRecord(detail.milestones, id);
     };
     const WriteOutcome<ProjectMilestone> outcome = co_await confirmedWrite(
         [&] { return api.planning().updateMilestone(m_projectId, id, input); }, reread,
@@ -227,7 +212,7 @@ QCoro::Task<void> ProjectDetailStore::deleteMilestone(QString id) {
             co_return;
         if (!read.answer)
             std::rethrow_exception(unconfirmedWriteFailure());
-        if (positionOfId(read.answer->milestones, id) >= 0)
+        if (indexOfId(read.answer->milestones, id) >= 0)
             std::rethrow_exception(sent.failure);
     } else if (sent.failure) {
         std::rethrow_exception(sent.failure);
@@ -270,10 +255,7 @@ QCoro::Task<ProjectUpdate> ProjectDetailStore::editUpdate(QString id, EditStatus
     ServiceAPI api = m_api;
     const auto reread = [api, projectId = m_projectId, id]() -> QCoro::Task<ProjectUpdate> {
         const ProjectDetail detail = co_await api.planning().fetchProject(projectId);
-        const qsizetype at = positionOfId(detail.updates, id);
-        if (at < 0)
-            std::rethrow_exception(unconfirmedWriteFailure());
-        co_return detail.updates.at(at);
+        co_return heldRecord(detail.updates, id);
     };
     const WriteOutcome<ProjectUpdate> outcome =
         co_await confirmedWrite([&] { return api.planning().editProjectUpdate(m_projectId, id, input); },
