@@ -151,15 +151,18 @@ void LoadMoreRow::setLoading(bool loading) {
     stack_->setCurrentIndex(loading ? 1 : 0);
 }
 
-void LoadMoreRow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (running_) {
-        running_->cancel();
-    }
+void LoadMoreRow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // Shown is not on screen yet: a list holds its last row below the fold until it is scrolled
+    // to, and only then paints it.
+    if (running_)
+        return;
     running_.emplace();
-    if (loadMore_) {
-        loadMore_(running_->token());
-    }
+    // Not from inside the paint: the page that arrives may replace this row.
+    QTimer::singleShot(0, this, [this, token = running_->token()] {
+        if (!token.isCancelled() && loadMore_)
+            loadMore_(token);
+    });
 }
 
 void LoadMoreRow::hideEvent(QHideEvent* event) {

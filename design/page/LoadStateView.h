@@ -50,7 +50,7 @@ private:
 };
 
 // The last row of a paged list: "More…", or a spinner while the next page loads. Coming on
-// screen starts the page load; leaving the screen cancels it.
+// screen (its first paint after it was shown) starts the page load; hiding cancels it.
 class LoadMoreRow : public QWidget {
     Q_OBJECT
 public:
@@ -59,7 +59,7 @@ public:
     bool isLoading() const { return loading_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -129,9 +129,13 @@ bool isInnerEditor(const QWidget* widget) {
 bool mayTakeRules(const QWidget* widget) {
     if (widget->property(drawsItselfKey).toBool())
         return false;
-    if (qobject_cast<const QAbstractButton*>(widget))
+    if (qobject_cast<const QAbstractButton*>(widget)) {
+        // A field's clear and action buttons paint their icon alone; no rule reaches them.
+        if (widget->inherits("QLineEditIconButton"))
+            return false;
         return qobject_cast<const QPushButton*>(widget) || qobject_cast<const QToolButton*>(widget) ||
                qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget);
+    }
     if (qobject_cast<const QLineEdit*>(widget))
         return !isInnerEditor(widget);
     if (isTextEdit(widget) || qobject_cast<const QMenu*>(widget))

@@ -1,6 +1,7 @@
 #include "design/views/WrappedText.h"
 
 #include <algorithm>
+#include <QCache>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -8,55 +9,77 @@
 
 namespace orvane {
 
-WrappedText::WrappedText(const QString& text, const QFont& font)
-    : m_layout(text, font) {
+namespace {
+
+// Enough for every wrapped text of a few pages; each holds the shaped glyphs of one text.
+constexpr int sharedLayouts = 256;
+
+std::shared_ptr<WrappedText::Shared> sharedLayout(const QString& text, const QFont& font) {
+    static QCache<QString, std::shared_ptr<WrappedText::Shared>> cache(sharedLayouts);
+    const QString key = font.key() + u'\n' + text;
+    if (const auto* held = cache.object(key))
+        return *held;
+    auto shared = std::make_shared<WrappedText::Shared>();
+    shared->layout.setText(text);
+    shared->layout.setFont(font);
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    m_layout.setTextOption(option);
-    m_layout.setCacheEnabled(true);
+    shared->layout.setTextOption(option);
+    shared->layout.setCacheEnabled(true);
+    cache.insert(key, new std::shared_ptr<WrappedText::Shared>(shared));
+    return shared;
 }
 
+} // namespace
+
+WrappedText::WrappedText(const QString& text, const QFont& font)
+    : m_shared(sharedLayout(text, font)) {}
+
 int WrappedText::height(int width) {
-    if (width == m_width)
-        return m_height;
-    for (const auto& [measured, height] : m_heights) {
+    Shared& shared = *m_shared;
+    if (width == shared.width)
+        return shared.height;
+    for (const auto& [measured, height] : shared.heights) {
         if (measured == width)
             return height;
     }
     const int height = layOut(width);
-    m_heights[m_next] = {width, height};
-    m_next = (m_next + 1) % m_heights.size();
+    shared.heights[shared.next] = {width, height};
+    shared.next = (shared.next + 1) % shared.heights.size();
     return height;
 }
 
 int WrappedText::layOut(int width) {
-    m_width = width;
-    const qreal leading = QFontMetricsF(m_layout.font()).leading();
-    m_layout.beginLayout();
+    Shared& shared = *m_shared;
+    shared.width = width;
+    const qreal leading = QFontMetricsF(shared.layout.font()).leading();
+    shared.layout.beginLayout();
     qreal height = -leading;
-    for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+    for (QTextLine line = shared.layout.createLine(); line.isValid(); line = shared.layout.createLine()) {
         line.setLineWidth(std::max(1, width));
         height += leading;
         line.setPosition(QPointF(0, height));
         height += line.height();
     }
-    m_layout.endLayout();
-    m_height = qCeil(std::max<qreal>(0, height));
-    return m_height;
+    shared.layout.endLayout();
+    shared.height = qCeil(std::max<qreal>(0, height));
+    return shared.height;
 }
 
 int WrappedText::lineWidth(int characters) const {
-    if (!m_lineMetrics) {
-        const QFontMetrics metrics(m_layout.font());
-        m_lineMetrics = std::pair(metrics.horizontalAdvance(m_layout.text()), metrics.averageCharWidth());
+    Shared& shared = *m_shared;
+    if (!shared.lineMetrics) {
+        const QFontMetrics metrics(shared.layout.font());
+        shared.lineMetrics =
+            std::pair(metrics.horizontalAdvance(shared.layout.text()), metrics.averageCharWidth());
     }
-    return std::min(m_lineMetrics->first, m_lineMetrics->second * characters);
+    return std::min(shared.lineMetrics->first, shared.lineMetrics->second * characters);
 }
 
 void WrappedText::draw(QPainter& painter, QPointF at, int width) {
-    if (width != m_width)
+    if (width != m_shared->width)
         layOut(width);
-    m_layout.draw(&painter, at);
+    m_shared->layout.draw(&painter, at);
 }
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <QFont>
 #include <QString>
@@ -14,7 +15,9 @@ namespace orvane {
 
 // A text broken into lines of a width as a word-wrapped label breaks it (a word too long for a
 // line breaks anywhere), laid out again only for a new width: drawn views measure and paint
-// from the same layout, so each wrapped text is shaped once.
+// from the same layout, so each wrapped text is shaped once. Texts recently wrapped in the same
+// font share their layout, so a page built again (a section visited again) does not shape its
+// texts again. Main thread only.
 class WrappedText {
 public:
     WrappedText(const QString& text, const QFont& font);
@@ -27,19 +30,25 @@ public:
     // Draws the lines at `width` with their top left at `at`, in the painter's pen.
     void draw(QPainter& painter, QPointF at, int width);
 
+    struct Shared {
+        QTextLayout layout;
+        // The width the lines are laid out at now, and their height.
+        int width = -1;
+        int height = 0;
+        // The heights at the last few widths measured: a layout pass asks for a handful of
+        // widths in turn, more than once each, and each of them would otherwise break the lines
+        // again.
+        std::array<std::pair<int, int>, 4> heights{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
+        std::size_t next = 0;
+        // The text's width on one line and the font's average character, measured once.
+        std::optional<std::pair<int, int>> lineMetrics;
+    };
+
 private:
     // Lays the lines out at `width`, the width drawing uses until another is laid out.
     int layOut(int width);
 
-    QTextLayout m_layout;
-    int m_width = -1;
-    int m_height = 0;
-    // The heights at the last few widths measured: a layout pass asks for a handful of widths
-    // in turn, more than once each, and each of them would otherwise break the lines again.
-    std::array<std::pair<int, int>, 4> m_heights{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
-    std::size_t m_next = 0;
-    // The text's width on one line and the font's average character, measured once.
-    mutable std::optional<std::pair<int, int>> m_lineMetrics;
+    std::shared_ptr<Shared> m_shared;
 };
 
 } // namespace orvane

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QTest>
 
 #include "design/page/FormSheetChrome.h"
@@ -237,19 +239,43 @@ TEST(SectionLoading, DiscardGuard) {
     EXPECT_EQ(discarded, 1);
 }
 
-TEST(LoadMoreRow, LoadsWhileShownAndCancelsWhenHidden) {
+TEST(LoadMoreRow, LoadsWhileOnScreenAndCancelsWhenHidden) {
     QList<CancellationToken> tokens;
     LoadMoreRow row([&](CancellationToken token) { tokens.append(token); });
     EXPECT_FALSE(row.isLoading());
     row.show();
-    ASSERT_EQ(tokens.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tokens.size() == 1; }));
     row.setLoading(true);
     EXPECT_TRUE(row.isLoading());
+    row.update();
+    QTest::qWait(20);
+    EXPECT_EQ(tokens.size(), 1) << "painting again does not ask again";
     row.hide();
     EXPECT_TRUE(tokens[0].isCancelled());
     row.show();
-    ASSERT_EQ(tokens.size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tokens.size() == 2; }));
     EXPECT_FALSE(tokens[1].isCancelled());
+}
+
+// A long list holds its last row below the fold: it loads the next page once scrolled to.
+TEST(LoadMoreRow, BelowTheFoldWaitsUntilScrolledTo) {
+    QList<CancellationToken> tokens;
+    QScrollArea area;
+    area.resize(300, 200);
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    auto* rows = new QWidget;
+    rows->setFixedHeight(2'000);
+    layout->addWidget(rows);
+    layout->addWidget(new LoadMoreRow([&](CancellationToken token) { tokens.append(token); }));
+    area.setWidget(column);
+    area.setWidgetResizable(true);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    QTest::qWait(30);
+    EXPECT_TRUE(tokens.isEmpty());
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tokens.size() == 1; }));
 }
 
 TEST(PageChrome, EmptyHeadIsExactlyItsMinimum) {
