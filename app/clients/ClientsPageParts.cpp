@@ -130,14 +130,6 @@ QString lastContactText(const std::optional<QDateTime>& date, const QDateTime& n
     return date ? RelativeDate::shortText(*date, now) : u"\u2014"_s;
 }
 
-void drawLine(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
-              const QColor& color) {
-    painter.setFont(font);
-    painter.setPen(color);
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(text, Qt::ElideRight, rect.width()));
-}
-
 QString countText(qsizetype count, const QString& singular, const QString& plural) {
     return QString::number(count) + u' ' + (count == 1 ? singular : plural);
 }

@@ -60,10 +60,6 @@ std::optional<QDateTime> lastContact(const std::optional<QDateTime>& contacted,
 // "—" for never, else the short relative time against `now`.
 QString lastContactText(const std::optional<QDateTime>& date, const QDateTime& now);
 
-// One line of text, elided to the cell, vertically centred.
-void drawLine(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
-              const QColor& color);
-
 // The order a person expects of names: case-insensitive, digits by value, locale-aware; equal
 // names keep their order. Each name's key is made once.
 template <class Row>

@@ -14,6 +14,7 @@
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/ElidedLine.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/ClientsStore.h"
 #include "kit/workspace/WorkspaceStore.h"
@@ -160,8 +161,8 @@ PageColumn ClientsTablePage::lastContactColumn(std::function<std::optional<QDate
         const QString text = ClientsPage::lastContactText(date(i), QDateTime::currentDateTimeUtc());
         cell.accessibleText = text;
         cell.paint = [text](QPainter& painter, const QRect& rect) {
-            ClientsPage::drawLine(painter, rect, text, OrvaneFont::figures(OrvaneFont::Style::subheadline),
-                                  OrvaneColor::textTertiary());
+            drawElidedLine(painter, rect, text, OrvaneFont::figures(OrvaneFont::Style::subheadline),
+                           OrvaneColor::textTertiary());
         };
         return cell;
     };

@@ -18,6 +18,7 @@
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/ElidedLine.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/ClientsStore.h"
 #include "kit/workspace/WorkspaceStore.h"
@@ -111,8 +112,7 @@ void CompaniesTableView::syncColumns() {
             const QString text = m_rows[i].*field;
             cell.accessibleText = text;
             cell.paint = [text](QPainter& painter, const QRect& rect) {
-                ClientsPage::drawLine(painter, rect, text, OrvaneFont::callout(),
-                                      OrvaneColor::textSecondary());
+                drawElidedLine(painter, rect, text, OrvaneFont::callout(), OrvaneColor::textSecondary());
             };
             return cell;
         };
@@ -133,8 +133,8 @@ void CompaniesTableView::syncColumns() {
                 const int size = 14;
                 OrvaneSymbols::icon(u"building.2"_s, OrvaneColor::textTertiary(), size)
                     .paint(&painter, QRect(rect.left(), rect.center().y() - size / 2, size, size));
-                ClientsPage::drawLine(painter, rect.adjusted(size + 8, 0, 0, 0), name, OrvaneFont::body(),
-                                      OrvaneColor::textPrimary());
+                drawElidedLine(painter, rect.adjusted(size + 8, 0, 0, 0), name, OrvaneFont::body(),
+                               OrvaneColor::textPrimary());
             };
             return cell;
         };
@@ -152,9 +152,9 @@ void CompaniesTableView::syncColumns() {
             const qint64 count = m_rows[i].openDeals;
             cell.accessibleText = QString::number(count);
             cell.paint = [count](QPainter& painter, const QRect& rect) {
-                ClientsPage::drawLine(painter, rect, QString::number(count),
-                                      OrvaneFont::figures(OrvaneFont::Style::subheadline),
-                                      count == 0 ? OrvaneColor::textTertiary() : OrvaneColor::textBody());
+                drawElidedLine(painter, rect, QString::number(count),
+                               OrvaneFont::figures(OrvaneFont::Style::subheadline),
+                               count == 0 ? OrvaneColor::textTertiary() : OrvaneColor::textBody());
             };
             return cell;
         };

@@ -18,6 +18,7 @@
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/ElidedLine.h"
 #include "design/views/Glyphs.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/ClientsStore.h"
@@ -113,7 +114,7 @@ void ContactsTableView::syncColumns() {
             const QString text = m_rows[i].*field;
             cell.accessibleText = text;
             cell.paint = [text, color](QPainter& painter, const QRect& rect) {
-                ClientsPage::drawLine(painter, rect, text, OrvaneFont::callout(), color());
+                drawElidedLine(painter, rect, text, OrvaneFont::callout(), color());
             };
             return cell;
         };
@@ -136,8 +137,8 @@ void ContactsTableView::syncColumns() {
                 AvatarView::paint(painter,
                                   QRectF(rect.left(), rect.center().y() - size / 2.0 + 0.5, size, size), name,
                                   email.isEmpty() ? std::nullopt : std::optional<QString>(email));
-                ClientsPage::drawLine(painter, rect.adjusted(size + 8, 0, 0, 0), name, OrvaneFont::body(),
-                                      OrvaneColor::textPrimary());
+                drawElidedLine(painter, rect.adjusted(size + 8, 0, 0, 0), name, OrvaneFont::body(),
+                               OrvaneColor::textPrimary());
             };
             return cell;
         };
@@ -162,9 +163,8 @@ void ContactsTableView::syncColumns() {
             const QString text = m_rows[i].phone;
             cell.accessibleText = text;
             cell.paint = [text](QPainter& painter, const QRect& rect) {
-                ClientsPage::drawLine(painter, rect, text,
-                                      OrvaneFont::figures(OrvaneFont::Style::subheadline),
-                                      OrvaneColor::textSecondary());
+                drawElidedLine(painter, rect, text, OrvaneFont::figures(OrvaneFont::Style::subheadline),
+                               OrvaneColor::textSecondary());
             };
             return cell;
         };

@@ -21,6 +21,7 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/Chips.h"
+#include "design/views/ElidedLine.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/ClientsStore.h"
@@ -169,7 +170,7 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
             cell.accessibleText = text;
             cell.contentWidth = QFontMetrics(font).horizontalAdvance(text);
             cell.paint = [text, font, color](QPainter& painter, const QRect& rect) {
-                ClientsPage::drawLine(painter, rect, text, font, color());
+                drawElidedLine(painter, rect, text, font, color());
             };
             return cell;
         };
@@ -192,8 +193,8 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
                 const int size = 14;
                 OrvaneSymbols::icon(u"doc.text"_s, OrvaneColor::textTertiary(), size)
                     .paint(&painter, QRect(rect.left(), rect.center().y() - size / 2, size, size));
-                ClientsPage::drawLine(painter, rect.adjusted(size + 8, 0, 0, 0), text, OrvaneFont::body(),
-                                      OrvaneColor::textPrimary());
+                drawElidedLine(painter, rect.adjusted(size + 8, 0, 0, 0), text, OrvaneFont::body(),
+                               OrvaneColor::textPrimary());
             };
             return cell;
         };
@@ -212,8 +213,8 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
             const auto tone = m_rows[i].statusTone;
             cell.accessibleText = text;
             cell.paint = [text, tone](QPainter& painter, const QRect& rect) {
-                ClientsPage::drawLine(painter, rect, text, OrvaneFont::subheadline(QFont::Medium),
-                                      tone ? toneColor(*tone) : OrvaneColor::textSecondary());
+                drawElidedLine(painter, rect, text, OrvaneFont::subheadline(QFont::Medium),
+                               tone ? toneColor(*tone) : OrvaneColor::textSecondary());
             };
             return cell;
         };
@@ -254,8 +255,7 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
             const QString text = m_rows[i].due ? RelativeDate::dueDay(*m_rows[i].due) : u"\u2014"_s;
             cell.accessibleText = text;
             cell.paint = [text](QPainter& painter, const QRect& rect) {
-                ClientsPage::drawLine(painter, rect, text, OrvaneFont::callout(),
-                                      OrvaneColor::textSecondary());
+                drawElidedLine(painter, rect, text, OrvaneFont::callout(), OrvaneColor::textSecondary());
             };
             return cell;
         };

@@ -21,6 +21,7 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/Chips.h"
+#include "design/views/ElidedLine.h"
 #include "design/views/Glyphs.h"
 #include "design/views/PullDownButton.h"
 #include "kit/app/WorkspaceStores.h"
@@ -123,15 +124,6 @@ QList<OrvanePriority> filterPriorities() {
 
 IssuePriority wirePriority(OrvanePriority priority) {
     return IssuePriority::fromWire(toWire(priority));
-}
-
-// One line of text, elided to the cell, vertically centred.
-void drawLine(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
-              const QColor& color) {
-    painter.setFont(font);
-    painter.setPen(color);
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(text, Qt::ElideRight, rect.width()));
 }
 
 QColor statusColor(const IssueTableRow& row) {
@@ -336,7 +328,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
             cell.accessibleText = text;
             cell.paint = [text](QPainter& painter, const QRect& rect) {
                 QFont font = OrvaneFont::monospaced(OrvaneFont::Style::subheadline);
-                drawLine(painter, rect, text, font, OrvaneColor::textFaint());
+                drawElidedLine(painter, rect, text, font, OrvaneColor::textFaint());
             };
             return cell;
         };
@@ -359,8 +351,8 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
                 StatusGlyph::paint(painter,
                                    QRectF(rect.left(), rect.center().y() - size / 2.0 + 0.5, size, size),
                                    type, color);
-                drawLine(painter, rect.adjusted(size + 6, 0, 0, 0), name, OrvaneFont::callout(),
-                         OrvaneColor::text());
+                drawElidedLine(painter, rect.adjusted(size + 6, 0, 0, 0), name, OrvaneFont::callout(),
+                               OrvaneColor::text());
             };
             return cell;
         };
@@ -416,8 +408,9 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
                     x += size.width() + gap;
                 }
                 if (!fit.overflow.isEmpty()) {
-                    drawLine(painter, QRect(x, rect.top(), std::max(0, rect.right() - x + 1), rect.height()),
-                             fit.overflow, OrvaneFont::subheadline(), OrvaneColor::textFaint());
+                    drawElidedLine(painter,
+                                   QRect(x, rect.top(), std::max(0, rect.right() - x + 1), rect.height()),
+                                   fit.overflow, OrvaneFont::subheadline(), OrvaneColor::textFaint());
                 }
             };
             return cell;
@@ -440,8 +433,8 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
                 AvatarView::paint(painter,
                                   QRectF(rect.left(), rect.center().y() - size / 2.0 + 0.5, size, size), name,
                                   email);
-                drawLine(painter, rect.adjusted(size + 6, 0, 0, 0), name.value_or(u"Unassigned"_s),
-                         OrvaneFont::callout(), name ? OrvaneColor::text() : OrvaneColor::textFaint());
+                drawElidedLine(painter, rect.adjusted(size + 6, 0, 0, 0), name.value_or(u"Unassigned"_s),
+                               OrvaneFont::callout(), name ? OrvaneColor::text() : OrvaneColor::textFaint());
             };
             return cell;
         };
@@ -459,7 +452,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
                 m_rows.at(i).dueDate ? RelativeDate::dueDay(*m_rows.at(i).dueDate) : QString();
             cell.accessibleText = text;
             cell.paint = [text](QPainter& painter, const QRect& rect) {
-                drawLine(painter, rect, text, OrvaneFont::callout(), OrvaneColor::textMuted());
+                drawElidedLine(painter, rect, text, OrvaneFont::callout(), OrvaneColor::textMuted());
             };
             return cell;
         };

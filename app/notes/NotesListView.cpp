@@ -29,6 +29,7 @@
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/ElidedLine.h"
 #include "design/views/Glyphs.h"
 #include "kit/app/Settings.h"
 #include "kit/app/WorkspaceStores.h"
@@ -383,18 +384,18 @@ void NotesListView::buildColumns() {
             cell.accessibleText = title;
             cell.paint = [title, excerpt](QPainter& painter, const QRect& rect) {
                 if (excerpt.isEmpty()) {
-                    ClientsPage::drawLine(painter, rect, title, OrvaneFont::body(QFont::Medium),
-                                          OrvaneColor::textPrimary());
+                    drawElidedLine(painter, rect, title, OrvaneFont::body(QFont::Medium),
+                                   OrvaneColor::textPrimary());
                     return;
                 }
                 const int titleHeight = QFontMetrics(OrvaneFont::body(QFont::Medium)).height();
                 const int excerptHeight = QFontMetrics(OrvaneFont::subheadline()).height();
                 const int top = rect.center().y() - (titleHeight + 2 + excerptHeight) / 2;
-                ClientsPage::drawLine(painter, QRect(rect.left(), top, rect.width(), titleHeight), title,
-                                      OrvaneFont::body(QFont::Medium), OrvaneColor::textPrimary());
-                ClientsPage::drawLine(painter,
-                                      QRect(rect.left(), top + titleHeight + 2, rect.width(), excerptHeight),
-                                      excerpt, OrvaneFont::subheadline(), OrvaneColor::textSecondary());
+                drawElidedLine(painter, QRect(rect.left(), top, rect.width(), titleHeight), title,
+                               OrvaneFont::body(QFont::Medium), OrvaneColor::textPrimary());
+                drawElidedLine(painter,
+                               QRect(rect.left(), top + titleHeight + 2, rect.width(), excerptHeight),
+                               excerpt, OrvaneFont::subheadline(), OrvaneColor::textSecondary());
             };
             return cell;
         };
@@ -417,8 +418,8 @@ void NotesListView::buildColumns() {
                 AvatarView::paint(painter,
                                   QRectF(rect.left(), rect.center().y() - size / 2.0 + 0.5, size, size), name,
                                   email);
-                ClientsPage::drawLine(painter, rect.adjusted(size + 6, 0, 0, 0), name.value_or(u"Unknown"_s),
-                                      OrvaneFont::callout(), OrvaneColor::textBody());
+                drawElidedLine(painter, rect.adjusted(size + 6, 0, 0, 0), name.value_or(u"Unknown"_s),
+                               OrvaneFont::callout(), OrvaneColor::textBody());
             };
             return cell;
         };
@@ -438,15 +439,15 @@ void NotesListView::buildColumns() {
             cell.accessibleText = name.value_or(u"No record"_s);
             cell.paint = [name, symbol](QPainter& painter, const QRect& rect) {
                 if (!name) {
-                    ClientsPage::drawLine(painter, rect, u"No record"_s, OrvaneFont::callout(),
-                                          OrvaneColor::textTertiary());
+                    drawElidedLine(painter, rect, u"No record"_s, OrvaneFont::callout(),
+                                   OrvaneColor::textTertiary());
                     return;
                 }
                 const int size = 14;
                 NoteSymbols::paint(painter, QRectF(rect.left(), rect.center().y() - size / 2.0, size, size),
                                    symbol, OrvaneColor::textTertiary());
-                ClientsPage::drawLine(painter, rect.adjusted(size + 6, 0, 0, 0), *name, OrvaneFont::callout(),
-                                      OrvaneColor::textBody());
+                drawElidedLine(painter, rect.adjusted(size + 6, 0, 0, 0), *name, OrvaneFont::callout(),
+                               OrvaneColor::textBody());
             };
             return cell;
         };
@@ -464,8 +465,7 @@ void NotesListView::buildColumns() {
             const QString text = namedRelativeText(m_rows[i].createdAt, QDateTime::currentDateTimeUtc());
             cell.accessibleText = text;
             cell.paint = [text](QPainter& painter, const QRect& rect) {
-                ClientsPage::drawLine(painter, rect, text, OrvaneFont::callout(),
-                                      OrvaneColor::textSecondary());
+                drawElidedLine(painter, rect, text, OrvaneFont::callout(), OrvaneColor::textSecondary());
             };
             return cell;
         };

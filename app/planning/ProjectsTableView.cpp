@@ -11,6 +11,7 @@
 #include "design/page/SectionLoading.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/ElidedLine.h"
 #include "design/views/Glyphs.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/ClientsStore.h"
@@ -49,14 +50,6 @@ QString healthText(OrvaneHealth health) {
         break;
     }
     return u"Unknown"_s;
-}
-
-void drawLine(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
-              const QColor& color) {
-    painter.setFont(font);
-    painter.setPen(color);
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(text, Qt::ElideRight, rect.width()));
 }
 
 QCoro::Task<void> loadProjects(QPointer<ProjectStore> store, QPointer<ClientsStore> clients,
@@ -266,8 +259,8 @@ void ProjectsTableView::rebuildColumns() {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(healthColor(health));
                 painter.drawEllipse(QRectF(rect.left(), rect.center().y() - 3.5, 8, 8));
-                drawLine(painter, rect.adjusted(14, 0, 0, 0), healthText(health), OrvaneFont::callout(),
-                         OrvaneColor::textSecondary());
+                drawElidedLine(painter, rect.adjusted(14, 0, 0, 0), healthText(health), OrvaneFont::callout(),
+                               OrvaneColor::textSecondary());
             };
             return cell;
         };
@@ -302,12 +295,12 @@ void ProjectsTableView::rebuildColumns() {
             cell.accessibleText = name.value_or(u"—"_s);
             cell.paint = [name, email](QPainter& painter, const QRect& rect) {
                 if (!name) {
-                    drawLine(painter, rect, u"—"_s, OrvaneFont::callout(), OrvaneColor::textTertiary());
+                    drawElidedLine(painter, rect, u"—"_s, OrvaneFont::callout(), OrvaneColor::textTertiary());
                     return;
                 }
                 AvatarView::paint(painter, QRectF(rect.left(), rect.center().y() - 9.5, 20, 20), name, email);
-                drawLine(painter, rect.adjusted(26, 0, 0, 0), *name, OrvaneFont::callout(),
-                         OrvaneColor::textSecondary());
+                drawElidedLine(painter, rect.adjusted(26, 0, 0, 0), *name, OrvaneFont::callout(),
+                               OrvaneColor::textSecondary());
             };
             return cell;
         };
@@ -341,8 +334,8 @@ void ProjectsTableView::rebuildColumns() {
                 RelativeDate::shortText(m_rows[i].updatedAt, QDateTime::currentDateTimeUtc());
             cell.accessibleText = text;
             cell.paint = [text](QPainter& painter, const QRect& rect) {
-                drawLine(painter, rect, text, OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
-                         OrvaneColor::textTertiary());
+                drawElidedLine(painter, rect, text, OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
+                               OrvaneColor::textTertiary());
             };
             return cell;
         };

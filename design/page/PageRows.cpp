@@ -8,6 +8,7 @@
 #include "design/page/PageRowsAccessible.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/ElidedLine.h"
 
 namespace orvane {
 
@@ -385,8 +386,7 @@ void PageRowsDelegate::paintContent(QPainter* painter, const QRect& rect, const 
     painter->setFont(OrvaneFont::body());
     painter->setPen(OrvaneColor::textPrimary());
     const QString text = index.data(Qt::DisplayRole).toString();
-    painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
-                      painter->fontMetrics().elidedText(text, Qt::ElideRight, rect.width()));
+    drawElidedLine(*painter, rect, text);
 }
 
 void PageRowsDelegate::paintOther(QPainter* painter, const QRect& rect, const QModelIndex& index) const {

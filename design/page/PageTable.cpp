@@ -11,6 +11,7 @@
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/ElidedLine.h"
 
 using namespace Qt::StringLiterals;
 
@@ -64,7 +65,6 @@ public:
         const auto lefts = columnLefts(widths, rect.left());
         const auto& columns = table_->columns();
         painter->setFont(OrvaneFont::body());
-        const QFontMetrics metrics = painter->fontMetrics();
         for (qsizetype c = 0; c < columns.size(); ++c) {
             const QRect cellRect(int(lefts[c]), rect.top(), int(widths[c]), rect.height());
             if (cellRect.width() <= 0 || !columns[c].cell) {
@@ -87,8 +87,7 @@ public:
                     textRect.setLeft(textRect.left() + size + 6);
                 }
                 painter->setPen(cell.color.isValid() ? cell.color : OrvaneColor::textBody());
-                painter->drawText(textRect, int(columns[c].alignment | Qt::AlignVCenter),
-                                  metrics.elidedText(cell.text, Qt::ElideRight, textRect.width()));
+                drawElidedLine(*painter, textRect, cell.text, columns[c].alignment);
             }
             painter->restore();
         }

@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "design/page/FormSheetChrome.h"
 #include "design/page/LoadStateView.h"
