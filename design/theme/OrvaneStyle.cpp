@@ -1,4 +1,5 @@
 #include "design/theme/OrvaneStyle.h"
+#include "design/views/ElidedLine.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -151,6 +152,20 @@ void OrvaneStyle::spaceIconFromText(QAbstractButton* button) {
 
 OrvaneStyle::OrvaneStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+void OrvaneStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+                               bool enabled, const QString& text, QPalette::ColorRole textRole) const {
+    if (text.isEmpty())
+        return;
+    // As the base style sets the pen: the role's brush, the pen's width kept.
+    const QPen saved = painter->pen();
+    if (textRole != QPalette::NoRole)
+        painter->setPen(QPen(palette.brush(textRole), saved.widthF()));
+    const bool drawn = drawTextLine(*painter, rect, flags, text);
+    painter->setPen(saved);
+    if (!drawn)
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+}
 
 void OrvaneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                 const QWidget* widget) const {

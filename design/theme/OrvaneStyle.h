@@ -22,6 +22,10 @@ public:
                        const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget = nullptr) const override;
+    // One line of plain text (a label's, a button's) is drawn from glyphs kept for it, not
+    // shaped again on every paint; any other text is drawn as the base style draws it.
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
     void polish(QWidget* widget) override;
     // Gives a button's icon the tokens' distance from its text. Polishing does it for the
     // icon a button has when it is first shown; a control that changes its icon later calls it.

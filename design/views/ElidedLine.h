@@ -17,7 +17,11 @@ namespace orvane {
 // and shaped again. Main thread only.
 void drawElidedLine(QPainter& painter, const QRect& rect, const QString& text,
                     Qt::Alignment alignment = Qt::AlignLeft, Qt::TextElideMode elide = Qt::ElideRight);
-// The same, left-aligned, in `font` and `color` (which the painter keeps afterwards).
+// Draws `text` as QPainter::drawText(rect, flags, text) does when it is one line of plain
+// text placed by alignment alone, from the glyphs kept as above; false, drawing nothing, for
+// any other text or flags (wrapping, mnemonics, tabs, several lines, right to left).
+bool drawTextLine(QPainter& painter, const QRect& rect, int flags, const QString& text);
+// drawElidedLine left-aligned, in `font` and `color` (which the painter keeps afterwards).
 void drawElidedLine(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
                     const QColor& color);
 

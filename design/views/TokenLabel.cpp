@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "design/theme/OrvaneAppearance.h"
+#include "design/views/ElidedLine.h"
 
 namespace orvane {
 
@@ -42,6 +43,11 @@ void TokenLabel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
+    if ((alignment() & Qt::AlignVertical_Mask) == Qt::AlignVCenter && !(alignment() & Qt::AlignJustify) &&
+        layoutDirection() == Qt::LeftToRight) {
+        drawElidedLine(painter, contentsRect(), text(), alignment() & Qt::AlignHorizontal_Mask);
+        return;
+    }
     const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
     painter.drawText(contentsRect(), int(alignment()), shown);
 }
