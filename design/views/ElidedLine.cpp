@@ -62,7 +62,7 @@ bool isPlainLine(const QPainter& painter, int flags, const QString& text) {
     constexpr int placing = lineFlags | Qt::AlignTop | Qt::AlignBottom | Qt::AlignVCenter |
                             Qt::TextSingleLine | Qt::TextDontClip | Qt::TextShowMnemonic |
                             Qt::TextHideMnemonic;
-    if ((flags & ~placing) != 0 || painter.layoutDirection() != Qt::LeftToRight)
+    if ((flags & ~placing) != 0 || painter.layoutDirection() == Qt::RightToLeft)
         return false;
     for (const QChar c : text) {
         const char16_t u = c.unicode();

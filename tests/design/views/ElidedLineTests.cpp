@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "design/tokens/OrvaneTokens.h"
+#include "design/views/ElidedLine.h"
+
+namespace orvane::ORVANE_TEST_FILE {
+
+namespace {
+
+QImage drawn(const std::function<void(QPainter&)>& draw) {
+    QImage image(240, 48, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setFont(OrvaneFont::body());
+    painter.setPen(Qt::black);
+    draw(painter);
+    return image;
+}
+
+} // namespace
+
+// The kept lines are drawn where QPainter::drawText draws the same line, pixel for pixel, in
+// every placement, cut or whole, fitting the box or spilling out of it; a text drawText would
+// treat otherwise (mnemonics, several lines, right to left) is left to it.
+TEST(ElidedLine, DrawsEachLineExactlyWhereDrawTextDoes) {
+    const QString shortText = QStringLiteral("Order the cabinets");
+    const QString longText = QStringLiteral("Confirm the tile selection with Odile before the site visit");
+    struct Case {
+        QRect rect;
+        int flags;
+        QString text;
+    };
+    const QList<Case> cases{
+        {{4, 4, 200, 30}, Qt::AlignLeft | Qt::AlignVCenter, shortText},
+        {{4, 4, 200, 30}, Qt::AlignRight | Qt::AlignVCenter, shortText},
+        {{4, 4, 200, 30}, Qt::AlignHCenter | Qt::AlignBottom, shortText},
+        {{4, 4, 200, 30}, Qt::AlignCenter | Qt::TextShowMnemonic, shortText},
+        {{4, 4, 200, 30}, Qt::AlignLeft, longText},
+        {{10, 2, 60, 9}, Qt::AlignLeft | Qt::AlignVCenter, shortText},
+    };
+    for (const Case& c : cases) {
+        const QImage expected = drawn([&](QPainter& p) { p.drawText(c.rect, c.flags, c.text); });
+        bool taken = false;
+        const QImage actual = drawn([&](QPainter& p) { taken = drawTextLine(p, c.rect, c.flags, c.text); });
+        EXPECT_TRUE(taken) << c.text.toStdString() << ' ' << c.flags;
+        EXPECT_EQ(actual, expected) << c.text.toStdString() << ' ' << c.flags;
+    }
+    for (const int width : {40, 90, 200}) {
+        const QRect rect(4, 4, width, 30);
+        const QImage expected = drawn([&](QPainter& p) {
+            p.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
+                       p.fontMetrics().elidedText(longText, Qt::ElideRight, width));
+        });
+        EXPECT_EQ(drawn([&](QPainter& p) { drawElidedLine(p, rect, longText); }), expected) << width;
+    }
+    for (const auto& [flags, text] : QList<std::pair<int, QString>>{
+             {Qt::AlignLeft | Qt::TextShowMnemonic, QStringLiteral("&Save")},
+             {Qt::AlignLeft, QStringLiteral("Two\nlines")},
+             {Qt::AlignLeft | Qt::TextWordWrap, shortText},
+             {Qt::AlignLeft, QStringLiteral("\u05e9\u05dc\u05d5\u05dd")},
+         }) {
+        const QImage untouched = drawn([](QPainter&) {});
+        bool taken = true;
+        EXPECT_EQ(drawn([&](QPainter& p) { taken = drawTextLine(p, QRect(4, 4, 200, 30), flags, text); }),
+                  untouched);
+        EXPECT_FALSE(taken) << text.toStdString();
+    }
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
