@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QCache>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -47,6 +48,16 @@ QStringList ClampedText::lines(int width) const {
     QStringList result;
     if (text_.isEmpty() || width <= 0)
         return result;
+    // Texts recently broken, whichever view broke them: a page built again (a section visited
+    // again) finds its cards' lines here.
+    static QCache<QString, QStringList> broken(50'000);
+    const QString key =
+        font().key() + u'\n' + QString::number(maxLines_) + u'\n' + QString::number(width) + u'\n' + text_;
+    if (const QStringList* held = broken.object(key)) {
+        lines_[nextLines_] = {width, *held};
+        nextLines_ = (nextLines_ + 1) % lines_.size();
+        return *held;
+    }
     const QFontMetricsF metrics(font());
     QTextLayout layout(text_, font());
     QTextOption option;
@@ -68,6 +79,7 @@ QStringList ClampedText::lines(int width) const {
         result.append(text_.mid(start, line.textLength()).trimmed());
     }
     layout.endLayout();
+    broken.insert(key, new QStringList(result), int(text_.size()) + 1);
     lines_[nextLines_] = {width, result};
     nextLines_ = (nextLines_ + 1) % lines_.size();
     return result;
