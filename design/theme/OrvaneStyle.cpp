@@ -1,5 +1,4 @@
 #include "design/theme/OrvaneStyle.h"
-#include "design/views/ElidedLine.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -19,6 +18,7 @@
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/ElidedLine.h"
 #include "design/views/PaintBands.h"
 
 namespace orvane {

@@ -2,7 +2,6 @@
 
 #include <QCache>
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QRect>
 #include <QStaticText>

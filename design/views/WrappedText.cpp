@@ -1,13 +1,36 @@
 #include "design/views/WrappedText.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <QCache>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 #include <QtMath>
+#include <utility>
 
 namespace orvane {
+
+struct WrappedText::Shared {
+    QTextLayout layout;
+    // The width the lines are laid out at now, and their height.
+    int width = -1;
+    int height = 0;
+    // The heights at the last widths measured: a layout pass asks for a handful of widths
+    // in turn, more than once each, and each of them would otherwise break the lines again;
+    // a page built again asks for the same ones.
+    std::array<std::pair<int, int>, 16> heights = [] {
+        std::array<std::pair<int, int>, 16> none;
+        none.fill({-1, 0});
+        return none;
+    }();
+    std::size_t next = 0;
+    // The text's width on one line and the font's average character, measured once.
+    std::optional<std::pair<int, int>> lineMetrics;
+};
 
 namespace {
 

@@ -1,13 +1,9 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <memory>
-#include <optional>
 #include <QFont>
+#include <QPointF>
 #include <QString>
-#include <QTextLayout>
-#include <utility>
 
 class QPainter;
 
@@ -30,23 +26,8 @@ public:
     // Draws the lines at `width` with their top left at `at`, in the painter's pen.
     void draw(QPainter& painter, QPointF at, int width);
 
-    struct Shared {
-        QTextLayout layout;
-        // The width the lines are laid out at now, and their height.
-        int width = -1;
-        int height = 0;
-        // The heights at the last widths measured: a layout pass asks for a handful of widths
-        // in turn, more than once each, and each of them would otherwise break the lines again;
-        // a page built again asks for the same ones.
-        std::array<std::pair<int, int>, 16> heights = [] {
-            std::array<std::pair<int, int>, 16> none;
-            none.fill({-1, 0});
-            return none;
-        }();
-        std::size_t next = 0;
-        // The text's width on one line and the font's average character, measured once.
-        std::optional<std::pair<int, int>> lineMetrics;
-    };
+    // The layout and measures one text shares with the other views wrapping it.
+    struct Shared;
 
 private:
     // Lays the lines out at `width`, the width drawing uses until another is laid out.
