@@ -3,6 +3,7 @@
 #include "agent/chat/UnicodeOrder.h"
 #include "ai/dispatch/ToolJSON.h"
 #include "ai/tools/BridgedTool.h"
+#include "ai/tools/JSONText.h"
 
 #include <algorithm>
 #include <array>
@@ -97,14 +98,14 @@ private:
     std::array<QList<std::pair<QString, int>>, 32> m_byLength;
 };
 
-// The first `limit` characters; most descriptions are plain ASCII and short.
-QString leadingText(const QString& text, qsizetype limit) {
+// The code units of the first `limit` characters; most descriptions are plain ASCII and short.
+qsizetype leadingLength(const QString& text, qsizetype limit) {
     if (text.size() <= limit)
-        return text;
+        return text.size();
     bool plain = true;
     for (qsizetype i = 0; i <= limit && plain; ++i)
         plain = text[i].unicode() < 0x7F && text[i] != u'\r';
-    return plain ? text.left(limit) : leadingCharacters(text, limit);
+    return plain ? limit : leadingCharacters(text, limit).size();
 }
 
 // What slimming and the date questions read from one schema object, gathered in one pass over
@@ -150,8 +151,8 @@ bool isDroppedKeyword(QStringView key) {
     return false;
 }
 
-NodeFacts gather(const QJsonObject& object) {
-    NodeFacts facts;
+// Into facts made in place: moving them would copy each of their texts.
+void gather(NodeFacts& facts, const QJsonObject& object) {
     facts.object = object;
     qsizetype at = 0;
     for (auto it = object.constBegin(); it != object.constEnd(); ++it, ++at) {
@@ -191,7 +192,6 @@ NodeFacts gather(const QJsonObject& object) {
             }
         }
     }
-    return facts;
 }
 
 bool declaresUUIDIn(const QJsonValue& candidate) {
@@ -217,7 +217,7 @@ bool declaresUUID(const NodeFacts& facts) {
 // The slimmed schema's text, written while slimming reads each node, in the order the result
 // keeps its keys, so the result is not read a second time to be encoded.
 struct Writer {
-    QString text;
+    JSONTextBuffer text;
     bool ok = true;        // false once a number could not be written
     bool textOnly = false; // no slimmed node is made, only the text
 
@@ -227,7 +227,7 @@ struct Writer {
         first = false;
     }
     void key(const QString& key) {
-        appendToolJSONString(text, key);
+        appendJSONString(text, key);
         text += u':';
     }
     void value(const QJsonValue& value) { ok = ToolJSON::appendEncoded(value, text) && ok; }
@@ -292,12 +292,13 @@ std::optional<QJsonValue> slimmedNode(const QJsonValue& raw, const QString* name
     }
     std::optional<NodeFacts> own;
     if (!known)
-        own = gather(raw.toObject());
+        gather(own.emplace(), raw.toObject());
     const NodeFacts& facts = known ? *known : *own;
 
-    std::optional<QString> base;
+    std::optional<QStringView> base;
     if (facts.description)
-        base = leadingText(*facts.description, MCPSchemaSlimmer::descriptionLimit);
+        base = QStringView(*facts.description)
+                   .first(leadingLength(*facts.description, MCPSchemaSlimmer::descriptionLimit));
     const QString* added = nullptr;
     if (name && dateKind) {
         added = *dateKind == MCPSchemaSlimmer::DateKind::day ? &MCPSchemaSlimmer::dayText()
@@ -308,11 +309,23 @@ std::optional<QJsonValue> slimmedNode(const QJsonValue& raw, const QString* name
                 : required               ? &MCPSchemaSlimmer::requiredIdentifierText()
                                          : &MCPSchemaSlimmer::optionalIdentifierText();
     }
+    // The description written is the leading text, then what is added; it is made as a text of
+    // its own only for a slimmed node.
+    const bool changesDescription = added || (base && base->size() != facts.description->size());
     std::optional<QString> description;
-    if (added)
-        description = base ? *base + u' ' + *added : *added;
-    else if (base && base->size() != facts.description->size())
-        description = *base;
+    if (changesDescription && !(writer && writer->textOnly)) {
+        description = !base ? *added : added ? base->toString() + u' ' + *added : base->toString();
+    }
+    const auto writeDescription = [&] {
+        writer->text += u'"';
+        if (base)
+            appendJSONStringBody(writer->text, *base);
+        if (base && added)
+            writer->text += u' ';
+        if (added)
+            appendJSONStringBody(writer->text, *added);
+        writer->text += u'"';
+    };
     const bool removeDescription = !added && !base && facts.descriptionAt >= 0;
     const bool hasProperties = facts.properties.isObject();
     const bool setAdditional = hasProperties && !facts.additionalIsFalse;
@@ -322,7 +335,7 @@ std::optional<QJsonValue> slimmedNode(const QJsonValue& raw, const QString* name
     static const QString additionalKey = u"additionalProperties"_s;
     static const QString descriptionKey = u"description"_s;
     bool additionalPending = writer && setAdditional && facts.additionalAt < 0;
-    bool descriptionPending = writer && description && facts.descriptionAt < 0;
+    bool descriptionPending = writer && changesDescription && facts.descriptionAt < 0;
     bool first = true;
     const auto writePending = [&](const QString* before) {
         if (additionalPending && (!before || additionalKey < *before)) {
@@ -334,7 +347,7 @@ std::optional<QJsonValue> slimmedNode(const QJsonValue& raw, const QString* name
         if (descriptionPending && (!before || descriptionKey < *before)) {
             writer->comma(first);
             writer->key(descriptionKey);
-            appendToolJSONString(writer->text, *description);
+            writeDescription();
             descriptionPending = false;
         }
     };
@@ -368,7 +381,7 @@ std::optional<QJsonValue> slimmedNode(const QJsonValue& raw, const QString* name
         } else if (!writer) {
             continue;
         } else if (at == facts.descriptionAt) {
-            appendToolJSONString(writer->text, description ? *description : *facts.description);
+            writeDescription();
         } else if (at == facts.additionalAt && setAdditional) {
             writer->text += "false"_L1;
         } else {
@@ -382,7 +395,7 @@ std::optional<QJsonValue> slimmedNode(const QJsonValue& raw, const QString* name
             return std::nullopt;
     }
 
-    if (facts.droppedAt.isEmpty() && !properties && !items && !anyOf && !oneOf && !description &&
+    if (facts.droppedAt.isEmpty() && !properties && !items && !anyOf && !oneOf && !changesDescription &&
         !removeDescription && !setAdditional)
         return std::nullopt;
 
@@ -441,7 +454,7 @@ std::optional<MCPSchemaSlimmer::DateKind> dateKindOf(const NodeFacts* root, cons
             const QJsonArray elements = list->toArray();
             for (const QJsonValue& alternative : elements) {
                 if (alternative.isObject())
-                    alternatives.append(gather(alternative.toObject()));
+                    gather(alternatives.emplace_back(), alternative.toObject());
             }
         }
         all.append(root);
@@ -487,7 +500,8 @@ std::optional<MCPSchemaSlimmer::DateKind> dateKindOf(const NodeFacts* root, cons
 std::optional<MCPSchemaSlimmer::DateKind> dateKindOf(const QJsonValue& schema, const QString* name) {
     if (!schema.isObject())
         return dateKindOf(nullptr, name);
-    const NodeFacts facts = gather(schema.toObject());
+    NodeFacts facts;
+    gather(facts, schema.toObject());
     return dateKindOf(&facts, name);
 }
 
@@ -602,19 +616,20 @@ JSONValue MCPSchemaSlimmer::slimWalk(const JSONValue& schema, qsizetype maxPrope
             continue;
         const bool isRequired = required.contains(name);
         const QJsonValue property = it.value();
-        std::optional<NodeFacts> read;
+        std::optional<NodeFacts>& read = facts.emplace_back();
         if (property.isObject())
-            read = gather(property.toObject());
-        if (!isRequired && !mustKeep.contains(name) &&
-            unfindable(name, read && ::orvane::declaresUUID(*read)))
-            continue;
-        if (!isRequired && name.endsWith("Id"_L1) && nameLength(name) > 2) {
+            gather(read.emplace(), property.toObject());
+        bool dropped = !isRequired && !mustKeep.contains(name) &&
+                       unfindable(name, read && ::orvane::declaresUUID(*read));
+        if (!dropped && !isRequired && name.endsWith("Id"_L1) && nameLength(name) > 2) {
             const QString stem = name.chopped(2);
-            if (properties.contains(stem) || properties.contains(stem + "Name"_L1))
-                continue;
+            dropped = properties.contains(stem) || properties.contains(stem + "Name"_L1);
         }
-        kept.append({std::move(name), at, facts.size(), std::nullopt, isRequired});
-        facts.append(std::move(read));
+        if (dropped) {
+            facts.pop_back();
+            continue;
+        }
+        kept.append({std::move(name), at, facts.size() - 1, std::nullopt, isRequired});
     }
 
     // The order sortKeys gives with the must-keep names present as its second set, kept with
@@ -663,6 +678,7 @@ JSONValue MCPSchemaSlimmer::slimWalk(const JSONValue& schema, qsizetype maxPrope
     if (text) {
         writer.emplace();
         writer->textOnly = offered != nullptr;
+        writer->text.reserve(4096);
         writer->text += R"({"additionalProperties":false,"properties":{)"_L1;
     }
     bool first = true;
@@ -693,7 +709,7 @@ JSONValue MCPSchemaSlimmer::slimWalk(const JSONValue& schema, qsizetype maxPrope
         writer->text += R"(},"required":)"_L1;
         writer->value(requiredArray(root.value("required"_L1), names));
         writer->text += R"(,"type":"object"})"_L1;
-        *text = writer->ok ? std::move(writer->text) : u"{\"type\":\"object\"}"_s;
+        *text = writer->ok ? writer->text.take() : u"{\"type\":\"object\"}"_s;
         return JSONValue();
     }
 
@@ -740,7 +756,7 @@ JSONValue MCPSchemaSlimmer::slimWalk(const JSONValue& schema, qsizetype maxPrope
         writer->text += R"(},"required":)"_L1;
         writer->value(requiredList);
         writer->text += R"(,"type":"object"})"_L1;
-        *text = writer->ok ? std::move(writer->text) : u"{\"type\":\"object\"}"_s;
+        *text = writer->ok ? writer->text.take() : u"{\"type\":\"object\"}"_s;
     }
     // Made of the schema's own parts, whose numbers are already held as floats.
     return JSONValue::fromNormalQJsonValue(out);

@@ -1,6 +1,7 @@
 #include "ai/dispatch/ToolJSON.h"
 
 #include "ai/tools/BridgedTool.h"
+#include "ai/tools/JSONText.h"
 #include "api/core/OrvaneCoding.h"
 
 #include <algorithm>
@@ -38,53 +39,54 @@ QString numberText(double number) {
 
 // Written from Qt's value itself: a JSONValue's members would each be copied into a map first.
 // Qt keeps an object's keys sorted by code unit, the order the encoding promises.
-bool encodeInto(const QJsonValue& value, QString& out) {
+template <typename Out>
+bool encodeInto(const QJsonValue& value, Out& out) {
     switch (value.type()) {
     case QJsonValue::Bool:
-        out += value.toBool() ? u"true" : u"false";
+        out.append(value.toBool() ? "true"_L1 : "false"_L1);
         return true;
     case QJsonValue::Double: {
         const double number = value.toDouble();
         if (!std::isfinite(number))
             return false;
-        out += numberText(number);
+        out.append(QStringView(numberText(number)));
         return true;
     }
     case QJsonValue::String:
-        appendToolJSONString(out, value.toString());
+        appendJSONString(out, value.toString());
         return true;
     case QJsonValue::Array: {
-        out += QLatin1Char('[');
+        out.append(QChar(u'['));
         bool first = true;
         const QJsonArray elements = value.toArray();
         for (const QJsonValue& element : elements) {
             if (!first)
-                out += QLatin1Char(',');
+                out.append(QChar(u','));
             first = false;
             if (!encodeInto(element, out))
                 return false;
         }
-        out += QLatin1Char(']');
+        out.append(QChar(u']'));
         return true;
     }
     case QJsonValue::Object: {
-        out += QLatin1Char('{');
+        out.append(QChar(u'{'));
         const QJsonObject members = value.toObject();
         bool first = true;
         for (auto it = members.constBegin(); it != members.constEnd(); ++it) {
             if (!first)
-                out += QLatin1Char(',');
+                out.append(QChar(u','));
             first = false;
-            appendToolJSONString(out, it.key());
-            out += QLatin1Char(':');
+            appendJSONString(out, it.key());
+            out.append(QChar(u':'));
             if (!encodeInto(it.value(), out))
                 return false;
         }
-        out += QLatin1Char('}');
+        out.append(QChar(u'}'));
         return true;
     }
     default:
-        out += u"null";
+        out.append("null"_L1);
         return true;
     }
 }
@@ -242,6 +244,10 @@ QString ToolJSON::render() const {
 }
 
 bool ToolJSON::appendEncoded(const QJsonValue& value, QString& out) {
+    return encodeInto(value, out);
+}
+
+bool ToolJSON::appendEncoded(const QJsonValue& value, JSONTextBuffer& out) {
     return encodeInto(value, out);
 }
 

@@ -14,6 +14,8 @@
 
 namespace orvane {
 
+class JSONTextBuffer;
+
 // User-perceived characters (extended grapheme clusters).
 qsizetype characterCount(const QString& text);
 // The first `count` characters of the text.
@@ -44,6 +46,7 @@ public:
     // The same text appended to `out` from Qt's value; false (and `out` partly written) when a
     // number is not finite.
     static bool appendEncoded(const QJsonValue& value, QString& out);
+    static bool appendEncoded(const QJsonValue& value, JSONTextBuffer& out);
     static QString jsonText(const JSONValue& value);    // "null" on failure
     static QString renderValue(const JSONValue& value); // "{}" on failure
     static QString listing(const QString& key, const QList<ToolJSON>& objects, qsizetype total);

@@ -2,6 +2,7 @@
 
 #include "ai/dispatch/AssistantAPI.h"
 #include "ai/dispatch/AssistantToolContext.h"
+#include "ai/tools/JSONText.h"
 
 namespace orvane {
 
@@ -39,45 +40,7 @@ QString toolJSONString(const QString& text) {
 }
 
 void appendToolJSONString(QString& out, QStringView text) {
-    out.append(QLatin1Char('"'));
-    // Runs that need no escape are appended whole.
-    const char16_t* const begin = text.utf16();
-    const char16_t* const end = begin + text.size();
-    const char16_t* plain = begin;
-    for (const char16_t* at = begin; at != end; ++at) {
-        const char16_t c = *at;
-        if (c >= 0x20 && c != u'"' && c != u'\\')
-            continue;
-        out.append(QStringView(plain, at));
-        plain = at + 1;
-        switch (c) {
-        case '"':
-            out.append(QLatin1StringView("\\\""));
-            break;
-        case '\\':
-            out.append(QLatin1StringView("\\\\"));
-            break;
-        case '\n':
-            out.append(QLatin1StringView("\\n"));
-            break;
-        case '\r':
-            out.append(QLatin1StringView("\\r"));
-            break;
-        case '\t':
-            out.append(QLatin1StringView("\\t"));
-            break;
-        case '\b':
-            out.append(QLatin1StringView("\\b"));
-            break;
-        case '\f':
-            out.append(QLatin1StringView("\\f"));
-            break;
-        default:
-            out.append(QStringLiteral("\\u%1").arg(c, 4, 16, QLatin1Char('0')));
-        }
-    }
-    out.append(QStringView(plain, end));
-    out.append(QLatin1Char('"'));
+    appendJSONString(out, text);
 }
 
 ToolCallFailure::ToolCallFailure(QString message_, std::optional<QString> code)

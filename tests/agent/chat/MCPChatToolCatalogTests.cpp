@@ -155,7 +155,10 @@ TEST(MCPChatToolCatalog, ShapingASchemaIsSlimmingWithItsUnfindableFields) {
         R"("description":7,"enum":["x\ny","é"],"title":"T"},)"
         R"("filter":{"type":"object","additionalProperties":true,"properties":{"a\\b":{"const":1.5,)"
         R"("description":"short"},"deep":{"type":"array","items":{"type":"object","properties":{}}}}},)"
-        R"("dueDate":{"anyOf":[{"type":"string","pattern":"^\\d{4}-\\d{2}-\\d{2}$"},{"type":"null"}]}}})");
+        R"("dueDate":{"anyOf":[{"type":"string","pattern":"^\\d{4}-\\d{2}-\\d{2}$"},{"type":"null"}]},)"
+        // A description cut at its limit, with escapes and characters of more than one unit.
+        R"("memo":{"type":"string","description":"Ünï \"quoted\"\n)" +
+        QString(145, u'x') + R"(😀😀😀 and the rest"}}})");
     int n = 0;
     for (const QString& name : MCPToolProfiles::profileNames()) {
         const MCPToolProfile profile = *MCPToolProfiles::profile(name);

@@ -1,8 +1,12 @@
 #include "ai/dispatch/IdentifierIndex.h"
 #include "ai/dispatch/ToolJSON.h"
+#include "ai/tools/BridgedTool.h"
+#include "ai/tools/JSONText.h"
 #include "api/core/OrvaneCoding.h"
 
 #include <gtest/gtest.h>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace orvane::ORVANE_TEST_FILE {
 namespace {
@@ -36,6 +40,36 @@ TEST(ToolJSON, KeysKeepTheirFirstPlaceAndValuesRenderCompact) {
     ToolJSON one;
     one.setValue("n", 1);
     EXPECT_EQ(ToolJSON::listing("items", {one}, 3), R"({"items":[{"n":1}],"more":true})");
+}
+
+// Each character a literal escapes, and characters that only look like one to a wide
+// comparison (units from 0x8000 up), at every place in and around a run of eight units, as
+// Qt's own writer escapes them (which leaves "/" as it is too).
+TEST(ToolJSON, StringsAreEscapedWhereverTheirCharactersStand) {
+    const QList<char16_t> characters{u'"', u'\\', u'\n', u'\r', u'\t', u'\b',  u'\f', 0x01,
+                                     0x1F, 0x20,  u'/',  0x7F,  0xFC,  0x8000, 0xFFFD};
+    for (const char16_t c : characters) {
+        for (qsizetype length = 0; length <= 20; ++length) {
+            for (qsizetype at = 0; at <= length; ++at) {
+                QString text(length, u'a');
+                text.insert(at, QChar(c));
+                if (at % 3 == 0)
+                    text.append(QChar(c)); // a second one, for runs ending on one
+                const QByteArray expected =
+                    QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact).sliced(1).chopped(1);
+                QString written;
+                appendToolJSONString(written, text);
+                JSONTextBuffer buffer;
+                appendJSONString(buffer, text);
+                SCOPED_TRACE(QString::number(c, 16).toStdString() + " at " + std::to_string(at));
+                EXPECT_EQ(written.toUtf8(), expected);
+                EXPECT_EQ(buffer.take(), written);
+            }
+        }
+    }
+    JSONTextBuffer empty;
+    appendJSONString(empty, QStringView());
+    EXPECT_EQ(empty.take(), "\"\"");
 }
 
 TEST(ToolJSON, CutsCountUserPerceivedCharacters) {
