@@ -252,10 +252,10 @@ bool ToolJSON::appendEncoded(const QJsonValue& value, JSONTextBuffer& out) {
 }
 
 std::optional<QString> ToolJSON::encode(const JSONValue& value) {
-    QString out;
+    JSONTextBuffer out;
     if (!encodeInto(value.toQJsonValue(), out))
         return std::nullopt;
-    return out;
+    return out.take();
 }
 
 QString ToolJSON::jsonText(const JSONValue& value) {

@@ -52,6 +52,7 @@ public:
     // The text written; the buffer is empty after.
     QString take() {
         m_text.truncate(used());
+        m_text.squeeze(); // the text may be kept long; shrinking it in place is cheap
         m_at = m_end = nullptr;
         return std::move(m_text);
     }
