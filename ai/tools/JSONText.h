@@ -105,6 +105,8 @@ inline const char16_t* firstToEscape(const char16_t* at, const char16_t* end) {
 // The characters of a JSON string literal between its quotes, with "/" left as it is.
 template <typename Out>
 void appendJSONStringBody(Out& out, QStringView text) {
+    if (text.isEmpty())
+        return;
     // Runs that need no escape are appended whole.
     const char16_t* const end = text.utf16() + text.size();
     const char16_t* plain = text.utf16();
