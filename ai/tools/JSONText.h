@@ -1,8 +1,8 @@
 #pragma once
 
 // Writing JSON text a character or a short run at a time. QString's append is out of line and
-// costs more than the character it writes, so text written that finely goes into a plain
-// buffer first and becomes a QString once.
+// costs more than the character it writes, so text written that finely goes through a pointer
+// into a QString grown in steps, which is handed over once.
 
 #include <algorithm>
 #include <cstring>
