@@ -39,8 +39,7 @@ QString numberText(double number) {
 
 // Written from Qt's value itself: a JSONValue's members would each be copied into a map first.
 // Qt keeps an object's keys sorted by code unit, the order the encoding promises.
-template <typename Out>
-bool encodeInto(const QJsonValue& value, Out& out) {
+bool encodeInto(const QJsonValue& value, JSONTextBuffer& out) {
     switch (value.type()) {
     case QJsonValue::Bool:
         out.append(value.toBool() ? "true"_L1 : "false"_L1);
@@ -241,10 +240,6 @@ QString ToolJSON::render() const {
         out += toolJSONString(key) + QLatin1Char(':') + text;
     }
     return out + QLatin1Char('}');
-}
-
-bool ToolJSON::appendEncoded(const QJsonValue& value, QString& out) {
-    return encodeInto(value, out);
 }
 
 bool ToolJSON::appendEncoded(const QJsonValue& value, JSONTextBuffer& out) {

@@ -45,7 +45,6 @@ public:
     static std::optional<QString> encode(const JSONValue& value);
     // The same text appended to `out` from Qt's value; false (and `out` partly written) when a
     // number is not finite.
-    static bool appendEncoded(const QJsonValue& value, QString& out);
     static bool appendEncoded(const QJsonValue& value, JSONTextBuffer& out);
     static QString jsonText(const JSONValue& value);    // "null" on failure
     static QString renderValue(const JSONValue& value); // "{}" on failure
