@@ -6,6 +6,7 @@
 
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/PaintBands.h"
 
 using namespace Qt::StringLiterals;
 
@@ -59,7 +60,8 @@ void AvatarView::paint(QPainter& painter, const QRectF& rect, const std::optiona
     const QRectF circle = rect.adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(Qt::NoPen);
     painter.setBrush(style == Style::note ? OrvaneColor::fillSelected() : fill);
-    painter.drawEllipse(circle);
+    paintInBands(painter, rect.toAlignedRect(), PaintBands::smoothShapes,
+                 [&] { painter.drawEllipse(circle); });
     QFont font = OrvaneFont::caption(QFont::DemiBold);
     font.setPixelSize(std::max(7, int(std::min(rect.width(), rect.height()) * 0.42)));
     painter.setFont(font);

@@ -7,6 +7,7 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/Chips.h"
+#include "design/views/PaintBands.h"
 #include "design/views/TokenLabel.h"
 #include "design/views/WrappedText.h"
 
@@ -21,7 +22,10 @@ void paintCard(QPainter& painter, const QRect& rect) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(OrvaneColor::hairline(), 1));
     painter.setBrush(OrvaneColor::fillFaint());
-    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), OrvaneRadius::md, OrvaneRadius::md);
+    paintInBands(painter, rect, PaintBands::smoothShapes, [&] {
+        painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), OrvaneRadius::md,
+                                OrvaneRadius::md);
+    });
     painter.restore();
 }
 

@@ -23,28 +23,35 @@ QImage blank(QSize size) {
 
 } // namespace
 
-// Drawn in bands or in one go, a smooth panel and a tall scroll bar are the same pixels, at the
-// origin and moved by a fraction of the bands.
+// Drawn in bands or in one go, a smooth panel, a large circle (an avatar) and a tall scroll bar
+// are the same pixels, at the origin and moved by a fraction of the bands.
 TEST(PaintBands, PanelsAndScrollBarsComeOutAsInOneGo) {
     for (const QPoint offset : {QPoint(0, 0), QPoint(3, 17)}) {
-        const QRect panel(offset, QSize(420, 233));
-        const auto drawPanel = [&](QPainter& painter) {
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(QColor(120, 130, 140), 1));
-            painter.setBrush(QColor(250, 248, 245, 230));
-            painter.drawRoundedRect(QRectF(panel).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        };
-        QImage whole = blank(QSize(440, 260));
-        QImage banded = whole;
-        {
-            QPainter painter(&whole);
-            drawPanel(painter);
+        for (const bool circle : {false, true}) {
+            const QRect shape(offset, circle ? QSize(72, 72) : QSize(420, 233));
+            const auto draw = [&](QPainter& painter) {
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(circle ? QPen(Qt::NoPen) : QPen(QColor(120, 130, 140), 1));
+                painter.setBrush(QColor(250, 248, 245, 230));
+                const QRectF inside = QRectF(shape).adjusted(0.5, 0.5, -0.5, -0.5);
+                if (circle)
+                    painter.drawEllipse(inside);
+                else
+                    painter.drawRoundedRect(inside, 8, 8);
+            };
+            QImage whole = blank(QSize(440, 260));
+            QImage banded = whole;
+            {
+                QPainter painter(&whole);
+                draw(painter);
+            }
+            {
+                QPainter painter(&banded);
+                paintInBands(painter, shape, PaintBands::smoothShapes, [&] { draw(painter); });
+            }
+            EXPECT_EQ(whole, banded) << (circle ? "circle" : "panel") << " at " << offset.x() << ","
+                                     << offset.y();
         }
-        {
-            QPainter painter(&banded);
-            paintInBands(painter, panel, PaintBands::smoothShapes, [&] { drawPanel(painter); });
-        }
-        EXPECT_EQ(whole, banded) << "panel at " << offset.x() << "," << offset.y();
     }
 
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
