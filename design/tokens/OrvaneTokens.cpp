@@ -1,9 +1,68 @@
 #include "design/tokens/OrvaneTokens.h"
 
+#include <cstdlib>
+#include <optional>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QMutex>
 
 namespace orvane {
+
+namespace {
+
+// The weights of the upright faces of the family the application font is drawn with, read once
+// per application font (it follows the desktop's).
+QList<int> uprightWeights() {
+    struct Faces {
+        QStringList applicationFamilies;
+        QList<int> weights;
+    };
+    static QMutex mutex;
+    static std::optional<Faces> known;
+    const QFont application = QApplication::font();
+    {
+        QMutexLocker lock(&mutex);
+        if (known && known->applicationFamilies == application.families())
+            return known->weights;
+    }
+    const QString family = QFontInfo(application).family();
+    QList<int> weights;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        const QFont face = QFontDatabase::font(family, style, 12);
+        if (face.style() == QFont::StyleNormal && !weights.contains(face.weight()))
+            weights.append(face.weight());
+    }
+    QMutexLocker lock(&mutex);
+    known = Faces{application.families(), weights};
+    return weights;
+}
+
+// Asked for a weight its family has no face of, Qt draws the face of the nearest weight, yet makes
+// a font engine of its own for every weight asked for, and renders each glyph again: Medium beside
+// Regular at every size where the desktop's font has only Book and Bold. A style therefore asks for
+// the weight of the face it is drawn with, where one weight is nearest as Qt measures it (in tenths)
+// and both are on the same side of Bold (from Bold up, Qt thickens a face that is not bold).
+QFont::Weight drawnWeight(QFont::Weight weight) {
+    int nearest = -1;
+    int nearestDistance = 0;
+    bool tie = false;
+    for (int face : uprightWeights()) {
+        const int distance = std::abs((int(weight) - face) / 10);
+        if (nearest < 0 || distance < nearestDistance) {
+            nearest = face;
+            nearestDistance = distance;
+            tie = false;
+        } else if (distance == nearestDistance) {
+            tie = true;
+        }
+    }
+    if (nearest < 0 || tie || (nearest >= QFont::Bold) != (weight >= QFont::Bold))
+        return weight;
+    return QFont::Weight(nearest);
+}
+
+} // namespace
 
 double OrvaneFont::scale(Style style) {
     switch (style) {
@@ -35,7 +94,7 @@ QFont OrvaneFont::font(Style style, QFont::Weight weight) {
     }
     // The application font is the body size; the other roles keep the platform's ratios.
     font.setPointSizeF(base * scale(style));
-    font.setWeight(weight);
+    font.setWeight(drawnWeight(weight));
     return font;
 }
 
