@@ -13,6 +13,7 @@
 #include "tests/support/DrawnText.h"
 
 #include <gtest/gtest.h>
+#include <QFontInfo>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -209,7 +210,11 @@ TEST(NotificationRowText, SummaryLineAndUnreadState) {
     const NotificationInboxEntry read = entry("r", {}, false);
     EXPECT_EQ(NotificationRow::dotColor(unread), OrvaneColor::info());
     EXPECT_EQ(NotificationRow::dotColor(read).alpha(), 0);
-    EXPECT_EQ(NotificationRow::titleFont(unread).weight(), QFont::Medium);
+    // An unread title is drawn with the face Medium is drawn with (the family's Medium, or the
+    // nearest face where it has none), a read one in Regular.
+    QFont medium = OrvaneFont::body();
+    medium.setWeight(QFont::Medium);
+    EXPECT_EQ(QFontInfo(NotificationRow::titleFont(unread)).styleName(), QFontInfo(medium).styleName());
     EXPECT_EQ(NotificationRow::titleFont(read).weight(), QFont::Normal);
 
     // The widget form draws without a delegate and is at least a row high.
