@@ -60,8 +60,7 @@ void AvatarView::paint(QPainter& painter, const QRectF& rect, const std::optiona
     const QRectF circle = rect.adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(Qt::NoPen);
     painter.setBrush(style == Style::note ? OrvaneColor::fillSelected() : fill);
-    paintInBands(painter, rect.toAlignedRect(), PaintBands::smoothShapes,
-                 [&] { painter.drawEllipse(circle); });
+    paintInBands(painter, rect.toAlignedRect(), PaintBands::circles, [&] { painter.drawEllipse(circle); });
     QFont font = OrvaneFont::caption(QFont::DemiBold);
     font.setPixelSize(std::max(7, int(std::min(rect.width(), rect.height()) * 0.42)));
     painter.setFont(font);

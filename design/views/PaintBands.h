@@ -16,6 +16,9 @@ namespace PaintBands {
 constexpr int rectangles = 64;
 // Rows of an antialiased outline or rounded shape: up to three spans a row.
 constexpr int smoothShapes = 24;
+// Rows of an antialiased circle: near its top and bottom, each edge pixel has a shade of its own,
+// so a row holds many spans.
+constexpr int circles = 8;
 } // namespace PaintBands
 
 template <class Draw>

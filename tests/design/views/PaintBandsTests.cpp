@@ -47,7 +47,8 @@ TEST(PaintBands, PanelsAndScrollBarsComeOutAsInOneGo) {
             }
             {
                 QPainter painter(&banded);
-                paintInBands(painter, shape, PaintBands::smoothShapes, [&] { draw(painter); });
+                paintInBands(painter, shape, circle ? PaintBands::circles : PaintBands::smoothShapes,
+                             [&] { draw(painter); });
             }
             EXPECT_EQ(whole, banded) << (circle ? "circle" : "panel") << " at " << offset.x() << ","
                                      << offset.y();
