@@ -11,16 +11,15 @@ namespace orvane {
 
 namespace {
 
-// The weights of the upright faces of the family the application font is drawn with, read once
-// per application font (it follows the desktop's).
-QList<int> uprightWeights() {
+// The weights of the upright faces of the family `application` (the application font) is drawn
+// with, read once per application font (it follows the desktop's).
+QList<int> uprightWeights(const QFont& application) {
     struct Faces {
         QStringList applicationFamilies;
         QList<int> weights;
     };
     static QMutex mutex;
     static std::optional<Faces> known;
-    const QFont application = QApplication::font();
     {
         QMutexLocker lock(&mutex);
         if (known && known->applicationFamilies == application.families())
@@ -43,11 +42,11 @@ QList<int> uprightWeights() {
 // Regular at every size where the desktop's font has only Book and Bold. A style therefore asks for
 // the weight of the face it is drawn with, where one weight is nearest as Qt measures it (in tenths)
 // and both are on the same side of Bold (from Bold up, Qt thickens a face that is not bold).
-QFont::Weight drawnWeight(QFont::Weight weight) {
+QFont::Weight drawnWeight(const QFont& application, QFont::Weight weight) {
     int nearest = -1;
     int nearestDistance = 0;
     bool tie = false;
-    for (int face : uprightWeights()) {
+    for (int face : uprightWeights(application)) {
         const int distance = std::abs((int(weight) - face) / 10);
         if (nearest < 0 || distance < nearestDistance) {
             nearest = face;
@@ -87,14 +86,15 @@ double OrvaneFont::scale(Style style) {
 }
 
 QFont OrvaneFont::font(Style style, QFont::Weight weight) {
-    QFont font = QApplication::font();
+    const QFont application = QApplication::font();
+    QFont font = application;
     double base = font.pointSizeF();
     if (base <= 0) {
         base = 10;
     }
     // The application font is the body size; the other roles keep the platform's ratios.
     font.setPointSizeF(base * scale(style));
-    font.setWeight(drawnWeight(weight));
+    font.setWeight(drawnWeight(application, weight));
     return font;
 }
 
