@@ -6,6 +6,8 @@
 #                                      come with the network module, on first use
 #   run-launcher.sh help <orvane>      --help and --version print and end without making the
 #                                      application: on the X11 platform with no display to reach
+#   run-launcher.sh scope <orvane>     it links the C library alone, and its program library links
+#                                      Qt's own libraries first
 set -euo pipefail
 mode="$1"
 launcher="$2"
@@ -46,6 +48,19 @@ lean)
     libraries="$(ldd "$(dirname "$launcher")/liborvane_program.so")"
     echo "$libraries"
     ! grep -E "libQt6Network|libQCoro6Network|libproxy|libgssapi" <<<"$libraries"
+    ;;
+scope)
+    # Every symbol the loader binds while it maps the program is looked up through the launcher's
+    # libraries first, then through the program's in the order it names them.
+    needed() {
+        readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | grep -vE '^lib(a|l|ub)san\.so'
+    }
+    launcherNeeds="$(needed "$launcher")"
+    echo "$launcherNeeds"
+    [[ "$launcherNeeds" == "libc.so.6" ]]
+    programNeeds="$(needed "$(dirname "$launcher")/liborvane_program.so" | sed -n '1,3p' | tr '\n' ' ')"
+    echo "$programNeeds"
+    [[ "$programNeeds" == "libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6 " ]]
     ;;
 *)
     echo "unknown mode: $mode" >&2
