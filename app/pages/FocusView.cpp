@@ -19,6 +19,7 @@
 #include "app/pages/IssueRowButton.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
+#include "design/page/HiddenLayout.h"
 #include "design/page/LoadStateView.h"
 #include "design/page/SectionLoading.h"
 #include "design/tokens/OrvaneColor.h"
@@ -560,6 +561,12 @@ void FocusView::sync() {
     QScrollBar* bar = m_scroll->verticalScrollBar();
     const int scrolled = bar->value();
     const bool focusInside = isAncestorOf(QApplication::focusWidget());
+    // At start-up the page is filled while its window waits to be shown, before anything gave
+    // it a width: the window is laid out first, as showing it will be, so that the sections are
+    // made for the columns they appear in, once (the page learns its width through the resize
+    // of its scroll area, below).
+    if (m_areaWidth <= 0 && !isVisible() && window() != this && isVisibleTo(window()))
+        layOutBeforeShowing(window());
     // The columns take their widths first, so a section made below is laid out once, at its
     // own width, and not first at a new widget's default one.
     arrange();

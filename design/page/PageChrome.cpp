@@ -10,6 +10,8 @@
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/TokenLabel.h"
 
+using namespace Qt::StringLiterals;
+
 namespace orvane {
 
 namespace {

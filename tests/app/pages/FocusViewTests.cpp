@@ -22,8 +22,10 @@
 #include "tests/support/ShownTexts.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QChildEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -309,6 +311,63 @@ TEST_F(FocusViewTest, TheWindowShowsWithItsPageLoadedOrAfterItsPatience) {
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->showsContent());
     EXPECT_TRUE(FirstPaintWatch::readyToShow(window));
+}
+
+// The page is filled while its window waits to appear, before anything has shown it at its width:
+// its sections are made for the columns and the arrangement it is shown with, not for none and
+// again once the window appears.
+TEST(FocusViewStartUp, APageFilledBeforeItsWindowAppearsIsMadeForItsWidth) {
+    struct Hold {
+        Hold() { AfterFirstPaint::hold(); }
+        ~Hold() { AfterFirstPaint::release(); }
+    };
+    // The page's width as its first section is made.
+    struct FirstSection : QObject {
+        QWidget* window = nullptr;
+        std::optional<double> width;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (!width && event->type() == QEvent::ChildAdded &&
+                qobject_cast<SectionHeaderView*>(static_cast<QChildEvent*>(event)->child())) {
+                if (auto* page = window->findChild<FocusView*>())
+                    width = page->areaWidth();
+            }
+            return false;
+        }
+    };
+    struct Case {
+        QSize window;
+        int columns;
+        bool wide;
+    };
+    for (const Case& c : {Case{{1480, 900}, 3, true}, Case{{960, 600}, 1, false}}) {
+        SCOPED_TRACE(c.window.width());
+        // The size asked for at launch, kept as asked (the window is otherwise fitted to the
+        // screen, and its frame, once shown).
+        LaunchOptions launch;
+        launch.windowSize = QSizeF(c.window);
+        test::ShellFixture shell(launch);
+        Hold hold;
+        MainWindowView window(shell.app.get(), defaultShellParts());
+        FirstSection first;
+        first.window = &window;
+        qApp->installEventFilter(&first);
+        FirstPaintWatch watch(&window, 60'000);
+        watch.showWhenReady(60'000);
+        SessionUser me = test::ShellFixture::person();
+        me.id = DemoData::currentUserID;
+        shell.signIn({test::ShellFixture::workspace("w1", "Alder")}, "w1", test::directory("w1"), me);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 5000));
+        qApp->removeEventFilter(&first);
+        auto* page = window.findChild<FocusView*>();
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(page->showsContent());
+        QTest::qWait(20);
+        EXPECT_EQ(FocusView::continueColumns(page->areaWidth()), c.columns);
+        EXPECT_EQ(FocusView::isWide(page->areaWidth()), c.wide);
+        ASSERT_TRUE(first.width);
+        EXPECT_EQ(FocusView::continueColumns(*first.width), c.columns);
+        EXPECT_EQ(FocusView::isWide(*first.width), c.wide);
+    }
 }
 
 TEST_F(FocusViewStoresTest, TheFirstLoadShowsFindingYourPlaceThenTheCardsWithTheirBriefs) {

@@ -16,17 +16,19 @@
 #include <memory>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <utility>
 
 namespace orvane::test {
 
 class ShellFixture {
 public:
-    ShellFixture() {
+    explicit ShellFixture(LaunchOptions launch = {}) {
         auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
             "orvane.test.shellparts" + QUuid::createUuid().toString(QUuid::Id128)));
         app = std::make_unique<AppModel>(
-            LaunchOptions{}, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
-                                             std::make_shared<InMemorySessionStorage>()});
+            std::move(launch),
+            AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
+                            std::make_shared<InMemorySessionStorage>()});
     }
 
     static SessionUser person(std::optional<QString> name = QStringLiteral("Rowan")) {
