@@ -366,7 +366,7 @@ bool FocusView::eventFilter(QObject* watched, QEvent* event) {
 
 void FocusView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_continueWaiting)
+    if (m_continueWaiting || m_inboxWaiting)
         sync();
     considerBriefs();
 }
@@ -714,6 +714,15 @@ void FocusView::syncContinue() {
 void FocusView::syncList(Item::Group group) {
     const WorkStore* w = work();
     const auto index = std::size_t(int(group) - 1);
+    // Likewise the Inbox column waits for the Inbox's captures, rather than being made first
+    // as an empty list.
+    if (group == Item::Group::inbox) {
+        const InboxStore* captures = inbox();
+        m_inboxWaiting = captures && !captures->load().hasData && !captures->load().error && !isVisible() &&
+                         AfterFirstPaint::holding();
+        if (m_inboxWaiting)
+            return;
+    }
     const QList<IssueListItem> items = group == Item::Group::attention ? w->needsAttention()
                                        : group == Item::Group::recent  ? w->recentlyTouched()
                                                                        : inboxItems();

@@ -127,8 +127,10 @@ private:
     QMetaObject::Connection m_focusWatch;
     // The sections wait for the window's first picture (see `sync`).
     bool m_sectionsWaiting = false;
-    // The continue cards wait for the briefs being fetched while the window is not yet shown.
+    // The continue cards wait for the briefs being fetched, and the Inbox column for the
+    // Inbox's captures, while the window is not yet shown.
     bool m_continueWaiting = false;
+    bool m_inboxWaiting = false;
 };
 
 } // namespace orvane

@@ -314,21 +314,23 @@ TEST_F(FocusViewTest, TheWindowShowsWithItsPageLoadedOrAfterItsPatience) {
 }
 
 // The page is filled while its window waits to appear, before anything has shown it at its width:
-// its sections are made for the columns and the arrangement it is shown with, not for none and
-// again once the window appears.
-TEST(FocusViewStartUp, APageFilledBeforeItsWindowAppearsIsMadeForItsWidth) {
+// its sections are made once, for the columns and the arrangement it is shown with, not for none
+// and again once the window appears.
+TEST(FocusViewStartUp, APageFilledBeforeItsWindowAppearsIsMadeOnceForItsWidth) {
     struct Hold {
         Hold() { AfterFirstPaint::hold(); }
         ~Hold() { AfterFirstPaint::release(); }
     };
-    // The page's width as its first section is made.
-    struct FirstSection : QObject {
+    // The page's width as its first section is made, and how many sections are made.
+    struct Sections : QObject {
         QWidget* window = nullptr;
         std::optional<double> width;
+        int made = 0;
         bool eventFilter(QObject*, QEvent* event) override {
-            if (!width && event->type() == QEvent::ChildAdded &&
+            if (event->type() == QEvent::ChildAdded &&
                 qobject_cast<SectionHeaderView*>(static_cast<QChildEvent*>(event)->child())) {
-                if (auto* page = window->findChild<FocusView*>())
+                ++made;
+                if (auto* page = window->findChild<FocusView*>(); page && !width)
                     width = page->areaWidth();
             }
             return false;
@@ -348,25 +350,28 @@ TEST(FocusViewStartUp, APageFilledBeforeItsWindowAppearsIsMadeForItsWidth) {
         test::ShellFixture shell(launch);
         Hold hold;
         MainWindowView window(shell.app.get(), defaultShellParts());
-        FirstSection first;
-        first.window = &window;
-        qApp->installEventFilter(&first);
+        Sections sections;
+        sections.window = &window;
+        qApp->installEventFilter(&sections);
         FirstPaintWatch watch(&window, 60'000);
         watch.showWhenReady(60'000);
         SessionUser me = test::ShellFixture::person();
         me.id = DemoData::currentUserID;
         shell.signIn({test::ShellFixture::workspace("w1", "Alder")}, "w1", test::directory("w1"), me);
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 5000));
-        qApp->removeEventFilter(&first);
+        qApp->removeEventFilter(&sections);
         auto* page = window.findChild<FocusView*>();
         ASSERT_TRUE(page);
         EXPECT_TRUE(page->showsContent());
         QTest::qWait(20);
         EXPECT_EQ(FocusView::continueColumns(page->areaWidth()), c.columns);
         EXPECT_EQ(FocusView::isWide(page->areaWidth()), c.wide);
-        ASSERT_TRUE(first.width);
-        EXPECT_EQ(FocusView::continueColumns(*first.width), c.columns);
-        EXPECT_EQ(FocusView::isWide(*first.width), c.wide);
+        ASSERT_TRUE(sections.width);
+        EXPECT_EQ(FocusView::continueColumns(*sections.width), c.columns);
+        EXPECT_EQ(FocusView::isWide(*sections.width), c.wide);
+        // Continue, the two lists and the Inbox column, each made once: the Inbox column waits
+        // for the Inbox's captures rather than being made empty first.
+        EXPECT_EQ(sections.made, 4);
     }
 }
 
