@@ -53,12 +53,22 @@ scope)
     # Every symbol the loader binds while it maps the program is looked up through the launcher's
     # libraries first, then through the program's in the order it names them.
     needed() {
-        readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | grep -vE '^lib(a|l|ub)san\.so'
+        readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'
     }
+    sanitizers='lib(a|l|ub)san\.so\.[0-9]+'
     launcherNeeds="$(needed "$launcher")"
     echo "$launcherNeeds"
-    [[ "$launcherNeeds" == "libc.so.6" ]]
-    programNeeds="$(needed "$(dirname "$launcher")/liborvane_program.so" | sed -n '1,3p' | tr '\n' ' ')"
+    # Under the sanitizers, their runtimes come first and bring the C++ and maths libraries.
+    allowed="^libc\.so\.6$"
+    if grep -qE "^$sanitizers$" <<<"$launcherNeeds"; then
+        allowed="^($sanitizers|libstdc\+\+\.so\.6|libm\.so\.6|libgcc_s\.so\.1|libc\.so\.6)$"
+    fi
+    if grep -vqE "$allowed" <<<"$launcherNeeds"; then
+        echo "the launcher links more than the C library" >&2
+        exit 1
+    fi
+    programNeeds="$(needed "$(dirname "$launcher")/liborvane_program.so" | grep -vE "^$sanitizers$" |
+        sed -n '1,3p' | tr '\n' ' ')"
     echo "$programNeeds"
     [[ "$programNeeds" == "libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6 " ]]
     ;;
