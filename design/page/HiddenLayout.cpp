@@ -30,13 +30,12 @@ void layOut(QWidget* widget) {
 
 } // namespace
 
-bool layOutBeforeShowing(QWidget* window) {
+void layOutBeforeShowing(QWidget* window) {
     if (!window || !window->isWindow() || window->isVisible() || !window->testAttribute(Qt::WA_Resized))
-        return false;
+        return;
     // Sizes follow the style, which showing would give the window first.
     window->ensurePolished();
     layOut(window);
-    return true;
 }
 
 } // namespace orvane
