@@ -6,6 +6,7 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/Glyphs.h"
+#include "design/views/TokenLabel.h"
 #include "kit/app/AppServices.h"
 #include "kit/session/SessionStore.h"
 
@@ -42,12 +43,12 @@ AccountFooterView::AccountFooterView(AppModel* app, MacRouter* router, QWidget* 
     m_row->setSpacing(8);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(1);
-    m_first = new QLabel(this);
+    m_first =
+        new TokenLabel(QString(), OrvaneFont::subheadline(QFont::Medium), OrvaneColor::textPrimary, this);
     m_first->setObjectName(QStringLiteral("AccountFirstLine"));
-    m_first->setFont(OrvaneFont::subheadline(QFont::Medium));
-    m_second = new QLabel(this);
+    m_second = new TokenLabel(QString(), OrvaneFont::subheadline(), OrvaneColor::textTertiary, this);
     m_second->setObjectName(QStringLiteral("AccountSecondLine"));
-    m_second->setFont(OrvaneFont::subheadline());
+    // A sheet above the lines reaches them, and a sheet's colour wins over the palette's.
     colorWithToken(m_first, OrvaneColor::textPrimary);
     colorWithToken(m_second, OrvaneColor::textTertiary);
     for (QLabel* label : {m_first, m_second}) {

@@ -5,6 +5,7 @@
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/ElidedLine.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -118,9 +119,10 @@ QSize SidebarRow::sizeHint() const {
     if (!m_measured || m_measured->title != titleFont || m_measured->badge != badgeFont ||
         m_measured->badgeText != badgeText) {
         const QFontMetrics title(titleFont);
-        int width = contentStart + iconWidth + spacing + title.horizontalAdvance(m_title) + trailing;
+        // Measured as painting measures them, once for both.
+        int width = contentStart + iconWidth + spacing + qRound(lineAdvance(titleFont, m_title)) + trailing;
         if (!badgeText.isEmpty())
-            width += spacing + QFontMetrics(badgeFont).horizontalAdvance(badgeText);
+            width += spacing + qRound(lineAdvance(badgeFont, badgeText));
         m_measured =
             Measured{titleFont, badgeFont, badgeText, {width, std::max(rowMinHeight, title.height() + 8)}};
     }
@@ -173,25 +175,20 @@ void SidebarRow::paintEvent(QPaintEvent*) {
     if (!count.isEmpty()) {
         painter.setFont(OrvaneFont::monospaced(OrvaneFont::Style::subheadline));
         painter.setPen(OrvaneColor::textTertiary());
-        const int countWidth = painter.fontMetrics().horizontalAdvance(count);
+        const int countWidth = qRound(lineAdvance(painter.font(), count, painter.device()));
         painter.drawText(QRect(right - countWidth, 0, countWidth, height()),
                          Qt::AlignVCenter | Qt::AlignRight, count);
         right -= countWidth + spacing;
     }
     painter.setFont(OrvaneFont::body(QFont::Medium));
     painter.setPen(foreground);
-    const QString title = painter.fontMetrics().elidedText(m_title, Qt::ElideRight, std::max(0, right - x));
+    const QString title = elidedLine(painter.font(), m_title, std::max(0, right - x), painter.device());
     painter.drawText(QRect(x, 0, std::max(0, right - x), height()), Qt::AlignVCenter | Qt::AlignLeft, title);
 }
 
 SidebarHeading::SidebarHeading(const QString& title, QWidget* parent)
-    : QLabel(title.toUpper(), parent)
+    : TokenLabel(title.toUpper(), OrvaneFont::eyebrow(0.06), OrvaneColor::textTertiary, parent)
     , m_title(title) {
-    setFont(OrvaneFont::eyebrow(0.06));
-    styleWithTokens(this, [] {
-        return QStringLiteral("color: %1; background: transparent;")
-            .arg(styleColor(OrvaneColor::textTertiary()));
-    });
     setContentsMargins(8 + fillInset, 20, 8, 4);
 }
 
@@ -217,9 +214,9 @@ TeamLabel::TeamLabel(const Team& team, QWidget* parent)
     icon->setFixedWidth(iconWidth);
     icon->setAlignment(Qt::AlignCenter);
     icon->setAccessibleName(QString());
-    auto* name = new QLabel(team.name, this);
+    auto* name = new TokenLabel(team.name, OrvaneFont::body(QFont::Medium), OrvaneColor::textSecondary, this);
     name->setObjectName(QStringLiteral("TeamName"));
-    name->setFont(OrvaneFont::body(QFont::Medium));
+    // A sheet above the name reaches it, and a sheet's colour wins over the palette's.
     colorWithToken(name, OrvaneColor::textSecondary);
     row->addWidget(icon);
     row->addWidget(name, 1);

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "api/workspace/DirectoryRecords.h"
+#include "design/views/TokenLabel.h"
 
 #include <optional>
 #include <QFont>
@@ -56,7 +57,7 @@ private:
 };
 
 // The upper-case heading over a group of sidebar rows.
-class SidebarHeading : public QLabel {
+class SidebarHeading : public TokenLabel {
     Q_OBJECT
 public:
     explicit SidebarHeading(const QString& title, QWidget* parent = nullptr);

@@ -7,6 +7,7 @@
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/TokenLabel.h"
 #include "kit/app/AppServices.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
@@ -55,10 +56,8 @@ WorkspaceSwitcherMenu::WorkspaceSwitcherMenu(AppModel* app, MacRouter* router, Q
         return QStringLiteral("color: %1; background: %2; border-radius: 6px;")
             .arg(styleColor(OrvaneColor::background()), styleColor(OrvaneColor::textStrong()));
     });
-    m_title = new QLabel(this);
+    m_title = new TokenLabel(QString(), OrvaneFont::body(QFont::Medium), OrvaneColor::textPrimary, this);
     m_title->setObjectName(QStringLiteral("WorkspaceTitle"));
-    colorWithToken(m_title, OrvaneColor::textPrimary);
-    m_title->setFont(OrvaneFont::body(QFont::Medium));
     auto* chevron = new QLabel(this);
     const int chevronSize = QFontMetrics(OrvaneFont::subheadline()).height() - 4;
     chevron->setPixmap(OrvaneSymbols::pixmap(QStringLiteral("chevron.down"), chevronSize,

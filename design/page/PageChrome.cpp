@@ -84,9 +84,9 @@ void colorWithToken(QWidget* widget, std::function<QColor()> color) {
 
 QLabel* plainTextLabel(const QString& text, const QFont& font, std::function<QColor()> color,
                        QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
+    auto* label = new TokenLabel(text, font, color, parent);
+    // Also in a sheet: the sheet of a panel or control it sits in reaches it, and a sheet's
+    // colour wins over the palette's.
     colorWithToken(label, std::move(color));
     return label;
 }

@@ -1,9 +1,12 @@
 #include "design/views/ElidedLine.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QRect>
+#include <QScreen>
 #include <QStaticText>
 #include <QString>
 
@@ -14,20 +17,74 @@ namespace {
 // In characters: a few thousand cells' texts, the rows of several pages.
 constexpr int heldCharacters = 200'000;
 
-// The line as drawn, cut to `width` at the `elide` side (whole for a width below 0).
-const QStaticText& preparedLine(QPainter& painter, const QString& text, int width, Qt::TextElideMode elide) {
+QCache<QString, QStaticText>& keptLines() {
     static QCache<QString, QStaticText> cache(heldCharacters);
+    return cache;
+}
+
+// The resolution a font measured for no device is measured at, as Qt takes it.
+int defaultDpi() {
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+        return 96;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return qRound(screen->logicalDotsPerInchY());
+    return 100;
+}
+
+QCache<QString, qreal>& keptAdvances() {
+    static QCache<QString, qreal> cache(heldCharacters);
+    return cache;
+}
+
+QString lineKey(const QFont& font, int dpi, int width, Qt::TextElideMode elide, const QString& text) {
+    return font.key() + u'\n' + QString::number(dpi) + u'\n' + QString::number(width) + u'\n' +
+           QString::number(int(elide)) + u'\n' + text;
+}
+
+// The painter draws a static text from the layout it was prepared with while the two
+// transforms differ by no more than a translation; prepared for the painter's own transform,
+// with its translation, it would be laid out a second time as it is first drawn.
+QTransform withoutTranslation(const QTransform& transform) {
+    return QTransform(transform.m11(), transform.m12(), transform.m13(), transform.m21(), transform.m22(),
+                      transform.m23(), 0, 0, transform.m33());
+}
+
+// Characters QPainter::drawText treats otherwise than as one line of text placed as a whole:
+// mnemonics, line breaks, tabs, and text running right to left (or outside the basic plane,
+// which the check below cannot tell the direction of).
+bool isPlainText(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'&' || u == u'\n' || u == u'\r' || u == u'\t' || u == QChar::LineSeparator ||
+            u == QChar::ParagraphSeparator || c.isHighSurrogate() || c.direction() == QChar::DirR ||
+            c.direction() == QChar::DirAL)
+            return false;
+    }
+    return true;
+}
+
+// The line as drawn, cut to `width` at the `elide` side (whole for a width below 0). A text
+// measured already (lineAdvance) whose width fits is not measured again to be cut: it is left
+// whole, as QFontMetrics::elidedText leaves a text whose width is within the width.
+const QStaticText& preparedLine(QPainter& painter, const QString& text, int width, Qt::TextElideMode elide) {
     const QFont& font = painter.font();
-    const QString key =
-        font.key() + u'\n' + QString::number(width) + u'\n' + QString::number(int(elide)) + u'\n' + text;
-    if (const QStaticText* held = cache.object(key))
+    const int dpi = painter.device()->logicalDpiY();
+    const QString key = lineKey(font, dpi, width, elide, text);
+    if (const QStaticText* held = keptLines().object(key))
         return *held;
-    auto* line = new QStaticText(
-        width < 0 ? text : QFontMetrics(font, painter.device()).elidedText(text, elide, width));
+    QString shown = text;
+    if (width >= 0) {
+        const qreal* advance = text.contains(QChar(0x9c))
+                                   ? nullptr
+                                   : keptAdvances().object(lineKey(font, dpi, -1, Qt::ElideNone, text));
+        if (!advance || *advance > width)
+            shown = QFontMetrics(font, painter.device()).elidedText(text, elide, width);
+    }
+    auto* line = new QStaticText(shown);
     line->setTextFormat(Qt::PlainText);
-    line->prepare(painter.transform(), font);
-    cache.insert(key, line, int(text.size()) + 1);
-    return *cache.object(key);
+    line->prepare(withoutTranslation(painter.transform()), font);
+    keptLines().insert(key, line, int(text.size()) + 1);
+    return *keptLines().object(key);
 }
 
 // Places the line in `rect` as QPainter::drawText places one line: by the horizontal and
@@ -63,14 +120,7 @@ bool isPlainLine(const QPainter& painter, int flags, const QString& text) {
                             Qt::TextHideMnemonic;
     if ((flags & ~placing) != 0 || painter.layoutDirection() == Qt::RightToLeft)
         return false;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'&' || u == u'\n' || u == u'\r' || u == u'\t' || u == QChar::LineSeparator ||
-            u == QChar::ParagraphSeparator || c.isHighSurrogate() || c.direction() == QChar::DirR ||
-            c.direction() == QChar::DirAL)
-            return false;
-    }
-    return true;
+    return isPlainText(text);
 }
 
 } // namespace
@@ -89,6 +139,28 @@ bool drawTextLine(QPainter& painter, const QRect& rect, int flags, const QString
     if (!text.isEmpty())
         drawPrepared(painter, rect, preparedLine(painter, text, -1, Qt::ElideNone), flags);
     return true;
+}
+
+qreal lineAdvance(const QFont& font, const QString& text, const QPaintDevice* device) {
+    const QString key = lineKey(font, device ? device->logicalDpiY() : defaultDpi(), -1, Qt::ElideNone, text);
+    if (const qreal* held = keptAdvances().object(key))
+        return *held;
+    const qreal advance = device ? QFontMetricsF(font, device).horizontalAdvance(text)
+                                 : QFontMetricsF(font).horizontalAdvance(text);
+    keptAdvances().insert(key, new qreal(advance), int(text.size()) + 1);
+    return advance;
+}
+
+QString elidedLine(const QFont& font, const QString& text, int width, const QPaintDevice* device,
+                   Qt::TextElideMode elide) {
+    // What elidedText leaves whole at any width, a single character, and a text holding
+    // variants, which it reads otherwise, are left to it.
+    if (text.size() <= 1)
+        return text;
+    if (!text.contains(QChar(0x9c)) && lineAdvance(font, text, device) <= width)
+        return text;
+    return device ? QFontMetrics(font, device).elidedText(text, elide, width)
+                  : QFontMetrics(font).elidedText(text, elide, width);
 }
 
 void drawElidedLine(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,

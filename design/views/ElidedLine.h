@@ -4,6 +4,7 @@
 
 class QColor;
 class QFont;
+class QPaintDevice;
 class QPainter;
 class QRect;
 class QString;
@@ -21,6 +22,15 @@ void drawElidedLine(QPainter& painter, const QRect& rect, const QString& text,
 // text placed by alignment alone, from the glyphs kept as above; false, drawing nothing, for
 // any other text or flags (wrapping, mnemonics, tabs, several lines, right to left).
 bool drawTextLine(QPainter& painter, const QRect& rect, int flags, const QString& text);
+// The width of `text` on one line in `font` on `device` (the screen's resolution for none), as
+// QFontMetricsF::horizontalAdvance measures it, kept for the texts measured last: a view
+// measured for its size and again as it paints, and the cut of a line drawn above, take it
+// from one measure.
+qreal lineAdvance(const QFont& font, const QString& text, const QPaintDevice* device = nullptr);
+// `text` cut to `width` at the `elide` side as QFontMetrics(font, device).elidedText cuts it; a
+// text whose width (lineAdvance) fits is left whole without being measured again.
+QString elidedLine(const QFont& font, const QString& text, int width, const QPaintDevice* device = nullptr,
+                   Qt::TextElideMode elide = Qt::ElideRight);
 // drawElidedLine left-aligned, in `font` and `color` (which the painter keeps afterwards).
 void drawElidedLine(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
                     const QColor& color);

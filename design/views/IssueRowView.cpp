@@ -8,6 +8,7 @@
 
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/ElidedLine.h"
 #include "design/views/Glyphs.h"
 #include "design/views/TextFit.h"
 
@@ -79,7 +80,7 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
 
     painter.setFont(OrvaneFont::monospaced(OrvaneFont::Style::subheadline));
     painter.setPen(OrvaneColor::textTertiary());
-    const int idWidth = std::max(56, painter.fontMetrics().horizontalAdvance(model.identifier));
+    const int idWidth = std::max(56, qRound(lineAdvance(painter.font(), model.identifier, painter.device())));
     painter.drawText(QRect(x, rect.top(), idWidth, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      model.identifier);
     x += idWidth + 10;
@@ -87,7 +88,7 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
     // From the right: date, assignee, project.
     painter.setFont(OrvaneFont::subheadline());
     if (model.dateText) {
-        const int width = textWidth(QFontMetricsF(painter.font(), painter.device()), *model.dateText);
+        const int width = int(std::ceil(lineAdvance(painter.font(), *model.dateText, painter.device())));
         painter.setPen(OrvaneColor::textTertiary());
         painter.drawText(QRect(right - width, rect.top(), width, rect.height()),
                          Qt::AlignRight | Qt::AlignVCenter, *model.dateText);
@@ -125,13 +126,12 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
     // do not fit counted as "+N"; the title is the last thing cut.
     const QList<LabelChipModel> labels = wide ? model.labels : QList<LabelChipModel>();
     const int titleSpace = right - x;
-    const int titleNeed =
-        int(std::ceil(textWidth(QFontMetricsF(OrvaneFont::body(), painter.device()), model.title)));
+    const int titleNeed = int(std::ceil(lineAdvance(OrvaneFont::body(), model.title, painter.device())));
     painter.setFont(OrvaneFont::caption());
     const QFontMetrics captionMetrics = painter.fontMetrics();
     QList<int> widths;
     for (const auto& label : labels)
-        widths.append(14 + captionMetrics.horizontalAdvance(label.name) + 8);
+        widths.append(14 + qRound(lineAdvance(painter.font(), label.name, painter.device())) + 8);
     const int room = std::max(0, titleSpace - titleNeed - 8);
     const auto overflowWidth = [&](const QString& text) { return captionMetrics.horizontalAdvance(text); };
     ChipFit fit = fitChips(widths, room, 4, overflowWidth);
@@ -178,7 +178,7 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
     painter.setPen(OrvaneColor::textPrimary());
     const QRect titleRect(x, rect.top(), std::max(0, right - x), rect.height());
     painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(model.title, Qt::ElideRight, titleRect.width()));
+                     elidedLine(painter.font(), model.title, titleRect.width(), painter.device()));
     painter.restore();
 }
 

@@ -7,6 +7,7 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/Chips.h"
+#include "design/views/ElidedLine.h"
 #include "design/views/PaintBands.h"
 #include "design/views/TokenLabel.h"
 #include "design/views/WrappedText.h"
@@ -122,16 +123,15 @@ void ReentryCardDrawing::paint(QPainter& painter, const QRect& rect) const {
     painter.setPen(OrvaneColor::textTertiary());
     int staleWidth = 0;
     if (!model_.staleText.isEmpty()) {
-        staleWidth = captionMetrics.horizontalAdvance(model_.staleText);
+        staleWidth = qRound(lineAdvance(captionFont_, model_.staleText));
         painter.drawText(head, Qt::AlignRight | Qt::AlignVCenter, model_.staleText);
     }
     const QRect identifier(identifierLeft, head.top(),
                            std::max(0, head.right() + 1 - identifierLeft - staleWidth - headSpacing),
                            head.height());
     painter.setFont(identifierFont_);
-    painter.drawText(
-        identifier, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(identifierFont_).elidedText(model_.identifier, Qt::ElideRight, identifier.width()));
+    painter.drawText(identifier, Qt::AlignLeft | Qt::AlignVCenter,
+                     elidedLine(identifierFont_, model_.identifier, identifier.width()));
 
     const QFontMetrics titleMetrics(titleFont_);
     int y = head.bottom() + 1 + rowSpacing;
@@ -139,7 +139,7 @@ void ReentryCardDrawing::paint(QPainter& painter, const QRect& rect) const {
     painter.setFont(titleFont_);
     painter.setPen(OrvaneColor::textPrimary());
     painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-                     titleMetrics.elidedText(model_.title, Qt::ElideRight, title.width()));
+                     elidedLine(titleFont_, model_.title, title.width()));
     y += title.height() + rowSpacing;
 
     painter.setPen(OrvaneColor::textSecondary());

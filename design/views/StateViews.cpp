@@ -12,6 +12,7 @@
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/ElidedLine.h"
 #include "design/views/TokenLabel.h"
 #include "design/views/WrappedText.h"
 
@@ -82,7 +83,7 @@ EmptyStateView::EmptyStateView(const QString& symbol, const QString& title, cons
 }
 
 QSize EmptyStateView::sizeHint() const {
-    const int width = std::max({QFontMetrics(titleFont_).horizontalAdvance(title_), messageText_.lineWidth(),
+    const int width = std::max({int(qRound(lineAdvance(titleFont_, title_))), messageText_.lineWidth(),
                                 button_ ? button_->sizeHint().width() : 0});
     return {width, heightForWidth(width)};
 }
@@ -106,7 +107,7 @@ void EmptyStateView::paintEvent(QPaintEvent*) {
     painter.setFont(titleFont_);
     painter.setPen(OrvaneColor::textPrimary());
     painter.drawText(QRect(0, y, width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     titleMetrics.elidedText(title_, Qt::ElideRight, width()));
+                     elidedLine(titleFont_, title_, width()));
     y += titleMetrics.height() + emptySpacing;
     painter.setPen(OrvaneColor::textSecondary());
     messageText_.draw(painter, QPointF(0, y), width());
@@ -189,9 +190,9 @@ int SectionHeaderView::rowHeight() const {
 
 int SectionHeaderView::rowWidth() const {
     if (!textWidth_) {
-        textWidth_ = QFontMetrics(titleFont_).horizontalAdvance(title_);
+        textWidth_ = qRound(lineAdvance(titleFont_, title_));
         if (count_)
-            *textWidth_ += headerRowSpacing + QFontMetrics(countFont_).horizontalAdvance(countText());
+            *textWidth_ += headerRowSpacing + qRound(lineAdvance(countFont_, countText()));
     }
     int width = *textWidth_;
     if (button_)
@@ -219,17 +220,15 @@ void SectionHeaderView::paintEvent(QPaintEvent*) {
     const QFontMetrics titleMetrics(titleFont_);
     const int buttonSpace = button_ ? button_->width() + headerRowSpacing : 0;
     const QString countShown = countText();
-    const int countSpace =
-        count_ ? QFontMetrics(countFont_).horizontalAdvance(countShown) + headerRowSpacing : 0;
-    const QString title =
-        titleMetrics.elidedText(title_, Qt::ElideRight, std::max(0, width() - buttonSpace - countSpace));
+    const int countSpace = count_ ? qRound(lineAdvance(countFont_, countShown)) + headerRowSpacing : 0;
+    const QString title = elidedLine(titleFont_, title_, std::max(0, width() - buttonSpace - countSpace));
     painter.setFont(titleFont_);
     painter.setPen(OrvaneColor::textPrimary());
     painter.drawText(QRect(0, 0, width(), row), Qt::AlignLeft | Qt::AlignVCenter, title);
     if (count_) {
         painter.setFont(countFont_);
         painter.setPen(OrvaneColor::textTertiary());
-        const int left = titleMetrics.horizontalAdvance(title) + headerRowSpacing;
+        const int left = qRound(lineAdvance(titleFont_, title)) + headerRowSpacing;
         painter.drawText(QRect(left, 0, std::max(0, width() - left), row), Qt::AlignLeft | Qt::AlignVCenter,
                          countShown);
     }

@@ -1,6 +1,7 @@
 #include "design/views/TokenLabel.h"
 
 #include <QPainter>
+#include <QStyle>
 
 #include "design/theme/OrvaneAppearance.h"
 #include "design/views/ElidedLine.h"
@@ -27,8 +28,61 @@ void TokenLabel::setElided(bool elided) {
     updateGeometry();
 }
 
+// A label measures its text three times for its size hints (at its natural width, at no width
+// and at any width) and again whenever its hints are asked for after a change. For plain text
+// on one line placed from its left, all three are the same measure: it is taken once here, as
+// the label takes it, and kept until what it depends on changes.
+std::optional<QSize> TokenLabel::oneLineSize() const {
+    if (wordWrap() || textFormat() != Qt::PlainText || !pixmap().isNull() || movie() != nullptr ||
+        !picture().isNull() || buddy() != nullptr ||
+        (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)))
+        return std::nullopt;
+    const QString text = this->text();
+    if (text.isEmpty())
+        return std::nullopt;
+    const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const Qt::Alignment align = QStyle::visualAlignment(direction, alignment());
+    // Placed from the right or justified, the measure depends on the width it is taken at.
+    if (align & (Qt::AlignRight | Qt::AlignJustify))
+        return std::nullopt;
+    ensurePolished();
+    if (measured_ && measured_->text == text && measured_->font == font() && measured_->alignment == align &&
+        measured_->margin == margin() && measured_->indent == indent() &&
+        measured_->contents == contentsMargins() && measured_->minimum == minimumSize())
+        return measured_->size;
+    const QFontMetrics metrics = fontMetrics();
+    const QMargins contents = contentsMargins();
+    int horizontal = 2 * margin();
+    int vertical = horizontal;
+    int indentation = indent();
+    if (indentation < 0 && frameWidth() != 0)
+        indentation = metrics.horizontalAdvance(u'x') - margin() * 2;
+    if (indentation > 0) {
+        if (align & (Qt::AlignLeft | Qt::AlignRight))
+            horizontal += indentation;
+        if (align & (Qt::AlignTop | Qt::AlignBottom))
+            vertical += indentation;
+    }
+    const int flags = int((align | Qt::TextExpandTabs) & ~(Qt::AlignVCenter | Qt::AlignHCenter));
+    const int width = 2000 - horizontal - contents.left() - contents.right();
+    const QSize bounds = metrics.boundingRect(0, 0, width, 2000, flags, text).size();
+    const QSize size = QSize(bounds.width() + horizontal + contents.left() + contents.right(),
+                             bounds.height() + vertical + contents.top() + contents.bottom())
+                           .expandedTo(minimumSize());
+    measured_ = Measured{text, font(), align, margin(), indent(), contents, minimumSize(), size};
+    return size;
+}
+
+QSize TokenLabel::sizeHint() const {
+    if (const std::optional<QSize> line = oneLineSize())
+        return *line;
+    return QLabel::sizeHint();
+}
+
 QSize TokenLabel::minimumSizeHint() const {
     if (!elided_) {
+        if (const std::optional<QSize> line = oneLineSize())
+            return *line;
         return QLabel::minimumSizeHint();
     }
     const QFontMetrics metrics(font());

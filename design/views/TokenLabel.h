@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <QLabel>
 
 #include "design/tokens/OrvaneTokens.h"
@@ -16,6 +17,7 @@ public:
     void setColorSource(std::function<QColor()> color);
     // One line, cut with an ellipsis at the end when too narrow.
     void setElided(bool elided);
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
@@ -23,8 +25,23 @@ protected:
 
 private:
     void applyColor();
+    // The size of a label of plain text on one line placed from its left, measured once.
+    std::optional<QSize> oneLineSize() const;
+
     std::function<QColor()> color_;
     bool elided_ = false;
+    // What the line's size was measured from, and the size.
+    struct Measured {
+        QString text;
+        QFont font;
+        Qt::Alignment alignment;
+        int margin = 0;
+        int indent = 0;
+        QMargins contents;
+        QSize minimum;
+        QSize size;
+    };
+    mutable std::optional<Measured> measured_;
 };
 
 } // namespace orvane

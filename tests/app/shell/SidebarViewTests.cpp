@@ -268,7 +268,7 @@ TEST_F(SidebarViewTest, TheFooterNamesThePersonAndOpensTheAccountTab) {
     EXPECT_TRUE(router.path().isEmpty());
 }
 
-// Texts coloured by a style sheet take the new appearance's colours when it changes.
+// The sidebar's texts take the new appearance's colours when it changes.
 TEST_F(SidebarViewTest, AChangeOfAppearanceRecoloursTheSidebarTexts) {
     struct Restore {
         ~Restore() { OrvaneAppearance::instance().setTheme(OrvaneTheme::light); }
@@ -278,18 +278,24 @@ TEST_F(SidebarViewTest, AChangeOfAppearanceRecoloursTheSidebarTexts) {
     MacRouter router;
     SidebarView view(app.get(), &router);
     AccountFooterView footer(app.get(), &router);
+    // The workspace's title is coloured by its palette; the footer's lines and a team's name by
+    // a sheet, as the sheets of the controls they sit in reach them.
+    const auto colour = [](QWidget* parent, const char* name) {
+        auto* label = parent->findChild<QLabel*>(QString::fromLatin1(name));
+        return label ? label->palette().color(QPalette::WindowText) : QColor();
+    };
     const auto sheet = [](QWidget* parent, const char* name) {
         auto* label = parent->findChild<QLabel*>(QString::fromLatin1(name));
         return label ? label->styleSheet() : QStringLiteral("missing");
     };
-    const QString light = styleColor(OrvaneColor::textPrimary());
-    EXPECT_TRUE(sheet(&view, "WorkspaceTitle").contains(light));
+    const QColor light = OrvaneColor::textPrimary();
+    EXPECT_EQ(colour(&view, "WorkspaceTitle"), light);
 
     OrvaneAppearance::instance().setTheme(OrvaneTheme::dark);
-    const QString dark = styleColor(OrvaneColor::textPrimary());
+    const QColor dark = OrvaneColor::textPrimary();
     ASSERT_NE(dark, light);
-    EXPECT_TRUE(sheet(&view, "WorkspaceTitle").contains(dark));
-    EXPECT_TRUE(sheet(&footer, "AccountFirstLine").contains(dark));
+    EXPECT_EQ(colour(&view, "WorkspaceTitle"), dark);
+    EXPECT_TRUE(sheet(&footer, "AccountFirstLine").contains(styleColor(dark)));
     EXPECT_TRUE(sheet(&view, "TeamName").contains(styleColor(OrvaneColor::textSecondary())));
 }
 

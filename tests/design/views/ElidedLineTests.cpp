@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/ElidedLine.h"
+#include "design/views/TokenLabel.h"
 
 namespace orvane::ORVANE_TEST_FILE {
 
@@ -67,6 +70,50 @@ TEST(ElidedLine, DrawsEachLineExactlyWhereDrawTextDoes) {
         EXPECT_EQ(drawn([&](QPainter& p) { taken = drawTextLine(p, QRect(4, 4, 200, 30), flags, text); }),
                   untouched);
         EXPECT_FALSE(taken) << text.toStdString();
+    }
+}
+
+// A line measured from the kept line measures what Qt's own measures give, in every font the
+// look uses (letter-spaced capitals and bold among them), and a one-line label's size hints
+// are a plain QLabel's.
+TEST(ElidedLine, MeasuresALineAsQtMeasuresIt) {
+    const QList<QFont> fonts{OrvaneFont::body(),
+                             OrvaneFont::body(QFont::Medium),
+                             OrvaneFont::caption(),
+                             OrvaneFont::eyebrow(0.06),
+                             OrvaneFont::title(QFont::DemiBold),
+                             OrvaneFont::monospaced(OrvaneFont::Style::subheadline)};
+    const QStringList texts{QStringLiteral("Inbox"),
+                            QStringLiteral("CLIENTS"),
+                            QStringLiteral("AB-13"),
+                            QStringLiteral("Urgent or quiet for 30 days"),
+                            QStringLiteral("Caf\u00e9 \u2014 12 \u20ac"),
+                            QStringLiteral("Ends in a space "),
+                            QStringLiteral("Two\nlines"),
+                            QStringLiteral("W"),
+                            QString()};
+    for (const QFont& font : fonts) {
+        for (const QString& text : texts) {
+            const std::string name = font.key().toStdString() + " / " + text.toStdString();
+            EXPECT_EQ(lineAdvance(font, text), QFontMetricsF(font).horizontalAdvance(text)) << name;
+            for (const int width : {0, 20, 60, 400})
+                EXPECT_EQ(elidedLine(font, text, width),
+                          QFontMetrics(font).elidedText(text, Qt::ElideRight, width))
+                    << name << ' ' << width;
+            for (const Qt::Alignment alignment :
+                 {Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter), Qt::Alignment(Qt::AlignCenter)}) {
+                QLabel plain(text);
+                plain.setTextFormat(Qt::PlainText);
+                plain.setFont(font);
+                plain.setAlignment(alignment);
+                plain.setContentsMargins(3, 2, 1, 4);
+                TokenLabel label(text, font, [] { return QColor(Qt::black); });
+                label.setAlignment(alignment);
+                label.setContentsMargins(3, 2, 1, 4);
+                EXPECT_EQ(label.sizeHint(), plain.sizeHint()) << name;
+                EXPECT_EQ(label.minimumSizeHint(), plain.minimumSizeHint()) << name;
+            }
+        }
     }
 }
 
