@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -404,6 +405,28 @@ void give(QWidget* widget) {
     giving = outer;
 }
 
+// Gives the watched widget its rules as it is first shown.
+class GiveOnShow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            give(static_cast<QWidget*>(watched));
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+// The button a tool bar or menu bar shows only when its items run out of room.
+bool isBarExtension(const QWidget* widget) {
+    const QString name = widget->objectName();
+    return name == u"qt_toolbar_ext_button" || name == u"qt_menubar_ext_button";
+}
+
 } // namespace
 
 void ControlSheets::apply(QWidget* widget) {
@@ -426,6 +449,14 @@ void ControlSheets::apply(QWidget* widget) {
         }
         if (menu->property(givenKey).isValid())
             give(menu);
+        return;
+    }
+    // Likewise a bar's extension button, polished with its bar and rarely shown.
+    if (isBarExtension(widget) && widget->isHidden() && !widget->property(givenKey).isValid()) {
+        if (!widget->property(onShowKey).toBool()) {
+            widget->setProperty(onShowKey, true);
+            widget->installEventFilter(new GiveOnShow(widget));
+        }
         return;
     }
     give(widget);

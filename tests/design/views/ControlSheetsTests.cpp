@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -244,6 +245,37 @@ TEST(ControlSheets, AMenuTakesItsRulesAsItOpens) {
     EXPECT_TRUE(whenOpen);
     EXPECT_EQ(size, std::get<2>(expected));
     EXPECT_EQ(image, std::get<3>(expected));
+}
+
+// A menu bar's extension button takes its rules only when the bar runs out of room and shows
+// it, and then looks as it does under an application-wide sheet.
+TEST(ControlSheets, ABarsExtensionButtonTakesItsRulesAsItShows) {
+    RestoreLight restore;
+    OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
+    auto shown = [](bool applicationSheet, int width) {
+        qApp->setStyleSheet(applicationSheet ? OrvaneAppearance::styleSheet(false) : QString());
+        QWidget window;
+        auto* bar = new QMenuBar(&window);
+        for (const char* title : {"File", "Edit", "View", "Go", "Issue", "Account", "Window", "Help"})
+            bar->addMenu(QString::fromLatin1(title));
+        window.resize(width, 80);
+        bar->resize(width, bar->sizeHint().height());
+        window.show();
+        QCoreApplication::processEvents();
+        auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+        const bool visible = extension && extension->isVisible();
+        const bool sheet = extension && extension->styleSheet().contains(QStringLiteral("QToolButton"));
+        const QImage image = visible ? extension->grab().toImage() : QImage();
+        qApp->setStyleSheet(QString());
+        return std::make_tuple(visible, sheet, image);
+    };
+    const auto [wideShown, wideSheet, wideImage] = shown(false, 900);
+    EXPECT_FALSE(wideShown);
+    EXPECT_FALSE(wideSheet);
+    const auto [narrowShown, narrowSheet, narrowImage] = shown(false, 120);
+    ASSERT_TRUE(narrowShown);
+    EXPECT_TRUE(narrowSheet);
+    EXPECT_EQ(narrowImage, std::get<2>(shown(true, 120)));
 }
 
 // A disabled menu item reads as unavailable in both appearances: its text is fainter than an
