@@ -33,12 +33,10 @@ void TokenLabel::setElided(bool elided) {
 // on one line placed from its left, all three are the same measure: it is taken once here, as
 // the label takes it, and kept until what it depends on changes.
 std::optional<QSize> TokenLabel::oneLineSize() const {
-    if (wordWrap() || textFormat() != Qt::PlainText || !pixmap().isNull() || movie() != nullptr ||
-        !picture().isNull() || buddy() != nullptr ||
-        (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)))
-        return std::nullopt;
+    // A label showing a pixmap, picture or movie has no text: setting one clears it.
     const QString text = this->text();
-    if (text.isEmpty())
+    if (text.isEmpty() || wordWrap() || textFormat() != Qt::PlainText || buddy() != nullptr ||
+        (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)))
         return std::nullopt;
     const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     const Qt::Alignment align = QStyle::visualAlignment(direction, alignment());
