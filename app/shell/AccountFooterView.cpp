@@ -6,7 +6,6 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/Glyphs.h"
-#include "design/views/TokenLabel.h"
 #include "kit/app/AppServices.h"
 #include "kit/session/SessionStore.h"
 
@@ -44,13 +43,10 @@ AccountFooterView::AccountFooterView(AppModel* app, MacRouter* router, QWidget* 
     auto* lines = new QVBoxLayout;
     lines->setSpacing(1);
     m_first =
-        new TokenLabel(QString(), OrvaneFont::subheadline(QFont::Medium), OrvaneColor::textPrimary, this);
+        plainTextLabel(QString(), OrvaneFont::subheadline(QFont::Medium), OrvaneColor::textPrimary, this);
     m_first->setObjectName(QStringLiteral("AccountFirstLine"));
-    m_second = new TokenLabel(QString(), OrvaneFont::subheadline(), OrvaneColor::textTertiary, this);
+    m_second = plainTextLabel(QString(), OrvaneFont::subheadline(), OrvaneColor::textTertiary, this);
     m_second->setObjectName(QStringLiteral("AccountSecondLine"));
-    // A sheet above the lines reaches them, and a sheet's colour wins over the palette's.
-    colorWithToken(m_first, OrvaneColor::textPrimary);
-    colorWithToken(m_second, OrvaneColor::textTertiary);
     for (QLabel* label : {m_first, m_second}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setTextFormat(Qt::PlainText);

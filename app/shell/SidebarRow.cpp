@@ -214,10 +214,8 @@ TeamLabel::TeamLabel(const Team& team, QWidget* parent)
     icon->setFixedWidth(iconWidth);
     icon->setAlignment(Qt::AlignCenter);
     icon->setAccessibleName(QString());
-    auto* name = new TokenLabel(team.name, OrvaneFont::body(QFont::Medium), OrvaneColor::textSecondary, this);
+    auto* name = plainTextLabel(team.name, OrvaneFont::body(QFont::Medium), OrvaneColor::textSecondary, this);
     name->setObjectName(QStringLiteral("TeamName"));
-    // A sheet above the name reaches it, and a sheet's colour wins over the palette's.
-    colorWithToken(name, OrvaneColor::textSecondary);
     row->addWidget(icon);
     row->addWidget(name, 1);
     setToolTip(QStringLiteral("%1 (%2)").arg(team.name, team.key));

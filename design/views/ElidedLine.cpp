@@ -49,20 +49,6 @@ QTransform withoutTranslation(const QTransform& transform) {
                       transform.m23(), 0, 0, transform.m33());
 }
 
-// Characters QPainter::drawText treats otherwise than as one line of text placed as a whole:
-// mnemonics, line breaks, tabs, and text running right to left (or outside the basic plane,
-// which the check below cannot tell the direction of).
-bool isPlainText(const QString& text) {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'&' || u == u'\n' || u == u'\r' || u == u'\t' || u == QChar::LineSeparator ||
-            u == QChar::ParagraphSeparator || c.isHighSurrogate() || c.direction() == QChar::DirR ||
-            c.direction() == QChar::DirAL)
-            return false;
-    }
-    return true;
-}
-
 // The line as drawn, cut to `width` at the `elide` side (whole for a width below 0). A text
 // measured already (lineAdvance) whose width fits is not measured again to be cut: it is left
 // whole, as QFontMetrics::elidedText leaves a text whose width is within the width.
@@ -120,7 +106,14 @@ bool isPlainLine(const QPainter& painter, int flags, const QString& text) {
                             Qt::TextHideMnemonic;
     if ((flags & ~placing) != 0 || painter.layoutDirection() == Qt::RightToLeft)
         return false;
-    return isPlainText(text);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'&' || u == u'\n' || u == u'\r' || u == u'\t' || u == QChar::LineSeparator ||
+            u == QChar::ParagraphSeparator || c.isHighSurrogate() || c.direction() == QChar::DirR ||
+            c.direction() == QChar::DirAL)
+            return false;
+    }
+    return true;
 }
 
 } // namespace

@@ -83,7 +83,7 @@ EmptyStateView::EmptyStateView(const QString& symbol, const QString& title, cons
 }
 
 QSize EmptyStateView::sizeHint() const {
-    const int width = std::max({int(qRound(lineAdvance(titleFont_, title_))), messageText_.lineWidth(),
+    const int width = std::max({qRound(lineAdvance(titleFont_, title_)), messageText_.lineWidth(),
                                 button_ ? button_->sizeHint().width() : 0});
     return {width, heightForWidth(width)};
 }
