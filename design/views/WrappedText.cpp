@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <QCache>
 #include <QFontMetrics>
@@ -30,6 +31,12 @@ struct WrappedText::Shared {
     std::size_t next = 0;
     // The text's width on one line and the font's average character, measured once.
     std::optional<std::pair<int, int>> lineMetrics;
+    // The narrowest width laid out so far that held the text on one line, and that line's
+    // height. A wider line never breaks where a narrower one did not, so every wider width is
+    // one line of that height too, and the line, placed from the left, draws the same there.
+    int oneLineFrom = std::numeric_limits<int>::max();
+    int oneLineHeight = 0;
+    bool oneLineLaidOut = false;
 };
 
 namespace {
@@ -62,6 +69,8 @@ int WrappedText::height(int width) {
     Shared& shared = *m_shared;
     if (width == shared.width)
         return shared.height;
+    if (width >= shared.oneLineFrom)
+        return shared.oneLineHeight;
     for (const auto& [measured, height] : shared.heights) {
         if (measured == width)
             return height;
@@ -86,6 +95,11 @@ int WrappedText::layOut(int width) {
     }
     shared.layout.endLayout();
     shared.height = qCeil(std::max<qreal>(0, height));
+    shared.oneLineLaidOut = shared.layout.lineCount() == 1;
+    if (shared.oneLineLaidOut && width < shared.oneLineFrom) {
+        shared.oneLineFrom = width;
+        shared.oneLineHeight = shared.height;
+    }
     return shared.height;
 }
 
@@ -100,7 +114,9 @@ int WrappedText::lineWidth(int characters) const {
 }
 
 void WrappedText::draw(QPainter& painter, QPointF at, int width) {
-    if (width != m_shared->width)
+    const Shared& shared = *m_shared;
+    const bool sameLine = shared.oneLineLaidOut && width >= shared.oneLineFrom;
+    if (width != shared.width && !sameLine)
         layOut(width);
     m_shared->layout.draw(&painter, at);
 }
