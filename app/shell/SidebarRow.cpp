@@ -176,14 +176,14 @@ void SidebarRow::paintEvent(QPaintEvent*) {
         painter.setFont(OrvaneFont::monospaced(OrvaneFont::Style::subheadline));
         painter.setPen(OrvaneColor::textTertiary());
         const int countWidth = qRound(lineAdvance(painter.font(), count, painter.device()));
-        drawLine(painter, QRect(right - countWidth, 0, countWidth, height()),
-                 Qt::AlignVCenter | Qt::AlignRight, count);
+        painter.drawText(QRect(right - countWidth, 0, countWidth, height()),
+                         Qt::AlignVCenter | Qt::AlignRight, count);
         right -= countWidth + spacing;
     }
     painter.setFont(OrvaneFont::body(QFont::Medium));
     painter.setPen(foreground);
     const QString title = elidedLine(painter.font(), m_title, std::max(0, right - x), painter.device());
-    drawLine(painter, QRect(x, 0, std::max(0, right - x), height()), Qt::AlignVCenter | Qt::AlignLeft, title);
+    painter.drawText(QRect(x, 0, std::max(0, right - x), height()), Qt::AlignVCenter | Qt::AlignLeft, title);
 }
 
 SidebarHeading::SidebarHeading(const QString& title, QWidget* parent)

@@ -161,9 +161,7 @@ void OrvaneStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, 
     const QPen saved = painter->pen();
     if (textRole != QPalette::NoRole)
         painter->setPen(QPen(palette.brush(textRole), saved.widthF()));
-    // A label asks with TextExpandTabs; disabled, its text is etched by the base style.
-    const bool drawn =
-        (enabled || !(flags & Qt::TextExpandTabs)) && drawTextLine(*painter, rect, flags, text);
+    const bool drawn = drawTextLine(*painter, rect, flags, text);
     painter->setPen(saved);
     if (!drawn)
         QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);

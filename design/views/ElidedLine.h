@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-#include <QSize>
 #include <Qt>
 
 class QColor;
@@ -21,18 +19,9 @@ namespace orvane {
 void drawElidedLine(QPainter& painter, const QRect& rect, const QString& text,
                     Qt::Alignment alignment = Qt::AlignLeft, Qt::TextElideMode elide = Qt::ElideRight);
 // Draws `text` as QPainter::drawText(rect, flags, text) does when it is one line of plain
-// text placed by alignment alone, from a layout kept for the texts drawn and measured last
-// (lineAdvance, lineBoundingSize), so a view or label that measures a line and draws it shapes
-// it once; false, drawing nothing, for any other text or flags (wrapping, mnemonics, tabs,
-// several lines, right to left, a font drawn with lines through or under it).
+// text placed by alignment alone, from the glyphs kept as above; false, drawing nothing, for
+// any other text or flags (wrapping, mnemonics, tabs, several lines, right to left).
 bool drawTextLine(QPainter& painter, const QRect& rect, int flags, const QString& text);
-// Draws `text` exactly as QPainter::drawText(rect, flags, text) does, through drawTextLine
-// where it can.
-void drawLine(QPainter& painter, const QRect& rect, int flags, const QString& text);
-// The size of QFontMetrics(font, device).boundingRect(box, flags, text) for one line of plain
-// text placed by alignment alone, measured on the line drawTextLine draws; none for any other.
-std::optional<QSize> lineBoundingSize(const QFont& font, const QRect& box, int flags, const QString& text,
-                                      const QPaintDevice* device = nullptr);
 // The width of `text` on one line in `font` on `device` (the screen's resolution for none), as
 // QFontMetricsF::horizontalAdvance measures it, kept for the texts measured last: a view
 // measured for its size and again as it paints, and the cut of a line drawn above, take it

@@ -81,8 +81,8 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
     painter.setFont(OrvaneFont::monospaced(OrvaneFont::Style::subheadline));
     painter.setPen(OrvaneColor::textTertiary());
     const int idWidth = std::max(56, qRound(lineAdvance(painter.font(), model.identifier, painter.device())));
-    drawLine(painter, QRect(x, rect.top(), idWidth, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
-             model.identifier);
+    painter.drawText(QRect(x, rect.top(), idWidth, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     model.identifier);
     x += idWidth + 10;
 
     // From the right: date, assignee, project.
@@ -90,8 +90,8 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
     if (model.dateText) {
         const int width = int(std::ceil(lineAdvance(painter.font(), *model.dateText, painter.device())));
         painter.setPen(OrvaneColor::textTertiary());
-        drawLine(painter, QRect(right - width, rect.top(), width, rect.height()),
-                 Qt::AlignRight | Qt::AlignVCenter, *model.dateText);
+        painter.drawText(QRect(right - width, rect.top(), width, rect.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, *model.dateText);
         right -= width + 12;
     }
     if (wide && (model.assigneeName || model.assigneeEmail)) {
@@ -118,8 +118,8 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
         const QFontMetricsF metrics(painter.font(), painter.device());
         const int width = std::min(140, textWidth(metrics, *model.projectName));
         painter.setPen(OrvaneColor::textSecondary());
-        drawLine(painter, QRect(right - width, rect.top(), width, rect.height()),
-                 Qt::AlignRight | Qt::AlignVCenter, fittedText(metrics, *model.projectName, width));
+        painter.drawText(QRect(right - width, rect.top(), width, rect.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, fittedText(metrics, *model.projectName, width));
         right -= width + 12;
     }
     // Labels as small dots with names: only in the room the whole title leaves, the ones that
@@ -168,8 +168,8 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
     }
     if (!fit.overflow.isEmpty()) {
         painter.setPen(OrvaneColor::textTertiary());
-        drawLine(painter, QRect(lx, rect.top(), right - lx, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                 fit.overflow);
+        painter.drawText(QRect(lx, rect.top(), right - lx, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         fit.overflow);
     }
     if (labelsWidth > 0)
         right -= labelsWidth + 8;
@@ -177,8 +177,8 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
     painter.setFont(OrvaneFont::body());
     painter.setPen(OrvaneColor::textPrimary());
     const QRect titleRect(x, rect.top(), std::max(0, right - x), rect.height());
-    drawLine(painter, titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-             elidedLine(painter.font(), model.title, titleRect.width(), painter.device()));
+    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+                     elidedLine(painter.font(), model.title, titleRect.width(), painter.device()));
     painter.restore();
 }
 

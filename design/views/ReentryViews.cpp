@@ -118,28 +118,28 @@ void ReentryCardDrawing::paint(QPainter& painter, const QRect& rect) const {
     const QFontMetrics captionMetrics(captionFont_);
     painter.setFont(captionFont_);
     painter.setPen(toneColor(model_.statusTone));
-    drawLine(painter, head, Qt::AlignLeft | Qt::AlignVCenter, dot);
+    painter.drawText(head, Qt::AlignLeft | Qt::AlignVCenter, dot);
     const int identifierLeft = head.left() + captionMetrics.horizontalAdvance(dot) + headSpacing;
     painter.setPen(OrvaneColor::textTertiary());
     int staleWidth = 0;
     if (!model_.staleText.isEmpty()) {
         staleWidth = qRound(lineAdvance(captionFont_, model_.staleText));
-        drawLine(painter, head, Qt::AlignRight | Qt::AlignVCenter, model_.staleText);
+        painter.drawText(head, Qt::AlignRight | Qt::AlignVCenter, model_.staleText);
     }
     const QRect identifier(identifierLeft, head.top(),
                            std::max(0, head.right() + 1 - identifierLeft - staleWidth - headSpacing),
                            head.height());
     painter.setFont(identifierFont_);
-    drawLine(painter, identifier, Qt::AlignLeft | Qt::AlignVCenter,
-             elidedLine(identifierFont_, model_.identifier, identifier.width()));
+    painter.drawText(identifier, Qt::AlignLeft | Qt::AlignVCenter,
+                     elidedLine(identifierFont_, model_.identifier, identifier.width()));
 
     const QFontMetrics titleMetrics(titleFont_);
     int y = head.bottom() + 1 + rowSpacing;
     const QRect title(inner.left(), y, inner.width(), titleMetrics.height());
     painter.setFont(titleFont_);
     painter.setPen(OrvaneColor::textPrimary());
-    drawLine(painter, title, Qt::AlignLeft | Qt::AlignVCenter,
-             elidedLine(titleFont_, model_.title, title.width()));
+    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+                     elidedLine(titleFont_, model_.title, title.width()));
     y += title.height() + rowSpacing;
 
     painter.setPen(OrvaneColor::textSecondary());

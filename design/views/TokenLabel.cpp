@@ -63,10 +63,7 @@ std::optional<QSize> TokenLabel::oneLineSize() const {
     }
     const int flags = int((align | Qt::TextExpandTabs) & ~(Qt::AlignVCenter | Qt::AlignHCenter));
     const int width = 2000 - horizontal - contents.left() - contents.right();
-    const QRect box(0, 0, width, 2000);
-    // Measured on the line it is drawn from, where it is one line of plain text.
-    const std::optional<QSize> line = lineBoundingSize(font(), box, flags, text, this);
-    const QSize bounds = line ? *line : metrics.boundingRect(box, flags, text).size();
+    const QSize bounds = metrics.boundingRect(0, 0, width, 2000, flags, text).size();
     const QSize size = QSize(bounds.width() + horizontal + contents.left() + contents.right(),
                              bounds.height() + vertical + contents.top() + contents.bottom())
                            .expandedTo(minimumSize());

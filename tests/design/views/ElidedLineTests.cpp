@@ -13,24 +13,14 @@ namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
-QImage drawn(const std::function<void(QPainter&)>& draw, const QFont& font = OrvaneFont::body()) {
+QImage drawn(const std::function<void(QPainter&)>& draw) {
     QImage image(240, 48, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.setFont(font);
+    painter.setFont(OrvaneFont::body());
     painter.setPen(Qt::black);
     draw(painter);
     return image;
-}
-
-// The fonts the look draws lines in: letter-spaced capitals, bold and monospaced among them.
-QList<QFont> lookFonts() {
-    return {OrvaneFont::body(),
-            OrvaneFont::body(QFont::Medium),
-            OrvaneFont::caption(),
-            OrvaneFont::eyebrow(0.06),
-            OrvaneFont::title(QFont::DemiBold),
-            OrvaneFont::monospaced(OrvaneFont::Style::subheadline)};
 }
 
 } // namespace
@@ -83,61 +73,16 @@ TEST(ElidedLine, DrawsEachLineExactlyWhereDrawTextDoes) {
     }
 }
 
-// A line drawn by drawLine, from the layout it was measured with, is what drawText draws, pixel
-// for pixel, in every font the look uses, in every placement, inside its box or spilling out of
-// it, measured first or not; what is not one line of plain text is drawText's own drawing.
-TEST(ElidedLine, DrawsALineFromItsMeasureExactlyAsDrawTextDoes) {
-    const QList<QFont> fonts = lookFonts();
-    const QStringList texts{QStringLiteral("Inbox"),
-                            QStringLiteral("AB-13"),
-                            QStringLiteral(" Odile asked about a second prep sink "),
-                            QStringLiteral("Caf\u00e9 \u2014 12 \u20ac"),
-                            QStringLiteral("&Save"),
-                            QStringLiteral("Two\nlines"),
-                            QStringLiteral("A\ttab"),
-                            QStringLiteral("\u05e9\u05dc\u05d5\u05dd")};
-    const QList<std::pair<QRect, int>> places{
-        {{4, 4, 200, 30}, Qt::AlignLeft | Qt::AlignVCenter},
-        {{4, 4, 200, 30}, Qt::AlignRight | Qt::AlignVCenter},
-        {{4, 4, 200, 30}, Qt::AlignHCenter | Qt::AlignBottom},
-        {{4, 4, 200, 30}, Qt::AlignRight | Qt::AlignTop},
-        {{4, 4, 200, 30}, Qt::AlignCenter | Qt::TextShowMnemonic},
-        {{10, 2, 60, 9}, Qt::AlignLeft | Qt::AlignVCenter},
-        {{10, 2, 60, 9}, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip},
-        {{4, 4, 200, 30},
-         Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextExpandTabs |
-             Qt::TextForceLeftToRight},
-        {{4, 4, 200, 30}, Qt::AlignLeft | Qt::TextWordWrap},
-    };
-    for (const QFont& font : fonts) {
-        for (const QString& text : texts) {
-            for (const bool measuredFirst : {false, true}) {
-                for (const auto& [rect, flags] : places) {
-                    const std::string name = font.key().toStdString() + " / " + text.toStdString() + ' ' +
-                                             std::to_string(flags) + (measuredFirst ? " measured" : "");
-                    const QImage expected = drawn([&](QPainter& p) { p.drawText(rect, flags, text); }, font);
-                    const QImage actual = drawn(
-                        [&](QPainter& p) {
-                            if (measuredFirst) {
-                                EXPECT_EQ(lineAdvance(p.font(), text, p.device()),
-                                          QFontMetricsF(p.font(), p.device()).horizontalAdvance(text))
-                                    << name;
-                            }
-                            drawLine(p, rect, flags, text);
-                        },
-                        font);
-                    EXPECT_EQ(actual, expected) << name;
-                }
-            }
-        }
-    }
-}
-
 // A line measured from the kept line measures what Qt's own measures give, in every font the
 // look uses (letter-spaced capitals and bold among them), and a one-line label's size hints
 // are a plain QLabel's.
 TEST(ElidedLine, MeasuresALineAsQtMeasuresIt) {
-    const QList<QFont> fonts = lookFonts();
+    const QList<QFont> fonts{OrvaneFont::body(),
+                             OrvaneFont::body(QFont::Medium),
+                             OrvaneFont::caption(),
+                             OrvaneFont::eyebrow(0.06),
+                             OrvaneFont::title(QFont::DemiBold),
+                             OrvaneFont::monospaced(OrvaneFont::Style::subheadline)};
     const QStringList texts{QStringLiteral("Inbox"),
                             QStringLiteral("CLIENTS"),
                             QStringLiteral("AB-13"),
@@ -146,7 +91,6 @@ TEST(ElidedLine, MeasuresALineAsQtMeasuresIt) {
                             QStringLiteral("Ends in a space "),
                             QStringLiteral("Two\nlines"),
                             QStringLiteral("W"),
-                            QString(6000, u'w'),
                             QString()};
     for (const QFont& font : fonts) {
         for (const QString& text : texts) {
