@@ -36,7 +36,6 @@ struct WrappedText::Shared {
     // one line of that height too, and the line, placed from the left, draws the same there.
     int oneLineFrom = std::numeric_limits<int>::max();
     int oneLineHeight = 0;
-    bool oneLineLaidOut = false;
 };
 
 namespace {
@@ -95,8 +94,7 @@ int WrappedText::layOut(int width) {
     }
     shared.layout.endLayout();
     shared.height = qCeil(std::max<qreal>(0, height));
-    shared.oneLineLaidOut = shared.layout.lineCount() == 1;
-    if (shared.oneLineLaidOut && width < shared.oneLineFrom) {
+    if (shared.layout.lineCount() == 1 && width < shared.oneLineFrom) {
         shared.oneLineFrom = width;
         shared.oneLineHeight = shared.height;
     }
@@ -115,10 +113,11 @@ int WrappedText::lineWidth(int characters) const {
 
 void WrappedText::draw(QPainter& painter, QPointF at, int width) {
     const Shared& shared = *m_shared;
-    const bool sameLine = shared.oneLineLaidOut && width >= shared.oneLineFrom;
+    // The lines laid out now are that one line whenever their width holds it.
+    const bool sameLine = shared.width >= shared.oneLineFrom && width >= shared.oneLineFrom;
     if (width != shared.width && !sameLine)
         layOut(width);
-    m_shared->layout.draw(&painter, at);
+    shared.layout.draw(&painter, at);
 }
 
 } // namespace orvane

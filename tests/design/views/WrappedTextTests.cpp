@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -53,8 +52,8 @@ int freshHeight(const QString& text, const QFont& font, int width, QImage* canva
 
 // A text found to fit on one line at some width is not broken again at a wider one: its height
 // there is that line's, and it is drawn from the line laid out already (placed from the left,
-// even where the text runs from right to left). Heights and pictures are those of a layout made afresh at
-// each width, whatever order the widths come in.
+// even where the text runs from right to left). Heights and pictures are those of a layout made
+// afresh at each width, whatever order the widths come in.
 TEST(WrappedText, ATextOnOneLineAtAWidthIsThatLineAtEveryWiderWidth) {
     QFont font;
     font.setPixelSize(13);
