@@ -13,7 +13,16 @@ function(orvane_module name)
         add_library(${target} STATIC ${sources})
         target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
         target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-        target_precompile_headers(${target} PRIVATE <cmake/pch.h>)
+        # Every module precompiles the same header, so the first module's copy serves them all
+        # rather than each keeping its own (over a hundred megabytes apiece when sanitized). A
+        # module's own definitions therefore go on the files that read them, not on the module.
+        get_property(pch_owner GLOBAL PROPERTY ORVANE_MODULE_PCH)
+        if(pch_owner)
+            target_precompile_headers(${target} REUSE_FROM ${pch_owner})
+        else()
+            target_precompile_headers(${target} PRIVATE <cmake/pch.h>)
+            set_property(GLOBAL PROPERTY ORVANE_MODULE_PCH ${target})
+        endif()
         if(ORVANE_UNITY_BUILD)
             set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
             # A batch includes its files, so a coroutine frame holding a file's own local type

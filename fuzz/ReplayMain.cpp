@@ -1,15 +1,48 @@
-// Runs a harness over files and folders of inputs without libFuzzer: the corpus replay that
-// the test suite runs as a regression test.
-
-#include "fuzz/FuzzCheck.h"
+// Runs one of the harnesses over files and folders of inputs without libFuzzer: the corpus
+// replay that the test suite runs as a regression test.
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#define ORVANE_FUZZ_HARNESS(name) extern "C" int orvaneFuzz_##name(const uint8_t* data, size_t size);
+#include "FuzzHarnesses.h"
+#undef ORVANE_FUZZ_HARNESS
+
 namespace {
+
+using Harness = int (*)(const uint8_t*, size_t);
+
+struct NamedHarness {
+    const char* name;
+    Harness run;
+};
+
+#define ORVANE_FUZZ_HARNESS(name) {#name, orvaneFuzz_##name},
+const NamedHarness harnesses[] = {
+#include "FuzzHarnesses.h"
+};
+#undef ORVANE_FUZZ_HARNESS
+
+Harness harnessNamed(const char* name) {
+    for (const NamedHarness& harness : harnesses) {
+        if (std::strcmp(harness.name, name) == 0)
+            return harness.run;
+    }
+    return nullptr;
+}
+
+void printUsage(const char* program) {
+    std::fprintf(stderr, "usage: %s <harness> <input file or folder>...\nharnesses:", program);
+    for (const NamedHarness& harness : harnesses)
+        std::fprintf(stderr, " %s", harness.name);
+    std::fprintf(stderr, "\n");
+}
 
 std::vector<uint8_t> readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -19,8 +52,15 @@ std::vector<uint8_t> readFile(const std::filesystem::path& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const Harness harness = argc > 1 ? harnessNamed(argv[1]) : nullptr;
+    if (!harness) {
+        if (argc > 1)
+            std::fprintf(stderr, "no such harness: %s\n", argv[1]);
+        printUsage(argv[0]);
+        return 2;
+    }
     std::vector<std::filesystem::path> inputs;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const std::filesystem::path argument(argv[i]);
         if (std::filesystem::is_directory(argument)) {
             for (const auto& entry : std::filesystem::directory_iterator(argument)) {
@@ -35,7 +75,7 @@ int main(int argc, char** argv) {
         }
     }
     if (inputs.empty()) {
-        std::fprintf(stderr, "usage: %s <input file or folder>...\n", argv[0]);
+        printUsage(argv[0]);
         return 2;
     }
     std::sort(inputs.begin(), inputs.end());
@@ -44,7 +84,7 @@ int main(int argc, char** argv) {
         // under the sanitizers.
         const std::vector<uint8_t> bytes = readFile(path);
         std::fprintf(stderr, "%s\n", path.c_str());
-        LLVMFuzzerTestOneInput(bytes.empty() ? nullptr : bytes.data(), bytes.size());
+        harness(bytes.empty() ? nullptr : bytes.data(), bytes.size());
     }
     std::fprintf(stderr, "replayed %zu inputs\n", inputs.size());
     return 0;

@@ -4,7 +4,7 @@
 # error stops the test that meets it.
 #
 #   scripts/sanitize.sh                        build everything, run every test
-#   scripts/sanitize.sh -t orvane_api_tests -t orvane_fuzz_json -R '^(Coding|JsonReader|FuzzReplay)'
+#   scripts/sanitize.sh -t orvane_api_tests -t orvane_fuzz_replay -R '^(Coding|JsonReader|FuzzReplay)'
 #
 #   -t TARGET  build only this target (repeatable); the tests of targets not built fail
 #              unless -R leaves them out
@@ -34,14 +34,16 @@ flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
 # At -O1 with the sanitizers' checks, g++ 12 takes the contents of std::optional values that are
 # still empty for uninitialised reads (some 40 false warnings); the normal -O2 build has none.
 cxxflags="$flags -Wno-maybe-uninitialized"
-# A compile or link job takes up to 3 GB under the sanitizers, so fewer run at once.
-# Line tables are all a report needs (-g1), and executables are not position independent:
-# a position-independent test program carries millions of relocations for the sanitizers'
-# per-check data, which the loader would apply at every start of every test, doubling
-# each test's time.
+# A compile or link job takes up to 3 GB under the sanitizers, so fewer run at once. The
+# benchmarks are left out: nothing runs them here, and each would be a sanitized copy of the
+# whole program, a gigabyte on disk. Line tables are all a report needs (-g1), and executables
+# are not position independent: a position-independent test program carries millions of
+# relocations for the sanitizers' per-check data, which the loader would apply at every start
+# of every test, doubling each test's time.
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DORVANE_JOB_MEMORY_MB=3072 \
+    -DORVANE_BENCHMARKS=OFF \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
     -DCMAKE_CXX_FLAGS="$cxxflags" \
     -DCMAKE_EXE_LINKER_FLAGS="$flags -no-pie" \
