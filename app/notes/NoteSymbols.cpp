@@ -1,9 +1,12 @@
 #include "app/notes/NoteSymbols.h"
 
 #include <algorithm>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPixmapCache>
+#include <QThread>
 
 #include "design/theme/OrvaneSymbols.h"
 
@@ -71,13 +74,23 @@ QPixmap pixmap(const QString& symbol, int size, const QColor& color, qreal ratio
     if (!OrvaneSymbols::resourcePath(symbol).isEmpty())
         return OrvaneSymbols::pixmap(symbol, size, color, ratio);
     const int pixels = std::max(1, qRound(size * ratio));
-    QPixmap result(pixels, pixels);
+    // A page's buttons are made again each time it is shown: each picture is drawn once.
+    const QString key =
+        u"orvane.note-symbol:%1:%2:%3:%4"_s.arg(symbol).arg(pixels).arg(color.rgba(), 0, 16).arg(ratio);
+    const QCoreApplication* application = QCoreApplication::instance();
+    const bool cached = application && QThread::currentThread() == application->thread();
+    QPixmap result;
+    if (cached && QPixmapCache::find(key, &result))
+        return result;
+    result = QPixmap(pixels, pixels);
     result.fill(Qt::transparent);
     {
         QPainter painter(&result);
         paintShape(painter, QRectF(0, 0, pixels, pixels), symbol, color);
     }
     result.setDevicePixelRatio(ratio);
+    if (cached)
+        QPixmapCache::insert(key, result);
     return result;
 }
 

@@ -78,7 +78,8 @@ PageViewPicker::PageViewPicker(QList<Option> options, QVariant selection, QWidge
     }
     row->addStretch(1);
     menu_->setAccessibleName(u"View"_s);
-    menu_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Its items are all added here, so the default policy, which measures them as it is first
+    // shown, gives the same width; keeping to its contents would build the pop-up at once.
     connect(menu_, &QComboBox::activated, this, [this](int index) { choose(options_[index].value); });
     auto* menuHolder = new QWidget;
     auto* menuLayout = new QHBoxLayout(menuHolder);

@@ -386,9 +386,11 @@ namespace {
 
 const char* const onShowKey = "orvaneSheetOnShow";
 
+// The widget whose sheet is being set.
+const QWidget* giving = nullptr;
+
 void give(QWidget* widget) {
     // Giving the sheet polishes the widget again, which asks for it again: nothing more to do.
-    static const QWidget* giving = nullptr;
     if (widget == giving)
         return;
     const QString own = ControlSheets::ownSheet(widget);
@@ -460,6 +462,10 @@ void ControlSheets::apply(QWidget* widget) {
         return;
     }
     give(widget);
+}
+
+bool ControlSheets::isGiving(const QWidget* widget) {
+    return widget && widget == giving;
 }
 
 void ControlSheets::markDrawsItself(QWidget* widget) {

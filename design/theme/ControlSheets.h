@@ -44,6 +44,9 @@ public:
     // would change nothing on it: it takes none, and is spared the sheet's parse and polish.
     // Call before the widget is first polished.
     static void markDrawsItself(QWidget* widget);
+    // Whether the widget is being given its rules now: the style polishes it again under them
+    // from inside, before the sheet's own polish has settled.
+    static bool isGiving(const QWidget* widget);
 };
 
 } // namespace orvane

@@ -242,7 +242,9 @@ void OrvaneStyle::polish(QWidget* widget) {
     // the rest below does the same each time.
     ControlSheets::apply(widget);
     QProxyStyle::polish(widget);
-    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+    // Not from inside the sheet's polish: the icon size asked there is worked out from the
+    // sheet's rules and thrown away as that polish ends; the polish around it asks again.
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !ControlSheets::isGiving(widget))
         spaceIconFromText(button);
     // Installing the same filter again replaces it, so polishing twice watches once.
     if (qobject_cast<QMenu*>(widget))

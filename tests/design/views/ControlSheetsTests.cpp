@@ -20,6 +20,7 @@
 #include "design/page/PageViewPicker.h"
 #include "design/theme/ControlSheets.h"
 #include "design/theme/OrvaneAppearance.h"
+#include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 
 namespace orvane::ORVANE_TEST_FILE {
@@ -102,6 +103,12 @@ TEST(ControlSheets, ControlsLookAsUnderOneApplicationSheet) {
         {"a button given a sheet after it was shown", [](QWidget* host) { return button(host); },
          [](QWidget* widget) {
              widget->setStyleSheet(QStringLiteral("QPushButton { color: #118833; padding: 8px; }"));
+         }},
+        {"a button with an icon beside its text",
+         [](QWidget* host) {
+             QPushButton* made = button(host);
+             made->setIcon(OrvaneSymbols::icon(QStringLiteral("plus"), OrvaneColor::textBody(), 14));
+             return made;
          }},
         {"a checked tool button",
          [](QWidget* host) {
