@@ -127,9 +127,7 @@ bool isInnerEditor(const QWidget* widget) {
 
 // Whether the widget is of a kind some rule is written for: a quick test every widget passes
 // through as it is polished.
-bool mayTakeRules(const QWidget* widget) {
-    if (widget->property(drawsItselfKey).toBool())
-        return false;
+bool isControl(const QWidget* widget) {
     if (qobject_cast<const QAbstractButton*>(widget)) {
         // A field's clear and action buttons paint their icon alone; no rule reaches them.
         if (widget->inherits("QLineEditIconButton"))
@@ -144,6 +142,12 @@ bool mayTakeRules(const QWidget* widget) {
     if (widget->windowType() == Qt::ToolTip)
         return widget->inherits("QTipLabel");
     return widget->testAttribute(Qt::WA_StyledBackground) && widget->property("panel").toBool();
+}
+
+bool mayTakeRules(const QWidget* widget) {
+    // The mark is looked up by name, which costs more than the kind: the many widgets that are
+    // no control never ask for it.
+    return isControl(widget) && !widget->property(drawsItselfKey).toBool();
 }
 
 // What a sheet sets for the widget: each property with the sub-control and states it is set
@@ -362,9 +366,10 @@ QString ControlSheets::sheetFor(const QWidget* widget, bool dark) {
         // without a sheet, which would reach every widget inside them.
         if ((first.type == u"QScrollArea" || first.type == u"QAbstractScrollArea") && !isTextEdit(widget))
             continue;
-        // Rules for every widget (a panel) are taken only by the widgets they pick out.
-        if (first.type == u"QWidget" &&
-            !std::all_of(first.attributes.begin(), first.attributes.end(), [widget](const auto& attribute) {
+        // A rule for a kind of widget with a property set (a panel, a primary button) is taken
+        // only by the widgets that have it: as under one application sheet, a property changed
+        // later counts once the widget is polished again, which gives it its rules anew.
+        if (!std::all_of(first.attributes.begin(), first.attributes.end(), [widget](const auto& attribute) {
                 return widget->property(attribute.first.toLatin1().constData()).toString() ==
                        attribute.second;
             }))

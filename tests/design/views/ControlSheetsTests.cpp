@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -109,6 +110,12 @@ TEST(ControlSheets, ControlsLookAsUnderOneApplicationSheet) {
              QPushButton* made = button(host);
              made->setIcon(OrvaneSymbols::icon(QStringLiteral("plus"), OrvaneColor::textBody(), 14));
              return made;
+         }},
+        {"a button made primary after it was shown", [](QWidget* host) { return button(host); },
+         [](QWidget* widget) {
+             widget->setProperty("prominent", true);
+             widget->style()->unpolish(widget);
+             widget->style()->polish(widget);
          }},
         {"a checked tool button",
          [](QWidget* host) {
