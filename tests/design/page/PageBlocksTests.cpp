@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -105,6 +106,12 @@ TEST(PageViewPicker, PillsWhenTheyFitMenuOtherwise) {
     EXPECT_TRUE(picker.pill(3)->isSelected());
     picker.resize(picker.pillRowWidth() - 1, 28);
     EXPECT_FALSE(picker.showsPills());
+    // The menu is as wide as its longest option, as one that keeps to its contents.
+    QComboBox contents;
+    for (const char* label : {"All", "Current", "Now", "Upcoming"})
+        contents.addItem(label);
+    contents.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    EXPECT_EQ(picker.menu()->sizeHint(), contents.sizeHint());
 
     picker.setSelection(99);
     for (int i = 0; i < 4; ++i) {
