@@ -77,21 +77,16 @@ QPixmap pixmap(const QString& symbol, int size, const QColor& color, qreal ratio
     // A page's buttons are made again each time it is shown: each picture is drawn once.
     const QString key =
         u"orvane.note-symbol:%1:%2:%3:%4"_s.arg(symbol).arg(pixels).arg(color.rgba(), 0, 16).arg(ratio);
-    const QCoreApplication* application = QCoreApplication::instance();
-    const bool cached = application && QThread::currentThread() == application->thread();
-    QPixmap result;
-    if (cached && QPixmapCache::find(key, &result))
+    return OrvaneSymbols::kept(key, [&](bool) {
+        QPixmap result(pixels, pixels);
+        result.fill(Qt::transparent);
+        {
+            QPainter painter(&result);
+            paintShape(painter, QRectF(0, 0, pixels, pixels), symbol, color);
+        }
+        result.setDevicePixelRatio(ratio);
         return result;
-    result = QPixmap(pixels, pixels);
-    result.fill(Qt::transparent);
-    {
-        QPainter painter(&result);
-        paintShape(painter, QRectF(0, 0, pixels, pixels), symbol, color);
-    }
-    result.setDevicePixelRatio(ratio);
-    if (cached)
-        QPixmapCache::insert(key, result);
-    return result;
+    });
 }
 
 } // namespace

@@ -218,37 +218,37 @@ void OrvaneSymbols::parseAhead() {
     });
 }
 
+bool OrvaneSymbols::onMainThread() {
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
 QPixmap OrvaneSymbols::pixmap(const QString& symbol, int size, const QColor& color, qreal devicePixelRatio) {
     const int pixels = qMax(1, qRound(size * devicePixelRatio));
     const QString path = resourcePath(symbol);
     // Rows and buttons draw the same few symbols on every paint: each picture is drawn once.
     const QString key =
         u"orvane.symbol:%1:%2:%3:%4"_s.arg(path).arg(pixels).arg(color.rgba(), 0, 16).arg(devicePixelRatio);
-    const QCoreApplication* application = QCoreApplication::instance();
-    const bool cached = application && QThread::currentThread() == application->thread();
-    QPixmap pixmap;
-    if (cached && QPixmapCache::find(key, &pixmap))
-        return pixmap;
-    pixmap = QPixmap(pixels, pixels);
-    pixmap.fill(Qt::transparent);
-    if (!path.isEmpty()) {
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (cached) {
-            rendererFor(path).render(&painter, QRectF(0, 0, pixels, pixels));
-        } else {
-            QSvgRenderer renderer(path);
-            renderer.render(&painter, QRectF(0, 0, pixels, pixels));
+    return kept(key, [&](bool mainThread) {
+        QPixmap pixmap(pixels, pixels);
+        pixmap.fill(Qt::transparent);
+        if (!path.isEmpty()) {
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            if (mainThread) {
+                rendererFor(path).render(&painter, QRectF(0, 0, pixels, pixels));
+            } else {
+                QSvgRenderer renderer(path);
+                renderer.render(&painter, QRectF(0, 0, pixels, pixels));
+            }
+            // The pictures are one-colour shapes: keep their coverage, take the wanted colour.
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(pixmap.rect(), color);
+            painter.end();
         }
-        // The pictures are one-colour shapes: keep their coverage, take the wanted colour.
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(pixmap.rect(), color);
-        painter.end();
-    }
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    if (cached)
-        QPixmapCache::insert(key, pixmap);
-    return pixmap;
+        pixmap.setDevicePixelRatio(devicePixelRatio);
+        return pixmap;
+    });
 }
 
 namespace {
