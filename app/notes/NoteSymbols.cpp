@@ -1,12 +1,9 @@
 #include "app/notes/NoteSymbols.h"
 
 #include <algorithm>
-#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QPixmapCache>
-#include <QThread>
 
 #include "design/theme/OrvaneSymbols.h"
 
