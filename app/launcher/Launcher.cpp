@@ -52,25 +52,25 @@ public:
         for (void*& block : blocks)
             block = std::malloc(blockSize);
         m_fence = std::malloc(1);
-        char* from = nullptr;
-        char* to = nullptr;
+        std::uintptr_t from = UINTPTR_MAX;
+        std::uintptr_t to = 0;
         for (void* block : blocks) {
             if (block == nullptr)
                 continue;
-            char* start = static_cast<char*>(block);
-            from = from == nullptr || start < from ? start : from;
-            to = to == nullptr || start + blockSize > to ? start + blockSize : to;
+            const auto start = reinterpret_cast<std::uintptr_t>(block);
+            from = start < from ? start : from;
+            to = start + blockSize > to ? start + blockSize : to;
         }
         for (void* block : blocks)
             std::free(block);
         // Only one run of the heap is worth faulting in; an allocator that placed the blocks apart
         // (a sanitizer's, say) is left alone.
         const std::size_t expected = std::size_t(blockCount) * blockSize;
-        if (from == nullptr || m_fence == nullptr || std::size_t(to - from) > expected + expected / 8)
+        if (to == 0 || m_fence == nullptr || to - from > expected + expected / 8)
             return;
         const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-        m_from = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1));
-        m_to = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(to) & ~(page - 1));
+        m_from = reinterpret_cast<char*>((from + page - 1) & ~(page - 1));
+        m_to = reinterpret_cast<char*>(to & ~(page - 1));
     }
 
     // On the configuration's thread. Faulting in does not change what the pages hold, so it may
