@@ -139,7 +139,7 @@ std::unique_ptr<NetworkReply> sendRequest(QNetworkAccessManager* network, const 
     if (!module || !network)
         return nullptr;
     return module->send(network, url, request.method, request.headers.pairs(), request.body,
-                        request.sendOnce);
+                        request.resend);
 }
 
 QNetworkAccessManager* makeEphemeralNetworkAccessManager(QObject* parent) {

@@ -2,6 +2,7 @@
 
 #include "api/core/APIError.h"
 #include "api/core/Cancellation.h"
+#include "api/core/Resend.h"
 
 #include <optional>
 #include <QByteArray>
@@ -43,10 +44,11 @@ struct HTTPRequest {
     double timeout = 15.0; // seconds without progress before the transfer gives up
     int maxRedirects = 10;
     std::optional<qint64> maxResponseBytes; // the reply is cut off once it passes this
-    // Sent at most once. The network stack otherwise sends a request again, unasked, when its
-    // connection closes before the answer begins, which a server that already acted on it
-    // would act on twice; such a request fails with the lost connection instead.
-    bool sendOnce = false;
+    // Whether the network stack may send it again by itself when its connection closes before
+    // the answer begins: a server that already acted on a plain creation would act on it twice,
+    // so such a request is sent again only while none of it has gone out, and otherwise fails
+    // with the lost connection.
+    Resend resend = Resend::byMethod;
 };
 
 // How one transfer ended: an HTTP answer, or a failure without one.

@@ -6,6 +6,8 @@
 // the first window. The types handed over are QtNetwork's own; only their headers are used here,
 // none of their code.
 
+#include "api/core/Resend.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -69,11 +71,10 @@ public:
     // The manager as the QObject it is. Converted here, where its type is known: outside the
     // module even a cast would need QtNetwork's type information.
     virtual QObject* managerObject(QNetworkAccessManager* manager) = 0;
-    // `sendOnce`: the request is never sent again by the network stack itself (see HTTPRequest).
     virtual std::unique_ptr<NetworkReply> send(QNetworkAccessManager* manager, const QUrl& url,
                                                const QByteArray& method,
                                                const QList<std::pair<QByteArray, QByteArray>>& headers,
-                                               const std::optional<QByteArray>& body, bool sendOnce) = 0;
+                                               const std::optional<QByteArray>& body, Resend resend) = 0;
 
     // Listens on `descriptor`, a bound and listening TCP socket; none with `failure` set to why.
     virtual std::unique_ptr<NetworkListener> listen(qintptr descriptor, QString* failure) = 0;

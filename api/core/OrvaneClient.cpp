@@ -105,9 +105,13 @@ QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken
     request.method = wireText(endpoint.method).toLatin1();
     request.timeout = endpoint.timeout;
     request.maxResponseBytes = endpoint.maxResponseBytes;
-    // A write reaches the service once: only reads, and writes the service recognises by their
-    // idempotency key, may be sent again when a connection closes before the answer.
-    request.sendOnce = endpoint.method != HTTPMethod::get && !endpoint.idempotencyKey;
+    // A plain creation reaches the service once. Reads, PUT and DELETE, the PATCHes (each sets
+    // fields) and creations the service recognises by their idempotency key may be sent again when
+    // a connection closes before the answer.
+    if (endpoint.method == HTTPMethod::post)
+        request.resend = endpoint.idempotencyKey ? Resend::safe : Resend::once;
+    else if (endpoint.method == HTTPMethod::patch)
+        request.resend = Resend::safe;
     request.headers.set("User-Agent", m_clientInfo.userAgent().toUtf8());
     request.headers.set("X-Orvane-Client", m_clientInfo.clientHeader().toUtf8());
     request.headers.set("Accept", "application/json");

@@ -112,19 +112,22 @@ private:
     QObject m_context;
 };
 
-// A request body that can be read once. The stack sends a request again when its connection
-// closes before the answer begins; with a body it cannot rewind it gives up instead, with
-// ContentReSendError, before anything goes out a second time.
+// A request body that goes out at most once. The stack sends a request again when its connection
+// closes before the answer begins (a kept-alive connection the server had just closed, one
+// dropped while a cancel was handled), and rewinds the body first. While none of it has been read
+// out to go, nothing of the request can have reached the server, so it may start over; once any
+// of it has, the stack gives up instead, with ContentReSendError, before anything goes out a
+// second time. An empty body never tells whether it left, so it never starts over.
 class OnceReadBody final : public QIODevice {
 public:
     explicit OnceReadBody(QByteArray bytes, QObject* parent)
         : QIODevice(parent)
         , m_bytes(std::move(bytes)) {
-        open(QIODevice::ReadOnly);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     bool isSequential() const override { return true; }
-    bool reset() override { return false; }
-    bool seek(qint64) override { return false; }
+    bool reset() override { return m_read == 0 && !m_bytes.isEmpty(); }
+    bool seek(qint64 position) override { return position == 0 && reset(); }
     qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
     bool atEnd() const override { return m_read >= m_bytes.size() && QIODevice::bytesAvailable() == 0; }
 
@@ -173,7 +176,7 @@ public:
     std::unique_ptr<NetworkReply> send(QNetworkAccessManager* manager, const QUrl& url,
                                        const QByteArray& method,
                                        const QList<std::pair<QByteArray, QByteArray>>& headers,
-                                       const std::optional<QByteArray>& body, bool sendOnce) override {
+                                       const std::optional<QByteArray>& body, Resend resend) override {
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -181,7 +184,9 @@ public:
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         for (const auto& [name, value] : headers)
             request.setRawHeader(name, value);
-        if (sendOnce || (body && !isIdempotent(method))) {
+        const bool repeatable =
+            resend == Resend::safe || (resend == Resend::byMethod && (!body || isIdempotent(method)));
+        if (!repeatable) {
             // Read as it goes out, never buffered for a second sending.
             const QByteArray bytes = body.value_or(QByteArray());
             request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
