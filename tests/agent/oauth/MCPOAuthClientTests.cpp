@@ -2,6 +2,7 @@
 #include "tests/agent/oauth/OAuthFixture.h"
 
 #include "api/core/OrvaneCoding.h"
+#include "tests/support/SignInPortsLock.h"
 
 #include <gtest/gtest.h>
 #include <QTcpSocket>
@@ -492,6 +493,7 @@ QByteArray browse(const QUrl& url) {
 }
 
 TEST(MCPOAuthClientAuthorization, TheBrowserGetsAOneTimeLocalAddressNotTheConsentPage) {
+    const test::SignInPortsLock ports;
     SignIn rig;
     auto listener = std::make_shared<NWLoopbackListener>(rig.clock);
     MCPOAuthClient client(rig.environment(), rig.storage, listener, rig.browser, &rig.network, std::nullopt,
@@ -531,6 +533,7 @@ TEST(MCPOAuthClientAuthorization, TheBrowserGetsAOneTimeLocalAddressNotTheConsen
 // to the address second: while the address is still answered, that drops the tokens and tells
 // the person. Without a second use, the sign-in ends once the watch is over.
 TEST(MCPOAuthClientAuthorization, AStartAddressUsedFirstByAnotherProgramDropsItsTokens) {
+    const test::SignInPortsLock ports;
     for (const bool raced : {true, false}) {
         SCOPED_TRACE(raced);
         SignIn rig;

@@ -29,6 +29,7 @@
 #include "kit/session/SessionStore.h"
 #include "tests/agent/approvals/LoopbackClient.h"
 #include "tests/support/Await.h"
+#include "tests/support/SignInPortsLock.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -398,6 +399,7 @@ TEST(LocalAgentSettingsView, AFullGrantShowsOnlyWhomAndSince) {
 // A connect that waits on the browser shows Cancel beside it; cancelled, its error shows with the
 // browser hint, which leaves out the second "Open Orvane in your browser" while not connected.
 TEST(LocalAgentSettingsView, CancelShowsOnlyWhileConnectingAndTheBrowserHintFollowsItsError) {
+    const test::SignInPortsLock ports;
     Rig rig;
     LocalAgentModel* agent = rig.bind(rig.snapshot(true));
     MacRouter router;
