@@ -164,13 +164,16 @@ TEST(NWLoopbackListener, EarlyRequestsAreNotKeptLateOnesArePending) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.result->done; }, 2000));
     EXPECT_EQ(rig.result->callback->code, QString("first"));
 
-    // A second identical redirect after the wait returned waits for the next wait.
-    EXPECT_TRUE(exchange(rig.port, {"GET /orvane/agent/callback?code=again&state=S HTTP/1.1\r\n\r\n"})
+    // The same redirect again (a reload) is answered alike and not kept twice; one with another
+    // answer means a second consent came back, perhaps another program's, and ends the sign-in.
+    EXPECT_TRUE(exchange(rig.port, {"GET /orvane/agent/callback?code=first&state=S HTTP/1.1\r\n\r\n"})
                     .startsWith("HTTP/1.1 200 OK"));
+    EXPECT_EQ(exchange(rig.port, {"GET /orvane/agent/callback?code=again&state=S HTTP/1.1\r\n\r\n"}),
+              loopbackHTTPResponse("400 Bad Request", LoopbackPages::expired()));
     auto second = std::make_shared<WaitResult>();
     waitInto(&rig.listener, "S", 300s, second);
     ASSERT_TRUE(second->done);
-    EXPECT_EQ(second->callback->code, QString("again"));
+    EXPECT_EQ(second->error, NWLoopbackListener::answeredTwice());
 }
 
 TEST(NWLoopbackListener, TheWaitEndsOnTheAgentClockOnStopAndOnCancel) {
