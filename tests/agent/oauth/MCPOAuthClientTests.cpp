@@ -453,6 +453,24 @@ TEST(MCPOAuthClientAuthorization, RedirectsWithoutACodeEndTheSignIn) {
     }
 }
 
+// A second Connect whose browser does not open leaves no start address for the sign-in to wait
+// for, and a joining caller that cancels leaves without ending the sign-in.
+TEST(MCPOAuthClientAuthorization, AJoiningConnectWithoutABrowserWithdrawsItsAddressAndMayLeave) {
+    SignIn rig;
+    auto& client = rig.make();
+    auto connecting = client.authorize();
+    rig.awaitConsentPage();
+    rig.browser->accepts = false;
+    CancellationSource leave;
+    auto joining = client.authorize(leave.token());
+    ASSERT_EQ(rig.browser->opened.size(), 2);
+    EXPECT_EQ(rig.listener->withdrawn, QList<QUrl>{rig.browser->opened.last()});
+    leave.cancel();
+    EXPECT_EQ(test::awaitError<MCPOAuthError>(std::move(joining)), MCPOAuthError::cancelled());
+    rig.listener->redirect(QString("code"));
+    EXPECT_EQ(await(std::move(connecting)).tokens->accessToken, "access");
+}
+
 TEST(MCPOAuthClientAuthorization, TimeoutWithASuspectRegistrationClearsIt) {
     SignIn rig;
     auto record = *rig.storage->item("peer");
