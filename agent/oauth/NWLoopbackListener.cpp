@@ -173,6 +173,10 @@ bool loopbackForeignPeer(const QByteArray& table, quint16 port, uint uid) {
         bool ok = false;
         if (colon < 0 || remote.mid(colon + 1).toUInt(&ok, 16) != port || !ok)
             continue;
+        // A connection in TIME_WAIT is no one's any more (the kernel shows it as root's): the
+        // person's browser leaves one behind each time it closes first.
+        if (fields[3] == "06")
+            continue;
         const uint owner = fields[7].toUInt(&ok);
         if (ok && owner != uid)
             return true;
@@ -253,7 +257,10 @@ quint16 NWLoopbackListener::start(const QList<quint16>& ports) {
                 << QStringLiteral("Loopback port %1 unavailable: %2").arg(port).arg(failure);
             continue;
         }
-        server->newConnection = [this] { accept(); };
+        server->newConnection = [this] {
+            m_pendingConnection = true;
+            accept();
+        };
         m_server = std::move(server);
         m_port = port;
         return port;
@@ -263,6 +270,7 @@ quint16 NWLoopbackListener::start(const QList<quint16>& ports) {
 
 void NWLoopbackListener::stop() {
     m_server.reset();
+    m_pendingConnection = false;
     m_port = 0;
     const QList<QIODevice*> sockets = m_connections.keys();
     for (QIODevice* socket : sockets)
@@ -409,7 +417,7 @@ QCoro::Task<void> NWLoopbackListener::runIdleTimer(QPointer<NWLoopbackListener> 
 
 void NWLoopbackListener::accept() {
     NetworkModule* module = networkModule();
-    while (m_server) {
+    while (m_server && m_pendingConnection) {
         // A burst is taken a few at a time, so that the event loop reads the requests of those
         // taken before more come; the rest wait in the kernel's queue, holding no descriptor
         // of this process.
@@ -417,6 +425,8 @@ void NWLoopbackListener::accept() {
             nextTurn();
             return;
         }
+        // The server keeps one accepted connection at most: the next, if any, is announced anew.
+        m_pendingConnection = false;
         QIODevice* socket = m_server->nextPendingConnection();
         if (!socket)
             break;

@@ -409,6 +409,11 @@ TEST(NWLoopbackListener, FindsAnotherUsersConnectionInTheKernelsTables) {
         {"only this user", head + listening + accepted + client(1000), false},
         {"another user's client", head + listening + accepted + client(1001), true},
         {"another user connected elsewhere", head + listening + elsewhere, false},
+        {"a connection the browser closed, waiting out TIME_WAIT",
+         head + listening +
+             "   2: 0100007F:D431 0100007F:C0A0 06 00000000:00000000 03:00000F4D 00000000     0        0 0 3 "
+             "0000000000000000\n",
+         false},
         {"another user through IPv6", head + mapped, true},
         {"an empty table", QByteArray(), false},
     };
