@@ -211,7 +211,7 @@ private:
     quint64 m_nextSerial = 0;
     quint64 m_turn = 0;
     int m_acceptedThisTurn = 0;
-    bool m_turnDue = false;            // a next turn is queued
+    bool m_turnDue = false;           // a next turn is queued
     bool m_pendingConnection = false; // the server holds an accepted connection not yet taken
     // The redirect accepted for the current wait: the same one again is answered alike, another
     // ends the sign-in.
