@@ -237,10 +237,17 @@ void spelledAddressRule(Scan& scan) {
             {Contact::Kind::email, plain(match.captured(1) + u'@' + match.captured(3)), span});
         scan.taken.append(span);
     }
+    static const TextPattern spacedStop(uR"(\s\.|\.\s)"_s);
     for (const Span& span : spansOf(link, scan.text)) {
         if (scan.isTaken(span))
             continue;
-        scan.found.links.append({plain(textOf(scan.text, span)), span});
+        // A full stop between spaces ends a sentence unless a lower-case ending follows it.
+        const QString written = textOf(scan.text, span);
+        const QRegularExpressionMatch stop = spacedStop.unicode().match(written);
+        if (stop.hasMatch() && !written.mid(stop.capturedEnd()).trimmed().isEmpty() &&
+            written.mid(stop.capturedEnd()).trimmed()[0].isUpper())
+            continue;
+        scan.found.links.append({plain(written), span});
         scan.taken.append(span);
     }
 }
@@ -303,11 +310,15 @@ void phoneRule(Scan& scan) {
     }
 }
 
-// Dates in figures ("12/15/2026") are no amounts.
+// Dates in figures ("12/15/2026", "3/14") are no amounts; one after a currency sign is.
 void dateRule(Scan& scan) {
-    static const TextPattern pattern(uR"(\b\d{1,4}[/.\-]\d{1,2}[/.\-]\d{1,4}\b)"_s);
+    static const TextPattern pattern(
+        uR"((?<![\p{Sc}\d/.,])(?:\b\d{1,4}[/.\-]\d{1,2}[/.\-]\d{1,4}\b|\b(?:1[0-2]|0?[1-9])/(?:3[01]|[12]\d|0?[1-9])\b(?![/\d])))"_s);
     for (const Span& span : spansOf(pattern, scan.text)) {
         if (scan.isTaken(span))
+            continue;
+        if (span.start > 1 && scan.text[span.start - 1] == u' ' &&
+            scan.text[span.start - 2].category() == QChar::Symbol_Currency)
             continue;
         scan.found.figures.append({Figure::Kind::date, digitsOf(textOf(scan.text, span)), span});
         scan.taken.append(span);
@@ -320,19 +331,19 @@ void dateRule(Scan& scan) {
 // Several currencies share a sign ("$", "kr"): they agree with each other, as their sign does.
 const QHash<QString, QString>& currencyNames() {
     static const QHash<QString, QString> names{
-        {u"usd"_s, u"$"_s},     {u"cad"_s, u"$"_s},     {u"aud"_s, u"$"_s},       {u"nzd"_s, u"$"_s},
-        {u"sgd"_s, u"$"_s},     {u"hkd"_s, u"$"_s},     {u"mxn"_s, u"$"_s},       {u"eur"_s, u"€"_s},
-        {u"gbp"_s, u"£"_s},     {u"jpy"_s, u"¥"_s},     {u"cny"_s, u"¥"_s},       {u"inr"_s, u"₹"_s},
-        {u"rub"_s, u"₽"_s},     {u"krw"_s, u"₩"_s},     {u"chf"_s, u"CHF"_s},     {u"brl"_s, u"BRL"_s},
-        {u"sek"_s, u"kr"_s},    {u"nok"_s, u"kr"_s},    {u"dkk"_s, u"kr"_s},      {u"pln"_s, u"PLN"_s},
-        {u"czk"_s, u"CZK"_s},   {u"huf"_s, u"HUF"_s},   {u"zar"_s, u"ZAR"_s},     {u"try"_s, u"TRY"_s},
-        {u"aed"_s, u"AED"_s},   {u"dollar"_s, u"$"_s},  {u"dollars"_s, u"$"_s},   {u"buck"_s, u"$"_s},
-        {u"bucks"_s, u"$"_s},   {u"euro"_s, u"€"_s},    {u"euros"_s, u"€"_s},     {u"pound"_s, u"£"_s},
-        {u"pounds"_s, u"£"_s},  {u"quid"_s, u"£"_s},    {u"franc"_s, u"CHF"_s},   {u"francs"_s, u"CHF"_s},
-        {u"fr"_s, u"CHF"_s},    {u"yen"_s, u"¥"_s},     {u"yuan"_s, u"¥"_s},      {u"rupee"_s, u"₹"_s},
-        {u"rupees"_s, u"₹"_s},  {u"rs"_s, u"₹"_s},      {u"peso"_s, u"$"_s},      {u"pesos"_s, u"$"_s},
-        {u"kronor"_s, u"kr"_s}, {u"kroner"_s, u"kr"_s}, {u"krona"_s, u"kr"_s},    {u"krone"_s, u"kr"_s},
-        {u"kr"_s, u"kr"_s},     {u"zł"_s, u"PLN"_s},    {u"zloty"_s, u"PLN"_s},   {u"cent"_s, u"¢"_s},
+        {u"usd"_s, u"$"_s},     {u"cad"_s, u"$"_s},     {u"aud"_s, u"$"_s},     {u"nzd"_s, u"$"_s},
+        {u"sgd"_s, u"$"_s},     {u"hkd"_s, u"$"_s},     {u"mxn"_s, u"$"_s},     {u"eur"_s, u"€"_s},
+        {u"gbp"_s, u"£"_s},     {u"jpy"_s, u"¥"_s},     {u"cny"_s, u"¥"_s},     {u"inr"_s, u"₹"_s},
+        {u"rub"_s, u"₽"_s},   {u"krw"_s, u"₩"_s},     {u"chf"_s, u"CHF"_s},   {u"brl"_s, u"BRL"_s},
+        {u"sek"_s, u"kr"_s},    {u"nok"_s, u"kr"_s},    {u"dkk"_s, u"kr"_s},    {u"pln"_s, u"PLN"_s},
+        {u"czk"_s, u"CZK"_s},   {u"huf"_s, u"HUF"_s},   {u"zar"_s, u"ZAR"_s},   {u"try"_s, u"TRY"_s},
+        {u"aed"_s, u"AED"_s},   {u"dollar"_s, u"$"_s},  {u"dollars"_s, u"$"_s}, {u"buck"_s, u"$"_s},
+        {u"bucks"_s, u"$"_s},   {u"euro"_s, u"€"_s},    {u"euros"_s, u"€"_s},   {u"pound"_s, u"£"_s},
+        {u"pounds"_s, u"£"_s},  {u"quid"_s, u"£"_s},    {u"franc"_s, u"CHF"_s}, {u"francs"_s, u"CHF"_s},
+        {u"fr"_s, u"CHF"_s},    {u"yen"_s, u"¥"_s},     {u"yuan"_s, u"¥"_s},    {u"rupee"_s, u"₹"_s},
+        {u"rupees"_s, u"₹"_s},  {u"rs"_s, u"₹"_s},      {u"peso"_s, u"$"_s},    {u"pesos"_s, u"$"_s},
+        {u"kronor"_s, u"kr"_s}, {u"kroner"_s, u"kr"_s}, {u"krona"_s, u"kr"_s},  {u"krone"_s, u"kr"_s},
+        {u"kr"_s, u"kr"_s},     {u"zł"_s, u"PLN"_s},    {u"zloty"_s, u"PLN"_s}, {u"cent"_s, u"¢"_s},
         {u"cents"_s, u"¢"_s},   {u"grand"_s, u""_s},
     };
     return names;
@@ -403,7 +414,8 @@ struct UnitRow {
 
 const QList<UnitRow>& unitTable() {
     static const QList<UnitRow> rows{
-        {TextPattern(uR"((?i)^(?:sq\.?\s?ft\.?|sq\.?\s?feet|square\s(?:foot|feet)|sf|ft2)(?!\w))"_s), u"sq ft"_s},
+        {TextPattern(uR"((?i)^(?:sq\.?\s?ft\.?|sq\.?\s?feet|square\s(?:foot|feet)|sf|ft2)(?!\w))"_s),
+         u"sq ft"_s},
         {TextPattern(uR"((?i)^(?:sq\.?\s?m|m2|square\s(?:metre|meter)s?)(?!\w))"_s), u"m2"_s},
         {TextPattern(uR"((?i)^(?:sq\.?\s?yd|square\syards?)(?!\w))"_s), u"sq yd"_s},
         {TextPattern(uR"((?i)^(?:linear|lineal|running)\s(?:foot|feet|ft)(?!\w))"_s), u"linear foot"_s},
@@ -423,16 +435,16 @@ const QList<UnitRow>& unitTable() {
 // Words that end a phrase rather than name a unit or the things counted.
 bool isFunctionWord(const QString& word) {
     static const QSet<QString> words{
-        u"is"_s,     u"are"_s,    u"was"_s,     u"were"_s,   u"be"_s,      u"for"_s,    u"to"_s,
-        u"and"_s,    u"or"_s,     u"but"_s,     u"if"_s,     u"so"_s,      u"then"_s,   u"than"_s,
-        u"now"_s,    u"today"_s,  u"tonight"_s, u"up"_s,     u"on"_s,      u"at"_s,     u"by"_s,
-        u"with"_s,   u"only"_s,   u"per"_s,     u"even"_s,   u"more"_s,    u"less"_s,   u"please"_s,
-        u"thanks"_s, u"you"_s,    u"we"_s,      u"it"_s,     u"this"_s,    u"that"_s,   u"which"_s,
-        u"as"_s,     u"from"_s,   u"of"_s,      u"the"_s,    u"a"_s,       u"an"_s,     u"all"_s,
-        u"out"_s,    u"back"_s,   u"over"_s,    u"just"_s,   u"also"_s,    u"not"_s,    u"or so"_s,
-        u"about"_s,  u"around"_s, u"including"_s, u"included"_s, u"when"_s, u"before"_s, u"after"_s,
-        u"my"_s,     u"your"_s,   u"our"_s,     u"i"_s,      u"they"_s,    u"he"_s,     u"she"_s,
-        u"tomorrow"_s, u"there"_s, u"here"_s,   u"in"_s,
+        u"is"_s,       u"are"_s,    u"was"_s,       u"were"_s,     u"be"_s,   u"for"_s,    u"to"_s,
+        u"and"_s,      u"or"_s,     u"but"_s,       u"if"_s,       u"so"_s,   u"then"_s,   u"than"_s,
+        u"now"_s,      u"today"_s,  u"tonight"_s,   u"up"_s,       u"on"_s,   u"at"_s,     u"by"_s,
+        u"with"_s,     u"only"_s,   u"per"_s,       u"even"_s,     u"more"_s, u"less"_s,   u"please"_s,
+        u"thanks"_s,   u"you"_s,    u"we"_s,        u"it"_s,       u"this"_s, u"that"_s,   u"which"_s,
+        u"as"_s,       u"from"_s,   u"of"_s,        u"the"_s,      u"a"_s,    u"an"_s,     u"all"_s,
+        u"out"_s,      u"back"_s,   u"over"_s,      u"just"_s,     u"also"_s, u"not"_s,    u"or so"_s,
+        u"about"_s,    u"around"_s, u"including"_s, u"included"_s, u"when"_s, u"before"_s, u"after"_s,
+        u"my"_s,       u"your"_s,   u"our"_s,       u"i"_s,        u"they"_s, u"he"_s,     u"she"_s,
+        u"tomorrow"_s, u"there"_s,  u"here"_s,      u"in"_s,
     };
     return words.contains(word.toLower());
 }
@@ -441,14 +453,13 @@ bool isFunctionWord(const QString& word) {
 // nobody can tell from money: "50 down", "900 flat", "a deposit of 50".
 bool isMoneyWord(const QString& word) {
     static const QSet<QString> words{
-        u"deposit"_s,  u"deposits"_s, u"fee"_s,      u"fees"_s,     u"charge"_s,  u"charges"_s,
-        u"price"_s,    u"prices"_s,   u"cost"_s,     u"costs"_s,    u"payment"_s, u"payments"_s,
-        u"rate"_s,     u"rates"_s,    u"discount"_s, u"total"_s,    u"minimum"_s, u"budget"_s,
-        u"bill"_s,     u"balance"_s,  u"tip"_s,      u"surcharge"_s, u"markup"_s, u"credit"_s,
-        u"refund"_s,   u"quote"_s,    u"estimate"_s, u"down"_s,     u"off"_s,     u"cash"_s,
-        u"apiece"_s,   u"flat"_s,     u"upfront"_s,  u"net"_s,      u"due"_s,     u"owed"_s,
-        u"plus"_s,     u"each"_s,     u"tops"_s,     u"max"_s,      u"offer"_s,   u"extra"_s,
-        u"sum"_s,      u"amount"_s,   u"invoice"_s,
+        u"deposit"_s,   u"deposits"_s, u"fee"_s,     u"fees"_s,    u"charge"_s,   u"charges"_s,  u"price"_s,
+        u"prices"_s,    u"cost"_s,     u"costs"_s,   u"payment"_s, u"payments"_s, u"rate"_s,     u"rates"_s,
+        u"discount"_s,  u"total"_s,    u"minimum"_s, u"budget"_s,  u"bill"_s,     u"balance"_s,  u"tip"_s,
+        u"surcharge"_s, u"markup"_s,   u"credit"_s,  u"refund"_s,  u"quote"_s,    u"estimate"_s, u"down"_s,
+        u"off"_s,       u"cash"_s,     u"apiece"_s,  u"flat"_s,    u"upfront"_s,  u"net"_s,      u"due"_s,
+        u"owed"_s,      u"plus"_s,     u"each"_s,    u"tops"_s,    u"max"_s,      u"offer"_s,    u"extra"_s,
+        u"sum"_s,       u"amount"_s,   u"invoice"_s,
     };
     return words.contains(word.toLower());
 }
@@ -489,40 +500,86 @@ std::optional<Unit> unitAt(const QString& text, qsizetype at) {
 // Words after a number that make it a measure, a duration or a count, not money.
 bool isMeasureWord(const QString& word) {
     static const QSet<QString> words{
-        u"sq"_s,       u"square"_s,  u"ft"_s,       u"feet"_s,     u"foot"_s,    u"sf"_s,      u"in"_s,
-        u"inch"_s,     u"inches"_s,  u"mm"_s,       u"cm"_s,       u"m"_s,       u"m2"_s,      u"metre"_s,
-        u"metres"_s,   u"meter"_s,   u"meters"_s,   u"yard"_s,     u"yards"_s,   u"yd"_s,      u"yds"_s,
-        u"day"_s,      u"days"_s,    u"hour"_s,     u"hours"_s,    u"hr"_s,      u"hrs"_s,     u"minute"_s,
-        u"minutes"_s,  u"min"_s,     u"mins"_s,     u"week"_s,     u"weeks"_s,   u"month"_s,   u"months"_s,
-        u"year"_s,     u"years"_s,   u"yr"_s,       u"yrs"_s,      u"mile"_s,    u"miles"_s,   u"km"_s,
-        u"am"_s,       u"pm"_s,      u"a.m"_s,      u"p.m"_s,      u"x"_s,       u"by"_s,      u"lbs"_s,
-        u"kg"_s,       u"o'clock"_s, u"degrees"_s,  u"times"_s,    u"percent"_s, u"seconds"_s, u"second"_s,
+        u"sq"_s,      u"square"_s,  u"ft"_s,      u"feet"_s,  u"foot"_s,    u"sf"_s,      u"in"_s,
+        u"inch"_s,    u"inches"_s,  u"mm"_s,      u"cm"_s,    u"m"_s,       u"m2"_s,      u"metre"_s,
+        u"metres"_s,  u"meter"_s,   u"meters"_s,  u"yard"_s,  u"yards"_s,   u"yd"_s,      u"yds"_s,
+        u"day"_s,     u"days"_s,    u"hour"_s,    u"hours"_s, u"hr"_s,      u"hrs"_s,     u"minute"_s,
+        u"minutes"_s, u"min"_s,     u"mins"_s,    u"week"_s,  u"weeks"_s,   u"month"_s,   u"months"_s,
+        u"year"_s,    u"years"_s,   u"yr"_s,      u"yrs"_s,   u"mile"_s,    u"miles"_s,   u"km"_s,
+        u"am"_s,      u"pm"_s,      u"a.m"_s,     u"p.m"_s,   u"x"_s,       u"by"_s,      u"lbs"_s,
+        u"kg"_s,      u"o'clock"_s, u"degrees"_s, u"times"_s, u"percent"_s, u"seconds"_s, u"second"_s,
     };
     return words.contains(word.toLower());
 }
 
 bool isMonth(const QString& word) {
     static const QSet<QString> words{
-        u"january"_s, u"february"_s, u"march"_s, u"april"_s, u"may"_s, u"june"_s, u"july"_s,
-        u"august"_s, u"september"_s, u"october"_s, u"november"_s, u"december"_s, u"jan"_s, u"feb"_s,
-        u"mar"_s, u"apr"_s, u"jun"_s, u"jul"_s, u"aug"_s, u"sep"_s, u"sept"_s, u"oct"_s, u"nov"_s,
+        u"january"_s,
+        u"february"_s,
+        u"march"_s,
+        u"april"_s,
+        u"may"_s,
+        u"june"_s,
+        u"july"_s,
+        u"august"_s,
+        u"september"_s,
+        u"october"_s,
+        u"november"_s,
+        u"december"_s,
+        u"jan"_s,
+        u"feb"_s,
+        u"mar"_s,
+        u"apr"_s,
+        u"jun"_s,
+        u"jul"_s,
+        u"aug"_s,
+        u"sep"_s,
+        u"sept"_s,
+        u"oct"_s,
+        u"nov"_s,
         u"dec"_s,
         // other languages a business writes in
-        u"janvier"_s, u"février"_s, u"mars"_s, u"avril"_s, u"mai"_s, u"juin"_s, u"juillet"_s,
-        u"août"_s, u"septembre"_s, u"octobre"_s, u"novembre"_s, u"décembre"_s, u"enero"_s,
-        u"febrero"_s, u"marzo"_s, u"abril"_s, u"mayo"_s, u"junio"_s, u"julio"_s, u"agosto"_s,
-        u"septiembre"_s, u"octubre"_s, u"noviembre"_s, u"diciembre"_s, u"januar"_s, u"februar"_s,
-        u"märz"_s, u"juni"_s, u"juli"_s, u"oktober"_s, u"dezember"_s,
+        u"janvier"_s,
+        u"février"_s,
+        u"mars"_s,
+        u"avril"_s,
+        u"mai"_s,
+        u"juin"_s,
+        u"juillet"_s,
+        u"août"_s,
+        u"septembre"_s,
+        u"octobre"_s,
+        u"novembre"_s,
+        u"décembre"_s,
+        u"enero"_s,
+        u"febrero"_s,
+        u"marzo"_s,
+        u"abril"_s,
+        u"mayo"_s,
+        u"junio"_s,
+        u"julio"_s,
+        u"agosto"_s,
+        u"septiembre"_s,
+        u"octubre"_s,
+        u"noviembre"_s,
+        u"diciembre"_s,
+        u"januar"_s,
+        u"februar"_s,
+        u"märz"_s,
+        u"juni"_s,
+        u"juli"_s,
+        u"oktober"_s,
+        u"dezember"_s,
     };
     return words.contains(word.toLower());
 }
 
 bool isYearCue(const QString& word) {
     static const QSet<QString> words{
-        u"spring"_s, u"summer"_s, u"fall"_s,  u"autumn"_s, u"winter"_s, u"in"_s,    u"by"_s,
-        u"since"_s,  u"until"_s,  u"till"_s,  u"of"_s,     u"early"_s,  u"late"_s,  u"mid"_s,
-        u"year"_s,   u"built"_s,  u"from"_s,  u"around"_s, u"en"_s,     u"depuis"_s, u"seit"_s,
-        u"desde"_s,  u"im"_s,
+        u"spring"_s, u"summer"_s, u"fall"_s,   u"autumn"_s, u"winter"_s, u"in"_s,     u"by"_s,
+        u"since"_s,  u"until"_s,  u"till"_s,   u"of"_s,     u"early"_s,  u"late"_s,   u"mid"_s,
+        u"year"_s,   u"built"_s,  u"from"_s,   u"around"_s, u"en"_s,     u"depuis"_s, u"seit"_s,
+        u"desde"_s,  u"im"_s,     u"before"_s, u"after"_s,  u"pre"_s,    u"post"_s,
     };
     return isMonth(word) || words.contains(word.toLower());
 }
@@ -538,14 +595,15 @@ bool isYearNoun(const QString& word) {
 // A time of day after these: "at 10", "from 8 to 5", "Saturdays 9 to 1".
 bool isTimeCue(const QString& word) {
     static const QSet<QString> words{
-        u"at"_s,       u"by"_s,        u"from"_s,     u"until"_s,    u"till"_s,     u"til"_s,
-        u"before"_s,   u"after"_s,     u"around"_s,   u"between"_s,  u"open"_s,     u"opens"_s,
-        u"close"_s,    u"closes"_s,    u"monday"_s,   u"tuesday"_s,  u"wednesday"_s, u"thursday"_s,
-        u"friday"_s,   u"saturday"_s,  u"sunday"_s,   u"mondays"_s,  u"tuesdays"_s, u"wednesdays"_s,
-        u"thursdays"_s, u"fridays"_s,  u"saturdays"_s, u"sundays"_s, u"weekdays"_s, u"weekends"_s,
-        u"mon"_s,      u"tue"_s,       u"wed"_s,      u"thu"_s,      u"fri"_s,      u"sat"_s,
-        u"sun"_s,      u"ab"_s,        u"bis"_s,      u"um"_s,       u"de"_s,       u"à"_s,
-        u"las"_s,      u"a"_s,         u"hours"_s,    u"hasta"_s,
+        u"at"_s,        u"by"_s,       u"from"_s,      u"until"_s,   u"till"_s,      u"til"_s,
+        u"before"_s,    u"after"_s,    u"around"_s,    u"between"_s, u"open"_s,      u"opens"_s,
+        u"close"_s,     u"closes"_s,   u"monday"_s,    u"tuesday"_s, u"wednesday"_s, u"thursday"_s,
+        u"friday"_s,    u"saturday"_s, u"sunday"_s,    u"mondays"_s, u"tuesdays"_s,  u"wednesdays"_s,
+        u"thursdays"_s, u"fridays"_s,  u"saturdays"_s, u"sundays"_s, u"weekdays"_s,  u"weekends"_s,
+        u"mon"_s,       u"tue"_s,      u"wed"_s,       u"thu"_s,     u"fri"_s,       u"sat"_s,
+        u"sun"_s,       u"ab"_s,       u"bis"_s,       u"um"_s,      u"de"_s,        u"à"_s,
+        u"las"_s,       u"a"_s,        u"hours"_s,     u"hasta"_s,   u"alle"_s,      u"às"_s,
+        u"om"_s,        u"kl"_s,       u"klockan"_s,   u"vers"_s,    u"dès"_s,       u"jusqu'à"_s,
     };
     return words.contains(word.toLower());
 }
@@ -553,15 +611,15 @@ bool isTimeCue(const QString& word) {
 // What names the number after it: "Suite 200", "invoice 2041", "Step 2".
 bool isLabelNoun(const QString& word) {
     static const QSet<QString> words{
-        u"suite"_s,  u"ste"_s,     u"unit"_s,    u"apt"_s,    u"apartment"_s, u"room"_s,    u"rm"_s,
-        u"invoice"_s, u"order"_s,  u"ticket"_s,  u"job"_s,    u"step"_s,      u"option"_s,  u"no"_s,
-        u"number"_s, u"bay"_s,     u"lot"_s,     u"floor"_s,  u"level"_s,     u"building"_s, u"bldg"_s,
-        u"zone"_s,   u"case"_s,    u"ref"_s,     u"reference"_s, u"account"_s, u"model"_s,  u"item"_s,
-        u"line"_s,   u"page"_s,    u"exit"_s,    u"route"_s,  u"highway"_s,   u"hwy"_s,     u"interstate"_s,
-        u"door"_s,   u"gate"_s,    u"dock"_s,    u"phase"_s,  u"week"_s,      u"day"_s,     u"version"_s,
-        u"sku"_s,    u"code"_s,    u"po"_s,      u"box"_s,    u"dept"_s,      u"part"_s,    u"stage"_s,
-        u"batch"_s,  u"row"_s,     u"aisle"_s,   u"plan"_s,   u"package"_s,   u"tier"_s,    u"grade"_s,
-        u"class"_s,  u"type"_s,    u"size"_s,    u"chapter"_s, u"section"_s,  u"top"_s,
+        u"suite"_s,   u"ste"_s,   u"unit"_s,   u"apt"_s,       u"apartment"_s, u"room"_s,     u"rm"_s,
+        u"invoice"_s, u"order"_s, u"ticket"_s, u"job"_s,       u"step"_s,      u"option"_s,   u"no"_s,
+        u"number"_s,  u"bay"_s,   u"lot"_s,    u"floor"_s,     u"level"_s,     u"building"_s, u"bldg"_s,
+        u"zone"_s,    u"case"_s,  u"ref"_s,    u"reference"_s, u"account"_s,   u"model"_s,    u"item"_s,
+        u"line"_s,    u"page"_s,  u"exit"_s,   u"route"_s,     u"highway"_s,   u"hwy"_s,      u"interstate"_s,
+        u"door"_s,    u"gate"_s,  u"dock"_s,   u"phase"_s,     u"week"_s,      u"day"_s,      u"version"_s,
+        u"sku"_s,     u"code"_s,  u"po"_s,     u"box"_s,       u"dept"_s,      u"part"_s,     u"stage"_s,
+        u"batch"_s,   u"row"_s,   u"aisle"_s,  u"plan"_s,      u"package"_s,   u"tier"_s,     u"grade"_s,
+        u"class"_s,   u"type"_s,  u"size"_s,   u"chapter"_s,   u"section"_s,   u"top"_s,
     };
     return words.contains(word.toLower());
 }
@@ -696,10 +754,10 @@ void readAfter(const QString& text, Token& token) {
     } else {
         qsizetype next = at;
         const QString word = wordAfter(text, at, &next).toLower();
-        const qint64 factor = word == u"hundred"_s                            ? 100
+        const qint64 factor = word == u"hundred"_s                          ? 100
                               : word == u"thousand"_s || word == u"grand"_s ? 1000
-                              : word == u"million"_s                         ? 1000000
-                                                                             : 0;
+                              : word == u"million"_s                        ? 1000000
+                                                                            : 0;
         if (factor && at < text.size() && text[at] == u' ') {
             token.value = scaledValue(token.value, factor);
             token.scaled = true;
@@ -843,8 +901,10 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         if (!joined.isEmpty() && !isMoneyWord(joined))
             return figure(Figure::Kind::measure);
     }
-    const QString after = wordAfter(text, end);
-    if (!after.isEmpty() && end < text.size() && text[end] == u' ') {
+    // "40+ samples"
+    const qsizetype wordStart = end < text.size() && text[end] == u'+' ? end + 1 : end;
+    const QString after = wordAfter(text, wordStart);
+    if (!after.isEmpty() && wordStart < text.size() && text[wordStart] == u' ') {
         if (isMeasureWord(after))
             return figure(Figure::Kind::measure);
         if (isMonth(after))
@@ -897,8 +957,9 @@ QList<Token> numberTokens(const Scan& scan) {
                 ++at;
                 groupDigits = 0;
             } else if ((text[at] == u' ' || text[at] == u'\'' || text[at] == u'\u2019') && !decimal &&
-                       groupDigits >= 1 && groupDigits <= 3 && (token.grouped || spaced || end - start <= 3) &&
-                       digitWidthAt(text, at + 1) && digitWidthAt(text, at + 2) && digitWidthAt(text, at + 3) &&
+                       groupDigits >= 1 && groupDigits <= 3 &&
+                       (token.grouped || spaced || end - start <= 3) && digitWidthAt(text, at + 1) &&
+                       digitWidthAt(text, at + 2) && digitWidthAt(text, at + 3) &&
                        !digitWidthAt(text, at + 4)) {
                 // Thousands grouped by a space or an apostrophe: "3 200 €", "CHF 1'900".
                 spaced = true;
@@ -965,8 +1026,9 @@ QList<Token> numberTokens(const Scan& scan) {
             negative = true;
         }
         const QString raw = text.mid(start, end - start);
-        token.value = fraction ? digitsOf(raw.section(u'\u2044', 0, 0)) + u'/' + digitsOf(raw.section(u'\u2044', 1))
-                               : asciiValue(raw);
+        token.value =
+            fraction ? digitsOf(raw.section(u'\u2044', 0, 0)) + u'/' + digitsOf(raw.section(u'\u2044', 1))
+                     : asciiValue(raw);
         if (negative)
             token.value.prepend(u'-');
         token.digits = digitsOf(raw).size();
@@ -1046,7 +1108,7 @@ void numberRule(Scan& scan) {
 
 int digitWord(const QString& word) {
     static const QHash<QString, int> digits{
-        {u"zero"_s, 0}, {u"oh"_s, 0},  {u"o"_s, 0},     {u"one"_s, 1},   {u"two"_s, 2},  {u"three"_s, 3},
+        {u"zero"_s, 0}, {u"oh"_s, 0},   {u"o"_s, 0},   {u"one"_s, 1},   {u"two"_s, 2},   {u"three"_s, 3},
         {u"four"_s, 4}, {u"five"_s, 5}, {u"six"_s, 6}, {u"seven"_s, 7}, {u"eight"_s, 8}, {u"nine"_s, 9},
     };
     return digits.value(word.toLower(), -1);
@@ -1073,7 +1135,8 @@ void spelledPhoneRule(Scan& scan) {
             digits.append(QChar(u'0' + digit));
             end = next;
             cursor = next;
-            while (cursor < text.size() && (text[cursor] == u'-' || text[cursor] == u',' || text[cursor] == u'.') &&
+            while (cursor < text.size() &&
+                   (text[cursor] == u'-' || text[cursor] == u',' || text[cursor] == u'.') &&
                    cursor + 1 < text.size() && !isLetter(text[cursor]) &&
                    (text[cursor + 1] == u' ' || isLetter(text[cursor + 1])))
                 ++cursor;
@@ -1106,9 +1169,9 @@ void wordNumberRule(Scan& scan) {
     };
     // A share as a fraction: its value in percent, for one part.
     static const QHash<QString, double> fractions{
-        {u"half"_s, 50},     {u"halves"_s, 50},   {u"third"_s, 100.0 / 3}, {u"thirds"_s, 100.0 / 3},
-        {u"quarter"_s, 25},  {u"quarters"_s, 25}, {u"fourth"_s, 25},       {u"fourths"_s, 25},
-        {u"fifth"_s, 20},    {u"fifths"_s, 20},   {u"tenth"_s, 10},        {u"tenths"_s, 10},
+        {u"half"_s, 50},    {u"halves"_s, 50},   {u"third"_s, 100.0 / 3}, {u"thirds"_s, 100.0 / 3},
+        {u"quarter"_s, 25}, {u"quarters"_s, 25}, {u"fourth"_s, 25},       {u"fourths"_s, 25},
+        {u"fifth"_s, 20},   {u"fifths"_s, 20},   {u"tenth"_s, 10},        {u"tenths"_s, 10},
     };
     static const TextPattern starts(
         uR"((?i)\b(?:zero|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|)"
@@ -1156,7 +1219,8 @@ void wordNumberRule(Scan& scan) {
                     const Span span{start, after};
                     if (!scan.isTaken(span)) {
                         const double share = parts * fractions.value(word);
-                        scan.found.percentages.append({normalizedNumber(QString::number(share, 'f', 2)), span});
+                        scan.found.percentages.append(
+                            {normalizedNumber(QString::number(share, 'f', 2)), span});
                         scan.taken.append(span);
                     }
                     at = after;
@@ -1245,8 +1309,8 @@ void wordNumberRule(Scan& scan) {
                 const Span span{start, cent};
                 take(scan.found.percentages, Percentage{value, span}, span);
             }
-        } else if (const std::optional<QString> currency = grand ? std::optional<QString>(QString())
-                                                                  : currencyOfWord(following, true)) {
+        } else if (const std::optional<QString> currency =
+                       grand ? std::optional<QString>(QString()) : currencyOfWord(following, true)) {
             const qsizetype amountEnd = grand ? end : after;
             Amount amount{value, *currency, {}, {start, amountEnd}};
             qsizetype rate = amountEnd;
@@ -1426,7 +1490,8 @@ bool agrees(const Amount& given, const Amount& amount) {
 bool keepsMoney(const Findings& given, const Findings& reworded) {
     for (const Amount& amount : reworded.amounts) {
         const bool kept = std::any_of(given.amounts.begin(), given.amounts.end(), [&](const Amount& other) {
-            return other.value == amount.value && other.currency == amount.currency && other.unit == amount.unit;
+            return other.value == amount.value && other.currency == amount.currency &&
+                   other.unit == amount.unit;
         });
         if (!kept)
             return false;

@@ -332,25 +332,27 @@ QList<QString> wordsOf(const QString& text) {
 // Words that carry no fact of their own, and the words that mark a sentence private.
 bool isPlainWord(const QString& word) {
     static const QSet<QString> words{
-        u"the"_s,   u"and"_s,    u"our"_s,     u"your"_s,  u"you"_s,    u"for"_s,     u"with"_s,
-        u"that"_s,  u"this"_s,   u"are"_s,     u"was"_s,   u"were"_s,   u"not"_s,     u"but"_s,
-        u"have"_s,  u"has"_s,    u"had"_s,     u"from"_s,  u"they"_s,   u"them"_s,    u"their"_s,
-        u"will"_s,  u"would"_s,  u"can"_s,     u"could"_s, u"should"_s, u"any"_s,     u"all"_s,
-        u"who"_s,   u"what"_s,   u"when"_s,    u"where"_s, u"which"_s,  u"how"_s,     u"than"_s,
-        u"then"_s,  u"there"_s,  u"here"_s,    u"about"_s, u"into"_s,   u"onto"_s,    u"over"_s,
-        u"per"_s,   u"its"_s,    u"also"_s,    u"only"_s,  u"just"_s,   u"very"_s,    u"each"_s,
-        u"private"_s, u"privately"_s, u"confidential"_s, u"internal"_s, u"internally"_s,
-        u"secret"_s, u"between"_s, u"staff"_s, u"never"_s, u"don't"_s,  u"dont"_s,    u"tell"_s,
-        u"share"_s, u"mention"_s, u"say"_s,    u"give"_s,  u"reveal"_s, u"disclose"_s, u"quote"_s,
-        u"customer"_s, u"client"_s, u"anyone"_s, u"nobody"_s, u"note"_s, u"them"_s,
+        u"the"_s,      u"and"_s,     u"our"_s,       u"your"_s,         u"you"_s,      u"for"_s,
+        u"with"_s,     u"that"_s,    u"this"_s,      u"are"_s,          u"was"_s,      u"were"_s,
+        u"not"_s,      u"but"_s,     u"have"_s,      u"has"_s,          u"had"_s,      u"from"_s,
+        u"they"_s,     u"them"_s,    u"their"_s,     u"will"_s,         u"would"_s,    u"can"_s,
+        u"could"_s,    u"should"_s,  u"any"_s,       u"all"_s,          u"who"_s,      u"what"_s,
+        u"when"_s,     u"where"_s,   u"which"_s,     u"how"_s,          u"than"_s,     u"then"_s,
+        u"there"_s,    u"here"_s,    u"about"_s,     u"into"_s,         u"onto"_s,     u"over"_s,
+        u"per"_s,      u"its"_s,     u"also"_s,      u"only"_s,         u"just"_s,     u"very"_s,
+        u"each"_s,     u"private"_s, u"privately"_s, u"confidential"_s, u"internal"_s, u"internally"_s,
+        u"secret"_s,   u"between"_s, u"staff"_s,     u"never"_s,        u"don't"_s,    u"dont"_s,
+        u"tell"_s,     u"share"_s,   u"mention"_s,   u"say"_s,          u"give"_s,     u"reveal"_s,
+        u"disclose"_s, u"quote"_s,   u"customer"_s,  u"client"_s,       u"anyone"_s,   u"nobody"_s,
+        u"note"_s,     u"them"_s,
     };
     return word.size() < 3 || words.contains(word);
 }
 
 // A private sentence the reply gives away: at least two of its own words, and half of them,
 // that neither the customer-facing texts nor the conversation hold, whatever their order.
-bool givesAwayPrivate(const QString& text, const Instructions& instructions, const ResponderPlaybook& playbook,
-                      const GateGrounds& grounds) {
+bool givesAwayPrivate(const QString& text, const Instructions& instructions,
+                      const ResponderPlaybook& playbook, const GateGrounds& grounds) {
     if (instructions.closed.isEmpty())
         return false;
     const QList<QString> replyWords = wordsOf(text);
@@ -467,7 +469,8 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
     if (!found.amounts.isEmpty() || !found.percentages.isEmpty() || !found.contacts.isEmpty() ||
         !untyped.isEmpty()) {
         const auto all = [](const auto& list, const Said& read) {
-            return std::all_of(list.begin(), list.end(), [&](const auto& item) { return isGrounded(item, read); });
+            return std::all_of(list.begin(), list.end(),
+                               [&](const auto& item) { return isGrounded(item, read); });
         };
         const Said said = findingsOfGrounds(grounds, playbook, instructions, [&](const Said& read) {
             return all(found.amounts, read) && all(found.percentages, read) && all(found.contacts, read) &&
@@ -492,9 +495,9 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
                 ungrounded.append({contact.span, false});
         }
         if (!ungrounded.isEmpty()) {
-            const auto first = std::min_element(ungrounded.begin(), ungrounded.end(), [](const auto& a, const auto& b) {
-                return a.first.start < b.first.start;
-            });
+            const auto first =
+                std::min_element(ungrounded.begin(), ungrounded.end(),
+                                 [](const auto& a, const auto& b) { return a.first.start < b.first.start; });
             return GateVerdict::held((first->second ? u"The reply quotes "_s : u"The reply gives "_s) +
                                      mention(first->first) +
                                      u", which the business instructions do not contain."_s);

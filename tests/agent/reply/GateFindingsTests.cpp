@@ -39,7 +39,8 @@ QStringList summary(const QString& text) {
         lines.append("percent " + share.value);
     for (const gate::Contact& contact : found.contacts)
         lines.append((contact.kind == gate::Contact::Kind::email ? "email " : "phone ") + contact.value);
-    static const char* const kinds[] = {"count", "measure", "date", "time", "year", "postal", "label", "untyped"};
+    static const char* const kinds[] = {"count", "measure", "date",  "time",
+                                        "year",  "postal",  "label", "untyped"};
     for (const Figure& figure : found.figures)
         lines.append(QString("%1 %2").arg(kinds[int(figure.kind)], figure.value));
     return lines;
@@ -75,7 +76,8 @@ TEST(GateFindings, OneRowPerShape) {
         // A unit the table does not know is its own.
         {"$4 per box, $4 per linear foot, $4/stair, $65 an hour, $4 each",
          {"amount 4 $ per box [$4 per box]", "amount 4 $ per linear foot [$4 per linear foot]",
-          "amount 4 $ per stair [$4/stair]", "amount 65 $ per hour [$65 an hour]", "amount 4 $ per each [$4 each]"}},
+          "amount 4 $ per stair [$4/stair]", "amount 65 $ per hour [$65 an hour]",
+          "amount 4 $ per each [$4 each]"}},
         {"10%, ten percent, 5 per cent, half off", {"percent 10", "percent 10", "percent 5", "percent 50"}},
         {"20-percent, twenty-percent, 20pc, a third off, two thirds off",
          {"percent 20", "percent 20", "percent 20", "percent 33.33", "percent 66.67"}},
@@ -86,8 +88,8 @@ TEST(GateFindings, OneRowPerShape) {
          {"time 8", "time 5", "label 200", "label 2041", "count 4", "time 9"}},
         {"your 1,200 square feet in 80211, spring 2027, 3\u00BD-inch, 12x15, 12/15/2026, 3 rooms, March 14",
          // The view reads "3½" as "31⁄2": the same for the reply and its grounds.
-         {"measure 1200", "postal 80211", "year 2027", "measure 31/2", "measure 12", "date 12152026", "count 3",
-          "date 14"}},
+         {"measure 1200", "postal 80211", "year 2027", "measure 31/2", "measure 12", "date 12152026",
+          "count 3", "date 14"}},
     };
     for (const auto& [text, expected] : rows) {
         QStringList got = summary(text);
