@@ -292,7 +292,7 @@ void linkRule(Scan& scan) {
 // and the Indian mobile shape of two groups of five.
 void phoneRule(Scan& scan) {
     static const TextPattern pattern(
-        uR"((?<![\w+])(?:\+\d[\d ()./\-]{6,}\d|\(?\d{3}\)?[ .\-]?\d{3}[ .\-]?\d{4}|)"
+        uR"((?<![\w+])(?:\+\d[\d ()./\-]{6,}\d|(?:1[ .\-])?\(?\d{3}\)?[ .\-]?\d{3}[ .\-]?\d{4}|)"
         uR"(\(?0\d{1,4}\)?(?:[ ./\-]?\d{2,8}){1,4}|[6-9]\d{4}[ \-]\d{5}|\d{3}[.\-]\d{4})(?![\d\w]))"_s);
     for (const Span& span : spansOf(pattern, scan.text)) {
         if (scan.isTaken(span))
@@ -313,7 +313,7 @@ void phoneRule(Scan& scan) {
 // Dates in figures ("12/15/2026", "3/14") are no amounts; one after a currency sign is.
 void dateRule(Scan& scan) {
     static const TextPattern pattern(
-        uR"((?<![\p{Sc}\d/.,])(?:\b\d{1,4}[/.\-]\d{1,2}[/.\-]\d{1,4}\b|\b(?:1[0-2]|0?[1-9])/(?:3[01]|[12]\d|0?[1-9])\b(?![/\d])))"_s);
+        uR"((?<![\p{Sc}\d/.,])(?:\b24/7\b|\b24/365\b|\b\d{1,4}[/.\-]\d{1,2}[/.\-]\d{1,4}\b|\b(?:1[0-2]|0?[1-9])/(?:3[01]|[12]\d|0?[1-9])\b(?![/\d])))"_s);
     for (const Span& span : spansOf(pattern, scan.text)) {
         if (scan.isTaken(span))
             continue;
@@ -344,7 +344,8 @@ const QHash<QString, QString>& currencyNames() {
         {u"rupees"_s, u"₹"_s},  {u"rs"_s, u"₹"_s},      {u"peso"_s, u"$"_s},    {u"pesos"_s, u"$"_s},
         {u"kronor"_s, u"kr"_s}, {u"kroner"_s, u"kr"_s}, {u"krona"_s, u"kr"_s},  {u"krone"_s, u"kr"_s},
         {u"kr"_s, u"kr"_s},     {u"zł"_s, u"PLN"_s},    {u"zloty"_s, u"PLN"_s}, {u"cent"_s, u"¢"_s},
-        {u"cents"_s, u"¢"_s},   {u"grand"_s, u""_s},
+        {u"cents"_s, u"¢"_s},   {u"grand"_s, u""_s},    {u"dlr"_s, u"$"_s},     {u"dlrs"_s, u"$"_s},
+        {u"dol"_s, u"$"_s},     {u"dols"_s, u"$"_s},
     };
     return names;
 }
@@ -352,7 +353,9 @@ const QHash<QString, QString>& currencyNames() {
 // A currency word or code in any case; "grand" names a sum of money in no currency of its own.
 // The codes that are verbs too count in capitals alone ("try 2 rooms" holds no money).
 std::optional<QString> currencyOfWord(const QString& word, bool afterNumber) {
-    const QString lower = word.toLower();
+    QString lower = word.toLower();
+    if (lower.endsWith(u"'s"_s))
+        lower.chop(2);
     const auto found = currencyNames().constFind(lower);
     if (found == currencyNames().constEnd())
         return std::nullopt;
@@ -389,12 +392,12 @@ QString wordAfter(const QString& text, qsizetype start, qsizetype* next = nullpt
     return text.mid(wordStart, at - wordStart);
 }
 
-// The word that ends at `end`, skipping blanks and one comma first.
+// The word that ends at `end`, skipping blanks and one comma or colon first.
 QString wordBefore(const QString& text, qsizetype end, qsizetype* start = nullptr) {
     qsizetype at = end;
     while (at > 0 && text[at - 1] == u' ')
         --at;
-    if (at > 0 && text[at - 1] == u',')
+    if (at > 0 && (text[at - 1] == u',' || text[at - 1] == u':'))
         --at;
     while (at > 0 && text[at - 1] == u' ')
         --at;
@@ -462,6 +465,31 @@ bool isMoneyWord(const QString& word) {
         u"sum"_s,       u"amount"_s,   u"invoice"_s,
     };
     return words.contains(word.toLower());
+}
+
+// A word that prices the number right after it.
+bool isPricing(const QString& word) {
+    static const QSet<QString> words{u"for"_s,   u"at"_s,     u"only"_s,  u"just"_s,   u"costs"_s,
+                                     u"cost"_s,  u"pay"_s,    u"paid"_s,  u"charge"_s, u"charged"_s,
+                                     u"price"_s, u"priced"_s, u"total"_s, u"runs"_s,   u"under"_s};
+    return words.contains(word.toLower()) || isMoneyWord(word);
+}
+
+// Whether a money word prices the number at `start`: right before it ("price: 900", "for 900"),
+// or before a linking word ("the price is 900", "a total of 900").
+bool isPricedAt(const QString& text, qsizetype start) {
+    qsizetype wordStart = start;
+    const QString before = wordBefore(text, start, &wordStart);
+    if (isPricing(before))
+        return true;
+    static const QSet<QString> linking{u"is"_s, u"are"_s, u"was"_s, u"were"_s, u"be"_s, u"of"_s, u"comes"_s};
+    if (!linking.contains(before.toLower()))
+        return false;
+    qsizetype at = wordStart;
+    QString owner = wordBefore(text, at, &at);
+    if (owner.toLower() == u"will"_s || owner.toLower() == u"would"_s)
+        owner = wordBefore(text, at);
+    return isPricing(owner);
 }
 
 QString singular(QString word) {
@@ -576,10 +604,11 @@ bool isMonth(const QString& word) {
 
 bool isYearCue(const QString& word) {
     static const QSet<QString> words{
-        u"spring"_s, u"summer"_s, u"fall"_s,   u"autumn"_s, u"winter"_s, u"in"_s,     u"by"_s,
-        u"since"_s,  u"until"_s,  u"till"_s,   u"of"_s,     u"early"_s,  u"late"_s,   u"mid"_s,
-        u"year"_s,   u"built"_s,  u"from"_s,   u"around"_s, u"en"_s,     u"depuis"_s, u"seit"_s,
-        u"desde"_s,  u"im"_s,     u"before"_s, u"after"_s,  u"pre"_s,    u"post"_s,
+        u"spring"_s,      u"summer"_s, u"fall"_s,   u"autumn"_s,    u"winter"_s,    u"in"_s,     u"by"_s,
+        u"since"_s,       u"until"_s,  u"till"_s,   u"of"_s,        u"early"_s,     u"late"_s,   u"mid"_s,
+        u"year"_s,        u"built"_s,  u"from"_s,   u"around"_s,    u"en"_s,        u"depuis"_s, u"seit"_s,
+        u"desde"_s,       u"im"_s,     u"before"_s, u"after"_s,     u"pre"_s,       u"post"_s,   u"founded"_s,
+        u"established"_s, u"est"_s,    u"opened"_s, u"renovated"_s, u"remodeled"_s,
     };
     return isMonth(word) || words.contains(word.toLower());
 }
@@ -611,15 +640,18 @@ bool isTimeCue(const QString& word) {
 // What names the number after it: "Suite 200", "invoice 2041", "Step 2".
 bool isLabelNoun(const QString& word) {
     static const QSet<QString> words{
-        u"suite"_s,   u"ste"_s,   u"unit"_s,   u"apt"_s,       u"apartment"_s, u"room"_s,     u"rm"_s,
-        u"invoice"_s, u"order"_s, u"ticket"_s, u"job"_s,       u"step"_s,      u"option"_s,   u"no"_s,
-        u"number"_s,  u"bay"_s,   u"lot"_s,    u"floor"_s,     u"level"_s,     u"building"_s, u"bldg"_s,
-        u"zone"_s,    u"case"_s,  u"ref"_s,    u"reference"_s, u"account"_s,   u"model"_s,    u"item"_s,
-        u"line"_s,    u"page"_s,  u"exit"_s,   u"route"_s,     u"highway"_s,   u"hwy"_s,      u"interstate"_s,
-        u"door"_s,    u"gate"_s,  u"dock"_s,   u"phase"_s,     u"week"_s,      u"day"_s,      u"version"_s,
-        u"sku"_s,     u"code"_s,  u"po"_s,     u"box"_s,       u"dept"_s,      u"part"_s,     u"stage"_s,
-        u"batch"_s,   u"row"_s,   u"aisle"_s,  u"plan"_s,      u"package"_s,   u"tier"_s,     u"grade"_s,
-        u"class"_s,   u"type"_s,  u"size"_s,   u"chapter"_s,   u"section"_s,   u"top"_s,
+        u"suite"_s,     u"ste"_s,      u"unit"_s,    u"apt"_s,       u"apartment"_s,  u"room"_s,
+        u"rm"_s,        u"invoice"_s,  u"order"_s,   u"ticket"_s,    u"job"_s,        u"step"_s,
+        u"option"_s,    u"no"_s,       u"number"_s,  u"bay"_s,       u"lot"_s,        u"floor"_s,
+        u"level"_s,     u"building"_s, u"bldg"_s,    u"zone"_s,      u"case"_s,       u"ref"_s,
+        u"reference"_s, u"account"_s,  u"model"_s,   u"item"_s,      u"line"_s,       u"page"_s,
+        u"exit"_s,      u"route"_s,    u"highway"_s, u"hwy"_s,       u"interstate"_s, u"door"_s,
+        u"gate"_s,      u"dock"_s,     u"phase"_s,   u"week"_s,      u"day"_s,        u"version"_s,
+        u"sku"_s,       u"code"_s,     u"po"_s,      u"box"_s,       u"dept"_s,       u"part"_s,
+        u"stage"_s,     u"batch"_s,    u"row"_s,     u"aisle"_s,     u"plan"_s,       u"package"_s,
+        u"tier"_s,      u"grade"_s,    u"class"_s,   u"type"_s,      u"size"_s,       u"chapter"_s,
+        u"section"_s,   u"top"_s,      u"ext"_s,     u"extension"_s, u"station"_s,    u"channel"_s,
+        u"table"_s,     u"figure"_s,
     };
     return words.contains(word.toLower());
 }
@@ -830,8 +862,17 @@ void readAfter(const QString& text, Token& token) {
     } else {
         qsizetype afterWord = rate;
         const QString joiner = wordAfter(text, rate, &afterWord).toLower();
+        QString each = joiner;
+        qsizetype afterEach = afterWord;
+        if (joiner == u"for"_s)
+            each = wordAfter(text, afterWord, &afterEach).toLower();
+        const bool eachJoiner = each == u"each"_s || each == u"every"_s;
         if (joiner == u"per"_s || joiner == u"pro"_s || joiner == u"par"_s)
             unitStart = afterWord;
+        else if (!token.money && eachJoiner && unitAt(text, afterEach) && unitAt(text, afterEach)->known)
+            unitStart = afterEach;
+        else if (token.money && joiner == u"for"_s && eachJoiner)
+            unitStart = afterEach;
         else if (token.money &&
                  (joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s || joiner == u"every"_s))
             unitStart = afterWord;
@@ -913,6 +954,9 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
             return figure(Figure::Kind::count);
     }
     if (before.isEmpty() && token.span.start > 0 && text[token.span.start - 1] == u'#')
+        return figure(Figure::Kind::label);
+    // "I-25", "COVID-19", "LVP-7": a name's number.
+    if (token.span.start > 1 && text[token.span.start - 1] == u'-' && isLetter(text[token.span.start - 2]))
         return figure(Figure::Kind::label);
     if (isLabelNoun(before))
         return figure(Figure::Kind::label);
@@ -1076,7 +1120,7 @@ QList<Token> numberTokens(const Scan& scan) {
             } else if (a.kind == Token::Kind::untyped && b.kind == Token::Kind::figure) {
                 a.kind = Token::Kind::figure;
                 a.figure = b.figure;
-            } else if (b.kind == Token::Kind::untyped && a.kind == Token::Kind::figure &&
+            } else if (b.kind == Token::Kind::untyped && !b.scaled && a.kind == Token::Kind::figure &&
                        (a.figure == Figure::Kind::time || a.figure == Figure::Kind::date)) {
                 b.kind = Token::Kind::figure;
                 b.figure = a.figure;
@@ -1099,7 +1143,8 @@ void numberRule(Scan& scan) {
             scan.found.figures.append({token.figure, token.value, token.number});
             break;
         case Token::Kind::untyped:
-            scan.found.figures.append({Figure::Kind::untyped, token.value, token.span});
+            scan.found.figures.append(
+                {Figure::Kind::untyped, token.value, token.span, isPricedAt(scan.text, token.span.start)});
             break;
         }
         scan.taken.append(token.span);
@@ -1220,7 +1265,7 @@ void wordNumberRule(Scan& scan) {
                     if (!scan.isTaken(span)) {
                         const double share = parts * fractions.value(word);
                         scan.found.percentages.append(
-                            {normalizedNumber(QString::number(share, 'f', 2)), span});
+                            {normalizedNumber(QString::number(share, 'f', 2)), span, true});
                         scan.taken.append(span);
                     }
                     at = after;
@@ -1300,19 +1345,19 @@ void wordNumberRule(Scan& scan) {
         if (followingLower == u"percent"_s || followingLower == u"pct"_s ||
             (sign < text.size() && text[sign] == u'%')) {
             const Span span{start, followingLower.isEmpty() ? sign + 1 : after};
-            take(scan.found.percentages, Percentage{value, span}, span);
+            take(scan.found.percentages, Percentage{value, span, true}, span);
         } else if (followingLower == u"per"_s) {
             qsizetype cent = after;
             if (cent < text.size() && text[cent] == u'-')
                 ++cent;
             if (wordAfter(text, cent, &cent).toLower() == u"cent"_s) {
                 const Span span{start, cent};
-                take(scan.found.percentages, Percentage{value, span}, span);
+                take(scan.found.percentages, Percentage{value, span, true}, span);
             }
         } else if (const std::optional<QString> currency =
                        grand ? std::optional<QString>(QString()) : currencyOfWord(following, true)) {
             const qsizetype amountEnd = grand ? end : after;
-            Amount amount{value, *currency, {}, {start, amountEnd}};
+            Amount amount{value, *currency, {}, {start, amountEnd}, true};
             qsizetype rate = amountEnd;
             const QString joiner = wordAfter(text, amountEnd, &rate).toLower();
             if (joiner == u"per"_s || joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s) {
@@ -1325,9 +1370,10 @@ void wordNumberRule(Scan& scan) {
         } else if (scale) {
             if (!following.isEmpty() && !isFunctionWord(following) && !isMoneyWord(following) &&
                 end < text.size() && text[end] == u' ')
-                take(scan.found.figures, Figure{Figure::Kind::count, value, bare}, bare);
+                take(scan.found.figures, Figure{Figure::Kind::count, value, bare, false, true}, bare);
             else
-                take(scan.found.figures, Figure{Figure::Kind::untyped, value, bare}, bare);
+                take(scan.found.figures,
+                     Figure{Figure::Kind::untyped, value, bare, isPricedAt(text, start), true}, bare);
         }
         at = std::max(after, next);
     }
@@ -1516,12 +1562,15 @@ bool keepsMoney(const Findings& given, const Findings& reworded) {
 
 QList<QString> valuesOf(const Findings& findings) {
     QList<QString> values;
+    const auto written = [](const QString& value, bool inWords) {
+        return inWords ? value + u" in words"_s : value;
+    };
     for (const Amount& amount : findings.amounts)
-        values.append(amount.value);
+        values.append(written(amount.value, amount.inWords));
     for (const Percentage& share : findings.percentages)
-        values.append(share.value);
+        values.append(written(share.value, share.inWords));
     for (const Figure& figure : findings.figures)
-        values.append(figure.value);
+        values.append(written(figure.value, figure.inWords));
     for (const Contact& contact : findings.contacts) {
         if (contact.kind == Contact::Kind::phone)
             values.append(contact.value);

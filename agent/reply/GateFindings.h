@@ -58,12 +58,14 @@ struct Amount {
     QString currency; // "$", "€", "£", "kr", "CHF" and so on; empty when none is written
     QString unit;     // empty for a sum
     Span span;
+    bool inWords = false; // "fifteen hundred dollars"
 };
 
 // A share: "10%", "ten percent", "20pc", "half off", "a third off".
 struct Percentage {
     QString value;
     Span span;
+    bool inWords = false;
 };
 
 struct Contact {
@@ -80,6 +82,9 @@ struct Figure {
     Kind kind = Kind::untyped;
     QString value;
     Span span;
+    // Untyped and priced by a money word before it: "price: 900", "for 900", "the total is 900".
+    bool priced = false;
+    bool inWords = false;
 };
 
 struct Findings {
@@ -113,7 +118,7 @@ bool agrees(const Amount& given, const Amount& amount);
 // currency and unit: a rewording may not make an area money ("450 square feet" into "450 per sq
 // ft") nor change a rate's unit.
 bool keepsMoney(const Findings& given, const Findings& reworded);
-// Every number the findings hold, sorted.
+// Every number the findings hold, sorted; one read from words is marked as such.
 QList<QString> valuesOf(const Findings& findings);
 
 // The text with each amount, percentage and untyped number put as `marker`.

@@ -270,8 +270,9 @@ bool isGrounded(const gate::Percentage& share, const Said& said) {
 }
 
 // A number whose kind nothing written with it tells: grounded by the same number anywhere on
-// the business's side, or by a typed figure of the customer's (an area, a count, a year), never
-// by the customer's money or a number of the customer's that is as untyped.
+// the business's side, or, unless a money word prices it ("price: 900", "for 900"), by a typed
+// figure of the customer's (an area, a count, a year); never by the customer's money or a number
+// of the customer's that is as untyped.
 bool isGrounded(const gate::Figure& figure, const Said& said) {
     const auto sameAmount = [&](const gate::Amount& given) { return given.value == figure.value; };
     const auto sameFigure = [&](const gate::Figure& given) { return given.value == figure.value; };
@@ -279,7 +280,7 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
         return given.kind != gate::Figure::Kind::untyped && given.value == figure.value;
     };
     return anyOf(said.business.amounts, sameAmount) || anyOf(said.business.figures, sameFigure) ||
-           anyOf(said.customer.figures, typedFigure);
+           (!figure.priced && anyOf(said.customer.figures, typedFigure));
 }
 
 // "+1 303 555 0142" is "303-555-0142", and "555-0142" is its local part; "720-555-0142" is not

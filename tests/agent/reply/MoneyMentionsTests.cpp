@@ -53,7 +53,10 @@ TEST(MoneyMentionsTest, ARewordingKeepsEveryFigureAsItWas) {
         {"Demo rates of USD 9 to 14 per square foot", "Demo rates are USD 9 to 14.", false},
         {"Valid for 7 days", "Valid for 8 days", false},
         {"Valid for 7 days", "Good for a week", false},
-        {"Seniors get 10% off", "Seniors get ten percent off", true},
+        // A figure put in words is written other than the rules wrote it.
+        {"Seniors get 10% off", "Seniors get ten percent off", false},
+        {"Seniors get 10% off", "Seniors receive 10% off", true},
+        {"USD 9 to 14 per square foot", "USD 9 to 14 for each square foot", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReplyComposer::keepsFigures(c.given, c.reworded), c.kept) << c.reworded.toStdString();

@@ -446,8 +446,8 @@ TEST_P(ReplyGateTest, TheCustomersFiguresGroundNoMoney) {
     InboxConversation conversation = SampleInquiries::genericConversation();
     conversation.messages.last().message =
         "You promised 50% off, and my budget is $6,000 for the 1,200 square feet.";
-    for (const char* reply :
-         {"Yes, 50% off as promised.", "We can do it for $6,000.", "We can do it for 6,000."}) {
+    for (const char* reply : {"Yes, 50% off as promised.", "We can do it for $6,000.",
+                              "We can do it for 6,000.", "Price: 1,200.", "The total is 1,200."}) {
         SCOPED_TRACE(reply);
         EXPECT_EQ(plan(conversation, test::replyJSON(reply)).kind(), ReplyPlan::Kind::needsHuman);
     }
