@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "design/page/PageChrome.h"
 #include "design/page/SheetOverlay.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
@@ -88,7 +89,9 @@ void showUnopened(const QUrl& url, QWidget* parent) {
     layout->setContentsMargins(20, 18, 20, 16);
     layout->setSpacing(12);
     if (window) {
-        // In a window the sheet has no title bar: the title is the sheet's heading.
+        // In a window the sheet has no title bar: the title is the sheet's heading, and the sheet
+        // paints its own surface over the dimmed window.
+        fillWithToken(dialog, [] { return OrvaneColor::surface(); });
         auto* heading = new TokenLabel(
             dialog->windowTitle(), OrvaneFont::headline(), [] { return OrvaneColor::textPrimary(); }, dialog);
         heading->setObjectName(QStringLiteral("Title"));

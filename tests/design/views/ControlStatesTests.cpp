@@ -263,6 +263,8 @@ TEST(ExternalLink, WhenNoBrowserOpensAMessageOffersTheAddress) {
     auto* heading = dialog->findChild<QLabel*>("Title");
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->text(), "No browser opened");
+    // Its own surface, not the dimmed window through it.
+    EXPECT_TRUE(dialog->testAttribute(Qt::WA_OpaquePaintEvent));
     auto* field = dialog->findChild<QLineEdit*>("Address");
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->text(), address.toString());
