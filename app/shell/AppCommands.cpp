@@ -367,10 +367,10 @@ void AppCommands::fill(const QList<QMenu*>& menus) {
     })->setShortcutContext(Qt::ApplicationShortcut);
 
     QMenu* help = menus.at(7);
-    add(help, QStringLiteral("Orvane Help"), QKeySequence(),
-        [this] { openWeb(WebHandoff::WebPage::help()); });
-    add(help, QStringLiteral("Report a Problem"), QKeySequence(),
-        [this] { openWeb(WebHandoff::WebPage::support()); });
+    ExternalLink::mark(add(help, QStringLiteral("Orvane Help"), QKeySequence(),
+                           [this] { openWeb(WebHandoff::WebPage::help()); }));
+    ExternalLink::mark(add(help, QStringLiteral("Report a Problem"), QKeySequence(),
+                           [this] { openWeb(WebHandoff::WebPage::support()); }));
 
     for (QMenu* menu : {file, edit, view, go, issue, account, window, help})
         connect(menu, &QMenu::aboutToShow, this, &AppCommands::refresh);
