@@ -125,7 +125,7 @@ void SheetOverlay::lift() {
     QWidget* back = m_returnFocus;
     if (!back || !back->isVisible() || !back->isEnabled())
         back = m_window;
-    if (back)
+    if (back && back->isVisible())
         back->setFocus(Qt::OtherFocusReason);
     m_returnFocus.clear();
 }
