@@ -160,7 +160,7 @@ TEST_F(AppCommandsTest, GoReachesEverySectionQuitQuitsAndEditActsOnTheFocusedFie
 
     int quits = 0;
     commands->quit = [&] { ++quits; };
-    EXPECT_EQ(item("Quit")->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_EQ(item("Quit")->shortcut(), QKeySequence("Ctrl+Q"));
     choose("Quit");
     EXPECT_EQ(quits, 1);
 
