@@ -296,7 +296,7 @@ void MCPStreamWatcher::startScan() {
 void MCPStreamWatcher::endEvent() {
     const bool tooLong = std::exchange(m_eventTooLong, false);
     const QList<QByteArray> data = std::exchange(m_data, {});
-    const std::optional<TopLevel> scan = std::exchange(m_scan, std::nullopt);
+    const std::optional<MCPStreamTopLevel> scan = std::exchange(m_scan, std::nullopt);
     m_dataBytes = 0;
     if (tooLong) {
         // Its whole decoding comes once the exchange has ended, which the response ends.
@@ -327,7 +327,7 @@ void MCPStreamWatcher::endEvent() {
     }
 }
 
-void MCPStreamWatcher::TopLevel::feed(QByteArrayView bytes) {
+void MCPStreamTopLevel::feed(QByteArrayView bytes) {
     for (const char c : bytes) {
         if (m_closed)
             return;
@@ -390,7 +390,7 @@ void MCPStreamWatcher::TopLevel::feed(QByteArrayView bytes) {
     }
 }
 
-void MCPStreamWatcher::TopLevel::endMember() {
+void MCPStreamTopLevel::endMember() {
     if (!m_inValue)
         return;
     m_inValue = false;
@@ -405,7 +405,7 @@ void MCPStreamWatcher::TopLevel::endMember() {
         m_id = value;
 }
 
-bool MCPStreamWatcher::TopLevel::isResponseTo(std::optional<qint64> requestId) const {
+bool MCPStreamTopLevel::isResponseTo(std::optional<qint64> requestId) const {
     if (!m_closed || !m_jsonrpc || m_method)
         return false;
     if (!requestId)
