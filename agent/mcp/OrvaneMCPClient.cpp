@@ -235,12 +235,13 @@ QList<MCPStreamWatcher::ServerRequest> MCPStreamWatcher::feed(QByteArrayView pie
                 const QByteArrayView line = QByteArrayView(m_line).sliced(marked ? 3 : 0);
                 m_lineTooLong = line.startsWith("data:");
                 if (m_lineTooLong) {
+                    const bool earlierLines = m_eventTooLong || !m_data.isEmpty();
                     if (!m_eventTooLong) {
                         m_eventTooLong = true;
                         startScan();
-                    } else if (m_scan) {
-                        m_scan->feed("\n");
                     }
+                    if (m_scan && earlierLines)
+                        m_scan->feed("\n");
                     if (m_scan)
                         m_scan->feed(line.sliced(5));
                     m_line = QByteArrayLiteral("data:");
