@@ -235,12 +235,13 @@ QList<MCPStreamWatcher::ServerRequest> MCPStreamWatcher::feed(QByteArrayView pie
                 const QByteArrayView line = QByteArrayView(m_line).sliced(marked ? 3 : 0);
                 m_lineTooLong = line.startsWith("data:");
                 if (m_lineTooLong) {
+                    const bool earlierLines = m_eventTooLong || !m_data.isEmpty();
                     if (!m_eventTooLong) {
                         m_eventTooLong = true;
                         startScan();
-                    } else if (m_scan) {
-                        m_scan->feed("\n");
                     }
+                    if (m_scan && earlierLines)
+                        m_scan->feed("\n");
                     if (m_scan)
                         m_scan->feed(line.sliced(5));
                     m_line = QByteArrayLiteral("data:");
@@ -296,7 +297,7 @@ void MCPStreamWatcher::startScan() {
 void MCPStreamWatcher::endEvent() {
     const bool tooLong = std::exchange(m_eventTooLong, false);
     const QList<QByteArray> data = std::exchange(m_data, {});
-    const std::optional<TopLevel> scan = std::exchange(m_scan, std::nullopt);
+    const std::optional<MCPStreamTopLevel> scan = std::exchange(m_scan, std::nullopt);
     m_dataBytes = 0;
     if (tooLong) {
         // Its whole decoding comes once the exchange has ended, which the response ends.
@@ -327,7 +328,7 @@ void MCPStreamWatcher::endEvent() {
     }
 }
 
-void MCPStreamWatcher::TopLevel::feed(QByteArrayView bytes) {
+void MCPStreamTopLevel::feed(QByteArrayView bytes) {
     for (const char c : bytes) {
         if (m_closed)
             return;
@@ -390,7 +391,7 @@ void MCPStreamWatcher::TopLevel::feed(QByteArrayView bytes) {
     }
 }
 
-void MCPStreamWatcher::TopLevel::endMember() {
+void MCPStreamTopLevel::endMember() {
     if (!m_inValue)
         return;
     m_inValue = false;
@@ -405,7 +406,7 @@ void MCPStreamWatcher::TopLevel::endMember() {
         m_id = value;
 }
 
-bool MCPStreamWatcher::TopLevel::isResponseTo(std::optional<qint64> requestId) const {
+bool MCPStreamTopLevel::isResponseTo(std::optional<qint64> requestId) const {
     if (!m_closed || !m_jsonrpc || m_method)
         return false;
     if (!requestId)

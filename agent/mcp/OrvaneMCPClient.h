@@ -39,6 +39,31 @@ struct MCPExchange {
     std::optional<StreamReading> stream;
 };
 
+// The top level of one JSON object read as its bytes come, for an event of a stream too long
+// to parse as it arrives: whether it is a JSON-RPC message, whether it has a method, its id.
+class MCPStreamTopLevel {
+public:
+    void feed(QByteArrayView bytes);
+    bool isResponseTo(std::optional<qint64> requestId) const;
+
+private:
+    void endMember();
+
+    int m_depth = 0;
+    bool m_inString = false;
+    bool m_escaped = false;
+    bool m_expectKey = false;
+    bool m_inKey = false;
+    bool m_inValue = false;
+    QByteArray m_key;
+    QByteArray m_value; // the text of the id's value, as it stands
+    bool m_jsonrpc = false;
+    bool m_method = false;
+    bool m_error = false;
+    bool m_closed = false;
+    std::optional<QByteArray> m_id;
+};
+
 // Reads an answer's event stream as it arrives, for what cannot wait for its end: the server's
 // requests, each owed an answer at once (a server may hold its result until its ping is
 // answered), and the response to the request, which ends the reading. The stream's lines and
@@ -59,31 +84,6 @@ public:
     QList<ServerRequest> feed(QByteArrayView piece);
     bool responded() const { return m_responded; }
 
-    // The top level of one JSON object read as its bytes come, for an event too long to parse
-    // here: whether it is a JSON-RPC message, whether it has a method, and its id's text.
-    class TopLevel {
-    public:
-        void feed(QByteArrayView bytes);
-        bool isResponseTo(std::optional<qint64> requestId) const;
-
-    private:
-        void endMember();
-
-        int m_depth = 0;
-        bool m_inString = false;
-        bool m_escaped = false;
-        bool m_expectKey = false;
-        bool m_inKey = false;
-        bool m_inValue = false;
-        QByteArray m_key;
-        QByteArray m_value; // the text of the id's value, as it stands
-        bool m_jsonrpc = false;
-        bool m_method = false;
-        bool m_error = false;
-        bool m_closed = false;
-        std::optional<QByteArray> m_id;
-    };
-
 private:
     void endLine();
     void endEvent();
@@ -98,7 +98,7 @@ private:
     QList<QByteArray> m_data;
     qsizetype m_dataBytes = 0;
     bool m_eventTooLong = false;
-    std::optional<TopLevel> m_scan; // the scan of a too-long event
+    std::optional<MCPStreamTopLevel> m_scan; // the scan of a too-long event
     bool m_responded = false;
     QList<ServerRequest> m_found;
 };
