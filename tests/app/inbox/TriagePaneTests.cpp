@@ -245,28 +245,40 @@ TEST_F(TriagePaneTest, AssigningFollowsTheStoreAndARefusalBecomesAToast) {
         QWidget* assign = shown->assignButton();
         ASSERT_TRUE(QTest::qWaitFor([&] { return assign->isVisible() && assign->width() > 40; }, 2000));
         const QImage image = assign->grab().toImage();
-        const qreal ratio = image.devicePixelRatio();
-        const QColor fill = image.pixelColor(int(4 * ratio), image.height() / 2);
-        const auto inkRows = [&](int fromX, int toX) {
-            int top = -1;
-            int bottom = -1;
-            for (int y = int(2 * ratio); y < image.height() - int(2 * ratio); ++y)
-                for (int x = int(fromX * ratio); x < int(toX * ratio); ++x) {
-                    const QColor c = image.pixelColor(x, y);
-                    if (std::abs(c.lightness() - fill.lightness()) > 60) {
-                        top = top < 0 ? y : top;
-                        bottom = y;
-                        break;
-                    }
-                }
-            return std::pair{top, bottom};
+        const QColor fill = image.pixelColor(image.width() / 2, int(2 * image.devicePixelRatio()));
+        const auto ink = [&](int x, int y) {
+            return std::abs(image.pixelColor(x, y).lightness() - fill.lightness()) > 60;
         };
-        const int w = assign->width();
-        const auto [markTop, markBottom] = inkRows(w - 20, w - 3);
-        const auto [textTop, textBottom] = inkRows(30, 40); // the capital A, after the symbol
-        ASSERT_GE(markTop, 0);
-        ASSERT_GE(textTop, 0);
-        EXPECT_LE(std::abs((markTop + markBottom) - (textTop + textBottom)), int(5 * ratio))
+        const int inset = int(3 * image.devicePixelRatio());
+        // The ink of the first run of inked columns leftwards from `fromX`: its rows, and where
+        // the run ends.
+        const auto run = [&](int fromX) {
+            int x = fromX;
+            const auto inked = [&](int column) {
+                for (int y = inset; y < image.height() - inset; ++y)
+                    if (ink(column, y))
+                        return true;
+                return false;
+            };
+            while (x > 0 && !inked(x))
+                --x;
+            int top = image.height();
+            int bottom = -1;
+            for (; x > 0 && inked(x); --x)
+                for (int y = inset; y < image.height() - inset; ++y)
+                    if (ink(x, y)) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            return std::tuple{top, bottom, x};
+        };
+        // The rightmost mark is the menu's; the letter before it ends the text.
+        const auto [markTop, markBottom, markEnd] = run(image.width() - inset);
+        const auto [textTop, textBottom, textEnd] = run(markEnd);
+        ASSERT_GE(markBottom, 0);
+        ASSERT_GE(textBottom, 0);
+        EXPECT_LE(std::abs((markTop + markBottom) - (textTop + textBottom)),
+                  int(3 * image.devicePixelRatio()))
             << "mark " << markTop << "-" << markBottom << ", text " << textTop << "-" << textBottom;
     }
     const QString teammate = DemoData::teammate().name.value_or(DemoData::teammate().email);
