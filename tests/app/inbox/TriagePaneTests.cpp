@@ -4,6 +4,7 @@
 #include "design/theme/OrvaneAppearance.h"
 #include "design/views/PullDownButton.h"
 #include "tests/app/inbox/InboxFixture.h"
+#include "tests/support/MenuMarkLine.h"
 
 #include <QApplication>
 #include <QImage>
@@ -244,42 +245,7 @@ TEST_F(TriagePaneTest, AssigningFollowsTheStoreAndARefusalBecomesAToast) {
         shown->show();
         QWidget* assign = shown->assignButton();
         ASSERT_TRUE(QTest::qWaitFor([&] { return assign->isVisible() && assign->width() > 40; }, 2000));
-        const QImage image = assign->grab().toImage();
-        const QColor fill = image.pixelColor(image.width() / 2, int(2 * image.devicePixelRatio()));
-        const auto ink = [&](int x, int y) {
-            return std::abs(image.pixelColor(x, y).lightness() - fill.lightness()) > 60;
-        };
-        const int inset = int(3 * image.devicePixelRatio());
-        // The ink of the first run of inked columns leftwards from `fromX`: its rows, and where
-        // the run ends.
-        const auto run = [&](int fromX) {
-            int x = fromX;
-            const auto inked = [&](int column) {
-                for (int y = inset; y < image.height() - inset; ++y)
-                    if (ink(column, y))
-                        return true;
-                return false;
-            };
-            while (x > 0 && !inked(x))
-                --x;
-            int top = image.height();
-            int bottom = -1;
-            for (; x > 0 && inked(x); --x)
-                for (int y = inset; y < image.height() - inset; ++y)
-                    if (ink(x, y)) {
-                        top = std::min(top, y);
-                        bottom = std::max(bottom, y);
-                    }
-            return std::tuple{top, bottom, x};
-        };
-        // The rightmost mark is the menu's; the letter before it ends the text.
-        const auto [markTop, markBottom, markEnd] = run(image.width() - inset);
-        const auto [textTop, textBottom, textEnd] = run(markEnd);
-        ASSERT_GE(markBottom, 0);
-        ASSERT_GE(textBottom, 0);
-        EXPECT_LE(std::abs((markTop + markBottom) - (textTop + textBottom)),
-                  int(3 * image.devicePixelRatio()))
-            << "mark " << markTop << "-" << markBottom << ", text " << textTop << "-" << textBottom;
+        EXPECT_LE(test::menuMarkOffset(assign), 1.5);
     }
     const QString teammate = DemoData::teammate().name.value_or(DemoData::teammate().email);
     for (QAction* action : shown->assignButton()->menu()->actions()) {
