@@ -19,6 +19,7 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/Chips.h"
+#include "design/views/PullDownButton.h"
 #include "design/views/StateViews.h"
 #include "design/views/TokenLabel.h"
 #include "kit/app/WebHandoff.h"
@@ -160,7 +161,8 @@ QWidget* DealDetailView::buildHeader(const Deal& shown) {
     row->addStretch(1);
 
     // Every stage, archived and current ones included: choosing the current one still sends.
-    auto* move = new QPushButton(u"Move to"_s);
+    // A pull-down, so its menu's mark sits on the text line.
+    auto* move = new PullDownButton(u"Move to"_s);
     move->setObjectName(u"MoveTo"_s);
     auto* menu = new QMenu(move);
     for (const DealStage& stage : m_clients ? m_clients->stages() : QList<DealStage>()) {

@@ -8,6 +8,7 @@
 #include "design/page/PageChrome.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/PullDownButton.h"
 #include "design/views/StateViews.h"
 #include "design/views/TagView.h"
 #include "kit/app/AppServices.h"
@@ -237,9 +238,8 @@ QWidget* ActionDetailView::makeItemView(const WaitingItem& item) {
     if (item.type == WaitingItemType::reply && !item.isConversation())
         addButton(tr("Replied"), false, &ActionDetailView::replied);
 
-    m_moreButton = new QToolButton(m_actionRow);
-    m_moreButton->setText(tr("More"));
-    m_moreButton->setPopupMode(QToolButton::InstantPopup);
+    // A pull-down, so its menu's mark sits on the text line.
+    m_moreButton = new PullDownButton(tr("More"), m_actionRow);
     m_more = new QMenu(m_moreButton);
     if (item.snoozedUntil)
         connect(m_more->addAction(tr("Unsnooze")), &QAction::triggered, this, &ActionDetailView::unsnooze);

@@ -25,6 +25,7 @@ namespace orvane {
 
 class ActionsStore;
 class AppModel;
+class PullDownButton;
 class WorkspaceStores;
 
 // The detail pane of one waiting item: what it is, whom it concerns, and the ways to clear it.
@@ -100,7 +101,7 @@ private:
     QWidget* m_content = nullptr;
     QWidget* m_actionRow = nullptr;
     QList<QPushButton*> m_buttons;
-    QToolButton* m_moreButton = nullptr;
+    PullDownButton* m_moreButton = nullptr;
     QMenu* m_more = nullptr;
     QProgressBar* m_progress = nullptr;
     QStringList m_facts;

@@ -16,6 +16,7 @@
 #include "kit/workspace/RelativeDate.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "tests/app/work/WorkViewsFixture.h"
+#include "tests/support/MenuMarkLine.h"
 #include "tests/support/ShownTexts.h"
 
 #include <QLabel>
@@ -324,6 +325,18 @@ TEST_F(ClientsPagesTest, ADealPageMovesItsDealToAnyStageFromItsMenu) {
     move->menu()->actions().last()->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.deal() && page.deal()->stageId == target; }, 5000));
     EXPECT_TRUE(toastTitles().isEmpty());
+
+    // Its menu's mark sits on its text line. The header is made again as the page shows.
+    page.resize(900, 600);
+    page.show();
+    QPushButton* shown = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            shown = page.findChild<QPushButton*>("MoveTo");
+            return shown && shown->isVisible() && shown->width() > 40;
+        },
+        2000));
+    EXPECT_LE(test::menuMarkOffset(shown), 1.5);
 }
 
 // A company with ten recorded activities: with an actor, without one, and one who left.

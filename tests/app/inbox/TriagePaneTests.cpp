@@ -4,6 +4,7 @@
 #include "design/theme/OrvaneAppearance.h"
 #include "design/views/PullDownButton.h"
 #include "tests/app/inbox/InboxFixture.h"
+#include "tests/support/MenuMarkLine.h"
 
 #include <QApplication>
 #include <QImage>
@@ -244,30 +245,7 @@ TEST_F(TriagePaneTest, AssigningFollowsTheStoreAndARefusalBecomesAToast) {
         shown->show();
         QWidget* assign = shown->assignButton();
         ASSERT_TRUE(QTest::qWaitFor([&] { return assign->isVisible() && assign->width() > 40; }, 2000));
-        const QImage image = assign->grab().toImage();
-        const qreal ratio = image.devicePixelRatio();
-        const QColor fill = image.pixelColor(int(4 * ratio), image.height() / 2);
-        const auto inkRows = [&](int fromX, int toX) {
-            int top = -1;
-            int bottom = -1;
-            for (int y = int(2 * ratio); y < image.height() - int(2 * ratio); ++y)
-                for (int x = int(fromX * ratio); x < int(toX * ratio); ++x) {
-                    const QColor c = image.pixelColor(x, y);
-                    if (std::abs(c.lightness() - fill.lightness()) > 60) {
-                        top = top < 0 ? y : top;
-                        bottom = y;
-                        break;
-                    }
-                }
-            return std::pair{top, bottom};
-        };
-        const int w = assign->width();
-        const auto [markTop, markBottom] = inkRows(w - 20, w - 3);
-        const auto [textTop, textBottom] = inkRows(30, 40); // the capital A, after the symbol
-        ASSERT_GE(markTop, 0);
-        ASSERT_GE(textTop, 0);
-        EXPECT_LE(std::abs((markTop + markBottom) - (textTop + textBottom)), int(5 * ratio))
-            << "mark " << markTop << "-" << markBottom << ", text " << textTop << "-" << textBottom;
+        EXPECT_LE(test::menuMarkOffset(assign), 1.5);
     }
     const QString teammate = DemoData::teammate().name.value_or(DemoData::teammate().email);
     for (QAction* action : shown->assignButton()->menu()->actions()) {

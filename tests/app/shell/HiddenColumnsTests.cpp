@@ -62,8 +62,16 @@ TEST(HiddenColumns, EveryListTableNamesWhatANarrowWindowLeavesOut) {
     await(app.start());
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.services()->stores() != nullptr; }, 3000));
 
-    for (const S kind : {S::issues, S::projects, S::notes, S::contacts, S::companies, S::invoices}) {
-        const SidebarItem item = SidebarItem::of(kind);
+    // What the narrow window still shows: the figures, while the texts that give way hide first.
+    const struct {
+        S kind;
+        QStringList kept;
+    } pages[] = {
+        {S::issues, {}},    {S::projects, {"Name", "Status", "Health", "Priority", "Target date", "Updated"}},
+        {S::notes, {}},     {S::contacts, {}},
+        {S::companies, {}}, {S::invoices, {"Number", "Title", "Status", "Total", "Due"}}};
+    for (const auto& page : pages) {
+        const SidebarItem item = SidebarItem::of(page.kind);
         SCOPED_TRACE(item.title().toStdString());
         window.resize(960, 600);
         window.router()->select(item);
@@ -72,6 +80,8 @@ TEST(HiddenColumns, EveryListTableNamesWhatANarrowWindowLeavesOut) {
             [&] { return (table = shownTable(window)) && !table->hiddenColumns().isEmpty(); }, 5000));
 
         const QStringList hidden = table->hiddenColumns();
+        for (const QString& kept : page.kept)
+            EXPECT_FALSE(hidden.contains(kept)) << kept.toStdString() << " hidden";
         const QString named = hidden.join(", ") + " hidden";
         EXPECT_TRUE(headTexts(window).filter(named).size() == 1)
             << headTexts(window).join(" | ").toStdString();

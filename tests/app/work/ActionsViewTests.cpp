@@ -4,8 +4,10 @@
 #include "design/page/PageViewPicker.h"
 #include "kit/stores/ActionsStore.h"
 #include "tests/app/work/WorkViewsFixture.h"
+#include "tests/support/MenuMarkLine.h"
 
 #include "design/views/PullDownButton.h"
+#include <QAbstractButton>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -119,6 +121,18 @@ TEST_F(ActionsViewTest, ResolvingFromThePaneClosesItAndTheItemGoes) {
     pane = std::make_unique<ActionDetailView>(key, stores, app.get(), router.get());
     ASSERT_EQ(pane->shown(), ActionDetailView::Shown::item);
     EXPECT_TRUE(pane->moreTexts().contains("No action needed"));
+    {
+        // The More button's menu mark sits on its text line.
+        pane->resize(700, 500);
+        pane->show();
+        QAbstractButton* more = nullptr;
+        for (QAbstractButton* button : pane->findChildren<QAbstractButton*>())
+            if (button->text() == "More")
+                more = button;
+        ASSERT_TRUE(more);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return more->isVisible() && more->width() > 30; }, 2000));
+        EXPECT_LE(test::menuMarkOffset(more), 1.5);
+    }
 
     backend->gate.hold("resolveWaiting");
     pane->noActionNeeded();

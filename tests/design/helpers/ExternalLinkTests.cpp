@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -212,6 +214,21 @@ TEST(ExternalLinkMark, IsItsOwnPictureNotTheGlobe) {
     EXPECT_FALSE(mark.isEmpty());
     EXPECT_TRUE(QFile::exists(mark));
     EXPECT_NE(mark, OrvaneSymbols::resourcePath(QStringLiteral("globe")));
+}
+
+// A hand-off asked for by no window (the menu bar, a route) says it found no browser inside the
+// main window, as a hand-off from a control of that window does, not in a window of its own.
+TEST(ExternalLink, AHandOffFromNoWindowShowsItsMessageInTheMainWindow) {
+    ExternalLink::setOpener([](const QUrl&, std::function<void(bool)> done) { done(false); });
+    QMainWindow main;
+    main.resize(640, 480);
+    main.show();
+    ExternalLink::open(QUrl(QStringLiteral("https://app.example.com/help")));
+    QPointer<QDialog> dialog = main.findChild<QDialog*>(QStringLiteral("BrowserDidNotOpen"));
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->isWindow());
+    dialog->reject();
+    ExternalLink::setOpener(nullptr);
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
