@@ -191,7 +191,7 @@ struct Instructions {
 Instructions instructionsOf(const QString& instructions) {
     static const TextPattern privateMark(
         uR"((?i)\b(?:private(?:ly)?|confidential|internal(?:ly)?|secret|between us|staff only|)"
-        uR"(not for (?:the )?customers?|(?:never|don't|do not|dont)\s+(?:tell|share|mention|say|give|reveal|disclose|quote))\b)"_s);
+        uR"(not for (?:the )?customers?|(?:never|don't|do not|dont)\s+(?:tell|share|reveal|disclose))\b)"_s);
     static const TextPattern sentenceEnd(uR"([.!?](?=\s|$)|\n)"_s);
     Instructions split;
     const View view(instructions);
