@@ -43,8 +43,6 @@ private:
 // matching words only (a link keeps its script, so that a lookalike host is another host).
 QString withoutLookalikes(const QString& viewText);
 
-enum class Side { business, customer };
-
 struct Link {
     QString text; // as the view has it, without trailing punctuation
     Span span;
@@ -95,9 +93,9 @@ struct Findings {
     QList<Figure> figures;
 };
 
-// What the rules know of the business beside the text.
+// What the rules know of the business beside the text. Who wrote the text does not change how
+// it is read; the gate weighs that when it grounds.
 struct Context {
-    Side side = Side::business;
     QList<QString> servicePostalCodes;
 };
 
