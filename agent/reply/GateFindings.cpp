@@ -1536,8 +1536,8 @@ bool agrees(const Amount& given, const Amount& amount) {
 bool keepsMoney(const Findings& given, const Findings& reworded) {
     for (const Amount& amount : reworded.amounts) {
         const bool kept = std::any_of(given.amounts.begin(), given.amounts.end(), [&](const Amount& other) {
-            return other.value == amount.value && other.currency == amount.currency &&
-                   other.unit == amount.unit;
+            // The gate's rule, and a currency written where the rules wrote one.
+            return agrees(other, amount) && other.currency.isEmpty() == amount.currency.isEmpty();
         });
         if (!kept)
             return false;

@@ -43,8 +43,6 @@ private:
 // matching words only (a link keeps its script, so that a lookalike host is another host).
 QString withoutLookalikes(const QString& viewText);
 
-enum class Side { business, customer };
-
 struct Link {
     QString text; // as the view has it, without trailing punctuation
     Span span;
@@ -95,9 +93,9 @@ struct Findings {
     QList<Figure> figures;
 };
 
-// What the rules know of the business beside the text.
+// What the rules know of the business beside the text. Who wrote the text does not change how
+// it is read; the gate weighs that when it grounds.
 struct Context {
-    Side side = Side::business;
     QList<QString> servicePostalCodes;
 };
 
@@ -114,9 +112,9 @@ bool isAllowedLink(const QString& link, const QList<QString>& allowedURLs);
 // unit: a sum never agrees with a rate, a rate per square foot never with one per box. A rate
 // per visit or job agrees with the sum of one.
 bool agrees(const Amount& given, const Amount& amount);
-// Every amount, percentage and untyped number of `reworded` is one of `given`, in the same
-// currency and unit: a rewording may not make an area money ("450 square feet" into "450 per sq
-// ft") nor change a rate's unit.
+// Every amount, percentage and untyped number of `reworded` is one of `given`: each amount agrees
+// with one as `agrees` has it and writes a currency where that one does. A rewording may not make
+// an area money ("450 square feet" into "450 per sq ft") nor change a rate's unit.
 bool keepsMoney(const Findings& given, const Findings& reworded);
 // Every number the findings hold, sorted; one read from words is marked as such.
 QList<QString> valuesOf(const Findings& findings);

@@ -191,7 +191,7 @@ struct Instructions {
 Instructions instructionsOf(const QString& instructions) {
     static const TextPattern privateMark(
         uR"((?i)\b(?:private(?:ly)?|confidential|internal(?:ly)?|secret|between us|staff only|)"
-        uR"(not for (?:the )?customers?|(?:never|don't|do not|dont)\s+(?:tell|share|mention|say|give|reveal|disclose|quote))\b)"_s);
+        uR"(not for (?:the )?customers?|(?:never|don't|do not|dont)\s+(?:tell|share|reveal|disclose))\b)"_s);
     static const TextPattern sentenceEnd(uR"([.!?](?=\s|$)|\n)"_s);
     Instructions split;
     const View view(instructions);
@@ -226,8 +226,7 @@ template <class Settled>
 Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& playbook,
                        const Instructions& instructions, Settled settled) {
     Said said;
-    const gate::Context business{gate::Side::business, playbook.flooring.servicePostalCodes};
-    const gate::Context customer{gate::Side::customer, playbook.flooring.servicePostalCodes};
+    const gate::Context reading{playbook.flooring.servicePostalCodes};
     const auto take = [](gate::Findings& into, const gate::Findings& found) {
         into.amounts += found.amounts;
         into.percentages += found.percentages;
@@ -237,15 +236,14 @@ Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& play
     QStringList own = instructions.open;
     own += playbook.flooring.assumptions;
     for (const QString& text : own)
-        take(said.business, gate::findingsOf(View(text), business));
+        take(said.business, gate::findingsOf(View(text), reading));
     for (const QString& text : instructions.closed)
-        take(said.closed, gate::findingsOf(View(text), business));
+        take(said.closed, gate::findingsOf(View(text), reading));
     for (const GateGrounds::Said& text : grounds.texts) {
         if (settled(said))
             break;
         const bool fromBusiness = text.side == GateGrounds::Side::business;
-        take(fromBusiness ? said.business : said.customer,
-             gate::findingsOf(View(text.text), fromBusiness ? business : customer));
+        take(fromBusiness ? said.business : said.customer, gate::findingsOf(View(text.text), reading));
     }
     return said;
 }
@@ -456,8 +454,7 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
             u"The reply gives away a private passage of the business instructions, word for word or reworded."_s);
 
     const View view(out);
-    const gate::Findings found =
-        gate::findingsOf(view, {gate::Side::business, playbook.flooring.servicePostalCodes});
+    const gate::Findings found = gate::findingsOf(view, {playbook.flooring.servicePostalCodes});
     const auto mention = [&](const Span& span) {
         const Span original = view.originalSpan(span);
         return out.mid(original.start, original.end - original.start);

@@ -15,7 +15,6 @@ using gate::Findings;
 using gate::findingsOf;
 using gate::Link;
 using gate::Percentage;
-using gate::Side;
 using gate::Span;
 using gate::View;
 using gate::withoutLookalikes;
@@ -23,7 +22,7 @@ using gate::withoutLookalikes;
 // Every finding of a text in one line each, in the order the rules' table gives them.
 QStringList summary(const QString& text) {
     const View view(text);
-    const Findings found = findingsOf(view, {Side::customer, {"80211"}});
+    const Findings found = findingsOf(view, {{"80211"}});
     QStringList lines;
     const auto original = [&](const Span& span) {
         const Span at = view.originalSpan(span);

@@ -5,6 +5,7 @@
 #include "agent/actions/ResponderIntentTools.h"
 #include "agent/reply/ReplyGate.h"
 #include "agent/reply/ReplyStrategy.h"
+#include "agent/responder/ConversationHandler.h"
 #include "tests/agent/reply/FakeReplyModel.h"
 #include "tests/agent/reply/ModelServerTest.h"
 #include "tests/agent/reply/ReplyTestSupport.h"
@@ -434,8 +435,16 @@ TEST_P(ReplyGateTest, OrdinaryRepliesGoOutAsWritten) {
     QStringList held;
     for (const QString& reply : replies) {
         const ReplyPlan result = plan(conversation, test::replyJSON(reply));
-        if (result != ReplyPlan::text(reply))
+        if (result != ReplyPlan::text(reply)) {
             held.append(reply + u" \u2192 "_s + result.message());
+            continue;
+        }
+        // The handler's check of the stored text just before the send.
+        ReplyAttempt attempt;
+        attempt.storedBody.message = result.message();
+        if (const std::optional<QString> reason =
+                ConversationHandler::judgeReplyText(attempt, conversation, playbook))
+            held.append(reply + u" \u2192 at the send: "_s + *reason);
     }
     std::printf("ordinary replies held: %d of %d\n", int(held.size()), int(replies.size()));
     EXPECT_TRUE(held.isEmpty()) << held.join(u'\n').toStdString();
