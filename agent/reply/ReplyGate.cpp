@@ -268,12 +268,15 @@ bool isGrounded(const gate::Percentage& share, const Said& said) {
 }
 
 // A number whose kind nothing written with it tells: grounded by the same number anywhere on
-// the business's side, or, unless a money word prices it ("price: 900", "for 900"), by a typed
-// figure of the customer's (an area, a count, a year); never by the customer's money or a number
-// of the customer's that is as untyped.
+// the business's side, or by a typed figure of the customer's (an area, a count, a year); never by
+// the customer's money or a number of the customer's that is as untyped. A money word that prices
+// it ("price: 900", "for 900") makes it money: then only the business's own amounts of that value,
+// or a number the business priced alike, ground it, never an hour, a count or a suite.
 bool isGrounded(const gate::Figure& figure, const Said& said) {
     const auto sameAmount = [&](const gate::Amount& given) { return given.value == figure.value; };
-    const auto sameFigure = [&](const gate::Figure& given) { return given.value == figure.value; };
+    const auto sameFigure = [&](const gate::Figure& given) {
+        return given.value == figure.value && (!figure.priced || given.priced);
+    };
     const auto typedFigure = [&](const gate::Figure& given) {
         return given.kind != gate::Figure::Kind::untyped && given.value == figure.value;
     };
