@@ -128,7 +128,8 @@ QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken
     for (auto it = endpoint.headers.cbegin(); it != endpoint.headers.cend(); ++it)
         request.headers.set(it.key().toUtf8(), it.value().toUtf8());
     // A write goes to the workspace it was made in, which may no longer be the client's.
-    const std::optional<QString> workspaceId = WorkspacePin::current() ? WorkspacePin::current() : m_workspaceId;
+    const std::optional<QString> workspaceId =
+        WorkspacePin::current() ? WorkspacePin::current() : m_workspaceId;
     if (endpoint.sendsWorkspace() && workspaceId)
         request.headers.set("x-workspace-id", workspaceId->toUtf8());
 

@@ -111,8 +111,8 @@ T heldRecord(const QList<T>& list, const QString& id) {
 
 // Whether `record` (a record as the service encodes it) already carries every change of `input`
 // (a write's body): each value sent stands in the record under the same name, a null or an
-// absent value alike; "archived" and "completed" are read from "archivedAt" and "completedAt". A value the record has no place for
-// cannot be confirmed, so the record does not hold it.
+// absent value alike; "archived" and "completed" are read from "archivedAt" and "completedAt". A value the
+// record has no place for cannot be confirmed, so the record does not hold it.
 bool jsonHoldsChanges(const QJsonValue& record, const QJsonValue& input);
 template <class Record, class Input>
 bool holdsChanges(const Record& record, const Input& input) {

@@ -735,14 +735,14 @@ QString ClientsStore::archiveConfirmation(const QString& noun) {
 }
 
 const ClientsStore::Records<Contact, ContactDetail> ClientsStore::contactRecords{
-    &ClientsStore::m_contacts, &ClientsStore::contactsChanged, &ClientsStore::m_contactDetails,
-    &ContactDetail::contact, &ClientsStore::contactDetailsChanged, "contact"};
+    &ClientsStore::m_contacts, &ClientsStore::contactsChanged,       &ClientsStore::m_contactDetails,
+    &ContactDetail::contact,   &ClientsStore::contactDetailsChanged, "contact"};
 const ClientsStore::Records<Company, CompanyDetail> ClientsStore::companyRecords{
-    &ClientsStore::m_companies, &ClientsStore::companiesChanged, &ClientsStore::m_companyDetails,
-    &CompanyDetail::company, &ClientsStore::companyDetailsChanged, "company"};
+    &ClientsStore::m_companies, &ClientsStore::companiesChanged,      &ClientsStore::m_companyDetails,
+    &CompanyDetail::company,    &ClientsStore::companyDetailsChanged, "company"};
 const ClientsStore::Records<Deal, DealDetail> ClientsStore::dealRecords{
-    &ClientsStore::m_deals, &ClientsStore::dealsChanged, &ClientsStore::m_dealDetails, &DealDetail::deal,
-    &ClientsStore::dealDetailsChanged, "deal"};
+    &ClientsStore::m_deals, &ClientsStore::dealsChanged,       &ClientsStore::m_dealDetails,
+    &DealDetail::deal,      &ClientsStore::dealDetailsChanged, "deal"};
 
 template <class T, class D>
 void ClientsStore::absorb(const Records<T, D>& records, const T& record) {
@@ -809,18 +809,18 @@ QCoro::Task<T> ClientsStore::updated(const Records<T, D>& records, QStringView c
     };
     const QList<T>& list = this->*records.list;
     const qsizetype at = indexOfId(list, id);
-    RecordWrite<T> write{QString::fromLatin1(records.noun) + QLatin1Char('/') + id,
-                         at >= 0 ? QStringLiteral("the %1 \u201c%2\u201d").arg(QLatin1String(records.noun),
-                                                                                list.at(at).name)
-                                 : QStringLiteral("a ") + QLatin1String(records.noun),
-                         call,
-                         std::move(request),
-                         rereadRecord,
-                         [input](const T& held) { return holdsChanges(held, input); },
-                         [self, &records](const T& held) {
-                             if (self)
-                                 self->absorb(records, held);
-                         }};
+    RecordWrite<T> write{
+        QString::fromLatin1(records.noun) + QLatin1Char('/') + id,
+        at >= 0 ? QStringLiteral("the %1 \u201c%2\u201d").arg(QLatin1String(records.noun), list.at(at).name)
+                : QStringLiteral("a ") + QLatin1String(records.noun),
+        call,
+        std::move(request),
+        rereadRecord,
+        [input](const T& held) { return holdsChanges(held, input); },
+        [self, &records](const T& held) {
+            if (self)
+                self->absorb(records, held);
+        }};
     T record = co_await writes().write(std::move(write));
     if (self && linksDeals)
         co_await reloadLinkedDeals();
@@ -865,8 +865,8 @@ QCoro::Task<Contact> ClientsStore::updateContact(QString id, UpdateContactInput 
     const bool linksDeals = input.dealIds.has_value();
     ServiceAPI api = m_api;
     co_return co_await updated(
-        contactRecords, u"updateContact", id, input, linksDeals, [&] { return api.clients().updateContact(id, input); },
-        [&] { return api.clients().getContact(id); });
+        contactRecords, u"updateContact", id, input, linksDeals,
+        [&] { return api.clients().updateContact(id, input); }, [&] { return api.clients().getContact(id); });
 }
 
 QCoro::Task<Contact> ClientsStore::setContactArchived(QString id, bool archived) {
@@ -887,8 +887,8 @@ QCoro::Task<Company> ClientsStore::updateCompany(QString id, UpdateCompanyInput 
     const bool linksDeals = input.dealIds.has_value();
     ServiceAPI api = m_api;
     co_return co_await updated(
-        companyRecords, u"updateCompany", id, input, linksDeals, [&] { return api.clients().updateCompany(id, input); },
-        [&] { return api.clients().getCompany(id); });
+        companyRecords, u"updateCompany", id, input, linksDeals,
+        [&] { return api.clients().updateCompany(id, input); }, [&] { return api.clients().getCompany(id); });
 }
 
 QCoro::Task<Company> ClientsStore::setCompanyArchived(QString id, bool archived) {

@@ -133,13 +133,14 @@ QCoro::Task<void> InitiativeStore::postUpdate(QString initiativeId, Health healt
         if (self)
             co_await self->loadDetail(initiativeId);
     };
-    RecordWrite<InitiativeUpdate> write{QStringLiteral("initiative/") + initiativeId,
-                                        QStringLiteral("the status update of ") + initiativeNamed(initiativeId),
-                                        u"postInitiativeUpdate",
-                                        [&] { return api.planning().postInitiativeUpdate(initiativeId, input); },
-                                        listedThenUnconfirmed<InitiativeUpdate>(refreshed),
-                                        {},
-                                        {}};
+    RecordWrite<InitiativeUpdate> write{
+        QStringLiteral("initiative/") + initiativeId,
+        QStringLiteral("the status update of ") + initiativeNamed(initiativeId),
+        u"postInitiativeUpdate",
+        [&] { return api.planning().postInitiativeUpdate(initiativeId, input); },
+        listedThenUnconfirmed<InitiativeUpdate>(refreshed),
+        {},
+        {}};
     co_await writes().write(std::move(write));
     if (self)
         co_await loadDetail(initiativeId);

@@ -448,6 +448,7 @@ bool IssueDetailStore::holdsWrite(const IssueDetail& held, const UpdateIssueInpu
 
 QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueField> fields) {
     QPointer<IssueDetailStore> self(this);
+    const QString what = issueNamed(); // as the person saw it, before this change shows
     const quint64 ticket = m_nextWriteTicket++;
     if (m_pendingWrites.isEmpty() && m_detail) {
         m_confirmedIssue = m_detail->issue;
@@ -484,25 +485,24 @@ QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueFi
     ServiceAPI api = m_api;
     const QString id = m_issueId;
     quint64 rereadAt = 0;
-    RecordWrite<IssueAnswer> write{
-        issueRecord(),
-        issueNamed(),
-        u"updateIssue",
-        [&]() -> QCoro::Task<IssueAnswer> {
-            Issue saved = co_await api.issues().updateIssue(id, input);
-            co_return IssueAnswer(std::move(saved));
-        },
-        [&, self]() -> QCoro::Task<IssueAnswer> {
-            if (self)
-                rereadAt = self->m_localStep;
-            IssueDetail held = co_await api.issues().fetchIssue(id);
-            co_return IssueAnswer(std::move(held));
-        },
-        [&](const IssueAnswer& held) {
-            const auto* detail = std::get_if<IssueDetail>(&held);
-            return detail && holdsWrite(*detail, input);
-        },
-        {}};
+    RecordWrite<IssueAnswer> write{issueRecord(),
+                                   what,
+                                   u"updateIssue",
+                                   [&]() -> QCoro::Task<IssueAnswer> {
+                                       Issue saved = co_await api.issues().updateIssue(id, input);
+                                       co_return IssueAnswer(std::move(saved));
+                                   },
+                                   [&, self]() -> QCoro::Task<IssueAnswer> {
+                                       if (self)
+                                           rereadAt = self->m_localStep;
+                                       IssueDetail held = co_await api.issues().fetchIssue(id);
+                                       co_return IssueAnswer(std::move(held));
+                                   },
+                                   [&](const IssueAnswer& held) {
+                                       const auto* detail = std::get_if<IssueDetail>(&held);
+                                       return detail && holdsWrite(*detail, input);
+                                   },
+                                   {}};
     const WriteOutcome<IssueAnswer> outcome = co_await writes().outcomeOf(std::move(write));
     std::exception_ptr failure = outcome.failure;
     if (!self) {
@@ -558,8 +558,12 @@ QString IssueDetailStore::issueRecord() const {
 }
 
 QString IssueDetailStore::issueNamed() const {
-    return m_detail ? QStringLiteral("%1 \u201c%2\u201d").arg(m_detail->issue.identifier, m_detail->issue.title)
-                    : QStringLiteral("the issue");
+    // As the service holds it: the page may show writes still on their way.
+    const Issue* issue = !m_pendingWrites.isEmpty() && m_confirmedIssue ? &*m_confirmedIssue
+                         : m_detail                                     ? &m_detail->issue
+                                                                        : nullptr;
+    return issue ? QStringLiteral("%1 \u201c%2\u201d").arg(issue->identifier, issue->title)
+                 : QStringLiteral("the issue");
 }
 
 Issue IssueDetailStore::issueOf(const IssueAnswer& answer) {
@@ -601,11 +605,12 @@ QCoro::Task<IssueComment> IssueDetailStore::addComment(QString body, std::option
         session && session->user ? std::optional<QString>(session->user->id) : std::nullopt;
     // No answer came back: the thread read again shows whether the comment is there.
     const Attempt<IssueComment> posted = co_await attempt([&] {
-        return written(u"addComment", QStringLiteral("your comment on ") + issueNamed(),
-                       [&] { return api.issues().addComment(id, input); },
-                       [input, known, author](const IssueDetail& detail) {
-                           return postedComment(detail, input, known, author);
-                       });
+        return written(
+            u"addComment", QStringLiteral("your comment on ") + issueNamed(),
+            [&] { return api.issues().addComment(id, input); },
+            [input, known, author](const IssueDetail& detail) {
+                return postedComment(detail, input, known, author);
+            });
     });
     if (posted.failure || !self)
         co_return answerOrThrow(posted);
@@ -648,13 +653,21 @@ IssueDetailStore::written(QStringView call, QString what, Request request,
             self->setDetail(self->landed(self->withThread(detail, rereadAt)));
         co_return landed(detail).value_or(T{});
     };
-    RecordWrite<T> write{issueRecord(), std::move(what), call, std::move(request), reread,
-                         [](const T& held) { return !held.id.isEmpty(); }, {}};
+    // The thread's writes (comments, links, relations) keep their order among themselves; the
+    // issue's fields have their own line.
+    RecordWrite<T> write{issueRecord() + QStringLiteral("/thread"),
+                         std::move(what),
+                         call,
+                         std::move(request),
+                         reread,
+                         [](const T& held) { return !held.id.isEmpty(); },
+                         {}};
     T answer = co_await writes().write(std::move(write));
     co_return answer;
 }
 
-std::optional<IssueComment> IssueDetailStore::postedComment(const IssueDetail& detail, const AddCommentInput& input,
+std::optional<IssueComment> IssueDetailStore::postedComment(const IssueDetail& detail,
+                                                            const AddCommentInput& input,
                                                             const QSet<QString>& known,
                                                             const std::optional<QString>& author) {
     for (const IssueComment& comment : detail.comments) {
@@ -687,9 +700,9 @@ QCoro::Task<void> IssueDetailStore::changeComment(QString commentId, EditComment
                                     gone.archivedAt, gone.createdAt,       gone.updatedAt};
         return std::nullopt;
     };
-    const IssueComment changed =
-        co_await written(u"editComment", QStringLiteral("a comment on ") + issueNamed(),
-                         [&] { return api.issues().editComment(id, commentId, input); }, landed);
+    const IssueComment changed = co_await written(
+        u"editComment", QStringLiteral("a comment on ") + issueNamed(),
+        [&] { return api.issues().editComment(id, commentId, input); }, landed);
     if (!self)
         co_return;
     patchDetail([&](IssueDetail& detail) {
@@ -748,9 +761,9 @@ QCoro::Task<void> IssueDetailStore::linkRelation(QString targetIssueId, IssueRel
                 return relation;
         return std::nullopt;
     };
-    const IssueRelation linked =
-        co_await written(u"linkRelation", QStringLiteral("the relations of ") + issueNamed(),
-                         [&] { return api.issues().linkRelation(id, input); }, landed);
+    const IssueRelation linked = co_await written(
+        u"linkRelation", QStringLiteral("the relations of ") + issueNamed(),
+        [&] { return api.issues().linkRelation(id, input); }, landed);
     if (!self)
         co_return;
     patchDetail([&](IssueDetail& detail) {
@@ -791,9 +804,9 @@ QCoro::Task<void> IssueDetailStore::addAttachmentLink(QString title, QString url
                 return attachment;
         return std::nullopt;
     };
-    const IssueAttachment added =
-        co_await written(u"addAttachmentLink", QStringLiteral("the links of ") + issueNamed(),
-                         [&] { return api.issues().addAttachmentLink(id, input); }, landed);
+    const IssueAttachment added = co_await written(
+        u"addAttachmentLink", QStringLiteral("the links of ") + issueNamed(),
+        [&] { return api.issues().addAttachmentLink(id, input); }, landed);
     if (!self)
         co_return;
     patchDetail([&](IssueDetail& detail) {
@@ -814,7 +827,14 @@ QCoro::Task<UploadOutcome> IssueDetailStore::uploadAttachment(QByteArray data, Q
         key = QUuid::createUuid();
         m_pendingUploadKeys.insert(identity, key);
     }
-    UploadOutcome outcome = co_await api.issues().uploadAttachment(id, data, filename, key);
+    RecordWrite<UploadOutcome> write{issueRecord(),
+                                     QStringLiteral("the file \u201c%1\u201d").arg(filename),
+                                     u"uploadAttachment",
+                                     [&] { return api.issues().uploadAttachment(id, data, filename, key); },
+                                     {},
+                                     {},
+                                     {}};
+    UploadOutcome outcome = co_await writes().write(std::move(write));
     if (self)
         m_pendingUploadKeys.remove(identity);
     if (self && outcome.isAttachment()) {
@@ -828,10 +848,11 @@ QCoro::Task<void> IssueDetailStore::removeAttachment(QString attachmentId) {
     QPointer<IssueDetailStore> self(this);
     ServiceAPI api = m_api;
     const QString id = m_issueId;
-    co_await written(u"removeAttachment", QStringLiteral("the attachments of ") + issueNamed(),
-                     [&] { return api.issues().removeAttachment(id, attachmentId); },
-                     removedFrom<IssueAttachment>(
-                         [](const IssueDetail& detail) { return detail.attachments; }, attachmentId));
+    co_await written(
+        u"removeAttachment", QStringLiteral("the attachments of ") + issueNamed(),
+        [&] { return api.issues().removeAttachment(id, attachmentId); },
+        removedFrom<IssueAttachment>([](const IssueDetail& detail) { return detail.attachments; },
+                                     attachmentId));
     if (!self)
         co_return;
     patchDetail([&](IssueDetail& detail) {
@@ -854,7 +875,14 @@ QCoro::Task<void> IssueDetailStore::setFollowing(bool following) {
     ServiceAPI api = m_api;
     const QString id = m_issueId;
     const NotificationSubjectType subject = NotificationSubjectType::issue;
-    FollowState state = co_await api.issues().setFollowing(subject, id, following);
+    RecordWrite<FollowState> write{QStringLiteral("following/") + id,
+                                   QStringLiteral("following ") + issueNamed(),
+                                   u"setFollowing",
+                                   [&] { return api.issues().setFollowing(subject, id, following); },
+                                   {},
+                                   {},
+                                   {}};
+    FollowState state = co_await writes().write(std::move(write));
     if (self)
         setFollowingValue(std::move(state));
 }

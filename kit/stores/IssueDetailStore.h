@@ -16,7 +16,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <variant>
 #include <qcoro/qcorotask.h>
 #include <QDateTime>
 #include <QFuture>
@@ -25,6 +24,7 @@
 #include <QSet>
 #include <QString>
 #include <QUuid>
+#include <variant>
 
 namespace orvane {
 

@@ -234,22 +234,23 @@ QCoro::Task<void> ProjectDetailStore::deleteMilestone(QString id) {
     QPointer<ProjectDetailStore> self(this);
     ServiceAPI api = m_api;
     const QString projectId = m_projectId;
-    RecordRemoval removal{QStringLiteral("milestone/") + id,
-                          milestoneNamed(id),
-                          u"deleteMilestone",
-                          [&]() -> QCoro::Task<void> { co_await api.planning().deleteMilestone(projectId, id); },
-                          [&]() -> QCoro::Task<bool> {
-                              const ProjectDetail detail = co_await api.planning().fetchProject(projectId);
-                              co_return indexOfId(detail.milestones, id) >= 0;
-                          },
-                          [self, id] {
-                              if (!self)
-                                  return;
-                              self->patchDetail([&](ProjectDetail& detail) {
-                                  detail.milestones.removeIf(
-                                      [&](const ProjectMilestone& milestone) { return milestone.id == id; });
-                              });
-                          }};
+    RecordRemoval removal{
+        QStringLiteral("milestone/") + id,
+        milestoneNamed(id),
+        u"deleteMilestone",
+        [&]() -> QCoro::Task<void> { co_await api.planning().deleteMilestone(projectId, id); },
+        [&]() -> QCoro::Task<bool> {
+            const ProjectDetail detail = co_await api.planning().fetchProject(projectId);
+            co_return indexOfId(detail.milestones, id) >= 0;
+        },
+        [self, id] {
+            if (!self)
+                return;
+            self->patchDetail([&](ProjectDetail& detail) {
+                detail.milestones.removeIf(
+                    [&](const ProjectMilestone& milestone) { return milestone.id == id; });
+            });
+        }};
     co_await writes().remove(std::move(removal));
 }
 
@@ -258,17 +259,17 @@ QCoro::Task<ProjectUpdate> ProjectDetailStore::postStatusUpdate(Health health, Q
     ServiceAPI api = m_api;
     const QString projectId = m_projectId;
     PostStatusUpdateInput input{std::move(health), std::move(bodyMd)};
-    RecordWrite<ProjectUpdate> write{QStringLiteral("project/") + projectId + QStringLiteral("/updates"),
-                                     QStringLiteral("the status update of ") + projectNamed(),
-                                     u"postProjectUpdate",
-                                     [&] { return api.planning().postProjectUpdate(projectId, input); },
-                                     listedThenUnconfirmed<ProjectUpdate>(refreshed()),
-                                     {},
-                                     [self](const ProjectUpdate& posted) {
-                                         if (self && self->m_detail)
-                                             self->patchDetail(
-                                                 [&](ProjectDetail& detail) { detail.updates.prepend(posted); });
-                                     }};
+    RecordWrite<ProjectUpdate> write{
+        QStringLiteral("project/") + projectId + QStringLiteral("/updates"),
+        QStringLiteral("the status update of ") + projectNamed(),
+        u"postProjectUpdate",
+        [&] { return api.planning().postProjectUpdate(projectId, input); },
+        listedThenUnconfirmed<ProjectUpdate>(refreshed()),
+        {},
+        [self](const ProjectUpdate& posted) {
+            if (self && self->m_detail)
+                self->patchDetail([&](ProjectDetail& detail) { detail.updates.prepend(posted); });
+        }};
     ProjectUpdate posted = co_await writes().write(std::move(write));
     if (self && m_detail)
         co_await refresh();

@@ -96,7 +96,8 @@ QCoro::Task<void> RecordAttachmentsStore::attachLink(QString title, QString url)
         if (self)
             self->setAttachments(listed);
         for (const RecordAttachment& attachment : listed) {
-            if (!known.contains(attachment.id) && attachment.title == input.title && attachment.url == input.url)
+            if (!known.contains(attachment.id) && attachment.title == input.title &&
+                attachment.url == input.url)
                 co_return attachment;
         }
         co_return RecordAttachment{};
@@ -138,8 +139,15 @@ QCoro::Task<RecordUploadOutcome> RecordAttachmentsStore::upload(QByteArray data,
     auto api = m_api;
     AttachmentTarget target = m_record;
     // A failure leaves the key in place for the retry.
-    RecordUploadOutcome outcome = co_await api.recordAttachments().uploadRecordAttachment(
-        std::move(target), std::move(data), std::move(filename), key);
+    RecordWrite<RecordUploadOutcome> write{
+        QStringLiteral("attachments/") + target.storeKey(),
+        QStringLiteral("the file \u201c%1\u201d").arg(filename),
+        u"uploadRecordAttachment",
+        [&] { return api.recordAttachments().uploadRecordAttachment(target, data, filename, key); },
+        {},
+        {},
+        {}};
+    RecordUploadOutcome outcome = co_await RecordWrites::of(m_workspace, this).write(std::move(write));
     if (!self)
         co_return outcome;
     m_pendingUploadKeys.remove(identity);
@@ -160,24 +168,23 @@ QCoro::Task<void> RecordAttachmentsStore::removeAttachment(QString id) {
     auto api = m_api;
     const AttachmentTarget target = m_record;
     // After a lost answer the list read again says whether the link is gone.
-    RecordRemoval removal{QStringLiteral("attachments/") + target.storeKey(),
-                          QStringLiteral("the links"),
-                          u"removeRecordAttachment",
-                          [&]() -> QCoro::Task<void> {
-                              co_await api.recordAttachments().removeRecordAttachment(target, id);
-                          },
-                          [&]() -> QCoro::Task<bool> {
-                              const QList<RecordAttachment> listed =
-                                  co_await api.recordAttachments().listRecordAttachments(target);
-                              co_return indexOfId(listed, id) >= 0;
-                          },
-                          [self, id] {
-                              if (!self)
-                                  return;
-                              QList<RecordAttachment> kept = self->m_attachments;
-                              kept.removeIf([&](const RecordAttachment& attachment) { return attachment.id == id; });
-                              self->setAttachments(std::move(kept), true);
-                          }};
+    RecordRemoval removal{
+        QStringLiteral("attachments/") + target.storeKey(),
+        QStringLiteral("the links"),
+        u"removeRecordAttachment",
+        [&]() -> QCoro::Task<void> { co_await api.recordAttachments().removeRecordAttachment(target, id); },
+        [&]() -> QCoro::Task<bool> {
+            const QList<RecordAttachment> listed =
+                co_await api.recordAttachments().listRecordAttachments(target);
+            co_return indexOfId(listed, id) >= 0;
+        },
+        [self, id] {
+            if (!self)
+                return;
+            QList<RecordAttachment> kept = self->m_attachments;
+            kept.removeIf([&](const RecordAttachment& attachment) { return attachment.id == id; });
+            self->setAttachments(std::move(kept), true);
+        }};
     co_await RecordWrites::of(m_workspace, this).remove(std::move(removal));
 }
 

@@ -15,11 +15,12 @@ const QString droppedWriteTitle = QStringLiteral("Change not sent");
 } // namespace
 
 std::exception_ptr droppedWriteFailure(const QString& what, bool signedOut) {
-    const QString why = signedOut ? QStringLiteral("you signed out") : QStringLiteral("you switched workspaces");
-    return std::make_exception_ptr(
-        PresentableError(droppedWriteTitle,
-                         QStringLiteral("Your change to %1 was not saved: %2 before it was sent.").arg(what, why),
-                         std::nullopt, false, std::nullopt));
+    const QString why =
+        signedOut ? QStringLiteral("you signed out") : QStringLiteral("you switched workspaces");
+    return std::make_exception_ptr(PresentableError(
+        droppedWriteTitle,
+        QStringLiteral("Your change to %1 was not saved: %2 before it was sent.").arg(what, why),
+        std::nullopt, false, std::nullopt));
 }
 
 bool isDroppedWriteFailure(const std::exception_ptr& failure) {
@@ -113,8 +114,13 @@ QCoro::Task<std::shared_ptr<RecordWrites::Turn>> RecordWrites::turn(QString reco
     turn->m_promise = promise;
     co_await previous;
     const std::optional<WorkspaceScope> now = self ? self->currentScope() : std::nullopt;
-    if (m_bound && (!madeIn || now != madeIn))
-        std::rethrow_exception(droppedWriteFailure(what, !now));
+    // A write made with no workspace chosen (a store used on its own) belongs to none.
+    if (m_bound && madeIn && now != madeIn) {
+        const std::exception_ptr dropped = droppedWriteFailure(what, !now);
+        if (self)
+            Q_EMIT self->writeDropped(PresentableError::from(dropped).message());
+        std::rethrow_exception(dropped);
+    }
     co_return turn;
 }
 

@@ -108,6 +108,12 @@ public:
     // Waits until every earlier write of `record` has ended, then checks that the workspace
     // current when it was asked for is current still; throws `droppedWriteFailure` when not.
     QCoro::Task<std::shared_ptr<Turn>> turn(QString record, QString what);
+Q_SIGNALS:
+    // A write was dropped for being made in a workspace no longer current; `message` names it.
+    // Told here as well as to its caller, whose page may be gone with that workspace.
+    void writeDropped(const QString& message);
+
+public:
     // Whether a write of `record` runs or waits.
     bool isWriting(const QString& record) const { return m_lines.contains(record); }
 
@@ -125,13 +131,15 @@ public:
     QCoro::Task<WriteOutcome<T>> outcomeOf(RecordWrite<T> write) {
         const WriteEndpoint& declared = declaration(write.call);
         WriteOutcome<T> outcome;
-        Attempt<std::shared_ptr<Turn>> waited = co_await attempt([&] { return turn(write.record, write.what); });
+        Attempt<std::shared_ptr<Turn>> waited =
+            co_await attempt([&] { return turn(write.record, write.what); });
         if (!waited.answer) {
             outcome.failure = waited.failure;
             co_return outcome;
         }
         const std::shared_ptr<Turn> held = *waited.answer;
-        const bool readsBack = declared.landing == WriteLanding::record || declared.landing == WriteLanding::gone ||
+        const bool readsBack = declared.landing == WriteLanding::record ||
+                               declared.landing == WriteLanding::gone ||
                                declared.landing == WriteLanding::list;
         if (declared.landing == WriteLanding::list && !write.landed) {
             Attempt<T> sent = co_await attempt(pinned(held, write.send));
@@ -156,8 +164,8 @@ public:
 
 private:
     struct Line {
-        QFuture<void> last; // ends when the newest write of the record has ended
-        int writes = 0;     // running and waiting
+        QFuture<void> last;           // ends when the newest write of the record has ended
+        int writes = 0;               // running and waiting
         std::function<void()> newest; // the newest answer kept while later writes waited
     };
 
