@@ -179,8 +179,15 @@ public:
 
     ScriptedResponse read(const RecordedRequest& request) const {
         const QString path = request.path();
-        if (const auto it = held.constFind(path); it != held.cend())
-            return ok(answerOf(*it));
+        if (const auto it = held.constFind(path); it != held.cend()) {
+            // The records held under it (".../milestones/ms1") come in its lists.
+            QJsonObject answer = QJsonDocument::fromJson(answerOf(*it)).object();
+            for (auto child = held.cbegin(); child != held.cend(); ++child) {
+                if (child.key().section('/', 0, -3) == path)
+                    answer.insert(child.key().section('/', -2, -2), QJsonArray{child->record});
+            }
+            return ok(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+        }
         for (auto it = held.cbegin(); it != held.cend(); ++it) {
             if (it->many.isEmpty() || path != it.key().section('/', 0, -2))
                 continue;
@@ -358,7 +365,7 @@ public:
     static void merge(QJsonObject& record, const QJsonObject& input) {
         for (auto it = input.constBegin(); it != input.constEnd(); ++it) {
             const QJsonValue at = OrvaneCoding::formatISO8601(kThen);
-            if (it.key() == "archived" || it.key() == "read")
+            if (it.key() == "archived" || it.key() == "read" || it.key() == "completed")
                 record.insert(it.key() + "At", it.value().toBool() ? at : QJsonValue(QJsonValue::Null));
             else if (it.value().isObject() && record.value(it.key()).isObject()) {
                 QJsonObject inner = record.value(it.key()).toObject();
@@ -1381,8 +1388,14 @@ TEST_F(LostAnswerRoadTest, EveryRecordWriteKeepsItsOrderItsWorkspaceAndTheTruth)
     const Note note = noteTitled("Old name");
     AccountPreferences preferences;
     preferences.firstDayOfWeek = 0;
+    ProjectMilestone milestone;
+    milestone.id = "ms1";
+    milestone.projectId = "p1";
+    milestone.name = "Beta";
+    milestone.createdAt = milestone.updatedAt = kThen;
     const auto reset = [&] {
         service.held = {
+            {"/api/projects/p1/milestones/ms1", {"milestone", {}, encoded(milestone), {}}},
             {"/api/projects/p1",
              {"project", "projects", encoded(project),
               without(encoded(ProjectDetail{project, {}, {}, false, {}}), "project")}},
@@ -1488,6 +1501,26 @@ TEST_F(LostAnswerRoadTest, EveryRecordWriteKeepsItsOrderItsWorkspaceAndTheTruth)
          },
          [&] { return QString::number(stores->preferences()->preferences()->firstDayOfWeek); },
          heldField("/api/account/preferences", "firstDayOfWeek"), QStringList{"0", "1", "2"}, "preferences"},
+        {"updateMilestone", "PATCH", "/api/projects/p1/milestones/ms1", "/api/projects/p1",
+         [&]() -> QCoro::Task<void> {
+             projectPage = stores->projects()->detailStore("p1");
+             co_await projectPage->refresh();
+         },
+         [&](QString value) -> QCoro::Task<void> {
+             UpdateMilestoneInput input;
+             input.completed = value == "done";
+             co_await projectPage->updateMilestone("ms1", input);
+         },
+         [&] {
+             const auto& milestones = projectPage->detail()->milestones;
+             return milestones.isEmpty() ? QString("none") : milestones.first().completedAt ? "done" : "open";
+         },
+         [&] {
+             const QJsonValue at =
+                 service.held["/api/projects/p1/milestones/ms1"].record.value("completedAt");
+             return QString(at.isNull() || at.isUndefined() ? "open" : "done");
+         },
+         QStringList{"open", "done", "open"}, "Beta"},
         {"updateIssue", "PATCH", "/api/issues/a", "/api/issues/a",
          [&]() -> QCoro::Task<void> {
              issuePage = stores->issues()->detailStore("a");
