@@ -1581,11 +1581,16 @@ TEST_F(LostAnswerRoadTest, EveryRecordWriteKeepsItsOrderItsWorkspaceAndTheTruth)
                 const bool sentAtOnce =
                     QTest::qWaitFor([&] { return service.received(row.method, row.path) >= 2; }, 200);
                 EXPECT_FALSE(sentAtOnce);
+                QStringList told; // what the application hears of dropped writes, whichever page made them
+                const QMetaObject::Connection hearing = QObject::connect(
+                    &RecordWrites::of(services->workspace(), services.get()), &RecordWrites::writeDropped,
+                    [&](const QString& message) { told.append(message); });
                 if (variant == Variant::switched)
                     await(services->workspace()->switchTo("ws2"));
                 service.hold->release();
                 const std::exception_ptr oneFailed = outcome(std::move(one));
                 const std::exception_ptr twoFailed = outcome(std::move(two));
+                QObject::disconnect(hearing);
                 service.before = nullptr;
                 EXPECT_FALSE(secondBeforeRelease);
                 EXPECT_EQ(oneFailed, nullptr) << describe(oneFailed);
@@ -1596,6 +1601,7 @@ TEST_F(LostAnswerRoadTest, EveryRecordWriteKeepsItsOrderItsWorkspaceAndTheTruth)
                 }
                 if (variant == Variant::late) {
                     EXPECT_EQ(twoFailed, nullptr) << describe(twoFailed);
+                    EXPECT_TRUE(told.isEmpty());
                     EXPECT_EQ(row.held(), second);
                     EXPECT_EQ(row.shown(), second);
                 } else {
@@ -1603,6 +1609,7 @@ TEST_F(LostAnswerRoadTest, EveryRecordWriteKeepsItsOrderItsWorkspaceAndTheTruth)
                     EXPECT_TRUE(isDroppedWriteFailure(twoFailed)) << describe(twoFailed);
                     EXPECT_TRUE(PresentableError::from(twoFailed).message().contains(row.named))
                         << describe(twoFailed);
+                    EXPECT_EQ(told, QStringList{PresentableError::from(twoFailed).message()});
                     EXPECT_EQ(row.held(), first);
                     EXPECT_EQ(row.shown(), first);
                     EXPECT_LE(service.received(row.method, row.path), 2); // the first, resent at most once
