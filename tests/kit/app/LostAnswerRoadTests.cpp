@@ -36,6 +36,7 @@
 #include "kit/stores/PreferencesStore.h"
 #include "kit/stores/ProjectDetailStore.h"
 #include "kit/stores/ProjectStore.h"
+#include "kit/stores/RecordAttachmentsStore.h"
 #include "kit/stores/RecordWrites.h"
 #include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
@@ -116,6 +117,7 @@ public:
     }();
     QList<IssueComment> comments;
     QList<IssueAttachment> links;
+    QList<RecordAttachment> projectLinks; // the links of project "p1"
     // The other stores' records, as the service encodes them, by the path that reads and changes
     // one: a PATCH merges its body in ("archived" and "read" set their instants), and the list
     // under the path's parent holds it.
@@ -244,6 +246,8 @@ public:
             return ok(R"({"notes":[]})");
         if (path == "/api/deal-stages")
             return ok(R"({"stages":[]})");
+        if (path == "/api/projects/p1/attachments")
+            return ok(OrvaneCoding::encode(RecordAttachmentsEnvelope{projectLinks}));
         if (path == "/api/issues/a") {
             IssueDetail detail;
             detail.issue = issue;
@@ -322,6 +326,23 @@ public:
             link.createdAt = link.updatedAt = kThen;
             links.append(link);
             return OrvaneCoding::encode(AttachmentEnvelope{link});
+        }
+        if (request.method == "POST" && path == "/api/projects/p1/attachments") {
+            RecordAttachment link;
+            link.id = QStringLiteral("pl%1").arg(projectLinks.size() + 1);
+            link.projectId = QString("p1");
+            link.title = input.value("title").toString();
+            link.kind = AttachmentKind(AttachmentKind::link);
+            link.url = input.value("url").toString();
+            link.createdAt = link.updatedAt = kThen;
+            projectLinks.append(link);
+            return OrvaneCoding::encode(RecordAttachmentEnvelope{link});
+        }
+        if (request.method == "DELETE" && path.startsWith("/api/projects/p1/attachments/")) {
+            const qsizetype at = indexOfId(projectLinks, path.section('/', -1));
+            if (at < 0) // gone already: a body no removal answer decodes from
+                return R"({"error":{"message":"Not found"}})";
+            return OrvaneCoding::encode(RecordAttachmentEnvelope{projectLinks.takeAt(at)});
         }
         if (request.method == "POST" && path == "/api/issues/a/comments") {
             IssueComment comment;
@@ -1655,6 +1676,105 @@ TEST_F(LostAnswerRoadTest, EveryRecordWriteKeepsItsOrderItsWorkspaceAndTheTruth)
                 EXPECT_EQ(row.shown(), row.values[0]); // no word from the service: as it was
                 break;
             }
+        }
+    }
+}
+
+// Links, comments and their removal, each with its answer lost, and then with the read-back lost
+// too: made (or gone) once on the service, shown as the service holds it, and never "try again"
+// once the service may have acted.
+TEST_F(LostAnswerRoadTest, EveryThreadAndLinkWriteWhoseAnswerIsLostIsReadBack) {
+    const std::shared_ptr<WorkspaceStores> stores = services->stores();
+    std::shared_ptr<IssueDetailStore> issuePage;
+    std::shared_ptr<RecordAttachmentsStore> projectLinks;
+    RecordAttachment held;
+    held.id = "pl1";
+    held.projectId = QString("p1");
+    held.title = "Plan";
+    held.kind = AttachmentKind(AttachmentKind::link);
+    held.url = QString("https://example.com/plan");
+    held.createdAt = held.updatedAt = kThen;
+    struct Row {
+        const char* call;
+        QByteArray method;
+        QString path, readAt;
+        std::function<QCoro::Task<void>()> load;
+        std::function<QCoro::Task<void>()> write;
+        std::function<qsizetype()> shown; // on the page
+        std::function<qsizetype()> onService;
+        qsizetype after; // shown and on the service once the write landed
+    };
+    const auto openIssue = [&]() -> QCoro::Task<void> {
+        issuePage = stores->issues()->detailStore("a");
+        co_await issuePage->refresh();
+    };
+    const auto openLinks = [&]() -> QCoro::Task<void> {
+        projectLinks = stores->attachmentStore(AttachmentTarget::project("p1"));
+        co_await projectLinks->refresh();
+    };
+    const QList<Row> rows = {
+        {"addComment", "POST", "/api/issues/a/comments", "/api/issues/a", openIssue,
+         [&]() -> QCoro::Task<void> { co_await issuePage->addComment("Looks good"); },
+         [&] { return issuePage->detail()->comments.size(); }, [&] { return service.comments.size(); }, 1},
+        {"addAttachmentLink", "POST", "/api/issues/a/attachments", "/api/issues/a", openIssue,
+         [&]() -> QCoro::Task<void> {
+             co_await issuePage->addAttachmentLink("Design", "https://example.com/d");
+         },
+         [&] { return issuePage->detail()->attachments.size(); }, [&] { return service.links.size(); }, 1},
+        {"addRecordAttachmentLink", "POST", "/api/projects/p1/attachments", "/api/projects/p1/attachments",
+         openLinks,
+         [&]() -> QCoro::Task<void> { co_await projectLinks->attachLink("Design", "https://example.com/d"); },
+         [&] { return projectLinks->attachmentItems().size(); }, [&] { return service.projectLinks.size(); },
+         1},
+        {"removeRecordAttachment", "DELETE", "/api/projects/p1/attachments/pl1",
+         "/api/projects/p1/attachments",
+         [&]() -> QCoro::Task<void> {
+             service.projectLinks = {held};
+             co_await openLinks();
+         },
+         [&]() -> QCoro::Task<void> { co_await projectLinks->removeAttachment("pl1"); },
+         [&] { return projectLinks->attachmentItems().size(); }, [&] { return service.projectLinks.size(); },
+         0},
+    };
+    for (const Row& row : rows) {
+        for (const bool readBackLost : {false, true}) {
+            SCOPED_TRACE(std::string(row.call) + (readBackLost ? ", read-back lost" : ", answer lost"));
+            service.comments.clear();
+            service.links.clear();
+            service.projectLinks.clear();
+            await(row.load());
+            const qsizetype before = row.shown();
+            ASSERT_EQ(before, row.onService());
+            service.server.clear();
+            bool written = false;
+            service.before = [&](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+                if (request.method == row.method && request.path() == row.path)
+                    written = true;
+                else if (written && readBackLost && request.method == "GET" && request.path() == row.readAt)
+                    return ScriptedResponse::json(503, R"({"error":{"message":"Unavailable"}})");
+                return std::nullopt;
+            };
+            loseAnswerOf(row.method, row.path);
+            std::exception_ptr failure;
+            try {
+                await(row.write());
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            service.before = nullptr;
+            relay.loseAnswers({}, 0);
+            expectReceivedOnce(row.method, row.path);
+            EXPECT_EQ(row.onService(), row.after);
+            if (!readBackLost) {
+                EXPECT_EQ(failure, nullptr) << describe(failure);
+                EXPECT_EQ(row.shown(), row.after);
+                continue;
+            }
+            ASSERT_NE(failure, nullptr);
+            EXPECT_TRUE(isUnconfirmedWriteFailure(failure)) << describe(failure);
+            EXPECT_FALSE(PresentableError::from(failure).message().contains("try again"))
+                << describe(failure);
+            EXPECT_EQ(row.shown(), before); // no word from the service: as it was
         }
     }
 }
