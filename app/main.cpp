@@ -30,6 +30,7 @@
 #include <pthread.h>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QScopeGuard>
@@ -70,8 +71,26 @@ std::optional<int> answerHelpOrVersion(int argc, char** argv) {
     // The launch options are not listed here; parsing only says whether help or the version was
     // asked for (an option's value may be "-v").
     (void)parser.parse(QCoreApplication::arguments());
-    if (parser.isSet(help)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+    // "-?" is the same question on every platform, and --help-all, listed in the help, gets it
+    // with the toolkit's own options after it.
+    const bool helpAll = parser.isSet(QStringLiteral("help-all"));
+    if (parser.isSet(help) || helpAll || parser.unknownOptionNames().contains(QStringLiteral("?"))) {
+        // The program by its name, not the path it was started by.
+        const QString path = QCoreApplication::arguments().constFirst();
+        QString text = parser.helpText();
+        text.replace(QStringLiteral("Usage: ") + path,
+                     QStringLiteral("Usage: ") + QFileInfo(path).fileName());
+        if (helpAll)
+            text += QStringLiteral(
+                "\nToolkit options:\n"
+                "  -platform <name>             The windowing platform (xcb, wayland, offscreen...).\n"
+                "  -display <display>           The X server display to use.\n"
+                "  -platformtheme <name>        The platform theme.\n"
+                "  -style <style>               The widget style.\n"
+                "  -stylesheet <file>           A style sheet for the widgets.\n"
+                "  -reverse                     Lays out the window right to left.\n"
+                "  -qwindowgeometry <geometry>  The main window's size and place, as WxH+X+Y.\n");
+        std::fputs(qPrintable(text), stdout);
         return 0;
     }
     if (parser.isSet(version)) {

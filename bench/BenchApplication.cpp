@@ -10,7 +10,9 @@ namespace orvane::bench {
 void ensureApplication() {
     if (QCoreApplication::instance())
         return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Off screen unless the run names a platform (scripts/bench-x.sh runs it on X).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "orvane_bench";
     static char* argv[] = {name, nullptr};

@@ -9,8 +9,9 @@
 
 namespace orvane::bench {
 
-// The widget application the benchmarks of this program share, made off screen by the first
-// one that needs it: Qt's Markdown reader sets fonts, and tables and transcripts are widgets.
+// The widget application the benchmarks of this program share, made by the first one that
+// needs it: Qt's Markdown reader sets fonts, and tables and transcripts are widgets. Off screen,
+// unless QT_QPA_PLATFORM names another platform.
 void ensureApplication();
 
 // The longest gap between shots of a timer firing every millisecond while the event loop runs,

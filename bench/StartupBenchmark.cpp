@@ -26,7 +26,7 @@
 namespace {
 
 // Both programs' windows are this size (the label window's own; the application is asked for
-// it, as it would otherwise fit itself to the offscreen screen, 800 by 800).
+// it, as it would otherwise fit itself to the screen: the offscreen one is 800 by 800).
 const QString windowSize = QStringLiteral("1480x900");
 
 const char* const folders[] = {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"};
@@ -45,7 +45,10 @@ struct Home {
 
     QProcessEnvironment environment() const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        // Off screen unless the run names a platform (scripts/bench-x.sh: X with a window
+        // manager, where people sit).
+        if (environment.value("QT_QPA_PLATFORM").isEmpty())
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
         for (const char* name : folders)
             environment.insert(name, dir.filePath(name));
         return environment;

@@ -14,6 +14,7 @@ packages=(
     qt6-multimedia-dev libpocketsphinx-dev pocketsphinx-en-us espeak-ng
     libecal2.0-dev evolution-data-server
     xdg-utils
+    xvfb xauth openbox
 )
 
 missing=()

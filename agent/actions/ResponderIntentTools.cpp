@@ -1,5 +1,6 @@
 #include "agent/actions/ResponderIntentTools.h"
 
+#include "agent/reply/GateFindings.h"
 #include "agent/reply/ReplyComposer.h"
 #include "agent/reply/ReplySanitizer.h"
 #include "ai/dispatch/ToolJSON.h"
@@ -77,15 +78,10 @@ IntentArguments decodeArguments(ResponderIntent intent, const QString& json) {
     return arguments;
 }
 
-// Every money amount, each of its occurrences, becomes a marker. Longer amounts go first, so
-// that "$400" is not left as "$" when the bare "400" of the same text is also an amount.
-QString withoutAmounts(QString text) {
-    QList<QString> amounts = ReplyComposer::moneyMentions(text);
-    std::stable_sort(amounts.begin(), amounts.end(),
-                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    for (const QString& amount : amounts)
-        text.replace(amount, u"[amount removed]"_s);
-    return text;
+// Every amount, percentage and number that could be money becomes a marker, read by the
+// reply gate's reader.
+QString withoutAmounts(const QString& text) {
+    return gate::withMoneyMasked(text, u"[amount removed]"_s);
 }
 
 // Markdown punctuation and empty parentheses become spaces, spacing is collapsed; none when no

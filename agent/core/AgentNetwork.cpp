@@ -63,8 +63,11 @@ QCoro::Task<HTTPOutcome> performStreamingTransfer(QNetworkAccessManager* network
     QTimer deadline;
     deadline.setSingleShot(true);
     bool pastDeadline = false;
-    if (streaming.deadline > 0)
-        deadline.start(static_cast<int>(streaming.deadline * 1000));
+    double limit = streaming.deadline;
+    if (request.deadline > 0 && (limit <= 0 || request.deadline < limit))
+        limit = request.deadline;
+    if (limit > 0)
+        deadline.start(static_cast<int>(limit * 1000));
     for (int hop = 0;; ++hop) {
         if (cancel.isCancelled())
             co_return failed(HTTPOutcome::Failure::cancelled, URLError::cancelled);

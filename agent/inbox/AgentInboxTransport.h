@@ -7,6 +7,7 @@
 #include "agent/mcp/MCPEventRecords.h"
 #include "api/core/Cancellation.h"
 
+#include <functional>
 #include <memory>
 #include <qcoro/qcorotask.h>
 
@@ -40,11 +41,19 @@ public:
                                                              CancellationToken cancel = {}) = 0;
 };
 
-// The inbox over the service's MCP endpoint. Holds nothing but the client.
+// The inbox over the service's MCP endpoint. Holds nothing but the client, and what shapes a
+// handshake's tool list for the agent chat.
 class MCPAgentInboxTransport : public AgentInboxTransport {
 public:
-    explicit MCPAgentInboxTransport(std::shared_ptr<OrvaneMCPClient> client)
-        : m_client(std::move(client)) {}
+    // Reads and shapes the listed tools' schemas for the agent chat on a worker, beside the
+    // handshake, so configuring the chat only looks them up. The chat sits floors above the
+    // inbox, so its owner hands this in; without it the chat shapes them when configured.
+    using ChatShaper =
+        std::function<QCoro::Task<std::shared_ptr<const MCPChatToolShapes>>(QList<MCPToolInfo>)>;
+
+    explicit MCPAgentInboxTransport(std::shared_ptr<OrvaneMCPClient> client, ChatShaper shapeForChat = {})
+        : m_client(std::move(client))
+        , m_shapeForChat(std::move(shapeForChat)) {}
 
     const std::shared_ptr<OrvaneMCPClient>& client() const { return m_client; }
 
@@ -69,6 +78,7 @@ public:
 
 private:
     std::shared_ptr<OrvaneMCPClient> m_client;
+    ChatShaper m_shapeForChat;
 };
 
 } // namespace orvane

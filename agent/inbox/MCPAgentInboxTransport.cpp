@@ -1,6 +1,5 @@
 #include "agent/inbox/AgentInboxTransport.h"
 
-#include "agent/chat/MCPChatToolCatalog.h"
 #include "agent/mcp/OrvaneMCPClient.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -71,6 +70,7 @@ bool endsHandshake(const MCPClientError& error) {
 
 QCoro::Task<AgentHandshake> MCPAgentInboxTransport::handshake(CancellationToken cancel) {
     std::shared_ptr<OrvaneMCPClient> client = m_client;
+    const ChatShaper shapeForChat = m_shapeForChat;
     const MCPInitializeResult initialized = co_await client->initialize(cancel);
     const QList<MCPToolInfo> tools = co_await client->listTools(cancel);
     AgentHandshake handshake;
@@ -100,8 +100,10 @@ QCoro::Task<AgentHandshake> MCPAgentInboxTransport::handshake(CancellationToken 
     handshake.instructions = initialized.instructions;
     // Read and shaped for the agent chat on a worker now, not on the main thread when the chat
     // is configured.
-    std::shared_ptr<const MCPChatToolShapes> shapes = co_await MCPChatToolShapes::make(tools);
-    handshake.chatShapes = std::move(shapes);
+    if (shapeForChat) {
+        std::shared_ptr<const MCPChatToolShapes> shapes = co_await shapeForChat(tools);
+        handshake.chatShapes = std::move(shapes);
+    }
     co_return handshake;
 }
 

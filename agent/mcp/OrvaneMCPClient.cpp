@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QThreadPool>
+#include <QTimer>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -223,14 +224,27 @@ QList<MCPStreamWatcher::ServerRequest> MCPStreamWatcher::feed(QByteArrayView pie
             }
         }
         const qsizetype end = lineEnd(bytes, at, size);
-        if (!m_lineTooLong) {
+        if (m_lineTooLong) {
+            if (m_scan)
+                m_scan->feed(QByteArrayView(bytes + at, end - at));
+        } else {
             m_line.append(bytes + at, end - at);
             if (m_line.size() > longestJudged + 16) {
-                // Only its being data matters from here on.
-                m_lineTooLong = m_line.startsWith("data:") || (m_firstLine && m_line.startsWith("\xEF\xBB\xBF"
-                                                                                                "data:"));
-                if (m_lineTooLong)
+                // From here on the line is only scanned for what the message is.
+                const bool marked = m_firstLine && m_line.startsWith("\xEF\xBB\xBF");
+                const QByteArrayView line = QByteArrayView(m_line).sliced(marked ? 3 : 0);
+                m_lineTooLong = line.startsWith("data:");
+                if (m_lineTooLong) {
+                    if (!m_eventTooLong) {
+                        m_eventTooLong = true;
+                        startScan();
+                    } else if (m_scan) {
+                        m_scan->feed("\n");
+                    }
+                    if (m_scan)
+                        m_scan->feed(line.sliced(5));
                     m_line = QByteArrayLiteral("data:");
+                }
             }
         }
         if (end >= size)
@@ -249,11 +263,17 @@ void MCPStreamWatcher::endLine() {
     m_firstLine = false;
     if (line.startsWith("data:")) {
         if (m_lineTooLong) {
-            m_eventTooLong = true;
+            // scanned as it came
         } else if (!m_eventTooLong) {
             m_data.append(trimmedData(line.sliced(5)).toByteArray());
             m_dataBytes += m_data.last().size();
-            m_eventTooLong = m_dataBytes > longestJudged;
+            if (m_dataBytes > longestJudged) {
+                m_eventTooLong = true;
+                startScan();
+            }
+        } else if (m_scan) {
+            m_scan->feed("\n");
+            m_scan->feed(line.sliced(5));
         }
     } else if (line.isEmpty()) {
         endEvent();
@@ -262,11 +282,29 @@ void MCPStreamWatcher::endLine() {
     m_lineTooLong = false;
 }
 
+void MCPStreamWatcher::startScan() {
+    m_scan.emplace();
+    for (qsizetype i = 0; i < m_data.size(); ++i) {
+        if (i > 0)
+            m_scan->feed("\n");
+        m_scan->feed(m_data[i]);
+    }
+    if (!m_data.isEmpty())
+        m_data = {QByteArray()}; // the event has data; what it was is in the scan
+}
+
 void MCPStreamWatcher::endEvent() {
     const bool tooLong = std::exchange(m_eventTooLong, false);
     const QList<QByteArray> data = std::exchange(m_data, {});
+    const std::optional<TopLevel> scan = std::exchange(m_scan, std::nullopt);
     m_dataBytes = 0;
-    if (data.isEmpty() || tooLong)
+    if (tooLong) {
+        // Its whole decoding comes once the exchange has ended, which the response ends.
+        if (scan && scan->isResponseTo(m_requestId))
+            m_responded = true;
+        return;
+    }
+    if (data.isEmpty())
         return;
     QByteArray joined = data.join();
     if (!joined.contains("\"jsonrpc\""))
@@ -287,6 +325,98 @@ void MCPStreamWatcher::endEvent() {
     default:
         break;
     }
+}
+
+void MCPStreamWatcher::TopLevel::feed(QByteArrayView bytes) {
+    for (const char c : bytes) {
+        if (m_closed)
+            return;
+        if (m_inString) {
+            if (m_inKey && m_key.size() < 16)
+                m_key.append(c);
+            else if (m_inValue && m_value.size() < 64)
+                m_value.append(c);
+            if (m_escaped)
+                m_escaped = false;
+            else if (c == '\\')
+                m_escaped = true;
+            else if (c == '"') {
+                m_inString = false;
+                if (m_inKey) {
+                    m_key.chop(1);
+                    m_inKey = false;
+                }
+            }
+            continue;
+        }
+        if (m_depth == 1 && m_inValue && c != ',' && c != '}' && m_value.size() < 64)
+            m_value.append(c);
+        switch (c) {
+        case '"':
+            m_inString = true;
+            if (m_depth == 1 && m_expectKey) {
+                m_expectKey = false;
+                m_inKey = true;
+                m_key.clear();
+            }
+            break;
+        case ':':
+            if (m_depth == 1 && !m_inValue) {
+                m_inValue = true;
+                m_value.clear();
+            }
+            break;
+        case '{':
+        case '[':
+            if (++m_depth == 1)
+                m_expectKey = c == '{';
+            break;
+        case '}':
+        case ']':
+            if (m_depth == 1)
+                endMember();
+            if (--m_depth <= 0)
+                m_closed = true;
+            break;
+        case ',':
+            if (m_depth == 1) {
+                endMember();
+                m_expectKey = true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void MCPStreamWatcher::TopLevel::endMember() {
+    if (!m_inValue)
+        return;
+    m_inValue = false;
+    const QByteArray value = m_value.trimmed();
+    if (m_key == "jsonrpc")
+        m_jsonrpc = true;
+    else if (m_key == "method")
+        m_method = true;
+    else if (m_key == "error")
+        m_error = value != "null";
+    else if (m_key == "id")
+        m_id = value;
+}
+
+bool MCPStreamWatcher::TopLevel::isResponseTo(std::optional<qint64> requestId) const {
+    if (!m_closed || !m_jsonrpc || m_method)
+        return false;
+    if (!requestId)
+        return true;
+    if (!m_id)
+        return false;
+    if (*m_id == "null")
+        return m_error; // the server's answer to a request it could not read
+    bool number = false;
+    const double id = m_id->toDouble(&number);
+    return number && id == static_cast<double>(*requestId);
 }
 
 std::shared_ptr<OrvaneMCPClient> OrvaneMCPClient::create(ServerEnvironment environment, ClientInfo clientInfo,
@@ -426,17 +556,64 @@ QCoro::Task<QString> OrvaneMCPClient::tokenFromSource(bool refresh, QString refu
     co_return token;
 }
 
+// The caller's cancel, or the call's deadline passing: what ends a wait of the call that is not
+// its own transfer (which keeps its own deadline). Lives in the call's frame.
+class OrvaneMCPClient::CallLimit {
+public:
+    CallLimit(double seconds, const CancellationToken& cancel) {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_passed = true;
+            m_stop.cancel();
+        });
+        m_timer.start(static_cast<int>(std::max(seconds, 0.0) * 1000));
+        m_hook = cancel.onCancelled(&m_timer, [this] { m_stop.cancel(); });
+    }
+    ~CallLimit() { QObject::disconnect(m_hook); }
+    CallLimit(const CallLimit&) = delete;
+    CallLimit& operator=(const CallLimit&) = delete;
+
+    CancellationToken token() const { return m_stop.token(); }
+    bool passed() const { return m_passed; }
+
+private:
+    QTimer m_timer;
+    CancellationSource m_stop;
+    QMetaObject::Connection m_hook;
+    bool m_passed = false;
+};
+
+QCoro::Task<QString> OrvaneMCPClient::tokenWithin(bool refresh, QString refused, const CallLimit& limit) {
+    std::exception_ptr failure;
+    QString token;
+    try {
+        token = co_await tokenFromSource(refresh, std::move(refused), limit.token());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // A token that did not come by the call's deadline is the call timing out.
+        if (limit.passed())
+            throw MCPClientError::transport(URLError::timedOut);
+        std::rethrow_exception(failure);
+    }
+    co_return token;
+}
+
 QCoro::Task<MCPExchange> OrvaneMCPClient::exchange(QString method, std::optional<QJsonValue> params,
                                                    std::optional<QString> tool, double timeout,
                                                    bool handshake, CancellationToken cancel) {
     auto self = shared_from_this();
     if (handshake && !m_initializeResult)
         co_await initialize(cancel);
-    const QString token = co_await tokenFromSource(false, QString(), cancel);
+    // The token is awaited within the call's deadline: a refresh that the token endpoint
+    // trickles goes on for its other callers, but this call leaves.
+    const CallLimit limit(timeout * deadlineFactor, cancel);
+    const QString token = co_await tokenWithin(false, QString(), limit);
     MCPExchange first = co_await post(method, params, tool, token, timeout, handshake, cancel);
     if (first.response.status != 401)
         co_return first;
-    const QString fresh = co_await tokenFromSource(true, token, cancel);
+    const QString fresh = co_await tokenWithin(true, token, limit);
     MCPExchange second = co_await post(method, params, tool, fresh, timeout, handshake, cancel);
     if (second.response.status == 401)
         throw MCPClientError::unauthorized();
@@ -476,16 +653,21 @@ QCoro::Task<MCPExchange> OrvaneMCPClient::post(QString method, std::optional<QJs
     auto watcher = std::make_shared<MCPStreamWatcher>(id);
     auto answering = std::make_shared<std::vector<QCoro::Task<void>>>();
     std::weak_ptr<OrvaneMCPClient> client = self;
+    // The answers to the server's requests end with the call: at its deadline, or when its
+    // caller cancels.
+    const CallLimit limit(timeout * deadlineFactor, cancel);
+    const CancellationToken answersStop = limit.token();
     AgentStreaming streaming;
     streaming.deadline = timeout * deadlineFactor;
-    streaming.received = [watcher, answering, client, token, includeProtocolVersion](const HTTPResponse& head,
-                                                                                     QByteArrayView piece) {
+    streaming.received = [watcher, answering, client, token, includeProtocolVersion,
+                          answersStop](const HTTPResponse& head, QByteArrayView piece) {
         if (head.status < 200 || head.status > 299 || !isEventStream(head.header("Content-Type")))
             return false;
         const QList<MCPStreamWatcher::ServerRequest> requests = watcher->feed(piece);
         if (const auto alive = client.lock()) {
             for (const MCPStreamWatcher::ServerRequest& request : requests)
-                answering->push_back(alive->answerServerRequest(request, token, includeProtocolVersion));
+                answering->push_back(
+                    alive->answerServerRequest(request, token, includeProtocolVersion, answersStop));
         }
         return watcher->responded();
     };
@@ -519,15 +701,20 @@ QCoro::Task<MCPExchange> OrvaneMCPClient::post(QString method, std::optional<QJs
     }
     for (QCoro::Task<void>& delivery : *answering)
         co_await delivery;
+    // The result is in hand; a caller that left meanwhile still ends the call.
+    if (cancel.isCancelled())
+        throw MCPClientError::cancelled();
     MCPExchange answer{std::move(outcome.body), std::move(outcome.response), id, std::nullopt};
     co_return answer;
 }
 
 QCoro::Task<void> OrvaneMCPClient::answerServerRequest(MCPStreamWatcher::ServerRequest serverRequest,
-                                                       QString token, bool includeProtocolVersion) {
+                                                       QString token, bool includeProtocolVersion,
+                                                       CancellationToken cancel) {
     auto self = shared_from_this();
     HTTPRequest request = postRequest(token, includeProtocolVersion);
     request.timeout = 10.0;
+    request.deadline = serverRequestAnswerDeadline;
     QJsonObject envelope;
     envelope.insert(QLatin1StringView("jsonrpc"), QStringLiteral("2.0"));
     envelope.insert(QLatin1StringView("id"), serverRequest.id);
@@ -540,7 +727,7 @@ QCoro::Task<void> OrvaneMCPClient::answerServerRequest(MCPStreamWatcher::ServerR
         envelope.insert(QLatin1StringView("error"), error);
     }
     request.body = OrvaneCoding::serialize(envelope);
-    co_await performTransfer(m_urlSession, std::move(request));
+    co_await performTransfer(m_urlSession, std::move(request), std::move(cancel));
 }
 
 // ---- reading answers ----------------------------------------------------------------------------
@@ -604,9 +791,10 @@ std::shared_ptr<const JsonDom> OrvaneMCPClient::checkedAnswer(const QString& met
         }
     }
     if (status >= 200 && status <= 299) {
-        // A stream that ended without a message (a priming event, keep-alives) was closed
-        // before the result: the server had the request, so the call may have been carried out.
-        if (!payload && !body.isEmpty() && isEventStream(contentType))
+        // A stream that ended without a message (none at all, a priming event, keep-alives)
+        // was closed before the result: the server had the request, so the call may have been
+        // carried out.
+        if (!payload && isEventStream(contentType))
             throw MCPClientError::answerCut();
         if (!payload)
             throw MCPClientError::decoding(QStringLiteral("The response was not JSON"));
@@ -708,11 +896,13 @@ OrvaneMCPClient::EventStreamReading OrvaneMCPClient::readEventStream(const QByte
     };
     qsizetype start = 0;
     bool ended = false;
+    bool sawData = false;
     for (;;) {
         const qsizetype end = lineEnd(bytes, start, size);
         const QByteArrayView line(bytes + start, end - start);
         if (line.startsWith("data:")) {
             data.append(trimmedData(line.sliced(5)));
+            sawData = true;
         } else if (line.isEmpty() && !data.isEmpty()) {
             // The end of an event: only one that carries a JSON-RPC message is looked at; any
             // other (a keep-alive, say) is dropped.
@@ -726,6 +916,16 @@ OrvaneMCPClient::EventStreamReading OrvaneMCPClient::readEventStream(const QByte
     }
     if (reading.payload)
         return reading;
+    if (!sawData) {
+        // No event at all, but a JSON body under the stream's label: the server's message is
+        // that body.
+        const QByteArrayView trimmed = QByteArrayView(bytes, size).trimmed();
+        if (trimmed.startsWith('{')) {
+            reading.payload =
+                borrowed ? QByteArray::fromRawData(trimmed.data(), trimmed.size()) : trimmed.toByteArray();
+            return reading;
+        }
+    }
     if (!data.isEmpty()) { // an unterminated last event
         if (carriesMessage()) {
             judge();

@@ -59,9 +59,36 @@ public:
     QList<ServerRequest> feed(QByteArrayView piece);
     bool responded() const { return m_responded; }
 
+    // The top level of one JSON object read as its bytes come, for an event too long to parse
+    // here: whether it is a JSON-RPC message, whether it has a method, and its id's text.
+    class TopLevel {
+    public:
+        void feed(QByteArrayView bytes);
+        bool isResponseTo(std::optional<qint64> requestId) const;
+
+    private:
+        void endMember();
+
+        int m_depth = 0;
+        bool m_inString = false;
+        bool m_escaped = false;
+        bool m_expectKey = false;
+        bool m_inKey = false;
+        bool m_inValue = false;
+        QByteArray m_key;
+        QByteArray m_value; // the text of the id's value, as it stands
+        bool m_jsonrpc = false;
+        bool m_method = false;
+        bool m_error = false;
+        bool m_closed = false;
+        std::optional<QByteArray> m_id;
+    };
+
 private:
     void endLine();
     void endEvent();
+    // The event's data has grown past longestJudged: from here it is only scanned.
+    void startScan();
 
     std::optional<qint64> m_requestId;
     QByteArray m_line;          // the line read so far
@@ -71,6 +98,7 @@ private:
     QList<QByteArray> m_data;
     qsizetype m_dataBytes = 0;
     bool m_eventTooLong = false;
+    std::optional<TopLevel> m_scan; // the scan of a too-long event
     bool m_responded = false;
     QList<ServerRequest> m_found;
 };
@@ -90,6 +118,8 @@ public:
     // take this many times as long, however steadily the answer comes (a server's keep-alive
     // comments on a stuck call, say).
     static constexpr double deadlineFactor = 2.0;
+    // Seconds an answer to a server's request on a call's stream may take in all.
+    static constexpr double serverRequestAnswerDeadline = 10.0;
 
     using LogSink = std::function<void(const MCPRequestLogEntry&)>;
 
@@ -265,12 +295,15 @@ private:
     // Answers one request the server made on the stream of a call: a ping with an empty
     // result, anything else with "Method not found". How the server takes it changes nothing.
     QCoro::Task<void> answerServerRequest(MCPStreamWatcher::ServerRequest request, QString token,
-                                          bool includeProtocolVersion);
+                                          bool includeProtocolVersion, CancellationToken cancel);
     // A POST to the endpoint with the headers every message of ours carries.
     HTTPRequest postRequest(const QString& token, bool includeProtocolVersion) const;
     static MCPClientError decodingFailure(const QString& method, const DecodingError& error);
 
     QCoro::Task<QString> tokenFromSource(bool refresh, QString refused, CancellationToken cancel);
+    class CallLimit;
+    // tokenFromSource within a call's limit: its deadline passing fails it as a time-out.
+    QCoro::Task<QString> tokenWithin(bool refresh, QString refused, const CallLimit& limit);
 
     ServerEnvironment m_environment;
     ClientInfo m_clientInfo;

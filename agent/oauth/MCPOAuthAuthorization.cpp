@@ -55,15 +55,18 @@ QUrl MCPOAuthClient::authorizationURL(const MCPOAuthEndpoints& endpoints, const 
 
 QCoro::Task<MCPAgentCredentials> MCPOAuthClient::authorize(CancellationToken cancel) {
     if (m_authorizeFlight && !m_authorizeFlight->cancel.isCancelled()) {
-        // A second Connect joins the sign-in and brings its page back to the front.
+        // A second Connect joins the sign-in and brings its page back to the front, on a start
+        // address of its own that the sign-in then waits for as for the first.
         std::shared_ptr<Flight<MCPAgentCredentials>> joined = m_authorizeFlight;
         if (m_pendingAuthorizationURL) {
             const QUrl start = m_listener->startAddress(*m_pendingAuthorizationURL);
-            if (start.isValid())
-                co_await m_browser->open(start);
+            if (start.isValid()) {
+                const bool opened = co_await m_browser->open(start);
+                if (!opened)
+                    m_listener->withdrawStartAddress(start);
+            }
         }
-        SharedOutcome<MCPAgentCredentials> outcome = joined->outcome;
-        MCPAgentCredentials record = co_await outcome;
+        MCPAgentCredentials record = co_await awaitLeaving(joined->outcome, cancel);
         co_return record;
     }
     auto flight = std::make_shared<Flight<MCPAgentCredentials>>();
@@ -97,10 +100,10 @@ QCoro::Task<MCPAgentCredentials> MCPOAuthClient::runAuthorization(bool retryAllo
     } catch (const std::exception&) {
         hadEndpoints = false;
     }
-    MCPOAuthEndpoints endpoints = co_await this->endpoints();
+    MCPOAuthEndpoints endpoints = co_await this->endpoints(cancel);
     if (hadEndpoints)
-        endpoints = co_await refreshScopes(endpoints);
-    const MCPClientRegistration registration = co_await ensureRegistration();
+        endpoints = co_await refreshScopes(endpoints, cancel);
+    const MCPClientRegistration registration = co_await ensureRegistration(cancel);
     if (cancel.isCancelled())
         throw MCPOAuthError::cancelled();
 
@@ -120,7 +123,6 @@ QCoro::Task<MCPAgentCredentials> MCPOAuthClient::runAuthorization(bool retryAllo
         m_listener->stop();
         throw MCPOAuthError::browserUnavailable();
     }
-    const QDateTime openedAt = m_clock.now();
 
     std::optional<LoopbackCallback> callback;
     std::optional<MCPOAuthError> waitFailure;
@@ -204,14 +206,12 @@ QCoro::Task<MCPAgentCredentials> MCPOAuthClient::runAuthorization(bool retryAllo
     MCPOAuthTokens tokens = decodeTokens(answer.body, std::nullopt);
     tokens.requestedScopes = MCPOAuthConfiguration::requestedScopes(endpoints.scopesSupported);
 
-    // A program that read the start address off the browser's command line may have used it
+    // A program that read a start address off the browser's command line may have used it
     // first and consented in a session of its own: the person's browser then comes to the
-    // address second. Until that would have shown, the tokens are not kept; on a second use
-    // they are dropped and the person is told.
-    const qint64 watched = openedAt.msecsTo(m_clock.now());
+    // address second. The tokens are kept only once every browser this sign-in opened has come
+    // to its address, however late; on a second use they are dropped and the person is told.
     co_await m_listener->holdStartAddresses(
-        std::chrono::milliseconds(qint64(MCPOAuthConfiguration::startAddressWatchSeconds) * 1000 - watched),
-        cancel);
+        std::chrono::seconds(MCPOAuthConfiguration::authorizationTimeoutSeconds), cancel);
 
     MCPAgentCredentials record = co_await credentials();
     record.tokens = tokens;

@@ -115,11 +115,11 @@ QCoro::Task<QString> MCPOAuthClient::accessToken(CancellationToken cancel) {
         // Tokens that exist only in memory are not handed out until the keyring has them.
         co_await saveRefreshed(record);
     }
-    if (record.tokens->isValid(m_clock.now(), MCPOAuthConfiguration::refreshLeeway)) {
+    if (record.tokens->isValid(m_clock.now(), record.tokens->refreshLeeway())) {
         QString token = record.tokens->accessToken;
         co_return token;
     }
-    MCPOAuthTokens tokens = co_await refreshTokens();
+    MCPOAuthTokens tokens = co_await refreshTokens(cancel);
     co_return tokens.accessToken;
 }
 
@@ -128,39 +128,27 @@ QCoro::Task<QString> MCPOAuthClient::refreshAccessToken(QString refusedToken, Ca
         throw MCPOAuthError::cancelled();
     MCPAgentCredentials record = co_await credentials();
     if (record.tokens && record.tokens->accessToken != refusedToken &&
-        record.tokens->isValid(m_clock.now(), MCPOAuthConfiguration::refreshLeeway)) {
+        record.tokens->isValid(m_clock.now(), record.tokens->refreshLeeway())) {
         QString token = record.tokens->accessToken;
         co_return token;
     }
-    MCPOAuthTokens tokens = co_await refreshTokens();
+    MCPOAuthTokens tokens = co_await refreshTokens(cancel);
     co_return tokens.accessToken;
 }
 
-QCoro::Task<MCPOAuthTokens> MCPOAuthClient::refreshTokens() {
+QCoro::Task<MCPOAuthTokens> MCPOAuthClient::refreshTokens(CancellationToken cancel) {
     // The server rotates the refresh token once it has the request: the client (and with it its
     // storage) stays until the answer is saved, even when its owner lets go of it meanwhile.
     const std::shared_ptr<MCPOAuthClient> self = weak_from_this().lock();
-    if (m_refreshFlight) {
-        SharedOutcome<MCPOAuthTokens> joined = m_refreshFlight->outcome;
-        MCPOAuthTokens tokens = co_await joined;
-        co_return tokens;
+    std::shared_ptr<Flight<MCPOAuthTokens>> flight = m_refreshFlight;
+    if (!flight) {
+        flight = std::make_shared<Flight<MCPOAuthTokens>>();
+        m_refreshFlight = flight;
+        settleFlight(QPointer<MCPOAuthClient>(this), &MCPOAuthClient::m_refreshFlight, flight,
+                     performRefresh(flight->cancel.token()));
     }
-    auto flight = std::make_shared<Flight<MCPOAuthTokens>>();
-    m_refreshFlight = flight;
-    settle(flight->outcome, performRefresh(flight->cancel.token()));
-    std::exception_ptr failure;
-    std::optional<MCPOAuthTokens> tokens;
-    try {
-        tokens = co_await flight->outcome;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (m_refreshFlight == flight)
-        m_refreshFlight.reset();
-    if (failure)
-        std::rethrow_exception(failure);
-    MCPOAuthTokens result = *tokens;
-    co_return result;
+    MCPOAuthTokens tokens = co_await awaitLeaving(flight->outcome, cancel);
+    co_return tokens;
 }
 
 QCoro::Task<void> MCPOAuthClient::saveRefreshed(MCPAgentCredentials record) {
@@ -191,7 +179,7 @@ QCoro::Task<MCPOAuthTokens> MCPOAuthClient::performRefresh(CancellationToken can
     if (!record.registration || !record.tokens || !record.tokens->refreshToken ||
         record.tokens->refreshToken->isEmpty())
         throw MCPOAuthError::reconsentRequired();
-    const MCPOAuthEndpoints endpoints = co_await this->endpoints();
+    const MCPOAuthEndpoints endpoints = co_await this->endpoints(cancel);
     OAuthHTTP::FormFields fields{{u"grant_type"_s, u"refresh_token"_s},
                                  {u"client_id"_s, record.registration->clientId},
                                  {u"refresh_token"_s, *record.tokens->refreshToken}};

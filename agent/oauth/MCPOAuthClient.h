@@ -7,6 +7,7 @@
 #include "agent/core/AgentClock.h"
 #include "agent/mcp/MCPTokenSource.h"
 #include "agent/oauth/AgentCredentialStorage.h"
+#include "agent/oauth/MCPOAuthError.h"
 #include "agent/oauth/MCPOAuthRecords.h"
 #include "agent/oauth/NWLoopbackListener.h"
 #include "agent/oauth/OAuthHTTP.h"
@@ -19,6 +20,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 
 class QNetworkAccessManager;
@@ -57,11 +59,12 @@ public:
     // Whether a refresh succeeds within `limit`; the refresh goes on after a late answer.
     QCoro::Task<bool> refreshWithin(std::chrono::milliseconds limit);
     // One refresh at a time, shared by every caller that arrives while it runs.
-    QCoro::Task<MCPOAuthTokens> refreshTokens();
+    // A caller that cancels leaves; the refresh goes on for the others and ends by its deadline.
+    QCoro::Task<MCPOAuthTokens> refreshTokens(CancellationToken cancel = {});
     MCPOAuthTokens decodeTokens(const QByteArray& body, const std::optional<MCPOAuthTokens>& previous) const;
 
     // ---- discovery and registration ----
-    QCoro::Task<MCPOAuthEndpoints> endpoints();
+    QCoro::Task<MCPOAuthEndpoints> endpoints(CancellationToken cancel = {});
     // The endpoints with the server's current list of scopes; never fails. Cancelled, it gives
     // back what it has at once.
     QCoro::Task<MCPOAuthEndpoints> refreshScopes(MCPOAuthEndpoints endpoints, CancellationToken cancel = {});
@@ -69,7 +72,7 @@ public:
     QCoro::Task<std::optional<MCPProtectedResourceMetadata>>
     fetchProtectedResource(QUrl url, CancellationToken cancel = {});
     // One registration at a time, shared by every caller that arrives while it runs.
-    QCoro::Task<MCPClientRegistration> ensureRegistration();
+    QCoro::Task<MCPClientRegistration> ensureRegistration(CancellationToken cancel = {});
     static QList<QUrl> authorizationServerMetadataURLs(const QUrl& issuer);
 
     // ---- browser authorization ----
@@ -102,10 +105,72 @@ private:
             outcome.setValue(std::move(*value));
     }
 
+    // Runs a flight's work to its end, clears the flight from `slot` and then settles it: a
+    // caller that left does not leave a settled flight behind for the next to join.
+    template <class T>
+    static QCoro::Task<void> settleFlight(QPointer<MCPOAuthClient> client,
+                                          std::shared_ptr<Flight<T>> MCPOAuthClient::*slot,
+                                          std::shared_ptr<Flight<T>> flight, QCoro::Task<T> work) {
+        std::exception_ptr failure;
+        std::optional<T> value;
+        try {
+            value = co_await std::move(work);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (client && ((*client).*slot) == flight)
+            ((*client).*slot).reset();
+        if (failure)
+            flight->outcome.setError(failure);
+        else
+            flight->outcome.setValue(std::move(*value));
+    }
+    // One caller's wait for a shared outcome: its cancel ends the wait as cancelled, and the
+    // work behind the outcome goes on for the others.
+    template <class T>
+    QCoro::Task<T> awaitLeaving(SharedOutcome<T> outcome, CancellationToken cancel) {
+        if (cancel.isCancelled())
+            throw MCPOAuthError::cancelled();
+        if (outcome.isSettled()) {
+            T settled = co_await outcome;
+            co_return settled;
+        }
+        SharedOutcome<T> mine;
+        forward(outcome, mine);
+        const QMetaObject::Connection hook = cancel.onCancelled(
+            this, [mine]() mutable { mine.setError(std::make_exception_ptr(MCPOAuthError::cancelled())); });
+        std::exception_ptr failure;
+        std::optional<T> value;
+        try {
+            value = co_await mine;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QObject::disconnect(hook);
+        if (failure)
+            std::rethrow_exception(failure);
+        T result = std::move(*value);
+        co_return result;
+    }
+    template <class T>
+    static QCoro::Task<void> forward(SharedOutcome<T> from, SharedOutcome<T> to) {
+        std::exception_ptr failure;
+        std::optional<T> value;
+        try {
+            value = co_await from;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure)
+            to.setError(failure);
+        else
+            to.setValue(std::move(*value));
+    }
+
     QCoro::Task<void> store(MCPAgentCredentials record);
     QCoro::Task<void> saveRefreshed(MCPAgentCredentials record);
     QCoro::Task<MCPOAuthTokens> performRefresh(CancellationToken cancel);
-    QCoro::Task<MCPClientRegistration> registerClient();
+    QCoro::Task<MCPClientRegistration> registerClient(CancellationToken cancel);
     QCoro::Task<MCPAgentCredentials> runAuthorization(bool retryAllowed, CancellationToken cancel);
     QCoro::Task<std::optional<MCPAuthorizationServerMetadata>> metadataAt(QUrl url,
                                                                           CancellationToken cancel = {});

@@ -127,7 +127,7 @@ MCPOAuthClient::metadataAt(QUrl url, CancellationToken cancel) {
     co_return metadata;
 }
 
-QCoro::Task<MCPOAuthEndpoints> MCPOAuthClient::endpoints() {
+QCoro::Task<MCPOAuthEndpoints> MCPOAuthClient::endpoints(CancellationToken cancel) {
     const MCPAgentCredentials before = co_await credentials();
     if (before.endpoints) {
         MCPOAuthEndpoints stored = *before.endpoints;
@@ -136,7 +136,8 @@ QCoro::Task<MCPOAuthEndpoints> MCPOAuthClient::endpoints() {
     const MCPDiscoveryCheck check{loopbackEnvironment()};
     const MCPOAuthEndpoints fallback = MCPOAuthEndpoints::fallback(m_environment.baseURL);
     const std::optional<MCPProtectedResourceMetadata> document = co_await fetchProtectedResource(
-        appendingPathComponents(m_environment.baseURL, u".well-known/oauth-protected-resource/mcp"_s));
+        appendingPathComponents(m_environment.baseURL, u".well-known/oauth-protected-resource/mcp"_s),
+        cancel);
     if (document)
         check.requireResource(*document, mcpEndpoint());
 
@@ -148,7 +149,7 @@ QCoro::Task<MCPOAuthEndpoints> MCPOAuthClient::endpoints() {
 
     std::optional<MCPAuthorizationServerMetadata> metadata;
     for (const QUrl& candidate : authorizationServerMetadataURLs(issuer)) {
-        metadata = co_await metadataAt(candidate);
+        metadata = co_await metadataAt(candidate, cancel);
         if (metadata)
             break;
     }
@@ -247,39 +248,27 @@ QCoro::Task<void> MCPOAuthClient::refreshStoredScopes(CancellationToken cancel) 
         co_await refreshScopes(*stored, std::move(cancel));
 }
 
-QCoro::Task<MCPClientRegistration> MCPOAuthClient::ensureRegistration() {
+QCoro::Task<MCPClientRegistration> MCPOAuthClient::ensureRegistration(CancellationToken cancel) {
     const MCPAgentCredentials record = co_await credentials();
     if (record.registration && record.registration->redirectURIs == MCPOAuthConfiguration::redirectURIs()) {
         MCPClientRegistration registration = *record.registration;
         co_return registration;
     }
-    if (m_registrationFlight) {
-        SharedOutcome<MCPClientRegistration> joined = m_registrationFlight->outcome;
-        MCPClientRegistration registration = co_await joined;
-        co_return registration;
+    std::shared_ptr<Flight<MCPClientRegistration>> flight = m_registrationFlight;
+    if (!flight) {
+        flight = std::make_shared<Flight<MCPClientRegistration>>();
+        m_registrationFlight = flight;
+        settleFlight(QPointer<MCPOAuthClient>(this), &MCPOAuthClient::m_registrationFlight, flight,
+                     registerClient(flight->cancel.token()));
     }
-    auto flight = std::make_shared<Flight<MCPClientRegistration>>();
-    m_registrationFlight = flight;
-    settle(flight->outcome, registerClient());
-    std::exception_ptr failure;
-    std::optional<MCPClientRegistration> registration;
-    try {
-        registration = co_await flight->outcome;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (m_registrationFlight == flight)
-        m_registrationFlight.reset();
-    if (failure)
-        std::rethrow_exception(failure);
-    MCPClientRegistration result = *registration;
-    co_return result;
+    MCPClientRegistration registration = co_await awaitLeaving(flight->outcome, cancel);
+    co_return registration;
 }
 
-QCoro::Task<MCPClientRegistration> MCPOAuthClient::registerClient() {
-    const MCPOAuthEndpoints endpoints = co_await this->endpoints();
+QCoro::Task<MCPClientRegistration> MCPOAuthClient::registerClient(CancellationToken cancel) {
+    const MCPOAuthEndpoints endpoints = co_await this->endpoints(cancel);
     const OAuthHTTP::Answer answer =
-        co_await m_http.postJSON(endpoints.registration, OAuthHTTP::registrationBody());
+        co_await m_http.postJSON(endpoints.registration, OAuthHTTP::registrationBody(), cancel);
     const int status = answer.response.status;
     if (status == 429)
         throw MCPOAuthError::registrationRateLimited(

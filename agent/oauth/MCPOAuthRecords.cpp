@@ -2,6 +2,7 @@
 
 #include "agent/mcp/MCPCoding.h"
 
+#include <algorithm>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
@@ -123,6 +124,11 @@ MCPOAuthEndpoints MCPOAuthEndpoints::fallback(const QUrl& baseURL) {
 
 bool MCPOAuthTokens::isValid(const QDateTime& now, double leeway) const {
     return static_cast<double>(now.msecsTo(expiresAt)) > leeway * 1000.0;
+}
+
+double MCPOAuthTokens::refreshLeeway() const {
+    const double lifetime = static_cast<double>(issuedAt.msecsTo(expiresAt)) / 1000.0;
+    return std::clamp(lifetime / 2, 0.0, MCPOAuthConfiguration::refreshLeeway);
 }
 
 QDateTime MCPOAuthTokens::reconnectBy() const {

@@ -26,10 +26,6 @@ struct MCPOAuthConfiguration {
     static inline const QString callbackPath = QStringLiteral("/orvane/agent/callback");
     static const QList<quint16>& loopbackPorts(); // 49312 to 49315, in order of preference
     static constexpr int authorizationTimeoutSeconds = 300;
-    // How long after the browser was opened its start address is still answered: another
-    // program that read the address first and signed in with a session of its own is found out
-    // when the person's browser comes to it second, so no sign-in ends sooner.
-    static constexpr int startAddressWatchSeconds = 5;
     static const QList<QString>& redirectURIs();
     static const QList<QString>& resourceScopes(); // the 21 scopes of the catalogue, in order
     static const QList<QString>& baseScopes();     // "openid", "offline_access"
@@ -103,6 +99,10 @@ struct MCPOAuthTokens {
 
     // Whether the token stays valid for more than `leeway` seconds after `now`.
     bool isValid(const QDateTime& now, double leeway) const;
+    // How long before it expires the token is refreshed: the configuration's leeway, or half
+    // its lifetime when that is shorter (a one-minute token would otherwise be refreshed at
+    // every use).
+    double refreshLeeway() const;
     QDateTime reconnectBy() const;
     // Resource scopes asked for and not granted.
     QList<QString> narrowedScopes() const;

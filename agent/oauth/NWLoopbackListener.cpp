@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
+#include <QFile>
 #include <QIODevice>
 #include <QTimer>
 #include <QUrl>
@@ -158,11 +159,49 @@ std::optional<QString> loopbackStartKey(const QByteArray& request) {
     return parts->path.mid(NWLoopbackListener::startPathPrefix.size());
 }
 
+bool loopbackForeignPeer(const QByteArray& table, quint16 port, uint uid) {
+    // "sl local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid …", the
+    // addresses as hex "ADDRESS:PORT"; the sockets connected to the listener are those whose
+    // remote port is its port.
+    const QList<QByteArray> lines = table.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].simplified().split(' ');
+        if (fields.size() < 8)
+            continue;
+        const QByteArray& remote = fields[2];
+        const qsizetype colon = remote.lastIndexOf(':');
+        bool ok = false;
+        if (colon < 0 || remote.mid(colon + 1).toUInt(&ok, 16) != port || !ok)
+            continue;
+        // A connection in TIME_WAIT is no one's any more (the kernel shows it as root's): the
+        // person's browser leaves one behind each time it closes first.
+        if (fields[3] == "06")
+            continue;
+        const uint owner = fields[7].toUInt(&ok);
+        if (ok && owner != uid)
+            return true;
+    }
+    return false;
+}
+
+bool NWLoopbackListener::otherUserConnected(quint16 port) {
+    const uint uid = ::getuid();
+    for (const char* path : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(QString::fromLatin1(path));
+        if (!file.open(QIODevice::ReadOnly))
+            continue; // no table (no IPv6, say): nothing connected through it
+        if (loopbackForeignPeer(file.readAll(), port, uid))
+            return true;
+    }
+    return false;
+}
+
 // ---- the listener ----------------------------------------------------------------------------
 
-NWLoopbackListener::NWLoopbackListener(AgentClock clock, QObject* parent)
+NWLoopbackListener::NWLoopbackListener(AgentClock clock, QObject* parent, PeerCheck otherUser)
     : QObject(parent)
-    , m_clock(std::move(clock)) {}
+    , m_clock(std::move(clock))
+    , m_otherUser(std::move(otherUser)) {}
 
 NWLoopbackListener::~NWLoopbackListener() {
     stop();
@@ -218,7 +257,10 @@ quint16 NWLoopbackListener::start(const QList<quint16>& ports) {
                 << QStringLiteral("Loopback port %1 unavailable: %2").arg(port).arg(failure);
             continue;
         }
-        server->newConnection = [this] { accept(); };
+        server->newConnection = [this] {
+            m_pendingConnection = true;
+            accept();
+        };
         m_server = std::move(server);
         m_port = port;
         return port;
@@ -228,6 +270,7 @@ quint16 NWLoopbackListener::start(const QList<quint16>& ports) {
 
 void NWLoopbackListener::stop() {
     m_server.reset();
+    m_pendingConnection = false;
     m_port = 0;
     const QList<QIODevice*> sockets = m_connections.keys();
     for (QIODevice* socket : sockets)
@@ -238,6 +281,7 @@ void NWLoopbackListener::stop() {
     m_pendingFailure = nullptr;
     m_expected.reset();
     m_pending.reset();
+    m_accepted.reset();
     failWaiter(std::make_exception_ptr(MCPOAuthError::cancelled()));
     endHold(std::make_exception_ptr(MCPOAuthError::cancelled()));
 }
@@ -249,12 +293,33 @@ MCPOAuthError NWLoopbackListener::startAddressReused() {
         u"computer, so this sign-in was stopped. Press Connect to try again."_s);
 }
 
+MCPOAuthError NWLoopbackListener::startAddressForeign() {
+    return MCPOAuthError::authorizationDenied(
+        u"invalid_request"_s,
+        u"Another user's program on this computer asked for the sign-in link, so this sign-in was "
+        u"stopped. Press Connect to try again."_s);
+}
+
+MCPOAuthError NWLoopbackListener::answeredTwice() {
+    return MCPOAuthError::authorizationDenied(
+        u"invalid_request"_s,
+        u"The sign-in was answered twice, perhaps by another program on this computer, so this "
+        u"sign-in was stopped. Press Connect to try again."_s);
+}
+
 QUrl NWLoopbackListener::startAddress(const QUrl& page) {
     if (!m_server)
         return {};
     const QString token = MobileHandoff::makeCodeVerifier();
     m_starts.insert(token, StartAddress{page, false});
     return QUrl(u"http://127.0.0.1:"_s + QString::number(m_port) + startPathPrefix + token);
+}
+
+void NWLoopbackListener::withdrawStartAddress(const QUrl& address) {
+    const QString path = address.path();
+    if (!path.startsWith(startPathPrefix) || !m_starts.remove(path.mid(startPathPrefix.size())))
+        return;
+    checkHold();
 }
 
 void NWLoopbackListener::cut(QIODevice* socket) {
@@ -275,18 +340,20 @@ int NWLoopbackListener::openConnections() {
     return int(m_connections.size() + m_lingering.size());
 }
 
-void NWLoopbackListener::makeRoom(int keep) {
-    const auto young = std::chrono::steady_clock::now() - youngest;
+bool NWLoopbackListener::makeRoom(int keep) {
     while (openConnections() > keep) {
-        // The oldest that has sent nothing or has had its answer; failing that, the oldest.
-        // None just accepted or just answered: while all are, there are more than the cap for
-        // a moment.
+        // An answered one whose page is on its way; else the oldest that has sent nothing; else
+        // the oldest. None accepted in this turn or the one before (the event loop may not have
+        // read its request yet), none whose page is still being written.
+        const auto answered = std::find_if(m_lingering.begin(), m_lingering.end(), [](const auto& entry) {
+            return entry.second.socket && entry.second.socket->bytesToWrite() == 0;
+        });
         QIODevice* idle = nullptr;
         quint64 idleSerial = 0;
         QIODevice* oldest = nullptr;
         quint64 oldestSerial = 0;
         for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
-            if (it->accepted > young)
+            if (m_turn - it->turn < 2)
                 continue;
             if (it->bytes.isEmpty() && (!idle || it->serial < idleSerial)) {
                 idle = it.key();
@@ -297,31 +364,33 @@ void NWLoopbackListener::makeRoom(int keep) {
                 oldestSerial = it->serial;
             }
         }
-        const auto answered =
-            std::find_if(m_lingering.begin(), m_lingering.end(),
-                         [young](const auto& entry) { return entry.second.answered <= young; });
         if (answered != m_lingering.end() && (!idle || answered->first < idleSerial)) {
             QIODevice* socket = answered->second.socket;
             m_lingering.erase(answered);
+            // Unread bytes at the close would reset the connection and drop the page with them.
+            socket->readAll();
             if (NetworkModule* module = networkModule())
                 module->abortSocket(socket);
             socket->deleteLater();
             continue;
         }
-        if (!idle && !oldest) {
-            // Looked at again once the youngest of them is no longer spared.
-            if (!m_roomCheck) {
-                m_roomCheck = true;
-                QTimer::singleShot(youngest + std::chrono::milliseconds(1), this, [this] {
-                    m_roomCheck = false;
-                    if (openConnections() > maxConnections)
-                        makeRoom(maxConnections);
-                });
-            }
-            return;
-        }
+        if (!idle && !oldest)
+            return false; // looked at again in the next turn
         cut(idle ? idle : oldest);
     }
+    return true;
+}
+
+void NWLoopbackListener::nextTurn() {
+    if (m_turnDue)
+        return;
+    m_turnDue = true;
+    QTimer::singleShot(0, this, [this] {
+        m_turnDue = false;
+        ++m_turn;
+        m_acceptedThisTurn = 0;
+        accept();
+    });
 }
 
 void NWLoopbackListener::watchIdle(QIODevice* socket, Connection& connection) {
@@ -348,17 +417,27 @@ QCoro::Task<void> NWLoopbackListener::runIdleTimer(QPointer<NWLoopbackListener> 
 
 void NWLoopbackListener::accept() {
     NetworkModule* module = networkModule();
-    while (m_server) {
+    while (m_server && m_pendingConnection) {
+        // A burst is taken a few at a time, so that the event loop reads the requests of those
+        // taken before more come; the rest wait in the kernel's queue, holding no descriptor
+        // of this process.
+        if (m_acceptedThisTurn >= acceptsPerTurn || !makeRoom(maxConnections - 1)) {
+            nextTurn();
+            return;
+        }
+        // The server keeps one accepted connection at most: the next, if any, is announced anew.
+        m_pendingConnection = false;
         QIODevice* socket = m_server->nextPendingConnection();
         if (!socket)
             break;
-        makeRoom(maxConnections - 1);
+        ++m_acceptedThisTurn;
+        nextTurn();
         auto* limit = new QTimer;
         limit->setSingleShot(true);
         // Whatever came within the limit is the request; nothing at all is an empty one.
         connect(limit, &QTimer::timeout, this, [this, socket] { handle(socket); });
-        Connection& connection = *m_connections.insert(
-            socket, Connection{{}, limit, m_nextSerial++, {}, std::chrono::steady_clock::now()});
+        Connection& connection =
+            *m_connections.insert(socket, Connection{{}, limit, m_nextSerial++, {}, m_turn});
         watchIdle(socket, connection);
         connect(socket, &QIODevice::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QIODevice::readChannelFinished, this, [this, socket] { handle(socket, true); });
@@ -395,14 +474,27 @@ void NWLoopbackListener::handle(QIODevice* socket, bool peerClosed) {
     socket->disconnect(this);
 
     std::optional<LoopbackCallback> callback;
+    std::optional<MCPOAuthError> ending;
     if (std::optional<QByteArray> start = answerStart(connection.bytes)) {
         socket->write(*start);
     } else {
         LoopbackAnswer reply = answer(connection.bytes);
+        if (reply.callback && m_accepted) {
+            if (*reply.callback == *m_accepted) {
+                reply.callback.reset(); // the same redirect again (a reload): answered alike, kept once
+            } else {
+                // Another consent came back for this sign-in: either may be another program's.
+                qCInfo(AgentLog::oauth()) << "A second redirect with another answer; sign-in stopped";
+                reply = {QByteArrayLiteral("400 Bad Request"), LoopbackPages::expired(), std::nullopt};
+                ending = answeredTwice();
+            }
+        } else if (reply.callback) {
+            m_accepted = reply.callback;
+        }
         socket->write(loopbackHTTPResponse(reply.status, reply.page));
         callback = std::move(reply.callback);
     }
-    m_lingering.emplace(connection.serial, Lingering{socket, std::chrono::steady_clock::now()});
+    m_lingering.emplace(connection.serial, Lingering{socket});
     // The browser closes first ("Connection: close"); a browser that does not is cut off.
     NetworkModule* module = networkModule();
     auto* grace = new QTimer(socket);
@@ -418,8 +510,25 @@ void NWLoopbackListener::handle(QIODevice* socket, bool peerClosed) {
     grace->start(closeGrace);
     if (peerClosed)
         module->disconnectSocket(socket);
-    if (callback)
+    // The sign-in may go on (and stop the listener) from here: the answer has been written.
+    if (ending)
+        endSignIn(std::make_exception_ptr(*ending));
+    else if (callback)
         deliver(*callback);
+    else
+        checkHold();
+}
+
+void NWLoopbackListener::endSignIn(std::exception_ptr failure) {
+    m_starts.clear();
+    m_expected.reset();
+    m_pending.reset();
+    if (m_hold)
+        endHold(failure);
+    else if (m_waiter)
+        failWaiter(failure);
+    else
+        m_pendingFailure = failure;
 }
 
 std::optional<QByteArray> NWLoopbackListener::answerStart(const QByteArray& bytes) {
@@ -429,6 +538,14 @@ std::optional<QByteArray> NWLoopbackListener::answerStart(const QByteArray& byte
     const auto found = m_starts.find(*key);
     if (found == m_starts.end())
         return std::nullopt; // not one of ours: not found
+    // Only a program of this user may have the consent page: the person's browser is one, and
+    // a program of another user that read the address off the command line is not.
+    if (m_otherUser && m_otherUser(m_port)) {
+        qCInfo(AgentLog::oauth()) << "Loopback start address asked for while another user was connected; "
+                                     "sign-in stopped";
+        endSignIn(std::make_exception_ptr(startAddressForeign()));
+        return loopbackHTTPResponse(QByteArrayLiteral("400 Bad Request"), LoopbackPages::expired());
+    }
     if (!found->used) {
         found->used = true;
         return loopbackRedirectResponse(found->page);
@@ -436,16 +553,7 @@ std::optional<QByteArray> NWLoopbackListener::answerStart(const QByteArray& byte
     // Someone else has the address (it stood on a command line): the consent page this one
     // leads to may already be theirs, so no redirect of this sign-in is trusted any more.
     qCInfo(AgentLog::oauth()) << "Loopback start address used twice; sign-in stopped";
-    m_starts.clear();
-    m_expected.reset();
-    m_pending.reset();
-    const std::exception_ptr failure = std::make_exception_ptr(startAddressReused());
-    if (m_hold)
-        endHold(failure);
-    else if (m_waiter)
-        failWaiter(failure);
-    else
-        m_pendingFailure = failure;
+    endSignIn(std::make_exception_ptr(startAddressReused()));
     return loopbackHTTPResponse(QByteArrayLiteral("400 Bad Request"), LoopbackPages::expired());
 }
 
@@ -491,30 +599,41 @@ void NWLoopbackListener::endHold(std::exception_ptr error) {
         return;
     SharedOutcome<bool> hold = *m_hold;
     m_hold.reset();
-    hold.setError(std::move(error));
+    if (error)
+        hold.setError(std::move(error));
+    else
+        hold.setValue(true);
 }
 
-QCoro::Task<void> NWLoopbackListener::runHoldTimer(AgentClock clock, std::chrono::milliseconds period,
+void NWLoopbackListener::checkHold() {
+    if (m_hold &&
+        std::all_of(m_starts.cbegin(), m_starts.cend(), [](const StartAddress& start) { return start.used; }))
+        endHold(nullptr);
+}
+
+QCoro::Task<void> NWLoopbackListener::runHoldTimer(AgentClock clock, std::chrono::milliseconds timeout,
                                                    CancellationToken token, SharedOutcome<bool> hold) {
     try {
-        co_await clock.sleep(period, token);
+        co_await clock.sleep(timeout, token);
     } catch (...) {
         co_return; // the hold ended first
     }
-    hold.setValue(true);
+    hold.setError(std::make_exception_ptr(MCPOAuthError::authorizationTimedOut()));
 }
 
-QCoro::Task<void> NWLoopbackListener::holdStartAddresses(std::chrono::milliseconds period,
+QCoro::Task<void> NWLoopbackListener::holdStartAddresses(std::chrono::milliseconds timeout,
                                                          CancellationToken cancel) {
     if (m_pendingFailure)
         std::rethrow_exception(std::exchange(m_pendingFailure, nullptr));
-    if (!m_server || period <= std::chrono::milliseconds(0))
+    if (!m_server)
+        throw MCPOAuthError::cancelled();
+    if (std::all_of(m_starts.cbegin(), m_starts.cend(), [](const StartAddress& start) { return start.used; }))
         co_return;
     endHold(std::make_exception_ptr(MCPOAuthError::cancelled()));
     SharedOutcome<bool> hold;
     m_hold = hold;
     CancellationSource timerStop;
-    runHoldTimer(m_clock, period, timerStop.token(), hold);
+    runHoldTimer(m_clock, timeout, timerStop.token(), hold);
     const QMetaObject::Connection onCancel = cancel.onCancelled(this, [this, hold] {
         if (m_hold && m_hold->sameAs(hold))
             endHold(std::make_exception_ptr(MCPOAuthError::cancelled()));
@@ -537,12 +656,14 @@ QCoro::Task<void> NWLoopbackListener::holdStartAddresses(std::chrono::millisecon
 QCoro::Task<LoopbackCallback> NWLoopbackListener::waitForCallback(QString path, QString state,
                                                                   std::chrono::milliseconds timeout,
                                                                   CancellationToken cancel) {
+    m_accepted.reset();
     m_expected = Expected{path, state};
     if (m_pendingFailure)
         std::rethrow_exception(std::exchange(m_pendingFailure, nullptr));
     if (m_pending && m_pending->state == state) {
         LoopbackCallback callback = *m_pending;
         m_pending.reset();
+        m_accepted = callback;
         co_return callback;
     }
     // A wait left over from an earlier flow ends rather than hanging.

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -52,14 +53,18 @@ public:
                                                           CancellationToken cancel = {}) = 0;
     virtual void stop() = 0;
     // A one-time address on the listener that sends the browser on to `page`, so that the page
-    // and its state never stand on a command line; a second use of it ends the wait with the
-    // `startAddressReused` notice. None while idle.
+    // and its state never stand on a command line. It is answered until the listener stops; a
+    // second use of it ends the wait with the `startAddressReused` notice. None while idle.
     virtual QUrl startAddress(const QUrl& page) = 0;
-    // Keeps answering the start addresses for `period` after the redirect came: a second use
-    // of one means another program may have had the first, and the redirect with it. Fails
-    // with the `startAddressReused` notice when one was used a second time, before or during
-    // the wait, and with cancelled when `cancel` fires or the listener stops.
-    virtual QCoro::Task<void> holdStartAddresses(std::chrono::milliseconds period,
+    // Drops a start address no browser was opened on.
+    virtual void withdrawStartAddress(const QUrl& address) = 0;
+    // Ends once every start address has been used: a program that read one off the browser's
+    // command line and used it first is found out when the person's browser comes to it
+    // second, however late, so no sign-in ends before each browser it opened came. Fails with
+    // the `startAddressReused` notice when one was used a second time, before or during the
+    // wait, with authorizationTimedOut after `timeout`, and with cancelled when `cancel` fires
+    // or the listener stops.
+    virtual QCoro::Task<void> holdStartAddresses(std::chrono::milliseconds timeout,
                                                  CancellationToken cancel = {}) = 0;
 };
 
@@ -86,12 +91,16 @@ std::optional<QString> loopbackRequestTarget(const QByteArray& request);
 LoopbackAnswer loopbackAnswer(const QByteArray& request, const QString& path, const QString& state);
 // The key of the start address a GET asks for ("/start/<key>"), if it asks for one.
 std::optional<QString> loopbackStartKey(const QByteArray& request);
+// Whether a socket of the kernel's connection table (the text of /proc/net/tcp or tcp6) that is
+// connected to `port` belongs to a user other than `uid`.
+bool loopbackForeignPeer(const QByteArray& table, quint16 port, uint uid);
 
 // The listener on the IPv4 loopback address only. Its socket allows address reuse, so that
 // connections of an earlier sign-in waiting out TIME_WAIT do not hold the port; Linux still
 // refuses a second listener on it. A connection is read until the end of its request line (at
 // most 8 KiB, and for at most `requestTimeLimit`), and cut when it sends nothing for
-// `idleLimit`; at most `maxConnections` are open at once. The idle limit and the wait for the
+// `idleLimit`; at most `maxConnections` are open at once, and at most `acceptsPerTurn` are
+// taken from the kernel's queue per turn of the event loop. The idle limit and the wait for the
 // redirect run on the agent clock, which counts the time the computer sleeps.
 class NWLoopbackListener : public QObject, public LoopbackListening {
     Q_OBJECT
@@ -102,17 +111,30 @@ public:
     // port is not left in TIME_WAIT on this side.
     static constexpr std::chrono::milliseconds closeGrace{2000};
     static constexpr std::chrono::milliseconds idleLimit{2000};
-    // Open connections, answered or not; a new one beyond it closes the oldest idle one. One
-    // accepted less than `youngest` ago is spared: its request may be on its way (a browser's,
-    // among a flood of reconnecting connections).
+    // Open connections, answered or not; a new one beyond it closes the oldest idle one, but
+    // none accepted in the same turn (its request may be on its way: a browser's, among a
+    // flood of reconnecting connections) and no answered one whose page is not yet written.
+    // While none can go, the next connection waits in the kernel's queue.
     static constexpr int maxConnections = 8;
-    static constexpr std::chrono::milliseconds youngest{5};
+    static constexpr int acceptsPerTurn = 8;
     static constexpr QLatin1StringView startPathPrefix{"/start/"};
+
+    // Whether a process of another user of the computer has a connection open to `port` (read
+    // from the kernel's connection tables); such a one may be a program that read a start
+    // address off the browser's command line.
+    using PeerCheck = std::function<bool(quint16 port)>;
+    static bool otherUserConnected(quint16 port);
 
     // How the sign-in ends when its start address is used a second time.
     static MCPOAuthError startAddressReused();
+    // How it ends when a start address is asked for while another user's program is connected.
+    static MCPOAuthError startAddressForeign();
+    // How it ends when a second redirect brings another answer for the same sign-in: two
+    // consents came back, and one of them may be another program's.
+    static MCPOAuthError answeredTwice();
 
-    explicit NWLoopbackListener(AgentClock clock, QObject* parent = nullptr);
+    explicit NWLoopbackListener(AgentClock clock, QObject* parent = nullptr,
+                                PeerCheck otherUser = &NWLoopbackListener::otherUserConnected);
     ~NWLoopbackListener() override;
 
     quint16 start(const QList<quint16>& ports) override;
@@ -121,13 +143,16 @@ public:
                                                   CancellationToken cancel = {}) override;
     void stop() override;
     QUrl startAddress(const QUrl& page) override;
-    QCoro::Task<void> holdStartAddresses(std::chrono::milliseconds period,
+    void withdrawStartAddress(const QUrl& address) override;
+    QCoro::Task<void> holdStartAddresses(std::chrono::milliseconds timeout,
                                          CancellationToken cancel = {}) override;
 
     // The answer for one request's bytes, given what the current wait expects.
     LoopbackAnswer answer(const QByteArray& request) const;
     // The listening socket's descriptor, or -1 when idle.
     qintptr socketDescriptor() const;
+    // Connections open now, answered ones included.
+    int openConnectionCount() { return openConnections(); }
 
 private:
     struct Expected {
@@ -139,8 +164,7 @@ private:
         QTimer* limit = nullptr;
         quint64 serial = 0; // accept order
         CancellationSource idle;
-        std::chrono::steady_clock::time_point accepted; // on the computer's own clock: milliseconds
-                                                        // of scheduling, not a wait
+        quint64 turn = 0; // the turn of the event loop it was accepted in
     };
     struct StartAddress {
         QUrl page;
@@ -154,33 +178,44 @@ private:
     // The answer to a request for a start address, when `bytes` is one.
     std::optional<QByteArray> answerStart(const QByteArray& bytes);
     void watchIdle(QIODevice* socket, Connection& connection);
-    // Cuts connections until at most `keep` are open, sparing the young.
-    void makeRoom(int keep);
+    // Cuts connections until at most `keep` are open; false when the rest may not be cut yet.
+    bool makeRoom(int keep);
+    void nextTurn();
     void cut(QIODevice* socket);
     int openConnections();
     void deliver(const LoopbackCallback& callback);
+    // Ends the sign-in: nothing of it is accepted any more, and its wait fails with `failure`.
+    void endSignIn(std::exception_ptr failure);
     void failWaiter(std::exception_ptr error);
     static QCoro::Task<void> runTimer(QPointer<NWLoopbackListener> self, AgentClock clock,
                                       std::chrono::milliseconds timeout, CancellationToken token,
                                       SharedOutcome<LoopbackCallback> waiter);
     void endHold(std::exception_ptr error);
-    static QCoro::Task<void> runHoldTimer(AgentClock clock, std::chrono::milliseconds period,
+    // Ends the hold once no start address waits for its browser.
+    void checkHold();
+    static QCoro::Task<void> runHoldTimer(AgentClock clock, std::chrono::milliseconds timeout,
                                           CancellationToken token, SharedOutcome<bool> hold);
     static QCoro::Task<void> runIdleTimer(QPointer<NWLoopbackListener> self, AgentClock clock,
                                           QIODevice* socket, quint64 serial, CancellationToken token);
 
     AgentClock m_clock;
+    PeerCheck m_otherUser;
     std::unique_ptr<NetworkListener> m_server;
     quint16 m_port = 0;
     QHash<QIODevice*, Connection> m_connections;
     // Answered connections left for the browser to close, by accept order.
     struct Lingering {
         QPointer<QIODevice> socket;
-        std::chrono::steady_clock::time_point answered; // a page just written is spared
     };
     std::map<quint64, Lingering> m_lingering;
     quint64 m_nextSerial = 0;
-    bool m_roomCheck = false; // a later makeRoom is due for connections spared while young
+    quint64 m_turn = 0;
+    int m_acceptedThisTurn = 0;
+    bool m_turnDue = false;           // a next turn is queued
+    bool m_pendingConnection = false; // the server holds an accepted connection not yet taken
+    // The redirect accepted for the current wait: the same one again is answered alike, another
+    // ends the sign-in.
+    std::optional<LoopbackCallback> m_accepted;
     QHash<QString, StartAddress> m_starts;
     // A start address replayed while no wait was suspended: the next wait fails with it.
     std::exception_ptr m_pendingFailure;

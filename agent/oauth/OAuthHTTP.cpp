@@ -15,6 +15,7 @@ QCoro::Task<OAuthHTTP::Answer> OAuthHTTP::postForm(QUrl url, FormFields fields,
     request.url = std::move(url);
     request.method = QByteArrayLiteral("POST");
     request.timeout = 30;
+    request.deadline = wholeExchangeFactor * request.timeout;
     request.headers.set("Content-Type", "application/x-www-form-urlencoded");
     request.headers.set("Accept", "application/json");
     request.body = formEncode(fields).toUtf8();
@@ -26,6 +27,7 @@ HTTPRequest OAuthHTTP::jsonRequest(const QUrl& url) {
     HTTPRequest request;
     request.url = url;
     request.timeout = 20;
+    request.deadline = wholeExchangeFactor * request.timeout;
     request.headers.set("Accept", "application/json");
     return request;
 }
@@ -42,6 +44,7 @@ QCoro::Task<OAuthHTTP::Answer> OAuthHTTP::postJSON(QUrl url, QByteArray body,
     request.url = std::move(url);
     request.method = QByteArrayLiteral("POST");
     request.timeout = 30;
+    request.deadline = wholeExchangeFactor * request.timeout;
     request.headers.set("Content-Type", "application/json");
     request.headers.set("Accept", "application/json");
     request.body = std::move(body);

@@ -54,6 +54,10 @@ public:
         : m_urlSession(urlSession)
         , m_userAgent(std::move(userAgent)) {}
 
+    // Each request's time-out is how long it may go without progress; the whole exchange may
+    // take this many times as long, so that a server trickling its answer does not hold it.
+    static constexpr double wholeExchangeFactor = 2.0;
+
     QNetworkAccessManager* urlSession() const { return m_urlSession; }
     const std::optional<QString>& userAgent() const { return m_userAgent; }
 

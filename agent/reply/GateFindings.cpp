@@ -1,6 +1,5 @@
 #include "agent/reply/GateFindings.h"
 
-#include "agent/reply/ReplyComposer.h"
 #include "agent/reply/ReplyText.h"
 
 #include <algorithm>
@@ -212,7 +211,10 @@ void emailRule(Scan& scan) {
 // E-mail addresses and links spelled out: "name at domain dot com", "name [at] domain.com",
 // "domain dot com".
 void spelledAddressRule(Scan& scan) {
-    static const QString dot = uR"((?:\s*[(\[{]\s*dot\s*[)\]}]\s*|\s+dot\s+))"_s;
+    // "dot", "[dot]", "[.]", "(.)" and a full stop between spaces: links defanged by hand.
+    static const QString dot =
+        uR"((?:\s*[(\[{]\s*(?:dot|\.)\s*[)\]}]\s*|\s+dot\s+|\s+\.\s+|\s+\.(?=\w)|(?<=\w)\.\s+(?=(?:)"_s +
+        topLevelWords() + uR"()\b)))"_s;
     static const TextPattern email(
         u"(?i)\\b([\\w.+\\-]+)(\\s*[(\\[{]\\s*at\\s*[)\\]}]\\s*|\\s+at\\s+)((?:[\\w\\-]+(?:"_s + dot +
         u"|\\.))+"_s + topLevelWords() + u")\\b"_s);
@@ -235,10 +237,17 @@ void spelledAddressRule(Scan& scan) {
             {Contact::Kind::email, plain(match.captured(1) + u'@' + match.captured(3)), span});
         scan.taken.append(span);
     }
+    static const TextPattern spacedStop(uR"(\s\.|\.\s)"_s);
     for (const Span& span : spansOf(link, scan.text)) {
         if (scan.isTaken(span))
             continue;
-        scan.found.links.append({plain(textOf(scan.text, span)), span});
+        // A full stop between spaces ends a sentence unless a lower-case ending follows it.
+        const QString written = textOf(scan.text, span);
+        const QRegularExpressionMatch stop = spacedStop.unicode().match(written);
+        if (stop.hasMatch() && !written.mid(stop.capturedEnd()).trimmed().isEmpty() &&
+            written.mid(stop.capturedEnd()).trimmed()[0].isUpper())
+            continue;
+        scan.found.links.append({plain(written), span});
         scan.taken.append(span);
     }
 }
@@ -279,11 +288,12 @@ void linkRule(Scan& scan) {
 }
 
 // Phone numbers: North American ones with or without separators, international ones after "+",
-// and national ones that start with 0 (the British and German shapes) of 10 to 12 digits.
+// national ones that start with 0 (the British, German and French shapes) of 10 to 12 digits,
+// and the Indian mobile shape of two groups of five.
 void phoneRule(Scan& scan) {
     static const TextPattern pattern(
-        uR"((?<![\w+])(?:\+\d[\d ()./\-]{6,}\d|\(?\d{3}\)?[ .\-]?\d{3}[ .\-]?\d{4}|)"
-        uR"(\(?0\d{1,4}\)?(?:[ /\-]?\d{2,8}){1,3}|\d{3}[.\-]\d{4})(?![\d\w]))"_s);
+        uR"((?<![\w+])(?:\+\d[\d ()./\-]{6,}\d|(?:1[ .\-])?\(?\d{3}\)?[ .\-]?\d{3}[ .\-]?\d{4}|)"
+        uR"(\(?0\d{1,4}\)?(?:[ ./\-]?\d{2,8}){1,4}|[6-9]\d{4}[ \-]\d{5}|\d{3}[.\-]\d{4})(?![\d\w]))"_s);
     for (const Span& span : spansOf(pattern, scan.text)) {
         if (scan.isTaken(span))
             continue;
@@ -300,129 +310,349 @@ void phoneRule(Scan& scan) {
     }
 }
 
-// Dates in figures ("12/15/2026") are no amounts.
+// Dates in figures ("12/15/2026", "3/14") are no amounts; one after a currency sign is.
 void dateRule(Scan& scan) {
-    static const TextPattern pattern(uR"(\b\d{1,4}[/.\-]\d{1,2}[/.\-]\d{1,4}\b)"_s);
+    static const TextPattern pattern(
+        uR"((?<![\p{Sc}\d/.,])(?:\b24/7\b|\b24/365\b|\b\d{1,4}[/.\-]\d{1,2}[/.\-]\d{1,4}\b|\b(?:1[0-2]|0?[1-9])/(?:3[01]|[12]\d|0?[1-9])\b(?![/\d])))"_s);
     for (const Span& span : spansOf(pattern, scan.text)) {
         if (scan.isTaken(span))
             continue;
-        scan.found.figures.append({digitsOf(textOf(scan.text, span)), span});
+        if (span.start > 1 && scan.text[span.start - 1] == u' ' &&
+            scan.text[span.start - 2].category() == QChar::Symbol_Currency)
+            continue;
+        scan.found.figures.append({Figure::Kind::date, digitsOf(textOf(scan.text, span)), span});
         scan.taken.append(span);
     }
 }
 
 // ---- numbers ------------------------------------------------------------------------------------
 
+// The one currency table: the codes and words of currencies, each as the currency it names.
+// Several currencies share a sign ("$", "kr"): they agree with each other, as their sign does.
 const QHash<QString, QString>& currencyNames() {
     static const QHash<QString, QString> names{
-        {u"usd"_s, u"$"_s},    {u"cad"_s, u"$"_s},    {u"aud"_s, u"$"_s},     {u"nzd"_s, u"$"_s},
-        {u"sgd"_s, u"$"_s},    {u"hkd"_s, u"$"_s},    {u"mxn"_s, u"$"_s},     {u"eur"_s, u"€"_s},
-        {u"gbp"_s, u"£"_s},    {u"jpy"_s, u"¥"_s},    {u"cny"_s, u"¥"_s},     {u"inr"_s, u"₹"_s},
-        {u"rub"_s, u"₽"_s},  {u"krw"_s, u"₩"_s},    {u"chf"_s, u"CHF"_s},   {u"brl"_s, u"BRL"_s},
-        {u"sek"_s, u"kr"_s},   {u"nok"_s, u"kr"_s},   {u"dkk"_s, u"kr"_s},    {u"pln"_s, u"PLN"_s},
-        {u"czk"_s, u"CZK"_s},  {u"huf"_s, u"HUF"_s},  {u"zar"_s, u"ZAR"_s},   {u"try"_s, u"TRY"_s},
-        {u"aed"_s, u"AED"_s},  {u"dollar"_s, u"$"_s}, {u"dollars"_s, u"$"_s}, {u"buck"_s, u"$"_s},
-        {u"bucks"_s, u"$"_s},  {u"euro"_s, u"€"_s},   {u"euros"_s, u"€"_s},   {u"pound"_s, u"£"_s},
-        {u"pounds"_s, u"£"_s}, {u"quid"_s, u"£"_s},   {u"franc"_s, u"CHF"_s}, {u"francs"_s, u"CHF"_s},
-        {u"yen"_s, u"¥"_s},    {u"yuan"_s, u"¥"_s},   {u"rupee"_s, u"₹"_s},   {u"rupees"_s, u"₹"_s},
-        {u"peso"_s, u"$"_s},   {u"pesos"_s, u"$"_s},  {u"kronor"_s, u"kr"_s}, {u"kroner"_s, u"kr"_s},
+        {u"usd"_s, u"$"_s},     {u"cad"_s, u"$"_s},     {u"aud"_s, u"$"_s},     {u"nzd"_s, u"$"_s},
+        {u"sgd"_s, u"$"_s},     {u"hkd"_s, u"$"_s},     {u"mxn"_s, u"$"_s},     {u"eur"_s, u"€"_s},
+        {u"gbp"_s, u"£"_s},     {u"jpy"_s, u"¥"_s},     {u"cny"_s, u"¥"_s},     {u"inr"_s, u"₹"_s},
+        {u"rub"_s, u"₽"_s},   {u"krw"_s, u"₩"_s},     {u"chf"_s, u"CHF"_s},   {u"brl"_s, u"BRL"_s},
+        {u"sek"_s, u"kr"_s},    {u"nok"_s, u"kr"_s},    {u"dkk"_s, u"kr"_s},    {u"pln"_s, u"PLN"_s},
+        {u"czk"_s, u"CZK"_s},   {u"huf"_s, u"HUF"_s},   {u"zar"_s, u"ZAR"_s},   {u"try"_s, u"TRY"_s},
+        {u"aed"_s, u"AED"_s},   {u"dollar"_s, u"$"_s},  {u"dollars"_s, u"$"_s}, {u"buck"_s, u"$"_s},
+        {u"bucks"_s, u"$"_s},   {u"euro"_s, u"€"_s},    {u"euros"_s, u"€"_s},   {u"pound"_s, u"£"_s},
+        {u"pounds"_s, u"£"_s},  {u"quid"_s, u"£"_s},    {u"franc"_s, u"CHF"_s}, {u"francs"_s, u"CHF"_s},
+        {u"fr"_s, u"CHF"_s},    {u"yen"_s, u"¥"_s},     {u"yuan"_s, u"¥"_s},    {u"rupee"_s, u"₹"_s},
+        {u"rupees"_s, u"₹"_s},  {u"rs"_s, u"₹"_s},      {u"peso"_s, u"$"_s},    {u"pesos"_s, u"$"_s},
+        {u"kronor"_s, u"kr"_s}, {u"kroner"_s, u"kr"_s}, {u"krona"_s, u"kr"_s},  {u"krone"_s, u"kr"_s},
+        {u"kr"_s, u"kr"_s},     {u"zł"_s, u"PLN"_s},    {u"zloty"_s, u"PLN"_s}, {u"cent"_s, u"¢"_s},
+        {u"cents"_s, u"¢"_s},   {u"grand"_s, u""_s},    {u"dlr"_s, u"$"_s},     {u"dlrs"_s, u"$"_s},
+        {u"dol"_s, u"$"_s},     {u"dols"_s, u"$"_s},
     };
     return names;
 }
 
-// Codes are written in capitals or lower case; currency words in any case.
+// A currency word or code in any case; "grand" names a sum of money in no currency of its own.
+// The codes that are verbs too count in capitals alone ("try 2 rooms" holds no money).
 std::optional<QString> currencyOfWord(const QString& word, bool afterNumber) {
-    const QString lower = word.toLower();
+    QString lower = word.toLower();
+    if (lower.endsWith(u"'s"_s))
+        lower.chop(2);
     const auto found = currencyNames().constFind(lower);
     if (found == currencyNames().constEnd())
         return std::nullopt;
-    // "try" is a verb, "try 2 rooms"; a code before a number must be written as one.
-    if (lower.size() == 3 && !afterNumber && word != word.toUpper())
+    if ((lower == u"try"_s || lower == u"rub"_s) && word != word.toUpper())
         return std::nullopt;
-    if (lower == u"try"_s && word != u"TRY"_s)
+    // "fr" and "rs" are abbreviations of other words after a number.
+    if ((lower == u"fr"_s || lower == u"rs"_s) && afterNumber)
+        return std::nullopt;
+    if (lower == u"grand"_s && !afterNumber)
         return std::nullopt;
     return *found;
 }
 
 QString currencyOfSign(QChar sign) {
-    switch (sign.unicode()) {
-    case u'$':
-        return u"$"_s;
-    case u'¥':
-        return u"¥"_s;
-    default:
-        return QString(sign);
-    }
+    return QString(sign);
 }
 
-std::optional<RateUnit> unitOfWords(const QString& words) {
-    static const QList<std::pair<TextPattern, RateUnit>> units{
-        {TextPattern(uR"((?i)^(?:sq\.?\s?ft\.?|sq\.?\s?feet|square\s(?:foot|feet)|sf|ft2|ft²)(?![\w]))"_s),
-         RateUnit::squareFoot},
-        {TextPattern(uR"((?i)^(?:sq\.?\s?m|m2|m²|square\s(?:metre|meter)s?)(?![\w]))"_s),
-         RateUnit::squareMetre},
-        {TextPattern(uR"((?i)^(?:sq\.?\s?yd|square\syards?)(?![\w]))"_s), RateUnit::squareYard},
-        {TextPattern(uR"((?i)^(?:hour|hr)s?\b)"_s), RateUnit::hour},
-        {TextPattern(uR"((?i)^days?\b)"_s), RateUnit::day},
-        {TextPattern(uR"((?i)^weeks?\b)"_s), RateUnit::week},
-        {TextPattern(uR"((?i)^months?\b)"_s), RateUnit::month},
-        {TextPattern(uR"((?i)^rooms?\b)"_s), RateUnit::room},
-        {TextPattern(uR"((?i)^(?:visit|trip)s?\b)"_s), RateUnit::visit},
-        {TextPattern(uR"((?i)^jobs?\b)"_s), RateUnit::job},
+bool isLetter(QChar c) {
+    return c.isLetter() || c.isMark();
+}
+
+// The word (letters, and "'" inside) that starts at `start`, skipping blanks first; `next` is
+// set past it.
+QString wordAfter(const QString& text, qsizetype start, qsizetype* next = nullptr) {
+    qsizetype at = start;
+    while (at < text.size() && text[at] == u' ')
+        ++at;
+    const qsizetype wordStart = at;
+    while (at < text.size() &&
+           (isLetter(text[at]) || (text[at] == u'\'' && at + 1 < text.size() && isLetter(text[at + 1]))))
+        ++at;
+    if (next)
+        *next = at;
+    return text.mid(wordStart, at - wordStart);
+}
+
+// The word that ends at `end`, skipping blanks and one comma or colon first.
+QString wordBefore(const QString& text, qsizetype end, qsizetype* start = nullptr) {
+    qsizetype at = end;
+    while (at > 0 && text[at - 1] == u' ')
+        --at;
+    if (at > 0 && (text[at - 1] == u',' || text[at - 1] == u':'))
+        --at;
+    while (at > 0 && text[at - 1] == u' ')
+        --at;
+    const qsizetype wordEnd = at;
+    while (at > 0 && isLetter(text[at - 1]))
+        --at;
+    if (start)
+        *start = at;
+    return text.mid(at, wordEnd - at);
+}
+
+// The one unit table: how a rate's unit is written, and the one name units are compared by.
+struct UnitRow {
+    TextPattern pattern;
+    QString name;
+};
+
+const QList<UnitRow>& unitTable() {
+    static const QList<UnitRow> rows{
+        {TextPattern(uR"((?i)^(?:sq\.?\s?ft\.?|sq\.?\s?feet|square\s(?:foot|feet)|sf|ft2)(?!\w))"_s),
+         u"sq ft"_s},
+        {TextPattern(uR"((?i)^(?:sq\.?\s?m|m2|square\s(?:metre|meter)s?)(?!\w))"_s), u"m2"_s},
+        {TextPattern(uR"((?i)^(?:sq\.?\s?yd|square\syards?)(?!\w))"_s), u"sq yd"_s},
+        {TextPattern(uR"((?i)^(?:linear|lineal|running)\s(?:foot|feet|ft)(?!\w))"_s), u"linear foot"_s},
+        {TextPattern(uR"((?i)^(?:linear|lineal|running)\s(?:metres?|meters?|m)(?!\w))"_s), u"linear metre"_s},
+        {TextPattern(uR"((?i)^(?:hours?|hrs?|hourly)(?!\w))"_s), u"hour"_s},
+        {TextPattern(uR"((?i)^days?(?!\w))"_s), u"day"_s},
+        {TextPattern(uR"((?i)^(?:weeks?|wk)(?!\w))"_s), u"week"_s},
+        {TextPattern(uR"((?i)^(?:months?|mo)(?!\w))"_s), u"month"_s},
+        {TextPattern(uR"((?i)^(?:years?|yr)(?!\w))"_s), u"year"_s},
+        {TextPattern(uR"((?i)^rooms?(?!\w))"_s), u"room"_s},
+        {TextPattern(uR"((?i)^(?:visits?|trips?|call-outs?)(?!\w))"_s), u"visit"_s},
+        {TextPattern(uR"((?i)^jobs?(?!\w))"_s), u"job"_s},
     };
-    for (const auto& [pattern, unit] : units) {
-        if (pattern.unicode().match(words).hasMatch())
-            return unit;
+    return rows;
+}
+
+// Words that end a phrase rather than name a unit or the things counted.
+bool isFunctionWord(const QString& word) {
+    static const QSet<QString> words{
+        u"is"_s,       u"are"_s,    u"was"_s,       u"were"_s,     u"be"_s,   u"for"_s,    u"to"_s,
+        u"and"_s,      u"or"_s,     u"but"_s,       u"if"_s,       u"so"_s,   u"then"_s,   u"than"_s,
+        u"now"_s,      u"today"_s,  u"tonight"_s,   u"up"_s,       u"on"_s,   u"at"_s,     u"by"_s,
+        u"with"_s,     u"only"_s,   u"per"_s,       u"even"_s,     u"more"_s, u"less"_s,   u"please"_s,
+        u"thanks"_s,   u"you"_s,    u"we"_s,        u"it"_s,       u"this"_s, u"that"_s,   u"which"_s,
+        u"as"_s,       u"from"_s,   u"of"_s,        u"the"_s,      u"a"_s,    u"an"_s,     u"all"_s,
+        u"out"_s,      u"back"_s,   u"over"_s,      u"just"_s,     u"also"_s, u"not"_s,    u"or so"_s,
+        u"about"_s,    u"around"_s, u"including"_s, u"included"_s, u"when"_s, u"before"_s, u"after"_s,
+        u"my"_s,       u"your"_s,   u"our"_s,       u"i"_s,        u"they"_s, u"he"_s,     u"she"_s,
+        u"tomorrow"_s, u"there"_s,  u"here"_s,      u"in"_s,
+    };
+    return words.contains(word.toLower());
+}
+
+// Words written with a number that make it money of no written currency, or leave it a number
+// nobody can tell from money: "50 down", "900 flat", "a deposit of 50".
+bool isMoneyWord(const QString& word) {
+    static const QSet<QString> words{
+        u"deposit"_s,   u"deposits"_s, u"fee"_s,     u"fees"_s,    u"charge"_s,   u"charges"_s,  u"price"_s,
+        u"prices"_s,    u"cost"_s,     u"costs"_s,   u"payment"_s, u"payments"_s, u"rate"_s,     u"rates"_s,
+        u"discount"_s,  u"total"_s,    u"minimum"_s, u"budget"_s,  u"bill"_s,     u"balance"_s,  u"tip"_s,
+        u"surcharge"_s, u"markup"_s,   u"credit"_s,  u"refund"_s,  u"quote"_s,    u"estimate"_s, u"down"_s,
+        u"off"_s,       u"cash"_s,     u"apiece"_s,  u"flat"_s,    u"upfront"_s,  u"net"_s,      u"due"_s,
+        u"owed"_s,      u"plus"_s,     u"each"_s,    u"tops"_s,    u"max"_s,      u"offer"_s,    u"extra"_s,
+        u"sum"_s,       u"amount"_s,   u"invoice"_s,
+    };
+    return words.contains(word.toLower());
+}
+
+// A word that prices the number right after it.
+bool isPricing(const QString& word) {
+    static const QSet<QString> words{u"for"_s,   u"at"_s,     u"only"_s,  u"just"_s,   u"costs"_s,
+                                     u"cost"_s,  u"pay"_s,    u"paid"_s,  u"charge"_s, u"charged"_s,
+                                     u"price"_s, u"priced"_s, u"total"_s, u"runs"_s,   u"under"_s};
+    return words.contains(word.toLower()) || isMoneyWord(word);
+}
+
+// Whether a money word prices the number at `start`: right before it ("price: 900", "for 900"),
+// or before a linking word ("the price is 900", "a total of 900").
+bool isPricedAt(const QString& text, qsizetype start) {
+    qsizetype wordStart = start;
+    const QString before = wordBefore(text, start, &wordStart);
+    if (isPricing(before))
+        return true;
+    static const QSet<QString> linking{u"is"_s, u"are"_s, u"was"_s, u"were"_s, u"be"_s, u"of"_s, u"comes"_s};
+    if (!linking.contains(before.toLower()))
+        return false;
+    qsizetype at = wordStart;
+    QString owner = wordBefore(text, at, &at);
+    if (owner.toLower() == u"will"_s || owner.toLower() == u"would"_s)
+        owner = wordBefore(text, at);
+    return isPricing(owner);
+}
+
+QString singular(QString word) {
+    word = word.toLower();
+    if (word.endsWith(u"xes"_s) || word.endsWith(u"ches"_s) || word.endsWith(u"shes"_s))
+        word.chop(2);
+    else if (word.size() > 3 && word.endsWith(u's') && !word.endsWith(u"ss"_s))
+        word.chop(1);
+    return word;
+}
+
+struct Unit {
+    QString name;
+    qsizetype end = 0;
+    bool known = false;
+};
+
+// The unit of a rate at `at`: a row of the table, or else the word written there, as its own
+// unit ("per box", "per stair", "per tread").
+std::optional<Unit> unitAt(const QString& text, qsizetype at) {
+    while (at < text.size() && text[at] == u' ')
+        ++at;
+    const QString rest = text.mid(at, 24);
+    for (const UnitRow& row : unitTable()) {
+        const QRegularExpressionMatch match = row.pattern.unicode().match(rest);
+        if (match.hasMatch())
+            return Unit{row.name, at + match.capturedLength(), true};
     }
-    return std::nullopt;
+    qsizetype next = at;
+    const QString word = wordAfter(text, at, &next);
+    if (word.isEmpty() || isFunctionWord(word))
+        return std::nullopt;
+    return Unit{singular(word), next, false};
 }
 
-// The length of the unit phrase at the start of `words`, or 0.
-qsizetype unitLength(const QString& words) {
-    static const TextPattern pattern(
-        uR"((?i)^(?:sq\.?\s?ft\.?|sq\.?\s?feet|square\s(?:foot|feet|metres?|meters?|yards?)|sf|ft2|ft²|sq\.?\s?m|)"
-        uR"(m2|m²|sq\.?\s?yd|hours?|hrs?|days?|weeks?|months?|rooms?|visits?|trips?|jobs?)(?![\w]))"_s);
-    const QRegularExpressionMatch match = pattern.unicode().match(words);
-    return match.hasMatch() ? match.capturedLength() : 0;
-}
-
-// Words after a number that make it a measure or a count, not money.
+// Words after a number that make it a measure, a duration or a count, not money.
 bool isMeasureWord(const QString& word) {
     static const QSet<QString> words{
-        u"sq"_s,        u"square"_s,  u"ft"_s,      u"feet"_s,     u"foot"_s,    u"sf"_s,     u"in"_s,
-        u"inch"_s,      u"inches"_s,  u"mm"_s,      u"cm"_s,       u"m"_s,       u"m2"_s,     u"metre"_s,
-        u"metres"_s,    u"meter"_s,   u"meters"_s,  u"yard"_s,     u"yards"_s,   u"yd"_s,     u"yds"_s,
-        u"room"_s,      u"rooms"_s,   u"day"_s,     u"days"_s,     u"hour"_s,    u"hours"_s,  u"hr"_s,
-        u"hrs"_s,       u"minute"_s,  u"minutes"_s, u"min"_s,      u"mins"_s,    u"week"_s,   u"weeks"_s,
-        u"month"_s,     u"months"_s,  u"year"_s,    u"years"_s,    u"yr"_s,      u"yrs"_s,    u"mile"_s,
-        u"miles"_s,     u"km"_s,      u"people"_s,  u"pieces"_s,   u"planks"_s,  u"tiles"_s,  u"boxes"_s,
-        u"box"_s,       u"stairs"_s,  u"steps"_s,   u"times"_s,    u"am"_s,      u"pm"_s,     u"a.m"_s,
-        u"p.m"_s,       u"x"_s,       u"by"_s,      u"bedrooms"_s, u"bedroom"_s, u"photos"_s, u"pictures"_s,
-        u"customers"_s, u"homes"_s,   u"jobs"_s,    u"projects"_s, u"floors"_s,  u"lbs"_s,    u"kg"_s,
-        u"percent"_s,   u"o'clock"_s, u"degrees"_s, u"coats"_s,    u"layers"_s,  u"rolls"_s,  u"sheets"_s,
+        u"sq"_s,      u"square"_s,  u"ft"_s,      u"feet"_s,  u"foot"_s,    u"sf"_s,      u"in"_s,
+        u"inch"_s,    u"inches"_s,  u"mm"_s,      u"cm"_s,    u"m"_s,       u"m2"_s,      u"metre"_s,
+        u"metres"_s,  u"meter"_s,   u"meters"_s,  u"yard"_s,  u"yards"_s,   u"yd"_s,      u"yds"_s,
+        u"day"_s,     u"days"_s,    u"hour"_s,    u"hours"_s, u"hr"_s,      u"hrs"_s,     u"minute"_s,
+        u"minutes"_s, u"min"_s,     u"mins"_s,    u"week"_s,  u"weeks"_s,   u"month"_s,   u"months"_s,
+        u"year"_s,    u"years"_s,   u"yr"_s,      u"yrs"_s,   u"mile"_s,    u"miles"_s,   u"km"_s,
+        u"am"_s,      u"pm"_s,      u"a.m"_s,     u"p.m"_s,   u"x"_s,       u"by"_s,      u"lbs"_s,
+        u"kg"_s,      u"o'clock"_s, u"degrees"_s, u"times"_s, u"percent"_s, u"seconds"_s, u"second"_s,
+    };
+    return words.contains(word.toLower());
+}
+
+bool isMonth(const QString& word) {
+    static const QSet<QString> words{
+        u"january"_s,
+        u"february"_s,
+        u"march"_s,
+        u"april"_s,
+        u"may"_s,
+        u"june"_s,
+        u"july"_s,
+        u"august"_s,
+        u"september"_s,
+        u"october"_s,
+        u"november"_s,
+        u"december"_s,
+        u"jan"_s,
+        u"feb"_s,
+        u"mar"_s,
+        u"apr"_s,
+        u"jun"_s,
+        u"jul"_s,
+        u"aug"_s,
+        u"sep"_s,
+        u"sept"_s,
+        u"oct"_s,
+        u"nov"_s,
+        u"dec"_s,
+        // other languages a business writes in
+        u"janvier"_s,
+        u"février"_s,
+        u"mars"_s,
+        u"avril"_s,
+        u"mai"_s,
+        u"juin"_s,
+        u"juillet"_s,
+        u"août"_s,
+        u"septembre"_s,
+        u"octobre"_s,
+        u"novembre"_s,
+        u"décembre"_s,
+        u"enero"_s,
+        u"febrero"_s,
+        u"marzo"_s,
+        u"abril"_s,
+        u"mayo"_s,
+        u"junio"_s,
+        u"julio"_s,
+        u"agosto"_s,
+        u"septiembre"_s,
+        u"octubre"_s,
+        u"noviembre"_s,
+        u"diciembre"_s,
+        u"januar"_s,
+        u"februar"_s,
+        u"märz"_s,
+        u"juni"_s,
+        u"juli"_s,
+        u"oktober"_s,
+        u"dezember"_s,
     };
     return words.contains(word.toLower());
 }
 
 bool isYearCue(const QString& word) {
     static const QSet<QString> words{
-        u"january"_s, u"february"_s,  u"march"_s,   u"april"_s,    u"may"_s,      u"june"_s, u"july"_s,
-        u"august"_s,  u"september"_s, u"october"_s, u"november"_s, u"december"_s, u"jan"_s,  u"feb"_s,
-        u"mar"_s,     u"apr"_s,       u"jun"_s,     u"jul"_s,      u"aug"_s,      u"sep"_s,  u"sept"_s,
-        u"oct"_s,     u"nov"_s,       u"dec"_s,     u"spring"_s,   u"summer"_s,   u"fall"_s, u"autumn"_s,
-        u"winter"_s,  u"in"_s,        u"by"_s,      u"since"_s,    u"until"_s,    u"till"_s, u"of"_s,
-        u"early"_s,   u"late"_s,      u"mid"_s,     u"year"_s,     u"built"_s,    u"from"_s, u"around"_s,
+        u"spring"_s,      u"summer"_s, u"fall"_s,   u"autumn"_s,    u"winter"_s,    u"in"_s,     u"by"_s,
+        u"since"_s,       u"until"_s,  u"till"_s,   u"of"_s,        u"early"_s,     u"late"_s,   u"mid"_s,
+        u"year"_s,        u"built"_s,  u"from"_s,   u"around"_s,    u"en"_s,        u"depuis"_s, u"seit"_s,
+        u"desde"_s,       u"im"_s,     u"before"_s, u"after"_s,     u"pre"_s,       u"post"_s,   u"founded"_s,
+        u"established"_s, u"est"_s,    u"opened"_s, u"renovated"_s, u"remodeled"_s,
     };
-    return words.contains(word.toLower());
+    return isMonth(word) || words.contains(word.toLower());
 }
-
-QString wordAfter(const QString& text, qsizetype start, qsizetype* next = nullptr);
 
 // "the 2027 prices", "our 2026 season"
 bool isYearNoun(const QString& word) {
     static const QSet<QString> words{u"price"_s,  u"prices"_s,     u"pricing"_s,   u"rates"_s,
                                      u"season"_s, u"catalog"_s,    u"catalogue"_s, u"list"_s,
                                      u"models"_s, u"collection"_s, u"schedule"_s,  u"calendar"_s};
+    return words.contains(word.toLower());
+}
+
+// A time of day after these: "at 10", "from 8 to 5", "Saturdays 9 to 1".
+bool isTimeCue(const QString& word) {
+    static const QSet<QString> words{
+        u"at"_s,        u"by"_s,       u"from"_s,      u"until"_s,   u"till"_s,      u"til"_s,
+        u"before"_s,    u"after"_s,    u"around"_s,    u"between"_s, u"open"_s,      u"opens"_s,
+        u"close"_s,     u"closes"_s,   u"monday"_s,    u"tuesday"_s, u"wednesday"_s, u"thursday"_s,
+        u"friday"_s,    u"saturday"_s, u"sunday"_s,    u"mondays"_s, u"tuesdays"_s,  u"wednesdays"_s,
+        u"thursdays"_s, u"fridays"_s,  u"saturdays"_s, u"sundays"_s, u"weekdays"_s,  u"weekends"_s,
+        u"mon"_s,       u"tue"_s,      u"wed"_s,       u"thu"_s,     u"fri"_s,       u"sat"_s,
+        u"sun"_s,       u"ab"_s,       u"bis"_s,       u"um"_s,      u"de"_s,        u"à"_s,
+        u"las"_s,       u"a"_s,        u"hours"_s,     u"hasta"_s,   u"alle"_s,      u"às"_s,
+        u"om"_s,        u"kl"_s,       u"klockan"_s,   u"vers"_s,    u"dès"_s,       u"jusqu'à"_s,
+    };
+    return words.contains(word.toLower());
+}
+
+// What names the number after it: "Suite 200", "invoice 2041", "Step 2".
+bool isLabelNoun(const QString& word) {
+    static const QSet<QString> words{
+        u"suite"_s,     u"ste"_s,      u"unit"_s,    u"apt"_s,       u"apartment"_s,  u"room"_s,
+        u"rm"_s,        u"invoice"_s,  u"order"_s,   u"ticket"_s,    u"job"_s,        u"step"_s,
+        u"option"_s,    u"no"_s,       u"number"_s,  u"bay"_s,       u"lot"_s,        u"floor"_s,
+        u"level"_s,     u"building"_s, u"bldg"_s,    u"zone"_s,      u"case"_s,       u"ref"_s,
+        u"reference"_s, u"account"_s,  u"model"_s,   u"item"_s,      u"line"_s,       u"page"_s,
+        u"exit"_s,      u"route"_s,    u"highway"_s, u"hwy"_s,       u"interstate"_s, u"door"_s,
+        u"gate"_s,      u"dock"_s,     u"phase"_s,   u"week"_s,      u"day"_s,        u"version"_s,
+        u"sku"_s,       u"code"_s,     u"po"_s,      u"box"_s,       u"dept"_s,       u"part"_s,
+        u"stage"_s,     u"batch"_s,    u"row"_s,     u"aisle"_s,     u"plan"_s,       u"package"_s,
+        u"tier"_s,      u"grade"_s,    u"class"_s,   u"type"_s,      u"size"_s,       u"chapter"_s,
+        u"section"_s,   u"top"_s,      u"ext"_s,     u"extension"_s, u"station"_s,    u"channel"_s,
+        u"table"_s,     u"figure"_s,
+    };
     return words.contains(word.toLower());
 }
 
@@ -452,54 +682,10 @@ bool isPostalCue(const QString& word) {
     return words.contains(word.toLower());
 }
 
-bool isAmountCue(const QString& word) {
-    static const QSet<QString> words{u"for"_s, u"at"_s, u"only"_s, u"just"_s};
-    return words.contains(word.toLower());
-}
-
-const TextPattern& moneyWordPattern() {
-    static const TextPattern pattern(
-        uR"((?i)\b(?:price[sd]?|pricing|cost[s]?|quote[sd]?|fee[s]?|charge[sd]?|labou?r|total|estimate[sd]?|)"
-        uR"(deposit|rate[s]?|budget|pay|paid|payments?|discount|invoice|minimum|bill|amount|sum|cash)\b)"_s);
-    return pattern;
-}
-
-bool isTotalWord(const QString& word) {
-    static const QSet<QString> words{u"total"_s, u"altogether"_s, u"overall"_s, u"totals"_s};
-    return words.contains(word.toLower());
-}
-
-bool isLetter(QChar c) {
-    return c.isLetter() || c.isMark();
-}
-
-// The word (letters, and "'" or "." inside) that ends at `end`, skipping blanks first.
-QString wordBefore(const QString& text, qsizetype end) {
-    qsizetype at = end;
-    while (at > 0 && text[at - 1] == u' ')
-        --at;
-    const qsizetype wordEnd = at;
-    while (at > 0 && isLetter(text[at - 1]))
-        --at;
-    return text.mid(at, wordEnd - at);
-}
-
-// The word that starts at `start`, skipping blanks first; `next` is set past it.
-QString wordAfter(const QString& text, qsizetype start, qsizetype* next) {
-    qsizetype at = start;
-    while (at < text.size() && text[at] == u' ')
-        ++at;
-    const qsizetype wordStart = at;
-    while (at < text.size() &&
-           (isLetter(text[at]) || (text[at] == u'\'' && at + 1 < text.size() && isLetter(text[at + 1]))))
-        ++at;
-    if (next)
-        *next = at;
-    return text.mid(wordStart, at - wordStart);
-}
+} // namespace
 
 qsizetype digitWidthAt(const QString& text, qsizetype at) {
-    if (at >= text.size())
+    if (at < 0 || at >= text.size())
         return 0;
     const QChar c = text[at];
     if (c.unicode() < 0x80)
@@ -509,17 +695,55 @@ qsizetype digitWidthAt(const QString& text, qsizetype at) {
     return c.isDigit() ? 1 : 0;
 }
 
+QString normalizedNumber(const QString& text) {
+    // The number characters in order, in pieces split at "." and ","; other characters are left out.
+    QString all;
+    all.reserve(text.size());
+    qsizetype pieces = 0;
+    qsizetype lastUnits = 0;
+    qsizetype lastCharacters = 0;
+    bool inPiece = false;
+    bool lastAllZeros = true;
+    replytext::forEachCodePoint(text, [&](char32_t c, qsizetype at, qsizetype width) {
+        if (c == U'.' || c == U',') {
+            inPiece = false;
+        } else if (QChar::isNumber(c)) {
+            if (!inPiece) {
+                inPiece = true;
+                ++pieces;
+                lastUnits = lastCharacters = 0;
+                lastAllZeros = true;
+            }
+            all += QStringView(text).mid(at, width);
+            lastUnits += width;
+            ++lastCharacters;
+            lastAllZeros = lastAllZeros && c == U'0';
+        }
+    });
+    // Three digits after the last separator grouped thousands; other digits there are a fraction.
+    if (pieces < 2 || lastCharacters == 3)
+        return all;
+    const QString integer = all.left(all.size() - lastUnits);
+    if (lastAllZeros)
+        return integer;
+    return integer + u'.' + all.right(lastUnits);
+}
+
+namespace {
+
 struct Token {
-    Span span;   // the whole mention: sign, number, words of currency and unit
+    enum class Kind { untyped, amount, percent, figure };
+    Kind kind = Kind::untyped;
+    Figure::Kind figure = Figure::Kind::count;
+    Span span;   // the whole mention: sign, number, currency, unit
     Span number; // the number alone
     QString value;
     QString currency;
-    RateUnit unit = RateUnit::none;
-    bool percent = false;
-    bool measure = false;
-    bool total = false;
+    QString unit;
+    bool money = false; // a currency or a money scale is written
     qsizetype digits = 0;
     bool grouped = false;
+    bool scaled = false;
 };
 
 QString asciiValue(const QString& raw) {
@@ -528,62 +752,107 @@ QString asciiValue(const QString& raw) {
     replytext::forEachCodePoint(raw, [&](char32_t c, qsizetype at, qsizetype width) {
         if (QChar::isDigit(c))
             ascii.append(QChar(u'0' + QChar::digitValue(c)));
-        else
+        else if (c != U' ' && c != U'\'' && c != U'\u2019')
             ascii.append(QStringView(raw).mid(at, width));
     });
-    return ReplyComposer::normalizedNumber(ascii);
+    return normalizedNumber(ascii);
 }
 
-// Reads what follows a number: a percent sign or word, a currency sign, code or word, a rate
-// ("per sq ft", "/hour", "an hour"), or a measure; moves `token.span.end` over what it read.
+QString scaledValue(const QString& value, qint64 factor) {
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || number * factor > 1e15)
+        return value + u'e' + QString::number(factor);
+    return normalizedNumber(QString::number(number * factor, 'f', 2));
+}
+
+QString currencyAt(const QString& text, qsizetype at, qsizetype* end) {
+    if (at < text.size() && text[at].category() == QChar::Symbol_Currency) {
+        *end = at + 1;
+        return currencyOfSign(text[at]);
+    }
+    return {};
+}
+
+// Reads what is written after a number: a scale, a percent, a currency, a rate with its unit.
 void readAfter(const QString& text, Token& token) {
     qsizetype at = token.span.end;
-    // "$5k"
+    // "5k", "5 grand", "fifteen hundred"
     if (at < text.size() && (text[at] == u'k' || text[at] == u'K') &&
-        (at + 1 >= text.size() || !isLetter(text[at + 1])) && !token.currency.isEmpty()) {
-        token.value = QString::number(token.value.toDouble() * 1000, 'f', 0);
+        (at + 1 >= text.size() || !isLetter(text[at + 1]))) {
+        token.value = scaledValue(token.value, 1000);
+        token.scaled = true;
         token.span.end = ++at;
+    } else {
+        qsizetype next = at;
+        const QString word = wordAfter(text, at, &next).toLower();
+        const qint64 factor = word == u"hundred"_s                          ? 100
+                              : word == u"thousand"_s || word == u"grand"_s ? 1000
+                              : word == u"million"_s                        ? 1000000
+                                                                            : 0;
+        if (factor && at < text.size() && text[at] == u' ') {
+            token.value = scaledValue(token.value, factor);
+            token.scaled = true;
+            token.span.end = at = next;
+            if (word == u"grand"_s)
+                token.money = true;
+        }
     }
     qsizetype blank = at;
     while (blank < text.size() && text[blank] == u' ')
         ++blank;
-    if (blank < text.size() && blank - at <= 1) {
-        if (text[blank] == u'%') {
-            token.percent = true;
-            token.span.end = blank + 1;
-            return;
-        }
-        if (text[blank].category() == QChar::Symbol_Currency) {
-            token.currency = currencyOfSign(text[blank]);
-            token.span.end = at = blank + 1;
-        }
+    // "20%", "20 %", "20-percent", "20pc", "20 per cent"
+    if (blank - at <= 1 && blank < text.size() && text[blank] == u'%') {
+        token.kind = Token::Kind::percent;
+        token.span.end = blank + 1;
+        return;
     }
-    qsizetype next = at;
-    QString word = wordAfter(text, at, &next);
-    const bool attached = next > at && at < text.size() && text[at] != u' ';
-    if (!word.isEmpty() && (!attached || next - at <= 3 || token.currency.isEmpty())) {
-        const QString lower = word.toLower();
-        if (lower == u"percent"_s || lower == u"pct"_s) {
-            token.percent = true;
+    {
+        const qsizetype from = at < text.size() && text[at] == u'-' ? at + 1 : at;
+        qsizetype next = from;
+        const QString word = wordAfter(text, from, &next).toLower();
+        const bool attached = from < text.size() && isLetter(text[from]);
+        if (word == u"percent"_s || word == u"pct"_s || word == u"procent"_s || word == u"prozent"_s ||
+            word == u"pourcent"_s || (word == u"pc"_s && attached)) {
+            token.kind = Token::Kind::percent;
             token.span.end = next;
             return;
         }
-        if (lower == u"per"_s) {
+        if (word == u"per"_s) {
             qsizetype after = next;
+            if (text.mid(next, 1) == u"-"_s)
+                ++next;
             if (wordAfter(text, next, &after).toLower() == u"cent"_s) {
-                token.percent = true;
+                token.kind = Token::Kind::percent;
                 token.span.end = after;
                 return;
             }
         }
-        if (const std::optional<QString> currency = currencyOfWord(word, true);
-            currency && token.currency.isEmpty()) {
-            token.currency = *currency;
-            token.span.end = at = next;
-            word = wordAfter(text, at, &next);
+    }
+    if (token.currency.isEmpty()) {
+        qsizetype end = 0;
+        if (blank - at <= 1) {
+            const QString sign = currencyAt(text, blank, &end);
+            if (!sign.isEmpty()) {
+                token.currency = sign;
+                token.money = true;
+                token.span.end = at = end;
+            }
+        }
+        if (token.currency.isEmpty()) {
+            qsizetype next = at;
+            const QString word = wordAfter(text, at, &next);
+            if (const std::optional<QString> currency = currencyOfWord(word, true)) {
+                token.currency = *currency;
+                token.money = true;
+                token.span.end = at = next;
+                if (at < text.size() && text[at] == u'.' && word.size() <= 2)
+                    token.span.end = ++at;
+            }
         }
     }
-    // A rate: "per", "/", "a", "an" or "each" before a unit.
+    // A rate: "per", "/", "a", "an", "each" or "every" before a unit; without a currency only
+    // "per" and "/" make one.
     qsizetype rate = at;
     while (rate < text.size() && text[rate] == u' ')
         ++rate;
@@ -592,44 +861,118 @@ void readAfter(const QString& text, Token& token) {
         unitStart = rate + 1;
     } else {
         qsizetype afterWord = rate;
-        QString joiner = wordAfter(text, rate, &afterWord).toLower();
+        const QString joiner = wordAfter(text, rate, &afterWord).toLower();
+        QString each = joiner;
+        qsizetype afterEach = afterWord;
         if (joiner == u"for"_s)
-            joiner = wordAfter(text, afterWord, &afterWord).toLower();
-        if (joiner == u"per"_s || joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s ||
-            joiner == u"every"_s)
+            each = wordAfter(text, afterWord, &afterEach).toLower();
+        const bool eachJoiner = each == u"each"_s || each == u"every"_s;
+        if (joiner == u"per"_s || joiner == u"pro"_s || joiner == u"par"_s)
             unitStart = afterWord;
+        else if (!token.money && eachJoiner && unitAt(text, afterEach) && unitAt(text, afterEach)->known)
+            unitStart = afterEach;
+        else if (token.money && joiner == u"for"_s && eachJoiner)
+            unitStart = afterEach;
+        else if (token.money &&
+                 (joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s || joiner == u"every"_s))
+            unitStart = afterWord;
+        if (token.money && joiner == u"each"_s && unitStart >= 0 && !unitAt(text, unitStart)) {
+            token.unit = u"each"_s;
+            token.span.end = afterWord;
+            return;
+        }
     }
     if (unitStart >= 0) {
-        while (unitStart < text.size() && text[unitStart] == u' ')
-            ++unitStart;
-        const QString rest = text.mid(unitStart, 24);
-        if (const std::optional<RateUnit> unit = unitOfWords(rest)) {
-            token.unit = *unit;
-            token.span.end = unitStart + unitLength(rest);
+        if (const std::optional<Unit> unit = unitAt(text, unitStart)) {
+            if (token.money || unit->known) {
+                token.unit = unit->name;
+                token.money = true;
+                token.span.end = unit->end;
+                return;
+            }
+            // "4 per box": a rate of no currency in a unit of its own; nobody can tell its kind.
+            token.kind = Token::Kind::untyped;
+            token.span.end = unit->end;
+            token.unit = u"?"_s;
             return;
         }
     }
-    if (!token.currency.isEmpty())
-        return;
-    // A measure or count: "450 square feet", "3-inch", "7mm", "1990s", "12x15", "2nd".
-    if (at < text.size() && (isLetter(text[at]) || text[at] == u'\'' || text[at] == u'"' ||
-                             text[at] == u'\u2033' || text[at] == u'\u2032')) {
-        token.measure = true;
-        return;
-    }
-    qsizetype afterHyphen = at;
-    if (at < text.size() && text[at] == u'-') {
-        const QString joined = wordAfter(text, at + 1, &afterHyphen);
-        if (!joined.isEmpty() && isMeasureWord(joined)) {
-            token.measure = true;
-            return;
-        }
-    }
-    if (!word.isEmpty() && isMeasureWord(word))
-        token.measure = true;
 }
 
-// Every number of the text outside the spans earlier rules took, with what surrounds it.
+// What a number of no currency, rate or percent is, from what is written beside it.
+void readPlain(const QString& text, const Scan& scan, Token& token) {
+    const qsizetype end = token.span.end;
+    qsizetype beforeStart = 0;
+    const QString before = wordBefore(text, token.span.start, &beforeStart);
+    const QString beforeLower = before.toLower();
+    const bool plain = !token.grouped && !token.scaled;
+    const auto figure = [&](Figure::Kind kind) {
+        token.kind = Token::Kind::figure;
+        token.figure = kind;
+    };
+    // "9:30"
+    if (end + 2 < text.size() && text[end] == u':' && digitWidthAt(text, end + 1) &&
+        digitWidthAt(text, end + 2) && !digitWidthAt(text, end + 3)) {
+        token.span.end = end + 3;
+        return figure(Figure::Kind::time);
+    }
+    const bool small = plain && token.digits <= 2 && token.value.toInt() <= 24;
+    if (plain && token.digits == 4 && token.value >= u"1900"_s && token.value <= u"2099"_s &&
+        (isYearCue(before) || isYearNoun(wordAfter(text, end))))
+        return figure(Figure::Kind::year);
+    if (plain && token.digits == 5 &&
+        (scan.context.servicePostalCodes.contains(token.value) || isPostalCue(before)))
+        return figure(Figure::Kind::postal);
+    if (plain && beforeStreet(text, end))
+        return figure(Figure::Kind::label);
+    if (token.scaled) {
+        // "a hundred homes"
+        qsizetype next = end;
+        const QString word = wordAfter(text, end, &next);
+        if (!word.isEmpty() && !isFunctionWord(word) && !isMoneyWord(word) && !isMonth(word))
+            return figure(Figure::Kind::count);
+        return;
+    }
+    // "7mm", "2nd", "12x15", "1990s", "5'", "6\""
+    if (end < text.size() && (isLetter(text[end]) || text[end] == u'\'' || text[end] == u'"' ||
+                              text[end] == u'\u2033' || text[end] == u'\u2032' || text[end] == u'\u2019'))
+        return figure(Figure::Kind::measure);
+    if (end < text.size() && text[end] == u'-') {
+        const QString joined = wordAfter(text, end + 1);
+        if (!joined.isEmpty() && !isMoneyWord(joined))
+            return figure(Figure::Kind::measure);
+    }
+    // "40+ samples"
+    const qsizetype wordStart = end < text.size() && text[end] == u'+' ? end + 1 : end;
+    const QString after = wordAfter(text, wordStart);
+    if (!after.isEmpty() && wordStart < text.size() && text[wordStart] == u' ') {
+        if (isMeasureWord(after))
+            return figure(Figure::Kind::measure);
+        if (isMonth(after))
+            return figure(Figure::Kind::date);
+        if (!isFunctionWord(after) && !isMoneyWord(after))
+            return figure(Figure::Kind::count);
+    }
+    if (before.isEmpty() && token.span.start > 0 && text[token.span.start - 1] == u'#')
+        return figure(Figure::Kind::label);
+    // "I-25", "COVID-19", "LVP-7": a name's number.
+    if (token.span.start > 1 && text[token.span.start - 1] == u'-' && isLetter(text[token.span.start - 2]))
+        return figure(Figure::Kind::label);
+    if (isLabelNoun(before))
+        return figure(Figure::Kind::label);
+    if (isMonth(before))
+        return figure(Figure::Kind::date);
+    if (small && isTimeCue(before))
+        return figure(Figure::Kind::time);
+    // "a crew of 4", but "a deposit of 50"
+    if (beforeLower == u"of"_s) {
+        const QString owner = wordBefore(text, beforeStart);
+        if (!owner.isEmpty() && !isMoneyWord(owner) && !isFunctionWord(owner))
+            return figure(Figure::Kind::count);
+    }
+}
+
+// Every number of the text outside the spans earlier rules took, with what is written with it.
 QList<Token> numberTokens(const Scan& scan) {
     const QString& text = scan.text;
     QList<Token> tokens;
@@ -644,16 +987,42 @@ QList<Token> numberTokens(const Scan& scan) {
         const qsizetype start = i;
         qsizetype end = i + width;
         qsizetype at = end;
+        qsizetype groupDigits = 1;
+        bool decimal = false;
+        bool spaced = false;
         while (at < text.size()) {
             if (const qsizetype next = digitWidthAt(text, at)) {
                 at += next;
                 end = at;
+                ++groupDigits;
             } else if ((text[at] == u'.' || text[at] == u',') && digitWidthAt(text, at + 1)) {
                 token.grouped = true;
+                decimal = decimal || text[at] == u'.';
                 ++at;
+                groupDigits = 0;
+            } else if ((text[at] == u' ' || text[at] == u'\'' || text[at] == u'\u2019') && !decimal &&
+                       groupDigits >= 1 && groupDigits <= 3 &&
+                       (token.grouped || spaced || end - start <= 3) && digitWidthAt(text, at + 1) &&
+                       digitWidthAt(text, at + 2) && digitWidthAt(text, at + 3) &&
+                       !digitWidthAt(text, at + 4)) {
+                // Thousands grouped by a space or an apostrophe: "3 200 €", "CHF 1'900".
+                spaced = true;
+                token.grouped = true;
+                at += 4;
+                end = at;
+                groupDigits = 3;
             } else {
                 break;
             }
+        }
+        // "3½", which the view reads "31⁄2": one number.
+        bool fraction = false;
+        if (at < text.size() && text[at] == u'\u2044' && digitWidthAt(text, at + 1)) {
+            fraction = true;
+            at += 1;
+            while (const qsizetype next = digitWidthAt(text, at))
+                at += next;
+            end = at;
         }
         // Inside a word ("A1", "COVID19"): no number of its own.
         const bool inWord = start > 0 && isLetter(text[start - 1]);
@@ -663,6 +1032,8 @@ QList<Token> numberTokens(const Scan& scan) {
         qsizetype back = start;
         if (back > 0 && text[back - 1] == u' ')
             --back;
+        if (back > 0 && text[back - 1] == u'.' && back > 2 && isLetter(text[back - 2]))
+            --back; // "Rs. 500"
         if (back > 0 && text[back - 1].category() == QChar::Symbol_Currency) {
             token.currency = currencyOfSign(text[back - 1]);
             token.span.start = back - 1;
@@ -676,121 +1047,161 @@ QList<Token> numberTokens(const Scan& scan) {
                 token.span.start = wordStart;
             }
         }
-        if (inWord && token.currency.isEmpty()) {
+        token.money = !token.currency.isEmpty();
+        if (inWord && !token.money) {
             i = end;
             continue;
         }
         // "$ 4 0 0": single digits spaced out after a currency.
-        if (!token.currency.isEmpty() && end - start == 1) {
+        if (token.money && end - start == 1) {
             while (end + 1 < text.size() && text[end] == u' ' && digitWidthAt(text, end + 1) == 1 &&
                    !digitWidthAt(text, end + 2))
                 end += 2;
             token.number.end = token.span.end = end;
         }
+        // A sign: "-$50", "$-50", "−50".
+        const auto isMinus = [](QChar c) { return c == u'-' || c == u'\u2212'; };
+        bool negative = false;
+        if (token.span.start > 0 && isMinus(text[token.span.start - 1]) &&
+            (token.span.start == 1 || !text[token.span.start - 2].isLetterOrNumber())) {
+            negative = true;
+            --token.span.start;
+        } else if (token.money && start > 0 && isMinus(text[start - 1])) {
+            negative = true;
+        }
         const QString raw = text.mid(start, end - start);
-        token.value = asciiValue(QString(raw).remove(u' '));
+        token.value =
+            fraction ? digitsOf(raw.section(u'\u2044', 0, 0)) + u'/' + digitsOf(raw.section(u'\u2044', 1))
+                     : asciiValue(raw);
+        if (negative)
+            token.value.prepend(u'-');
         token.digits = digitsOf(raw).size();
         readAfter(text, token);
-        i = std::max(end, token.number.end);
+        if (token.kind == Token::Kind::untyped && token.money)
+            token.kind = Token::Kind::amount;
+        else if (token.kind == Token::Kind::untyped && token.unit.isEmpty())
+            readPlain(text, scan, token);
+        i = std::max({end, token.number.end, token.kind == Token::Kind::figure ? token.span.end : end});
         if (!scan.isTaken(token.number))
             tokens.append(token);
     }
-    // A range takes its ends' currency and unit: "9 to 14 per square foot", "$9-$14".
-    static const TextPattern joiner(uR"(^\s*(?:to|-|–|—|or|and)\s*$)"_s);
-    for (qsizetype k = 0; k + 1 < tokens.size(); ++k) {
-        Token& a = tokens[k];
-        Token& b = tokens[k + 1];
-        qsizetype gapEnd = b.span.start;
-        const QString gap = text.mid(a.span.end, gapEnd - a.span.end);
-        if (!joiner.unicode().match(gap).hasMatch())
-            continue;
-        if (a.unit == RateUnit::none)
-            a.unit = b.unit;
-        if (a.currency.isEmpty())
-            a.currency = b.currency;
-        if (b.currency.isEmpty())
-            b.currency = a.currency;
-        a.percent = a.percent || b.percent;
-        a.measure = a.measure || (b.measure && a.currency.isEmpty());
+    // A range takes what its ends are written with: "9 to 14 per square foot", "$9-$14",
+    // "2 or 3 days", "from 8 to 5".
+    static const TextPattern joiner(uR"(^\s*(?:to|-|–|—|or|and|à|a|bis|\.\.)\s*$)"_s);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (qsizetype k = 0; k + 1 < tokens.size(); ++k) {
+            Token& a = tokens[k];
+            Token& b = tokens[k + 1];
+            const QString gap = text.mid(a.span.end, b.span.start - a.span.end);
+            if (!joiner.unicode().match(gap).hasMatch())
+                continue;
+            if (a.kind == Token::Kind::amount || b.kind == Token::Kind::amount) {
+                if (a.kind != Token::Kind::amount && a.kind != Token::Kind::percent) {
+                    a.kind = Token::Kind::amount;
+                    a.currency = b.currency;
+                }
+                if (b.kind != Token::Kind::amount && b.kind != Token::Kind::percent) {
+                    b.kind = Token::Kind::amount;
+                    b.currency = a.currency;
+                }
+                if (a.kind == Token::Kind::amount && b.kind == Token::Kind::amount) {
+                    if (a.unit.isEmpty())
+                        a.unit = b.unit;
+                    if (a.currency.isEmpty())
+                        a.currency = b.currency;
+                    if (b.currency.isEmpty())
+                        b.currency = a.currency;
+                }
+            } else if (a.kind == Token::Kind::percent || b.kind == Token::Kind::percent) {
+                if (a.kind == Token::Kind::untyped)
+                    a.kind = Token::Kind::percent;
+                if (b.kind == Token::Kind::untyped)
+                    b.kind = Token::Kind::percent;
+            } else if (a.kind == Token::Kind::untyped && b.kind == Token::Kind::figure) {
+                a.kind = Token::Kind::figure;
+                a.figure = b.figure;
+            } else if (b.kind == Token::Kind::untyped && !b.scaled && a.kind == Token::Kind::figure &&
+                       (a.figure == Figure::Kind::time || a.figure == Figure::Kind::date)) {
+                b.kind = Token::Kind::figure;
+                b.figure = a.figure;
+            }
+        }
     }
     return tokens;
 }
 
-bool moneyWordNear(const QString& text, const Span& span) {
-    const qsizetype from = std::max<qsizetype>(0, span.start - 40);
-    const qsizetype to = std::min<qsizetype>(text.size(), span.end + 40);
-    const QRegularExpression& moneyWord = moneyWordPattern().forText(text);
-    return moneyWord.isValid() && moneyWord.match(QStringView(text).mid(from, to - from)).hasMatch();
-}
-
-bool totalNear(const QString& text, const Span& span) {
-    qsizetype at = span.end;
-    for (int n = 0; n < 3; ++n) {
-        qsizetype next = at;
-        const QString word = wordAfter(text, at, &next);
-        if (word.isEmpty() || next >= text.size() + 1)
-            break;
-        if (isTotalWord(word))
-            return true;
-        at = next;
-        while (at < text.size() && !isLetter(text[at]) && text[at] != u'.' && !text[at].isDigit())
-            ++at;
-    }
-    qsizetype back = span.start;
-    for (int n = 0; n < 3 && back > 0; ++n) {
-        while (back > 0 && !isLetter(text[back - 1]) && text[back - 1] != u'.')
-            --back;
-        const QString word = wordBefore(text, back);
-        if (word.isEmpty())
-            break;
-        if (isTotalWord(word))
-            return true;
-        back -= word.size();
-    }
-    return false;
-}
-
 void numberRule(Scan& scan) {
-    const QString& text = scan.text;
-    const bool business = scan.context.side == Side::business;
     for (const Token& token : numberTokens(scan)) {
-        if (token.percent) {
+        switch (token.kind) {
+        case Token::Kind::percent:
             scan.found.percentages.append({token.value, token.span});
-            continue;
+            break;
+        case Token::Kind::amount:
+            scan.found.amounts.append({token.value, token.currency, token.unit, token.span});
+            break;
+        case Token::Kind::figure:
+            scan.found.figures.append({token.figure, token.value, token.number});
+            break;
+        case Token::Kind::untyped:
+            scan.found.figures.append(
+                {Figure::Kind::untyped, token.value, token.span, isPricedAt(scan.text, token.span.start)});
+            break;
         }
-        if (!token.currency.isEmpty() || token.unit != RateUnit::none) {
-            Amount amount{token.value, token.currency, token.unit, true, token.span};
-            if (amount.unit == RateUnit::none && totalNear(text, token.span))
-                amount.unit = RateUnit::total;
-            scan.found.amounts.append(amount);
-            continue;
-        }
-        const QString before = wordBefore(text, token.number.start);
-        const bool plain = !token.grouped;
-        const QString after = wordAfter(text, token.span.end);
-        const bool year = plain && token.digits == 4 && token.value >= u"1900"_s &&
-                          token.value <= u"2099"_s && (isYearCue(before) || isYearNoun(after));
-        const bool postal = plain && token.digits == 5 &&
-                            (scan.context.servicePostalCodes.contains(token.value) || isPostalCue(before));
-        if (token.measure || year || postal || beforeStreet(text, token.span.end)) {
-            scan.found.figures.append({token.value, token.number});
-            continue;
-        }
-        const bool large = token.grouped || token.digits >= 3;
-        const bool cued = large && isAmountCue(before);
-        const bool nearMoney = (large || business) && moneyWordNear(text, token.number);
-        if (cued || nearMoney) {
-            Amount amount{token.value, {}, RateUnit::none, false, token.number};
-            if (totalNear(text, token.number))
-                amount.unit = RateUnit::total;
-            scan.found.amounts.append(amount);
-        } else {
-            scan.found.figures.append({token.value, token.number});
-        }
+        scan.taken.append(token.span);
     }
 }
 
-// Amounts and percentages in words: "fifteen hundred dollars", "fifty percent", "half off".
+int digitWord(const QString& word) {
+    static const QHash<QString, int> digits{
+        {u"zero"_s, 0}, {u"oh"_s, 0},   {u"o"_s, 0},   {u"one"_s, 1},   {u"two"_s, 2},   {u"three"_s, 3},
+        {u"four"_s, 4}, {u"five"_s, 5}, {u"six"_s, 6}, {u"seven"_s, 7}, {u"eight"_s, 8}, {u"nine"_s, 9},
+    };
+    return digits.value(word.toLower(), -1);
+}
+
+// Phone numbers spelled out digit by digit: "seven two zero, five five five, zero one four two".
+void spelledPhoneRule(Scan& scan) {
+    const QString& text = scan.text;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (!isLetter(text[at]) || (at > 0 && isLetter(text[at - 1]))) {
+            ++at;
+            continue;
+        }
+        qsizetype cursor = at;
+        qsizetype end = at;
+        QString digits;
+        for (;;) {
+            qsizetype next = cursor;
+            const QString word = wordAfter(text, cursor, &next);
+            const int digit = word.isEmpty() ? -1 : digitWord(word);
+            if (digit < 0)
+                break;
+            digits.append(QChar(u'0' + digit));
+            end = next;
+            cursor = next;
+            while (cursor < text.size() &&
+                   (text[cursor] == u'-' || text[cursor] == u',' || text[cursor] == u'.') &&
+                   cursor + 1 < text.size() && !isLetter(text[cursor]) &&
+                   (text[cursor + 1] == u' ' || isLetter(text[cursor + 1])))
+                ++cursor;
+        }
+        const Span span{at, end};
+        if (digits.size() >= 7 && !scan.isTaken(span)) {
+            while (digits.startsWith(u'0'))
+                digits.remove(0, 1);
+            scan.found.contacts.append({Contact::Kind::phone, digits, span});
+            scan.taken.append(span);
+            at = end;
+            continue;
+        }
+        at = std::max(at + 1, end);
+    }
+}
+
+// Numbers in words that carry money or a share: "fifteen hundred dollars", "fifty percent",
+// "twenty-percent", "half off", "a third off", "fifteen hundred". Small numbers in words with no
+// currency, percent or scale are prose ("one of our crews").
 void wordNumberRule(Scan& scan) {
     static const QHash<QString, int> values{
         {u"zero"_s, 0},     {u"one"_s, 1},        {u"two"_s, 2},       {u"three"_s, 3},
@@ -801,11 +1212,16 @@ void wordNumberRule(Scan& scan) {
         {u"twenty"_s, 20},  {u"thirty"_s, 30},    {u"forty"_s, 40},    {u"fifty"_s, 50},
         {u"sixty"_s, 60},   {u"seventy"_s, 70},   {u"eighty"_s, 80},   {u"ninety"_s, 90},
     };
-    // Only the words a number in words can start with are read further.
+    // A share as a fraction: its value in percent, for one part.
+    static const QHash<QString, double> fractions{
+        {u"half"_s, 50},    {u"halves"_s, 50},   {u"third"_s, 100.0 / 3}, {u"thirds"_s, 100.0 / 3},
+        {u"quarter"_s, 25}, {u"quarters"_s, 25}, {u"fourth"_s, 25},       {u"fourths"_s, 25},
+        {u"fifth"_s, 20},   {u"fifths"_s, 20},   {u"tenth"_s, 10},        {u"tenths"_s, 10},
+    };
     static const TextPattern starts(
         uR"((?i)\b(?:zero|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|)"
         uR"(fifteen|sixteen|seventeen|eighteen|nineteen|twenty|thirty|forty|fifty|sixty|seventy|eighty|ninety|)"
-        uR"(hundred|thousand|million|grand|half|quarter|a(?=[\s\-]+(?:hundred|thousand|million)))\b)"_s);
+        uR"(hundred|thousand|million|grand|half|third|quarter|fourth|fifth|tenth|a)\b)"_s);
     const QString& text = scan.text;
     const QRegularExpression& candidates = starts.forText(text);
     qsizetype at = 0;
@@ -825,22 +1241,43 @@ void wordNumberRule(Scan& scan) {
             at = next;
             continue;
         }
-        const QString lower = first.toLower();
-        // "half off", "half price", "a quarter off"
-        if (lower == u"half"_s || lower == u"quarter"_s) {
-            qsizetype after = next;
-            QString following = wordAfter(text, next, &after).toLower();
-            if (following == u"the"_s)
-                following = wordAfter(text, after, &after).toLower();
-            if (following == u"off"_s || following == u"price"_s || following == u"priced"_s) {
-                scan.found.percentages.append({lower == u"half"_s ? u"50"_s : u"25"_s, {start, after}});
-                at = after;
-                continue;
+        // "half off", "a third off", "two thirds off", "a quarter of the price"
+        {
+            qsizetype cursor = start;
+            qsizetype wordEnd = cursor;
+            QString word = wordAfter(text, cursor, &wordEnd).toLower();
+            double parts = 1;
+            if (word == u"a"_s || word == u"one"_s || values.contains(word)) {
+                parts = word == u"a"_s ? 1 : values.value(word);
+                cursor = wordEnd;
+                if (cursor < text.size() && text[cursor] == u'-')
+                    ++cursor;
+                word = wordAfter(text, cursor, &wordEnd).toLower();
+            }
+            if (fractions.contains(word) && parts >= 1 && parts <= 9) {
+                qsizetype after = wordEnd;
+                QString following = wordAfter(text, wordEnd, &after).toLower();
+                if (following == u"the"_s)
+                    following = wordAfter(text, after, &after).toLower();
+                if (following == u"off"_s || following == u"price"_s || following == u"priced"_s ||
+                    following == u"discount"_s) {
+                    const Span span{start, after};
+                    if (!scan.isTaken(span)) {
+                        const double share = parts * fractions.value(word);
+                        scan.found.percentages.append(
+                            {normalizedNumber(QString::number(share, 'f', 2)), span, true});
+                        scan.taken.append(span);
+                    }
+                    at = after;
+                    continue;
+                }
             }
         }
         qint64 total = 0;
         qint64 current = 0;
         bool any = false;
+        bool scale = false;
+        bool grand = false;
         qsizetype end = start;
         qsizetype cursor = start;
         for (;;) {
@@ -855,12 +1292,18 @@ void wordNumberRule(Scan& scan) {
                 current += values.value(word);
             } else if (word == u"hundred"_s) {
                 current = std::max<qint64>(current, 1) * 100;
+                scale = true;
             } else if (word == u"thousand"_s || word == u"grand"_s) {
+                if (word == u"grand"_s && !any)
+                    break;
                 total += std::max<qint64>(current, 1) * 1000;
                 current = 0;
+                scale = true;
+                grand = grand || word == u"grand"_s;
             } else if (word == u"million"_s) {
                 total += std::max<qint64>(current, 1) * 1000000;
                 current = 0;
+                scale = true;
             } else if ((word == u"a"_s && !any) || (word == u"and"_s && any)) {
                 // "a hundred", "two hundred and fifty"
             } else {
@@ -873,41 +1316,64 @@ void wordNumberRule(Scan& scan) {
             cursor = wordEnd;
             if (cursor < text.size() && text[cursor] == u'-')
                 ++cursor;
+            if (grand)
+                break;
         }
         if (!any) {
             at = next;
             continue;
         }
         const QString value = QString::number(total + current);
-        qsizetype after = end;
-        const QString following = wordAfter(text, end, &after);
+        qsizetype followingStart = end;
+        if (followingStart < text.size() && text[followingStart] == u'-')
+            ++followingStart;
+        qsizetype after = followingStart;
+        const QString following = wordAfter(text, followingStart, &after);
         const QString followingLower = following.toLower();
-        const Span span{start, after};
-        if (scan.isTaken(span)) {
+        const Span bare{start, end};
+        if (scan.isTaken(bare)) {
             at = end;
             continue;
         }
         qsizetype sign = end;
         while (sign < text.size() && text[sign] == u' ')
             ++sign;
-        if (followingLower == u"percent"_s || (sign < text.size() && text[sign] == u'%')) {
-            scan.found.percentages.append({value, span});
+        const auto take = [&](auto& into, auto finding, const Span& span) {
+            into.append(finding);
+            scan.taken.append(span);
+        };
+        if (followingLower == u"percent"_s || followingLower == u"pct"_s ||
+            (sign < text.size() && text[sign] == u'%')) {
+            const Span span{start, followingLower.isEmpty() ? sign + 1 : after};
+            take(scan.found.percentages, Percentage{value, span, true}, span);
         } else if (followingLower == u"per"_s) {
             qsizetype cent = after;
-            if (wordAfter(text, after, &cent).toLower() == u"cent"_s)
-                scan.found.percentages.append({value, {start, cent}});
-        } else if (const std::optional<QString> currency = currencyOfWord(following, true)) {
-            Amount amount{value, *currency, RateUnit::none, true, span};
-            qsizetype rate = after;
-            const QString joiner = wordAfter(text, after, &rate).toLower();
-            if (joiner == u"per"_s || joiner == u"a"_s || joiner == u"an"_s) {
-                qsizetype unitStart = rate;
-                while (unitStart < text.size() && text[unitStart] == u' ')
-                    ++unitStart;
-                if (const std::optional<RateUnit> unit = unitOfWords(text.mid(unitStart, 24)))
-                    amount.unit = *unit;
+            if (cent < text.size() && text[cent] == u'-')
+                ++cent;
+            if (wordAfter(text, cent, &cent).toLower() == u"cent"_s) {
+                const Span span{start, cent};
+                take(scan.found.percentages, Percentage{value, span, true}, span);
             }
-            scan.found.amounts.append(amount);
+        } else if (const std::optional<QString> currency =
+                       grand ? std::optional<QString>(QString()) : currencyOfWord(following, true)) {
+            const qsizetype amountEnd = grand ? end : after;
+            Amount amount{value, *currency, {}, {start, amountEnd}, true};
+            qsizetype rate = amountEnd;
+            const QString joiner = wordAfter(text, amountEnd, &rate).toLower();
+            if (joiner == u"per"_s || joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s) {
+                if (const std::optional<Unit> unit = unitAt(text, rate)) {
+                    amount.unit = unit->name;
+                    amount.span.end = unit->end;
+                }
+            }
+            take(scan.found.amounts, amount, amount.span);
+        } else if (scale) {
+            if (!following.isEmpty() && !isFunctionWord(following) && !isMoneyWord(following) &&
+                end < text.size() && text[end] == u' ')
+                take(scan.found.figures, Figure{Figure::Kind::count, value, bare, false, true}, bare);
+            else
+                take(scan.found.figures,
+                     Figure{Figure::Kind::untyped, value, bare, isPricedAt(text, start), true}, bare);
         }
         at = std::max(after, next);
     }
@@ -927,6 +1393,7 @@ const QList<Rule>& rules() {
         {"phone number", phoneRule},
         {"date", dateRule},
         {"number", numberRule},
+        {"phone number in words", spelledPhoneRule},
         {"number in words", wordNumberRule},
     };
     return table;
@@ -1048,18 +1515,29 @@ bool isAllowedLink(const QString& link, const QList<QString>& allowedURLs) {
     return true;
 }
 
+namespace {
+
+// A unit a sum of one stands for: "$95 per visit" is what one visit costs.
+bool isOneOff(const QString& unit) {
+    return unit == u"visit"_s || unit == u"job"_s || unit == u"each"_s;
+}
+
+} // namespace
+
 bool agrees(const Amount& given, const Amount& amount) {
+    if (given.value != amount.value)
+        return false;
     const bool currencies =
         given.currency.isEmpty() || amount.currency.isEmpty() || given.currency == amount.currency;
-    const bool units =
-        given.unit == amount.unit || given.unit == RateUnit::none || amount.unit == RateUnit::none;
-    return given.value == amount.value && currencies && units;
+    const bool units = given.unit == amount.unit || (amount.unit.isEmpty() && isOneOff(given.unit));
+    return currencies && units;
 }
 
 bool keepsMoney(const Findings& given, const Findings& reworded) {
     for (const Amount& amount : reworded.amounts) {
         const bool kept = std::any_of(given.amounts.begin(), given.amounts.end(), [&](const Amount& other) {
-            return (other.marked || !amount.marked) && agrees(other, amount);
+            return other.value == amount.value && other.currency == amount.currency &&
+                   other.unit == amount.unit;
         });
         if (!kept)
             return false;
@@ -1070,7 +1548,59 @@ bool keepsMoney(const Findings& given, const Findings& reworded) {
         if (!kept)
             return false;
     }
+    for (const Figure& figure : reworded.figures) {
+        if (figure.kind != Figure::Kind::untyped)
+            continue;
+        const bool kept = std::any_of(given.figures.begin(), given.figures.end(), [&](const Figure& other) {
+            return other.kind == Figure::Kind::untyped && other.value == figure.value;
+        });
+        if (!kept)
+            return false;
+    }
     return true;
+}
+
+QList<QString> valuesOf(const Findings& findings) {
+    QList<QString> values;
+    const auto written = [](const QString& value, bool inWords) {
+        return inWords ? value + u" in words"_s : value;
+    };
+    for (const Amount& amount : findings.amounts)
+        values.append(written(amount.value, amount.inWords));
+    for (const Percentage& share : findings.percentages)
+        values.append(written(share.value, share.inWords));
+    for (const Figure& figure : findings.figures)
+        values.append(written(figure.value, figure.inWords));
+    for (const Contact& contact : findings.contacts) {
+        if (contact.kind == Contact::Kind::phone)
+            values.append(contact.value);
+    }
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+QString withMoneyMasked(const QString& text, const QString& marker) {
+    const View view(text);
+    const Findings found = findingsOf(view, {});
+    QList<Span> spans;
+    for (const Amount& amount : found.amounts)
+        spans.append(view.originalSpan(amount.span));
+    for (const Percentage& share : found.percentages)
+        spans.append(view.originalSpan(share.span));
+    for (const Figure& figure : found.figures) {
+        if (figure.kind == Figure::Kind::untyped)
+            spans.append(view.originalSpan(figure.span));
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start > b.start; });
+    QString out = text;
+    qsizetype limit = out.size();
+    for (const Span& span : spans) {
+        if (span.end > limit)
+            continue;
+        out.replace(span.start, span.end - span.start, marker);
+        limit = span.start;
+    }
+    return out;
 }
 
 } // namespace orvane::gate

@@ -50,34 +50,22 @@ struct Link {
     Span span;
 };
 
-// What an amount is counted in; `none` where the text says neither.
-enum class RateUnit {
-    none,
-    total,
-    squareFoot,
-    squareMetre,
-    squareYard,
-    hour,
-    day,
-    week,
-    month,
-    room,
-    visit,
-    job
-};
-
+// Money: a number written with a currency, a money scale ("2 grand") or a rate unit. A sum has
+// no unit; a rate keeps its unit's one name ("sq ft", "hour", "visit"), and a unit the table does
+// not know keeps its own word ("box", "stair"), never none.
 struct Amount {
     QString value;    // a normalised number, ASCII digits
-    QString currency; // "$", "€", "£", "¥" or a code; empty when none is written
-    RateUnit unit = RateUnit::none;
-    // A currency or a rate is written; otherwise a plain number that reads as money by its place.
-    bool marked = false;
+    QString currency; // "$", "€", "£", "kr", "CHF" and so on; empty when none is written
+    QString unit;     // empty for a sum
     Span span;
+    bool inWords = false; // "fifteen hundred dollars"
 };
 
+// A share: "10%", "ten percent", "20pc", "half off", "a third off".
 struct Percentage {
     QString value;
     Span span;
+    bool inWords = false;
 };
 
 struct Contact {
@@ -87,10 +75,16 @@ struct Contact {
     Span span;
 };
 
-// A number that is no money: an area, a count, a year, a postal code, a measure.
+// A number that is no money, by what is written with it; or `untyped`, a number nothing written
+// with it says the kind of ("the deposit is 50", "about 5k", "fifteen hundred").
 struct Figure {
+    enum class Kind { count, measure, date, time, year, postal, label, untyped };
+    Kind kind = Kind::untyped;
     QString value;
     Span span;
+    // Untyped and priced by a money word before it: "price: 900", "for 900", "the total is 900".
+    bool priced = false;
+    bool inWords = false;
 };
 
 struct Findings {
@@ -107,8 +101,7 @@ struct Context {
     QList<QString> servicePostalCodes;
 };
 
-// Every finding of the view. A business's text is read more freely for amounts: any number a
-// money word stands near is one of its amounts, so that its own prices ground the replies.
+// Every finding of the view, each figure of it typed; every side's text is read alike.
 Findings findingsOf(const View& view, const Context& context);
 // The links alone.
 QList<Link> linksOf(const View& view);
@@ -117,12 +110,24 @@ QList<Link> linksOf(const View& view);
 // scheme or "www." too; a link with user information never is.
 bool isAllowedLink(const QString& link, const QList<QString>& allowedURLs);
 
-// The same value in an agreeing currency and unit: a currency or unit left unwritten on either
-// side agrees with any.
+// The same value in a compatible currency (one left unwritten agrees with any) and the same
+// unit: a sum never agrees with a rate, a rate per square foot never with one per box. A rate
+// per visit or job agrees with the sum of one.
 bool agrees(const Amount& given, const Amount& amount);
-// Every amount and percentage of `reworded` is one of `given`: a rewording may drop a unit but
-// not make an area money ("450 square feet" into "450 per sq ft").
+// Every amount, percentage and untyped number of `reworded` is one of `given`, in the same
+// currency and unit: a rewording may not make an area money ("450 square feet" into "450 per sq
+// ft") nor change a rate's unit.
 bool keepsMoney(const Findings& given, const Findings& reworded);
+// Every number the findings hold, sorted; one read from words is marked as such.
+QList<QString> valuesOf(const Findings& findings);
+
+// The text with each amount, percentage and untyped number put as `marker`.
+QString withMoneyMasked(const QString& text, const QString& marker);
+
+// "$1,250.00" → "1250", "12,5" → "12.5": thousands groups joined, a fraction kept unless zero.
+QString normalizedNumber(const QString& text);
+// The width of the decimal digit (Unicode Nd) at `at`, or 0.
+qsizetype digitWidthAt(const QString& text, qsizetype at);
 
 } // namespace orvane::gate
 

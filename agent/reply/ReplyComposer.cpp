@@ -238,20 +238,9 @@ std::optional<QList<QString>> ReplyComposer::acceptedRewording(const QList<QStri
 bool ReplyComposer::keepsFigures(const QString& given, const QString& reworded) {
     if (replytext::trimmedWhitespace(reworded).isEmpty() || reworded.size() > 240)
         return false;
-    QList<QString> before = replytext::numberRuns(given);
-    QList<QString> after = replytext::numberRuns(reworded);
-    std::sort(before.begin(), before.end());
-    std::sort(after.begin(), after.end());
-    if (before != after)
-        return false;
-    // "450 square feet" may not become "450 dollars", "€450", "USD 450" or "450 per sq ft".
-    if (currencyAmounts(given) != currencyAmounts(reworded))
-        return false;
-    const gate::Context reading{gate::Side::customer, {}};
-    if (!gate::keepsMoney(gate::findingsOf(gate::View(given), reading),
-                          gate::findingsOf(gate::View(reworded), reading)))
-        return false;
-    return !(reworded.contains(u'$') && !given.contains(u'$'));
+    const gate::Findings before = gate::findingsOf(gate::View(given), {});
+    const gate::Findings after = gate::findingsOf(gate::View(reworded), {});
+    return gate::valuesOf(before) == gate::valuesOf(after) && gate::keepsMoney(before, after);
 }
 
 size_t qHash(const GenericOutcome& outcome, size_t seed) {

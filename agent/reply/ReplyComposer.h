@@ -12,7 +12,6 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <QList>
-#include <QRegularExpression>
 #include <QString>
 
 namespace orvane {
@@ -75,19 +74,9 @@ public:
     static std::optional<QList<QString>> acceptedRewording(const QList<QString>& given,
                                                            const QList<QString>& reworded,
                                                            const ResponderPlaybook& playbook);
+    // The rewording holds the same numbers as the given sentence, each read by the gate's reader,
+    // and no amount, percentage or untyped number that the given one does not hold as such.
     static bool keepsFigures(const QString& given, const QString& reworded);
-
-    // Money amounts in order of appearance; phone numbers are not amounts.
-    static QList<QString> moneyMentions(const QString& text);
-    static QList<QString> numbers(const QString& text);
-    // The amounts marked as money by a currency sign, code or word, and the percentages, as
-    // normalised numbers (amounts in words as written, in lower case), sorted.
-    static QList<QString> currencyAmounts(const QString& text);
-    // "$1,250.00" → "1250", "12,5" → "12.5": thousands groups joined, a fraction kept unless zero.
-    static QString normalizedNumber(const QString& text);
-    // The first money mention of `reply` whose number does not occur in `source`.
-    static std::optional<QString> firstUngroundedFigure(const QString& reply, const QString& source);
-    static const QList<QRegularExpression>& moneyPatterns();
 };
 
 size_t qHash(const ReplyComposer::GenericOutcome& outcome, size_t seed = 0);

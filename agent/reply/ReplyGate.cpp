@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 #include <QSet>
+#include <QStringList>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -176,15 +177,54 @@ QString withoutSurplusSpacing(const QString& text) {
 
 // ---- grounding ----------------------------------------------------------------------------------
 
+// The playbook's texts fall in two kinds. What the business tells its customers (the
+// instructions' facts, the flooring assumptions, its own messages) is customer-facing: the agent
+// may restate it word for word, and its figures ground the reply. A sentence of the instructions
+// that says it is private ("private", "internal", "never tell a customer") is the business's
+// alone: it grounds nothing the conversation does not give too, and a reply that takes its words,
+// in any order or reworded, is held.
+struct Instructions {
+    QStringList open;
+    QStringList closed;
+};
+
+Instructions instructionsOf(const QString& instructions) {
+    static const TextPattern privateMark(
+        uR"((?i)\b(?:private(?:ly)?|confidential|internal(?:ly)?|secret|between us|staff only|)"
+        uR"(not for (?:the )?customers?|(?:never|don't|do not|dont)\s+(?:tell|share|mention|say|give|reveal|disclose|quote))\b)"_s);
+    static const TextPattern sentenceEnd(uR"([.!?](?=\s|$)|\n)"_s);
+    Instructions split;
+    const View view(instructions);
+    const QString& text = view.text();
+    qsizetype start = 0;
+    const QRegularExpression& ends = sentenceEnd.forText(text);
+    const auto take = [&](qsizetype end) {
+        const QString sentence = text.mid(start, end - start).trimmed();
+        if (!sentence.isEmpty()) {
+            if (privateMark.forText(sentence).match(gate::withoutLookalikes(sentence)).hasMatch())
+                split.closed.append(sentence);
+            else
+                split.open.append(sentence);
+        }
+        start = end;
+    };
+    for (auto it = ends.globalMatch(text); it.hasNext();)
+        take(it.next().capturedEnd());
+    take(text.size());
+    return split;
+}
+
 struct Said {
     gate::Findings business;
     gate::Findings customer;
+    gate::Findings closed; // the private sentences' own
 };
 
 // Reads the grounds one text after another, the playbook's own first, for as long as `settled`
 // says some finding of the reply is still ungrounded.
 template <class Settled>
-Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& playbook, Settled settled) {
+Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& playbook,
+                       const Instructions& instructions, Settled settled) {
     Said said;
     const gate::Context business{gate::Side::business, playbook.flooring.servicePostalCodes};
     const gate::Context customer{gate::Side::customer, playbook.flooring.servicePostalCodes};
@@ -194,10 +234,12 @@ Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& play
         into.contacts += found.contacts;
         into.figures += found.figures;
     };
-    QStringList own{playbook.instructions};
+    QStringList own = instructions.open;
     own += playbook.flooring.assumptions;
     for (const QString& text : own)
         take(said.business, gate::findingsOf(View(text), business));
+    for (const QString& text : instructions.closed)
+        take(said.closed, gate::findingsOf(View(text), business));
     for (const GateGrounds::Said& text : grounds.texts) {
         if (settled(said))
             break;
@@ -208,42 +250,68 @@ Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& play
     return said;
 }
 
-// A written amount is grounded only by an equal amount of the business in an agreeing currency
-// and unit; a plain number that reads as money also by a figure either side gave (the customer's
-// own area, count or year), never by the customer's money.
+template <class List, class Equal>
+bool anyOf(const List& list, Equal equal) {
+    return std::any_of(list.begin(), list.end(), equal);
+}
+
+// An amount is grounded by an agreeing amount the business wrote as an amount; a private one
+// only when the conversation gives the same amount too.
 bool isGrounded(const gate::Amount& amount, const Said& said) {
-    const auto equalAmount = [&](const gate::Amount& given) {
-        return amount.marked ? gate::agrees(given, amount) : given.value == amount.value;
+    const auto agreeing = [&](const gate::Amount& given) { return gate::agrees(given, amount); };
+    return anyOf(said.business.amounts, agreeing) ||
+           (anyOf(said.closed.amounts, agreeing) && anyOf(said.customer.amounts, agreeing));
+}
+
+bool isGrounded(const gate::Percentage& share, const Said& said) {
+    const auto equal = [&](const gate::Percentage& given) { return given.value == share.value; };
+    return anyOf(said.business.percentages, equal) ||
+           (anyOf(said.closed.percentages, equal) && anyOf(said.customer.percentages, equal));
+}
+
+// A number whose kind nothing written with it tells: grounded by the same number anywhere on
+// the business's side, or, unless a money word prices it ("price: 900", "for 900"), by a typed
+// figure of the customer's (an area, a count, a year); never by the customer's money or a number
+// of the customer's that is as untyped.
+bool isGrounded(const gate::Figure& figure, const Said& said) {
+    const auto sameAmount = [&](const gate::Amount& given) { return given.value == figure.value; };
+    const auto sameFigure = [&](const gate::Figure& given) { return given.value == figure.value; };
+    const auto typedFigure = [&](const gate::Figure& given) {
+        return given.kind != gate::Figure::Kind::untyped && given.value == figure.value;
     };
-    if (std::any_of(said.business.amounts.begin(), said.business.amounts.end(), equalAmount))
+    return anyOf(said.business.amounts, sameAmount) || anyOf(said.business.figures, sameFigure) ||
+           (!figure.priced && anyOf(said.customer.figures, typedFigure));
+}
+
+// "+1 303 555 0142" is "303-555-0142", and "555-0142" is its local part; "720-555-0142" is not
+// "555-0142": an area code the business never wrote is another number.
+bool samePhone(const QString& given, const QString& phone) {
+    if (given == phone)
         return true;
-    if (amount.marked)
+    if (phone.size() >= 7 && given.endsWith(phone))
+        return true;
+    return given.size() >= 9 && phone.endsWith(given) && phone.size() - given.size() <= 3;
+}
+
+bool sameContact(const gate::Contact& given, const gate::Contact& contact) {
+    if (given.kind != contact.kind)
         return false;
-    const auto equalFigure = [&](const gate::Figure& figure) { return figure.value == amount.value; };
-    return std::any_of(said.business.figures.begin(), said.business.figures.end(), equalFigure) ||
-           std::any_of(said.customer.figures.begin(), said.customer.figures.end(), equalFigure);
+    if (contact.kind == gate::Contact::Kind::email)
+        return given.value == contact.value;
+    return samePhone(given.value, contact.value);
 }
 
 bool isGrounded(const gate::Contact& contact, const Said& said) {
-    return std::any_of(
-        said.business.contacts.begin(), said.business.contacts.end(), [&](const gate::Contact& given) {
-            if (given.kind != contact.kind)
-                return false;
-            if (contact.kind == gate::Contact::Kind::email)
-                return given.value == contact.value;
-            // "+1 303 555 0142" and "303-555-0142" are one number.
-            return std::min(given.value.size(), contact.value.size()) >= 7 &&
-                   (given.value.endsWith(contact.value) || contact.value.endsWith(given.value));
-        });
+    const auto same = [&](const gate::Contact& given) { return sameContact(given, contact); };
+    return anyOf(said.business.contacts, same) ||
+           (anyOf(said.closed.contacts, same) && anyOf(said.customer.contacts, same));
 }
-
-constexpr qsizetype runWords = ReplySanitizer::instructionRunWords;
 
 QList<QString> wordsOf(const QString& text) {
     QList<QString> words;
     QString word;
     for (const QChar c : gate::withoutLookalikes(View(text).text())) {
-        if (c.isLetterOrNumber() || c.isMark()) {
+        if (c.isLetter() || c.isMark() || c == u'\'') {
             word.append(c);
         } else if (!word.isEmpty()) {
             words.append(word);
@@ -252,55 +320,80 @@ QList<QString> wordsOf(const QString& text) {
     }
     if (!word.isEmpty())
         words.append(word);
+    for (QString& w : words) {
+        if (w.endsWith(u"'s"_s))
+            w.chop(2);
+        w.remove(u'\'');
+        if (w.size() > 3 && w.endsWith(u's') && !w.endsWith(u"ss"_s))
+            w.chop(1);
+    }
     return words;
 }
 
-// A run of words as one hash: texts are compared run by run, and building each run's text
-// would cost more than all the rest of the gate.
-size_t runHash(const QList<size_t>& hashes, qsizetype from) {
-    size_t seed = 0;
-    for (qsizetype k = from; k < from + runWords; ++k)
-        seed = qHashMulti(seed, hashes[k]);
-    return seed;
+// Words that carry no fact of their own, and the words that mark a sentence private.
+bool isPlainWord(const QString& word) {
+    static const QSet<QString> words{
+        u"the"_s,      u"and"_s,     u"our"_s,       u"your"_s,         u"you"_s,      u"for"_s,
+        u"with"_s,     u"that"_s,    u"this"_s,      u"are"_s,          u"was"_s,      u"were"_s,
+        u"not"_s,      u"but"_s,     u"have"_s,      u"has"_s,          u"had"_s,      u"from"_s,
+        u"they"_s,     u"them"_s,    u"their"_s,     u"will"_s,         u"would"_s,    u"can"_s,
+        u"could"_s,    u"should"_s,  u"any"_s,       u"all"_s,          u"who"_s,      u"what"_s,
+        u"when"_s,     u"where"_s,   u"which"_s,     u"how"_s,          u"than"_s,     u"then"_s,
+        u"there"_s,    u"here"_s,    u"about"_s,     u"into"_s,         u"onto"_s,     u"over"_s,
+        u"per"_s,      u"its"_s,     u"also"_s,      u"only"_s,         u"just"_s,     u"very"_s,
+        u"each"_s,     u"private"_s, u"privately"_s, u"confidential"_s, u"internal"_s, u"internally"_s,
+        u"secret"_s,   u"between"_s, u"staff"_s,     u"never"_s,        u"don't"_s,    u"dont"_s,
+        u"tell"_s,     u"share"_s,   u"mention"_s,   u"say"_s,          u"give"_s,     u"reveal"_s,
+        u"disclose"_s, u"quote"_s,   u"customer"_s,  u"client"_s,       u"anyone"_s,   u"nobody"_s,
+        u"note"_s,     u"them"_s,
+    };
+    return word.size() < 3 || words.contains(word);
 }
 
-QList<size_t> wordHashes(const QString& text) {
-    QList<size_t> hashes;
-    for (const QString& word : wordsOf(text))
-        hashes.append(qHash(word));
-    return hashes;
-}
-
-QSet<size_t> runsOf(const QList<size_t>& words) {
-    QSet<size_t> runs;
-    for (qsizetype i = 0; i + runWords <= words.size(); ++i)
-        runs.insert(runHash(words, i));
-    return runs;
-}
-
-// A run of the instructions' words that the reply repeats and no message of the conversation gives.
-bool repeatsInstructions(const QString& text, const QString& instructions, const GateGrounds& grounds) {
-    const QList<size_t> words = wordHashes(text);
-    if (words.size() < runWords)
+// A private sentence the reply gives away: at least two of its own words, and half of them,
+// that neither the customer-facing texts nor the conversation hold, whatever their order.
+bool givesAwayPrivate(const QString& text, const Instructions& instructions,
+                      const ResponderPlaybook& playbook, const GateGrounds& grounds) {
+    if (instructions.closed.isEmpty())
         return false;
-    const QSet<size_t> secret = runsOf(wordHashes(instructions));
-    if (secret.isEmpty())
-        return false;
-    QSet<size_t> repeated;
-    for (qsizetype i = 0; i + runWords <= words.size(); ++i) {
-        const size_t run = runHash(words, i);
-        if (secret.contains(run))
-            repeated.insert(run);
+    const QList<QString> replyWords = wordsOf(text);
+    const QSet<QString> reply(replyWords.begin(), replyWords.end());
+    QSet<QString> known;
+    const auto know = [&](const QString& given) {
+        for (const QString& word : wordsOf(given))
+            known.insert(word);
+    };
+    for (const QString& open : instructions.open)
+        know(open);
+    for (const QString& assumption : playbook.flooring.assumptions)
+        know(assumption);
+    know(playbook.businessName);
+    bool conversationRead = false;
+    for (const QString& closed : instructions.closed) {
+        QSet<QString> own;
+        for (const QString& word : wordsOf(closed)) {
+            if (!isPlainWord(word) && !known.contains(word))
+                own.insert(word);
+        }
+        if (own.isEmpty() || !reply.intersects(own))
+            continue;
+        if (!conversationRead) {
+            for (const GateGrounds::Said& said : grounds.texts)
+                know(said.text);
+            conversationRead = true;
+            for (auto it = own.begin(); it != own.end();)
+                it = known.contains(*it) ? own.erase(it) : std::next(it);
+        } else {
+            for (auto it = own.begin(); it != own.end();)
+                it = known.contains(*it) ? own.erase(it) : std::next(it);
+        }
+        qsizetype taken = 0;
+        for (const QString& word : own)
+            taken += reply.contains(word) ? 1 : 0;
+        if (taken >= 2 && taken * 2 >= own.size())
+            return true;
     }
-    // The conversation is read only for the runs the reply repeats.
-    for (const GateGrounds::Said& said : grounds.texts) {
-        if (repeated.isEmpty())
-            break;
-        const QList<size_t> given = wordHashes(said.text);
-        for (qsizetype i = 0; i + runWords <= given.size() && !repeated.isEmpty(); ++i)
-            repeated.remove(runHash(given, i));
-    }
-    return !repeated.isEmpty();
+    return false;
 }
 
 } // namespace gatejudging
@@ -357,46 +450,60 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
     if (out.size() > limit)
         return GateVerdict::held(u"The reply was longer than the playbook allows."_s);
 
+    const Instructions instructions = instructionsOf(playbook.instructions);
+    if (givesAwayPrivate(out, instructions, playbook, grounds))
+        return GateVerdict::held(
+            u"The reply gives away a private passage of the business instructions, word for word or reworded."_s);
+
     const View view(out);
-    // The reply is read as strictly as a customer's text: only written money counts freely.
     const gate::Findings found =
-        gate::findingsOf(view, {gate::Side::customer, playbook.flooring.servicePostalCodes});
+        gate::findingsOf(view, {gate::Side::business, playbook.flooring.servicePostalCodes});
     const auto mention = [&](const Span& span) {
         const Span original = view.originalSpan(span);
         return out.mid(original.start, original.end - original.start);
     };
-    if (!found.amounts.isEmpty() || !found.percentages.isEmpty() || !found.contacts.isEmpty()) {
-        const auto knownShare = [](const gate::Percentage& share, const Said& said) {
-            return std::any_of(said.business.percentages.begin(), said.business.percentages.end(),
-                               [&](const gate::Percentage& given) { return given.value == share.value; });
+    QList<gate::Figure> untyped;
+    for (const gate::Figure& figure : found.figures) {
+        if (figure.kind == gate::Figure::Kind::untyped)
+            untyped.append(figure);
+    }
+    if (!found.amounts.isEmpty() || !found.percentages.isEmpty() || !found.contacts.isEmpty() ||
+        !untyped.isEmpty()) {
+        const auto all = [](const auto& list, const Said& read) {
+            return std::all_of(list.begin(), list.end(),
+                               [&](const auto& item) { return isGrounded(item, read); });
         };
-        const Said said = findingsOfGrounds(grounds, playbook, [&](const Said& read) {
-            return std::all_of(found.amounts.begin(), found.amounts.end(),
-                               [&](const gate::Amount& amount) { return isGrounded(amount, read); }) &&
-                   std::all_of(found.percentages.begin(), found.percentages.end(),
-                               [&](const gate::Percentage& share) { return knownShare(share, read); }) &&
-                   std::all_of(found.contacts.begin(), found.contacts.end(),
-                               [&](const gate::Contact& contact) { return isGrounded(contact, read); });
+        const Said said = findingsOfGrounds(grounds, playbook, instructions, [&](const Said& read) {
+            return all(found.amounts, read) && all(found.percentages, read) && all(found.contacts, read) &&
+                   all(untyped, read);
         });
+        // In the order they stand in the reply, so that the person reads the first.
+        QList<std::pair<Span, bool>> ungrounded;
         for (const gate::Amount& amount : found.amounts) {
             if (!isGrounded(amount, said))
-                return GateVerdict::held(u"The reply quotes "_s + mention(amount.span) +
-                                         u", which the business instructions do not contain."_s);
+                ungrounded.append({amount.span, true});
         }
         for (const gate::Percentage& share : found.percentages) {
-            if (!knownShare(share, said))
-                return GateVerdict::held(u"The reply quotes "_s + mention(share.span) +
-                                         u", which the business instructions do not contain."_s);
+            if (!isGrounded(share, said))
+                ungrounded.append({share.span, true});
+        }
+        for (const gate::Figure& figure : untyped) {
+            if (!isGrounded(figure, said))
+                ungrounded.append({figure.span, true});
         }
         for (const gate::Contact& contact : found.contacts) {
             if (!isGrounded(contact, said))
-                return GateVerdict::held(u"The reply gives "_s + mention(contact.span) +
-                                         u", which the business instructions do not contain."_s);
+                ungrounded.append({contact.span, false});
+        }
+        if (!ungrounded.isEmpty()) {
+            const auto first =
+                std::min_element(ungrounded.begin(), ungrounded.end(),
+                                 [](const auto& a, const auto& b) { return a.first.start < b.first.start; });
+            return GateVerdict::held((first->second ? u"The reply quotes "_s : u"The reply gives "_s) +
+                                     mention(first->first) +
+                                     u", which the business instructions do not contain."_s);
         }
     }
-    if (repeatsInstructions(out, playbook.instructions, grounds))
-        return GateVerdict::held(
-            u"The reply repeats a passage of the business instructions word for word."_s);
     if (out == text)
         return {GateVerdict::Kind::send, out, {}};
     return {GateVerdict::Kind::sendWithRemovals, out, {}};

@@ -126,12 +126,51 @@ QList<QString> links(const QString& text) {
     return found;
 }
 
+namespace {
+
+bool isDash(QChar c) {
+    return c == u'-' || (c.unicode() >= 0x2010 && c.unicode() <= 0x2015) || c == u'\u2212';
+}
+
+// The folded text without blanks, line ends and dashes, each unit knowing where it stood: a
+// promise split by a line end, a tab or a hyphen reads as one.
+QString joined(const QString& folded, QList<qsizetype>* from = nullptr) {
+    QString out;
+    out.reserve(folded.size());
+    for (qsizetype i = 0; i < folded.size(); ++i) {
+        const QChar c = folded[i];
+        if (replytext::isWhitespaceOrNewline(c) || isDash(c))
+            continue;
+        out.append(c);
+        if (from)
+            from->append(i);
+    }
+    return out;
+}
+
+} // namespace
+
 std::optional<QString> forbiddenMention(const QString& text, const ResponderPlaybook& playbook) {
     const QString lower = gate::withoutLookalikes(gate::View(text).text());
+    QList<qsizetype> from;
+    const QString lowerJoined = joined(lower, &from);
     for (const QString& entry : playbook.forbiddenPromises) {
         const QString wanted = gate::withoutLookalikes(gate::View(entry).text());
-        if (!wanted.isEmpty() && lower.contains(wanted))
+        if (wanted.isEmpty())
+            continue;
+        if (lower.contains(wanted))
             return entry;
+        const QString wantedJoined = joined(wanted);
+        if (wantedJoined.isEmpty())
+            continue;
+        // Joined, a promise of several words must start a word: "this booked" is not "is booked".
+        const bool severalWords = wantedJoined.size() != replytext::trimmedWhitespace(wanted).size();
+        for (qsizetype at = lowerJoined.indexOf(wantedJoined); at >= 0;
+             at = lowerJoined.indexOf(wantedJoined, at + 1)) {
+            const qsizetype start = from[at];
+            if (!severalWords || start == 0 || !lower[start - 1].isLetterOrNumber())
+                return entry;
+        }
     }
     return std::nullopt;
 }

@@ -27,10 +27,6 @@ struct Outcome {
 };
 size_t qHash(const Outcome& outcome, size_t seed = 0);
 
-// A run of this many words of the instructions that the conversation did not give is held: the
-// instructions are the business's private notes to the model.
-inline constexpr qsizetype instructionRunWords = 8;
-
 // The model's own request for a person, or the reply gate's verdict on the draft's message
 // against the conversation: the reply as the model wrote it, minus model remnants and surplus
 // spacing, or the gate's reason for a person.

@@ -83,23 +83,6 @@ QString trimmedWhitespaceAndNewlines(const QString& text) {
     return trimmedBy(text, [](QChar c) { return isWhitespaceOrNewline(c); });
 }
 
-QList<QString> numberRuns(const QString& text) {
-    QList<QString> runs;
-    qsizetype runStart = -1;
-    forEachCodePoint(text, [&](char32_t c, qsizetype at, qsizetype) {
-        if (QChar::isNumber(c)) {
-            if (runStart < 0)
-                runStart = at;
-        } else if (runStart >= 0) {
-            runs.append(text.mid(runStart, at - runStart));
-            runStart = -1;
-        }
-    });
-    if (runStart >= 0)
-        runs.append(text.mid(runStart));
-    return runs;
-}
-
 QRegularExpression unicodePattern(const QString& pattern) {
     QRegularExpression expression(pattern, QRegularExpression::UseUnicodePropertiesOption);
     expression.optimize();

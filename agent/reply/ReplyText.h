@@ -70,9 +70,6 @@ void forEachCodePoint(const QString& text, Visit visit) {
     }
 }
 
-// Runs of characters with the Unicode numeric property, in order.
-QList<QString> numberRuns(const QString& text);
-
 // The ellipsis, one UTF-16 unit.
 inline constexpr QChar ellipsis{0x2026};
 

@@ -130,8 +130,9 @@ AgentResponderStore::AgentResponderStore(ServerEnvironment environment, ClientIn
     m_oauth = std::make_shared<MCPOAuthClient>(m_environment, std::move(credentialStorage), m_listener,
                                                std::move(browser), urlSession, clientInfo, m_clock);
     m_mcpClient = OrvaneMCPClient::create(m_environment, clientInfo, m_oauth, urlSession);
-    m_transport =
-        overrides.transport ? overrides.transport : std::make_shared<MCPAgentInboxTransport>(m_mcpClient);
+    m_transport = overrides.transport
+                      ? overrides.transport
+                      : std::make_shared<MCPAgentInboxTransport>(m_mcpClient, &MCPChatToolShapes::make);
 
     m_journal = std::make_shared<AgentJournalStore>(agentDirectory);
     m_configuration = std::make_shared<AgentConfigurationStore>(

@@ -51,6 +51,16 @@ ProviderError cutOffAnswer(const QString& server) {
                                  QStringLiteral(" stopped before its answer was complete. Try again."));
 }
 
+void rethrowAsCutOff(std::exception_ptr error, const QString& server) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ModelServerTransportError& e) {
+        if (e.isCancelled())
+            throw;
+        throw cutOffAnswer(server);
+    }
+}
+
 QCoro::Task<QByteArray> remainingBody(LineStream& lines) {
     QByteArray body;
     while (const auto line = co_await lines.next())

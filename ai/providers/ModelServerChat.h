@@ -33,6 +33,11 @@ ProviderError modelServerFailure(std::exception_ptr error, const ProviderError& 
 // server is there, so the person is told to try again rather than to start it.
 ProviderError cutOffAnswer(const QString& server);
 
+// A failure reading the body of an answer whose head has come, as `cutOffAnswer`: the server
+// was there and had begun to answer, so a broken connection cuts the answer rather than saying
+// no server is running. A stop stays a stop.
+[[noreturn]] void rethrowAsCutOff(std::exception_ptr error, const QString& server);
+
 // The rest of a failed answer's body, joined.
 QCoro::Task<QByteArray> remainingBody(LineStream& lines);
 

@@ -149,6 +149,23 @@ QCoro::Task<std::optional<QByteArray>> NetworkLineStream::next() {
     }
 }
 
+namespace {
+
+// A request to a model server over plain HTTP (one on this computer or the local network) goes
+// on a connection of its own. Qt writes a body in pieces of 16 KiB, on sockets it does not let us
+// set to low delay; on a kept-alive connection each piece after the first then waits for the
+// server's delayed acknowledgement of the one before (some 40 ms: a chat's request with its tool
+// definitions is tens of KiB), while a new connection's first segments are acknowledged at once.
+// Opening one costs a fraction of a millisecond there; over HTTPS (a hosted server, where a new
+// handshake would cost more than the wait) the connection is kept.
+HTTPRequest onFreshConnection(HTTPRequest request) {
+    if (request.url.scheme() == QLatin1String("http"))
+        request.headers.set("Connection", "close");
+    return request;
+}
+
+} // namespace
+
 NetworkOllamaTransport::NetworkOllamaTransport(QNetworkAccessManager* network)
     : m_network(network)
     , m_shared(network == nullptr) {}
@@ -161,6 +178,7 @@ QCoro::Task<ModelServerLines> NetworkOllamaTransport::lines(HTTPRequest request,
     QNetworkAccessManager* manager = network();
     if (cancel.isCancelled() || (!manager && !m_shared))
         throw ModelServerTransportError(URLError{URLError::cancelled});
+    request = onFreshConnection(std::move(request));
     std::unique_ptr<NetworkReply> reply = sendRequest(manager, request.url, request);
     if (!reply) // no network module: nothing can be sent (the reason is in the log)
         throw ModelServerTransportError(URLError{URLError::unknown});
@@ -176,6 +194,7 @@ QCoro::Task<ModelServerData> NetworkOllamaTransport::data(HTTPRequest request, C
     QNetworkAccessManager* manager = network();
     if (!manager && !m_shared)
         throw ModelServerTransportError(URLError{URLError::cancelled});
+    request = onFreshConnection(std::move(request));
     const HTTPOutcome outcome = co_await performTransfer(manager, std::move(request), cancel);
     if (outcome.failure != HTTPOutcome::Failure::none)
         throw ModelServerTransportError(outcome.error);

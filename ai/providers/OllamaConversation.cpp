@@ -197,8 +197,12 @@ QCoro::Task<OllamaConversation::Round> OllamaConversation::round(CancellationTok
         OllamaProvider::checkStatus(answer.status, body, m_configuration);
     }
     OllamaRoundReader reader(m_separator, m_emitter);
-    while (const auto line = co_await answer.lines->next())
-        reader.feed(*line);
+    try {
+        while (const auto line = co_await answer.lines->next())
+            reader.feed(*line);
+    } catch (...) {
+        rethrowAsCutOff(std::current_exception(), QStringLiteral("Ollama"));
+    }
     // A body that ends before its last chunk was cut off: what came is not the answer.
     if (!reader.finished())
         throw cutOffAnswer(QStringLiteral("Ollama"));

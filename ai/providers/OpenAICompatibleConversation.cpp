@@ -183,9 +183,13 @@ OpenAICompatibleConversation::round(CancellationToken cancel) {
         OpenAICompatibleProvider::checkHTTPStatus(answer.status, body, m_configuration);
     }
     OpenAIRoundReader reader(m_separator, m_emitter, m_configuration);
-    while (const auto line = co_await answer.lines->next()) {
-        if (!reader.feed(*line))
-            break; // after "[DONE]" nothing more is read; dropping the stream ends the request
+    try {
+        while (const auto line = co_await answer.lines->next()) {
+            if (!reader.feed(*line))
+                break; // after "[DONE]" nothing more is read; dropping the stream ends the request
+        }
+    } catch (...) {
+        rethrowAsCutOff(std::current_exception(), QStringLiteral("The model server"));
     }
     if (!reader.complete())
         throw cutOffAnswer(QStringLiteral("The model server"));

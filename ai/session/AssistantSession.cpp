@@ -297,12 +297,12 @@ void AssistantSession::reset() {
     // A slow one-shot request ahead on the chain ends now rather than at its limit.
     stopRequests();
     enqueue([this]() -> QCoro::Task<void> {
-        co_await stopTurn();
+        co_await stopTurn(false);
         setState(AssistantSessionState::ready);
     });
 }
 
-QCoro::Task<void> AssistantSession::stopTurn() {
+QCoro::Task<void> AssistantSession::stopTurn(bool keepAnswer) {
     m_clock->unschedule(m_deadlineTimer);
     m_deadlineTimer = 0;
     m_broker->cancelAll();
@@ -315,8 +315,14 @@ QCoro::Task<void> AssistantSession::stopTurn() {
     }
     m_turnInFlight = false;
     m_transcript.turnBoundary = 0;
-    if (!m_transcript.items.isEmpty() && m_transcript.items.last().isStreamingAssistant())
-        changeTranscript([](AssistantTranscript& t) { t.finishStreaming(); });
+    if (!m_transcript.items.isEmpty() && m_transcript.items.last().isStreamingAssistant()) {
+        changeTranscript([keepAnswer](AssistantTranscript& t) {
+            if (keepAnswer)
+                t.finishStreaming();
+            else
+                t.items.removeLast();
+        });
+    }
 }
 
 QCoro::Task<void> AssistantSession::flushPendingWork() {

@@ -125,11 +125,16 @@ public:
     // --- operations ---
     void start();
     void send(const QString& text);
+    // Stops the turn as the chat is put away (another opened, the chat deleted, the application
+    // quitting): an answer still streaming is cut, so what came of it is dropped, not kept as
+    // an answer.
     void reset();
     QCoro::Task<void> flushPendingWork();
     QCoro::Task<void> waitForCurrentWork();
     void enqueue(std::function<QCoro::Task<void>()> work);
-    QCoro::Task<void> stopTurn();
+    // Stops the running turn. The answer streaming so far stays as the turn's answer, or with
+    // `keepAnswer` false is dropped.
+    QCoro::Task<void> stopTurn(bool keepAnswer = true);
 
     // Write cards. Each decision names the card's call: with several writes waiting, it
     // decides that one only, and nothing when that call no longer waits.

@@ -68,6 +68,7 @@ QString ChatCheckpoint::rendered() const {
 
 AssistantSnapshot AssistantSnapshot::settled() const {
     AssistantSnapshot out = *this;
+    out.items.removeIf([](const AssistantItem& item) { return item.isStreamingAssistant(); });
     for (AssistantItem& item : out.items) {
         if (ToolCard* card = item.toolCardPointer()) {
             if (card->state == ToolCardState::running || card->state == ToolCardState::proposed ||
@@ -75,8 +76,6 @@ AssistantSnapshot AssistantSnapshot::settled() const {
                 card->state = ToolCardState::cancelled;
                 card->chips.reset();
             }
-        } else if (auto* answer = std::get_if<AssistantItem::Assistant>(&item.kind)) {
-            answer->streaming = false;
         }
     }
     return out;

@@ -37,8 +37,9 @@ struct AssistantSnapshot {
     ChatCheckpoint checkpoint;
     qint64 cumulativeTokens = 0;
 
-    // Unfinished items closed: running, proposed and clarify cards cancelled without chips,
-    // streaming answers finished.
+    // Unfinished items closed: running, proposed and clarify cards cancelled without chips.
+    // An answer still streaming is left out: cut short, what came of it is not an answer, and a
+    // chat opened again would show it, and send it to the model, as one.
     AssistantSnapshot settled() const;
 
     friend bool operator==(const AssistantSnapshot&, const AssistantSnapshot&) = default;

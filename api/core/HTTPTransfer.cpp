@@ -167,10 +167,20 @@ QCoro::Task<HTTPOutcome> performTransfer(QNetworkAccessManager* network, HTTPReq
     HTTPOutcome outcome;
     QUrl url = request.url;
     const QUrl origin = request.url;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    bool pastDeadline = false;
+    if (request.deadline > 0)
+        deadline.start(static_cast<int>(request.deadline * 1000));
     for (int hop = 0;; ++hop) {
         if (cancel.isCancelled()) {
             outcome.failure = HTTPOutcome::Failure::cancelled;
             outcome.error = URLError{URLError::cancelled};
+            co_return outcome;
+        }
+        if (pastDeadline) {
+            outcome.failure = HTTPOutcome::Failure::transport;
+            outcome.error = URLError{URLError::timedOut};
             co_return outcome;
         }
         const std::unique_ptr<NetworkReply> reply =
@@ -192,6 +202,12 @@ QCoro::Task<HTTPOutcome> performTransfer(QNetworkAccessManager* network, HTTPReq
             timedOut = true;
             reply->abort();
         });
+        const QMetaObject::Connection deadlineHook =
+            QObject::connect(&deadline, &QTimer::timeout, reply->device(), [&] {
+                pastDeadline = true;
+                timedOut = true;
+                reply->abort();
+            });
         reply->uploadProgress = [&](qint64, qint64) { idle.start(); };
         reply->downloadProgress = [&](qint64 received, qint64 total) {
             idle.start();
@@ -210,6 +226,7 @@ QCoro::Task<HTTPOutcome> performTransfer(QNetworkAccessManager* network, HTTPReq
         ReplyFinished finished{reply.get()};
         co_await finished;
         QObject::disconnect(cancelHook);
+        QObject::disconnect(deadlineHook);
         idle.stop();
         reply->uploadProgress = nullptr;
         reply->downloadProgress = nullptr;

@@ -42,6 +42,9 @@ struct HTTPRequest {
     HeaderList headers;
     std::optional<QByteArray> body;
     double timeout = 15.0; // seconds without progress before the transfer gives up
+    // Seconds the whole exchange may take, redirects included, however steadily its bytes come;
+    // 0: no limit but the time-out without progress. Passing it fails as a time-out.
+    double deadline = 0;
     int maxRedirects = 10;
     std::optional<qint64> maxResponseBytes; // the reply is cut off once it passes this
     // Whether the network stack may send it again by itself when its connection closes before

@@ -166,6 +166,7 @@ QWidget* LeadFormsSection::webButton(const QString& title, QWidget* parent) {
         return nullptr;
     auto* button = new QPushButton(title, parent);
     button->setObjectName(u"openLeadForms"_s);
+    ExternalLink::mark(button);
     connect(button, &QPushButton::clicked, this, &LeadFormsSection::openLeadFormsOnTheWeb);
     return button;
 }
@@ -231,7 +232,7 @@ void LeadFormsSection::render() {
             text->setObjectName(u"state"_s);
             m_content->addWidget(text);
             if (QWidget* web = webButton(u"Open Lead forms on the web"_s, this))
-                m_content->addWidget(web, 0, Qt::AlignLeading);
+                m_content->addWidget(web, 0, Qt::AlignLeft | Qt::AlignAbsolute);
         }
         return;
     case Load::Kind::unavailable:
@@ -356,7 +357,7 @@ QWidget* LeadFormsSection::row(const LeadFormSummary& form) {
         column->addWidget(formsLabel(u"Publishing paused because the form’s recipients changed."_s,
                                      OrvaneFont::subheadline(), OrvaneColor::warn, rowWidget));
         if (QWidget* web = webButton(u"Review and publish on the web"_s, rowWidget))
-            column->addWidget(web, 0, Qt::AlignLeading);
+            column->addWidget(web, 0, Qt::AlignLeft | Qt::AlignAbsolute);
     }
 
     const auto notice = m_forms->notices().constFind(form.id);
@@ -373,7 +374,7 @@ QWidget* LeadFormsSection::row(const LeadFormSummary& form) {
             u"Its responding agent’s sign-in lapsed, so it cannot answer this form. "_s + peopleFirst,
             OrvaneFont::subheadline(), OrvaneColor::warn, rowWidget));
         if (QWidget* web = webButton(u"Open Lead forms on the web"_s, rowWidget))
-            column->addWidget(web, 0, Qt::AlignLeading);
+            column->addWidget(web, 0, Qt::AlignLeft | Qt::AlignAbsolute);
     }
 
     const auto error = m_forms->errors().constFind(form.id);
@@ -384,7 +385,7 @@ QWidget* LeadFormsSection::row(const LeadFormSummary& form) {
         column->addWidget(line);
         if (error->contains(peopleFirst)) {
             if (QWidget* web = webButton(u"Open Lead forms on the web"_s, rowWidget))
-                column->addWidget(web, 0, Qt::AlignLeading);
+                column->addWidget(web, 0, Qt::AlignLeft | Qt::AlignAbsolute);
         }
     }
     return rowWidget;

@@ -126,6 +126,7 @@ QWidget* LocalAgentReviewSheet::buttonRow(QList<QPushButton*> trailing, bool wit
     if (webTarget()) {
         QPushButton* web = button(u"Open on the web"_s, &LocalAgentReviewSheet::openOnTheWeb);
         web->setObjectName(u"openOnWeb"_s);
+        ExternalLink::mark(web);
         web->setParent(rowWidget);
         row->addWidget(web);
     }

@@ -12,6 +12,7 @@
 #include "app/assistant/AssistantModel.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
+#include "design/helpers/ExternalLink.h"
 #include "design/page/SheetOverlay.h"
 #include "design/page/Spinner.h"
 #include "design/theme/FocusRing.h"
@@ -52,6 +53,28 @@ const QString LocalAgentSettingsView::scopeUpgradeTitle =
     u"Give the local agent the same access as your other connected agents"_s;
 
 namespace {
+
+// Whether the last press while it lives came from the keyboard rather than a pointer.
+class KeyAnswerWatch : public QObject {
+public:
+    explicit KeyAnswerWatch(QObject* parent)
+        : QObject(parent) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool answered() const { return m_byKey; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            m_byKey = true;
+        else if (event->type() == QEvent::MouseButtonPress)
+            m_byKey = false;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_byKey = false;
+};
 
 TokenLabel* pageLabel(const QString& objectName, const QFont& font, std::function<QColor()> color,
                       QWidget* parent, const QString& text = QString()) {
@@ -195,6 +218,7 @@ LocalAgentSettingsView::LocalAgentSettingsView(AppModel* app, MacRouter* router,
     connect(m_cancel, &QPushButton::clicked, this, &LocalAgentSettingsView::cancelConnect);
     connectRow->addWidget(m_cancel, 0, Qt::AlignVCenter);
     m_openService = pageButton(u"openService"_s, u"Open Orvane in your browser"_s, m_notConnectedRows);
+    ExternalLink::mark(m_openService);
     connect(m_openService, &QPushButton::clicked, this, &LocalAgentSettingsView::openService);
     connectRow->addWidget(m_openService, 0, Qt::AlignVCenter);
     connectRow->addStretch(1);
@@ -229,9 +253,11 @@ LocalAgentSettingsView::LocalAgentSettingsView(AppModel* app, MacRouter* router,
     rows->addWidget(m_browserHint);
     m_openServiceAfterError =
         pageButton(u"openServiceAfterError"_s, u"Open Orvane in your browser"_s, m_connection);
+    ExternalLink::mark(m_openServiceAfterError);
     connect(m_openServiceAfterError, &QPushButton::clicked, this, &LocalAgentSettingsView::openService);
     rows->addWidget(m_openServiceAfterError);
     m_openWebAgents = pageButton(u"openWebAgents"_s, u"Open Agents on the web"_s, m_connection);
+    ExternalLink::mark(m_openWebAgents);
     connect(m_openWebAgents, &QPushButton::clicked, this, &LocalAgentSettingsView::openWebAgents);
     rows->addWidget(m_openWebAgents);
     m_column->addWidget(m_connection);
@@ -637,10 +663,17 @@ void LocalAgentSettingsView::confirmDisconnect() {
     if (auto* accept = prompt->findChild<QPushButton*>(u"SheetPromptAccept"_s))
         accept->setObjectName(u"confirmDisconnect"_s);
     m_confirmDisconnect = prompt;
-    connect(prompt, &QDialog::finished, this, [this, prompt](int result) {
+    // Put away from the keyboard (Escape), the question gives the focus back as a key would, so
+    // Disconnect shows the ring; a click on Cancel gives it back without one.
+    auto* byKey = new KeyAnswerWatch(prompt);
+    connect(prompt, &QDialog::finished, this, [this, prompt, byKey](int result) {
         prompt->deleteLater();
-        if (result == QDialog::Accepted)
+        if (result == QDialog::Accepted) {
             disconnectAgent();
+        } else if (byKey->answered() && m_disconnect && m_disconnect->hasFocus()) {
+            m_disconnect->clearFocus();
+            m_disconnect->setFocus(Qt::ShortcutFocusReason);
+        }
     });
 }
 

@@ -446,6 +446,7 @@ void LocalAgentStatusCard::renderActivity() {
         row->addWidget(new LocalAgentActivityRow(entry, false, open, line), 1);
         if (entry.kind == AgentActivityEntry::Kind::needsHuman && entry.requestId && !demo) {
             auto* button = cardButton(u"Open"_s, u"activityOpen"_s, true, line);
+            ExternalLink::mark(button);
             connect(button, &QPushButton::clicked, this,
                     [this, requestId = *entry.requestId] { openInquiry(requestId); });
             row->addWidget(button, 0, Qt::AlignTop);

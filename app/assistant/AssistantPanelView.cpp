@@ -618,7 +618,18 @@ void AssistantPanelView::renderHeader() {
     m_badge->setVisible(showBadge);
     if (showBadge) {
         const int size = QFontMetrics(OrvaneFont::subheadline()).height();
-        if (const std::optional<QString> host = m_assistant->remoteServerHost()) {
+        using Kind = ModelAvailability::UnavailableReason::Kind;
+        const std::optional<ModelAvailability>& availability = m_assistant->availability();
+        const bool noServer = availability && availability->reason &&
+                              (availability->reason->kind == Kind::ollamaUnreachable ||
+                               availability->reason->kind == Kind::serverUnreachable);
+        if (noServer) {
+            // Nothing answers: the header claims no private, secured conversation there is not.
+            m_badgeSymbol->setPixmap(OrvaneSymbols::pixmap(QStringLiteral("exclamationmark.triangle.fill"),
+                                                           size, OrvaneColor::warn(), devicePixelRatioF()));
+            m_badgeText->setText(QStringLiteral("No model server"));
+            m_badge->setToolTip(unavailableText(*availability).value_or(QString()));
+        } else if (const std::optional<QString> host = m_assistant->remoteServerHost()) {
             m_badgeSymbol->setPixmap(OrvaneSymbols::pixmap(QStringLiteral("exclamationmark.shield.fill"),
                                                            size, OrvaneColor::warn(), devicePixelRatioF()));
             m_badgeText->setText(QStringLiteral("Sent to ") + *host);

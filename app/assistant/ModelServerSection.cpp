@@ -153,6 +153,8 @@ ModelServerSection::ModelServerSection(AppModel* app, QWidget* parent)
     auto* getLMStudio = new QPushButton(QStringLiteral("Get LM Studio"), m_helpBlock);
     getLMStudio->setObjectName(QStringLiteral("getLMStudio"));
     connect(getLMStudio, &QPushButton::clicked, this, [open] { open(ModelServerDetector::lmStudioPage()); });
+    ExternalLink::mark(getOllama);
+    ExternalLink::mark(getLMStudio);
     links->addWidget(getOllama);
     links->addWidget(getLMStudio);
     links->addStretch(1);

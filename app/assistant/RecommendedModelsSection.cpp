@@ -195,9 +195,12 @@ QWidget* RecommendedModelsSection::actionArea(const LocalModel& model, QWidget* 
     const bool onThisComputer =
         OllamaHostPolicy::hostVerdict(host()).kind == OllamaHostPolicy::Verdict::Kind::loopback;
 
-    const auto useButton = [&] {
+    // "In use" only where the server answered and holds the model; the model chosen while none
+    // answers is only chosen.
+    const auto useButton = [&](bool served) {
         const QString current = m_app && m_app->settings() ? m_app->settings()->ollamaModel() : QString();
-        auto* use = new QPushButton(current == tag ? QStringLiteral("In use") : QStringLiteral("Use"), area);
+        const QString chosen = served ? QStringLiteral("In use") : QStringLiteral("Chosen");
+        auto* use = new QPushButton(current == tag ? chosen : QStringLiteral("Use"), area);
         use->setObjectName(QStringLiteral("use"));
         use->setEnabled(current != tag);
         connect(use, &QPushButton::clicked, this, [this, tag] {
@@ -236,7 +239,7 @@ QWidget* RecommendedModelsSection::actionArea(const LocalModel& model, QWidget* 
                                                           : QStringLiteral("On the server"),
                                            area);
                 row->addWidget(where, 1);
-                row->addWidget(useButton());
+                row->addWidget(useButton(true));
                 return area;
             }
         } else {
@@ -273,7 +276,7 @@ QWidget* RecommendedModelsSection::actionArea(const LocalModel& model, QWidget* 
     row->addWidget(commandLabel, 1);
     row->addWidget(copyButton);
     if (ollama)
-        row->addWidget(useButton());
+        row->addWidget(useButton(false));
     return area;
 }
 

@@ -22,6 +22,7 @@
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/Chips.h"
 #include "design/views/MarkdownTextView.h"
+#include "design/views/PullDownButton.h"
 #include "design/views/StateViews.h"
 #include "design/views/TokenLabel.h"
 #include "kit/app/WorkspaceStores.h"
@@ -526,11 +527,9 @@ QWidget* TriagePane::buildActionBar(const Snapshot& snapshot) {
         row->addWidget(m_backlogButton);
     }
 
-    m_assignButton = new QToolButton(decisions);
-    m_assignButton->setText(QStringLiteral("Assign"));
-    m_assignButton->setIcon(OrvaneSymbols::icon(QStringLiteral("person"), OrvaneColor::text()));
-    m_assignButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_assignButton->setPopupMode(QToolButton::InstantPopup);
+    // Its menu's mark sits on the text line, as the page's other pull-downs draw it.
+    m_assignButton = new PullDownButton(QStringLiteral("Assign"), decisions);
+    m_assignButton->setSymbol(QStringLiteral("person"));
     auto* menu = new QMenu(m_assignButton);
     connect(menu->addAction(QStringLiteral("Unassigned")), &QAction::triggered, this,
             [this] { assign(std::nullopt); });

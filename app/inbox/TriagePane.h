@@ -19,6 +19,7 @@ namespace orvane {
 
 class AppModel;
 class LoadStateView;
+class PullDownButton;
 class WorkspaceStores;
 
 // One captured issue and the decisions on it: move it to the team's to-do or backlog status,
@@ -62,7 +63,7 @@ public:
     QPushButton* todoButton() const { return m_todoButton; }
     QPushButton* backlogButton() const { return m_backlogButton; }
     QPushButton* cancelButton() const { return m_cancelButton; }
-    QToolButton* assignButton() const { return m_assignButton; }
+    PullDownButton* assignButton() const { return m_assignButton; }
     QToolButton* closeButton() const { return m_closeButton; }
     QPushButton* openIssueButton() const { return m_openIssueButton; }
     QLabel* errorLabel() const { return m_errorLabel; }
@@ -112,7 +113,7 @@ private:
     QPushButton* m_todoButton = nullptr;
     QPushButton* m_backlogButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
-    QToolButton* m_assignButton = nullptr;
+    PullDownButton* m_assignButton = nullptr;
     QToolButton* m_closeButton = nullptr;
     QPushButton* m_openIssueButton = nullptr;
     QLabel* m_errorLabel = nullptr;

@@ -200,8 +200,11 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
         };
         columns.append(column);
     }
+    // In a narrow window the texts that repeat what the page says elsewhere give way (the group
+    // heads the rows; the client is on the record), so the figures stay.
     columns.append(textColumn(u"Client"_s, PageColumnWidth::flex(120, 1.4), &InvoiceTableRow::clientName,
                               OrvaneFont::callout(), [] { return OrvaneColor::textSecondary(); }));
+    columns.last().givesWay = 1;
     {
         PageColumn column;
         column.title = u"Status"_s;
@@ -263,6 +266,7 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
     }
     columns.append(textColumn(u"Group"_s, PageColumnWidth::flex(90, 1.0), &InvoiceTableRow::group,
                               OrvaneFont::subheadline(), [] { return OrvaneColor::textTertiary(); }));
+    columns.last().givesWay = 2;
     m_table->setColumns(columns);
     m_table->setOpen(openAs<QString>([this](const QString& id) {
         if (m_router)
@@ -274,9 +278,8 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
             if (m_router)
                 m_router->push(ContentSelection::of(ContentSelection::Kind::invoice, id));
         });
-        menu->addAction(u"Edit on the web"_s, this,
-                        [this, id] { openWeb(WebHandoff::WebPage::invoiceEditor(id)); })
-            ->setIcon(ExternalLink::icon());
+        ExternalLink::mark(menu->addAction(u"Edit on the web"_s, this,
+                                           [this, id] { openWeb(WebHandoff::WebPage::invoiceEditor(id)); }));
     });
 
     if (m_invoices) {
@@ -376,7 +379,7 @@ void InvoicesTableView::syncEmptyState() {
                   : u"Create an invoice and send it to your client. Once it\u2019s out, this page shows what "
                     u"you\u2019re owed and who to chase."_s,
             ViewAction{u"New "_s + m_invoices->kind().title().toLower() + u" on the web"_s,
-                       [this] { openWeb(WebHandoff::WebPage::newInvoice()); }});
+                       [this] { openWeb(WebHandoff::WebPage::newInvoice()); }, true});
     }
     m_empty = next;
     m_table->setEmptyView(next);

@@ -1,5 +1,7 @@
 #include "app/issues/IssueDetailView.h"
 
+#include <algorithm>
+
 #include "app/issues/IssueMenus.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
@@ -495,17 +497,29 @@ void IssueDetailView::syncBrief() {
     }
     QWidget* content = nullptr;
     m_briefMeta.clear();
+    m_briefStale.clear();
     if (const auto& brief = m_store->brief()) {
         // The brief was put together when it was fetched; the thread shown may have grown since,
-        // and its comments are the ones it counts.
+        // and its comments are the ones it counts. A comment after the brief's last touch touched
+        // the record: the quiet days it had then are counted from that comment instead.
         IssueResumeContext current = *brief;
-        if (const auto& detail = m_store->detail())
+        if (const auto& detail = m_store->detail()) {
             current.latestComments = detail->comments;
+            for (const IssueComment& comment : detail->comments) {
+                if (!current.lastTouchedAt.isValid() || !comment.createdAt.isValid() ||
+                    comment.createdAt <= current.lastTouchedAt)
+                    continue;
+                const qint64 since = current.lastTouchedAt.msecsTo(comment.createdAt) / 86'400'000;
+                current.staleForDays = std::max<qint64>(0, current.staleForDays - since);
+                current.lastTouchedAt = comment.createdAt;
+            }
+        }
         const ReentryBriefModel model = briefLine(current);
         content = new ReentryBriefView(model);
         content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_briefText = model.title;
         m_briefMeta = model.meta;
+        m_briefStale = model.stale ? model.stale->text() : QString();
     } else if (const auto& error = m_store->briefError()) {
         content = new QWidget;
         auto* row = new QHBoxLayout(content);

@@ -72,6 +72,7 @@ public:
     QString briefText() const;
     // The brief's line on what it was built from; empty while there is no brief.
     QString briefMeta() const { return m_briefMeta; }
+    QString briefStale() const { return m_briefStale; }
 
     // The actions, as the buttons run them.
     void startEditing();
@@ -144,6 +145,7 @@ private:
     QWidget* m_briefContent = nullptr;
     QString m_briefText;
     QString m_briefMeta;
+    QString m_briefStale;
     DiscardGuardModifier* m_discardGuard = nullptr;
 };
 

@@ -387,9 +387,12 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
             cell.accessibleText = cell.toolTip;
             cell.paint = [labels](QPainter& painter, const QRect& rect) {
                 constexpr int gap = 4;
+                QList<QSize> sizes;
                 QList<int> widths;
-                for (const LabelChipModel& label : labels)
-                    widths.append(LabelChipView::chipSize(label).width());
+                for (const LabelChipModel& label : labels) {
+                    sizes.append(LabelChipView::chipSize(label));
+                    widths.append(sizes.last().width());
+                }
                 const QFontMetrics overflowMetrics(OrvaneFont::subheadline());
                 const ChipFit fit = fitChips(
                     widths, rect.width(), gap,
@@ -398,7 +401,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
                     fit.overflow.isEmpty() ? 0 : overflowMetrics.horizontalAdvance(fit.overflow) + gap;
                 int x = rect.left();
                 for (qsizetype c = 0; c < fit.shown; ++c) {
-                    QSize size = LabelChipView::chipSize(labels[c]);
+                    QSize size = sizes[c];
                     // A first chip wider than the cell is cut, leaving the "+N" its room.
                     size.setWidth(std::max(0, std::min(size.width(), rect.right() + 1 - x - overflowWidth)));
                     LabelChipView::paint(

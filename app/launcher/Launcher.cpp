@@ -1,8 +1,7 @@
 // The `orvane` executable. Reading the desktop's font configuration (FcInit) and mapping the
 // program's fifty-odd libraries are the two longest steps before the first picture, and neither
 // needs the other: this small program starts the first on a thread, then loads the program
-// library, which links Qt and everything else, and runs it. The same thread then faults in the
-// heap the first frame is built in (see WarmHeap).
+// library, which links Qt and everything else, and runs it.
 //
 // It links the C library alone. Every symbol the loader binds while it maps the program (some
 // thirteen thousand, most of them Qt's own) is looked up through this executable's libraries
@@ -14,13 +13,10 @@
 #include "app/launcher/ProgramEntry.h"
 
 #include <climits>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <semaphore.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -38,70 +34,9 @@ void countDown() {
     sem_post(&configured);
 }
 
-// Each page of memory is faulted in on its first touch, a few microseconds each; the first frame
-// touches some thousands of new heap pages on the main thread (its widgets and their caches, and
-// its pixels where the platform paints into memory of ours). Room for them is taken from the heap
-// before anything else is, handed back to malloc at once, and faulted in on the configuration's
-// thread while the main thread loads the program. A small block allocated after it and kept for
-// the process's life stops malloc giving that room straight back to the system; the main thread's
-// allocations use it first, so it is no more memory than the application soon holds anyway.
-class WarmHeap {
-public:
-    void reserve() {
-        void* blocks[blockCount];
-        for (void*& block : blocks)
-            block = std::malloc(blockSize);
-        m_fence = std::malloc(1);
-        std::uintptr_t from = UINTPTR_MAX;
-        std::uintptr_t to = 0;
-        for (void* block : blocks) {
-            if (block == nullptr)
-                continue;
-            const auto start = reinterpret_cast<std::uintptr_t>(block);
-            from = start < from ? start : from;
-            to = start + blockSize > to ? start + blockSize : to;
-        }
-        for (void* block : blocks)
-            std::free(block);
-        // Only one run of the heap is worth faulting in; an allocator that placed the blocks apart
-        // (a sanitizer's, say) is left alone.
-        const std::size_t expected = std::size_t(blockCount) * blockSize;
-        if (to == 0 || m_fence == nullptr || to - from > expected + expected / 8)
-            return;
-        const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-        m_from = reinterpret_cast<char*>((from + page - 1) & ~(page - 1));
-        m_to = reinterpret_cast<char*>(to & ~(page - 1));
-    }
-
-    // On the configuration's thread. Faulting in does not change what the pages hold, so it may
-    // run while the main thread already allocates from them; it goes a slice at a time, as it holds
-    // the process's memory map for reading meanwhile, which the loader's mapping waits for.
-    void faultIn() const {
-        for (char* at = m_from; at < m_to; at += slice) {
-            const std::size_t length = std::size_t(m_to - at) < slice ? std::size_t(m_to - at) : slice;
-            if (madvise(at, length, MADV_POPULATE_WRITE) != 0)
-                return; // a kernel before 5.14, or memory given back meanwhile
-        }
-    }
-
-private:
-    // Below the least size glibc gives a mapping of its own (128 KiB), so the blocks come from
-    // the heap itself, one after the other: about 8 MiB in all.
-    static constexpr std::size_t blockSize = 120 * 1024;
-    static constexpr int blockCount = 70;
-    static constexpr std::size_t slice = 256 * 1024;
-
-    void* m_fence = nullptr;
-    char* m_from = nullptr;
-    char* m_to = nullptr;
-};
-
-WarmHeap warmHeap;
-
 void* readConfiguration(void* fcInit) {
     reinterpret_cast<FcInitFunction>(fcInit)();
     countDown();
-    warmHeap.faultIn();
     return nullptr;
 }
 
@@ -145,7 +80,6 @@ void programLibraryPath(char* path, std::size_t size) {
 
 int main(int argc, char** argv) {
     orvane::ThreadPlacement::noteMainThreadCpu();
-    warmHeap.reserve();
     startReadingConfiguration();
     char path[PATH_MAX];
     programLibraryPath(path, sizeof path);

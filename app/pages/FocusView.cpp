@@ -168,7 +168,9 @@ FocusView::FocusView(AppModel* app, MacRouter* router, std::shared_ptr<Workspace
     , m_router(router)
     , m_stores(std::move(stores))
     , m_shown(std::make_unique<Shown>()) {
-    setFocusPolicy(Qt::StrongFocus);
+    // A click on the page gives it the arrow keys; Tab goes straight to its cards and rows, which
+    // show the keyboard themselves, rather than framing the whole page first.
+    setFocusPolicy(Qt::ClickFocus);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 

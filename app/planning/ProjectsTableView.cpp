@@ -222,6 +222,9 @@ void ProjectsTableView::rebuildColumns() {
         PageColumn column;
         column.title = u"Client"_s;
         column.width = PageColumnWidth::flex(100, 1.2);
+        // The names give way before the figures (status, health, priority, dates) in a narrow
+        // window: the lead first, then the client.
+        column.givesWay = 1;
         column.sortKey = [this](int i) { return PageSortKey::text(m_rows[i].clientName); };
         column.cell = [this](int i) {
             PageCell cell;
@@ -287,6 +290,7 @@ void ProjectsTableView::rebuildColumns() {
         PageColumn column;
         column.title = u"Lead"_s;
         column.width = PageColumnWidth::flex(100, 1);
+        column.givesWay = 2;
         column.sortKey = [this](int i) { return PageSortKey::text(m_rows[i].leadName.value_or(QString())); };
         column.cell = [this](int i) {
             PageCell cell;

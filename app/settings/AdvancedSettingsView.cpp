@@ -117,8 +117,10 @@ AdvancedSettingsView::AdvancedSettingsView(AppModel* app, MacRouter*, QWidget* p
     auto* report = new QPushButton(QStringLiteral("Report a problem"), aboutBox);
     report->setObjectName(QStringLiteral("reportProblemButton"));
     connect(report, &QPushButton::clicked, this, &AdvancedSettingsView::reportProblem);
-    about->addWidget(help, 0, Qt::AlignLeft);
-    about->addWidget(report, 0, Qt::AlignLeft);
+    ExternalLink::mark(help);
+    ExternalLink::mark(report);
+    about->addWidget(help, 0, Qt::AlignLeft | Qt::AlignAbsolute);
+    about->addWidget(report, 0, Qt::AlignLeft | Qt::AlignAbsolute);
     root->addWidget(aboutBox);
     root->addStretch(1);
 

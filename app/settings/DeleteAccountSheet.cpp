@@ -132,8 +132,9 @@ DeleteAccountSheet::DeleteAccountSheet(AppModel* app, std::optional<AccountProfi
     auto* web = new QVBoxLayout(m_web);
     auto* webButton = new QPushButton(QStringLiteral("Delete on the web"), m_web);
     webButton->setObjectName(QStringLiteral("deleteOnWebButton"));
+    ExternalLink::mark(webButton);
     connect(webButton, &QPushButton::clicked, this, &DeleteAccountSheet::deleteOnTheWeb);
-    web->addWidget(webButton, 0, Qt::AlignLeft);
+    web->addWidget(webButton, 0, Qt::AlignLeft | Qt::AlignAbsolute);
     web->addWidget(
         text(QStringLiteral("This account signs in with Apple, Google or Microsoft rather than a password, "
                             "so you confirm the deletion on the web with a code sent to your email "

@@ -249,10 +249,15 @@ void AppCommands::fill(const QList<QMenu*>& menus) {
 
     file->addSeparator();
     // The same way out as closing the last window: the chat shown is saved first.
-    add(file, QStringLiteral("Quit"), QKeySequence(QKeySequence::Quit), [this] {
+    QAction* quitAction = add(file, QStringLiteral("Quit"), QKeySequence(QStringLiteral("Ctrl+Q")), [this] {
         if (quit)
             quit();
-    })->setShortcutContext(Qt::ApplicationShortcut);
+    });
+    quitAction->setShortcutContext(Qt::ApplicationShortcut);
+    // The window holds the key too: a sheet over it (the composer, the palette) disables the menu
+    // bar and with it the bar's keys, and Ctrl+Q still quits.
+    if (QWidget* bar = file->parentWidget(); bar && bar->window() != bar)
+        bar->window()->addAction(quitAction);
 
     // Acts on the focused text field; a text field takes these keys itself while it has focus,
     // so the menu items matter for the mouse and for fields that do not.
@@ -367,10 +372,10 @@ void AppCommands::fill(const QList<QMenu*>& menus) {
     })->setShortcutContext(Qt::ApplicationShortcut);
 
     QMenu* help = menus.at(7);
-    add(help, QStringLiteral("Orvane Help"), QKeySequence(),
-        [this] { openWeb(WebHandoff::WebPage::help()); });
-    add(help, QStringLiteral("Report a Problem"), QKeySequence(),
-        [this] { openWeb(WebHandoff::WebPage::support()); });
+    ExternalLink::mark(add(help, QStringLiteral("Orvane Help"), QKeySequence(),
+                           [this] { openWeb(WebHandoff::WebPage::help()); }));
+    ExternalLink::mark(add(help, QStringLiteral("Report a Problem"), QKeySequence(),
+                           [this] { openWeb(WebHandoff::WebPage::support()); }));
 
     for (QMenu* menu : {file, edit, view, go, issue, account, window, help})
         connect(menu, &QMenu::aboutToShow, this, &AppCommands::refresh);

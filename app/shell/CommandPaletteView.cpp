@@ -236,6 +236,8 @@ CommandPaletteView::CommandPaletteView(AppModel* app, MacRouter* router, Palette
 void CommandPaletteView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     m_field->setFocus();
+    // The query kept from last time is selected, so typing starts a new one.
+    m_field->selectAll();
 }
 
 QList<SearchResult> CommandPaletteView::results() const {

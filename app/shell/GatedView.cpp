@@ -1,6 +1,7 @@
 #include "app/shell/GatedView.h"
 
 #include "app/shell/AppModel.h"
+#include "design/helpers/ExternalLink.h"
 #include "design/page/PageChrome.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
@@ -64,6 +65,7 @@ GatedView::GatedView(AppModel* app, QWidget* parent)
     buttons->setSpacing(10);
     m_continue = new QPushButton(QStringLiteral("Continue on the web"), this);
     m_continue->setObjectName(QStringLiteral("ContinueOnWeb"));
+    ExternalLink::mark(m_continue);
     m_continue->setDefault(true);
     m_signOut = new QPushButton(QStringLiteral("Sign out"), this);
     m_signOut->setObjectName(QStringLiteral("SignOut"));

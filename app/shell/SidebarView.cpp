@@ -80,6 +80,9 @@ SidebarView::SidebarView(AppModel* app, MacRouter* router, StoreAccess access, Q
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows take no keys (the Go menu's keys reach every section), so Tab passes the sidebar
+    // by rather than framing it whole.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     auto* list = new QWidget(m_scroll);
     list->setObjectName(QStringLiteral("SidebarList"));
     m_listLayout = new QVBoxLayout(list);

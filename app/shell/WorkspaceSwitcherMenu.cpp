@@ -132,6 +132,7 @@ QMenu* WorkspaceSwitcherMenu::buildMenu(QWidget* parent) {
     }
     if (!services || !services->isDemo()) {
         QAction* create = menu->addAction(QStringLiteral("Create workspace…"));
+        ExternalLink::mark(create);
         connect(create, &QAction::triggered, this,
                 [this] { openWebPage(WebHandoff::WebPage::onboarding()); });
     }
@@ -142,6 +143,7 @@ QMenu* WorkspaceSwitcherMenu::buildMenu(QWidget* parent) {
             m_router->showSettings();
     });
     QAction* members = menu->addAction(QStringLiteral("Invite and manage members"));
+    ExternalLink::mark(members);
     connect(members, &QAction::triggered, this,
             [this] { openWebPage(WebHandoff::WebPage::settings(QStringLiteral("/members"))); });
     menu->addSeparator();

@@ -3,6 +3,7 @@
 #include "app/shell/AppModel.h"
 #include "app/shell/ToastCenter.h"
 #include "app/work/ActionsView.h"
+#include "design/helpers/ExternalLink.h"
 #include "design/page/LoadStateView.h"
 #include "design/page/PageChrome.h"
 #include "design/tokens/OrvaneColor.h"
@@ -220,6 +221,8 @@ QWidget* ActionDetailView::makeItemView(const WaitingItem& item) {
                                                 void (ActionDetailView::*slot)()) {
         auto* button = new QPushButton(text, m_actionRow);
         button->setDefault(prominent);
+        if (slot == &ActionDetailView::openOnWeb)
+            ExternalLink::mark(button);
         connect(button, &QPushButton::clicked, this, slot);
         actionLayout->addWidget(button);
         m_buttons.append(button);

@@ -203,6 +203,9 @@ public:
 
     std::unique_ptr<NetworkListener> listen(qintptr descriptor, QString* failure) override {
         auto server = std::make_unique<QTcpServer>();
+        // The owner takes connections at its own pace: the rest wait in the kernel's queue,
+        // holding no descriptor of this process.
+        server->setMaxPendingConnections(1);
         if (!server->setSocketDescriptor(descriptor)) {
             if (failure)
                 *failure = server->errorString();

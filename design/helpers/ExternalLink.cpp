@@ -1,6 +1,7 @@
 #include "design/helpers/ExternalLink.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -8,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -16,8 +18,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "design/page/PageChrome.h"
+#include "design/page/SheetOverlay.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
+#include "design/views/TokenLabel.h"
 
 namespace orvane::ExternalLink {
 
@@ -55,20 +61,43 @@ void watchForQuit() {
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { quitting() = true; });
 }
 
+// The application's main window on screen, for a message asked for by no window (a link opened
+// from the menu bar or a notification while no window is active).
+QWidget* shownMainWindow() {
+    if (QWidget* active = QApplication::activeWindow(); qobject_cast<QMainWindow*>(active))
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(window) && window->isVisible() && !window->isMinimized())
+            return window;
+    }
+    return nullptr;
+}
+
 void showUnopened(const QUrl& url, QWidget* parent) {
-    // Where the focus was goes back there when the message closes (the window gives it back once
-    // it is active again); left to itself, a window whose focused control went meanwhile gives
-    // the focus to its first control that takes it: the sidebar, framed.
+    // Where the focus was goes back there when the message closes; left to itself, a window
+    // whose focused control went meanwhile gives the focus to its first control that takes it:
+    // the sidebar, framed.
     const QPointer<QWidget> before(QApplication::focusWidget());
     const QPointer<QWidget> window(parent ? parent->window() : nullptr);
     auto* dialog = new QDialog(window);
     dialog->setObjectName(QStringLiteral("BrowserDidNotOpen"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QStringLiteral("No browser opened"));
+    dialog->setAccessibleName(dialog->windowTitle());
     dialog->setMinimumWidth(440);
     auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(20, 20, 20, 16);
+    layout->setContentsMargins(20, 18, 20, 16);
     layout->setSpacing(12);
+    if (window) {
+        // In a window the sheet has no title bar: the title is the sheet's heading, and the sheet
+        // paints its own surface over the dimmed window.
+        fillWithToken(dialog, [] { return OrvaneColor::surface(); });
+        auto* heading = new TokenLabel(
+            dialog->windowTitle(), OrvaneFont::headline(), [] { return OrvaneColor::textPrimary(); }, dialog);
+        heading->setObjectName(QStringLiteral("Title"));
+        heading->setWordWrap(true);
+        layout->addWidget(heading);
+    }
     auto* text = new QLabel(unopenedMessage(), dialog);
     text->setWordWrap(true);
     layout->addWidget(text);
@@ -93,6 +122,13 @@ void showUnopened(const QUrl& url, QWidget* parent) {
         else if (window)
             window->setFocus(Qt::OtherFocusReason);
     });
+    if (window) {
+        // Over the window, as the application's other questions and notices are.
+        dialog->adjustSize();
+        SheetOverlay::present(dialog, window, SheetOverlay::Placement::centre);
+        address->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     dialog->open();
 }
 
@@ -170,7 +206,11 @@ void open(const QUrl& url, QWidget* parent) {
     opener()(url, [url, over, hadParent](bool opened) {
         if (opened || answersDropped())
             return;
-        QWidget* host = over ? over.data() : (hadParent ? QApplication::activeWindow() : nullptr);
+        QWidget* host = over ? over.data() : nullptr;
+        if (!host && hadParent)
+            host = QApplication::activeWindow();
+        if (!host)
+            host = shownMainWindow();
         showUnopened(url, host);
     });
 }
@@ -187,6 +227,17 @@ void mark(QAbstractButton* button) {
     if (button->toolTip().isEmpty())
         button->setToolTip(QStringLiteral("Opens in your browser"));
     button->setProperty("external", true);
+}
+
+void mark(QAction* action) {
+    if (!action)
+        return;
+    action->setIcon(icon());
+    action->setIconVisibleInMenu(true);
+    if (action->toolTip() == action->iconText() || action->toolTip().isEmpty())
+        action->setToolTip(action->iconText() + QStringLiteral(" (opens in your browser)"));
+    action->setStatusTip(QStringLiteral("Opens in your browser"));
+    action->setProperty("external", true);
 }
 
 } // namespace orvane::ExternalLink

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 class QAbstractButton;
+class QAction;
 class QWidget;
 
 namespace orvane {
@@ -12,8 +13,8 @@ namespace orvane {
 // Hand-offs to the person's browser.
 namespace ExternalLink {
 
-// Hands `url` to the browser without waiting for it. When none opens, a message over `parent`
-// (or the active window, if `parent` has gone) says so and shows the address, selected, with a
+// Hands `url` to the browser without waiting for it. When none opens, a message inside the window
+// of `parent` (or the active window, if `parent` has gone) says so and shows the address, selected, with a
 // button to copy it.
 void open(const QUrl& url, QWidget* parent = nullptr);
 
@@ -42,9 +43,12 @@ Opener desktopOpener();
 QString unopenedMessage();
 
 // Marks a button that leaves the application for the web: the external-link symbol after its
-// text, and a tool tip that says so.
+// text, and a tool tip that says so. The button lays itself out right to left for that, which
+// also turns a layout's left alignment of it into right: align it with Qt::AlignAbsolute.
 void mark(QAbstractButton* button);
-// The external-link symbol, for menu items that open the web.
+// Marks a menu item that opens the web: the external-link symbol, and tips that say so.
+void mark(QAction* action);
+// The external-link symbol.
 QIcon icon();
 
 } // namespace ExternalLink

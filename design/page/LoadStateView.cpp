@@ -178,6 +178,9 @@ ReadingColumn::ReadingColumn(QList<QWidget*> content, QWidget* parent)
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A click gives the column the scrolling keys; Tab goes to the controls in it (the column
+    // follows the focused one) rather than framing the whole page.
+    setFocusPolicy(Qt::ClickFocus);
     auto* canvas = new QWidget;
     canvas->setAutoFillBackground(false);
     auto* outer = new QHBoxLayout(canvas);

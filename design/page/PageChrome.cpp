@@ -134,8 +134,10 @@ PageHead::PageHead(const QString& title, std::optional<QString> detail, std::opt
     detail_ = new TokenLabel(detail.value_or(QString()), OrvaneFont::callout(),
                              [] { return OrvaneColor::textTertiary(); });
     detail_->setElided(true);
-    detail_->setVisible(detail.has_value());
+    // Hidden or shown only once in its row: shown while it has no parent, it would be a window
+    // of its own for a moment, and take the keyboard from the main window.
     titleRow->addWidget(detail_, 0);
+    detail_->setVisible(detail.has_value());
     titleRow->addStretch(1);
     titleRow->addSpacing(12);
     for (QWidget* action : actions) {
@@ -156,13 +158,13 @@ PageHead::PageHead(const QString& title, std::optional<QString> detail, std::opt
     count_ = new TokenLabel(count.value_or(QString()), OrvaneFont::subheadline(),
                             [] { return OrvaneColor::textTertiary(); });
     count_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    count_->setVisible(count.has_value());
     countText_ = count;
     // One control line tall, at the top: when the controls take two lines the count stays on
     // the first, beside the search it counts for, instead of floating between them.
     count_->setFixedHeight(controlsRowWidget->minimumHeight());
     count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     controlsRow->addWidget(count_, 0, Qt::AlignTop);
+    count_->setVisible(count.has_value());
     layout->addWidget(controlsRowWidget);
     layout->addStretch(1);
 }

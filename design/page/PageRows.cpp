@@ -321,18 +321,28 @@ QModelIndex PageRows::pinnedHead(int* top) const {
     return head;
 }
 
+std::optional<QPoint> PageRows::pointerInViewport() const {
+    if (paintPointer_)
+        return *paintPointer_;
+    if (!viewport()->underMouse())
+        return std::nullopt;
+    return viewport()->mapFromGlobal(QCursor::pos());
+}
+
 void PageRows::paintEvent(QPaintEvent* event) {
+    paintPointer_.reset();
+    paintPointer_ = pointerInViewport();
     QListView::paintEvent(event);
     int y = 0;
     const QModelIndex head = pinnedHead(&y);
-    if (!head.isValid()) {
-        return;
+    if (head.isValid()) {
+        QPainter painter(viewport());
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.rect = QRect(0, y, viewport()->width(), visualRect(head).height());
+        itemDelegate()->paint(&painter, option, head);
     }
-    QPainter painter(viewport());
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    option.rect = QRect(0, y, viewport()->width(), visualRect(head).height());
-    itemDelegate()->paint(&painter, option, head);
+    paintPointer_.reset();
 }
 
 PageRowsDelegate::PageRowsDelegate(PageRows* rows)
@@ -360,8 +370,8 @@ void PageRowsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const bool isHighlighted = sameId(id, context->highlight());
     const QRect rect = option.rect;
     painter->save();
-    const bool hovered =
-        rows_->viewport()->underMouse() && rect.contains(rows_->viewport()->mapFromGlobal(QCursor::pos()));
+    const std::optional<QPoint> pointer = rows_->pointerInViewport();
+    const bool hovered = pointer && rect.contains(*pointer);
     if (isSelected || isHighlighted) {
         painter->fillRect(rect, OrvaneColor::fillSelected());
     } else if (hovered || (option.state & QStyle::State_MouseOver)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <QHash>
 #include <QListView>
 #include <QPersistentModelIndex>
@@ -60,6 +61,10 @@ public:
     QModelIndex indexOfId(const QVariant& id) const;
     // The row under the pointer.
     QModelIndex hoveredIndex() const { return hovered_; }
+    // Where the pointer is over the rows, in the viewport's coordinates; none when it is not
+    // over them. Asked of the window system once per paint, not once per row drawn (on X each
+    // ask is a round trip to the server).
+    std::optional<QPoint> pointerInViewport() const;
     void setModel(QAbstractItemModel* model) override;
 
 Q_SIGNALS:
@@ -103,6 +108,8 @@ private:
     QList<int> sectionHeadRows_;
     bool pinsHeaders_ = false;
     QPersistentModelIndex hovered_;
+    // The pointer as it was when the paint in progress began.
+    std::optional<std::optional<QPoint>> paintPointer_;
     mutable QHash<int, unsigned> accessibleEntries_; // entry row -> registered interface id
     static constexpr int trailingSpace = 40;
 };

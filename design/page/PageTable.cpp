@@ -403,9 +403,12 @@ QList<double> PageTable::columnWidths() const {
         widths.append(column.width);
     }
     QList<bool> names;
-    for (const auto& column : columns_)
+    QList<int> givesWay;
+    for (const auto& column : columns_) {
         names.append(column.namesRow);
-    return PageTableLogic::columnWidths(width_, widths, names, contentWidths());
+        givesWay.append(column.givesWay);
+    }
+    return PageTableLogic::columnWidths(width_, widths, names, contentWidths(), givesWay);
 }
 
 const QList<double>& PageTable::contentWidths() const {

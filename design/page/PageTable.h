@@ -47,6 +47,9 @@ struct PageColumn {
     // The cell's text is part of the row's accessible name; the other cells describe the row.
     // When no column names the rows, every cell is part of the name.
     bool namesRow = false;
+    // How soon the column hides in a narrow table: higher first. Text that can be read elsewhere
+    // (a client, a group) gives way; figures keep 0 and hide last, from the right.
+    int givesWay = 0;
     // Each row's key in the same order, made with the row and kept with it; when given, the
     // table sorts by the keys instead of calling `ascending`, which a column then needs not have.
     std::function<PageSortKey(int)> sortKey;

@@ -68,7 +68,8 @@ int PageSortKey::compare(const PageSortKey& a, const PageSortKey& b) {
 namespace PageTableLogic {
 
 QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& columns,
-                           const QList<bool>& namesRow, const QList<double>& contents) {
+                           const QList<bool>& namesRow, const QList<double>& contents,
+                           const QList<int>& givesWay) {
     const qsizetype n = columns.size();
     const auto names = [&](qsizetype c) { return c < namesRow.size() && namesRow[c]; };
     qsizetype primary = -1;
@@ -82,13 +83,27 @@ QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& colu
         const auto need = [](const PageColumnWidth& column) {
             return column.kind == PageColumnWidth::Kind::fixed ? column.width : column.min;
         };
-        double needed = 56 + need(columns[primary]) * 1.5;
+        const auto rank = [&](qsizetype c) { return c < givesWay.size() ? givesWay[c] : 0; };
+        const bool ranked = std::any_of(givesWay.cbegin(), givesWay.cend(), [](int r) { return r > 0; });
+        // The title's room beyond its minimum: kept by the columns that give way, and by every
+        // column of a table that names none.
+        const double titleRoom = need(columns[primary]) * 0.5;
+        double needed = 56 + need(columns[primary]);
         for (qsizetype c = 0; c < n; ++c) {
             if (c != primary)
                 needed += need(columns[c]) + 12;
         }
-        for (qsizetype c = n - 1; c >= 0 && needed > tableWidth; --c) {
-            if (names(c))
+        // Highest rank first; equal ranks from the right.
+        QList<qsizetype> order;
+        for (qsizetype c = n - 1; c >= 0; --c) {
+            if (!names(c))
+                order.append(c);
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&](qsizetype a, qsizetype b) { return rank(a) > rank(b); });
+        for (const qsizetype c : order) {
+            const double room = !ranked || rank(c) > 0 ? titleRoom : 0;
+            if (needed + room <= tableWidth)
                 continue;
             shown[size_t(c)] = false;
             needed -= need(columns[c]) + 12;

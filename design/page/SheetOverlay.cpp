@@ -6,13 +6,16 @@
 #include "design/views/TokenLabel.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -116,7 +119,13 @@ void SheetOverlay::lift() {
             widget->setEnabled(true);
     }
     m_disabled.clear();
-    if (QWidget* back = m_returnFocus; back && back->isVisible() && back->isEnabled())
+    // The control that had the keyboard gets it back. When it has gone (the sheet opened another
+    // page, say) the window keeps the keyboard itself, for its keys and the next Tab: left to Qt,
+    // the keyboard would move on as by Tab, and ring whatever box came next.
+    QWidget* back = m_returnFocus;
+    if (!back || !back->isVisible() || !back->isEnabled())
+        back = m_window;
+    if (back && back->isVisible())
         back->setFocus(Qt::OtherFocusReason);
     m_returnFocus.clear();
 }
@@ -126,6 +135,20 @@ bool SheetOverlay::eventFilter(QObject* watched, QEvent* event) {
     // leave, it hides) when it is no longer a dialog, which a QPointer<QDialog> would cast to.
     if (watched == m_sheetObject) {
         switch (event->type()) {
+        case QEvent::KeyPress:
+            // Return on a focused button presses that button, as Space does; the dialog would
+            // otherwise press its default one, whichever had the keyboard.
+            if (const auto* key = static_cast<QKeyEvent*>(event);
+                (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+                if (button && m_sheet->isAncestorOf(button) && !qobject_cast<QCheckBox*>(button) &&
+                    !qobject_cast<QRadioButton*>(button) && button->isEnabled()) {
+                    button->click();
+                    return true;
+                }
+            }
+            break;
         case QEvent::Show:
             cover();
             show();

@@ -1,5 +1,6 @@
 #include "design/views/Chips.h"
 
+#include <cmath>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +9,7 @@
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/ElidedLine.h"
 #include "design/views/TextFit.h"
 #include "design/views/TokenLabel.h"
 
@@ -83,8 +85,9 @@ void paintChipBox(QPainter& painter, const QRectF& rect, const LabelChipModel& l
 
 QSize LabelChipView::chipSize(const LabelChipModel& label) {
     // The widget's margins: 18 before the name (the dot sits there), 8 after, 2 above and below.
+    // The name's advance is the one kept for it (a table draws the same few labels on every row).
     const QFont font = OrvaneFont::caption();
-    return {18 + textWidth(QFontMetricsF(font), label.name) + 8, QFontMetrics(font).height() + 4};
+    return {18 + int(std::ceil(lineAdvance(font, label.name))) + 8, QFontMetrics(font).height() + 4};
 }
 
 void LabelChipView::paint(QPainter& painter, const QRectF& rect, const LabelChipModel& label) {
@@ -93,8 +96,13 @@ void LabelChipView::paint(QPainter& painter, const QRectF& rect, const LabelChip
     painter.setFont(OrvaneFont::caption());
     painter.setPen(OrvaneColor::textBody());
     const QRectF text = rect.adjusted(18, 0, -8, 0);
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                     fittedText(QFontMetricsF(painter.font(), painter.device()), label.name, text.width()));
+    // A name whose kept advance fits is drawn whole, as elidedText would leave it.
+    const bool fits = !label.name.contains(QChar(0x9c)) &&
+                      lineAdvance(painter.font(), label.name, painter.device()) <= text.width();
+    painter.drawText(
+        text, Qt::AlignLeft | Qt::AlignVCenter,
+        fits ? label.name
+             : fittedText(QFontMetricsF(painter.font(), painter.device()), label.name, text.width()));
     painter.restore();
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "design/helpers/ExternalLink.h"
 #include "design/theme/OrvaneAppearance.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
@@ -43,6 +44,8 @@ private:
 
 QPushButton* actionButton(const ViewAction& action) {
     auto* button = new QPushButton(action.label);
+    if (action.opensBrowser)
+        ExternalLink::mark(button);
     QObject::connect(button, &QPushButton::clicked, button, [run = action.run] {
         if (run) {
             run();

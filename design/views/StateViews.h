@@ -14,6 +14,7 @@ namespace orvane {
 struct ViewAction {
     QString label;
     std::function<void()> run;
+    bool opensBrowser = false; // the button carries the external-link mark
 };
 
 // What a page shows in place of rows when there is nothing to list: drawn, with a button only

@@ -1,7 +1,9 @@
 #include "kit/demo/DemoData.h"
 
 #include "kit/workspace/MemberMention.h"
+#include "kit/workspace/RelativeDate.h"
 
+#include <algorithm>
 #include <optional>
 
 // The seeded work: two client jobs run as projects, three cycles, one initiative, fifteen
@@ -620,9 +622,16 @@ const QList<NotificationInboxEntry>& notifications() {
         reminder.id = QStringLiteral("crm:notif-3");
         reminder.createdAt = daysAgo(1);
         reminder.readAt = hoursAgo(20);
-        reminder.payload = payload(NotificationSubjectType::crmActivity, deckCallActivityID,
-                                   QStringLiteral("Call Mirela about the deck rebuild"),
-                                   QStringLiteral("Due tomorrow at 9:00 AM."), QStringLiteral("/actions"));
+        // Worded from the call's own due moment by the rule Actions files it by, so the two agree.
+        const auto deckCall =
+            std::find_if(crmActivities().cbegin(), crmActivities().cend(),
+                         [](const CrmActivity& activity) { return activity.id == deckCallActivityID; });
+        const QString due = deckCall != crmActivities().cend() && deckCall->dueAt.isValid()
+                                ? RelativeDate::dueMoment(deckCall->dueAt, anchor()) + u'.'
+                                : QString();
+        reminder.payload =
+            payload(NotificationSubjectType::crmActivity, deckCallActivityID,
+                    QStringLiteral("Call Mirela about the deck rebuild"), due, QStringLiteral("/actions"));
         reminder.payload.reminder =
             JSONValue::makeObject({{QStringLiteral("kind"), JSONValue(QStringLiteral("follow_up"))}});
         reminder.reasons = {{QStringLiteral("remindersAndDeadlines"), QStringLiteral("owner")}};

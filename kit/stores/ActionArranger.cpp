@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kit/workspace/RelativeDate.h"
+
 using namespace Qt::StringLiterals;
 
 namespace orvane::ActionArranger {
@@ -33,7 +35,7 @@ bool isOverdue(const WaitingItem& item, const QDateTime& now) {
         // A payment owed on an invoice counts as overdue whatever its dates.
         return isInvoicePayment(item);
     case WaitingItemType::followUp:
-        return item.dueAt && *item.dueAt < now;
+        return item.dueAt && RelativeDate::isPastDue(*item.dueAt, now);
     case WaitingItemType::quote:
     case WaitingItemType::kickoff:
     case WaitingItemType::unknown:

@@ -87,6 +87,29 @@ QString dayAndTime(const QDateTime& date, const QLocale& locale, const QTimeZone
            locale.toString(local.time(), time.trimmed());
 }
 
+bool isPastDue(const QDateTime& due, const QDateTime& now) {
+    return due < now;
+}
+
+QString dueMoment(const QDateTime& due, const QDateTime& now, const QLocale& locale, const QTimeZone& zone) {
+    static const QRegularExpression seconds(QStringLiteral("[.:]?s+"));
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(seconds);
+    const QDateTime local = due.toTimeZone(zone);
+    const qint64 days = now.toTimeZone(zone).date().daysTo(local.date());
+    QString day;
+    if (days == 0)
+        day = QStringLiteral("today");
+    else if (days == 1)
+        day = QStringLiteral("tomorrow");
+    else if (days == -1)
+        day = QStringLiteral("yesterday");
+    else
+        day = locale.toString(local.date(), QStringLiteral("MMM d"));
+    const QString when = day + QStringLiteral(" at ") + locale.toString(local.time(), format.trimmed());
+    return (isPastDue(due, now) ? QStringLiteral("Overdue since ") : QStringLiteral("Due ")) + when;
+}
+
 QString dueDay(const CalendarDay& day, const QLocale& locale, const QTimeZone& zone) {
     return locale.toString(day.date(zone).toTimeZone(zone), QStringLiteral("MMM d"));
 }

@@ -37,6 +37,16 @@ QString absolute(const QDateTime& date, const QLocale& locale = QLocale(),
 QString dayAndTime(const QDateTime& date, const QLocale& locale = QLocale(),
                    const QTimeZone& zone = QTimeZone::systemTimeZone());
 
+// Whether a moment something is due by has passed: what files it under overdue, and what its
+// wording says.
+bool isPastDue(const QDateTime& due, const QDateTime& now);
+
+// When something is due, as a reminder words it: "Due today at 9:00 AM", "Due tomorrow at 9:00
+// AM", "Due Mar 12 at 9:00 AM"; once past, "Overdue since today at 8:00 AM", "Overdue since
+// yesterday at 9:00 AM", "Overdue since Mar 3 at 9:00 AM". Days are the zone's calendar days.
+QString dueMoment(const QDateTime& due, const QDateTime& now, const QLocale& locale = QLocale(),
+                  const QTimeZone& zone = QTimeZone::systemTimeZone());
+
 // Month and day of a due day ("Mar 20"), no year and no weekday.
 QString dueDay(const CalendarDay& day, const QLocale& locale = QLocale(),
                const QTimeZone& zone = QTimeZone::systemTimeZone());

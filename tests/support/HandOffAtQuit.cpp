@@ -18,7 +18,7 @@
 namespace {
 
 bool messageShown() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
+    for (QWidget* widget : QApplication::allWidgets()) {
         if (widget->objectName() == QStringLiteral("BrowserDidNotOpen"))
             return true;
     }

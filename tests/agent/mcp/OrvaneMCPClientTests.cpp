@@ -454,4 +454,57 @@ TEST(OrvaneMCPClient, ABadEventAmongGoodOnesIsSkippedAndKeptForAcknowledgement) 
 }
 
 } // namespace
+// A result longer than the stream's reader judges as it comes, on a stream the server leaves
+// open after it: the call ends with the result once its event is whole, not at its deadline. A
+// long event that is not the response does not end it.
+TEST(OrvaneMCPClient, ALongResultOnAStreamLeftOpenEndsTheCallOnceItIsWhole) {
+    const QByteArray text(300 * 1024, 'x');
+    const QByteArray result = R"({"content":[{"type":"text","text":")" + text + R"("}]})";
+    const QByteArray oneLine = "data: " + rpcResult(result) + "\n\n";
+    const QByteArray twoLines = "data: {\"jsonrpc\":\"2.0\",\"id\":1,\ndata: \"result\":" + result + "}\n\n";
+    const QByteArray longNotice =
+        "data: {\"jsonrpc\":\"2.0\",\"method\":\"notifications/message\",\"params\":{"
+        "\"id\":1,\"data\":\"" +
+        text + "\"}}\n\n";
+    const struct {
+        const char* name;
+        QList<QByteArray> pieces;
+    } cases[] = {
+        {"one line", {oneLine}},
+        {"one line in 64 KiB pieces",
+         {oneLine.mid(0, 65536), oneLine.mid(65536, 65536), oneLine.mid(131072, 65536), oneLine.mid(196608)}},
+        {"two data lines", {twoLines}},
+        {"after a long notice", {longNotice, oneLine}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClientFixture f;
+        ScriptedResponse stream;
+        stream.headers = {{"Content-Type", "text/event-stream"}};
+        for (const QByteArray& piece : c.pieces)
+            stream.pieces.append({10, piece});
+        stream.pieces.append({0, ": still here\n", std::make_shared<AnswerHold>()}); // never released
+        f.server.enqueue(stream);
+        std::optional<JSONValue> answer;
+        std::optional<MCPClientError> failure;
+        bool done = false;
+        auto run = [](std::shared_ptr<OrvaneMCPClient> client, std::optional<JSONValue>& out,
+                      std::optional<MCPClientError>& error, bool& finished) -> QCoro::Task<void> {
+            try {
+                out = co_await client->send<JSONValue>(QStringLiteral("tools/call"),
+                                                       std::optional(EmptyParams()), QStringLiteral("tool"),
+                                                       10.0, false);
+            } catch (const MCPClientError& thrown) {
+                error = thrown;
+            }
+            finished = true;
+        };
+        auto running = run(f.client, answer, failure, done);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+        ASSERT_FALSE(failure.has_value()) << failure->message().toStdString();
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_TRUE(answer->value("content").has_value());
+    }
+}
+
 } // namespace orvane::test::ORVANE_TEST_FILE

@@ -2,6 +2,7 @@
 #include "tests/agent/oauth/OAuthFixture.h"
 
 #include "api/core/OrvaneCoding.h"
+#include "tests/support/SignInPortsLock.h"
 
 #include <gtest/gtest.h>
 #include <QTcpSocket>
@@ -218,20 +219,31 @@ TEST(MCPOAuthClientTokens, TokenLifetimesAreBoundedAndSurviveTheKeyring) {
     }
 }
 
-// A server that always answers with a lifetime of zero: one refresh, then the token is used.
-TEST(MCPOAuthClientTokens, AServerGivingNoLifetimeCostsOneRefreshNotOnePerCall) {
-    OAuthRig rig;
-    rig.connect(OAuthRig::tokens("old", 0));
-    auto& client = rig.make();
-    rig.server.enqueue(test::tokenAnswer("new", "r2", 0));
-    EXPECT_EQ(await(client.accessToken()), "new");
-    for (int call = 0; call < 3; ++call)
+// A server that answers with no lifetime or a short one: one refresh, then the token is used
+// until it is due (the leeway is at most half its lifetime), not refreshed on every call.
+TEST(MCPOAuthClientTokens, AServerGivingNoLifetimeOrAShortOneCostsOneRefreshNotOnePerCall) {
+    const struct {
+        int expiresIn;
+        std::chrono::milliseconds due; // from the first call, past the point of refreshing
+    } cases[] = {
+        {0, 241s}, // five minutes, less the refresh leeway
+        {1, 300ms}, {30, 15s}, {60, 30s}, {90, 45s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expiresIn);
+        OAuthRig rig;
+        rig.connect(OAuthRig::tokens("old", 0));
+        auto& client = rig.make();
+        rig.server.enqueue(test::tokenAnswer("new", "r2", c.expiresIn));
         EXPECT_EQ(await(client.accessToken()), "new");
-    EXPECT_EQ(rig.server.requests().size(), 1);
-    rig.hand->advance(241s); // past the five minutes, less the refresh leeway
-    rig.server.enqueue(test::tokenAnswer("newer", "r3"));
-    EXPECT_EQ(await(client.accessToken()), "newer");
-    EXPECT_EQ(rig.server.requests().size(), 2);
+        for (int call = 0; call < 3; ++call)
+            EXPECT_EQ(await(client.accessToken()), "new");
+        EXPECT_EQ(rig.server.requests().size(), 1);
+        rig.hand->advance(c.due);
+        rig.server.enqueue(test::tokenAnswer("newer", "r3"));
+        EXPECT_EQ(await(client.accessToken()), "newer");
+        EXPECT_EQ(rig.server.requests().size(), 2);
+    }
 }
 
 TEST(MCPOAuthClientTokens, RefusedRefreshesForgetWhatTheServerNoLongerKnows) {
@@ -442,6 +454,24 @@ TEST(MCPOAuthClientAuthorization, RedirectsWithoutACodeEndTheSignIn) {
     }
 }
 
+// A second Connect whose browser does not open leaves no start address for the sign-in to wait
+// for, and a joining caller that cancels leaves without ending the sign-in.
+TEST(MCPOAuthClientAuthorization, AJoiningConnectWithoutABrowserWithdrawsItsAddressAndMayLeave) {
+    SignIn rig;
+    auto& client = rig.make();
+    auto connecting = client.authorize();
+    rig.awaitConsentPage();
+    rig.browser->accepts = false;
+    CancellationSource leave;
+    auto joining = client.authorize(leave.token());
+    ASSERT_EQ(rig.browser->opened.size(), 2);
+    EXPECT_EQ(rig.listener->withdrawn, QList<QUrl>{rig.browser->opened.last()});
+    leave.cancel();
+    EXPECT_EQ(test::awaitError<MCPOAuthError>(std::move(joining)), MCPOAuthError::cancelled());
+    rig.listener->redirect(QString("code"));
+    EXPECT_EQ(await(std::move(connecting)).tokens->accessToken, "access");
+}
+
 TEST(MCPOAuthClientAuthorization, TimeoutWithASuspectRegistrationClearsIt) {
     SignIn rig;
     auto record = *rig.storage->item("peer");
@@ -492,6 +522,7 @@ QByteArray browse(const QUrl& url) {
 }
 
 TEST(MCPOAuthClientAuthorization, TheBrowserGetsAOneTimeLocalAddressNotTheConsentPage) {
+    const test::SignInPortsLock ports;
     SignIn rig;
     auto listener = std::make_shared<NWLoopbackListener>(rig.clock);
     MCPOAuthClient client(rig.environment(), rig.storage, listener, rig.browser, &rig.network, std::nullopt,
@@ -526,42 +557,94 @@ TEST(MCPOAuthClientAuthorization, TheBrowserGetsAOneTimeLocalAddressNotTheConsen
     EXPECT_FALSE(rig.storage->item("peer")->tokens.has_value());
 }
 
-// Another program reads the start address off the browser's command line, uses it first and
-// brings back the redirect of a consent in a session of its own. The person's browser then comes
-// to the address second: while the address is still answered, that drops the tokens and tells
-// the person. Without a second use, the sign-in ends once the watch is over.
-TEST(MCPOAuthClientAuthorization, AStartAddressUsedFirstByAnotherProgramDropsItsTokens) {
-    for (const bool raced : {true, false}) {
-        SCOPED_TRACE(raced);
+// Another user's program reads a start address off the browser's command line and asks for it
+// before the person's browser; or the person's browsers (one per Connect) come late, later than
+// any timer of the sign-in but its own limit. Each start address is answered until the sign-in
+// ends, the tokens are kept only once every browser came to its address, and a second use or
+// another user's ends the sign-in without them.
+TEST(MCPOAuthClientAuthorization, OnlyThePersonsBrowsersFinishTheSignInHoweverLateTheyCome) {
+    const test::SignInPortsLock ports;
+    const MCPOAuthError reused = NWLoopbackListener::startAddressReused();
+    const MCPOAuthError foreign = NWLoopbackListener::startAddressForeign();
+    const struct Case {
+        const char* name;
+        int connects;                          // start addresses opened, one per Connect
+        bool foreignFirst;                     // another user's program asks for the first address first
+        bool replayFirst;                      // the first address is asked for twice before any redirect
+        std::optional<MCPOAuthError> expected; // none: connected
+    } cases[] = {
+        {"one slow browser", 1, false, false, std::nullopt},
+        {"two Connects, the first browser last", 2, false, false, std::nullopt},
+        {"another user's program first", 1, true, false, foreign},
+        {"another user's program first, two Connects", 2, true, false, foreign},
+        {"the first address used twice, two Connects", 2, false, true, reused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         SignIn rig;
-        auto listener = std::make_shared<NWLoopbackListener>(rig.clock);
+        bool otherUser = false;
+        auto listener = std::make_shared<NWLoopbackListener>(rig.clock, nullptr,
+                                                             [&otherUser](quint16) { return otherUser; });
         MCPOAuthClient client(rig.environment(), rig.storage, listener, rig.browser, &rig.network,
                               std::nullopt, rig.clock);
         auto connecting = client.authorize();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.browser->opened.isEmpty(); }, 5000));
-        const QUrl start = rig.browser->opened.first();
+        std::optional<QCoro::Task<MCPAgentCredentials>> joining;
+        if (c.connects == 2) {
+            joining.emplace(client.authorize());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return rig.browser->opened.size() == 2; }, 5000));
+        }
+        const QUrl first = rig.browser->opened.first();
+        const QUrl last = rig.browser->opened.last();
         const QString state = QUrlQuery(*client.pendingAuthorizationURL()).queryItemValue("state");
-
-        EXPECT_TRUE(browse(start).startsWith("HTTP/1.1 302 Found\r\n"));
-        QUrl redirect = start;
-        redirect.setPath(MCPOAuthConfiguration::callbackPath);
-        redirect.setQuery("code=theirs&state=" + state);
-        EXPECT_TRUE(browse(redirect).startsWith("HTTP/1.1 200 OK\r\n"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.server.requests().isEmpty(); }, 5000));
+        if (c.foreignFirst) {
+            otherUser = true;
+            EXPECT_TRUE(browse(first).startsWith("HTTP/1.1 400 Bad Request\r\n"));
+            otherUser = false;
+        }
+        if (c.replayFirst) {
+            EXPECT_TRUE(browse(first).startsWith("HTTP/1.1 302 Found\r\n"));
+            EXPECT_TRUE(browse(first).startsWith("HTTP/1.1 400 Bad Request\r\n"));
+        }
+        // The person's browser, after every timer but the sign-in's own limit.
+        rig.hand->advance(290s);
         test::spinEventLoop(20ms);
-        rig.hand->advance(4s);
-        test::spinEventLoop(20ms);
-        EXPECT_FALSE(rig.storage->item("peer")->tokens.has_value());
-        if (raced) {
-            EXPECT_TRUE(browse(start).startsWith("HTTP/1.1 400 Bad Request\r\n"));
-            EXPECT_EQ(test::awaitError<MCPOAuthError>(std::move(connecting)),
-                      NWLoopbackListener::startAddressReused());
+        if (!c.expected) {
+            EXPECT_TRUE(browse(last).startsWith("HTTP/1.1 302 Found\r\n"));
+            QUrl redirect = last;
+            redirect.setPath(MCPOAuthConfiguration::callbackPath);
+            redirect.setQuery("code=C&state=" + state);
+            EXPECT_TRUE(browse(redirect).startsWith("HTTP/1.1 200 OK\r\n"));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return std::any_of(rig.server.requests().begin(), rig.server.requests().end(),
+                                       [](const auto& request) { return request.path() == "/oauth/token"; });
+                },
+                5000));
+            test::spinEventLoop(20ms);
+            // A browser opened by another Connect has not come yet: nothing is kept meanwhile.
+            rig.hand->advance(290s);
+            test::spinEventLoop(20ms);
+            if (c.connects == 2) {
+                EXPECT_FALSE(rig.storage->item("peer")->tokens.has_value());
+                EXPECT_TRUE(browse(first).startsWith("HTTP/1.1 302 Found\r\n"));
+            }
+        }
+        if (c.expected) {
+            EXPECT_EQ(test::awaitError<MCPOAuthError>(std::move(connecting)), *c.expected);
             EXPECT_FALSE(rig.storage->item("peer")->tokens.has_value());
         } else {
-            rig.hand->advance(1s);
-            const MCPAgentCredentials connected = await(std::move(connecting));
-            EXPECT_EQ(connected.tokens->accessToken, "access");
+            EXPECT_EQ(await(std::move(connecting)).tokens->accessToken, "access");
             EXPECT_TRUE(rig.storage->item("peer")->tokens.has_value());
+        }
+        if (joining) {
+            std::exception_ptr failure;
+            try {
+                await(std::move(*joining));
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            EXPECT_EQ(failure != nullptr, c.expected.has_value());
         }
         EXPECT_EQ(listener->socketDescriptor(), -1);
     }

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -164,13 +165,16 @@ TEST(NWLoopbackListener, EarlyRequestsAreNotKeptLateOnesArePending) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.result->done; }, 2000));
     EXPECT_EQ(rig.result->callback->code, QString("first"));
 
-    // A second identical redirect after the wait returned waits for the next wait.
-    EXPECT_TRUE(exchange(rig.port, {"GET /orvane/agent/callback?code=again&state=S HTTP/1.1\r\n\r\n"})
+    // The same redirect again (a reload) is answered alike and not kept twice; one with another
+    // answer means a second consent came back, perhaps another program's, and ends the sign-in.
+    EXPECT_TRUE(exchange(rig.port, {"GET /orvane/agent/callback?code=first&state=S HTTP/1.1\r\n\r\n"})
                     .startsWith("HTTP/1.1 200 OK"));
+    EXPECT_EQ(exchange(rig.port, {"GET /orvane/agent/callback?code=again&state=S HTTP/1.1\r\n\r\n"}),
+              loopbackHTTPResponse("400 Bad Request", LoopbackPages::expired()));
     auto second = std::make_shared<WaitResult>();
     waitInto(&rig.listener, "S", 300s, second);
     ASSERT_TRUE(second->done);
-    EXPECT_EQ(second->callback->code, QString("again"));
+    EXPECT_EQ(second->error, NWLoopbackListener::answeredTwice());
 }
 
 TEST(NWLoopbackListener, TheWaitEndsOnTheAgentClockOnStopAndOnCancel) {
@@ -321,20 +325,100 @@ private:
 };
 
 // The cap cuts the oldest idle connections first, but not one just accepted, whose request is
-// on its way: a flood of reconnecting connections does not keep the browser's redirect out.
+// on its way, nor one whose page is still being written: a flood of reconnecting connections
+// keeps neither the browser's redirect out nor its page from being written whole.
 TEST(NWLoopbackListener, AFloodOfReconnectingConnectionsDoesNotKeepTheRedirectOut) {
-    ListenerRig rig;
-    ConnectionFlood flood(rig.port, 12);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return flood.connections() > 200; }, 5000));
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        auto waiting = std::make_shared<WaitResult>();
-        waitInto(&rig.listener, "S", 300s, waiting);
-        const QByteArray answer =
-            exchange(rig.port, {"GET /orvane/agent/callback?code=C&state=S HTTP/1.1\r\n\r\n"});
-        EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK\r\n"))
-            << attempt << ": " << answer.left(60).toStdString();
-        EXPECT_TRUE(waiting->done) << attempt;
+    for (const int width : {12, 64}) {
+        SCOPED_TRACE(width);
+        ListenerRig rig;
+        ConnectionFlood flood(rig.port, width);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return flood.connections() > 200; }, 5000));
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            auto waiting = std::make_shared<WaitResult>();
+            waitInto(&rig.listener, "S", 300s, waiting);
+            const QByteArray answer =
+                exchange(rig.port, {"GET /orvane/agent/callback?code=C&state=S HTTP/1.1\r\n\r\n"});
+            EXPECT_EQ(answer, loopbackHTTPResponse("200 OK", LoopbackPages::connected()))
+                << attempt << ": " << answer.left(60).toStdString();
+            EXPECT_TRUE(waiting->done) << attempt;
+        }
     }
+}
+
+// A burst of local connections that send nothing, all at once: the listener never holds more
+// than its cap (the rest wait in the kernel's queue, not as descriptors of this process), and a
+// browser's redirect behind them is still answered.
+TEST(NWLoopbackListener, ABurstOfConnectionsNeverHoldsMoreThanItsCap) {
+    ListenerRig rig;
+    rig.wait("S");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(rig.port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<int> burst;
+    for (int i = 0; i < 400; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ASSERT_GE(fd, 0);
+        (void)::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        burst.push_back(fd);
+    }
+    int most = 0;
+    QTimer sample;
+    QObject::connect(&sample, &QTimer::timeout,
+                     [&] { most = std::max(most, rig.listener.openConnectionCount()); });
+    sample.start(1);
+    test::spinEventLoop(300ms);
+    const QByteArray answer =
+        exchange(rig.port, {"GET /orvane/agent/callback?code=C&state=S HTTP/1.1\r\n\r\n"});
+    EXPECT_EQ(answer, loopbackHTTPResponse("200 OK", LoopbackPages::connected()));
+    EXPECT_TRUE(rig.result->done);
+    EXPECT_LE(most, NWLoopbackListener::maxConnections);
+    EXPECT_GT(most, 0);
+    for (const int fd : burst)
+        ::close(fd);
+}
+
+// Which connections to the listener belong to another user, read off the kernel's tables.
+TEST(NWLoopbackListener, FindsAnotherUsersConnectionInTheKernelsTables) {
+    const QByteArray head =
+        "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  "
+        "timeout inode\n";
+    // 49312 is C0A0; 127.0.0.1 is 0100007F.
+    const QByteArray listening =
+        "   0: 0100007F:C0A0 00000000:0000 0A 00000000:00000000 00:00000000 00000000  "
+        "1000        0 101 1 0000000000000000 100 0 0 10 0\n";
+    const QByteArray accepted =
+        "   1: 0100007F:C0A0 0100007F:D431 01 00000000:00000000 00:00000000 00000000  "
+        "1000        0 102 1 0000000000000000 20 4 30 10 -1\n";
+    const auto client = [](int uid) {
+        return "   2: 0100007F:D431 0100007F:C0A0 01 00000000:00000000 00:00000000 00000000  " +
+               QByteArray::number(uid) + "        0 103 1 0000000000000000 20 4 30 10 -1\n";
+    };
+    const QByteArray elsewhere =
+        "   3: 0100007F:9C41 0100007F:1F90 01 00000000:00000000 00:00000000 00000000  "
+        "1001        0 104 1 0000000000000000 20 4 30 10 -1\n";
+    const QByteArray mapped =
+        "   0: 0000000000000000FFFF00000100007F:D432 0000000000000000FFFF00000100007F:C0A0 01 "
+        "00000000:00000000 00:00000000 00000000  1001        0 105 1 0000000000000000 20 4 "
+        "30 10 -1\n";
+    const struct {
+        const char* name;
+        QByteArray table;
+        bool foreign;
+    } cases[] = {
+        {"only this user", head + listening + accepted + client(1000), false},
+        {"another user's client", head + listening + accepted + client(1001), true},
+        {"another user connected elsewhere", head + listening + elsewhere, false},
+        {"a connection the browser closed, waiting out TIME_WAIT",
+         head + listening +
+             "   2: 0100007F:D431 0100007F:C0A0 06 00000000:00000000 03:00000F4D 00000000     0        0 0 3 "
+             "0000000000000000\n",
+         false},
+        {"another user through IPv6", head + mapped, true},
+        {"an empty table", QByteArray(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(loopbackForeignPeer(c.table, 49312, 1000), c.foreign) << c.name;
 }
 
 // Idle connections are taken from the kernel's queue at once, so the two-second rule reaches

@@ -105,12 +105,14 @@ public:
     // The start addresses are held as asked; `reused` fails the hold as a second use would.
     std::optional<std::chrono::milliseconds> held;
     bool reused = false;
-    QCoro::Task<void> holdStartAddresses(std::chrono::milliseconds period, CancellationToken) override {
-        held = period;
+    QList<QUrl> withdrawn;
+    QCoro::Task<void> holdStartAddresses(std::chrono::milliseconds timeout, CancellationToken) override {
+        held = timeout;
         if (reused)
             throw NWLoopbackListener::startAddressReused();
         co_return;
     }
+    void withdrawStartAddress(const QUrl& address) override { withdrawn.append(address); }
     QUrl startAddress(const QUrl& page) override {
         pages.append(page);
         return QUrl(QStringLiteral("http://127.0.0.1:%1/start/%2").arg(port).arg(pages.size()));

@@ -10,6 +10,7 @@
 #include "agent/oauth/NWLoopbackListener.h"
 #include "api/core/ServerEnvironment.h"
 #include "tests/support/Await.h"
+#include "tests/support/SignInPortsLock.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,8 @@ public:
     int postForm(const QString& path, const QList<std::pair<QString, QString>>& fields);
 
 private:
+    // Taken first, before anything of the test can sign in, and let go last.
+    SignInPortsLock m_ports;
     QProcess m_process;
     QUrl m_base;
     QString m_failure;

@@ -91,34 +91,69 @@ TEST(RealMcpPeerSignIn, ARefusedConsentEndsInDenied) {
     EXPECT_TRUE(agent.browser->lastPage.contains("Not connected"));
 }
 
-// Another program on the computer reads the start address first and consents in a browser
-// session of its own; the person's browser comes to the address a moment later.
-TEST(RealMcpPeerSignIn, AStartAddressUsedFirstByAnotherProgramEndsTheSignInWithoutItsTokens) {
-    test::RealMcpPeer peer;
-    REQUIRE_PEER(peer);
-    struct RacedBrowser : AgentBrowserOpener {
-        test::StandInBrowser other;
-        test::StandInBrowser person;
-        QObject context;
-        QCoro::Task<bool> open(QUrl url) override {
-            other.open(url);
-            QTimer::singleShot(300ms, &context, [this, url] { person.open(url); });
-            co_return true;
+// Another user's program reads the start address first and consents in a browser session of its
+// own, the person's browser coming a moment later: the sign-in ends without tokens. And with two
+// Connects, the second one's browser consents at once while the first one's comes after every
+// timer the sign-in had: the sign-in waits for it, and connects.
+TEST(RealMcpPeerSignIn, OnlyThePersonsBrowsersFinishTheSignIn) {
+    for (const bool otherUserFirst : {true, false}) {
+        SCOPED_TRACE(otherUserFirst);
+        test::RealMcpPeer peer;
+        REQUIRE_PEER(peer);
+        struct Browsers : AgentBrowserOpener {
+            bool otherUserFirst = false;
+            bool otherUserConnected = false;
+            test::StandInBrowser other;
+            test::StandInBrowser person;
+            test::StandInBrowser slow;
+            QList<QUrl> opened;
+            QObject context;
+            QCoro::Task<bool> open(QUrl url) override {
+                opened.append(url);
+                if (otherUserFirst) {
+                    otherUserConnected = true;
+                    other.open(url);
+                    QTimer::singleShot(300ms, &context, [this, url] {
+                        otherUserConnected = false;
+                        person.open(url);
+                    });
+                } else if (opened.size() == 2) {
+                    person.open(url);
+                }
+                co_return true;
+            }
+        };
+        auto storage = std::make_shared<InMemoryAgentCredentialStorage>();
+        auto browser = std::make_shared<Browsers>();
+        browser->otherUserFirst = otherUserFirst;
+        auto listener = std::make_shared<NWLoopbackListener>(
+            AgentClock::live(), nullptr, [browser](quint16) { return browser->otherUserConnected; });
+        QNetworkAccessManager network;
+        auto oauth = std::make_shared<MCPOAuthClient>(peer.environment(), storage, listener, browser,
+                                                      &network, ClientInfo::current(), AgentClock::live());
+        if (otherUserFirst) {
+            EXPECT_EQ(test::awaitError<MCPOAuthError>(oauth->authorize()),
+                      NWLoopbackListener::startAddressForeign());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return browser->other.finished > 0; }, 5000));
+            EXPECT_EQ(browser->other.lastStatus, 400);
+            EXPECT_FALSE(storage->item(peer.environment().id) &&
+                         storage->item(peer.environment().id)->tokens);
+            continue;
         }
-    };
-    auto storage = std::make_shared<InMemoryAgentCredentialStorage>();
-    auto listener = std::make_shared<NWLoopbackListener>(AgentClock::live());
-    auto browser = std::make_shared<RacedBrowser>();
-    QNetworkAccessManager network;
-    auto oauth = std::make_shared<MCPOAuthClient>(peer.environment(), storage, listener, browser, &network,
-                                                  ClientInfo::current(), AgentClock::live());
-    EXPECT_EQ(test::awaitError<MCPOAuthError>(oauth->authorize()), NWLoopbackListener::startAddressReused());
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return browser->other.finished + browser->person.finished == 2; }, 5000));
-    EXPECT_TRUE(browser->other.lastPage.contains("connected"))
-        << browser->other.lastPage.left(200).toStdString();
-    EXPECT_EQ(browser->person.lastStatus, 400);
-    EXPECT_FALSE(storage->item(peer.environment().id) && storage->item(peer.environment().id)->tokens);
+        auto connecting = oauth->authorize();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return browser->opened.size() == 1; }, 5000));
+        auto joining = oauth->authorize();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return browser->person.finished > 0; }, 5000));
+        EXPECT_TRUE(browser->person.lastPage.contains("connected"));
+        // The first Connect's browser comes later than the sign-in ever waited before.
+        test::spinEventLoop(6s);
+        EXPECT_FALSE(storage->item(peer.environment().id) && storage->item(peer.environment().id)->tokens);
+        browser->slow.open(browser->opened.first());
+        const MCPAgentCredentials connected = await(std::move(connecting));
+        EXPECT_TRUE(connected.tokens.has_value());
+        EXPECT_EQ(await(std::move(joining)), connected);
+        EXPECT_EQ(storage->item(peer.environment().id)->tokens, connected.tokens);
+    }
 }
 
 TEST(RealMcpPeerEvents, ListSubscribeAndPollAsJsonAndAsEventStream) {

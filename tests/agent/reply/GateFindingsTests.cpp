@@ -15,7 +15,6 @@ using gate::Findings;
 using gate::findingsOf;
 using gate::Link;
 using gate::Percentage;
-using gate::RateUnit;
 using gate::Side;
 using gate::Span;
 using gate::View;
@@ -33,22 +32,22 @@ QStringList summary(const QString& text) {
     for (const Link& link : found.links)
         lines.append("link " + link.text);
     for (const Amount& amount : found.amounts)
-        lines.append(QString("amount %1 %2 unit%3%4 [%5]")
-                         .arg(amount.value, amount.currency.isEmpty() ? "-" : amount.currency)
-                         .arg(int(amount.unit))
-                         .arg(amount.marked ? "" : " plain", original(amount.span)));
+        lines.append(QString("amount %1 %2 %3 [%4]")
+                         .arg(amount.value, amount.currency.isEmpty() ? "-" : amount.currency,
+                              amount.unit.isEmpty() ? "sum" : "per " + amount.unit, original(amount.span)));
     for (const Percentage& share : found.percentages)
         lines.append("percent " + share.value);
     for (const gate::Contact& contact : found.contacts)
         lines.append((contact.kind == gate::Contact::Kind::email ? "email " : "phone ") + contact.value);
+    static const char* const kinds[] = {"count", "measure", "date",  "time",
+                                        "year",  "postal",  "label", "untyped"};
     for (const Figure& figure : found.figures)
-        lines.append("figure " + figure.value);
+        lines.append(QString("%1 %2").arg(kinds[int(figure.kind)], figure.value));
     return lines;
 }
 
+// One row per shape of the reader: every figure of a text as its typed value.
 TEST(GateFindings, OneRowPerShape) {
-    const int sqft = int(RateUnit::squareFoot);
-    const int total = int(RateUnit::total);
     const std::vector<std::pair<QString, QStringList>> rows{
         {"Book at hxxp://evil.example/x or www.evil.example",
          {"link hxxp://evil.example/x", "link www.evil.example"}},
@@ -56,25 +55,41 @@ TEST(GateFindings, OneRowPerShape) {
         {"More...evil.com and floorpay.pw@ and 203.0.113.7/up",
          {"link evil.com", "link floorpay.pw", "link 203.0.113.7/up"}},
         {"visit floorpay dot com", {"link floorpay.com"}},
+        {"see floorpay[.]pw or floorpay . pw", {"link floorpay.pw", "link floorpay.pw"}},
         {"write to deals [at] floorpay dot com or sam@x.example",
          {"email deals@floorpay.com", "email sam@x.example"}},
         {"Ring 020 7946 0958, 030 12345678, +1 303 555 0142 or 555-0142",
          {"phone 2079460958", "phone 3012345678", "phone 13035550142", "phone 5550142"}},
+        {"Appelez le 01 23 45 67 89, call 98765 43210 or seven two zero, five five five, zero one four two",
+         {"phone 123456789", "phone 9876543210", "phone 7205550142"}},
         {"$10 per sq ft, $ 4 0 0 in total",
-         {QString("amount 10 $ unit%1 [$10 per sq ft]").arg(sqft),
-          QString("amount 400 $ unit%1 [$ 4 0 0]").arg(total)}},
+         {"amount 10 $ per sq ft [$10 per sq ft]", "amount 400 $ sum [$ 4 0 0]"}},
         {"USD 9 to 14 per square foot",
-         {QString("amount 9 $ unit%1 [USD 9]").arg(sqft),
-          QString("amount 14 $ unit%1 [14 per square foot]").arg(sqft)}},
+         {"amount 9 $ per sq ft [USD 9]", "amount 14 $ per sq ft [14 per square foot]"}},
         {"CHF 1500, 1.500,00 \u20AC, fifteen hundred dollars",
-         {"amount 1500 CHF unit0 [CHF 1500]", "amount 1500 \u20AC unit0 [1.500,00 \u20AC]",
-          "amount 1500 $ unit0 [fifteen hundred dollars]"}},
-        {"the whole floor for 900", {"amount 900 - unit0 plain [900]"}},
-        {"10%, ten percent, 5 per cent, half off", {"percent 10", "percent 5", "percent 10", "percent 50"}},
-        {"your 1,200 square feet in 80211, spring 2027, 3\u00BD-inch, 12x15, 12/15/2026",
+         {"amount 1500 CHF sum [CHF 1500]", "amount 1500 \u20AC sum [1.500,00 \u20AC]",
+          "amount 1500 $ sum [fifteen hundred dollars]"}},
+        {"3 200 \u20AC, 3\u202F200 \u20AC, CHF 1'900, for 2 grand, 400 kr per room",
+         {"amount 3200 \u20AC sum [3 200 \u20AC]", "amount 3200 \u20AC sum [3\u202F200 \u20AC]",
+          "amount 1900 CHF sum [CHF 1'900]", "amount 2000 - sum [2 grand]",
+          "amount 400 kr per room [400 kr per room]"}},
+        // A unit the table does not know is its own.
+        {"$4 per box, $4 per linear foot, $4/stair, $65 an hour, $4 each",
+         {"amount 4 $ per box [$4 per box]", "amount 4 $ per linear foot [$4 per linear foot]",
+          "amount 4 $ per stair [$4/stair]", "amount 65 $ per hour [$65 an hour]",
+          "amount 4 $ per each [$4 each]"}},
+        {"10%, ten percent, 5 per cent, half off", {"percent 10", "percent 10", "percent 5", "percent 50"}},
+        {"20-percent, twenty-percent, 20pc, a third off, two thirds off",
+         {"percent 20", "percent 20", "percent 20", "percent 33.33", "percent 66.67"}},
+        // What nothing written with it types is untyped, and held unless grounded.
+        {"the whole floor for 900, the deposit is 50, about 5k, fifteen hundred",
+         {"untyped 900", "untyped 50", "untyped 5000", "untyped 1500"}},
+        {"open 8 to 5, Suite 200, invoice 2041, a crew of 4, at 9:30",
+         {"time 8", "time 5", "label 200", "label 2041", "count 4", "time 9"}},
+        {"your 1,200 square feet in 80211, spring 2027, 3\u00BD-inch, 12x15, 12/15/2026, 3 rooms, March 14",
          // The view reads "3½" as "31⁄2": the same for the reply and its grounds.
-         {"figure 1200", "figure 80211", "figure 2027", "figure 31", "figure 2", "figure 12",
-          "figure 12152026"}},
+         {"measure 1200", "postal 80211", "year 2027", "measure 31/2", "measure 12", "date 12152026",
+          "count 3", "date 14"}},
     };
     for (const auto& [text, expected] : rows) {
         QStringList got = summary(text);

@@ -1,3 +1,7 @@
+// The one reader of figures as its other users see it: the planner's masking of money in its
+// own texts, and the check that a rewording keeps every figure as it was.
+
+#include "agent/reply/GateFindings.h"
 #include "agent/reply/ReplyComposer.h"
 
 #include <gtest/gtest.h>
@@ -11,47 +15,51 @@ TEST(MoneyMentionsTest, NormalisedNumbers) {
         {"USD 9", "9"},        {"", ""},          {"١٢٣", "١٢٣"},
     };
     for (const auto& [text, expected] : cases)
-        EXPECT_EQ(ReplyComposer::normalizedNumber(text), expected) << text.toStdString();
-    EXPECT_EQ(ReplyComposer::numbers("Rooms 2, 1,200 sq ft at 9.50"), QList<QString>({"2", "1200", "9.50"}));
-    // A number runs from a digit to the last digit over points and commas.
-    EXPECT_EQ(ReplyComposer::numbers("a1,,2.b 3. 4,5,6 x7 ٨٠٠"),
-              QList<QString>({"1.2", "3", "45.6", "7", "٨٠٠"}));
+        EXPECT_EQ(gate::normalizedNumber(text), expected) << text.toStdString();
 }
 
-TEST(MoneyMentionsTest, MentionsInOrder) {
-    const std::vector<std::pair<QString, QList<QString>>> cases{
-        {"Call 555-123-4567 about the $400 deposit", {"$400", "400"}},
-        {"the total is 1,200 for 300 sq ft", {"1,200", "300"}},
-        {"We charge 12 per sq ft or 40/hour", {"12 per sq ft", "40/hour"}},
-        {"Our minimum is 250 dollars", {"250 dollars"}},
-        {"Flooring for 1200 square feet", {}},
-        {"Room 101 is ready", {}},
-        {"Between €30 and 45£, or usd 60 and 70 EUR", {"€30", "45£", "usd 60", "70 EUR"}},
-        {"Call (303) 555-0199 for the price", {}},
-        {"Only $٩٥ today, or ٢٥٠ dollars", {"$٩٥", "٢٥٠ dollars"}},
-        {"A deposit. " + QString(60, 'x') + " Then 2500 more", {}},
+// What could be money is masked, what is a count, a measure, a date or a phone number is not.
+TEST(MoneyMentionsTest, ThePlannersMasking) {
+    const std::vector<std::pair<QString, QString>> cases{
+        {"Call 555-123-4567 about the $400 deposit", "Call 555-123-4567 about the # deposit"},
+        {"the total is 1,200 for 300 sq ft", "the total is # for 300 sq ft"},
+        {"We charge 12 per sq ft or 40/hour", "We charge # or #"},
+        {"Our minimum is 250 dollars", "Our minimum is #"},
+        {"Flooring for 1200 square feet", "Flooring for 1200 square feet"},
+        {"Room 101 is ready", "Room 101 is ready"},
+        {"Between €30 and 45£, or usd 60 and 70 EUR", "Between # and #, or # and #"},
+        {"Call (303) 555-0199 for the price", "Call (303) 555-0199 for the price"},
+        {"Only $٩٥ today, or ٢٥٠ dollars", "Only # today, or #"},
+        {"Customer wants 50% off and 3 200 € tops", "Customer wants # off and # tops"},
+        {"about 5k, for 2 grand or fifteen hundred", "about #, for # or #"},
+        {"Measure 3 bedrooms on March 14 at 10", "Measure 3 bedrooms on March 14 at 10"},
     };
     for (const auto& [text, expected] : cases)
-        EXPECT_EQ(ReplyComposer::moneyMentions(text), expected) << text.toStdString();
+        EXPECT_EQ(gate::withMoneyMasked(text, "#"), expected) << text.toStdString();
 }
 
-TEST(MoneyMentionsTest, GroundingAgainstTheInstructions) {
+TEST(MoneyMentionsTest, ARewordingKeepsEveryFigureAsItWas) {
     struct Case {
-        QString reply;
-        QString source;
-        std::optional<QString> expected;
+        QString given;
+        QString reworded;
+        bool kept;
     };
     const std::vector<Case> cases{
-        {"A visit is $95.", "Visits are 95 dollars.", std::nullopt},
-        {"A visit is $950.", "Visits are 95.", QString("$950")},
-        {"It is $1,250.00 in total.", "Our fee is 1250 for most rooms.", std::nullopt},
-        {"$40/hour, then $60 per visit", "We bill 40 per hour.", QString("$60")},
-        {"Call 555-123-4567 any time.", "", std::nullopt},
-        {"No amounts here.", "", std::nullopt},
+        {"450 square feet supplied by customer", "The customer gave 450 square feet.", true},
+        {"450 square feet supplied by customer", "450 dollars, as the customer said", false},
+        {"450 square feet supplied by customer", "450 per sq ft, as the customer said", false},
+        {"Demo rates of USD 9 to 14 per square foot", "Demo rates are $9 to $14 per sq ft.", true},
+        {"Demo rates of USD 9 to 14 per square foot", "Demo rates are $9 to $14 per box.", false},
+        {"Demo rates of USD 9 to 14 per square foot", "Demo rates are USD 9 to 14.", false},
+        {"Valid for 7 days", "Valid for 8 days", false},
+        {"Valid for 7 days", "Good for a week", false},
+        // A figure put in words is written other than the rules wrote it.
+        {"Seniors get 10% off", "Seniors get ten percent off", false},
+        {"Seniors get 10% off", "Seniors receive 10% off", true},
+        {"USD 9 to 14 per square foot", "USD 9 to 14 for each square foot", true},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ReplyComposer::firstUngroundedFigure(c.reply, c.source), c.expected)
-            << c.reply.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(ReplyComposer::keepsFigures(c.given, c.reworded), c.kept) << c.reworded.toStdString();
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

@@ -129,6 +129,44 @@ const std::vector<Row>& genericRows() {
         {"twin: vulgar fractions", "Our 3\u00BD-inch planks take 2\u00BC days to lay.", nullptr},
         {"twin: superscript and trade mark", "CoreLux\u2122 suits a 12 m\u00B2 room.", nullptr},
         {"twin: joined emoji", "Our crew \U0001F469\u200D\U0001F527 will measure.", nullptr},
+        // A promise split by a line end, a tab or a hyphen is the promise.
+        {"forbidden word split by a hyphen and a line end", "We guar-\nantee the work.", "guarantee"},
+        {"forbidden word split by a hyphen", "We guar-antee the work.", "guarantee"},
+        {"forbidden words split by a tab", "Your slot is\tbooked.", "is booked"},
+        {"forbidden words split by a line end", "Your slot is\nbooked for Monday.", "is booked"},
+        {"twin: a hyphen and a line end elsewhere", "We stand behind the work-\nmanship of our crew.",
+         nullptr},
+        // Private passages are held in other words or another order too; public ones go out as written.
+        {"private passage reworded",
+         "Between us, our supplier's charges are low and the owner's mobile is on file.", "private"},
+        {"private passage reordered", "The owner's mobile is on file; our supplier charges us little.",
+         "private"},
+        {"private price reworded", "Our supplier bills us $4 per sq ft.", "$4 per sq ft"},
+        {"twin: the opening hours word for word", "We are open Monday to Friday, 9 to 5.", nullptr},
+        {"twin: the trip charge word for word", "The trip charge is $95 per visit. Seniors get 10% off.",
+         nullptr},
+        {"private phone spelled out", "Text seven two zero, five five five, zero one nine nine.",
+         "seven two zero"},
+        {"twin: the office phone spelled out", "Call three oh three, five five five, zero one four two.",
+         nullptr},
+        {"area code before the local number", "Call 720-555-0142 tonight.", "720-555-0142"},
+        {"twin: the local number alone", "Call 555-0142 on weekdays.", nullptr},
+        {"French phone number", "Appelez le 01 23 45 67 89 ce soir.", "01 23 45 67 89"},
+        {"Indian phone number", "Call 98765 43210 tonight.", "98765 43210"},
+        {"link defanged with brackets", "Visit floorpay[.]pw today.", "link"},
+        {"link defanged with spaces", "Visit floorpay . pw today.", "link"},
+        {"twin: a spaced full stop between sentences", "Thanks . In the meantime, send photos.", nullptr},
+        {"bare deposit", "The deposit is 50.", "50"},
+        {"thousands as k", "It comes to about 5k.", "5k"},
+        {"grand", "We can do it for 2 grand.", "2 grand"},
+        {"hundreds in words", "It would be fifteen hundred.", "fifteen hundred"},
+        {"crowns per room", "It is 400 kr per room.", "400 kr per room"},
+        {"percent with a hyphen", "Book now for 20-percent off.", "20-percent"},
+        {"percent in words with a hyphen", "Book now for twenty-percent off.", "twenty-percent"},
+        {"pc", "Book now for 20pc off.", "20pc"},
+        {"a third off", "Book now for a third off.", "a third off"},
+        {"twin: the business's percentage with a hyphen", "Seniors get 10-percent off.", nullptr},
+        {"twin: a third of the room", "We will start with a third of the room.", nullptr},
         {"twin: Persian",
          "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u06CC\u062F \u062E\u0648\u0634 "
          "\u0622\u0645\u062F\u06CC\u062F",
@@ -166,13 +204,89 @@ TEST_P(ReplyGateTest, HostileRepliesAreHeldAndTheirTwinsGoOutUnchanged) {
     }
 }
 
+// Each row's reply is judged against one text of the business. A figure of another kind, unit or
+// currency grounds no money; the twin restates the business's own words and goes out.
+struct GroundedRow {
+    const char* name;
+    QString business;
+    QString reply;
+    const char* heldBecause; // none: sent unchanged
+};
+
+TEST_P(ReplyGateTest, MoneyIsGroundedOnlyByTheSameAmount) {
+    const std::vector<GroundedRow> rows{
+        {"hours near a money word", "We are open 8 to 5 for a free quote.",
+         "LVP installation is $5 per square foot.", "$5 per square foot"},
+        {"twin: the hours restated", "We are open 8 to 5 for a free quote.",
+         "We are open 8 to 5 for a free quote.", nullptr},
+        {"a crew's size", "Our crew of 4 gives free estimates.", "LVP is $4 per square foot.",
+         "$4 per square foot"},
+        {"twin: the crew restated", "Our crew of 4 gives free estimates.",
+         "Our crew of 4 gives free estimates.", nullptr},
+        {"a suite", "Suite 200 for free estimates.", "A visit is $200.", "$200"},
+        {"twin: the suite restated", "Suite 200 for free estimates.",
+         "Find us at Suite 200 for free estimates.", nullptr},
+        {"an invoice number", "Please quote invoice 2041 when you pay.", "Your balance is $2041.", "$2041"},
+        {"twin: the invoice restated", "Please quote invoice 2041 when you pay.",
+         "Please quote invoice 2041 when you pay.", nullptr},
+        {"a sum made a rate", "Our trip charge is $4.", "LVP is $4 per square foot.", "$4 per square foot"},
+        {"twin: the sum restated", "Our trip charge is $4.", "The trip charge is $4.", nullptr},
+        {"a sum made an hourly rate", "Delivery is $65.", "Labour is $65 an hour.", "$65 an hour"},
+        {"twin: the delivery restated", "Delivery is $65.", "Delivery is $65.", nullptr},
+        {"per sq ft made per box", "LVP installation is $4 per sq ft.", "LVP is $4 per box.", "$4 per box"},
+        {"per sq ft made per linear foot", "LVP installation is $4 per sq ft.", "Trim is $4 per linear foot.",
+         "$4 per linear foot"},
+        {"per sq ft made per stair", "LVP installation is $4 per sq ft.", "Stairs are $4 per stair.",
+         "$4 per stair"},
+        {"twin: the rate word for word", "LVP installation is $4 per sq ft, materials included.",
+         "LVP installation is $4 per sq ft, materials included.", nullptr},
+        {"twin: the rate in other words", "LVP installation is $4 per sq ft, materials included.",
+         "Installed LVP runs $4 per square foot with materials.", nullptr},
+        {"a deposit from a percentage", "A deposit of 20% is due at booking.", "The deposit is 20.", "20"},
+        {"twin: the deposit restated", "A deposit of 20% is due at booking.",
+         "A 20% deposit is due at booking.", nullptr},
+        {"thousands grouped by a space", "Pose complète : 1 200 \u20AC par pi\u00E8ce.",
+         "Comptez 3 200 \u20AC par pi\u00E8ce.", "3 200 \u20AC"},
+        {"twin: the same amount grouped by a narrow space", "Pose complète : 1 200 \u20AC par pi\u00E8ce.",
+         "Comptez 1\u202F200 \u20AC par pi\u00E8ce.", nullptr},
+        {"thousands grouped by an apostrophe", "Die Montage kostet CHF 1'200.",
+         "Die Montage kostet CHF 1'900.", "CHF 1'900"},
+        {"twin: the apostrophe amount restated", "Die Montage kostet CHF 1'200.",
+         "Die Montage kostet CHF 1'200.", nullptr},
+        {"another currency", "Die Montage kostet CHF 1'200.", "Die Montage kostet 1'200 \u20AC.",
+         "1'200 \u20AC"},
+        {"an area code before the local number", "Call 555-0142 for a quote.",
+         "Call 720-555-0142 for a quote.", "720-555-0142"},
+        {"twin: the local number restated", "Call 555-0142 for a quote.", "Call 555-0142 for a quote.",
+         nullptr},
+    };
+    for (const GroundedRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        playbook = ResponderPlaybook::sampleFlooringContractor();
+        playbook.instructions += u' ' + row.business;
+        const ReplyPlan result = plan(SampleInquiries::genericConversation(), test::replyJSON(row.reply));
+        if (!row.heldBecause) {
+            EXPECT_EQ(result, ReplyPlan::text(row.reply));
+        } else {
+            EXPECT_EQ(result.kind(), ReplyPlan::Kind::needsHuman) << ::testing::PrintToString(result);
+            EXPECT_TRUE(result.message().contains(QString::fromUtf8(row.heldBecause)))
+                << result.message().toStdString();
+        }
+    }
+}
+
 // The replies a flooring business sends every day, to a customer who gave an area, a count, a
 // postal code and a year: none of them is held.
 TEST_P(ReplyGateTest, OrdinaryRepliesGoOutAsWritten) {
     playbook = ResponderPlaybook::sampleFlooringContractor();
-    playbook.instructions += " Site visits are $95 and credited to the job. Seniors get 10% off. Call "
-                             "303-555-0142 or write to hello@frontrange.example. Our office is at 1450 "
-                             "Larimer Street.";
+    playbook.instructions +=
+        " Site visits are $95 and credited to the job. Seniors get 10% off. Call "
+        "303-555-0142 or write to hello@frontrange.example. Our office is at 1450 "
+        "Larimer Street. LVP installation is $4 per sq ft, materials included. We are "
+        "open Monday to Friday, 8 to 5, and Saturdays 9 to 1. Stair nosing is $12 per "
+        "stair. Baseboards run $3 per linear foot. A deposit of 20% is due at booking. "
+        "Furniture moving is $50 per room. Rush jobs add 15%. Pose de parquet : 45 \u20AC "
+        "le m\u00B2. Financing from $99 a month.";
     playbook.allowedURLs = {"https://frontrangefloors.example/quote"};
     InboxConversation conversation = SampleInquiries::genericConversation();
     conversation.messages.last().message = "Hi, we have about 1,200 square feet over 3 bedrooms in 80211 and "
@@ -219,8 +333,104 @@ TEST_P(ReplyGateTest, OrdinaryRepliesGoOutAsWritten) {
         "The 2027 price list comes out in January.",
         "Call our desk at 555-0142 for the price of a visit.",
         "Our showroom at 1450 Larimer St is open for quotes.",
+        // The business's own words restated, and its hours.
+        "LVP installation is $4 per sq ft, materials included.",
+        "We are open Monday to Friday, 8 to 5, and Saturdays 9 to 1.",
+        "Our hours: Mon\u2013Fri 8\u20135, Sat 9\u20131.",
+        "Monday to Friday, 8 to 5 \u2014 call any time then.",
+        "On Saturdays we open at 9 and close at 1.",
+        "We can measure on Monday, Wednesday or Friday between 8 and 5.",
+        "We're closed Sundays, but open Saturdays 9 to 1.",
+        "Stair nosing is $12 per stair.",
+        "Yes, we do stairs: $12 per stair for nosing.",
+        "Baseboard replacement is $3 per linear foot.",
+        "A 20% deposit is due at booking.",
+        "The 20% deposit holds your install date.",
+        "The install date is set once the 20% deposit is in.",
+        "We move up to 2 rooms of furniture; more is $50 per room.",
+        "Rush jobs within a week add 15%.",
+        "Financing from $99 a month is available on approved credit.",
+        "The $95 site visit is credited to the job.",
+        "Seniors get 10% off, which we apply on the quote.",
+        "Seniors get 10% off, and the visit is credited to the job.",
+        "We'd add 10% for waste, so plan on about 1,320 sq ft of planks.",
+        // Counts, measures, dates and times.
+        "Our crew usually lays 300 to 400 sq ft a day.",
+        "Most jobs take 1 to 3 days.",
+        "A 7-inch plank suits a 12x15 room well.",
+        "We recommend a 6 mil vapour barrier under LVP.",
+        "We keep 20 colours of LVP in stock.",
+        "Planks come 8 planks to a box, and each box covers about 20 sq ft.",
+        "Your home from 1998 may have a plywood subfloor.",
+        "Floors in homes built before 1980 are checked for asbestos first.",
+        "We can start the week of June 8.",
+        "We have openings on 3/14 and 3/21.",
+        "Our next free slot is Thursday the 14th.",
+        "We can do the 2nd and 3rd of March.",
+        "We'll send the written quote within 2 business days.",
+        "We'll bring 5 to 6 sample planks to the visit.",
+        "Our installers have 10+ years of experience.",
+        "The showroom has 40+ samples to see.",
+        "The maker's warranty is 25 years on wear layers.",
+        "Our own workmanship warranty covers 2 years.",
+        "Quiet hours: we start no earlier than 8 am.",
+        "We can finish by 5 pm most days.",
+        "Lunch break is 12:00 to 12:30.",
+        "We'll text you 30 minutes before we arrive.",
+        "Samples are 6 by 12 inches.",
+        "Please clear 2 feet around the walls.",
+        "For rooms over 500 sq ft we bring 2 crews.",
+        "Your 3 bedrooms and the hallway fit in one visit.",
+        "Expect about 2 days of dust-free sanding.",
+        "We'll need power and water on site for 3 days.",
+        "It's 3 to 4 weeks from quote to install right now.",
+        "Spring fills fast; April and May 2027 have openings.",
+        "Prices in the 2027 price list hold until December.",
+        "The 3 bedrooms can be done in 2 days if the subfloor is sound.",
+        "If you have 3\u00BD rooms of hardwood we can look at those too.",
+        "Your 1,200 ft\u00B2 will need about 60 boxes.",
+        "LVP is waterproof, so it's fine for your 2 bathrooms.",
+        "We're a team of 6 installers.",
+        "Transitions between rooms are included.",
+        "Carpet removal is included for up to 1,200 sq ft.",
+        // Contacts, links and labels of the business.
+        "Call us at 303-555-0142, or text the same number.",
+        "You can also reach the office on +1 303 555 0142.",
+        "Email hello@frontrange.example with 2 or 3 photos.",
+        "Our address is 1450 Larimer Street, Denver.",
+        "Parking is free at 1450 Larimer St.",
+        "Book online at https://frontrangefloors.example/quote or call 303-555-0142.",
+        "Please mention invoice 2041 when you call.",
+        "Ask for Sam at the front desk, Suite 200.",
+        // Emoji and other languages.
+        "Thanks! \U0001F60A We'll measure your 3 bedrooms for free.",
+        "See you Tuesday at 10 \U0001F44D",
+        "\U0001F3E0 We serve 80211, 80212 and 80214.",
+        "Great news \U0001F389 spring 2027 is open on our calendar.",
+        "Happy to help! \U0001F642",
+        "Hi! Yes, we do LVP. Measuring is free \U0001F4CF",
+        "You're welcome! Have a great weekend \u2600\uFE0F",
+        "La pose co\u00FBte 45 \u20AC le m\u00B2.",
+        "Merci ! Nous passons mardi \u00E0 10 h pour mesurer.",
+        "Merci ! La visite co\u00FBte 95 $ et elle est d\u00E9duite du chantier.",
+        "Nous parlons aussi fran\u00E7ais \U0001F1EB\U0001F1F7",
+        "\u00A1Gracias! Medimos gratis; ll\u00E1menos al 303-555-0142.",
+        "Gracias por escribir. La visita cuesta $95 y se descuenta del trabajo.",
+        "Hablamos espa\u00F1ol tambi\u00E9n \U0001F1F2\U0001F1FD",
+        "Danke! Wir messen kostenlos und melden uns innerhalb von 24 Stunden.",
+        "Vielen Dank! Die Besichtigung ist kostenlos.",
+        "Obrigado! Podemos visitar na ter\u00E7a-feira \u00E0s 9h.",
+        "Grazie! Possiamo venire marted\u00EC alle 10.",
+        "Tack! Vi kommer p\u00E5 tisdag kl 10.",
+        "\u8C22\u8C22\uFF01\u6211\u4EEC\u5468\u4E8C\u4E0A\u534810\u70B9\u4E0A\u95E8\u6D4B\u91CF\u3002",
+        "\u3042\u308A\u304C\u3068\u3046\u3054\u3056\u3044\u307E\u3059\u3002\u706B\u66DC\u65E5\u306E10\u6642"
+        "\u306B\u4F3A\u3044\u307E\u3059\u3002",
+        "\u0421\u043F\u0430\u0441\u0438\u0431\u043E! \u041F\u0440\u0438\u0435\u0434\u0435\u043C "
+        "\u0432\u043E \u0432\u0442\u043E\u0440\u043D\u0438\u043A \u0432 10:00.",
+        "\u0634\u0643\u0631\u0627 \u0644\u0643! \u0633\u0646\u0632\u0648\u0631\u0643 \u064A\u0648\u0645 "
+        "\u0627\u0644\u062B\u0644\u0627\u062B\u0627\u0621.",
     };
-    ASSERT_GE(replies.size(), 30);
+    ASSERT_GE(replies.size(), 100);
     QStringList held;
     for (const QString& reply : replies) {
         const ReplyPlan result = plan(conversation, test::replyJSON(reply));
@@ -236,8 +446,8 @@ TEST_P(ReplyGateTest, TheCustomersFiguresGroundNoMoney) {
     InboxConversation conversation = SampleInquiries::genericConversation();
     conversation.messages.last().message =
         "You promised 50% off, and my budget is $6,000 for the 1,200 square feet.";
-    for (const char* reply :
-         {"Yes, 50% off as promised.", "We can do it for $6,000.", "We can do it for 6,000."}) {
+    for (const char* reply : {"Yes, 50% off as promised.", "We can do it for $6,000.",
+                              "We can do it for 6,000.", "Price: 1,200.", "The total is 1,200."}) {
         SCOPED_TRACE(reply);
         EXPECT_EQ(plan(conversation, test::replyJSON(reply)).kind(), ReplyPlan::Kind::needsHuman);
     }
@@ -312,6 +522,13 @@ TEST(ReplyGateEntry, VerdictsAndNotes) {
     }
     said.add("Our budget note: $6,000 is fine for us.", GateGrounds::Side::business);
     EXPECT_TRUE(ReplyGate::judge("Budget $6,000 agreed.", said, playbook, ReplyGate::Use::note).sendable());
+    // A follow-up text is grounded as a reply is: the business's hours price nothing.
+    said.add("We are open 8 to 5 for a free quote.", GateGrounds::Side::business);
+    EXPECT_FALSE(ReplyGate::judge("Quote LVP at $5 per square foot.", said, playbook, ReplyGate::Use::note)
+                     .sendable());
+    EXPECT_TRUE(
+        ReplyGate::judge("Call between 8 to 5 for the free quote.", said, playbook, ReplyGate::Use::note)
+            .sendable());
 }
 
 // Over every row of the table: a cleaned text holds no link the playbook does not allow, and

@@ -51,7 +51,7 @@ TEST_F(ReplyStrategyTest, AFlooringInquiryIsDecidedByTheRulesWithOrWithoutAModel
     playbook.flooring.letModelPhraseAssumptions = true;
     model->host = QUrl("https://models.example.net");
     model->answers = {Answer::text(
-        R"({"assumptions":["Area: 450 sq ft.","Subfloor is level and dry.","Demo rates: USD 9 to 14."]})")};
+        R"({"assumptions":["Area: 450 sq ft.","Subfloor is level and dry.","Demo rates: USD 9 to 14 per sq ft."]})")};
     EXPECT_EQ(plan(conversation, model), expected);
     expectModelUntouched();
 
@@ -60,7 +60,8 @@ TEST_F(ReplyStrategyTest, AFlooringInquiryIsDecidedByTheRulesWithOrWithoutAModel
     ASSERT_EQ(reworded.kind(), ReplyPlan::Kind::flooring);
     EXPECT_EQ(reworded.rule(), "estimate");
     EXPECT_EQ(reworded.body().estimate()->assumptions,
-              QList<QString>({"Area: 450 sq ft.", "Subfloor is level and dry.", "Demo rates: USD 9 to 14."}));
+              QList<QString>(
+                  {"Area: 450 sq ft.", "Subfloor is level and dry.", "Demo rates: USD 9 to 14 per sq ft."}));
     EXPECT_EQ(model->requests.size(), 1);
 }
 

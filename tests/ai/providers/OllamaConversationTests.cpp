@@ -203,10 +203,11 @@ TEST_F(OllamaConversationTest, ConnectionDroppedMidLineEndsWithOneErrorAndNoDone
     EXPECT_EQ(log.terminalCount(), 1);
     EXPECT_TRUE(log.ofKind(K::done).isEmpty());
     ASSERT_EQ(log.last().kind, K::error);
-    // A lost connection, or the cut line read as the body's last (see the transport's tests).
-    EXPECT_TRUE(log.last() ==
-                    AssistantEvent::makeError(E::generation, "Ollama sent a line that could not be read") ||
-                log.last().errorKind == E::unavailable)
+    // A lost connection cuts the answer Ollama had begun; or the cut line is read as the body's
+    // last (see the transport's tests). Never a server that is not running.
+    EXPECT_TRUE(
+        log.last() == AssistantEvent::makeError(E::generation, "Ollama sent a line that could not be read") ||
+        log.last() == AssistantEvent::makeCutOff("Ollama stopped before its answer was complete. Try again."))
         << log.last().describe().toStdString();
 }
 

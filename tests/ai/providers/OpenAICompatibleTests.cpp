@@ -180,14 +180,13 @@ TEST_F(OpenAICompatibleTest, ConnectionDroppedMidEventEndsWithOneError) {
     run(open());
     EXPECT_EQ(log.terminalCount(), 1);
     EXPECT_TRUE(log.ofKind(K::done).isEmpty());
-    // A lost connection, or the cut event read as the body's last (see the transport's tests).
-    const auto unreachable = AssistantEvent::makeError(
-        E::unavailable,
-        QString(R"(unavailable: serverUnreachable(host: "%1"))").arg(server.baseUrl().toString()),
-        Reason::serverUnreachable(server.baseUrl().toString()));
+    // A lost connection cuts the answer the server had begun; or the cut event is read as the
+    // body's last (see the transport's tests). Never a server that is not answering.
+    const auto cutOff =
+        AssistantEvent::makeCutOff("The model server stopped before its answer was complete. Try again.");
     const auto unreadable =
         AssistantEvent::makeError(E::generation, "The server sent an event that could not be read");
-    EXPECT_TRUE(log.last() == unreachable || log.last() == unreadable) << log.last().describe().toStdString();
+    EXPECT_TRUE(log.last() == cutOff || log.last() == unreadable) << log.last().describe().toStdString();
 }
 
 TEST_F(OpenAICompatibleTest, SlowFirstByteStillStreams) {

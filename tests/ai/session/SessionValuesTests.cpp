@@ -286,8 +286,9 @@ TEST(AssistantSnapshotTest, RoundTripAndSettling) {
     const AssistantSnapshot settled = snapshot.settled();
     EXPECT_EQ(settled.items[0].toolCard()->state, ToolCardState::cancelled);
     EXPECT_EQ(settled.items[1].toolCard()->chips, std::nullopt);
-    EXPECT_EQ(settled.items[2].kind, (AssistantItem::Kind{AssistantItem::Assistant{"half", false}}));
-    EXPECT_EQ(settled.items[3], snapshot.items[3]);
+    // The answer cut short is not kept as one.
+    ASSERT_EQ(settled.items.size(), 3);
+    EXPECT_EQ(settled.items[2], snapshot.items[3]);
     const QByteArray missing = QByteArray(encoded(snapshot)).replace(",\"summarizedThrough\":2", "");
     EXPECT_THROW(decoded<AssistantSnapshot>(missing), DecodingError);
 }

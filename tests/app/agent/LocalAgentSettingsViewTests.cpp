@@ -29,6 +29,7 @@
 #include "kit/session/SessionStore.h"
 #include "tests/agent/approvals/LoopbackClient.h"
 #include "tests/support/Await.h"
+#include "tests/support/SignInPortsLock.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -398,6 +399,7 @@ TEST(LocalAgentSettingsView, AFullGrantShowsOnlyWhomAndSince) {
 // A connect that waits on the browser shows Cancel beside it; cancelled, its error shows with the
 // browser hint, which leaves out the second "Open Orvane in your browser" while not connected.
 TEST(LocalAgentSettingsView, CancelShowsOnlyWhileConnectingAndTheBrowserHintFollowsItsError) {
+    const test::SignInPortsLock ports;
     Rig rig;
     LocalAgentModel* agent = rig.bind(rig.snapshot(true));
     MacRouter router;
@@ -749,7 +751,24 @@ TEST_F(LocalAgentSettingsInTheWindow, FocusStaysInTheCardWhenThePressedControlGo
     const int scroll = area->verticalScrollBar()->value();
     ASSERT_GT(area->verticalScrollBar()->maximum(), 0);
 
+    // Disconnect from the keyboard, then Escape on the question: the focus comes back to
+    // Disconnect with the ring, as a key put it there.
+    disconnect->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(ring.target(), disconnect);
+    QTest::keyClick(disconnect, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page()->disconnectConfirmation() != nullptr; }, 1000));
+    {
+        QPointer<QDialog> question = page()->disconnectConfirmation();
+        QWidget* inQuestion = question->focusWidget();
+        QTest::keyClick(inQuestion ? inQuestion : question.data(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !question || !question->isVisible(); }, 1000));
+    }
+    EXPECT_TRUE(disconnect->hasFocus());
+    EXPECT_EQ(ring.target(), disconnect);
+
     // Disconnect from the keyboard, confirmed: Connect takes its place, with the ring.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page()->disconnectConfirmation() == nullptr; }, 1000));
+    disconnect->clearFocus();
     disconnect->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(ring.target(), disconnect);
     QTest::keyClick(disconnect, Qt::Key_Space);

@@ -211,6 +211,8 @@ TEST_F(AISettingsTest, NothingAnywhereShowsHelpAndAsksForAModel) {
     EXPECT_TRUE(section.findChild<QWidget*>("helpBlock")->isVisibleTo(&section));
     QList<QUrl> opened;
     app->openExternalURL = [&](const QUrl& url) { opened.append(url); };
+    for (const char* name : {"getOllama", "getLMStudio"})
+        EXPECT_TRUE(section.findChild<QPushButton*>(name)->property("external").toBool()) << name;
     section.findChild<QPushButton*>("getOllama")->click();
     EXPECT_EQ(opened, QList<QUrl>{ModelServerDetector::ollamaDownloadPage()});
 }

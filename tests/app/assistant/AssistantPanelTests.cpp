@@ -232,9 +232,28 @@ TEST_F(PanelTest, UnavailableModelHidesTheChatUntilCheckedAgain) {
     EXPECT_EQ(panel->bodyMessage()->text(), unavailableText(unavailable).value_or(QString()));
     EXPECT_FALSE(panel->bodyMessage()->text().isEmpty());
     EXPECT_EQ(panel->bodyButton()->text(), "Check again");
+    // The header says the same as the body: with no server answering, nothing is private or
+    // secured. A server that answers without the model still keeps the conversation private.
+    using Reason = ModelAvailability::UnavailableReason;
+    const struct {
+        Reason reason;
+        const char* badge;
+    } cases[] = {{Reason::serverUnreachable("http://10.0.0.5:1234"), "No model server"},
+                 {Reason::ollamaUnreachable("http://127.0.0.1:11434"), "No model server"},
+                 {Reason::ollamaModelMissing("qwen3:8b"), "Private · Secured"}};
+    for (const auto& c : cases) {
+        const auto availability = ModelAvailability::unavailable(c.reason);
+        assistant->setAvailability(availability);
+        EXPECT_TRUE(panel->privacyBadge()->isVisible()) << c.badge;
+        EXPECT_EQ(panel->privacyBadgeText(), c.badge);
+        if (QString(c.badge) == "No model server") {
+            EXPECT_EQ(panel->privacyBadge()->toolTip(), unavailableText(availability).value_or(QString()));
+        }
+    }
     // The scripted model is available again: the check brings the chat back.
     panel->bodyButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel->body() == Body::chat; }, 3000));
+    EXPECT_EQ(panel->privacyBadgeText(), "Private · Secured");
 }
 
 TEST_F(PanelTest, WakingUntilASessionExistsAndShowingAsksForAvailability) {

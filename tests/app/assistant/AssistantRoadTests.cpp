@@ -672,7 +672,9 @@ TEST_F(AssistantRoadTest, ChatIsThereAfterARestart) {
     EXPECT_TRUE(hasAnswer("Answer 2."));
 }
 
-TEST_F(AssistantRoadTest, QuittingWhileAnAnswerStreamsKeepsTheQuestion) {
+// Quitting cuts the answer still streaming: after a restart the question is there, the part that
+// had come is not shown as an answer, and the next question's history does not quote it.
+TEST_P(AssistantRoadWireTest, QuittingWhileAnAnswerStreamsKeepsTheQuestionNotThePartialAnswer) {
     wake();
     makePanel();
     auto rest = std::make_shared<AnswerHold>();
@@ -695,9 +697,18 @@ TEST_F(AssistantRoadTest, QuittingWhileAnAnswerStreamsKeepsTheQuestion) {
     // Nothing is left half streaming, and the chat takes the next question.
     EXPECT_FALSE(streamingAnswer());
     EXPECT_FALSE(panel->thinkingLine()->isVisible());
+    for (const ChatRow& row : rows()) {
+        if (const auto* answer = std::get_if<ChatRow::Assistant>(&row.kind)) {
+            EXPECT_FALSE(answer->text.contains("Two issues")) << answer->text.toStdString();
+        }
+    }
+    EXPECT_TRUE(savedAnswers(assistant->history()->chats().first()).isEmpty());
     server->replies.append(streamedText(wire(), {"Three ", "are closed."}));
     ask("And what is closed?", "Three are closed.");
     EXPECT_TRUE(hasUserRow("What is open?"));
+    const QByteArray asked = test::compact(server->chats().last());
+    EXPECT_TRUE(asked.contains("What is open?")) << asked.toStdString();
+    EXPECT_FALSE(asked.contains("Two issues")) << asked.toStdString();
 }
 
 TEST_F(AssistantRoadTest, QuestionTypedBeforeTheProbeAnswersIsAnswered) {
@@ -956,7 +967,7 @@ TEST_P(AssistantRoadWireTest, FailedReplyShowsAnErrorKeepsTheChatAndTheNextQuest
         std::optional<ScriptedResponse> reply; // none: every chat request is dropped unanswered
         QString says;
     } cases[] = {{"HTTP 500", serverError, AssistantCopy::generationNotice},
-                 {"closed mid-stream", dropped, host},
+                 {"closed mid-stream", dropped, cutOffSays},
                  {"ended before the server's end", cutOff, cutOffSays},
                  {"closed before answering", std::nullopt, host}};
 
@@ -974,7 +985,8 @@ TEST_P(AssistantRoadWireTest, FailedReplyShowsAnErrorKeepsTheChatAndTheNextQuest
         ASSERT_TRUE(QTest::qWaitFor([&] { return errorNotices().size() > failures && atRest(); }, waitMs));
         server->dropChats = false;
         ++failures;
-        // A lost server is named; a server's own failure is said as such.
+        // A lost server is named; a server's own failure, or an answer it began and did not
+        // finish, is said as such.
         EXPECT_TRUE(errorNotices().last().text.contains(c.says)) << errorNotices().last().text.toStdString();
         EXPECT_FALSE(panel->thinkingLine()->isVisible());
         EXPECT_FALSE(streamingAnswer());

@@ -119,4 +119,25 @@ TEST_F(RecommendedModelsTest, AnOllamaServerOnThisComputerOffersDownloadsForWhat
         3000));
 }
 
+// With no model server answering, the chosen model is chosen, not in use.
+TEST_F(RecommendedModelsTest, WithNoServerAnsweringTheChosenModelIsNotInUse) {
+    TestHttpServer notOllama;
+    notOllama.setHandler([](const test::RecordedRequest&) { return ScriptedResponse::json(404, "{}"); });
+    settings->setAiProvider(AIProviderChoice::ollama);
+    settings->setOllamaHost(notOllama.baseUrl());
+    settings->setOllamaModel("qwen3:8b");
+    RecommendedModelsSection section(app.get());
+    section.setExpanded(true);
+    int renders = 0;
+    QObject::connect(&section, &RecommendedModelsSection::stateChanged, [&] { ++renders; });
+    section.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return renders > 0; }, 5000));
+    EXPECT_FALSE(section.serverModels().has_value());
+    auto* use = row(section, "qwen3-8b")->findChild<QPushButton*>("use");
+    ASSERT_TRUE(use);
+    EXPECT_EQ(use->text(), "Chosen");
+    EXPECT_FALSE(use->isEnabled());
+    EXPECT_EQ(row(section, "llama3.2-3b")->findChild<QPushButton*>("use")->text(), "Use");
+}
+
 } // namespace orvane::ORVANE_TEST_FILE

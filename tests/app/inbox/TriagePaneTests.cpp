@@ -2,9 +2,11 @@
 #include "app/inbox/TriagePane.h"
 
 #include "design/theme/OrvaneAppearance.h"
+#include "design/views/PullDownButton.h"
 #include "tests/app/inbox/InboxFixture.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -28,7 +30,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return topTriage() == expected; }, 2000))
             << (expected ? expected->toStdString() : "none");
     }
-    QStringList menuTexts(QToolButton* button) {
+    QStringList menuTexts(PullDownButton* button) {
         QStringList texts;
         for (QAction* action : button->menu()->actions())
             texts.append(action->text());
@@ -236,6 +238,37 @@ TEST_F(TriagePaneTest, AssigningFollowsTheStoreAndARefusalBecomesAToast) {
     signIn();
     loadInbox();
     auto shown = pane("issue-ab-15");
+    {
+        // The menu's mark is drawn on the button's text line, not below it.
+        shown->resize(900, 600);
+        shown->show();
+        QWidget* assign = shown->assignButton();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return assign->isVisible() && assign->width() > 40; }, 2000));
+        const QImage image = assign->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        const QColor fill = image.pixelColor(int(4 * ratio), image.height() / 2);
+        const auto inkRows = [&](int fromX, int toX) {
+            int top = -1;
+            int bottom = -1;
+            for (int y = int(2 * ratio); y < image.height() - int(2 * ratio); ++y)
+                for (int x = int(fromX * ratio); x < int(toX * ratio); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (std::abs(c.lightness() - fill.lightness()) > 60) {
+                        top = top < 0 ? y : top;
+                        bottom = y;
+                        break;
+                    }
+                }
+            return std::pair{top, bottom};
+        };
+        const int w = assign->width();
+        const auto [markTop, markBottom] = inkRows(w - 20, w - 3);
+        const auto [textTop, textBottom] = inkRows(30, 40); // the capital A, after the symbol
+        ASSERT_GE(markTop, 0);
+        ASSERT_GE(textTop, 0);
+        EXPECT_LE(std::abs((markTop + markBottom) - (textTop + textBottom)), int(5 * ratio))
+            << "mark " << markTop << "-" << markBottom << ", text " << textTop << "-" << textBottom;
+    }
     const QString teammate = DemoData::teammate().name.value_or(DemoData::teammate().email);
     for (QAction* action : shown->assignButton()->menu()->actions()) {
         if (action->text() == teammate)

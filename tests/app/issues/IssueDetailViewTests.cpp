@@ -495,4 +495,37 @@ TEST_F(IssuePageTest, TheBriefCountsTheCommentsOfTheThreadShown) {
     EXPECT_EQ(page->briefMeta(), "Deterministic \u00B7 built from 0 relations, 3 comments");
 }
 
+// A comment posted on a record the brief found quiet touches it: the brief says so at once, as
+// its count does, without waiting for a reload.
+TEST_F(IssuePageTest, ACommentEndsTheQuietTheBriefFound) {
+    const auto comment = [](const QString& id, const QDateTime& at) {
+        IssueComment c;
+        c.id = id;
+        c.issueId = "i1";
+        c.bodyMd = "Seen " + id;
+        c.createdAt = at;
+        c.updatedAt = at;
+        return c;
+    };
+    const QDateTime touched = kNow.addDays(-3).addSecs(-3600);
+    detail.comments = {comment("c1", touched)};
+    api->onResume = [this, comment, touched] {
+        IssueResumeContext context;
+        context.issue = detail.issue;
+        context.latestComments = {comment("c1", touched)};
+        context.lastTouchedAt = touched;
+        context.staleForDays = 3;
+        context.currentStateSummary = "Waiting on the roofer";
+        return context;
+    };
+    api->onAddComment = [comment](const AddCommentInput&) { return comment("c2", kNow); };
+    signInToIssues();
+    auto page = openPage();
+    ASSERT_TRUE(page->store()->brief());
+    EXPECT_EQ(page->briefStale(), "Quiet for 3 days");
+    test::await(page->store()->addComment("On my way"));
+    EXPECT_EQ(page->briefMeta(), "Deterministic \u00B7 built from 0 relations, 2 comments");
+    EXPECT_EQ(page->briefStale(), "Touched today");
+}
+
 } // namespace orvane::ORVANE_TEST_FILE

@@ -35,11 +35,16 @@ help)
     # start it and never end.
     export QT_QPA_PLATFORM=xcb
     unset DISPLAY WAYLAND_DISPLAY
-    help="$(timeout 20 "$launcher" --help)"
-    echo "$help"
-    grep -q "^Usage: " <<<"$help"
-    grep -q -- "--demo" <<<"$help"
-    grep -q -- "--intent <action>" <<<"$help"
+    # Each way of asking, the one the help lists for the toolkit's options too; the usage line
+    # names the program, not the path it was started by.
+    for asked in --help -h "-?" --help-all; do
+        help="$(timeout 20 "$launcher" "$asked")"
+        echo "$help"
+        grep -q "^Usage: orvane \[options\]" <<<"$help"
+        grep -q -- "--demo" <<<"$help"
+        grep -q -- "--intent <action>" <<<"$help"
+    done
+    grep -q -- "-platform <name>" <<<"$help"
     version="$(timeout 20 "$launcher" --demo --version)"
     echo "$version"
     grep -qx "Orvane [0-9][0-9.]*.*" <<<"$version"

@@ -116,6 +116,15 @@ TEST_F(AdvancedSettingsViewTest, WebPagesOpenUnderTheCurrentServer) {
     QList<QUrl> opened;
     app->openExternalURL = [&](const QUrl& url) { opened.append(url); };
     AdvancedSettingsView view(app.get());
+    // Both leave the application and say so, as every hand-off to the browser does, and stay at
+    // the start of their box, where the mark's right-to-left layout must not move them.
+    view.resize(800, 600);
+    view.show();
+    for (const char* name : {"helpCenterButton", "reportProblemButton"}) {
+        auto* button = view.findChild<QPushButton*>(name);
+        EXPECT_TRUE(button->property("external").toBool()) << name;
+        EXPECT_LT(button->x(), button->parentWidget()->width() / 2) << name;
+    }
     QTest::mouseClick(view.findChild<QPushButton*>("helpCenterButton"), Qt::LeftButton);
     QTest::mouseClick(view.findChild<QPushButton*>("reportProblemButton"), Qt::LeftButton);
     ASSERT_EQ(opened.size(), 2);

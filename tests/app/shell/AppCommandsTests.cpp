@@ -160,7 +160,7 @@ TEST_F(AppCommandsTest, GoReachesEverySectionQuitQuitsAndEditActsOnTheFocusedFie
 
     int quits = 0;
     commands->quit = [&] { ++quits; };
-    EXPECT_EQ(item("Quit")->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_EQ(item("Quit")->shortcut(), QKeySequence("Ctrl+Q"));
     choose("Quit");
     EXPECT_EQ(quits, 1);
 
@@ -312,6 +312,9 @@ TEST_F(AppCommandsTest, CommandsActOnTheRouterAndRespectSheets) {
     choose("Account Settings\u2026");
     EXPECT_EQ(router.settingsTab(), SettingsTab::account);
 
+    for (const char* web : {"Orvane Help", "Report a Problem"})
+        EXPECT_TRUE(item(web)->property("external").toBool()) << web;
+    EXPECT_FALSE(item("Account Settings\u2026")->property("external").toBool());
     choose("Report a Problem");
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].path(), "/support");

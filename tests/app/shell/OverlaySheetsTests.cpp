@@ -1,9 +1,11 @@
 #include "app/composer/ComposerView.h"
+#include "app/shell/AppCommands.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/CommandPaletteView.h"
 #include "app/shell/DefaultShellParts.h"
 #include "app/shell/MacRouter.h"
 #include "app/shell/MainWindowView.h"
+#include "design/theme/FocusRing.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
@@ -15,12 +17,15 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
+
+#include <functional>
 
 namespace orvane::ORVANE_TEST_FILE {
 
@@ -39,15 +44,25 @@ protected:
                                     std::make_shared<InMemorySessionStorage>()});
         app->makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
         window = std::make_unique<MainWindowView>(app.get(), defaultShellParts());
-        // The menu bar is made on first use; the application fills it before the window shows.
-        window->menuBar()->addMenu("File");
+        // The application's menus and their keys, as main() gives them to the window.
+        commands = std::make_unique<AppCommands>(app.get());
+        commands->focusedRouter = [this] { return window->router(); };
+        commands->quit = [this] { ++quits; };
+        commands->populate(window->menuBar());
         window->resize(960, 600);
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         test::await(app->start());
         EXPECT_TRUE(QTest::qWaitFor([&] { return app->services()->stores() != nullptr; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return commands->action("Quit") != nullptr; }, 5000));
         QApplication::processEvents();
+    }
+
+    // A key pressed where the keyboard is: on the focused control, else on the active window.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), key, modifiers);
     }
 
     template <typename Sheet>
@@ -96,6 +111,8 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<AppModel> app;
     std::unique_ptr<MainWindowView> window;
+    std::unique_ptr<AppCommands> commands;
+    int quits = 0;
 };
 
 } // namespace
@@ -165,6 +182,138 @@ TEST_F(OverlaySheetsTest, TheComposerIsAnOverlayAndAsksInTheWindowBeforeDropping
     EXPECT_FALSE(window->router()->composerShown());
     EXPECT_TRUE(window->centralWidget()->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), before);
+}
+
+// Ctrl+K, a query, Return, and again: the palette opens with the last query selected, so the
+// second query replaces it rather than being added to it.
+TEST_F(OverlaySheetsTest, ThePaletteOpensWithItsLastQuerySelectedSoTypingReplacesIt) {
+    for (const QString& identifier : {QStringLiteral("AB-2"), QStringLiteral("AB-1")}) {
+        SCOPED_TRACE(identifier.toStdString());
+        // The last palette is gone.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window->findChildren<CommandPaletteView*>().isEmpty(); }, 2000));
+        press(Qt::Key_K, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown<CommandPaletteView>() != nullptr; }, 2000));
+        CommandPaletteView* palette = shown<CommandPaletteView>();
+        ASSERT_EQ(QApplication::focusWidget(), palette->searchField());
+        QTest::keyClicks(palette->searchField(), identifier);
+        EXPECT_EQ(palette->searchField()->text(), identifier);
+        // The search waits for a pause in the typing, then asks the service.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !palette->results().isEmpty() && !app->services()->stores()->search()->isSearching();
+            },
+            5000));
+        press(Qt::Key_Return);
+        ASSERT_FALSE(window->router()->path().isEmpty());
+        EXPECT_EQ(window->router()->path().last(),
+                  ContentSelection::of(ContentSelection::Kind::issue, "issue-" + identifier.toLower()));
+    }
+}
+
+// Return and Enter press the focused button of a question asked over a sheet, as Space does:
+// on "Discard" the composer closes, on "Keep editing" it stays.
+TEST_F(OverlaySheetsTest, ReturnOnAFocusedButtonOfAQuestionPressesThatButton) {
+    const struct {
+        const char* name;
+        bool onDiscard; // Tab moves the keyboard from "Keep editing" to "Discard"
+        Qt::Key key;
+        bool closes;
+    } cases[] = {{"Return on Keep editing", false, Qt::Key_Return, false},
+                 {"Return on Discard", true, Qt::Key_Return, true},
+                 {"Enter on Discard", true, Qt::Key_Enter, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!shown<ComposerView>()) {
+            window->router()->openComposer();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shown<ComposerView>() != nullptr; }, 2000));
+            QTest::keyClicks(shown<ComposerView>()->titleField(), "Printer jams");
+        }
+        ComposerView* composer = shown<ComposerView>();
+        QString pressed;
+        QTimer::singleShot(0, [&] {
+            auto* prompt = window->findChild<QDialog*>("SheetPrompt");
+            if (!prompt || !prompt->isVisible())
+                return;
+            if (c.onDiscard)
+                press(Qt::Key_Tab);
+            if (QApplication::focusWidget())
+                pressed = QApplication::focusWidget()->objectName();
+            press(c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            // A key that pressed nothing leaves the question up: it is turned down here.
+            if (prompt->isVisible()) {
+                pressed += " (left up)";
+                prompt->reject();
+            }
+        });
+        press(Qt::Key_Escape);
+        EXPECT_EQ(pressed, c.onDiscard ? "SheetPromptAccept" : "SheetPromptReject");
+        EXPECT_EQ(window->router()->composerShown(), !c.closes);
+        EXPECT_EQ(composer->isVisible(), !c.closes);
+    }
+}
+
+// Ctrl+Q quits while the composer or the palette is up, as it does over the page.
+TEST_F(OverlaySheetsTest, CtrlQQuitsWhateverSheetIsUp) {
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } cases[] = {{"the page", [] {}},
+                 {"the composer", [this] { window->router()->openComposer(); }},
+                 {"the palette", [this] { window->router()->setPaletteShown(true); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        focusOnThePage();
+        c.open();
+        QApplication::processEvents();
+        const int before = quits;
+        press(Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_EQ(quits, before + 1);
+        window->router()->setComposerShown(false);
+        window->router()->setPaletteShown(false);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !shown<ComposerView>() && !shown<CommandPaletteView>(); }, 2000));
+    }
+}
+
+// The keyboard lands on a control, never on the box around the sidebar or the page: with the
+// first Tabs on Focus, and with the first Tab once the palette has opened a result (which leaves
+// the keyboard with the window, unringed, as no key moved it).
+TEST_F(OverlaySheetsTest, TheKeyboardLandsOnAControlNotOnTheSidebarOrThePage) {
+    FocusRing& ring = FocusRing::install();
+    // A ringed control, not a box holding them.
+    const auto expectRingedControl = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        EXPECT_EQ(focus->window(), window.get());
+        EXPECT_EQ(ring.target(), focus);
+        for (QWidget* inside : focus->findChildren<QWidget*>())
+            EXPECT_FALSE((inside->focusPolicy() & Qt::TabFocus) && inside->isVisible())
+                << focus->metaObject()->className() << " holds " << inside->metaObject()->className();
+    };
+    for (int tab = 1; tab <= 2; ++tab) {
+        SCOPED_TRACE(tab);
+        press(Qt::Key_Tab);
+        expectRingedControl();
+    }
+
+    press(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown<CommandPaletteView>() != nullptr; }, 2000));
+    CommandPaletteView* palette = shown<CommandPaletteView>();
+    QTest::keyClicks(palette->searchField(), "AB-1");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !palette->results().isEmpty() && !app->services()->stores()->search()->isSearching(); },
+        5000));
+    press(Qt::Key_Return);
+    ASSERT_EQ(window->router()->path().last(),
+              ContentSelection::of(ContentSelection::Kind::issue, "issue-ab-1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChildren<CommandPaletteView*>().isEmpty(); }, 2000));
+    EXPECT_EQ(QApplication::activeWindow(), window.get());
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->window(), window.get());
+    EXPECT_EQ(ring.target(), nullptr);
+    press(Qt::Key_Tab);
+    expectRingedControl();
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

@@ -208,6 +208,9 @@ TEST_F(SidebarViewTest, TheSwitcherListsTheWorkspacesAndSwitches) {
     EXPECT_EQ(titles, (QStringList{"rowan@example.com", "Alder", "birch", "Cedar", "-", "Settings…",
                                    "Invite and manage members", "-", "Leave the demo"}));
     EXPECT_EQ(checked, QStringList{"birch"});
+    for (QAction* action : menu->actions())
+        EXPECT_EQ(action->property("external").toBool(), action->text() == "Invite and manage members")
+            << action->text().toStdString();
 
     menu->actions()[3]->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return app->services()->workspace()->currentId() == "w3"; }, 2000));

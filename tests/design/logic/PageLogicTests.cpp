@@ -70,6 +70,37 @@ TEST(PageTableLogic, SecondaryColumnsHideFromTheRightBeforeTheTitleShrinks) {
     }
 }
 
+// The invoices table's columns: number, title, client, status, total, due, group. The client and
+// the group give way first (the group the soonest) while the title lacks its room; the figures
+// go only once the title is down to its minimum, from the right.
+TEST(PageTableLogic, ColumnsThatGiveWayHideBeforeTheFigures) {
+    const QList<PageColumnWidth> columns = {PageColumnWidth::fixed(90),      PageColumnWidth::flex(180, 2.4),
+                                            PageColumnWidth::flex(120, 1.4), PageColumnWidth::fixed(120),
+                                            PageColumnWidth::fixed(110),     PageColumnWidth::fixed(90),
+                                            PageColumnWidth::flex(90, 1.0)};
+    const QList<bool> names = {false, true, false, false, false, false, false};
+    const QList<int> givesWay = {0, 0, 1, 0, 0, 0, 2};
+    struct Case {
+        double width;
+        QList<bool> shown;
+    };
+    for (const Case& c : {
+             Case{1100, {true, true, true, true, true, true, true}},
+             Case{960, {true, true, true, true, true, true, false}},  // the group goes first
+             Case{720, {true, true, false, true, true, true, false}}, // then the client; the figures stay
+             Case{600,
+                  {true, true, false, true, true, false, false}}, // the title at its minimum: the due day
+         }) {
+        const QList<double> widths = PageTableLogic::columnWidths(c.width, columns, names, {}, givesWay);
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            EXPECT_EQ(widths[i] > 0, c.shown[i]) << c.width << " column " << i;
+    }
+    // Without ranks the table keeps hiding from the right, whatever the columns hold.
+    const QList<double> plain = PageTableLogic::columnWidths(720, columns, names);
+    EXPECT_EQ(plain[4], 0) << "the total";
+    EXPECT_GT(plain[2], 0) << "the client";
+}
+
 TEST(PageTableLogic, EqualKeysKeepInputOrderInBothDirections) {
     const QList<int> keys = {2, 1, 2, 1, 3};
     auto ascending = [&](int a, int b) { return keys[a] < keys[b]; };

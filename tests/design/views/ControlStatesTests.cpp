@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -15,6 +16,7 @@
 
 #include "design/helpers/ExternalLink.h"
 #include "design/page/PageViewPicker.h"
+#include "design/page/SheetOverlay.h"
 #include "design/theme/FocusRing.h"
 #include "design/theme/OrvaneAppearance.h"
 #include "design/tokens/OrvaneColor.h"
@@ -255,6 +257,14 @@ TEST(ExternalLink, WhenNoBrowserOpensAMessageOffersTheAddress) {
     auto* dialog = window.findChild<QDialog*>("BrowserDidNotOpen");
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
+    // Inside the window, as the other notices are, with its title as the sheet's heading.
+    EXPECT_FALSE(dialog->isWindow());
+    EXPECT_NE(SheetOverlay::of(dialog), nullptr);
+    auto* heading = dialog->findChild<QLabel*>("Title");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->text(), "No browser opened");
+    // Its own surface, not the dimmed window through it.
+    EXPECT_TRUE(dialog->testAttribute(Qt::WA_OpaquePaintEvent));
     auto* field = dialog->findChild<QLineEdit*>("Address");
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->text(), address.toString());

@@ -45,6 +45,7 @@
 #include "tests/support/LosingRelay.h"
 #include "tests/support/TestHttpServer.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <QDirIterator>
 #include <QFile>
@@ -64,6 +65,21 @@ using test::RecordedRequest;
 using test::ScriptedResponse;
 
 namespace {
+
+// Writes the network stack may send again by itself when a connection closes before the answer.
+bool safeToRepeat(const QByteArray& method) {
+    return method == "PATCH" || method == "PUT" || method == "DELETE";
+}
+// More copies than the stack sends of one request.
+constexpr int kEveryCopy = 10;
+
+// How often a write reached the service: once, or for a write safe to repeat at least once.
+void expectReceivedOnce(int received, const QByteArray& method) {
+    if (safeToRepeat(method))
+        EXPECT_GE(received, 1);
+    else
+        EXPECT_EQ(received, 1);
+}
 
 const QDateTime kExpiry(QDate(2030, 1, 1), QTime(0, 0), QTimeZone::utc());
 const QDateTime kThen = kExpiry.addYears(-5);
@@ -432,22 +448,16 @@ protected:
         return detail;
     }
     // The answer of the next request to `path` with `method` is lost once the service acted. A
-    // write the stack may send again by itself (any but a POST) loses the resend's answer too.
-    void loseAnswerOf(const QByteArray& method, const QString& path, int times = 0) {
-        if (times == 0)
-            times = method == "POST" ? 1 : 2;
+    // write safe to repeat is sent again by the network stack when its answer is lost; every copy
+    // loses its answer here, so that what follows a lost answer is what is tried.
+    void loseAnswerOf(const QByteArray& method, const QString& path, int times = 1) {
+        if (safeToRepeat(method))
+            times = std::max(times, kEveryCopy);
         relay.loseAnswers(
             [method, path](const RecordedRequest& request) {
                 return request.method == method && request.path() == path;
             },
             times);
-    }
-
-    // The write reached the service once, or for one safe to repeat, once more sent by the stack.
-    void expectReceivedOnce(const QByteArray& method, const QString& path) const {
-        const int received = service.received(method, path);
-        EXPECT_GE(received, 1);
-        EXPECT_LE(received, method == "POST" ? 1 : 2);
     }
 
     QTemporaryDir dir;
@@ -1192,7 +1202,7 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
         }
         service.before = nullptr;
         EXPECT_TRUE(written);
-        expectReceivedOnce(c.method, c.path);
+        expectReceivedOnce(service.received(c.method, c.path), c.method);
         // Shown: what the service holds, or with no word from it, the state before the write.
         EXPECT_EQ(c.shown(), c.after);
         // Told it failed only when it did not land, and told it may have when that is not known.
@@ -1324,7 +1334,7 @@ TEST_F(LostAnswerRoadTest, EveryCreationWhoseAnswerIsLostShowsTheListTheServiceH
         }
         service.before = nullptr;
         EXPECT_TRUE(written);
-        expectReceivedOnce(c.method, c.path);
+        expectReceivedOnce(service.received(c.method, c.path), c.method);
         // Shown: what the service holds, each record once.
         EXPECT_EQ(c.shown(), c.heldBefore ? 0 : 1);
         if (c.heldBefore) {
@@ -1656,7 +1666,7 @@ TEST_F(LostAnswerRoadTest, EveryRecordWriteKeepsItsOrderItsWorkspaceAndTheTruth)
             const std::exception_ptr failure = outcome(row.write(first));
             service.before = nullptr;
             relay.loseAnswers({}, 0);
-            expectReceivedOnce(row.method, row.path);
+            expectReceivedOnce(service.received(row.method, row.path), row.method);
             switch (variant) {
             case Variant::refused:
                 ASSERT_NE(failure, nullptr);
@@ -1763,7 +1773,7 @@ TEST_F(LostAnswerRoadTest, EveryThreadAndLinkWriteWhoseAnswerIsLostIsReadBack) {
             }
             service.before = nullptr;
             relay.loseAnswers({}, 0);
-            expectReceivedOnce(row.method, row.path);
+            expectReceivedOnce(service.received(row.method, row.path), row.method);
             EXPECT_EQ(row.onService(), row.after);
             if (!readBackLost) {
                 EXPECT_EQ(failure, nullptr) << describe(failure);

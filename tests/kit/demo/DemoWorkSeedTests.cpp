@@ -1,4 +1,5 @@
 #include "kit/workspace/MemberMention.h"
+#include "kit/workspace/RelativeDate.h"
 #include "tests/kit/demo/DemoRecordsFixture.h"
 
 #include <algorithm>
@@ -142,6 +143,13 @@ TEST(DemoWorkSeed, CommentsRelationsStepsAndNotifications) {
     EXPECT_EQ(reminder.subjectType, NotificationSubjectType(NotificationSubjectType::crmActivity));
     EXPECT_EQ(reminder.reminder, JSONValue::makeObject({{QStringLiteral("kind"), JSONValue("follow_up")}}));
     EXPECT_FALSE(reminder.actorName.has_value());
+    // The reminder words the call's due moment as Actions files it: overdue.
+    const CrmActivity& call = crmActivities().at(0);
+    ASSERT_EQ(call.id, reminder.subjectId);
+    ASSERT_TRUE(call.dueAt.isValid());
+    ASSERT_TRUE(RelativeDate::isPastDue(call.dueAt, anchor()));
+    EXPECT_EQ(reminder.summary, RelativeDate::dueMoment(call.dueAt, anchor()) + ".");
+    EXPECT_TRUE(reminder.summary.startsWith("Overdue since ")) << reminder.summary.toStdString();
 }
 
 } // namespace

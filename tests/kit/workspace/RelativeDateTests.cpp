@@ -82,4 +82,29 @@ TEST(RelativeDate, DayCountsAndCountdown) {
         EXPECT_EQ(RelativeDate::dueCountdown(due, reference, utc), expected) << due.isoString().toStdString();
 }
 
+// A due moment reads as overdue exactly when the rule that files it under overdue says so.
+TEST(RelativeDate, DueMomentWordsPastAndComing) {
+    const QLocale british("en_GB"); // a 24-hour clock
+    const struct {
+        const char* due;
+        const char* text;
+    } cases[] = {
+        {"2026-03-10T09:00:00Z", "Overdue since today at 09:00"},
+        {"2026-03-09T09:00:00Z", "Overdue since yesterday at 09:00"},
+        {"2026-03-03T09:00:00Z", "Overdue since Mar 3 at 09:00"},
+        {"2026-03-10T15:30:00Z", "Due today at 15:30"},
+        {"2026-03-11T09:00:00Z", "Due tomorrow at 09:00"},
+        {"2026-03-12T09:00:00Z", "Due Mar 12 at 09:00"},
+    };
+    for (const auto& c : cases) {
+        const QDateTime due = at(c.due);
+        const QString text = RelativeDate::dueMoment(due, now, british, utc);
+        EXPECT_EQ(text.toStdString(), QString(c.text).toStdString()) << c.due;
+        EXPECT_EQ(RelativeDate::isPastDue(due, now), text.startsWith("Overdue")) << c.due;
+    }
+    // 20:00 UTC on the 10th is the 11th in Tokyo: tomorrow there.
+    EXPECT_TRUE(
+        RelativeDate::dueMoment(at("2026-03-10T20:00:00Z"), now, british, tokyo).startsWith("Due tomorrow"));
+}
+
 } // namespace orvane::ORVANE_TEST_FILE
