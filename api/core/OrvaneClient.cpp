@@ -3,6 +3,7 @@
 #include "api/core/RandomBytes.h"
 #include "api/core/TextTrim.h"
 #include "api/core/WorkerPool.h"
+#include "api/core/WorkspacePin.h"
 
 #include <charconv>
 #include <cmath>
@@ -126,8 +127,11 @@ QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken
         request.headers.set("Idempotency-Key", endpoint.idempotencyKey->toUtf8());
     for (auto it = endpoint.headers.cbegin(); it != endpoint.headers.cend(); ++it)
         request.headers.set(it.key().toUtf8(), it.value().toUtf8());
-    if (endpoint.sendsWorkspace() && m_workspaceId)
-        request.headers.set("x-workspace-id", m_workspaceId->toUtf8());
+    // A write goes to the workspace it was made in, which may no longer be the client's.
+    const std::optional<QString> workspaceId =
+        WorkspacePin::current() ? WorkspacePin::current() : m_workspaceId;
+    if (endpoint.sendsWorkspace() && workspaceId)
+        request.headers.set("x-workspace-id", workspaceId->toUtf8());
 
     std::optional<QString> tokenUsed;
     if (endpoint.authorization() == Endpoint::Authorization::unauthenticated) {

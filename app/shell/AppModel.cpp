@@ -22,6 +22,7 @@
 #include "kit/session/SessionStorage.h"
 #include "kit/session/SessionStore.h"
 #include "kit/session/SignInStubs.h"
+#include "kit/stores/RecordWrites.h"
 #include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
 
@@ -54,6 +55,14 @@ AppModel::AppModel(LaunchOptions launch, Parts parts, QObject* parent)
     m_services = new AppServices(
         ClientInfo::current(), m_settings, cache, storage, std::make_shared<HandoffSignIn>(),
         std::make_shared<AppleSignInCoordinator>(), std::make_shared<PasskeyCoordinator>(), this);
+    // An edit dropped because the person left its workspace before it went out is told here,
+    // whichever page made it: that page may be gone with the workspace.
+    if (m_services->workspace()) {
+        connect(&RecordWrites::of(m_services->workspace(), m_services), &RecordWrites::writeDropped, m_toasts,
+                [this](const QString& message) {
+                    m_toasts->show(OrvaneTone::bad, QStringLiteral("Change not sent"), message);
+                });
+    }
     if (m_launch.onboardingPreview) {
         SignInPreview preview = makeSignInPreview();
         m_services->useSignInStubs(preview.nativeAuth, preview.capabilities, preview.providerSheet,

@@ -2,6 +2,7 @@
 
 #include "api/core/APIError.h"
 #include "kit/session/SessionStore.h"
+#include "kit/stores/RecordWrites.h"
 #include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
 
@@ -58,10 +59,13 @@ bool jsonHoldsChanges(const QJsonValue& record, const QJsonValue& input) {
     const QJsonObject held = record.toObject();
     const QJsonObject sent = input.toObject();
     for (auto it = sent.constBegin(); it != sent.constEnd(); ++it) {
-        if (it.key() == QLatin1String("archived") && it.value().isBool() &&
-            !held.contains(QLatin1String("archived"))) {
-            const QJsonValue archivedAt = held.value(QLatin1String("archivedAt"));
-            if (it.value().toBool() != !(archivedAt.isNull() || archivedAt.isUndefined()))
+        // A flag the record keeps as the instant it was set: "archived" as "archivedAt",
+        // "completed" as "completedAt".
+        const QString instant = it.key() + QLatin1String("At");
+        if ((it.key() == QLatin1String("archived") || it.key() == QLatin1String("completed")) &&
+            it.value().isBool() && !held.contains(it.key())) {
+            const QJsonValue at = held.value(instant);
+            if (it.value().toBool() != !(at.isNull() || at.isUndefined()))
                 return false;
             continue;
         }
@@ -80,6 +84,10 @@ AbstractStore::AbstractStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, W
     , m_cache(std::move(cache))
     , m_workspace(workspace)
     , m_session(session) {}
+
+RecordWrites& AbstractStore::writes() {
+    return RecordWrites::of(m_workspace, this);
+}
 
 std::optional<WorkspaceScope> AbstractStore::workspaceScope() const {
     return m_workspace ? m_workspace->workspaceScope() : std::nullopt;

@@ -27,6 +27,7 @@
 
 namespace orvane {
 
+class RecordWrites;
 class SessionStore;
 class WorkspaceStore;
 
@@ -110,8 +111,8 @@ T heldRecord(const QList<T>& list, const QString& id) {
 
 // Whether `record` (a record as the service encodes it) already carries every change of `input`
 // (a write's body): each value sent stands in the record under the same name, a null or an
-// absent value alike; "archived" is read from "archivedAt". A value the record has no place for
-// cannot be confirmed, so the record does not hold it.
+// absent value alike; "archived" and "completed" are read from "archivedAt" and "completedAt". A value the
+// record has no place for cannot be confirmed, so the record does not hold it.
 bool jsonHoldsChanges(const QJsonValue& record, const QJsonValue& input);
 template <class Record, class Input>
 bool holdsChanges(const Record& record, const Input& input) {
@@ -291,6 +292,9 @@ protected:
         std::shared_ptr<DiskCache> cache = m_cache;
         co_await cache->write(std::move(value), *key);
     }
+
+    // The one road every write of the store goes by (see RecordWrites).
+    RecordWrites& writes();
 
     ServiceAPI m_api;
     std::shared_ptr<DiskCache> m_cache;

@@ -4,6 +4,7 @@
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
 #include "kit/stores/ActionArranger.h"
+#include "kit/stores/RecordWrites.h"
 #include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
 
@@ -221,8 +222,14 @@ QCoro::Task<WaitingResolveResult> ActionsStore::resolve(QString itemId, WaitingR
             return !held.item.has_value();
         }
     };
-    const WriteOutcome<WaitingResolveResult> outcome = co_await confirmedWrite(
-        [&] { return api.actions().resolveWaiting(itemId, resolution); }, reread, landed);
+    RecordWrite<WaitingResolveResult> write{QStringLiteral("waiting/") + itemId,
+                                            QStringLiteral("\u201c%1\u201d").arg(shown.before.title),
+                                            u"resolveWaiting",
+                                            [&] { return api.actions().resolveWaiting(itemId, resolution); },
+                                            reread,
+                                            landed,
+                                            {}};
+    const WriteOutcome<WaitingResolveResult> outcome = co_await writes().outcomeOf(std::move(write));
     if (self && outcome.held)
         co_await self->refresh();
     WaitingResolveResult result = answerOrThrow(outcome);
@@ -246,12 +253,18 @@ QCoro::Task<void> ActionsStore::rescheduleFollowUp(WaitingItem item, QDateTime t
 QCoro::Task<CrmActivity> ActionsStore::createFollowUp(ActivityInput input) {
     QPointer<ActionsStore> self(this);
     ServiceAPI api = m_api;
-    const auto reread = [self]() -> QCoro::Task<void> {
+    const auto refreshed = [self]() -> QCoro::Task<void> {
         if (self)
             co_await self->refresh();
     };
-    CrmActivity created =
-        co_await createdOrReread([&] { return api.crm().createActivity(std::move(input)); }, reread);
+    RecordWrite<CrmActivity> write{QStringLiteral("follow-ups"),
+                                   QStringLiteral("the new follow-up \u201c%1\u201d").arg(input.title),
+                                   u"createActivity",
+                                   [&] { return api.crm().createActivity(input); },
+                                   listedThenUnconfirmed<CrmActivity>(refreshed),
+                                   {},
+                                   {}};
+    CrmActivity created = co_await writes().write(std::move(write));
     if (self)
         co_await self->refresh();
     co_return created;
@@ -266,10 +279,15 @@ QCoro::Task<void> ActionsStore::updateFollowUp(WaitingItem item, InputMaker make
     const ActivityInput input = makeInput(activity);
     // After a lost answer the follow-up read again tells whether it holds the new status and due
     // instant.
-    const WriteOutcome<CrmActivity> outcome = co_await confirmedWrite(
+    RecordWrite<CrmActivity> write{
+        QStringLiteral("follow-up/") + activity.id,
+        QStringLiteral("the follow-up \u201c%1\u201d").arg(activity.title),
+        u"updateActivity",
         [&] { return api.crm().updateActivity(activity.id, input, activity.revision); },
         [&] { return api.crm().getActivity(activity.id); },
-        [&](const CrmActivity& held) { return held.status == input.status && held.dueAt == input.dueAt; });
+        [&](const CrmActivity& held) { return held.status == input.status && held.dueAt == input.dueAt; },
+        {}};
+    const WriteOutcome<CrmActivity> outcome = co_await writes().outcomeOf(std::move(write));
     // Only the update's own 409 means the revision moved on; any other failure is the caller's to
     // show as it came, after the list shows what the service holds when it was read again.
     bool conflict = false;

@@ -1,5 +1,7 @@
 #include "kit/stores/ClientsStore.h"
 
+#include "kit/stores/RecordWrites.h"
+
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/PresentableError.h"
@@ -630,17 +632,24 @@ QCoro::Task<Deal> ClientsStore::moveDeal(QString id, QString stageId) {
         const DealDetail detail = co_await api.clients().getDeal(id);
         co_return detail.deal;
     };
-    const WriteOutcome<Deal> outcome =
-        co_await confirmedWrite([&] { return api.clients().moveDeal(id, input); }, reread,
-                                [&](const Deal& held) { return held.stageId == stageId; });
-    if (self) {
-        // Only while the deal still shows this move: other moves and refreshes that landed
-        // meanwhile stay, and a deal that something newer has replaced is left as it now is.
+    RecordWrite<Deal> write{QStringLiteral("deal/") + id,
+                            QStringLiteral("the deal \u201c%1\u201d").arg(original.name),
+                            u"moveDeal",
+                            [&] { return api.clients().moveDeal(id, input); },
+                            reread,
+                            [stageId](const Deal& held) { return held.stageId == stageId; },
+                            [self](const Deal& held) {
+                                if (self)
+                                    self->absorb(dealRecords, held);
+                            }};
+    const Attempt<Deal> outcome = co_await attempt([&] { return writes().write(std::move(write)); });
+    if (self && outcome.failure) {
+        // Nothing from the service: the deal goes back to before the move, while it still shows
+        // this move (other moves and refreshes that landed meanwhile stay).
         const qsizetype at = indexOfId(m_deals, id);
-        if (at >= 0 && (!outcome.failure || m_deals.at(at) == moved)) {
+        if (at >= 0 && m_deals.at(at) == moved) {
             QList<Deal> shownNow = m_deals;
-            // What the service holds, or with nothing from it, the deal before the move.
-            shownNow[at] = outcome.held.value_or(original);
+            shownNow[at] = original;
             setDeals(std::move(shownNow));
         }
     }
@@ -650,38 +659,57 @@ QCoro::Task<Deal> ClientsStore::moveDeal(QString id, QString stageId) {
 QCoro::Task<Note> ClientsStore::createNote(CreateNoteInput input) {
     QPointer<ClientsStore> self(this);
     ServiceAPI api = m_api;
-    const auto reread = [self]() -> QCoro::Task<void> {
-        if (self)
-            co_await self->refresh();
-    };
-    Note note = co_await createdOrReread([&] { return api.clients().createNote(std::move(input)); }, reread);
-    if (self)
-        setNotes(withFirst(m_notes, note));
+    RecordWrite<Note> write{QStringLiteral("notes"),
+                            QStringLiteral("the new note \u201c%1\u201d").arg(input.title),
+                            u"createNote",
+                            [&] { return api.clients().createNote(input); },
+                            listReread<Note>(self),
+                            {},
+                            [self](const Note& note) {
+                                if (self)
+                                    self->setNotes(withFirst(self->m_notes, note));
+                            }};
+    Note note = co_await writes().write(std::move(write));
     co_return note;
 }
 
 QCoro::Task<void> ClientsStore::setNoteFavorite(QString id, bool favorite) {
     QPointer<ClientsStore> self(this);
     ServiceAPI api = m_api;
-    const WriteOutcome<Note> outcome =
-        co_await confirmedWrite([&] { return api.clients().setNoteFavorite(id, favorite); },
-                                [&] { return api.clients().getNote(id); },
-                                [&](const Note& held) { return held.isFavorite == favorite; });
-    if (self && outcome.held)
-        showNote(*outcome.held);
-    answerOrThrow(outcome);
+    RecordWrite<Note> write{QStringLiteral("note/") + id,
+                            noteNamed(id),
+                            u"setNoteFavorite",
+                            [&] { return api.clients().setNoteFavorite(id, favorite); },
+                            [&] { return api.clients().getNote(id); },
+                            [favorite](const Note& held) { return held.isFavorite == favorite; },
+                            [self](const Note& held) {
+                                if (self)
+                                    self->showNote(held);
+                            }};
+    co_await writes().write(std::move(write));
 }
 
 QCoro::Task<Note> ClientsStore::updateNote(QString id, UpdateNoteInput input) {
     QPointer<ClientsStore> self(this);
     ServiceAPI api = m_api;
-    const WriteOutcome<Note> outcome = co_await confirmedWrite(
-        [&] { return api.clients().updateNote(id, input); }, [&] { return api.clients().getNote(id); },
-        [&](const Note& held) { return holdsChanges(held, input); });
-    if (self && outcome.held)
-        showNote(*outcome.held);
-    Note note = answerOrThrow(outcome);
+    RecordWrite<Note> write{QStringLiteral("note/") + id,
+                            noteNamed(id),
+                            u"updateNote",
+                            [&] { return api.clients().updateNote(id, input); },
+                            [&] { return api.clients().getNote(id); },
+                            [input](const Note& held) { return holdsChanges(held, input); },
+                            [self](const Note& held) {
+                                if (self)
+                                    self->showNote(held);
+                            }};
+    Note note = co_await writes().write(std::move(write));
     co_return note;
+}
+
+QString ClientsStore::noteNamed(const QString& id) const {
+    const qsizetype at = indexOfId(m_notes, id);
+    return at >= 0 ? QStringLiteral("the note \u201c%1\u201d").arg(m_notes.at(at).title)
+                   : QStringLiteral("a note");
 }
 
 void ClientsStore::showNote(const Note& note) {
@@ -707,14 +735,14 @@ QString ClientsStore::archiveConfirmation(const QString& noun) {
 }
 
 const ClientsStore::Records<Contact, ContactDetail> ClientsStore::contactRecords{
-    &ClientsStore::m_contacts, &ClientsStore::contactsChanged, &ClientsStore::m_contactDetails,
-    &ContactDetail::contact, &ClientsStore::contactDetailsChanged};
+    &ClientsStore::m_contacts, &ClientsStore::contactsChanged,       &ClientsStore::m_contactDetails,
+    &ContactDetail::contact,   &ClientsStore::contactDetailsChanged, "contact"};
 const ClientsStore::Records<Company, CompanyDetail> ClientsStore::companyRecords{
-    &ClientsStore::m_companies, &ClientsStore::companiesChanged, &ClientsStore::m_companyDetails,
-    &CompanyDetail::company, &ClientsStore::companyDetailsChanged};
+    &ClientsStore::m_companies, &ClientsStore::companiesChanged,      &ClientsStore::m_companyDetails,
+    &CompanyDetail::company,    &ClientsStore::companyDetailsChanged, "company"};
 const ClientsStore::Records<Deal, DealDetail> ClientsStore::dealRecords{
-    &ClientsStore::m_deals, &ClientsStore::dealsChanged, &ClientsStore::m_dealDetails, &DealDetail::deal,
-    &ClientsStore::dealDetailsChanged};
+    &ClientsStore::m_deals, &ClientsStore::dealsChanged,       &ClientsStore::m_dealDetails,
+    &DealDetail::deal,      &ClientsStore::dealDetailsChanged, "deal"};
 
 template <class T, class D>
 void ClientsStore::absorb(const Records<T, D>& records, const T& record) {
@@ -732,24 +760,40 @@ void ClientsStore::absorb(const Records<T, D>& records, const T& record) {
 }
 
 template <class T, class D, class Request>
-QCoro::Task<T> ClientsStore::created(const Records<T, D>& records, bool linksDeals, Request request) {
+QCoro::Task<T> ClientsStore::created(const Records<T, D>& records, QStringView call, QString name,
+                                     bool linksDeals, Request request) {
     QPointer<ClientsStore> self(this);
-    const auto reread = [self]() -> QCoro::Task<void> {
-        if (self)
-            co_await self->refresh();
-    };
-    T record = co_await createdOrReread(std::move(request), reread);
-    if (!self)
-        co_return record;
-    assign(this->*records.list, withFirst(this->*records.list, record), records.listChanged);
-    if (linksDeals)
+    RecordWrite<T> write{QString::fromLatin1(records.noun) + QStringLiteral("s"),
+                         QStringLiteral("the new %1 \u201c%2\u201d").arg(QLatin1String(records.noun), name),
+                         call,
+                         std::move(request),
+                         listReread<T>(self),
+                         {},
+                         [self, &records](const T& record) {
+                             if (self)
+                                 self->assign(self->*records.list, withFirst(self->*records.list, record),
+                                              records.listChanged);
+                         }};
+    T record = co_await writes().write(std::move(write));
+    if (self && linksDeals)
         co_await reloadLinkedDeals();
     co_return record;
 }
 
+template <class T>
+std::function<QCoro::Task<T>()> ClientsStore::listReread(QPointer<ClientsStore> self) {
+    // Which listed record is the new one cannot be told: the lists show what the service holds,
+    // and the creation counts as unconfirmed.
+    return [self]() -> QCoro::Task<T> {
+        if (self)
+            co_await self->refresh();
+        std::rethrow_exception(unconfirmedWriteFailure());
+    };
+}
+
 template <class T, class D, class Input, class Request, class Reread>
-QCoro::Task<T> ClientsStore::updated(const Records<T, D>& records, QString id, const Input& input,
-                                     bool linksDeals, Request request, Reread reread) {
+QCoro::Task<T> ClientsStore::updated(const Records<T, D>& records, QStringView call, QString id,
+                                     const Input& input, bool linksDeals, Request request, Reread reread) {
     QPointer<ClientsStore> self(this);
     if (input.isEmpty()) {
         const QList<T>& list = this->*records.list;
@@ -763,11 +807,21 @@ QCoro::Task<T> ClientsStore::updated(const Records<T, D>& records, QString id, c
         const D detail = co_await reread();
         co_return detail.*inDetail;
     };
-    const WriteOutcome<T> outcome = co_await confirmedWrite(
-        request, rereadRecord, [&input](const T& held) { return holdsChanges(held, input); });
-    if (self && outcome.held)
-        absorb(records, *outcome.held);
-    T record = answerOrThrow(outcome);
+    const QList<T>& list = this->*records.list;
+    const qsizetype at = indexOfId(list, id);
+    RecordWrite<T> write{
+        QString::fromLatin1(records.noun) + QLatin1Char('/') + id,
+        at >= 0 ? QStringLiteral("the %1 \u201c%2\u201d").arg(QLatin1String(records.noun), list.at(at).name)
+                : QStringLiteral("a ") + QLatin1String(records.noun),
+        call,
+        std::move(request),
+        rereadRecord,
+        [input](const T& held) { return holdsChanges(held, input); },
+        [self, &records](const T& held) {
+            if (self)
+                self->absorb(records, held);
+        }};
+    T record = co_await writes().write(std::move(write));
     if (self && linksDeals)
         co_await reloadLinkedDeals();
     co_return record;
@@ -802,16 +856,17 @@ QCoro::Task<void> ClientsStore::reloadLinkedDeals() {
 QCoro::Task<Contact> ClientsStore::createContact(CreateContactInput input) {
     const bool linksDeals = input.dealIds && !input.dealIds->isEmpty();
     ServiceAPI api = m_api;
-    co_return co_await created(contactRecords, linksDeals,
-                               [&] { return api.clients().createContact(std::move(input)); });
+    const QString name = input.name;
+    co_return co_await created(contactRecords, u"createContact", name, linksDeals,
+                               [&] { return api.clients().createContact(input); });
 }
 
 QCoro::Task<Contact> ClientsStore::updateContact(QString id, UpdateContactInput input) {
     const bool linksDeals = input.dealIds.has_value();
     ServiceAPI api = m_api;
     co_return co_await updated(
-        contactRecords, id, input, linksDeals, [&] { return api.clients().updateContact(id, input); },
-        [&] { return api.clients().getContact(id); });
+        contactRecords, u"updateContact", id, input, linksDeals,
+        [&] { return api.clients().updateContact(id, input); }, [&] { return api.clients().getContact(id); });
 }
 
 QCoro::Task<Contact> ClientsStore::setContactArchived(QString id, bool archived) {
@@ -823,16 +878,17 @@ QCoro::Task<Contact> ClientsStore::setContactArchived(QString id, bool archived)
 QCoro::Task<Company> ClientsStore::createCompany(CreateCompanyInput input) {
     const bool linksDeals = input.dealIds && !input.dealIds->isEmpty();
     ServiceAPI api = m_api;
-    co_return co_await created(companyRecords, linksDeals,
-                               [&] { return api.clients().createCompany(std::move(input)); });
+    const QString name = input.name;
+    co_return co_await created(companyRecords, u"createCompany", name, linksDeals,
+                               [&] { return api.clients().createCompany(input); });
 }
 
 QCoro::Task<Company> ClientsStore::updateCompany(QString id, UpdateCompanyInput input) {
     const bool linksDeals = input.dealIds.has_value();
     ServiceAPI api = m_api;
     co_return co_await updated(
-        companyRecords, id, input, linksDeals, [&] { return api.clients().updateCompany(id, input); },
-        [&] { return api.clients().getCompany(id); });
+        companyRecords, u"updateCompany", id, input, linksDeals,
+        [&] { return api.clients().updateCompany(id, input); }, [&] { return api.clients().getCompany(id); });
 }
 
 QCoro::Task<Company> ClientsStore::setCompanyArchived(QString id, bool archived) {
@@ -843,14 +899,15 @@ QCoro::Task<Company> ClientsStore::setCompanyArchived(QString id, bool archived)
 
 QCoro::Task<Deal> ClientsStore::createDeal(CreateDealInput input) {
     ServiceAPI api = m_api;
-    co_return co_await created(dealRecords, false,
-                               [&] { return api.clients().createDeal(std::move(input)); });
+    const QString name = input.name;
+    co_return co_await created(dealRecords, u"createDeal", name, false,
+                               [&] { return api.clients().createDeal(input); });
 }
 
 QCoro::Task<Deal> ClientsStore::updateDeal(QString id, UpdateDealInput input) {
     ServiceAPI api = m_api;
     co_return co_await updated(
-        dealRecords, id, input, false, [&] { return api.clients().updateDeal(id, input); },
+        dealRecords, u"updateDeal", id, input, false, [&] { return api.clients().updateDeal(id, input); },
         [&] { return api.clients().getDeal(id); });
 }
 

@@ -192,6 +192,7 @@ private:
         QHash<QString, D> ClientsStore::*details;
         T D::*inDetail;
         void (ClientsStore::*detailsChanged)();
+        const char* noun; // as the person reads it, e.g. "contact"
     };
     static const Records<Contact, ContactDetail> contactRecords;
     static const Records<Company, CompanyDetail> companyRecords;
@@ -202,16 +203,22 @@ private:
     void absorb(const Records<T, D>& records, const T& record);
     // Runs a creation and puts the new record first.
     template <class T, class D, class Request>
-    QCoro::Task<T> created(const Records<T, D>& records, bool linksDeals, Request request);
+    QCoro::Task<T> created(const Records<T, D>& records, QStringView call, QString name, bool linksDeals,
+                           Request request);
+    // After a creation's lost answer: the lists read again, and the creation unconfirmed.
+    template <class T>
+    static std::function<QCoro::Task<T>()> listReread(QPointer<ClientsStore> self);
     // Runs an update of `input` and absorbs its answer; an update without changes gives the listed
     // record. After a lost answer the detail `reread` fetches is absorbed instead, and the update
     // counts as done when its record carries `input`.
     template <class T, class D, class Input, class Request, class Reread>
-    QCoro::Task<T> updated(const Records<T, D>& records, QString id, const Input& input, bool linksDeals,
-                           Request request, Reread reread);
+    QCoro::Task<T> updated(const Records<T, D>& records, QStringView call, QString id, const Input& input,
+                           bool linksDeals, Request request, Reread reread);
     QCoro::Task<void> reloadLinkedDeals();
     // A note as the service holds it replaces its listed copy.
     void showNote(const Note& note);
+    // The note as the person reads it in a message.
+    QString noteNamed(const QString& id) const;
 
     ContactView m_contactView = ContactView::all;
     CompanyView m_companyView = CompanyView::all;

@@ -1,5 +1,7 @@
 #include "kit/stores/CycleStore.h"
 
+#include "kit/stores/RecordWrites.h"
+
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/PageWalker.h"
@@ -125,30 +127,38 @@ QCoro::Task<QList<IssueListItem>> CycleStore::loadIssues(QString cycleId) {
 QCoro::Task<Cycle> CycleStore::createCycle(CreateCycleInput input) {
     QPointer<CycleStore> self(this);
     ServiceAPI api = m_api;
-    const auto reread = [self]() -> QCoro::Task<void> {
+    const auto refreshed = [self]() -> QCoro::Task<void> {
         if (self)
             co_await self->refresh();
     };
-    Cycle created =
-        co_await createdOrReread([&] { return api.planning().createCycle(std::move(input)); }, reread);
-    if (self) {
-        QList<Cycle> list = m_cycles;
-        list.prepend(created);
-        sortByStart(list);
-        setCycles(std::move(list));
-    }
+    RecordWrite<Cycle> write{QStringLiteral("cycles"),
+                             QStringLiteral("the new cycle"),
+                             u"createCycle",
+                             [&] { return api.planning().createCycle(input); },
+                             listedThenUnconfirmed<Cycle>(refreshed),
+                             {},
+                             [self](const Cycle& created) {
+                                 if (self)
+                                     self->apply(created);
+                             }};
+    Cycle created = co_await writes().write(std::move(write));
     co_return created;
 }
 
 QCoro::Task<Cycle> CycleStore::updateCycle(QString id, UpdateCycleInput input) {
     QPointer<CycleStore> self(this);
     ServiceAPI api = m_api;
-    const WriteOutcome<Cycle> outcome = co_await confirmedWrite(
-        [&] { return api.planning().updateCycle(id, input); }, [&] { return api.planning().fetchCycle(id); },
-        [&](const Cycle& held) { return holdsChanges(held, input); });
-    if (self && outcome.held)
-        apply(*outcome.held);
-    Cycle updated = answerOrThrow(outcome);
+    RecordWrite<Cycle> write{QStringLiteral("cycle/") + id,
+                             cycleNamed(id),
+                             u"updateCycle",
+                             [&] { return api.planning().updateCycle(id, input); },
+                             [&] { return api.planning().fetchCycle(id); },
+                             [input](const Cycle& held) { return holdsChanges(held, input); },
+                             [self](const Cycle& held) {
+                                 if (self)
+                                     self->apply(held);
+                             }};
+    Cycle updated = co_await writes().write(std::move(write));
     co_return updated;
 }
 
@@ -162,16 +172,30 @@ QCoro::Task<CloseCycleResult> CycleStore::closeCycle(QString id, CloseCycleInput
         held.cycle = co_await api.planning().fetchCycle(id);
         co_return held;
     };
-    const WriteOutcome<CloseCycleResult> outcome = co_await confirmedWrite(
-        [&] { return api.planning().closeCycle(id, input); }, reread,
-        [](const CloseCycleResult& held) { return held.cycle.status.kind() == CycleStatus::completed; });
-    if (self && outcome.held) {
-        apply(outcome.held->cycle);
-        if (!outcome.failure && m_issuesByCycle.remove(id) > 0)
-            Q_EMIT changed();
-    }
-    CloseCycleResult result = answerOrThrow(outcome);
+    RecordWrite<CloseCycleResult> write{
+        QStringLiteral("cycle/") + id,
+        cycleNamed(id),
+        u"closeCycle",
+        [&] { return api.planning().closeCycle(id, input); },
+        reread,
+        [](const CloseCycleResult& held) { return held.cycle.status.kind() == CycleStatus::completed; },
+        [self](const CloseCycleResult& held) {
+            if (self)
+                self->apply(held.cycle);
+        }};
+    CloseCycleResult result = co_await writes().write(std::move(write));
+    // Closed: its issues moved on, and are read again when next asked for.
+    if (self && m_issuesByCycle.remove(id) > 0)
+        Q_EMIT changed();
     co_return result;
+}
+
+QString CycleStore::cycleNamed(const QString& id) const {
+    for (const Cycle& listed : m_cycles) {
+        if (listed.id == id && listed.name && !listed.name->isEmpty())
+            return QStringLiteral("the cycle \u201c%1\u201d").arg(*listed.name);
+    }
+    return QStringLiteral("a cycle");
 }
 
 void CycleStore::apply(const Cycle& cycle) {

@@ -91,6 +91,8 @@ Q_SIGNALS:
 
 private:
     static void sortByStart(QList<Cycle>& cycles);
+    // The cycle as the person reads it in a message.
+    QString cycleNamed(const QString& id) const;
     void apply(const Cycle& cycle);
     void setCycles(QList<Cycle> value);
     void updateLoad(const LoadTransition& transition) override;

@@ -2,6 +2,7 @@
 
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
+#include "kit/stores/RecordWrites.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <algorithm>
@@ -201,12 +202,20 @@ QCoro::Task<void> InboxStore::setRead(QString id, bool read) {
         }
         return std::nullopt;
     };
-    const WriteOutcome<NotificationInboxPage> outcome =
-        co_await confirmedWrite([&] { return api.inbox().setNotificationRead(id, read); }, reread,
-                                [&](const NotificationInboxPage& page) {
-                                    const auto held = heldEntry(page);
-                                    return held && held->isUnread() != read;
-                                });
+    RecordWrite<NotificationInboxPage> write{QStringLiteral("notification/") + id,
+                                             QStringLiteral("a notification's read mark"),
+                                             u"setNotificationRead",
+                                             [&]() -> QCoro::Task<NotificationInboxPage> {
+                                                 co_await api.inbox().setNotificationRead(id, read);
+                                                 co_return NotificationInboxPage{};
+                                             },
+                                             reread,
+                                             [&](const NotificationInboxPage& page) {
+                                                 const auto held = heldEntry(page);
+                                                 return held && held->isUnread() != read;
+                                             },
+                                             {}};
+    const WriteOutcome<NotificationInboxPage> outcome = co_await writes().outcomeOf(std::move(write));
     if (!self || !outcome.failure)
         co_return;
     const std::exception_ptr failure = outcome.failure;
@@ -247,9 +256,14 @@ QCoro::Task<void> InboxStore::markAllRead() {
     setUnreadCount(0);
 
     // After a lost answer the unread count read again says whether everything was marked.
-    const WriteOutcome<qint64> outcome = co_await confirmedWrite(
-        [&] { return api.inbox().markAllNotificationsRead(); }, [&] { return api.inbox().unreadCount(); },
-        [](qint64 unread) { return unread == 0; });
+    RecordWrite<qint64> write{QStringLiteral("notifications"),
+                              QStringLiteral("your notifications' read marks"),
+                              u"markAllNotificationsRead",
+                              [&] { return api.inbox().markAllNotificationsRead(); },
+                              [&] { return api.inbox().unreadCount(); },
+                              [](qint64 unread) { return unread == 0; },
+                              {}};
+    const WriteOutcome<qint64> outcome = co_await writes().outcomeOf(std::move(write));
     if (!self || !outcome.failure)
         co_return;
     const std::exception_ptr failure = outcome.failure;
@@ -338,8 +352,19 @@ QCoro::Task<WriteOutcome<Issue>> InboxStore::updatedIssue(QString issueId, Updat
         const IssueDetail detail = co_await api.issues().fetchIssue(issueId);
         co_return detail.issue;
     };
-    co_return co_await confirmedWrite([&] { return api.issues().updateIssue(issueId, input); }, reread,
-                                      [&](const Issue& held) { return holdsChanges(held, input); });
+    QString what = QStringLiteral("an issue");
+    for (const IssueListItem& item : std::as_const(m_triage)) {
+        if (item.issue.id == issueId)
+            what = item.issue.identifier;
+    }
+    RecordWrite<Issue> write{QStringLiteral("issue/") + issueId,
+                             what,
+                             u"updateIssue",
+                             [&] { return api.issues().updateIssue(issueId, input); },
+                             reread,
+                             [&](const Issue& held) { return holdsChanges(held, input); },
+                             {}};
+    co_return co_await writes().outcomeOf(std::move(write));
 }
 
 QCoro::Task<void> InboxStore::assign(QString issueId, std::optional<QString> assigneeId) {

@@ -1,5 +1,7 @@
 #include "kit/stores/InitiativeStore.h"
 
+#include "kit/stores/RecordWrites.h"
+
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
@@ -77,14 +79,21 @@ QCoro::Task<std::optional<InitiativeDetail>> InitiativeStore::loadDetail(QString
 QCoro::Task<Initiative> InitiativeStore::create(CreateInitiativeInput input) {
     QPointer<InitiativeStore> self(this);
     ServiceAPI api = m_api;
-    const auto reread = [self]() -> QCoro::Task<void> {
+    const auto refreshed = [self]() -> QCoro::Task<void> {
         if (self)
             co_await self->refresh();
     };
-    Initiative created =
-        co_await createdOrReread([&] { return api.planning().createInitiative(std::move(input)); }, reread);
-    if (self)
-        setInitiatives(withFirst(m_initiatives, created));
+    RecordWrite<Initiative> write{QStringLiteral("initiatives"),
+                                  QStringLiteral("the new initiative \u201c%1\u201d").arg(input.name),
+                                  u"createInitiative",
+                                  [&] { return api.planning().createInitiative(input); },
+                                  listedThenUnconfirmed<Initiative>(refreshed),
+                                  {},
+                                  [self](const Initiative& created) {
+                                      if (self)
+                                          self->setInitiatives(withFirst(self->m_initiatives, created));
+                                  }};
+    Initiative created = co_await writes().write(std::move(write));
     co_return created;
 }
 
@@ -95,12 +104,17 @@ QCoro::Task<Initiative> InitiativeStore::update(QString id, UpdateInitiativeInpu
         const InitiativeDetail detail = co_await api.planning().fetchInitiative(id);
         co_return detail.initiative;
     };
-    const WriteOutcome<Initiative> outcome =
-        co_await confirmedWrite([&] { return api.planning().updateInitiative(id, input); }, reread,
-                                [&](const Initiative& held) { return holdsChanges(held, input); });
-    if (self && outcome.held)
-        applyAnswer(id, *outcome.held);
-    Initiative answer = answerOrThrow(outcome);
+    RecordWrite<Initiative> write{QStringLiteral("initiative/") + id,
+                                  initiativeNamed(id),
+                                  u"updateInitiative",
+                                  [&] { return api.planning().updateInitiative(id, input); },
+                                  reread,
+                                  [input](const Initiative& held) { return holdsChanges(held, input); },
+                                  [self, id](const Initiative& held) {
+                                      if (self)
+                                          self->applyAnswer(id, held);
+                                  }};
+    Initiative answer = co_await writes().write(std::move(write));
     co_return answer;
 }
 
@@ -115,40 +129,55 @@ QCoro::Task<void> InitiativeStore::postUpdate(QString initiativeId, Health healt
     QPointer<InitiativeStore> self(this);
     ServiceAPI api = m_api;
     PostStatusUpdateInput input{std::move(health), std::move(bodyMd)};
-    const auto reread = [self, initiativeId]() -> QCoro::Task<void> {
+    const auto refreshed = [self, initiativeId]() -> QCoro::Task<void> {
         if (self)
             co_await self->loadDetail(initiativeId);
     };
-    co_await createdOrReread(
-        [&] { return api.planning().postInitiativeUpdate(initiativeId, std::move(input)); }, reread);
+    RecordWrite<InitiativeUpdate> write{
+        QStringLiteral("initiative/") + initiativeId,
+        QStringLiteral("the status update of ") + initiativeNamed(initiativeId),
+        u"postInitiativeUpdate",
+        [&] { return api.planning().postInitiativeUpdate(initiativeId, input); },
+        listedThenUnconfirmed<InitiativeUpdate>(refreshed),
+        {},
+        {}};
+    co_await writes().write(std::move(write));
     if (self)
         co_await loadDetail(initiativeId);
 }
 
-namespace {
+QString InitiativeStore::initiativeNamed(const QString& id) const {
+    const qsizetype at = indexOfId(m_initiatives, id);
+    return at >= 0 ? QStringLiteral("the initiative \u201c%1\u201d").arg(m_initiatives.at(at).name)
+                   : QStringLiteral("an initiative");
+}
 
 // Edits a status update; after a lost answer the initiative read again tells whether it holds
 // the edit.
-QCoro::Task<void> editedUpdate(ServiceAPI api, QString initiativeId, QString updateId,
-                               EditStatusUpdateInput input) {
+QCoro::Task<void> InitiativeStore::editedUpdate(QString initiativeId, QString updateId,
+                                                EditStatusUpdateInput input) {
+    ServiceAPI api = m_api;
     const auto reread = [api, initiativeId, updateId]() -> QCoro::Task<InitiativeUpdate> {
         const InitiativeDetail detail = co_await api.planning().fetchInitiative(initiativeId);
         co_return heldRecord(detail.updates, updateId);
     };
-    const WriteOutcome<InitiativeUpdate> outcome = co_await confirmedWrite(
-        [&] { return api.planning().editInitiativeUpdate(initiativeId, updateId, input); }, reread,
-        [&](const InitiativeUpdate& held) { return holdsChanges(held, input); });
-    answerOrThrow(outcome);
+    RecordWrite<InitiativeUpdate> write{
+        QStringLiteral("initiative-update/") + updateId,
+        QStringLiteral("a status update of ") + initiativeNamed(initiativeId),
+        u"editInitiativeUpdate",
+        [&] { return api.planning().editInitiativeUpdate(initiativeId, updateId, input); },
+        reread,
+        [input](const InitiativeUpdate& held) { return holdsChanges(held, input); },
+        {}};
+    co_await writes().write(std::move(write));
 }
-
-} // namespace
 
 QCoro::Task<void> InitiativeStore::editUpdate(QString initiativeId, QString updateId, Health health,
                                               QString bodyMd) {
     QPointer<InitiativeStore> self(this);
     ServiceAPI api = m_api;
     EditStatusUpdateInput input = EditStatusUpdateInput::content(std::move(health), std::move(bodyMd));
-    co_await editedUpdate(api, initiativeId, updateId, input);
+    co_await editedUpdate(initiativeId, updateId, input);
     if (self)
         co_await loadDetail(initiativeId);
 }
@@ -157,7 +186,7 @@ QCoro::Task<void> InitiativeStore::setUpdateArchived(QString initiativeId, QStri
     QPointer<InitiativeStore> self(this);
     ServiceAPI api = m_api;
     EditStatusUpdateInput input = EditStatusUpdateInput::archived(archived);
-    co_await editedUpdate(api, initiativeId, updateId, input);
+    co_await editedUpdate(initiativeId, updateId, input);
     if (self)
         co_await loadDetail(initiativeId);
 }

@@ -81,6 +81,9 @@ Q_SIGNALS:
     void changed();
 
 private:
+    QCoro::Task<void> editedUpdate(QString initiativeId, QString updateId, EditStatusUpdateInput input);
+    // The initiative as the person reads it in a message.
+    QString initiativeNamed(const QString& id) const;
     void applyAnswer(const QString& id, const Initiative& answer);
     void setInitiatives(QList<Initiative> value);
     void updateLoad(const LoadTransition& transition) override;

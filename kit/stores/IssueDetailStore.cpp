@@ -1,5 +1,7 @@
 #include "kit/stores/IssueDetailStore.h"
 
+#include "kit/stores/RecordWrites.h"
+
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
 #include "kit/stores/IssueRollback.h"
@@ -7,8 +9,6 @@
 #include "kit/workspace/LocalIssueUpdates.h"
 #include "kit/workspace/WorkspaceStore.h"
 
-#include <qcoro/qcorofuture.h>
-#include <QPromise>
 #include <QUuid>
 
 namespace orvane {
@@ -448,12 +448,7 @@ bool IssueDetailStore::holdsWrite(const IssueDetail& held, const UpdateIssueInpu
 
 QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueField> fields) {
     QPointer<IssueDetailStore> self(this);
-    // This write's turn: it is sent once every earlier write has ended, so the service applies
-    // quick successive choices in the order they were made and answers them in that order.
-    QPromise<void> turn;
-    turn.start();
-    const QFuture<void> previous = m_lastWrite;
-    m_lastWrite = turn.future();
+    const QString what = issueNamed(); // as the person saw it, before this change shows
     const quint64 ticket = m_nextWriteTicket++;
     if (m_pendingWrites.isEmpty() && m_detail) {
         m_confirmedIssue = m_detail->issue;
@@ -484,44 +479,45 @@ QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueFi
         setDetail(std::move(next));
     }
 
+    // The write waits for the issue's earlier writes on the road, so the service applies quick
+    // successive choices in the order they were made and answers them in that order. After a
+    // lost answer the issue read again says whether it holds the write, and is what the page shows.
     ServiceAPI api = m_api;
     const QString id = m_issueId;
-    co_await previous;
-    std::optional<Issue> saved;
-    std::exception_ptr failure;
-    try {
-        saved = co_await api.issues().updateIssue(id, input);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    quint64 rereadAt = 0;
+    RecordWrite<IssueAnswer> write{issueRecord(),
+                                   what,
+                                   u"updateIssue",
+                                   [&]() -> QCoro::Task<IssueAnswer> {
+                                       Issue saved = co_await api.issues().updateIssue(id, input);
+                                       co_return IssueAnswer(std::move(saved));
+                                   },
+                                   [&, self]() -> QCoro::Task<IssueAnswer> {
+                                       if (self)
+                                           rereadAt = self->m_localStep;
+                                       IssueDetail held = co_await api.issues().fetchIssue(id);
+                                       co_return IssueAnswer(std::move(held));
+                                   },
+                                   [&](const IssueAnswer& held) {
+                                       const auto* detail = std::get_if<IssueDetail>(&held);
+                                       return detail && holdsWrite(*detail, input);
+                                   },
+                                   {}};
+    const WriteOutcome<IssueAnswer> outcome = co_await writes().outcomeOf(std::move(write));
+    std::exception_ptr failure = outcome.failure;
     if (!self) {
-        turn.finish();
-        if (failure)
-            std::rethrow_exception(failure);
-        Issue answer = *saved;
+        Issue answer = issueOf(answerOrThrow(outcome));
         co_return answer;
     }
     m_pendingWrites.removeIf([ticket](const PendingWrite& write) { return write.ticket == ticket; });
-    if (failure && isLostInTransitFailure(failure)) {
-        // No answer came back, so the service may hold the write or not: the issue read again
-        // says which, and is what the page shows. The next write waits for this.
-        const quint64 rereadAt = m_localStep;
-        const Attempt<IssueDetail> reread = co_await attempt([&] { return api.issues().fetchIssue(id); });
-        if (!self) {
-            turn.finish();
+    if (outcome.held && std::holds_alternative<IssueDetail>(*outcome.held)) {
+        const IssueDetail& reread = std::get<IssueDetail>(*outcome.held);
+        setDetail(landed(withThread(reread, rereadAt)));
+        countSaving(fields, -1);
+        if (failure)
             std::rethrow_exception(failure);
-        }
-        if (reread.answer) {
-            const bool applied = holdsWrite(*reread.answer, input);
-            setDetail(landed(withThread(*reread.answer, rereadAt)));
-            countSaving(fields, -1);
-            turn.finish();
-            if (!applied)
-                std::rethrow_exception(failure);
-            Issue answer = reread.answer->issue;
-            co_return answer;
-        }
-        failure = unconfirmedWriteFailure(); // the service may hold it or not
+        Issue answer = reread.issue;
+        co_return answer;
     }
     if (failure) {
         // Only this write's fields go back, to what they show without it, and only while they
@@ -547,16 +543,33 @@ QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueFi
             setDetail(std::move(next));
         }
         countSaving(fields, -1);
-        turn.finish();
         std::rethrow_exception(failure);
     }
+    const Issue saved = std::get<Issue>(*outcome.held);
     if (input.labels && optimistic)
         m_confirmedLabels = optimistic->labels;
-    applyIssue(*saved);
+    applyIssue(saved);
     countSaving(fields, -1);
-    turn.finish();
-    Issue answer = *saved;
-    co_return answer;
+    co_return saved;
+}
+
+QString IssueDetailStore::issueRecord() const {
+    return QStringLiteral("issue/") + m_issueId;
+}
+
+QString IssueDetailStore::issueNamed() const {
+    // As the service holds it: the page may show writes still on their way.
+    const Issue* issue = !m_pendingWrites.isEmpty() && m_confirmedIssue ? &*m_confirmedIssue
+                         : m_detail                                     ? &m_detail->issue
+                                                                        : nullptr;
+    return issue ? QStringLiteral("%1 \u201c%2\u201d").arg(issue->identifier, issue->title)
+                 : QStringLiteral("the issue");
+}
+
+Issue IssueDetailStore::issueOf(const IssueAnswer& answer) {
+    if (const auto* issue = std::get_if<Issue>(&answer))
+        return *issue;
+    return std::get<IssueDetail>(answer).issue;
 }
 
 QCoro::Task<void> IssueDetailStore::setLabels(QList<QString> names) {
@@ -587,16 +600,22 @@ QCoro::Task<IssueComment> IssueDetailStore::addComment(QString body, std::option
         for (const IssueComment& comment : std::as_const(m_detail->comments))
             known.insert(comment.id);
     }
-    const Attempt<IssueComment> posted = co_await attempt([&] { return api.issues().addComment(id, input); });
-    if (posted.failure) {
-        if (!self || !isLostInTransitFailure(posted.failure))
-            std::rethrow_exception(posted.failure);
-        // No answer came back: the thread read again shows whether the comment is there.
-        std::optional<IssueComment> found = co_await findPostedComment(input, known);
-        if (!found)
-            std::rethrow_exception(posted.failure);
-        co_return *found;
-    }
+    const std::optional<Session> session = m_session ? m_session->state().session() : std::nullopt;
+    const std::optional<QString> author =
+        session && session->user ? std::optional<QString>(session->user->id) : std::nullopt;
+    // No answer came back: the thread read again shows whether the comment is there.
+    const Attempt<IssueComment> posted = co_await attempt([&] {
+        return written(
+            u"addComment", QStringLiteral("your comment on ") + issueNamed(),
+            [&] { return api.issues().addComment(id, input); },
+            [input, known, author](const IssueDetail& detail) {
+                return postedComment(detail, input, known, author);
+            });
+    });
+    if (posted.failure || !self)
+        co_return answerOrThrow(posted);
+    if (m_detail && indexOfId(m_detail->comments, posted.answer->id) >= 0) // found in the thread read again
+        co_return *posted.answer;
     IssueComment comment = *posted.answer;
     if (self && m_detail) {
         // The comment shows in the thread at once, as the service's own event will name it.
@@ -619,42 +638,44 @@ QCoro::Task<IssueComment> IssueDetailStore::addComment(QString body, std::option
 
 template <class Request>
 QCoro::Task<RequestValue<Request>>
-IssueDetailStore::written(Request request,
+IssueDetailStore::written(QStringView call, QString what, Request request,
                           std::function<std::optional<RequestValue<Request>>(const IssueDetail&)> landed) {
-    QPointer<IssueDetailStore> self(this);
-    Attempt<RequestValue<Request>> outcome = co_await attempt(std::move(request));
-    if (outcome.failure && self && isLostInTransitFailure(outcome.failure)) {
-        // No answer came back: the detail read again shows whether the service holds the change,
-        // and when it does the write counts as done.
-        co_await refresh();
-        if (self && m_detail) {
-            if (std::optional<RequestValue<Request>> found = landed(*m_detail))
-                co_return *found;
-        }
-    }
-    co_return answerOrThrow(outcome);
-}
-
-QCoro::Task<std::optional<IssueComment>> IssueDetailStore::findPostedComment(AddCommentInput input,
-                                                                             QSet<QString> known) {
+    using T = RequestValue<Request>;
     QPointer<IssueDetailStore> self(this);
     ServiceAPI api = m_api;
     const QString id = m_issueId;
-    const quint64 rereadAt = m_localStep;
-    const Attempt<IssueDetail> reread = co_await attempt([&] { return api.issues().fetchIssue(id); });
-    if (!self || !reread.answer)
-        co_return std::nullopt;
-    setDetail(landed(withThread(*reread.answer, rereadAt)));
-    const std::optional<Session> session = m_session ? m_session->state().session() : std::nullopt;
-    const std::optional<QString> author =
-        session && session->user ? std::optional<QString>(session->user->id) : std::nullopt;
-    // A comment the thread did not hold before, with this text and parent, by this person.
-    for (const IssueComment& comment : std::as_const(reread.answer->comments)) {
+    // After a lost answer the detail read again is shown, and says whether the service holds the
+    // change: an empty record when it does not.
+    const auto reread = [self, api, id, landed]() -> QCoro::Task<T> {
+        const quint64 rereadAt = self ? self->m_localStep : 0;
+        const IssueDetail detail = co_await api.issues().fetchIssue(id);
+        if (self)
+            self->setDetail(self->landed(self->withThread(detail, rereadAt)));
+        co_return landed(detail).value_or(T{});
+    };
+    // The thread's writes (comments, links, relations) keep their order among themselves; the
+    // issue's fields have their own line.
+    RecordWrite<T> write{issueRecord() + QStringLiteral("/thread"),
+                         std::move(what),
+                         call,
+                         std::move(request),
+                         reread,
+                         [](const T& held) { return !held.id.isEmpty(); },
+                         {}};
+    T answer = co_await writes().write(std::move(write));
+    co_return answer;
+}
+
+std::optional<IssueComment> IssueDetailStore::postedComment(const IssueDetail& detail,
+                                                            const AddCommentInput& input,
+                                                            const QSet<QString>& known,
+                                                            const std::optional<QString>& author) {
+    for (const IssueComment& comment : detail.comments) {
         if (!known.contains(comment.id) && comment.bodyMd == input.bodyMd &&
             comment.parentCommentId == input.parentCommentId && (!author || comment.authorId == author))
-            co_return comment;
+            return comment;
     }
-    co_return std::nullopt;
+    return std::nullopt;
 }
 
 QCoro::Task<void> IssueDetailStore::changeComment(QString commentId, EditCommentInput input) {
@@ -679,8 +700,9 @@ QCoro::Task<void> IssueDetailStore::changeComment(QString commentId, EditComment
                                     gone.archivedAt, gone.createdAt,       gone.updatedAt};
         return std::nullopt;
     };
-    const IssueComment changed =
-        co_await written([&] { return api.issues().editComment(id, commentId, input); }, landed);
+    const IssueComment changed = co_await written(
+        u"editComment", QStringLiteral("a comment on ") + issueNamed(),
+        [&] { return api.issues().editComment(id, commentId, input); }, landed);
     if (!self)
         co_return;
     patchDetail([&](IssueDetail& detail) {
@@ -739,8 +761,9 @@ QCoro::Task<void> IssueDetailStore::linkRelation(QString targetIssueId, IssueRel
                 return relation;
         return std::nullopt;
     };
-    const IssueRelation linked =
-        co_await written([&] { return api.issues().linkRelation(id, input); }, landed);
+    const IssueRelation linked = co_await written(
+        u"linkRelation", QStringLiteral("the relations of ") + issueNamed(),
+        [&] { return api.issues().linkRelation(id, input); }, landed);
     if (!self)
         co_return;
     patchDetail([&](IssueDetail& detail) {
@@ -756,6 +779,7 @@ QCoro::Task<void> IssueDetailStore::removeRelation(QString relationId) {
     ServiceAPI api = m_api;
     const QString id = m_issueId;
     co_await written(
+        u"removeRelation", QStringLiteral("the relations of ") + issueNamed(),
         [&] { return api.issues().removeRelation(id, relationId); },
         removedFrom<IssueRelation>([](const IssueDetail& detail) { return detail.relations; }, relationId));
     if (!self)
@@ -780,8 +804,9 @@ QCoro::Task<void> IssueDetailStore::addAttachmentLink(QString title, QString url
                 return attachment;
         return std::nullopt;
     };
-    const IssueAttachment added =
-        co_await written([&] { return api.issues().addAttachmentLink(id, input); }, landed);
+    const IssueAttachment added = co_await written(
+        u"addAttachmentLink", QStringLiteral("the links of ") + issueNamed(),
+        [&] { return api.issues().addAttachmentLink(id, input); }, landed);
     if (!self)
         co_return;
     patchDetail([&](IssueDetail& detail) {
@@ -802,7 +827,14 @@ QCoro::Task<UploadOutcome> IssueDetailStore::uploadAttachment(QByteArray data, Q
         key = QUuid::createUuid();
         m_pendingUploadKeys.insert(identity, key);
     }
-    UploadOutcome outcome = co_await api.issues().uploadAttachment(id, data, filename, key);
+    RecordWrite<UploadOutcome> write{issueRecord(),
+                                     QStringLiteral("the file \u201c%1\u201d").arg(filename),
+                                     u"uploadAttachment",
+                                     [&] { return api.issues().uploadAttachment(id, data, filename, key); },
+                                     {},
+                                     {},
+                                     {}};
+    UploadOutcome outcome = co_await writes().write(std::move(write));
     if (self)
         m_pendingUploadKeys.remove(identity);
     if (self && outcome.isAttachment()) {
@@ -816,9 +848,11 @@ QCoro::Task<void> IssueDetailStore::removeAttachment(QString attachmentId) {
     QPointer<IssueDetailStore> self(this);
     ServiceAPI api = m_api;
     const QString id = m_issueId;
-    co_await written([&] { return api.issues().removeAttachment(id, attachmentId); },
-                     removedFrom<IssueAttachment>(
-                         [](const IssueDetail& detail) { return detail.attachments; }, attachmentId));
+    co_await written(
+        u"removeAttachment", QStringLiteral("the attachments of ") + issueNamed(),
+        [&] { return api.issues().removeAttachment(id, attachmentId); },
+        removedFrom<IssueAttachment>([](const IssueDetail& detail) { return detail.attachments; },
+                                     attachmentId));
     if (!self)
         co_return;
     patchDetail([&](IssueDetail& detail) {
@@ -841,7 +875,14 @@ QCoro::Task<void> IssueDetailStore::setFollowing(bool following) {
     ServiceAPI api = m_api;
     const QString id = m_issueId;
     const NotificationSubjectType subject = NotificationSubjectType::issue;
-    FollowState state = co_await api.issues().setFollowing(subject, id, following);
+    RecordWrite<FollowState> write{QStringLiteral("following/") + id,
+                                   QStringLiteral("following ") + issueNamed(),
+                                   u"setFollowing",
+                                   [&] { return api.issues().setFollowing(subject, id, following); },
+                                   {},
+                                   {},
+                                   {}};
+    FollowState state = co_await writes().write(std::move(write));
     if (self)
         setFollowingValue(std::move(state));
 }

@@ -24,6 +24,7 @@
 #include <QSet>
 #include <QString>
 #include <QUuid>
+#include <variant>
 
 namespace orvane {
 
@@ -142,15 +143,24 @@ Q_SIGNALS:
 private:
     std::optional<CacheKey> cacheKey() const;
     QCoro::Task<void> changeComment(QString id, EditCommentInput input);
-    // After a comment's answer was lost: the thread read again and shown, and the comment in it
-    // that the post made, if it landed. `known`: the comments the thread held before.
-    QCoro::Task<std::optional<IssueComment>> findPostedComment(AddCommentInput input, QSet<QString> known);
-    // Sends one write of the page; when its answer is lost in transit the detail is read again,
-    // so the page shows what the service holds. The failure is passed on unchanged.
-    // `landed` finds the write's outcome in the detail read again, none when it is not there.
+    // The comment in `detail` that a post of `input` by `author` made: one the thread did not hold
+    // before (`known`), with this text and parent.
+    static std::optional<IssueComment> postedComment(const IssueDetail& detail, const AddCommentInput& input,
+                                                     const QSet<QString>& known,
+                                                     const std::optional<QString>& author);
+    // Sends one write of the page on the road (`call`, `what` as there); when its answer is lost
+    // in transit the detail is read again, so the page shows what the service holds. `landed`
+    // finds the write's outcome in the detail read again, none when it is not there.
     template <class Request>
     QCoro::Task<RequestValue<Request>>
-    written(Request request, std::function<std::optional<RequestValue<Request>>(const IssueDetail&)> landed);
+    written(QStringView call, QString what, Request request,
+            std::function<std::optional<RequestValue<Request>>(const IssueDetail&)> landed);
+    // The answer of an update, or after its answer was lost the issue read again.
+    using IssueAnswer = std::variant<Issue, IssueDetail>;
+    static Issue issueOf(const IssueAnswer& answer);
+    // The issue's writes are in line under this name; the person reads the issue as `issueNamed`.
+    QString issueRecord() const;
+    QString issueNamed() const;
     // For a removal: the record as the page held it, once the detail read again no longer has it.
     template <class T>
     std::function<std::optional<T>(const IssueDetail&)>
@@ -224,7 +234,6 @@ private:
     std::optional<Issue> m_confirmedIssue;
     std::optional<QList<Label>> m_confirmedLabels;
     QHash<IssueField, int> m_savingCounts;
-    QFuture<void> m_lastWrite; // ends when the newest write has ended; ended at first
     quint64 m_nextWriteTicket = 0;
 
     QHash<QString, quint64> m_localEvents;        // id -> when it was made, in local steps

@@ -5,6 +5,7 @@
 #include "kit/session/SessionStore.h"
 #include "kit/stores/AbstractStore.h"
 #include "kit/stores/IssueRollback.h"
+#include "kit/stores/RecordWrites.h"
 #include "kit/workspace/LocalIssueUpdates.h"
 #include "kit/workspace/WorkspaceStore.h"
 
@@ -336,8 +337,15 @@ QCoro::Task<Issue> IssueStore::createIssue(CreateIssueInput input) {
     }
     const QUuid key = idempotencyKey(input);
     ServiceAPI api = m_api;
-    // A failure leaves the key pending for the person's retry.
-    const Issue created = co_await api.issues().createIssue(input, key);
+    // A failure leaves the key pending for the person's retry: the service knows it again.
+    RecordWrite<Issue> write{QStringLiteral("issues"),
+                             QStringLiteral("the new issue \u201c%1\u201d").arg(input.title),
+                             u"createIssue",
+                             [&] { return api.issues().createIssue(input, key); },
+                             {},
+                             {},
+                             {}};
+    const Issue created = co_await RecordWrites::of(m_workspace, this).write(std::move(write));
     if (!self)
         co_return created;
     m_pendingCreates.removeIf([&](const PendingCreate& pending) { return pending.key == key; });

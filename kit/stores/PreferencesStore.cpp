@@ -1,5 +1,7 @@
 #include "kit/stores/PreferencesStore.h"
 
+#include "kit/stores/RecordWrites.h"
+
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
@@ -165,10 +167,22 @@ QCoro::Task<void> PreferencesStore::change(UpdateAccountPreferencesInput input, 
     publishShowInitiatives();
 
     // After a lost answer the preferences read again say whether the service holds the change.
-    const WriteOutcome<AccountPreferencesResponse> outcome = co_await confirmedWrite(
+    RecordWrite<AccountPreferencesResponse> write{
+        QStringLiteral("preferences"),
+        QStringLiteral("your preferences"),
+        u"updatePreferences",
         [&] { return api.workspace().updatePreferences(input); },
         [&] { return api.workspace().getPreferences(); },
-        [&](const AccountPreferencesResponse& held) { return holdsChanges(held.preferences, input); });
+        [input](const AccountPreferencesResponse& held) { return holdsChanges(held.preferences, input); },
+        [self](const AccountPreferencesResponse& held) {
+            if (!self)
+                return;
+            self->setPreferences(held.preferences);
+            self->publishShowInitiatives();
+            if (auto channel = held.mobileNotificationCapability())
+                self->setMobileChannel(std::move(channel));
+        }};
+    const WriteOutcome<AccountPreferencesResponse> outcome = co_await writes().outcomeOf(std::move(write));
     const std::exception_ptr failure = outcome.failure;
     const std::optional<AccountPreferencesResponse>& answer = outcome.held;
     if (!self) {
@@ -177,10 +191,6 @@ QCoro::Task<void> PreferencesStore::change(UpdateAccountPreferencesInput input, 
         co_return;
     }
     if (answer) {
-        setPreferences(answer->preferences);
-        publishShowInitiatives();
-        if (auto channel = answer->mobileNotificationCapability())
-            setMobileChannel(std::move(channel));
         co_await writeCached(cacheKey(), answer->preferences);
         if (failure)
             std::rethrow_exception(failure);

@@ -2,11 +2,10 @@
 
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
+#include "kit/stores/RecordWrites.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <algorithm>
-#include <qcoro/qcorofuture.h>
-#include <QPromise>
 #include <QSet>
 
 namespace orvane {
@@ -122,34 +121,38 @@ QCoro::Task<void> ProjectDetailStore::loadOlderUpdates() {
     setLoadingOlderUpdates(false);
 }
 
+QString ProjectDetailStore::projectNamed() const {
+    return m_detail ? QStringLiteral("the project \u201c%1\u201d").arg(m_detail->project.name)
+                    : QStringLiteral("the project");
+}
+
 QCoro::Task<Project> ProjectDetailStore::update(UpdateProjectInput input) {
     QPointer<ProjectDetailStore> self(this);
     ServiceAPI api = m_api;
     const QString id = m_projectId;
-    // This write's turn: it is sent once every earlier write has ended, so the service applies
-    // quick successive choices in the order they were made, and the answer shown last is the
-    // newest state.
-    QPromise<void> turn;
-    turn.start();
-    const QFuture<void> previous = m_lastUpdate;
-    m_lastUpdate = turn.future();
-    ++m_writesRunning;
-    co_await previous;
     const auto reread = [api, id]() -> QCoro::Task<Project> {
         const ProjectDetail detail = co_await api.planning().fetchProject(id);
         co_return detail.project;
     };
-    const WriteOutcome<Project> outcome =
-        co_await confirmedWrite([&] { return api.planning().updateProject(id, input); }, reread,
-                                [&](const Project& held) { return holdsChanges(held, input); });
+    // Quick successive choices go out in the order they were made, and only the newest answer is
+    // shown.
+    RecordWrite<Project> write{QStringLiteral("project/") + id,
+                               projectNamed(),
+                               u"updateProject",
+                               [&] { return api.planning().updateProject(id, input); },
+                               reread,
+                               [input](const Project& held) { return holdsChanges(held, input); },
+                               [self](const Project& held) {
+                                   if (!self)
+                                       return;
+                                   self->patchDetail([&](ProjectDetail& detail) { detail.project = held; });
+                                   if (self->onProjectChanged)
+                                       self->onProjectChanged(held);
+                               }};
+    ++m_writesRunning;
+    const Attempt<Project> outcome = co_await attempt([&] { return writes().write(std::move(write)); });
     if (self)
         --m_writesRunning;
-    turn.finish();
-    if (self && outcome.held) {
-        patchDetail([&](ProjectDetail& detail) { detail.project = *outcome.held; });
-        if (onProjectChanged)
-            onProjectChanged(*outcome.held);
-    }
     Project saved = answerOrThrow(outcome);
     co_return saved;
 }
@@ -161,40 +164,69 @@ QCoro::Task<Project> ProjectDetailStore::setArchived(bool archived) {
     co_return answer;
 }
 
-QCoro::Task<ProjectMilestone> ProjectDetailStore::createMilestone(MilestoneInput input) {
+std::function<QCoro::Task<void>()> ProjectDetailStore::refreshed() {
     QPointer<ProjectDetailStore> self(this);
-    ServiceAPI api = m_api;
-    const auto reread = [self]() -> QCoro::Task<void> {
+    return [self]() -> QCoro::Task<void> {
         if (self)
             co_await self->refresh();
     };
-    ProjectMilestone created = co_await createdOrReread(
-        [&] { return api.planning().createMilestone(m_projectId, std::move(input)); }, reread);
-    if (self)
-        patchDetail([&](ProjectDetail& detail) { detail.milestones.append(created); });
+}
+
+QCoro::Task<ProjectMilestone> ProjectDetailStore::createMilestone(MilestoneInput input) {
+    QPointer<ProjectDetailStore> self(this);
+    ServiceAPI api = m_api;
+    const QString projectId = m_projectId;
+    RecordWrite<ProjectMilestone> write{
+        QStringLiteral("project/") + projectId + QStringLiteral("/milestones"),
+        QStringLiteral("the new milestone \u201c%1\u201d").arg(input.name),
+        u"createMilestone",
+        [&] { return api.planning().createMilestone(projectId, input); },
+        listedThenUnconfirmed<ProjectMilestone>(refreshed()),
+        {},
+        [self](const ProjectMilestone& created) {
+            if (self)
+                self->patchDetail([&](ProjectDetail& detail) { detail.milestones.append(created); });
+        }};
+    ProjectMilestone created = co_await writes().write(std::move(write));
     co_return created;
+}
+
+QString ProjectDetailStore::milestoneNamed(const QString& id) const {
+    if (m_detail) {
+        for (const ProjectMilestone& milestone : m_detail->milestones) {
+            if (milestone.id == id)
+                return QStringLiteral("the milestone \u201c%1\u201d").arg(milestone.name);
+        }
+    }
+    return QStringLiteral("a milestone");
 }
 
 QCoro::Task<ProjectMilestone> ProjectDetailStore::updateMilestone(QString id, UpdateMilestoneInput input) {
     QPointer<ProjectDetailStore> self(this);
     ServiceAPI api = m_api;
-    const auto reread = [api, projectId = m_projectId, id]() -> QCoro::Task<ProjectMilestone> {
+    const QString projectId = m_projectId;
+    const auto reread = [api, projectId, id]() -> QCoro::Task<ProjectMilestone> {
         const ProjectDetail detail = co_await api.planning().fetchProject(projectId);
         co_return heldRecord(detail.milestones, id);
     };
-    const WriteOutcome<ProjectMilestone> outcome = co_await confirmedWrite(
-        [&] { return api.planning().updateMilestone(m_projectId, id, input); }, reread,
-        [&](const ProjectMilestone& held) { return holdsChanges(held, input); });
-    if (self && outcome.held) {
-        const ProjectMilestone& answer = *outcome.held;
-        patchDetail([&](ProjectDetail& detail) {
-            for (ProjectMilestone& milestone : detail.milestones) {
-                if (milestone.id == id)
-                    milestone = answer;
-            }
-        });
-    }
-    ProjectMilestone answer = answerOrThrow(outcome);
+    RecordWrite<ProjectMilestone> write{
+        QStringLiteral("milestone/") + id,
+        milestoneNamed(id),
+        u"updateMilestone",
+        [&] { return api.planning().updateMilestone(projectId, id, input); },
+        reread,
+        [input](const ProjectMilestone& held) { return holdsChanges(held, input); },
+        [self, id](const ProjectMilestone& answer) {
+            if (!self)
+                return;
+            self->patchDetail([&](ProjectDetail& detail) {
+                for (ProjectMilestone& milestone : detail.milestones) {
+                    if (milestone.id == id)
+                        milestone = answer;
+                }
+            });
+        }};
+    ProjectMilestone answer = co_await writes().write(std::move(write));
     co_return answer;
 }
 
@@ -202,42 +234,45 @@ QCoro::Task<void> ProjectDetailStore::deleteMilestone(QString id) {
     QPointer<ProjectDetailStore> self(this);
     ServiceAPI api = m_api;
     const QString projectId = m_projectId;
-    const Attempt<ProjectMilestone> sent =
-        co_await attempt([&] { return api.planning().deleteMilestone(projectId, id); });
-    if (sent.failure && isLostInTransitFailure(sent.failure)) {
-        // Gone from the project read again: the delete landed.
-        const Attempt<ProjectDetail> read =
-            co_await attempt([&] { return api.planning().fetchProject(projectId); });
-        if (isNotFoundFailure(read.failure))
-            co_return;
-        if (!read.answer)
-            std::rethrow_exception(unconfirmedWriteFailure());
-        if (indexOfId(read.answer->milestones, id) >= 0)
-            std::rethrow_exception(sent.failure);
-    } else if (sent.failure) {
-        std::rethrow_exception(sent.failure);
-    }
-    if (self) {
-        patchDetail([&](ProjectDetail& detail) {
-            detail.milestones.removeIf([&](const ProjectMilestone& milestone) { return milestone.id == id; });
-        });
-    }
+    RecordRemoval removal{
+        QStringLiteral("milestone/") + id,
+        milestoneNamed(id),
+        u"deleteMilestone",
+        [&]() -> QCoro::Task<void> { co_await api.planning().deleteMilestone(projectId, id); },
+        [&]() -> QCoro::Task<bool> {
+            const ProjectDetail detail = co_await api.planning().fetchProject(projectId);
+            co_return indexOfId(detail.milestones, id) >= 0;
+        },
+        [self, id] {
+            if (!self)
+                return;
+            self->patchDetail([&](ProjectDetail& detail) {
+                detail.milestones.removeIf(
+                    [&](const ProjectMilestone& milestone) { return milestone.id == id; });
+            });
+        }};
+    co_await writes().remove(std::move(removal));
 }
 
 QCoro::Task<ProjectUpdate> ProjectDetailStore::postStatusUpdate(Health health, QString bodyMd) {
     QPointer<ProjectDetailStore> self(this);
     ServiceAPI api = m_api;
+    const QString projectId = m_projectId;
     PostStatusUpdateInput input{std::move(health), std::move(bodyMd)};
-    const auto reread = [self]() -> QCoro::Task<void> {
-        if (self)
-            co_await self->refresh();
-    };
-    ProjectUpdate posted = co_await createdOrReread(
-        [&] { return api.planning().postProjectUpdate(m_projectId, std::move(input)); }, reread);
-    if (self && m_detail) {
-        patchDetail([&](ProjectDetail& detail) { detail.updates.prepend(posted); });
+    RecordWrite<ProjectUpdate> write{
+        QStringLiteral("project/") + projectId + QStringLiteral("/updates"),
+        QStringLiteral("the status update of ") + projectNamed(),
+        u"postProjectUpdate",
+        [&] { return api.planning().postProjectUpdate(projectId, input); },
+        listedThenUnconfirmed<ProjectUpdate>(refreshed()),
+        {},
+        [self](const ProjectUpdate& posted) {
+            if (self && self->m_detail)
+                self->patchDetail([&](ProjectDetail& detail) { detail.updates.prepend(posted); });
+        }};
+    ProjectUpdate posted = co_await writes().write(std::move(write));
+    if (self && m_detail)
         co_await refresh();
-    }
     co_return posted;
 }
 
@@ -253,16 +288,22 @@ QCoro::Task<ProjectUpdate> ProjectDetailStore::setStatusUpdateArchived(QString i
 QCoro::Task<ProjectUpdate> ProjectDetailStore::editUpdate(QString id, EditStatusUpdateInput input) {
     QPointer<ProjectDetailStore> self(this);
     ServiceAPI api = m_api;
-    const auto reread = [api, projectId = m_projectId, id]() -> QCoro::Task<ProjectUpdate> {
+    const QString projectId = m_projectId;
+    const auto reread = [api, projectId, id]() -> QCoro::Task<ProjectUpdate> {
         const ProjectDetail detail = co_await api.planning().fetchProject(projectId);
         co_return heldRecord(detail.updates, id);
     };
-    const WriteOutcome<ProjectUpdate> outcome =
-        co_await confirmedWrite([&] { return api.planning().editProjectUpdate(m_projectId, id, input); },
-                                reread, [&](const ProjectUpdate& held) { return holdsChanges(held, input); });
-    if (self && outcome.held)
-        upsertUpdate(*outcome.held);
-    ProjectUpdate answer = answerOrThrow(outcome);
+    RecordWrite<ProjectUpdate> write{QStringLiteral("project-update/") + id,
+                                     QStringLiteral("a status update of ") + projectNamed(),
+                                     u"editProjectUpdate",
+                                     [&] { return api.planning().editProjectUpdate(projectId, id, input); },
+                                     reread,
+                                     [input](const ProjectUpdate& held) { return holdsChanges(held, input); },
+                                     [self](const ProjectUpdate& held) {
+                                         if (self)
+                                             self->upsertUpdate(held);
+                                     }};
+    ProjectUpdate answer = co_await writes().write(std::move(write));
     co_return answer;
 }
 
@@ -275,16 +316,19 @@ QCoro::Task<Note> ProjectDetailStore::createNote(QString title, QString bodyMd) 
     input.projectId = m_projectId;
     if (const auto shown = project())
         input.companyId = shown->companyId;
-    const auto reread = [self]() -> QCoro::Task<void> {
-        if (self)
-            co_await self->refresh();
-    };
-    Note created =
-        co_await createdOrReread([&] { return api.clients().createNote(std::move(input)); }, reread);
-    if (self) {
-        m_notes.prepend(created);
-        Q_EMIT changed();
-    }
+    RecordWrite<Note> write{QStringLiteral("project/") + m_projectId + QStringLiteral("/notes"),
+                            QStringLiteral("the new note \u201c%1\u201d").arg(input.title),
+                            u"createNote",
+                            [&] { return api.clients().createNote(input); },
+                            listedThenUnconfirmed<Note>(refreshed()),
+                            {},
+                            [self](const Note& created) {
+                                if (!self)
+                                    return;
+                                self->m_notes.prepend(created);
+                                Q_EMIT self->changed();
+                            }};
+    Note created = co_await writes().write(std::move(write));
     co_return created;
 }
 

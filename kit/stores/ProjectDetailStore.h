@@ -17,7 +17,6 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <QDateTime>
-#include <QFuture>
 
 namespace orvane {
 
@@ -84,6 +83,11 @@ Q_SIGNALS:
 private:
     std::optional<CacheKey> cacheKey() const;
     QCoro::Task<ProjectUpdate> editUpdate(QString id, EditStatusUpdateInput input);
+    // The project and its milestones as the person reads them in a message.
+    QString projectNamed() const;
+    QString milestoneNamed(const QString& id) const;
+    // Reads the page again, while the store is there.
+    std::function<QCoro::Task<void>()> refreshed();
     void patchDetail(const std::function<void(ProjectDetail&)>& patch);
     void upsertUpdate(const ProjectUpdate& update);
     void setDetail(std::optional<ProjectDetail> value);
@@ -104,7 +108,6 @@ private:
     // Counts the details loaded whole (cache or service); a page of older updates asked for
     // under an earlier one is dropped.
     quint64 m_detailGeneration = 0;
-    QFuture<void> m_lastUpdate; // ends when the newest project write has ended; ended at first
     int m_writesRunning = 0;
 };
 

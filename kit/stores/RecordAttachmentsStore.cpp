@@ -1,5 +1,6 @@
 #include "kit/stores/RecordAttachmentsStore.h"
 
+#include "kit/stores/RecordWrites.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <QCryptographicHash>
@@ -81,16 +82,40 @@ QCoro::Task<void> RecordAttachmentsStore::refresh() {
 QCoro::Task<void> RecordAttachmentsStore::attachLink(QString title, QString url) {
     QPointer<RecordAttachmentsStore> self(this);
     auto api = m_api;
-    AttachmentTarget target = m_record;
+    const AttachmentTarget target = m_record;
     AddAttachmentLinkInput input;
     input.title = std::move(title);
     input.url = std::move(url);
-    RecordAttachment added =
-        co_await api.recordAttachments().addRecordAttachmentLink(std::move(target), std::move(input));
-    if (!self)
-        co_return;
-    m_attachments.append(std::move(added));
-    Q_EMIT attachmentsChanged();
+    QSet<QString> known;
+    for (const RecordAttachment& attachment : std::as_const(m_attachments))
+        known.insert(attachment.id);
+    // After a lost answer the list read again is shown, and holds the link when it landed: one it
+    // did not hold before, with this title and address (an empty record when there is none).
+    const auto reread = [self, api, target, input, known]() -> QCoro::Task<RecordAttachment> {
+        const QList<RecordAttachment> listed = co_await api.recordAttachments().listRecordAttachments(target);
+        if (self)
+            self->setAttachments(listed);
+        for (const RecordAttachment& attachment : listed) {
+            if (!known.contains(attachment.id) && attachment.title == input.title &&
+                attachment.url == input.url)
+                co_return attachment;
+        }
+        co_return RecordAttachment{};
+    };
+    RecordWrite<RecordAttachment> write{
+        QStringLiteral("attachments/") + target.storeKey(),
+        QStringLiteral("the links"),
+        u"addRecordAttachmentLink",
+        [&] { return api.recordAttachments().addRecordAttachmentLink(target, input); },
+        reread,
+        [](const RecordAttachment& held) { return !held.id.isEmpty(); },
+        [self](const RecordAttachment& added) {
+            if (!self || indexOfId(self->m_attachments, added.id) >= 0) // found in the list read again
+                return;
+            self->m_attachments.append(added);
+            Q_EMIT self->attachmentsChanged();
+        }};
+    co_await RecordWrites::of(m_workspace, this).write(std::move(write));
 }
 
 QByteArray RecordAttachmentsStore::uploadIdentity(const QByteArray& data, const QString& filename) {
@@ -114,8 +139,15 @@ QCoro::Task<RecordUploadOutcome> RecordAttachmentsStore::upload(QByteArray data,
     auto api = m_api;
     AttachmentTarget target = m_record;
     // A failure leaves the key in place for the retry.
-    RecordUploadOutcome outcome = co_await api.recordAttachments().uploadRecordAttachment(
-        std::move(target), std::move(data), std::move(filename), key);
+    RecordWrite<RecordUploadOutcome> write{
+        QStringLiteral("attachments/") + target.storeKey(),
+        QStringLiteral("the file \u201c%1\u201d").arg(filename),
+        u"uploadRecordAttachment",
+        [&] { return api.recordAttachments().uploadRecordAttachment(target, data, filename, key); },
+        {},
+        {},
+        {}};
+    RecordUploadOutcome outcome = co_await RecordWrites::of(m_workspace, this).write(std::move(write));
     if (!self)
         co_return outcome;
     m_pendingUploadKeys.remove(identity);
@@ -134,13 +166,26 @@ QCoro::Task<AttachmentUploadResult> RecordAttachmentsStore::storeFile(QByteArray
 QCoro::Task<void> RecordAttachmentsStore::removeAttachment(QString id) {
     QPointer<RecordAttachmentsStore> self(this);
     auto api = m_api;
-    AttachmentTarget target = m_record;
-    co_await api.recordAttachments().removeRecordAttachment(std::move(target), id);
-    if (!self)
-        co_return;
-    QList<RecordAttachment> kept = m_attachments;
-    kept.removeIf([&](const RecordAttachment& attachment) { return attachment.id == id; });
-    setAttachments(std::move(kept), true);
+    const AttachmentTarget target = m_record;
+    // After a lost answer the list read again says whether the link is gone.
+    RecordRemoval removal{
+        QStringLiteral("attachments/") + target.storeKey(),
+        QStringLiteral("the links"),
+        u"removeRecordAttachment",
+        [&]() -> QCoro::Task<void> { co_await api.recordAttachments().removeRecordAttachment(target, id); },
+        [&]() -> QCoro::Task<bool> {
+            const QList<RecordAttachment> listed =
+                co_await api.recordAttachments().listRecordAttachments(target);
+            co_return indexOfId(listed, id) >= 0;
+        },
+        [self, id] {
+            if (!self)
+                return;
+            QList<RecordAttachment> kept = self->m_attachments;
+            kept.removeIf([&](const RecordAttachment& attachment) { return attachment.id == id; });
+            self->setAttachments(std::move(kept), true);
+        }};
+    co_await RecordWrites::of(m_workspace, this).remove(std::move(removal));
 }
 
 } // namespace orvane

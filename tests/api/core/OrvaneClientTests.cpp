@@ -1,4 +1,5 @@
 #include "api/core/OrvaneClient.h"
+#include "api/core/WorkspacePin.h"
 
 #include "tests/support/Await.h"
 #include "tests/support/TestHttpServer.h"
@@ -81,6 +82,23 @@ TEST_F(ClientTest, SendsStandardHeadersInOrderAndExtrasReplaceThem) {
     EXPECT_EQ(request.header("x-workspace-id"), "ws1");
     EXPECT_EQ(request.header("Authorization"), "Bearer tok-A");
     EXPECT_FALSE(request.hasHeader("Cookie"));
+}
+
+// A request started under a pin goes to the pin's workspace, whatever the client's current one is
+// by then; once the pin is gone, to the client's again.
+TEST_F(ClientTest, ARequestStartedUnderAPinGoesToThePinsWorkspace) {
+    client->setWorkspaceId("ws2");
+    for (const std::optional<QString>& pinned : {std::optional<QString>("ws1"), std::optional<QString>()}) {
+        server.enqueue(ScriptedResponse::json(204, ""));
+        QCoro::Task<void> sent = [&] {
+            std::optional<WorkspacePin> pin;
+            if (pinned)
+                pin.emplace(*pinned);
+            return client->sendDiscardingBody(Endpoint::emptyObject(HTTPMethod::patch, "/thing"));
+        }();
+        await(std::move(sent));
+        EXPECT_EQ(server.lastRequest().header("x-workspace-id"), pinned.value_or("ws2").toUtf8());
+    }
 }
 
 TEST_F(ClientTest, ScopesDecideAuthorizationWorkspaceAndPath) {

@@ -4,6 +4,8 @@
 
 #include "kit/app/AppServices.h"
 
+#include "api/core/WriteEndpoints.h"
+
 #include "api/crm/CrmActivityRecords.h"
 #include "api/crm/DealRecords.h"
 #include "api/crm/NoteRecords.h"
@@ -34,7 +36,10 @@
 #include "kit/stores/PreferencesStore.h"
 #include "kit/stores/ProjectDetailStore.h"
 #include "kit/stores/ProjectStore.h"
+#include "kit/stores/RecordAttachmentsStore.h"
+#include "kit/stores/RecordWrites.h"
 #include "kit/workspace/PresentableError.h"
+#include "kit/workspace/WorkspaceStore.h"
 #include "tests/kit/workspace/FakeDirectory.h"
 #include "tests/support/Await.h"
 #include "tests/support/LosingRelay.h"
@@ -42,9 +47,12 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <QDirIterator>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -125,6 +133,7 @@ public:
     }();
     QList<IssueComment> comments;
     QList<IssueAttachment> links;
+    QList<RecordAttachment> projectLinks; // the links of project "p1"
     // The other stores' records, as the service encodes them, by the path that reads and changes
     // one: a PATCH merges its body in ("archived" and "read" set their instants), and the list
     // under the path's parent holds it.
@@ -155,7 +164,20 @@ public:
         server.setHandler([this](const RecordedRequest& request) { return answer(request); });
     }
 
+    // The answer of the next request `holdWhen` picks waits for `hold` (the service acted at once).
+    std::function<bool(const RecordedRequest&)> holdWhen;
+    std::shared_ptr<test::AnswerHold> hold;
+
     ScriptedResponse answer(const RecordedRequest& request) {
+        ScriptedResponse scripted = answerNow(request);
+        if (holdWhen && holdWhen(request)) {
+            holdWhen = nullptr;
+            scripted.hold = hold;
+        }
+        return scripted;
+    }
+
+    ScriptedResponse answerNow(const RecordedRequest& request) {
         if (before) {
             if (auto scripted = before(request))
                 return *scripted;
@@ -175,8 +197,15 @@ public:
 
     ScriptedResponse read(const RecordedRequest& request) const {
         const QString path = request.path();
-        if (const auto it = held.constFind(path); it != held.cend())
-            return ok(answerOf(*it));
+        if (const auto it = held.constFind(path); it != held.cend()) {
+            // The records held under it (".../milestones/ms1") come in its lists.
+            QJsonObject answer = QJsonDocument::fromJson(answerOf(*it)).object();
+            for (auto child = held.cbegin(); child != held.cend(); ++child) {
+                if (child.key().section('/', 0, -3) == path)
+                    answer.insert(child.key().section('/', -2, -2), QJsonArray{child->record});
+            }
+            return ok(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+        }
         for (auto it = held.cbegin(); it != held.cend(); ++it) {
             if (it->many.isEmpty() || path != it.key().section('/', 0, -2))
                 continue;
@@ -206,8 +235,9 @@ public:
                 SessionUser{"u1", "ada@example.com", QString("Ada"), WorkspaceRole::owner, std::nullopt},
                 "ws1"}));
         if (path == "/api/workspaces")
-            return ok(OrvaneCoding::encode(
-                WorkspacesResponse{"ws1", {{"ws1", "One", "one", WorkspaceRole::owner}}}));
+            return ok(OrvaneCoding::encode(WorkspacesResponse{
+                "ws1",
+                {{"ws1", "One", "one", WorkspaceRole::owner}, {"ws2", "Two", "two", WorkspaceRole::owner}}}));
         if (path == "/api/meta") {
             WorkspaceMeta meta = test::directory("ws1");
             WorkflowStatus todo; // where triage sends an issue to be done
@@ -232,6 +262,8 @@ public:
             return ok(R"({"notes":[]})");
         if (path == "/api/deal-stages")
             return ok(R"({"stages":[]})");
+        if (path == "/api/projects/p1/attachments")
+            return ok(OrvaneCoding::encode(RecordAttachmentsEnvelope{projectLinks}));
         if (path == "/api/issues/a") {
             IssueDetail detail;
             detail.issue = issue;
@@ -311,6 +343,23 @@ public:
             links.append(link);
             return OrvaneCoding::encode(AttachmentEnvelope{link});
         }
+        if (request.method == "POST" && path == "/api/projects/p1/attachments") {
+            RecordAttachment link;
+            link.id = QStringLiteral("pl%1").arg(projectLinks.size() + 1);
+            link.projectId = QString("p1");
+            link.title = input.value("title").toString();
+            link.kind = AttachmentKind(AttachmentKind::link);
+            link.url = input.value("url").toString();
+            link.createdAt = link.updatedAt = kThen;
+            projectLinks.append(link);
+            return OrvaneCoding::encode(RecordAttachmentEnvelope{link});
+        }
+        if (request.method == "DELETE" && path.startsWith("/api/projects/p1/attachments/")) {
+            const qsizetype at = indexOfId(projectLinks, path.section('/', -1));
+            if (at < 0) // gone already: a body no removal answer decodes from
+                return R"({"error":{"message":"Not found"}})";
+            return OrvaneCoding::encode(RecordAttachmentEnvelope{projectLinks.takeAt(at)});
+        }
         if (request.method == "POST" && path == "/api/issues/a/comments") {
             IssueComment comment;
             comment.id = QStringLiteral("c%1").arg(comments.size() + 1);
@@ -353,7 +402,7 @@ public:
     static void merge(QJsonObject& record, const QJsonObject& input) {
         for (auto it = input.constBegin(); it != input.constEnd(); ++it) {
             const QJsonValue at = OrvaneCoding::formatISO8601(kThen);
-            if (it.key() == "archived" || it.key() == "read")
+            if (it.key() == "archived" || it.key() == "read" || it.key() == "completed")
                 record.insert(it.key() + "At", it.value().toBool() ? at : QJsonValue(QJsonValue::Null));
             else if (it.value().isObject() && record.value(it.key()).isObject()) {
                 QJsonObject inner = record.value(it.key()).toObject();
@@ -460,21 +509,96 @@ Note noteTitled(const QString& title) {
 
 } // namespace
 
-TEST_F(LostAnswerRoadTest, EveryWriteOfTheClientReachesTheServiceOnceWhenItsAnswerIsLost) {
-    using Call = std::function<QCoro::Task<void>(OrvaneClient&)>;
-    struct Case {
-        const char* name;
-        QByteArray method;
-        QString path;
-        Call call;
-        bool keyed = false; // the service knows a repeat by its key: the answer comes after all
-    };
+// Every write the client's code can send, by the name of the interface call that sends it, with
+// the methods it sends: each function of the interfaces' implementation that builds a POST, PATCH,
+// PUT or DELETE endpoint, itself or through a helper of its own (a function that names every
+// method translates methods and builds none). Read from the source, so that a write added there
+// is found without anyone listing it.
+QMap<QString, QSet<QString>> writesInTheClientsCode() {
+    static const QRegularExpression definition(
+        QStringLiteral(R"(^(?=\S)(?!namespace|using|static_assert|#)[^\n;{}]*?((?:\w+::)*)(~?\w+)\()"),
+        QRegularExpression::MultilineOption);
+    // A method compared with is not one sent.
+    static const QRegularExpression writeMethod(
+        QStringLiteral(R"((?<!== )(?<!!= )(?<!case )HTTPMethod::(post|patch|put|del)\b)"));
+    QHash<QString, QString> bodies; // qualified name -> body
+    QDirIterator files(QStringLiteral(ORVANE_SOURCE_DIR "/api"), {QStringLiteral("*.cpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto it = definition.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const qsizetype open = text.indexOf(QLatin1Char('{'), match.capturedEnd());
+            const qsizetype semicolon = text.indexOf(QLatin1Char(';'), match.capturedEnd());
+            if (open < 0 || (semicolon >= 0 && semicolon < open))
+                continue;
+            const qsizetype close = text.indexOf(QStringLiteral("\n}"), open);
+            bodies[match.captured(1) + match.captured(2)] += text.mid(open, close - open);
+        }
+    }
+    QHash<QString, QSet<QString>> writes;
+    for (auto it = bodies.cbegin(); it != bodies.cend(); ++it) {
+        if (it->contains(QStringLiteral("HTTPMethod::get")))
+            continue;
+        for (auto found = writeMethod.globalMatch(*it); found.hasNext();)
+            writes[it.key()].insert(found.next().captured(1));
+    }
+    // Through helpers: a function calling one that builds a write builds it too.
+    for (bool grew = true; grew;) {
+        grew = false;
+        const QHash<QString, QSet<QString>> known = writes;
+        for (auto it = bodies.cbegin(); it != bodies.cend(); ++it) {
+            for (auto helper = known.cbegin(); helper != known.cend(); ++helper) {
+                const QString name = helper.key().section(QStringLiteral("::"), -1);
+                if (helper.key() == it.key() || helper.key().startsWith(QStringLiteral("OrvaneClient::")) ||
+                    !it->contains(QRegularExpression(QStringLiteral("\\b") + name + QStringLiteral("\\("))))
+                    continue;
+                QSet<QString>& methods = writes[it.key()];
+                const qsizetype before = methods.size();
+                methods.unite(helper.value());
+                grew = grew || methods.size() != before;
+            }
+        }
+    }
+    QMap<QString, QSet<QString>> calls;
+    for (auto it = writes.cbegin(); it != writes.cend(); ++it) {
+        if (it.key().startsWith(QStringLiteral("OrvaneClient::")))
+            calls.insert(it.key().section(QStringLiteral("::"), -1), it.value());
+    }
+    return calls;
+}
+
+QString methodWord(HTTPMethod method) {
+    switch (method) {
+    case HTTPMethod::post:
+        return QStringLiteral("post");
+    case HTTPMethod::patch:
+        return QStringLiteral("patch");
+    case HTTPMethod::put:
+        return QStringLiteral("put");
+    case HTTPMethod::del:
+        return QStringLiteral("del");
+    case HTTPMethod::get:
+        break;
+    }
+    return QStringLiteral("get");
+}
+
+// One row per write the client can send: the call, made with whatever input it takes.
+struct ClientWrite {
+    const char* call;
+    std::function<QCoro::Task<void>(OrvaneClient&, const QUuid& key)> send;
+};
+
+QList<ClientWrite> clientWrites() {
     const auto discard = [](auto task) -> QCoro::Task<void> { co_await std::move(task); };
-    QUuid key; // a keyed write's, the same for its retry
     CreateIssueInput newIssue;
     newIssue.title = "New";
-    PostStatusUpdateInput statusUpdate{Health(Health::onTrack), "On track"};
-    LinkRelationInput relation{"b", IssueRelationType(IssueRelationType::blocks)};
+    const PostStatusUpdateInput statusUpdate{Health(Health::onTrack), "On track"};
+    const LinkRelationInput relation{"b", IssueRelationType(IssueRelationType::blocks)};
     AddAttachmentLinkInput link;
     link.title = "Design";
     link.url = "https://example.com/design";
@@ -483,114 +607,296 @@ TEST_F(LostAnswerRoadTest, EveryWriteOfTheClientReachesTheServiceOnceWhenItsAnsw
     activity.dueAt = kExpiry;
     MoveDealInput move;
     move.stageId = "won";
-    const QList<Case> cases = {
-        {"comment", "POST", "/api/issues/a/comments",
-         [&](OrvaneClient& c) {
+    UpdateIssueInput rename;
+    rename.title = "New name";
+    UpdateProjectInput projectName;
+    projectName.name = "New name";
+    UpdateMilestoneInput milestoneDone;
+    milestoneDone.completed = true;
+    UpdateCycleInput cycleName;
+    cycleName.name = "New name";
+    UpdateInitiativeInput initiativeName;
+    initiativeName.name = "New name";
+    UpdateCompanyInput companyName;
+    companyName.name = "New name";
+    UpdateContactInput contactName;
+    contactName.name = "New name";
+    UpdateDealInput dealName;
+    dealName.name = "New name";
+    UpdateNoteInput noteTitle;
+    noteTitle.title = "New name";
+    UpdateProfileInput profile;
+    profile.name = "Ada";
+    UpdateAccountPreferencesInput preferences;
+    preferences.firstDayOfWeek = 1;
+    const auto project = AttachmentTarget::project("p1");
+    return {
+        {"createIssue",
+         [=](OrvaneClient& c, const QUuid& key) { return discard(c.createIssue(newIssue, key, {})); }},
+        {"updateIssue",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.updateIssue("a", rename, {})); }},
+        {"setFollowing",
+         [=](OrvaneClient& c, const QUuid&) {
+             return discard(c.setFollowing(NotificationSubjectType::issue, "a", true, {}));
+         }},
+        {"addComment",
+         [=](OrvaneClient& c, const QUuid&) {
              return discard(c.addComment("a", AddCommentInput{"Hi", std::nullopt}, {}));
          }},
-        {"rename", "PATCH", "/api/issues/a",
-         [&](OrvaneClient& c) {
-             UpdateIssueInput rename;
-             rename.title = "New name";
-             return discard(c.updateIssue("a", rename, {}));
+        {"editComment",
+         [=](OrvaneClient& c, const QUuid&) {
+             return discard(c.editComment("a", "c1", EditCommentInput::body("Hello"), {}));
          }},
-        {"relation", "POST", "/api/issues/a/relations",
-         [&](OrvaneClient& c) { return discard(c.linkRelation("a", relation, {})); }},
-        {"unlink", "DELETE", "/api/issues/a/relations/r1",
-         [&](OrvaneClient& c) { return discard(c.removeRelation("a", "r1", {})); }},
-        {"issue link", "POST", "/api/issues/a/attachments",
-         [&](OrvaneClient& c) { return discard(c.addAttachmentLink("a", link, {})); }},
-        {"project link", "POST", "/api/projects/p1/attachments",
-         [&](OrvaneClient& c) {
-             return discard(c.addRecordAttachmentLink(AttachmentTarget::project("p1"), link, {}));
+        {"linkRelation",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.linkRelation("a", relation, {})); }},
+        {"removeRelation",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.removeRelation("a", "r1", {})); }},
+        {"addAttachmentLink",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.addAttachmentLink("a", link, {})); }},
+        {"removeAttachment",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.removeAttachment("a", "l1", {})); }},
+        {"uploadAttachment",
+         [=](OrvaneClient& c, const QUuid& key) {
+             return discard(c.uploadAttachment("a", "%PDF", "plan.pdf", key, {}));
          }},
-        {"download ticket", "POST", "/api/issues/a/attachments/f1/download-ticket",
-         [&](OrvaneClient& c) { return discard(c.createDownloadTicket("a", "f1", {})); }},
-        {"project", "POST", "/api/projects",
-         [&](OrvaneClient& c) { return discard(c.createProject(CreateProjectInput{}, {})); }},
-        {"milestone", "POST", "/api/projects/p1/milestones",
-         [&](OrvaneClient& c) { return discard(c.createMilestone("p1", MilestoneInput{"M1"}, {})); }},
-        {"project update", "POST", "/api/projects/p1/updates",
-         [&](OrvaneClient& c) { return discard(c.postProjectUpdate("p1", statusUpdate, {})); }},
-        {"cycle", "POST", "/api/cycles",
-         [&](OrvaneClient& c) {
+        {"createDownloadTicket",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.createDownloadTicket("a", "f1", {})); }},
+        {"addRecordAttachmentLink",
+         [=](OrvaneClient& c, const QUuid&) {
+             return discard(c.addRecordAttachmentLink(project, link, {}));
+         }},
+        {"removeRecordAttachment",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.removeRecordAttachment(project, "l1", {})); }},
+        {"uploadRecordAttachment",
+         [=](OrvaneClient& c, const QUuid& key) {
+             return discard(c.uploadRecordAttachment(project, "%PDF", "plan.pdf", key, {}));
+         }},
+        {"createRecordDownloadTicket",
+         [=](OrvaneClient& c, const QUuid&) {
+             return discard(c.createRecordDownloadTicket(project, "f1", {}));
+         }},
+        {"createProject",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.createProject(CreateProjectInput{}, {})); }},
+        {"updateProject",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.updateProject("p1", projectName, {})); }},
+        {"createMilestone",
+         [=](OrvaneClient& c, const QUuid&) {
+             return discard(c.createMilestone("p1", MilestoneInput{"M1"}, {}));
+         }},
+        {"updateMilestone",
+         [=](OrvaneClient& c, const QUuid&) {
+             return discard(c.updateMilestone("p1", "ms1", milestoneDone, {}));
+         }},
+        {"deleteMilestone",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.deleteMilestone("p1", "ms1", {})); }},
+        {"postProjectUpdate",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.postProjectUpdate("p1", statusUpdate, {})); }},
+        {"editProjectUpdate",
+         [=](OrvaneClient& c, const QUuid&) {
+             return discard(c.editProjectUpdate("p1", "u1", EditStatusUpdateInput::archived(true), {}));
+         }},
+        {"createCycle",
+         [=](OrvaneClient& c, const QUuid&) {
              return discard(c.createCycle(CreateCycleInput{"ENG", std::nullopt, kThen, kExpiry}, {}));
          }},
-        {"close cycle", "POST", "/api/cycles/y1/close",
-         [&](OrvaneClient& c) { return discard(c.closeCycle("y1", CloseCycleInput{}, {})); }},
-        {"initiative", "POST", "/api/initiatives",
-         [&](OrvaneClient& c) { return discard(c.createInitiative(CreateInitiativeInput{}, {})); }},
-        {"initiative update", "POST", "/api/initiatives/i1/updates",
-         [&](OrvaneClient& c) { return discard(c.postInitiativeUpdate("i1", statusUpdate, {})); }},
-        {"company", "POST", "/api/companies",
-         [&](OrvaneClient& c) { return discard(c.createCompany(CreateCompanyInput{}, {})); }},
-        {"contact", "POST", "/api/contacts",
-         [&](OrvaneClient& c) { return discard(c.createContact(CreateContactInput{}, {})); }},
-        {"deal", "POST", "/api/deals",
-         [&](OrvaneClient& c) { return discard(c.createDeal(CreateDealInput{}, {})); }},
-        {"deal move", "POST", "/api/deals/d1/move",
-         [&](OrvaneClient& c) { return discard(c.moveDeal("d1", move, {})); }},
-        {"note", "POST", "/api/notes",
-         [&](OrvaneClient& c) { return discard(c.createNote(CreateNoteInput{}, {})); }},
-        {"favourite", "POST", "/api/notes/n1/favorite",
-         [&](OrvaneClient& c) { return discard(c.setNoteFavorite("n1", true, {})); }},
-        {"crm activity", "POST", "/api/crm/activities",
-         [&](OrvaneClient& c) { return discard(c.createActivity(activity, {})); }},
-        {"resolve waiting", "POST", "/api/waiting/w1/resolve",
-         [&](OrvaneClient& c) { return discard(c.resolveWaiting("w1", WaitingResolution{}, {})); }},
-        {"read all", "POST", "/api/notifications/read-all",
-         [&](OrvaneClient& c) { return discard(c.markAllNotificationsRead({})); }},
-        {"revoke others", "POST", "/api/account/sessions/revoke-others",
-         [&](OrvaneClient& c) { return discard(c.revokeOtherSessions({})); }},
-        {"new issue", "POST", "/api/issues",
-         [&](OrvaneClient& c) { return discard(c.createIssue(newIssue, key, {})); }, true},
-        {"upload", "POST", "/api/issues/a/attachments/uploads",
-         [&](OrvaneClient& c) { return discard(c.uploadAttachment("a", "%PDF", "plan.pdf", key, {})); },
-         true},
-        {"project upload", "POST", "/api/projects/p1/attachments/uploads",
-         [&](OrvaneClient& c) {
+        {"updateCycle",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.updateCycle("y1", cycleName, {})); }},
+        {"closeCycle",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.closeCycle("y1", CloseCycleInput{}, {})); }},
+        {"createInitiative",
+         [=](OrvaneClient& c, const QUuid&) {
+             return discard(c.createInitiative(CreateInitiativeInput{}, {}));
+         }},
+        {"updateInitiative",
+         [=](OrvaneClient& c, const QUuid&) {
+             return discard(c.updateInitiative("i1", initiativeName, {}));
+         }},
+        {"postInitiativeUpdate",
+         [=](OrvaneClient& c, const QUuid&) {
+             return discard(c.postInitiativeUpdate("i1", statusUpdate, {}));
+         }},
+        {"editInitiativeUpdate",
+         [=](OrvaneClient& c, const QUuid&) {
+             return discard(c.editInitiativeUpdate("i1", "u1", EditStatusUpdateInput::archived(true), {}));
+         }},
+        {"createCompany",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.createCompany(CreateCompanyInput{}, {})); }},
+        {"updateCompany",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.updateCompany("k1", companyName, {})); }},
+        {"createContact",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.createContact(CreateContactInput{}, {})); }},
+        {"updateContact",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.updateContact("c1", contactName, {})); }},
+        {"createDeal",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.createDeal(CreateDealInput{}, {})); }},
+        {"updateDeal",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.updateDeal("d1", dealName, {})); }},
+        {"moveDeal", [=](OrvaneClient& c, const QUuid&) { return discard(c.moveDeal("d1", move, {})); }},
+        {"createNote",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.createNote(CreateNoteInput{}, {})); }},
+        {"updateNote",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.updateNote("n1", noteTitle, {})); }},
+        {"setNoteFavorite",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.setNoteFavorite("n1", true, {})); }},
+        {"recordInteractions",
+         [=](OrvaneClient& c, const QUuid&) {
+             return discard(c.recordInteractions(RecordInteractionsInput{}, {}));
+         }},
+        {"forgetInteractionSource",
+         [=](OrvaneClient& c, const QUuid&) {
+             return discard(c.forgetInteractionSource(RecordedInteractionSource::gmail, {}));
+         }},
+        {"createActivity",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.createActivity(activity, {})); }},
+        {"updateActivity",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.updateActivity("f1", activity, 1, {})); }},
+        {"setNotificationRead",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.setNotificationRead("m1", true, {})); }},
+        {"markAllNotificationsRead",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.markAllNotificationsRead({})); }},
+        {"resolveWaiting",
+         [=](OrvaneClient& c, const QUuid&) {
+             return discard(c.resolveWaiting("w1", WaitingResolution{}, {}));
+         }},
+        {"updateProfile",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.updateProfile(profile, {})); }},
+        {"updatePreferences",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.updatePreferences(preferences, {})); }},
+        {"registerPushDevice",
+         [=](OrvaneClient& c, const QUuid&) {
              return discard(
-                 c.uploadRecordAttachment(AttachmentTarget::project("p1"), "%PDF", "plan.pdf", key, {}));
-         },
-         true},
+                 c.registerPushDevice(PushDeviceInput("tok", PushDeviceInput::Environment::sandbox), {}));
+         }},
+        {"unregisterPushDevice",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.unregisterPushDevice({})); }},
+        {"revokeSession", [=](OrvaneClient& c, const QUuid&) { return discard(c.revokeSession("s2", {})); }},
+        {"revokeOtherSessions",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.revokeOtherSessions({})); }},
+        {"reauthenticationProof",
+         [=](OrvaneClient& c, const QUuid&) {
+             return discard(c.reauthenticationProof("secret", std::nullopt, false, {}));
+         }},
+        {"deleteAccount",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.deleteAccount(DeleteAccountInput{}, {})); }},
+        {"deleteAccountWithProof",
+         [=](OrvaneClient& c, const QUuid&) {
+             return discard(c.deleteAccountWithProof("ada@example.com", "proof", {}));
+         }},
+        {"signOut", [=](OrvaneClient& c, const QUuid&) { return discard(c.signOut({})); }},
+        {"startSignUp",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.startSignUp(SignUpRequest{}, {})); }},
+        {"resendCode", [=](OrvaneClient& c,
+                           const QUuid&) { return discard(c.resendCode("ada@example.com", "proof", {})); }},
+        {"verifyCode",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.verifyCode(VerifyOTPRequest{}, {})); }},
+        {"finishSignUp",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.finishSignUp(SignUpFinishRequest{}, {})); }},
+        {"signInWithApple",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.signInWithApple(AppleSignInRequest{}, {})); }},
+        {"completeAppleSignIn",
+         [=](OrvaneClient& c, const QUuid&) {
+             return discard(c.completeAppleSignIn(AppleCompleteRequest{}, {}));
+         }},
+        {"startProviderSignIn",
+         [=](OrvaneClient& c, const QUuid&) {
+             return discard(c.startProviderSignIn(ProviderSignInRequest{}, {}));
+         }},
+        {"exchangeCode",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.exchangeCode("code", "verifier", {})); }},
+        {"completeProviderSignIn",
+         [=](OrvaneClient& c, const QUuid&) {
+             return discard(c.completeProviderSignIn(ProviderCompleteRequest{}, {}));
+         }},
+        {"exchange",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.exchange("code", "verifier", {})); }},
+        {"passkeyRegistrationOptions",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.passkeyRegistrationOptions({})); }},
+        {"verifyPasskeyRegistration",
+         [=](OrvaneClient& c, const QUuid&) {
+             return discard(c.verifyPasskeyRegistration(PasskeyRegistrationVerifyRequest{}, {}));
+         }},
+        {"passkeyAuthenticationOptions",
+         [=](OrvaneClient& c, const QUuid&) { return discard(c.passkeyAuthenticationOptions({})); }},
+        {"verifyPasskeyAuthentication",
+         [=](OrvaneClient& c, const QUuid&) {
+             return discard(c.verifyPasskeyAuthentication(PasskeyAuthenticationVerifyRequest{}, {}));
+         }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+}
+
+// What is written is said once, and the road sends by it: every write the client's code can send
+// is declared with the methods it sends, and has its row in the lost-answer table below.
+TEST(WriteEndpoints, EveryWriteTheClientCanSendIsDeclaredAndHasALostAnswerRow) {
+    const QMap<QString, QSet<QString>> found = writesInTheClientsCode();
+    ASSERT_GT(found.size(), 0) << "no write found in the client's code";
+    QMap<QString, QSet<QString>> declared;
+    for (const WriteEndpoint& write : writeEndpoints()) {
+        for (HTTPMethod method : write.methods)
+            declared[write.name.toString()].insert(methodWord(method));
+    }
+    EXPECT_EQ(found, declared);
+    QSet<QString> rows;
+    for (const ClientWrite& row : clientWrites())
+        rows.insert(QString::fromLatin1(row.call));
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        EXPECT_TRUE(rows.contains(it.key())) << it.key().toStdString() << " has no lost-answer row";
+}
+
+// Each write the client can send, its answer lost once the service acted. A send-once write
+// reaches the service once and fails as lost in transit (the road then reads back); one safe to
+// repeat may be sent again by the stack, and a keyed creation sent again, by the stack or by the
+// person, gets the first answer and makes nothing new.
+TEST_F(LostAnswerRoadTest, EveryWriteOfTheClientReachesTheServiceOnceWhenItsAnswerIsLost) {
+    const auto isWrite = [](const RecordedRequest& request) { return request.method != "GET"; };
+    const auto writesReceived = [&] {
+        int n = 0;
+        for (const RecordedRequest& request : service.server.requests())
+            n += isWrite(request) ? 1 : 0;
+        return n;
+    };
+    for (const ClientWrite& c : clientWrites()) {
+        SCOPED_TRACE(c.call);
+        const WriteEndpoint* declared = declaredWrite(QString::fromLatin1(c.call));
+        ASSERT_NE(declared, nullptr);
         service.server.clear();
         service.created = 0;
-        key = QUuid::createUuid();
-        loseAnswerOf(c.method, c.path);
+        const QUuid key = QUuid::createUuid();
+        relay.loseAnswers(isWrite);
         const int lostBefore = relay.lost();
         std::exception_ptr failure;
         try {
-            await(c.call(*services->client()));
+            await(c.send(*services->client(), key));
         } catch (...) {
             failure = std::current_exception();
         }
-        EXPECT_GT(relay.lost(), lostBefore) << "the relay lost no answer";
-        if (!safeToRepeat(c.method)) {
-            EXPECT_EQ(relay.lost(), lostBefore + 1);
-        }
-        if (c.keyed) {
-            // The service knows a repeat by its key: sent again (by the stack, or by the person
-            // trying again) the write gets the first answer and makes nothing new.
+        relay.loseAnswers({}, 0);
+        EXPECT_EQ(relay.lost(), lostBefore + 1) << "the relay lost no answer";
+        const bool keyed = service.server.requests().size() > 0 &&
+                           service.server.requests().first().hasHeader("Idempotency-Key");
+        if (keyed) {
             if (failure) {
-                EXPECT_NO_THROW(await(c.call(*services->client())));
+                EXPECT_NO_THROW(await(c.send(*services->client(), key)));
             }
             EXPECT_EQ(service.created, 1) << describe(failure);
             QSet<QByteArray> keys;
             for (const RecordedRequest& request : service.server.requests())
                 keys.insert(request.header("Idempotency-Key").value_or(QByteArray()));
             EXPECT_EQ(keys, (QSet<QByteArray>{key.toString(QUuid::WithoutBraces).toLatin1()}));
-        } else {
-            expectReceivedOnce(service.received(c.method, c.path), c.method);
-            ASSERT_TRUE(failure);
-            try {
-                std::rethrow_exception(failure);
-            } catch (const APIError& error) {
-                EXPECT_TRUE(error.isLostInTransit()) << error.what();
-                EXPECT_EQ(error.urlError(), URLError{URLError::networkConnectionLost});
-            }
+            continue;
+        }
+        if (declared->repeat == WriteRepeat::safe) {
+            // Harmless when repeated: the stack may send it once more.
+            EXPECT_GE(writesReceived(), 1);
+            EXPECT_LE(writesReceived(), 2);
+            continue;
+        }
+        EXPECT_EQ(writesReceived(), 1);
+        ASSERT_TRUE(failure);
+        try {
+            std::rethrow_exception(failure);
+        } catch (const APIError& error) {
+            EXPECT_TRUE(error.isLostInTransit()) << error.what();
+            EXPECT_EQ(error.urlError(), URLError{URLError::networkConnectionLost});
         }
     }
 }
@@ -1069,7 +1375,8 @@ TEST_F(LostAnswerRoadTest, AWriteQueuedBehindA401NeverGoesOutWithTheEndedSession
     auto one = detail->update(first, IssueDetailStore::fieldsChangedBy(first));
     auto two = detail->update(second, IssueDetailStore::fieldsChangedBy(second));
     EXPECT_THROW(await(std::move(one)), APIError);
-    EXPECT_THROW(await(std::move(two)), APIError);
+    // Refused with the session, or dropped as the person was signed out before its turn.
+    EXPECT_ANY_THROW(await(std::move(two)));
     EXPECT_EQ(service.received("PATCH", "/api/issues/a"), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !services->session()->state().isSignedIn(); }, 5000));
     // Nothing at all went out with the ended session's token after its 401.
@@ -1082,6 +1389,404 @@ TEST_F(LostAnswerRoadTest, AWriteQueuedBehindA401NeverGoesOutWithTheEndedSession
             ++afterRefusal;
     }
     EXPECT_EQ(afterRefusal, 0);
+}
+
+// The writes of one record, each row through its page's store: two quick writes with the first
+// answer late go out in order and the page ends on the newer; a write queued behind a late answer
+// when the person switches workspaces is not sent to the other workspace, and the person is told
+// which change was dropped; a refusal leaves the page as the service holds it; a lost answer is
+// read back, and when the read-back is lost too the person is told the change may not have been
+// saved.
+TEST_F(LostAnswerRoadTest, EveryRecordWriteKeepsItsOrderItsWorkspaceAndTheTruth) {
+    const auto encoded = [](const auto& value) { return encodeValue(value).toObject(); };
+    const auto without = [](QJsonObject object, const char* key) {
+        object.remove(key);
+        return object;
+    };
+    Contact contact;
+    contact.id = "c1";
+    contact.workspaceId = "ws1";
+    contact.name = "Old name";
+    contact.createdAt = contact.updatedAt = kThen;
+    Company company;
+    company.id = "k1";
+    company.workspaceId = "ws1";
+    company.name = "Old name";
+    company.createdAt = company.updatedAt = kThen;
+    const Project project = projectNamed("Old name");
+    const Cycle cycle = activeCycle(QString("Old name"));
+    const Initiative initiative = initiativeNamed("Old name");
+    const Note note = noteTitled("Old name");
+    AccountPreferences preferences;
+    preferences.firstDayOfWeek = 0;
+    ProjectMilestone milestone;
+    milestone.id = "ms1";
+    milestone.projectId = "p1";
+    milestone.name = "Beta";
+    milestone.createdAt = milestone.updatedAt = kThen;
+    const auto reset = [&] {
+        service.held = {
+            {"/api/projects/p1/milestones/ms1", {"milestone", {}, encoded(milestone), {}}},
+            {"/api/projects/p1",
+             {"project", "projects", encoded(project),
+              without(encoded(ProjectDetail{project, {}, {}, false, {}}), "project")}},
+            {"/api/cycles/y1", {"cycle", "cycles", encoded(cycle), {}}},
+            {"/api/initiatives/i1",
+             {"initiative", "initiatives", encoded(initiative),
+              without(encoded(InitiativeDetail{initiative, {}, {}, {}, {}, {}, {}, false}), "initiative")}},
+            {"/api/notes/n1", {"note", "notes", encoded(note), {}}},
+            {"/api/contacts/c1", {"contact", "contacts", encoded(contact), {{"deals", QJsonArray()}}}},
+            {"/api/companies/k1",
+             {"company", "companies", encoded(company),
+              without(encoded(CompanyDetail{company, false, {}, {}, {}, {}}), "company")}},
+            {"/api/account/preferences",
+             {"preferences", {}, encoded(preferences), {{"capabilities", QJsonValue::Null}}}},
+        };
+        service.deal.name = "Old name";
+        service.issue = serviceIssue("a", "Old name");
+    };
+    std::shared_ptr<WorkspaceStores> stores = services->stores();
+    std::shared_ptr<ProjectDetailStore> projectPage;
+    std::shared_ptr<IssueDetailStore> issuePage;
+    const auto heldField = [&](const QString& path, const char* field) {
+        return [&, path, field] { return service.held[path].record.value(field).toVariant().toString(); };
+    };
+    struct Row {
+        const char* call;
+        QByteArray method;
+        QString path;   // the write's
+        QString readAt; // the record's, read back after a loss
+        std::function<QCoro::Task<void>()> load;
+        std::function<QCoro::Task<void>(QString)> write;
+        std::function<QString()> shown; // on the page
+        std::function<QString()> held;  // by the service
+        QStringList values = {"Old name", "First", "Second"};
+        QString named = "Old name"; // how the person is told which change was dropped
+    };
+    const QList<Row> rows = {
+        {"updateProject", "PATCH", "/api/projects/p1", "/api/projects/p1",
+         [&]() -> QCoro::Task<void> {
+             projectPage = stores->projects()->detailStore("p1");
+             co_await projectPage->refresh();
+         },
+         [&](QString value) -> QCoro::Task<void> {
+             UpdateProjectInput input;
+             input.name = value;
+             co_await projectPage->update(input);
+         },
+         [&] { return projectPage->project()->name; }, heldField("/api/projects/p1", "name")},
+        {"updateCycle", "PATCH", "/api/cycles/y1", "/api/cycles/y1",
+         [&]() -> QCoro::Task<void> { co_await stores->cycles()->refresh(); },
+         [&](QString value) -> QCoro::Task<void> {
+             UpdateCycleInput input;
+             input.name = value;
+             co_await stores->cycles()->updateCycle("y1", input);
+         },
+         [&] { return stores->cycles()->cycles().first().name.value_or("none"); },
+         heldField("/api/cycles/y1", "name")},
+        {"updateInitiative", "PATCH", "/api/initiatives/i1", "/api/initiatives/i1",
+         [&]() -> QCoro::Task<void> { co_await stores->initiatives()->refresh(); },
+         [&](QString value) -> QCoro::Task<void> {
+             UpdateInitiativeInput input;
+             input.name = value;
+             co_await stores->initiatives()->update("i1", input);
+         },
+         [&] { return stores->initiatives()->initiatives().first().name; },
+         heldField("/api/initiatives/i1", "name")},
+        {"updateNote", "PATCH", "/api/notes/n1", "/api/notes/n1",
+         [&]() -> QCoro::Task<void> { co_await stores->clients()->refresh(); },
+         [&](QString value) -> QCoro::Task<void> {
+             UpdateNoteInput input;
+             input.title = value;
+             co_await stores->clients()->updateNote("n1", input);
+         },
+         [&] { return stores->clients()->notes().first().title; }, heldField("/api/notes/n1", "title")},
+        {"updateContact", "PATCH", "/api/contacts/c1", "/api/contacts/c1",
+         [&]() -> QCoro::Task<void> { co_await stores->clients()->refresh(); },
+         [&](QString value) -> QCoro::Task<void> {
+             UpdateContactInput input;
+             input.name = value;
+             co_await stores->clients()->updateContact("c1", input);
+         },
+         [&] { return stores->clients()->contacts().first().name; }, heldField("/api/contacts/c1", "name")},
+        {"updateCompany", "PATCH", "/api/companies/k1", "/api/companies/k1",
+         [&]() -> QCoro::Task<void> { co_await stores->clients()->refresh(); },
+         [&](QString value) -> QCoro::Task<void> {
+             UpdateCompanyInput input;
+             input.name = value;
+             co_await stores->clients()->updateCompany("k1", input);
+         },
+         [&] { return stores->clients()->companies().first().name; }, heldField("/api/companies/k1", "name")},
+        {"updateDeal", "PATCH", "/api/deals/d1", "/api/deals/d1",
+         [&]() -> QCoro::Task<void> { co_await stores->clients()->refresh(); },
+         [&](QString value) -> QCoro::Task<void> {
+             UpdateDealInput input;
+             input.name = value;
+             co_await stores->clients()->updateDeal("d1", input);
+         },
+         [&] { return stores->clients()->deals().first().name; }, [&] { return service.deal.name; }},
+        {"updatePreferences", "PATCH", "/api/account/preferences", "/api/account/preferences",
+         [&]() -> QCoro::Task<void> { co_await stores->preferences()->refresh(); },
+         [&](QString value) -> QCoro::Task<void> {
+             co_await stores->preferences()->setFirstDayOfWeek(value.toInt());
+         },
+         [&] { return QString::number(stores->preferences()->preferences()->firstDayOfWeek); },
+         heldField("/api/account/preferences", "firstDayOfWeek"), QStringList{"0", "1", "2"}, "preferences"},
+        {"updateMilestone", "PATCH", "/api/projects/p1/milestones/ms1", "/api/projects/p1",
+         [&]() -> QCoro::Task<void> {
+             projectPage = stores->projects()->detailStore("p1");
+             co_await projectPage->refresh();
+         },
+         [&](QString value) -> QCoro::Task<void> {
+             UpdateMilestoneInput input;
+             input.completed = value == "done";
+             co_await projectPage->updateMilestone("ms1", input);
+         },
+         [&] {
+             const auto& milestones = projectPage->detail()->milestones;
+             return milestones.isEmpty() ? QString("none") : milestones.first().completedAt ? "done" : "open";
+         },
+         [&] {
+             const QJsonValue at =
+                 service.held["/api/projects/p1/milestones/ms1"].record.value("completedAt");
+             return QString(at.isNull() || at.isUndefined() ? "open" : "done");
+         },
+         QStringList{"open", "done", "open"}, "Beta"},
+        {"updateIssue", "PATCH", "/api/issues/a", "/api/issues/a",
+         [&]() -> QCoro::Task<void> {
+             issuePage = stores->issues()->detailStore("a");
+             co_await issuePage->refresh();
+         },
+         [&](QString value) -> QCoro::Task<void> {
+             UpdateIssueInput input;
+             input.title = value;
+             co_await issuePage->update(input, IssueDetailStore::fieldsChangedBy(input));
+         },
+         [&] { return issuePage->issue()->title; }, [&] { return service.issue.title; }},
+    };
+    const auto outcome = [](QCoro::Task<void>&& task) {
+        std::exception_ptr failure;
+        try {
+            await(std::move(task));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        return failure;
+    };
+    const auto sameWrite = [](const Row& row) {
+        return [method = row.method, path = row.path](const RecordedRequest& request) {
+            return request.method == method && request.path() == path;
+        };
+    };
+    enum class Variant { late, switched, refused, lost, readBackLost };
+    const std::pair<Variant, const char*> variants[] = {
+        {Variant::late, "two quick writes, the first answer late"},
+        {Variant::switched, "a switch with a write queued"},
+        {Variant::refused, "refused"},
+        {Variant::lost, "answer lost"},
+        {Variant::readBackLost, "answer and read-back lost"}};
+    for (const Row& row : rows) {
+        for (const auto& [variant, variantName] : variants) {
+            SCOPED_TRACE(std::string(row.call) + ", " + variantName);
+            reset();
+            await(row.load());
+            ASSERT_EQ(row.shown(), row.values[0]);
+            service.server.clear();
+            const QString& first = row.values[1];
+            const QString& second = row.values[2];
+            if (variant == Variant::late || variant == Variant::switched) {
+                service.hold = std::make_shared<test::AnswerHold>();
+                service.holdWhen = sameWrite(row);
+                bool secondBeforeRelease = false;
+                service.before = [&](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+                    if (sameWrite(row)(request) && service.received(row.method, row.path) > 1)
+                        secondBeforeRelease = secondBeforeRelease || !service.hold->released();
+                    return std::nullopt;
+                };
+                auto one = row.write(first);
+                auto two = row.write(second);
+                ASSERT_TRUE(
+                    QTest::qWaitFor([&] { return service.received(row.method, row.path) >= 1; }, 5000));
+                // Nothing more may go out while the first answer is held; a second write that did
+                // would show up here.
+                const bool sentAtOnce =
+                    QTest::qWaitFor([&] { return service.received(row.method, row.path) >= 2; }, 200);
+                EXPECT_FALSE(sentAtOnce);
+                QStringList told; // what the application hears of dropped writes, whichever page made them
+                const QMetaObject::Connection hearing = QObject::connect(
+                    &RecordWrites::of(services->workspace(), services.get()), &RecordWrites::writeDropped,
+                    [&](const QString& message) { told.append(message); });
+                if (variant == Variant::switched)
+                    await(services->workspace()->switchTo("ws2"));
+                service.hold->release();
+                const std::exception_ptr oneFailed = outcome(std::move(one));
+                const std::exception_ptr twoFailed = outcome(std::move(two));
+                QObject::disconnect(hearing);
+                service.before = nullptr;
+                EXPECT_FALSE(secondBeforeRelease);
+                EXPECT_EQ(oneFailed, nullptr) << describe(oneFailed);
+                for (const RecordedRequest& request : service.server.requests()) {
+                    if (sameWrite(row)(request)) {
+                        EXPECT_EQ(request.header("x-workspace-id"), QByteArray("ws1"));
+                    }
+                }
+                if (variant == Variant::late) {
+                    EXPECT_EQ(twoFailed, nullptr) << describe(twoFailed);
+                    EXPECT_TRUE(told.isEmpty());
+                    EXPECT_EQ(row.held(), second);
+                    EXPECT_EQ(row.shown(), second);
+                } else {
+                    ASSERT_NE(twoFailed, nullptr);
+                    EXPECT_TRUE(isDroppedWriteFailure(twoFailed)) << describe(twoFailed);
+                    EXPECT_TRUE(PresentableError::from(twoFailed).message().contains(row.named))
+                        << describe(twoFailed);
+                    EXPECT_EQ(told, QStringList{PresentableError::from(twoFailed).message()});
+                    EXPECT_EQ(row.held(), first);
+                    EXPECT_EQ(row.shown(), first);
+                    EXPECT_LE(service.received(row.method, row.path), 2); // the first, resent at most once
+                    await(services->workspace()->switchTo("ws1"));
+                    stores = services->stores();
+                }
+                continue;
+            }
+            bool written = false;
+            service.before = [&](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+                if (sameWrite(row)(request)) {
+                    written = true;
+                    if (variant == Variant::refused)
+                        return ScriptedResponse::json(422, R"({"error":{"message":"Not allowed"}})");
+                } else if (written && variant == Variant::readBackLost && request.method == "GET" &&
+                           request.path() == row.readAt) {
+                    return ScriptedResponse::json(503, R"({"error":{"message":"Unavailable"}})");
+                }
+                return std::nullopt;
+            };
+            if (variant != Variant::refused)
+                loseAnswerOf(row.method, row.path);
+            const std::exception_ptr failure = outcome(row.write(first));
+            service.before = nullptr;
+            relay.loseAnswers({}, 0);
+            expectReceivedOnce(service.received(row.method, row.path), row.method);
+            switch (variant) {
+            case Variant::refused:
+                ASSERT_NE(failure, nullptr);
+                EXPECT_EQ(row.held(), row.values[0]);
+                EXPECT_EQ(row.shown(), row.values[0]);
+                break;
+            case Variant::lost:
+                EXPECT_EQ(failure, nullptr) << describe(failure);
+                EXPECT_EQ(row.held(), first);
+                EXPECT_EQ(row.shown(), first);
+                break;
+            default:
+                ASSERT_NE(failure, nullptr);
+                EXPECT_TRUE(isUnconfirmedWriteFailure(failure)) << describe(failure);
+                EXPECT_TRUE(PresentableError::from(failure).message().contains("may not have been saved"));
+                EXPECT_EQ(row.held(), first);
+                EXPECT_EQ(row.shown(), row.values[0]); // no word from the service: as it was
+                break;
+            }
+        }
+    }
+}
+
+// Links, comments and their removal, each with its answer lost, and then with the read-back lost
+// too: made (or gone) once on the service, shown as the service holds it, and never "try again"
+// once the service may have acted.
+TEST_F(LostAnswerRoadTest, EveryThreadAndLinkWriteWhoseAnswerIsLostIsReadBack) {
+    const std::shared_ptr<WorkspaceStores> stores = services->stores();
+    std::shared_ptr<IssueDetailStore> issuePage;
+    std::shared_ptr<RecordAttachmentsStore> projectLinks;
+    RecordAttachment held;
+    held.id = "pl1";
+    held.projectId = QString("p1");
+    held.title = "Plan";
+    held.kind = AttachmentKind(AttachmentKind::link);
+    held.url = QString("https://example.com/plan");
+    held.createdAt = held.updatedAt = kThen;
+    struct Row {
+        const char* call;
+        QByteArray method;
+        QString path, readAt;
+        std::function<QCoro::Task<void>()> load;
+        std::function<QCoro::Task<void>()> write;
+        std::function<qsizetype()> shown; // on the page
+        std::function<qsizetype()> onService;
+        qsizetype after; // shown and on the service once the write landed
+    };
+    const auto openIssue = [&]() -> QCoro::Task<void> {
+        issuePage = stores->issues()->detailStore("a");
+        co_await issuePage->refresh();
+    };
+    const auto openLinks = [&]() -> QCoro::Task<void> {
+        projectLinks = stores->attachmentStore(AttachmentTarget::project("p1"));
+        co_await projectLinks->refresh();
+    };
+    const QList<Row> rows = {
+        {"addComment", "POST", "/api/issues/a/comments", "/api/issues/a", openIssue,
+         [&]() -> QCoro::Task<void> { co_await issuePage->addComment("Looks good"); },
+         [&] { return issuePage->detail()->comments.size(); }, [&] { return service.comments.size(); }, 1},
+        {"addAttachmentLink", "POST", "/api/issues/a/attachments", "/api/issues/a", openIssue,
+         [&]() -> QCoro::Task<void> {
+             co_await issuePage->addAttachmentLink("Design", "https://example.com/d");
+         },
+         [&] { return issuePage->detail()->attachments.size(); }, [&] { return service.links.size(); }, 1},
+        {"addRecordAttachmentLink", "POST", "/api/projects/p1/attachments", "/api/projects/p1/attachments",
+         openLinks,
+         [&]() -> QCoro::Task<void> { co_await projectLinks->attachLink("Design", "https://example.com/d"); },
+         [&] { return projectLinks->attachmentItems().size(); }, [&] { return service.projectLinks.size(); },
+         1},
+        {"removeRecordAttachment", "DELETE", "/api/projects/p1/attachments/pl1",
+         "/api/projects/p1/attachments",
+         [&]() -> QCoro::Task<void> {
+             service.projectLinks = {held};
+             co_await openLinks();
+         },
+         [&]() -> QCoro::Task<void> { co_await projectLinks->removeAttachment("pl1"); },
+         [&] { return projectLinks->attachmentItems().size(); }, [&] { return service.projectLinks.size(); },
+         0},
+    };
+    for (const Row& row : rows) {
+        for (const bool readBackLost : {false, true}) {
+            SCOPED_TRACE(std::string(row.call) + (readBackLost ? ", read-back lost" : ", answer lost"));
+            service.comments.clear();
+            service.links.clear();
+            service.projectLinks.clear();
+            await(row.load());
+            const qsizetype before = row.shown();
+            ASSERT_EQ(before, row.onService());
+            service.server.clear();
+            bool written = false;
+            service.before = [&](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+                if (request.method == row.method && request.path() == row.path)
+                    written = true;
+                else if (written && readBackLost && request.method == "GET" && request.path() == row.readAt)
+                    return ScriptedResponse::json(503, R"({"error":{"message":"Unavailable"}})");
+                return std::nullopt;
+            };
+            loseAnswerOf(row.method, row.path);
+            std::exception_ptr failure;
+            try {
+                await(row.write());
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            service.before = nullptr;
+            relay.loseAnswers({}, 0);
+            expectReceivedOnce(service.received(row.method, row.path), row.method);
+            EXPECT_EQ(row.onService(), row.after);
+            if (!readBackLost) {
+                EXPECT_EQ(failure, nullptr) << describe(failure);
+                EXPECT_EQ(row.shown(), row.after);
+                continue;
+            }
+            ASSERT_NE(failure, nullptr);
+            EXPECT_TRUE(isUnconfirmedWriteFailure(failure)) << describe(failure);
+            EXPECT_FALSE(PresentableError::from(failure).message().contains("try again"))
+                << describe(failure);
+            EXPECT_EQ(row.shown(), before); // no word from the service: as it was
+        }
+    }
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

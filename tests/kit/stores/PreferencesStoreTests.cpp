@@ -95,7 +95,8 @@ TEST_F(PreferencesStoreTest, ARefusedChangeTakesBackOnlyItsOwnField) {
     backend->failures.insert("updatePreferences", test::serverRefusal());
     auto first = store->setShowInitiatives(false);
     auto second = store->setFirstDayOfWeek(1);
-    ASSERT_TRUE(waitUntil([&] { return backend->gate.waiting("updatePreferences") == 2; }));
+    // The second goes out once the first has its answer.
+    ASSERT_TRUE(waitUntil([&] { return backend->gate.waiting("updatePreferences") == 1; }));
     EXPECT_FALSE(store->preferences()->showInitiatives);
     EXPECT_EQ(store->preferences()->firstDayOfWeek, 1);
 
@@ -105,7 +106,6 @@ TEST_F(PreferencesStoreTest, ARefusedChangeTakesBackOnlyItsOwnField) {
     EXPECT_TRUE(workspace->showInitiatives());
     EXPECT_EQ(store->preferences()->firstDayOfWeek, 1) << "the later change still shows";
 
-    backend->gate.release("updatePreferences", 0);
     await(std::move(second));
     EXPECT_EQ(store->firstDayOfWeek(), 1);
     EXPECT_TRUE(store->showInitiatives());

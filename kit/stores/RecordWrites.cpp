@@ -1,0 +1,149 @@
+#include "kit/stores/RecordWrites.h"
+
+#include "kit/workspace/PresentableError.h"
+#include "kit/workspace/WorkspaceStore.h"
+
+#include <qcoro/qcorofuture.h>
+#include <QPromise>
+
+namespace orvane {
+
+namespace {
+
+const QString droppedWriteTitle = QStringLiteral("Change not sent");
+
+} // namespace
+
+std::exception_ptr droppedWriteFailure(const QString& what, bool signedOut) {
+    const QString why =
+        signedOut ? QStringLiteral("you signed out") : QStringLiteral("you switched workspaces");
+    return std::make_exception_ptr(PresentableError(
+        droppedWriteTitle,
+        QStringLiteral("Your change to %1 was not saved: %2 before it was sent.").arg(what, why),
+        std::nullopt, false, std::nullopt));
+}
+
+bool isDroppedWriteFailure(const std::exception_ptr& failure) {
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PresentableError& error) {
+        return error.title() == droppedWriteTitle;
+    } catch (...) {
+    }
+    return false;
+}
+
+RecordWrites::RecordWrites(WorkspaceStore* workspace, QObject* parent)
+    : QObject(parent)
+    , m_workspace(workspace)
+    , m_bound(workspace != nullptr) {}
+
+RecordWrites& RecordWrites::of(WorkspaceStore* workspace, QObject* owner) {
+    QObject* holder = workspace ? static_cast<QObject*>(workspace) : owner;
+    if (auto* road = holder->findChild<RecordWrites*>(QString(), Qt::FindDirectChildrenOnly))
+        return *road;
+    return *new RecordWrites(workspace, holder);
+}
+
+const WriteEndpoint& RecordWrites::declaration(QStringView call) {
+    const WriteEndpoint* declared = declaredWrite(call);
+    // Every write a store sends is declared; one that is not is a fault of this program.
+    Q_ASSERT_X(declared, "RecordWrites", "a write the endpoints do not declare");
+    static const WriteEndpoint undeclared{u"", {}, WriteRepeat::sendOnce, WriteLanding::none};
+    return declared ? *declared : undeclared;
+}
+
+std::optional<WorkspaceScope> RecordWrites::currentScope() const {
+    return m_workspace ? m_workspace->workspaceScope() : std::nullopt;
+}
+
+RecordWrites::Turn::Turn(QPointer<RecordWrites> road, QString record, std::optional<WorkspaceScope> scope)
+    : m_road(std::move(road))
+    , m_record(std::move(record))
+    , m_scope(std::move(scope)) {}
+
+RecordWrites::Turn::~Turn() {
+    if (m_promise)
+        std::static_pointer_cast<QPromise<void>>(m_promise)->finish();
+    if (m_road)
+        m_road->ended(m_record);
+}
+
+bool RecordWrites::Turn::hasLaterWrites() const {
+    return m_road && m_road->m_lines.value(m_record).writes > 1;
+}
+
+void RecordWrites::Turn::show(std::function<void()> apply) {
+    if (!m_road)
+        return;
+    const auto line = m_road->m_lines.find(m_record);
+    if (line != m_road->m_lines.end() && line->writes > 1) {
+        line->newest = std::move(apply);
+        return;
+    }
+    if (line != m_road->m_lines.end())
+        line->newest = nullptr;
+    apply();
+}
+
+void RecordWrites::ended(const QString& record) {
+    const auto line = m_lines.find(record);
+    if (line == m_lines.end())
+        return;
+    if (--line->writes > 0)
+        return;
+    // The newest write left nothing to show: the newest answer before it is what the service holds.
+    std::function<void()> newest = std::move(line->newest);
+    m_lines.erase(line);
+    if (newest)
+        newest();
+}
+
+QCoro::Task<std::shared_ptr<RecordWrites::Turn>> RecordWrites::turn(QString record, QString what) {
+    QPointer<RecordWrites> self(this);
+    const std::optional<WorkspaceScope> madeIn = currentScope();
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    Line& line = m_lines[record];
+    const QFuture<void> previous = line.last;
+    line.last = promise->future();
+    ++line.writes;
+    auto turn = std::make_shared<Turn>(self, record, madeIn);
+    turn->m_promise = promise;
+    co_await previous;
+    const std::optional<WorkspaceScope> now = self ? self->currentScope() : std::nullopt;
+    // A write made with no workspace chosen (a store used on its own) belongs to none.
+    if (m_bound && madeIn && now != madeIn) {
+        const std::exception_ptr dropped = droppedWriteFailure(what, !now);
+        if (self)
+            Q_EMIT self->writeDropped(PresentableError::from(dropped).message());
+        std::rethrow_exception(dropped);
+    }
+    co_return turn;
+}
+
+QCoro::Task<void> RecordWrites::remove(RecordRemoval removal) {
+    declaration(removal.call);
+    std::shared_ptr<Turn> held = co_await turn(removal.record, removal.what);
+    const Attempt<void> sent = co_await attempt(pinned(held, removal.send));
+    if (sent.failure && isLostInTransitFailure(sent.failure)) {
+        // Gone when read again: the removal landed.
+        const Attempt<bool> still = co_await attempt(removal.held);
+        if (isNotFoundFailure(still.failure) || (still.answer && !*still.answer)) {
+            if (removal.show)
+                held->show(removal.show);
+            co_return;
+        }
+        if (!still.answer)
+            std::rethrow_exception(unconfirmedWriteFailure());
+        std::rethrow_exception(sent.failure);
+    }
+    if (sent.failure)
+        std::rethrow_exception(sent.failure);
+    if (removal.show)
+        held->show(removal.show);
+}
+
+} // namespace orvane

@@ -1,0 +1,211 @@
+#pragma once
+
+// Qt first: moc cannot parse <concepts>, which the coding headers pull in, before a Qt header.
+#include <QObject>
+#include <QPointer>
+
+#include "api/core/WorkspacePin.h"
+#include "api/core/WriteEndpoints.h"
+#include "kit/cache/CacheKey.h"
+#include "kit/stores/AbstractStore.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <QFuture>
+#include <QHash>
+#include <QString>
+
+namespace orvane {
+
+class WorkspaceStore;
+
+// The failure of a write that was never sent because the workspace it was made in is no longer
+// the current one (another was chosen, or the person signed out); `what` names the change.
+std::exception_ptr droppedWriteFailure(const QString& what, bool signedOut);
+bool isDroppedWriteFailure(const std::exception_ptr& failure);
+
+// One write of a record, as a store hands it to the road.
+template <class T>
+struct RecordWrite {
+    QString record;   // which record it changes, e.g. "contact/c1": its writes go one at a time
+    QString what;     // the change as the person would name it, e.g. "the contact's name"
+    QStringView call; // the interface call that sends it, as the write endpoints declare it
+    std::function<QCoro::Task<T>()> send;
+    // After a lost answer: what the service holds. A change reads the record again (`landed`
+    // tells whether it carries the write); a creation reads the list it lands in and gives the
+    // record it made, or fails when it cannot tell which that is (or, with `landed`, gives what
+    // `landed` judges).
+    std::function<QCoro::Task<T>()> reread;
+    std::function<bool(const T&)> landed;
+    // Puts on the page what the service holds, once no later write of the record waits.
+    std::function<void(const T&)> show;
+};
+
+// A removal: `held` reads the record again after a lost answer and says whether it is still there.
+struct RecordRemoval {
+    QString record;
+    QString what;
+    QStringView call;
+    std::function<QCoro::Task<void>()> send;
+    std::function<QCoro::Task<bool>()> held;
+    std::function<void()> show;
+};
+
+// A creation's reread when the record it made cannot be told from others: `refresh` reads again
+// the list it lands in (so the page shows what the service holds), and the creation stays
+// unconfirmed. `refresh` holds its store weakly.
+template <class T>
+std::function<QCoro::Task<T>()> listedThenUnconfirmed(std::function<QCoro::Task<void>()> refresh) {
+    return [refresh]() -> QCoro::Task<T> {
+        co_await refresh();
+        std::rethrow_exception(unconfirmedWriteFailure());
+    };
+}
+
+// Every write of the signed-in person's stores goes through here, and only here. Writes of one
+// record go out one at a time in the order they were made; each is addressed to the workspace it
+// was made in, and dropped, with the person told which change, when that workspace is no longer
+// current by its turn. Whether a write whose answer was lost landed is read back as its endpoint
+// declares, and a write that may have landed says so instead of inviting a second try. Only the
+// answer of the newest write of a record is shown: an older, late answer never undoes a newer
+// choice, and when the newest leaves nothing, the newest answer before it is shown.
+class RecordWrites : public QObject {
+    Q_OBJECT
+public:
+    // Without a workspace store (a store made on its own), writes are bound to no workspace.
+    explicit RecordWrites(WorkspaceStore* workspace, QObject* parent = nullptr);
+
+    // The road of the workspace store's stores: one for all of them, so that two stores writing one
+    // record (a list and a page) queue alike. Without a workspace store, `owner`'s own.
+    static RecordWrites& of(WorkspaceStore* workspace, QObject* owner);
+
+    // A write's place in its record's line, held while it runs.
+    class Turn {
+    public:
+        Turn(QPointer<RecordWrites> road, QString record, std::optional<WorkspaceScope> scope);
+        ~Turn();
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+
+        const std::optional<WorkspaceScope>& scope() const { return m_scope; }
+        // Whether a write of the record made after this one waits.
+        bool hasLaterWrites() const;
+        // Shows what this write left now when no later write waits; otherwise keeps it for the
+        // newest, which shows it when it leaves nothing of its own.
+        void show(std::function<void()> apply);
+
+    private:
+        friend class RecordWrites;
+        QPointer<RecordWrites> m_road;
+        QString m_record;
+        std::optional<WorkspaceScope> m_scope;
+        std::shared_ptr<void> m_promise;
+    };
+
+    // Waits until every earlier write of `record` has ended, then checks that the workspace
+    // current when it was asked for is current still; throws `droppedWriteFailure` when not.
+    QCoro::Task<std::shared_ptr<Turn>> turn(QString record, QString what);
+Q_SIGNALS:
+    // A write was dropped for being made in a workspace no longer current; `message` names it.
+    // Told here as well as to its caller, whose page may be gone with that workspace.
+    void writeDropped(const QString& message);
+
+public:
+    // Whether a write of `record` runs or waits.
+    bool isWriting(const QString& record) const { return m_lines.contains(record); }
+
+    // A change (or a creation, by its endpoint's declaration) in its record's turn: what the
+    // service holds afterwards, or the failure thrown.
+    template <class T>
+    QCoro::Task<T> write(RecordWrite<T> write) {
+        const WriteOutcome<T> outcome = co_await outcomeOf(std::move(write));
+        co_return answerOrThrow(outcome);
+    }
+
+    // The same, kept: a failure beside a held record means the service holds that record rather
+    // than what the write asked for (a dropped write holds nothing).
+    template <class T>
+    QCoro::Task<WriteOutcome<T>> outcomeOf(RecordWrite<T> write) {
+        const WriteEndpoint& declared = declaration(write.call);
+        WriteOutcome<T> outcome;
+        Attempt<std::shared_ptr<Turn>> waited =
+            co_await attempt([&] { return turn(write.record, write.what); });
+        if (!waited.answer) {
+            outcome.failure = waited.failure;
+            co_return outcome;
+        }
+        const std::shared_ptr<Turn> held = *waited.answer;
+        const bool readsBack = declared.landing == WriteLanding::record ||
+                               declared.landing == WriteLanding::gone ||
+                               declared.landing == WriteLanding::list;
+        if (declared.landing == WriteLanding::list && !write.landed) {
+            Attempt<T> sent = co_await attempt(pinned(held, write.send));
+            WriteOutcome<T> found = co_await foundAfterLoss(std::move(sent), write.reread);
+            outcome = std::move(found);
+        } else if (readsBack && write.reread && write.landed) {
+            WriteOutcome<T> confirmed =
+                co_await confirmedWrite(pinned(held, write.send), write.reread, write.landed);
+            outcome = std::move(confirmed);
+        } else {
+            Attempt<T> sent = co_await attempt(pinned(held, write.send));
+            outcome.held = std::move(sent.answer);
+            outcome.failure = sent.failure;
+        }
+        if (outcome.held && write.show)
+            held->show([show = write.show, record = *outcome.held] { show(record); });
+        co_return outcome;
+    }
+
+    // A removal in its record's turn: read again as gone after a lost answer, it has landed.
+    QCoro::Task<void> remove(RecordRemoval removal);
+
+private:
+    struct Line {
+        QFuture<void> last;           // ends when the newest write of the record has ended
+        int writes = 0;               // running and waiting
+        std::function<void()> newest; // the newest answer kept while later writes waited
+    };
+
+    static const WriteEndpoint& declaration(QStringView call);
+    std::optional<WorkspaceScope> currentScope() const;
+    void ended(const QString& record);
+
+    // Starts `send` addressed to the turn's workspace.
+    template <class Send>
+    static auto pinned(const std::shared_ptr<Turn>& turn, const Send& send) {
+        return [turn, send] {
+            WorkspacePin pin(turn->scope() ? turn->scope()->workspaceId : QString());
+            return send();
+        };
+    }
+
+    // A creation's outcome: after a lost answer, what the reread finds, else the failure that
+    // says it may have been made.
+    template <class T>
+    static QCoro::Task<WriteOutcome<T>> foundAfterLoss(Attempt<T> sent,
+                                                       std::function<QCoro::Task<T>()> reread) {
+        WriteOutcome<T> outcome;
+        outcome.held = std::move(sent.answer);
+        outcome.failure = sent.failure;
+        if (!sent.failure || !isLostInTransitFailure(sent.failure))
+            co_return outcome;
+        outcome.failure = unconfirmedWriteFailure();
+        if (!reread)
+            co_return outcome;
+        Attempt<T> found = co_await attempt(reread);
+        if (found.answer) {
+            outcome.held = std::move(found.answer);
+            outcome.failure = nullptr;
+        }
+        co_return outcome;
+    }
+
+    QPointer<WorkspaceStore> m_workspace;
+    bool m_bound; // made for a workspace store: its writes belong to its workspace
+    QHash<QString, Line> m_lines;
+};
+
+} // namespace orvane
