@@ -347,7 +347,8 @@ QCoro::Task<ToolResult> callWith(Runtime runtime, Arguments arguments, std::opti
         }
         if (!arguments.contains(u"requestId"_s) && !earlier->held) {
             runtime.handles->setUnsettledWrite(name, MCPHandleTable::UnsettledWrite{earlier->ids, true});
-            co_return conversationWrite ? heldMessage() : heldWrite();
+            ToolResult held = conversationWrite ? heldMessage() : heldWrite();
+            co_return held;
         }
     }
     QMap<QString, JSONValue> ids;

@@ -4,8 +4,6 @@
 #include "ai/tools/work/WorkToolSupport.h"
 #include "api/core/OrvaneCoding.h"
 
-#include <algorithm>
-
 namespace orvane {
 
 using namespace Qt::StringLiterals;
@@ -75,10 +73,13 @@ QCoro::Task<ToolResult> updateIssue(std::shared_ptr<AssistantAPI> api, QString i
 QCoro::Task<bool> showsComment(std::shared_ptr<AssistantAPI> api, QString issueId, QString text,
                                std::optional<QString> authorId) {
     const IssueDetail detail = co_await api->fetchIssue(issueId);
-    co_return std::any_of(detail.comments.cbegin(), detail.comments.cend(), [&](const IssueComment& comment) {
-        return comment.bodyMd.trimmed() == text &&
-               (!authorId || !comment.authorId || comment.authorId == authorId);
-    });
+    bool shown = false;
+    for (const IssueComment& comment : detail.comments) {
+        if (comment.bodyMd.trimmed() == text &&
+            (!authorId || !comment.authorId || comment.authorId == authorId))
+            shown = true;
+    }
+    co_return shown;
 }
 
 // A comment has no key: after a lost answer the issue is read again, and a retry of the same
