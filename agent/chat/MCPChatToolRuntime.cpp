@@ -345,15 +345,19 @@ QCoro::Task<ToolResult> callWith(Runtime runtime, Arguments arguments, std::opti
                 co_return alreadyDone(*state);
             }
         }
-        if (!arguments.contains(u"requestId"_s) && !earlier->held) {
+        if (!earlier->ids.contains(u"requestId"_s) && !earlier->held) {
             runtime.handles->setUnsettledWrite(name, MCPHandleTable::UnsettledWrite{earlier->ids, true});
             ToolResult held = conversationWrite ? heldMessage() : heldWrite();
             co_return held;
         }
     }
+    // What a send of it again must carry: a write under a request id is sent again whole, so the
+    // service knows it for the same one; a message keeps its client message id and takes the
+    // conversation's position anew.
     QMap<QString, JSONValue> ids;
-    for (const QString& id : {u"requestId"_s, u"clientMessageId"_s}) {
-        if (arguments.contains(id))
+    const bool keyed = arguments.contains(u"requestId"_s);
+    for (const QString& id : filledArguments()) {
+        if (arguments.contains(id) && (keyed || id == u"clientMessageId"))
             ids.insert(id, arguments.value(id));
     }
 
@@ -617,13 +621,6 @@ QCoro::Task<ToolPlan> planWith(Runtime runtime, QString text) {
         arguments.insert(u"requestId"_s, freshId());
     if (declares(u"clientMessageId"))
         arguments.insert(u"clientMessageId"_s, freshId());
-    // The same write proposed again while an earlier send of it is unsettled goes out under that
-    // send's ids: the service takes a request id once, and the conversation shows the message
-    // under its client message id.
-    if (const auto earlier = runtime.handles->unsettledWrite(writeName(runtime, arguments))) {
-        for (auto it = earlier->ids.cbegin(); it != earlier->ids.cend(); ++it)
-            arguments.insert(it.key(), it.value());
-    }
     if (declares(u"expectedSequence") && declares(u"conversationId")) {
         const ConversationPosition position = co_await readConversation(runtime, arguments);
         arguments.insert(u"expectedSequence"_s, position.sequence);
@@ -642,6 +639,13 @@ QCoro::Task<ToolPlan> planWith(Runtime runtime, QString text) {
         memoryRead = version.key;
     }
 
+    // The same write proposed again while an earlier send of it is unsettled goes out as that send
+    // did: under its request id and guards, which the service answers with the first write's
+    // receipt, or under its client message id, by which the conversation shows the message.
+    if (const auto earlier = runtime.handles->unsettledWrite(writeName(runtime, arguments))) {
+        for (auto it = earlier->ids.cbegin(); it != earlier->ids.cend(); ++it)
+            arguments.insert(it.key(), it.value());
+    }
     const QList<ConfirmLine> summary =
         MCPResultCompactor::cardLines(runtime.info, arguments, prepared.cleared, prepared.labels,
                                       runtime.clientName, runtime.ownerEmail, delivery);

@@ -524,8 +524,9 @@ TEST(RealMcpPeerChatTools, EveryWriteOfTheChatHasALostAnswerRow) {
         if (keyed) {
             EXPECT_NE(object(retried.json).value("status"), JSONValue("outcome_unknown"))
                 << retried.json.toStdString();
+            // Sent again whole, so the service answers it with the first one's receipt.
             for (const QJsonObject& call : after)
-                EXPECT_EQ(call.value("requestId"), sent.first().value("requestId"));
+                EXPECT_EQ(call, sent.first());
         } else {
             EXPECT_EQ(after.size(), sent.size()) << "sent a second time: " << retried.json.toStdString();
         }
