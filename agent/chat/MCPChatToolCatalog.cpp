@@ -142,6 +142,8 @@ std::optional<BridgedTool> MCPChatToolCatalog::tool(const MCPToolInfo& info) con
     spec.group = shaped->toolProfile.group;
     spec.description = shaped->description;
     spec.isWrite = !info.isReadOnly();
+    // The runtime sends a write proposed again under its earlier ids and looks first.
+    spec.settlesOwnRetry = spec.isWrite;
     spec.jsonSchema = shaped->schemaText;
     if (profile.isAppleIntelligence()) {
         try {

@@ -2,6 +2,7 @@
 
 #include "agent/mcp/MCPClientError.h"
 #include "agent/responder/AgentResponderTypes.h"
+#include "ai/dispatch/LostAnswer.h"
 #include "ai/dispatch/ToolJSON.h"
 #include "ai/tools/BridgedTool.h"
 
@@ -259,7 +260,63 @@ ToolResult outcomeUnknown(const QString& reason) {
     return ToolResult{json.render(), {}, std::nullopt};
 }
 
-QCoro::Task<ToolResult> callWith(Runtime runtime, Arguments arguments, std::optional<QString> memoryRead) {
+// The ids and guards the program fills in a write's arguments.
+const QStringList& filledArguments() {
+    static const QStringList names{u"requestId"_s, u"clientMessageId"_s, u"expectedSequence"_s,
+                                   u"expectedRevision"_s, u"expectedVersion"_s};
+    return names;
+}
+
+// What a write does, as the person confirmed it: the tool and its arguments without the ids
+// and guards the program fills, so the same write proposed again has the same name.
+QString writeName(const Runtime& runtime, const Arguments& arguments) {
+    Arguments named = arguments;
+    for (const QString& name : filledArguments())
+        named.remove(name);
+    return runtime.info.name + u' ' + ToolJSON::renderValue(objectOf(named));
+}
+
+// A lost answer of a write that is not a conversation message: it may have been carried out.
+ToolResult writeOutcomeUnknown(const QString& reason) {
+    ToolJSON json;
+    json.setString(u"status"_s, u"outcome_unknown"_s);
+    json.setString(u"error"_s,
+                   lostAnswerCardText() +
+                       u" Don't propose it again now; read the record first and tell the "_s
+                       u"person. ("_s +
+                       reason + u")"_s,
+                   400);
+    return ToolResult{json.render(), {}, std::nullopt};
+}
+
+// A second apply of a message whose first send is unsettled and which the conversation does not
+// show: it is not sent, and the person is told; applying it once more sends it under the first
+// send's ids.
+ToolResult heldMessage() {
+    ToolJSON json;
+    json.setString(u"status"_s, u"outcome_unknown"_s);
+    json.setString(u"error"_s,
+                   u"Not sent again: this message was sent before and the service's answer was lost, so it "
+                   u"may still arrive. Read the conversation first and tell the person; apply it once more "
+                   u"only if they ask again."_s,
+                   400);
+    return ToolResult{json.render(), {}, std::nullopt};
+}
+
+ToolResult heldWrite() {
+    ToolJSON json;
+    json.setString(u"status"_s, u"outcome_unknown"_s);
+    json.setString(
+        u"error"_s,
+        u"Not sent again: the same change was sent before and the service's answer was lost, so it "
+        u"may have been saved. Read the record first and tell the person; apply it once more only "
+        u"if they ask again."_s,
+        400);
+    return ToolResult{json.render(), {}, std::nullopt};
+}
+
+QCoro::Task<ToolResult> callWith(Runtime runtime, Arguments arguments, std::optional<QString> memoryRead,
+                                 bool write) {
     std::optional<QString> target;
     if (runtime.toolProfile.target)
         target = arguments.value(*runtime.toolProfile.target).stringValue();
@@ -269,6 +326,41 @@ QCoro::Task<ToolResult> callWith(Runtime runtime, Arguments arguments, std::opti
     if (!memory)
         memory = memoryRead;
 
+    // A conversation write is found again by its client message id. Its answer may be lost after
+    // the service carried it out, or the network may send it a second time and get a refusal
+    // (the conversation moved on, by this very message): the conversation says what happened.
+    const bool conversationWrite = arguments.value(u"clientMessageId"_s).stringValue() &&
+                                   arguments.value(u"conversationId"_s).stringValue();
+    const QString name = write ? writeName(runtime, arguments) : QString();
+    const std::optional<MCPHandleTable::UnsettledWrite> earlier =
+        write ? runtime.handles->unsettledWrite(name) : std::nullopt;
+    // The same write applied again while an earlier send of it is unsettled. A message is looked
+    // for in the conversation first. One under a request id goes out under the earlier id, which
+    // the service takes once; any other is held once, and the person told.
+    if (earlier) {
+        if (conversationWrite) {
+            const std::optional<QString> state = co_await ownMessageState(runtime, arguments);
+            if (state) {
+                runtime.handles->settleWrite(name);
+                co_return alreadyDone(*state);
+            }
+        }
+        if (!earlier->ids.contains(u"requestId"_s) && !earlier->held) {
+            runtime.handles->setUnsettledWrite(name, MCPHandleTable::UnsettledWrite{earlier->ids, true});
+            ToolResult held = conversationWrite ? heldMessage() : heldWrite();
+            co_return held;
+        }
+    }
+    // What a send of it again must carry: a write under a request id is sent again whole, so the
+    // service knows it for the same one; a message keeps its client message id and takes the
+    // conversation's position anew.
+    QMap<QString, JSONValue> ids;
+    const bool keyed = arguments.contains(u"requestId"_s);
+    for (const QString& id : filledArguments()) {
+        if (arguments.contains(id) && (keyed || id == u"clientMessageId"))
+            ids.insert(id, arguments.value(id));
+    }
+
     std::optional<MCPCallToolResult> result;
     std::exception_ptr error;
     const JSONValue sent = objectOf(arguments);
@@ -277,22 +369,36 @@ QCoro::Task<ToolResult> callWith(Runtime runtime, Arguments arguments, std::opti
     } catch (const std::exception&) {
         error = std::current_exception();
     }
-    // A conversation write is found again by its client message id. Its answer may be lost after
-    // the service carried it out, or the network may send it a second time and get a refusal
-    // (the conversation moved on, by this very message): the conversation says what happened.
-    const bool conversationWrite = arguments.value(u"clientMessageId"_s).stringValue() &&
-                                   arguments.value(u"conversationId"_s).stringValue();
+    // A write under a request id the service has seen is answered with that write's receipt, so
+    // a lost answer is asked for once more under the same id: it cannot be carried out twice.
+    if (!result && write && !conversationWrite && ids.contains(u"requestId"_s) &&
+        !refusedBeforeApplying(error)) {
+        try {
+            result = co_await runtime.client->invokeTool(runtime.info.name, sent);
+        } catch (const std::exception&) {
+            result.reset();
+        }
+    }
     if (!result) {
         const QString reason = agentErrorMessage(error);
         if (conversationWrite) {
             const std::optional<QString> state = co_await ownMessageState(runtime, arguments);
-            if (state)
+            if (state) {
+                runtime.handles->settleWrite(name);
                 co_return alreadyDone(*state);
-            if (!refusedBeforeApplying(error))
+            }
+            if (!refusedBeforeApplying(error)) {
+                runtime.handles->setUnsettledWrite(name, MCPHandleTable::UnsettledWrite{ids, false});
                 co_return outcomeUnknown(reason);
+            }
+        } else if (write && !refusedBeforeApplying(error)) {
+            runtime.handles->setUnsettledWrite(name, MCPHandleTable::UnsettledWrite{ids, false});
+            co_return writeOutcomeUnknown(reason);
         }
         co_return failedResult(reason);
     }
+    if (write && !result->failure(runtime.info.name))
+        runtime.handles->settleWrite(name);
 
     const MCPResultCompactor compactor(runtime.profile, runtime.handles);
     if (const auto failure = result->failure(runtime.info.name)) {
@@ -320,7 +426,7 @@ QCoro::Task<ToolResult> callWith(Runtime runtime, Arguments arguments, std::opti
 QCoro::Task<ToolResult> runWith(Runtime runtime, QString text) {
     const NormalizedArguments prepared = co_await prepareWith(runtime, text);
     refuseUnknownReferences(runtime, prepared, text);
-    ToolResult result = co_await callWith(runtime, prepared.arguments, std::nullopt);
+    ToolResult result = co_await callWith(runtime, prepared.arguments, std::nullopt, false);
     const auto parsed = MCPResultCompactor::parseJSONText(result.json);
     if (parsed && parsed->value(u"status"_s) == JSONValue(u"failed"_s)) {
         const auto error = parsed->value(u"error"_s);
@@ -533,11 +639,19 @@ QCoro::Task<ToolPlan> planWith(Runtime runtime, QString text) {
         memoryRead = version.key;
     }
 
+    // The same write proposed again while an earlier send of it is unsettled goes out as that send
+    // did: under its request id and guards, which the service answers with the first write's
+    // receipt, or under its client message id, by which the conversation shows the message.
+    if (const auto earlier = runtime.handles->unsettledWrite(writeName(runtime, arguments))) {
+        for (auto it = earlier->ids.cbegin(); it != earlier->ids.cend(); ++it)
+            arguments.insert(it.key(), it.value());
+    }
     const QList<ConfirmLine> summary =
         MCPResultCompactor::cardLines(runtime.info, arguments, prepared.cleared, prepared.labels,
                                       runtime.clientName, runtime.ownerEmail, delivery);
-    co_return ToolPlan::confirm(
-        summary, [runtime, arguments, memoryRead]() { return callWith(runtime, arguments, memoryRead); });
+    co_return ToolPlan::confirm(summary, [runtime, arguments, memoryRead]() {
+        return callWith(runtime, arguments, memoryRead, true);
+    });
 }
 
 } // namespace
@@ -551,7 +665,7 @@ QCoro::Task<ToolPlan> MCPChatToolRuntime::plan(QString argumentText) const {
 }
 
 QCoro::Task<ToolResult> MCPChatToolRuntime::call(QMap<QString, JSONValue> arguments) const {
-    return callWith(*this, std::move(arguments), std::nullopt);
+    return callWith(*this, std::move(arguments), std::nullopt, !info.isReadOnly());
 }
 
 QCoro::Task<NormalizedArguments> MCPChatToolRuntime::prepare(QString argumentText) const {

@@ -1374,6 +1374,21 @@ JSONValue MCPHandleTable::idsForHandles(const JSONValue& value) const {
     return JSONValue::fromQJsonValue(withIds(value.toQJsonValue(), m_idByHandle));
 }
 
+void MCPHandleTable::setUnsettledWrite(const QString& write, UnsettledWrite unsettled) {
+    m_unsettled.insert(write, std::move(unsettled));
+}
+
+std::optional<MCPHandleTable::UnsettledWrite> MCPHandleTable::unsettledWrite(const QString& write) const {
+    const auto found = m_unsettled.constFind(write);
+    if (found == m_unsettled.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void MCPHandleTable::settleWrite(const QString& write) {
+    m_unsettled.remove(write);
+}
+
 void MCPHandleTable::reset() {
     m_handleById.clear();
     m_idByHandle.clear();

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <utility>
@@ -54,6 +55,18 @@ public:
     void setMemoryVersion(qint64 version, const QString& memoryKey);
     std::optional<qint64> memoryVersion(const QString& memoryKey) const;
     void forgetMemoryVersion(const QString& memoryKey);
+
+    // A write whose answer was lost and whose outcome is still unknown, named by what it does
+    // (the tool and the arguments the person confirmed, without the ids and guards the
+    // program fills): the ids it went out under, so the same write proposed again goes out
+    // under them, and whether a second apply was already held and the person told.
+    struct UnsettledWrite {
+        QMap<QString, JSONValue> ids;
+        bool held = false;
+    };
+    void setUnsettledWrite(const QString& write, UnsettledWrite unsettled);
+    std::optional<UnsettledWrite> unsettledWrite(const QString& write) const;
+    void settleWrite(const QString& write);
 
     // Every UUID inside any text of the value counts as seen.
     void noteSeenIds(const JSONValue& value);
@@ -140,6 +153,8 @@ private:
     QHash<QString, QString> m_entityHintById;
     QHash<QString, qint64> m_revisions;
     QHash<QString, qint64> m_memoryVersions;
+    // Kept through a reset: the service may hold these writes whatever the chat forgot.
+    QHash<QString, UnsettledWrite> m_unsettled;
     QSet<QString> m_seen;
     QHash<QString, QString> m_prefixByKind; // handlePrefix of each kind minted with
 };

@@ -4,6 +4,7 @@
 #include "ai/dispatch/AssistantTurn.h"
 #include "ai/dispatch/AssistantWorkspaceContext.h"
 #include "ai/dispatch/IdentifierIndex.h"
+#include "ai/dispatch/LostAnswer.h"
 #include "ai/dispatch/ToolJSON.h"
 #include "ai/dispatch/ToolResult.h"
 
@@ -59,6 +60,8 @@ public:
     Loader<Initiative> initiatives;
     Loader<Cycle> cycles;
     std::shared_ptr<IdentifierIndex> identifiers;
+    // The conversation's writes whose answer was lost, and the keys of its creations.
+    std::shared_ptr<UnsettledWrites> unsettled = std::make_shared<UnsettledWrites>();
     std::function<QDateTime()> now;
     std::shared_ptr<AssistantTurn> turn;
     bool presentationEnabled = false;

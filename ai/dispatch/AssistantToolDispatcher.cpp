@@ -256,6 +256,7 @@ QCoro::Task<AssistantToolContext> AssistantToolDispatcher::makeContext() {
         co_return access;
     };
     context.identifiers = m_identifiers;
+    context.unsettled = m_unsettled;
     context.now = m_now;
     context.turn = m_turn;
     context.presentationEnabled = m_presentationEnabled;
@@ -272,7 +273,7 @@ QCoro::Task<std::optional<ToolPlan>> AssistantToolDispatcher::planTool(QString n
     if (tool.requiresWorkspace)
         context = co_await makeContext();
     ToolPlan plan = co_await tool.planJSON(argumentsJSON, context ? &*context : nullptr);
-    std::optional<ToolPlan> merged = mergeAssumptions(std::move(plan));
+    std::optional<ToolPlan> merged = guarded(tool, argumentsJSON, mergeAssumptions(std::move(plan)));
     co_return merged;
 }
 
@@ -287,6 +288,16 @@ QCoro::Task<std::optional<ToolResult>> AssistantToolDispatcher::runTool(QString 
         context = co_await makeContext();
     std::optional<ToolResult> result = co_await tool.runJSON(argumentsJSON, context ? &*context : nullptr);
     co_return result;
+}
+
+ToolPlan AssistantToolDispatcher::guarded(const BridgedTool& tool, const QString& argumentsJSON,
+                                          ToolPlan plan) const {
+    if (ToolPlan::Confirm* confirm = plan.confirmation()) {
+        confirm->execute =
+            UnsettledWrites::guard(m_unsettled, UnsettledWrites::nameOf(tool.name, argumentsJSON),
+                                   tool.settlesOwnRetry, std::move(confirm->execute));
+    }
+    return plan;
 }
 
 ToolPlan AssistantToolDispatcher::mergeAssumptions(ToolPlan plan) {
@@ -394,7 +405,7 @@ QCoro::Task<ToolDispatchResult> AssistantToolDispatcher::dispatch(QString callId
             co_return answered;
         }
         ToolPlan planned = co_await tool.planJSON(argumentsJSON, contextPointer);
-        ToolPlan plan = mergeAssumptions(std::move(planned));
+        ToolPlan plan = guarded(tool, argumentsJSON, mergeAssumptions(std::move(planned)));
         if (const auto clarification = plan.clarification()) {
             ToolDispatchResult asked = co_await answerQuestion(call, *clarification, clarification->json);
             co_return asked;

@@ -83,6 +83,9 @@ public:
     const std::shared_ptr<AssistantTurn>& turn() const { return m_turn; }
     const std::shared_ptr<IdentifierIndex>& identifiers() const { return m_identifiers; }
     const std::shared_ptr<ConfirmBroker>& broker() const { return m_broker; }
+    // The conversation's writes whose answer was lost; kept across the caches' resets, since
+    // the service may hold them whatever the panel shows.
+    const std::shared_ptr<UnsettledWrites>& unsettledWrites() const { return m_unsettled; }
 
     // Cancels and empties the list caches, forgets the handles, cancels every hold.
     void resetCaches();
@@ -112,7 +115,11 @@ private:
     void report(const std::function<void()>& step) const;
     void dropPlanningCaches();
 
+    // A write card's execute on the lost-answer road.
+    ToolPlan guarded(const BridgedTool& tool, const QString& argumentsJSON, ToolPlan plan) const;
+
     std::shared_ptr<IdentifierIndex> m_identifiers = std::make_shared<IdentifierIndex>();
+    std::shared_ptr<UnsettledWrites> m_unsettled = std::make_shared<UnsettledWrites>();
     std::shared_ptr<ConfirmBroker> m_broker;
     QHash<QString, BridgedTool> m_tools;
     std::shared_ptr<AssistantAPI> m_api;

@@ -60,6 +60,7 @@ BridgedTool BridgedTool::fromRuntimeSpec(const RuntimeToolSpec& spec) {
     tool.isWrite = spec.isWrite;
     tool.jsonSchema = spec.jsonSchema;
     tool.requiresWorkspace = false;
+    tool.settlesOwnRetry = spec.settlesOwnRetry;
     tool.validate = spec.validate;
     const QString name = spec.name;
     const bool isWrite = spec.isWrite;

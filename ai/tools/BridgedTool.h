@@ -48,6 +48,11 @@ concept BridgedToolDefinition = ArgumentRecord<typename T::Arguments> && require
     { T::isWrite } -> std::convertible_to<bool>;
 };
 
+// Whether a write tool settles a retry of a write whose answer was lost itself, by sending it
+// under the same key or by looking first; the others are held once instead of sent again.
+template <class T>
+inline constexpr bool toolSettlesOwnRetry = false;
+
 // What a tool type does when asked for the other kind of call.
 template <BridgedToolDefinition T>
 [[noreturn]] void defaultRun() {
@@ -107,6 +112,7 @@ struct RuntimeToolSpec {
     // What the tool does; a read tool's plan and a write tool's run stay empty.
     std::function<QCoro::Task<ToolResult>(QString argumentsJSON)> run;
     std::function<QCoro::Task<ToolPlan>(QString argumentsJSON)> plan;
+    bool settlesOwnRetry = false;
 };
 
 // One tool as the dispatcher and the model back ends see it; its identity is its name.
@@ -117,6 +123,8 @@ struct BridgedTool {
     bool isWrite = false;
     QString jsonSchema;
     bool requiresWorkspace = true;
+    // A write that settles its own retry after a lost answer (by its key, or by looking first).
+    bool settlesOwnRetry = false;
     // Throws DecodingError when the arguments do not decode into the tool's record.
     std::function<void(const QString& argumentsJSON)> validate;
     // The on-device form of the tool for one conversation; empty when it has none.
@@ -137,6 +145,7 @@ struct BridgedTool {
         tool.isWrite = T::isWrite;
         tool.jsonSchema = toolJSONSchema<Arguments>();
         tool.requiresWorkspace = true;
+        tool.settlesOwnRetry = toolSettlesOwnRetry<T>;
         tool.validate = [](const QString& json) { (void)decodeArguments<Arguments>(json); };
         const QString description = tool.description;
         const JSONValue parameters = JSONValue::fromQJsonValue(Arguments::generationSchema().toJSONSchema());

@@ -4,6 +4,7 @@
 // What each one does when it runs or plans lives with the work-management and CRM tools.
 
 #include "ai/dispatch/ToolResult.h"
+#include "ai/tools/BridgedTool.h"
 #include "ai/tools/arguments/CrmArguments.h"
 #include "ai/tools/arguments/InitiativeArguments.h"
 #include "ai/tools/arguments/LookupArguments.h"
@@ -139,6 +140,13 @@ ORVANE_TOOL_STEPS(ListProjectsTool, "list_projects", lookups, false, ListProject
 #undef ORVANE_TOOL_STEPS
 
 // Calls f.template operator()<T>() for every tool type, in catalogue order.
+// A new issue goes out under the key of the same issue asked before while that one's outcome is
+// unknown; a comment looks for itself first.
+template <>
+inline constexpr bool toolSettlesOwnRetry<CreateIssueTool> = true;
+template <>
+inline constexpr bool toolSettlesOwnRetry<AddIssueCommentTool> = true;
+
 template <class F>
 void forEachToolDefinition(F&& f) {
     f.template operator()<SearchWorkTool>();

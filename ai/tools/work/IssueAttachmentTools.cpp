@@ -15,10 +15,6 @@ using namespace worktools;
 
 namespace {
 
-QString issueNotFound(const QString& reference) {
-    return u"I couldn\u2019t find "_s + reference + u". Search for the issue first."_s;
-}
-
 QCoro::Task<ToolResult> editComment(std::shared_ptr<AssistantAPI> api, QString issueId, QString commentId,
                                     QString identifier, EditCommentInput input) {
     co_await api->editComment(issueId, commentId, input);
@@ -53,7 +49,7 @@ QCoro::Task<ToolPlan> EditIssueCommentTool::plan(const Arguments& arguments,
                                                  const AssistantToolContext& context) {
     const auto match = co_await context.resolveIssue(arguments.issue);
     if (!match.isFound()) {
-        ToolPlan ask = question(issueNotFound(arguments.issue));
+        ToolPlan ask = question(issueNotFoundQuestion(arguments.issue));
         co_return ask;
     }
     const IssueDetail detail = match.record();
@@ -95,7 +91,7 @@ QCoro::Task<ToolPlan> EditIssueCommentTool::plan(const Arguments& arguments,
 QCoro::Task<ToolPlan> AttachLinkTool::plan(const Arguments& arguments, const AssistantToolContext& context) {
     const auto match = co_await context.resolveIssue(arguments.issue);
     if (!match.isFound()) {
-        ToolPlan ask = question(issueNotFound(arguments.issue));
+        ToolPlan ask = question(issueNotFoundQuestion(arguments.issue));
         co_return ask;
     }
     const Issue& issue = match.record().issue;
@@ -124,7 +120,7 @@ QCoro::Task<ToolPlan> RemoveAttachmentTool::plan(const Arguments& arguments,
                                                  const AssistantToolContext& context) {
     const auto match = co_await context.resolveIssue(arguments.issue);
     if (!match.isFound()) {
-        ToolPlan ask = question(issueNotFound(arguments.issue));
+        ToolPlan ask = question(issueNotFoundQuestion(arguments.issue));
         co_return ask;
     }
     const IssueDetail detail = match.record();

@@ -10,10 +10,6 @@ using namespace worktools;
 
 namespace {
 
-QString issueNotFound(const QString& reference) {
-    return u"I couldn\u2019t find "_s + reference + u". Search for the issue first."_s;
-}
-
 QString relationWord(RelationArgument relation) {
     return QString::fromLatin1(ArgumentEnumInfo<RelationArgument>::rawValues[static_cast<size_t>(relation)]);
 }
@@ -55,12 +51,12 @@ QCoro::Task<ToolResult> unlink(std::shared_ptr<AssistantAPI> api, QString issueI
 QCoro::Task<ToolPlan> LinkIssuesTool::plan(const Arguments& arguments, const AssistantToolContext& context) {
     const auto source = co_await context.resolveIssue(arguments.issue);
     if (!source.isFound()) {
-        ToolPlan ask = question(issueNotFound(arguments.issue));
+        ToolPlan ask = question(issueNotFoundQuestion(arguments.issue));
         co_return ask;
     }
     const auto target = co_await context.resolveIssue(arguments.target);
     if (!target.isFound()) {
-        ToolPlan ask = question(issueNotFound(arguments.target));
+        ToolPlan ask = question(issueNotFoundQuestion(arguments.target));
         co_return ask;
     }
     // The card names the issues the write goes to, not the references as the model typed them.
@@ -86,12 +82,12 @@ QCoro::Task<ToolPlan> UnlinkIssuesTool::plan(const Arguments& arguments,
                                              const AssistantToolContext& context) {
     const auto match = co_await context.resolveIssue(arguments.issue);
     if (!match.isFound()) {
-        ToolPlan ask = question(issueNotFound(arguments.issue));
+        ToolPlan ask = question(issueNotFoundQuestion(arguments.issue));
         co_return ask;
     }
     const auto targetMatch = co_await context.resolveIssue(arguments.target);
     if (!targetMatch.isFound()) {
-        ToolPlan ask = question(issueNotFound(arguments.target));
+        ToolPlan ask = question(issueNotFoundQuestion(arguments.target));
         co_return ask;
     }
     const IssueDetail detail = match.record();

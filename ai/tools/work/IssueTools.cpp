@@ -2,6 +2,7 @@
 
 #include "ai/tools/ToolDefinitions.h"
 #include "ai/tools/work/WorkToolSupport.h"
+#include "api/core/OrvaneCoding.h"
 
 namespace orvane {
 
@@ -15,9 +16,26 @@ QString priorityWord(IssueDraftPriority priority) {
         ArgumentEnumInfo<IssueDraftPriority>::rawValues[static_cast<size_t>(priority)]);
 }
 
+// The issue goes out under the key planned for it; while an earlier send of the same issue has
+// an unknown outcome that key is the earlier one, so the service makes it once.
 QCoro::Task<ToolResult> createIssue(std::shared_ptr<AssistantAPI> api, std::shared_ptr<IdentifierIndex> index,
-                                    CreateIssueInput input, QUuid key) {
-    const Issue created = co_await api->createIssue(input, key);
+                                    std::shared_ptr<UnsettledWrites> unsettled, CreateIssueInput input,
+                                    QString write, QUuid proposed) {
+    const QUuid key = unsettled->keyFor(write, proposed);
+    std::optional<Issue> made;
+    std::exception_ptr failure;
+    try {
+        made = co_await api->createIssue(input, key);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!made) {
+        if (!isLostAnswer(failure))
+            unsettled->settle(write);
+        std::rethrow_exception(failure);
+    }
+    unsettled->settle(write);
+    const Issue created = *made;
     index->registerHandle(created.identifier, created.id);
     ToolResult result;
     result.json =
@@ -51,12 +69,58 @@ QCoro::Task<ToolResult> updateIssue(std::shared_ptr<AssistantAPI> api, QString i
     co_return result;
 }
 
-QCoro::Task<ToolResult> addComment(std::shared_ptr<AssistantAPI> api, QString issueId, QString reference,
-                                   QString bodyMd) {
+// Whether the issue shows a comment of the person's with this text.
+QCoro::Task<bool> showsComment(std::shared_ptr<AssistantAPI> api, QString issueId, QString text,
+                               std::optional<QString> authorId) {
+    const IssueDetail detail = co_await api->fetchIssue(issueId);
+    bool shown = false;
+    for (const IssueComment& comment : detail.comments) {
+        if (comment.bodyMd.trimmed() == text &&
+            (!authorId || !comment.authorId || comment.authorId == authorId))
+            shown = true;
+    }
+    co_return shown;
+}
+
+// A comment has no key: after a lost answer the issue is read again, and a retry of the same
+// comment while its outcome is unknown looks for it first, so it is never posted twice.
+QCoro::Task<ToolResult> addComment(std::shared_ptr<AssistantAPI> api,
+                                   std::shared_ptr<UnsettledWrites> unsettled, QString issueId,
+                                   QString reference, QString bodyMd, std::optional<QString> authorId) {
     const QString text = bodyMd.trimmed();
-    co_await api->addComment(issueId, text);
+    const QString write = u"add_issue_comment "_s + issueId + u' ' + text;
     ToolResult result = withChip(ToolJSON::status(u"commented"_s, {{u"id"_s, reference}}),
                                  SuggestionChip::openIssue(reference, issueId));
+    if (unsettled->isUnsettled(write)) {
+        const bool shown = co_await showsComment(api, issueId, text, authorId);
+        if (shown) {
+            unsettled->settle(write);
+            co_return result;
+        }
+    }
+    std::exception_ptr failure;
+    try {
+        co_await api->addComment(issueId, text);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && isLostAnswer(failure)) {
+        std::optional<bool> shown;
+        try {
+            shown = co_await showsComment(api, issueId, text, authorId);
+        } catch (...) {
+            shown.reset();
+        }
+        if (shown && *shown) {
+            unsettled->settle(write);
+            co_return result;
+        }
+        unsettled->markUnsettled(write);
+        std::rethrow_exception(failure);
+    }
+    unsettled->settle(write);
+    if (failure)
+        std::rethrow_exception(failure);
     co_return result;
 }
 
@@ -145,10 +209,14 @@ QCoro::Task<ToolPlan> CreateIssueTool::plan(const Arguments& arguments, const As
     }
     input.labels = labels.matched;
 
-    const QUuid key = QUuid::createUuid();
     auto api = context.api;
     auto index = context.identifiers;
-    ToolPlan::Execute execute = [api, index, input, key]() { return createIssue(api, index, input, key); };
+    auto unsettled = context.unsettled;
+    const QString write = u"create_issue "_s + QString::fromUtf8(OrvaneCoding::encode(input));
+    const QUuid key = QUuid::createUuid();
+    ToolPlan::Execute execute = [api, index, unsettled, input, write, key]() {
+        return createIssue(api, index, unsettled, input, write, key);
+    };
 
     PendingIssueDraft draft;
     draft.transcript = arguments.title;
@@ -315,7 +383,11 @@ QCoro::Task<ToolPlan> AddIssueCommentTool::plan(const Arguments& arguments,
     auto api = context.api;
     const QString id = issue.id;
     const QString body = arguments.bodyMd;
-    ToolPlan::Execute execute = [api, id, reference, body]() { return addComment(api, id, reference, body); };
+    auto unsettled = context.unsettled;
+    const std::optional<QString> author = context.meta.currentUserId;
+    ToolPlan::Execute execute = [api, unsettled, id, reference, body, author]() {
+        return addComment(api, unsettled, id, reference, body, author);
+    };
     ToolPlan plan = ToolPlan::confirm(lines, execute);
     co_return plan;
 }

@@ -50,6 +50,10 @@ ToolPlan question(const QString& text) {
     return ToolPlan::clarify(ToolResult::clarification(text));
 }
 
+QString issueNotFoundQuestion(const QString& reference) {
+    return u"I couldn\u2019t find "_s + reference + u". Search for the issue first."_s;
+}
+
 QString unreadableDate(const QString& phrase) {
     return u"I couldn\u2019t read the date "_s + quoted(phrase) + u". When exactly?"_s;
 }

@@ -30,6 +30,8 @@ std::optional<QString> nonBlank(const std::optional<QString>& text);
 ToolPlan question(const QString& text);
 // "I couldn’t read the date “…”. When exactly?"
 QString unreadableDate(const QString& phrase);
+// "I couldn’t find ENG-4. Search for the issue first."
+QString issueNotFoundQuestion(const QString& reference);
 // "Nothing to change on … — it already matches."
 QString nothingToChange(const QString& name);
 // A card's "Issue" line for the issue a reference resolved to: "ENG-5 — Login page".

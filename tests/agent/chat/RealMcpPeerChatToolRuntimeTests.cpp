@@ -4,15 +4,19 @@
 
 #include "tests/agent/oauth/RealMcpPeerFixture.h"
 
+#include "agent/chat/MCPChatToolCatalog.h"
 #include "agent/chat/MCPChatToolRuntime.h"
 #include "agent/chat/MCPSchemaSlimmer.h"
 #include "agent/chat/MCPToolProfiles.h"
+#include "ai/dispatch/LostAnswer.h"
 #include "ai/dispatch/ToolJSON.h"
 #include "ai/tools/BridgedTool.h"
 
 #include <gtest/gtest.h>
 #include <QCalendar>
+#include <QJsonArray>
 #include <QRegularExpression>
+#include <QUuid>
 
 namespace orvane::ORVANE_TEST_FILE {
 
@@ -412,6 +416,157 @@ TEST(RealMcpPeerChatTools, AToolTheProfilesDoNotKnowIsNeverOffered) {
     EXPECT_FALSE(offered.contains("reply_discovery_request")); // known, but never in the chat
     EXPECT_TRUE(offered.contains("update_issue"));
     EXPECT_TRUE(offered.contains("search_work"));
+}
+
+// The calls of `tool` that reached the service, their arguments in order.
+QList<QJsonObject> callsOf(test::RealMcpPeer& peer, const QString& tool) {
+    QList<QJsonObject> out;
+    for (const QJsonValue& call : peer.control("/peer/calls").value("calls").toArray()) {
+        if (call.toObject().value("name").toString() == tool)
+            out.append(call.toObject().value("arguments").toObject());
+    }
+    return out;
+}
+
+// Every write the chat offers, found from its own catalogue over the service's tool list, has a
+// row here. With its answer lost after the service acted (and lost again when asked once more)
+// the model reads outcome_unknown and the card says it may have been saved; the same write
+// proposed and applied again cannot be carried out a second time: it goes under the first send's
+// request id, which the service takes once, or it is looked for first and held.
+TEST(RealMcpPeerChatTools, EveryWriteOfTheChatHasALostAnswerRow) {
+    test::RealMcpPeer peer;
+    REQUIRE_PEER(peer);
+    ChatOverPeer chat(peer);
+    await(chat.runtime("search_work").run(R"({"query":"stairs"})"));
+    await(chat.runtime("search_work").run(R"({"query":"inquiry"})"));
+    // The service's records these rows name, as earlier results would have shown them.
+    const QString contact = chat.handles->handle("contact-1", "contact");
+    const QString inquiry = chat.handles->handle("q-1", "inquiry");
+    const QString company = chat.handles->handle(companyId, "company");
+    // A draft for the rows that change one.
+    const MCPCallToolResult draft = await(chat.agent.mcp->invokeTool(
+        "create_invoice_draft",
+        JSONValue::makeObject(
+            {{"requestId", QUuid::createUuid().toString(QUuid::WithoutBraces)}, {"kind", "quote"}})));
+    const QString invoice = chat.handles->handle(
+        *draft.structuredContent->value("entity")->value("id")->stringValue(), "invoice");
+
+    const QMap<QString, QString> rows{
+        {"update_issue", R"({"issueId":"issue1","title":"Fix the back stairs"})"},
+        {"replace_memory_section", R"({"workspace":true,"section":"Terms","content":"Net 21"})"},
+        {"send_inquiry_message",
+         R"({"conversationId":"conversation1","message":"We can measure on Monday."})"},
+        {"close_inquiry_conversation", R"({"conversationId":"conversation1"})"},
+        {"create_issue", R"({"title":"Measure the hall","team":"FLR"})"},
+        {"create_invoice_draft", R"({"kind":"quote"})"},
+        {"append_memory", QString(R"({"companyId":"%1","entry":"Prefers mornings"})").arg(company)},
+        {"list_members", R"({})"},
+        {"list_teams", R"({})"},
+        {"list_contacts", R"({"q":"Dana"})"},
+        {"list_inquiry_conversations", R"({})"},
+        {"list_discovery_requests", R"({})"},
+        {"read_inquiry_conversation", R"({"conversationId":"conversation1"})"},
+        {"get_contact", QString(R"({"contactId":"%1"})").arg(contact)},
+        {"get_invoice", QString(R"({"invoiceId":"%1"})").arg(invoice)},
+        {"capture_discovery_request", QString(R"({"inquiryId":"%1","nextStep":"Call back"})").arg(inquiry)},
+        {"update_invoice_draft",
+         QString(R"({"invoiceId":"%1","document":{"title":"Oak floor"}})").arg(invoice)},
+        {"attach_discovery_quote", QString(R"({"inquiryId":"%1","quoteId":"%2"})").arg(inquiry, invoice)},
+    };
+    const MCPChatToolCatalog catalog{
+        chat.agent.mcp,
+        ChatModelProfile::localServer(32768),
+        chat.handles,
+        "Front desk",
+        AgentOwner{"u-1", QString("alex@peer.example")},
+        [] { return QDateTime::fromString("2026-03-04T17:00:00Z", Qt::ISODate); },
+        AgentCalendar{QCalendar(QCalendar::System::Gregorian), QTimeZone("America/Denver"), QLocale::c()},
+    };
+    QStringList writes;
+    for (const BridgedTool& tool : catalog.tools(chat.tools)) {
+        if (tool.isWrite)
+            writes.append(tool.name);
+    }
+    ASSERT_TRUE(writes.contains("update_issue"));
+    for (const QString& name : writes) {
+        SCOPED_TRACE(name.toStdString());
+        if (!rows.contains(name)) {
+            ADD_FAILURE() << "no lost-answer row for the chat's write " << name.toStdString();
+            continue;
+        }
+        const MCPChatToolRuntime runtime = chat.runtime(name);
+        const bool keyed = runtime.schema.value("properties")->value("requestId").has_value();
+        const qsizetype earlier = callsOf(chat.peer, name).size();
+        ToolPlan first = await(runtime.plan(rows.value(name)));
+        ASSERT_TRUE(first.confirmation())
+            << (first.clarification() ? first.clarification()->json.toStdString() : "");
+        chat.peer.control("/peer/drop-answer", QJsonObject{{"tool", name}, {"when", "after"}, {"times", 5}});
+        const ToolResult lost = await(first.confirmation()->execute());
+        chat.peer.control("/peer/drop-answer", QJsonObject{});
+        const auto answer = object(lost.json);
+        const QString error = answer.value("error").stringValue().value_or("");
+        const bool conversation = runtime.schema.value("properties")->value("clientMessageId").has_value();
+        // A message the conversation shows after its answer was lost is settled from there.
+        if (conversation && answer.value("status") == JSONValue("already_done"))
+            continue;
+        EXPECT_EQ(answer.value("status"), JSONValue("outcome_unknown")) << lost.json.toStdString();
+        EXPECT_TRUE(conversation ? error.contains("may still arrive")
+                                 : error.startsWith(lostAnswerCardText()))
+            << lost.json.toStdString();
+        const QList<QJsonObject> sent = callsOf(chat.peer, name).mid(earlier);
+        ASSERT_FALSE(sent.isEmpty());
+
+        // Asked again and applied.
+        ToolPlan again = await(runtime.plan(rows.value(name)));
+        ASSERT_TRUE(again.confirmation());
+        const ToolResult retried = await(again.confirmation()->execute());
+        const QList<QJsonObject> after = callsOf(chat.peer, name).mid(earlier);
+        if (keyed) {
+            EXPECT_NE(object(retried.json).value("status"), JSONValue("outcome_unknown"))
+                << retried.json.toStdString();
+            // Sent again whole, so the service answers it with the first one's receipt.
+            for (const QJsonObject& call : after)
+                EXPECT_EQ(call, sent.first());
+        } else {
+            EXPECT_EQ(after.size(), sent.size()) << "sent a second time: " << retried.json.toStdString();
+        }
+    }
+    EXPECT_EQ(chat.messagesSaying("We can measure on Monday."), 1);
+}
+
+// A message whose first send was lost before the service took it, applied again while the
+// conversation does not show it: it is held and the person told; applied once more, it goes out
+// under the first send's client message id, and the buyer gets it once.
+TEST(RealMcpPeerChatTools, AMessageAppliedAgainWhileItsFirstSendIsUnknownIsHeldOnce) {
+    test::RealMcpPeer peer;
+    REQUIRE_PEER(peer);
+    ChatOverPeer chat(peer);
+    await(chat.runtime("search_work").run(R"({"query":"inquiry"})"));
+    const auto send = chat.runtime("send_inquiry_message");
+    const QString text = R"({"conversationId":"conversation1","message":"Tuesday works too."})";
+
+    ToolPlan first = await(send.plan(text));
+    ASSERT_TRUE(first.confirmation());
+    chat.peer.control("/peer/drop-answer",
+                      QJsonObject{{"tool", "send_inquiry_message"}, {"when", "before"}, {"times", 5}});
+    EXPECT_EQ(object(await(first.confirmation()->execute()).json).value("status"),
+              JSONValue("outcome_unknown"));
+    chat.peer.control("/peer/drop-answer", QJsonObject{});
+
+    ToolPlan second = await(send.plan(text));
+    ASSERT_TRUE(second.confirmation());
+    const ToolResult held = await(second.confirmation()->execute());
+    EXPECT_EQ(object(held.json).value("status"), JSONValue("outcome_unknown"));
+    EXPECT_TRUE(object(held.json).value("error").stringValue().value_or("").startsWith("Not sent again"))
+        << held.json.toStdString();
+    EXPECT_TRUE(callsOf(chat.peer, "send_inquiry_message").isEmpty());
+    EXPECT_EQ(chat.messagesSaying("Tuesday works too."), 0);
+
+    ToolPlan third = await(send.plan(text));
+    ASSERT_TRUE(third.confirmation());
+    const ToolResult sent = await(third.confirmation()->execute());
+    EXPECT_NE(object(sent.json).value("status"), JSONValue("outcome_unknown")) << sent.json.toStdString();
+    EXPECT_EQ(chat.messagesSaying("Tuesday works too."), 1);
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

@@ -1,7 +1,9 @@
+#include "ai/dispatch/LostAnswer.h"
 #include "ai/providers/ProviderError.h"
 #include "ai/session/AssistantCopy.h"
 #include "ai/session/AssistantSession.h"
 #include "ai/session/Recap.h"
+#include "api/core/APIError.h"
 #include "api/core/SharedOutcome.h"
 #include "tests/ai/session/FakeModel.h"
 #include "tests/kit/speech/FakeSpeech.h"
@@ -29,6 +31,8 @@ protected:
     QStringList saves;
     // When set, the note's write fails with this error.
     std::optional<QString> saveFailure;
+    // When set, the note is saved and then its answer lost with this error.
+    std::exception_ptr lostAfterSaving;
     // When set, the note's write waits for it.
     std::optional<SharedOutcome<void>> saveGate;
     // Runs out the latest hold, as its 600 s timer does.
@@ -60,6 +64,8 @@ protected:
                                             if (saveFailure)
                                                 throw std::runtime_error(saveFailure->toStdString());
                                             saves.append(arguments);
+                                            if (lostAfterSaving)
+                                                std::rethrow_exception(std::exchange(lostAfterSaving, {}));
                                             co_return ToolResult{R"({"id":"N-1"})", {}, std::nullopt};
                                         });
         };
@@ -324,6 +330,35 @@ TEST_F(SessionTest, AFailedWriteTellsTheModelWhy) {
     settle();
     EXPECT_EQ(session->transcript().card("c1")->error, "The disk is full.");
     EXPECT_EQ(conversation()->toolResults.value("c1"), R"({"status":"failed","error":"The disk is full."})");
+}
+
+// The answer lost after the note was saved: the card and the model say it may have been saved,
+// and the model's second proposal of the same note, applied, is held, not saved twice.
+TEST_F(SessionTest, AWriteWhoseAnswerIsLostIsNotMadeTwiceByTryingAgain) {
+    lostAfterSaving = std::make_exception_ptr(APIError::transport(URLError{URLError::networkConnectionLost}));
+    send("save a note");
+    conversation()->callTool("c1", "save_note", R"({"title":"Gutter"})");
+    settle();
+    session->applyPendingCard("c1");
+    settle();
+    EXPECT_EQ(session->transcript().card("c1")->error, lostAnswerCardText());
+    EXPECT_TRUE(isOutcomeUnknown(conversation()->toolResults.value("c1")))
+        << conversation()->toolResults.value("c1").toStdString();
+    conversation()->done("It may have been saved.");
+    settle();
+
+    send("try again");
+    conversation()->callTool("c2", "save_note", R"({ "title": "Gutter" })");
+    settle();
+    session->applyPendingCard("c2");
+    settle();
+    EXPECT_EQ(saves.size(), 1);
+    ASSERT_TRUE(session->transcript().card("c2"));
+    EXPECT_TRUE(session->transcript().card("c2")->error.value_or("").startsWith("Not sent again"))
+        << session->transcript().card("c2")->error.value_or("-").toStdString() << " "
+        << toWire(session->transcript().card("c2")->state).toStdString() << " "
+        << conversation()->toolResults.value("c2").toStdString();
+    EXPECT_TRUE(isOutcomeUnknown(conversation()->toolResults.value("c2")));
 }
 
 TEST_F(SessionTest, ClarificationAnswerReplaysTheHeldCall) {

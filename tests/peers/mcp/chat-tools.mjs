@@ -120,6 +120,9 @@ export async function call(name, args, peer) {
     }
     return peer.result({ target: { kind: 'workspace' }, version: memory.version, sections: Object.keys(memory.sections) });
   case 'replace_memory_section': {
+    const replayed = writes.get(args.requestId);
+    if (replayed)
+      return peer.result({ ...replayed, replayed: true });
     const company = args.workspace !== true && namesAcmeFloors(args);
     const target = company ? companyMemory : memory;
     if (args.expectedVersion !== target.version) {
@@ -131,10 +134,12 @@ export async function call(name, args, peer) {
     target.version += 1;
     const entity = company ? { type: 'company_memory', id: COMPANY_ID, title: 'Acme Floors memory' }
       : { type: 'workspace_memory', id: 'e1d2c3b4-a596-4877-8899-aabbccddeeff', title: 'Workspace memory' };
-    return peer.result({
+    const receipt = {
       receipt: { tool: 'replace_memory_section', requestId: args.requestId }, entity,
       summary: `Section ${args.section} replaced (version ${target.version}).`, revision: target.version, warnings: [], replayed: false,
-    });
+    };
+    writes.set(args.requestId, receipt);
+    return peer.result(receipt);
   }
   case 'archive_everything':
     return peer.refusal('Nothing was archived.', 'forbidden');

@@ -66,7 +66,8 @@ const WRITES = {
     return { entity: { type: 'issue', id, identifier: `${args.team ?? 'FLR'}-${number}`, url: `${WEB}/issue/FLR-${number}` }, summary: `Created ${args.title}.`, warnings: [] };
   },
   create_invoice_draft(args) {
-    const id = `invoice-${++made}`;
+    // Named by UUID, as the service names its records.
+    const id = `00000000-0000-4000-8000-${String(++made).padStart(12, '0')}`;
     invoices.set(id, { id, kind: args.kind, status: 'draft', revision: 1, publishedRevision: null, document: { title: 'Quote', currency: 'USD', lineItems: [] } });
     return { entity: { type: 'quote', id, identifier: `Q-${1000 + made}`, url: `${WEB}/invoices/${id}` }, summary: 'Quote draft created.', revision: 1, links: [{ type: 'deal', id: args.sourceId, url: `${WEB}/deals/${args.sourceId}` }], warnings: [] };
   },

@@ -31,6 +31,7 @@
 //   POST /peer/priming {"on": true}                   answer streams open with a priming event (an
 //                                                      event id and no data), as a server that
 //                                                      keeps its events for resumption writes them
+//   GET  /peer/calls                                   every tool call that ran: its name and arguments
 // The counter "toolRuns" of /peer/state holds how often each tool ran. The tools of
 // stream-tools.mjs talk to the client on their answer's stream; the client's answers to the
 // server's own requests reach the call that asked.
@@ -78,6 +79,7 @@ const state = {
   service: null,
   hold: null,
   dropAnswer: null,
+  calls: [],
   priming: false,
   nextServerRequestId: 1,
 };
@@ -205,6 +207,7 @@ app.post('/peer/priming', express.json(), (req, res) => {
   res.json({ priming: state.priming });
 });
 app.get('/peer/state', (req, res) => res.json(state.counters));
+app.get('/peer/calls', (req, res) => res.json({ calls: state.calls }));
 app.get('/peer/answers', (req, res) => res.json({ answers: state.clientAnswers }));
 // Conversations a test puts in the inbox (a lead-form inquiry, say), and what the agent wrote.
 // With "listed": true the inbox's listing holds them too, as the service's does; else it lists
@@ -447,6 +450,7 @@ function buildServer() {
   mcp.setRequestHandler(CallToolRequestSchema, async (request, extra) => {
     const name = request.params.name;
     state.counters.toolRuns[name] = (state.counters.toolRuns[name] ?? 0) + 1;
+    state.calls.push({ name, arguments: request.params.arguments ?? {} });
     return callTool(name, request.params.arguments ?? {}, extra);
   });
   mcp.setRequestHandler(EventsListRequest, async () => ({

@@ -222,7 +222,7 @@ inline Deal deal(const QString& id, const QString& name, const QString& stageId,
     return d;
 }
 
-inline User user(const QString& id, std::optional<QString> name, const QString& email) {
+inline User crmUser(const QString& id, std::optional<QString> name, const QString& email) {
     User u;
     u.id = id;
     u.name = std::move(name);
@@ -237,8 +237,8 @@ protected:
         api = std::make_shared<FakeCrmAPI>();
         identifiers = std::make_shared<IdentifierIndex>();
         meta.currentUserId = QStringLiteral("u1");
-        meta.users = {user("u1", QStringLiteral("Ana Lima"), "ana@example.com"),
-                      user("u2", QStringLiteral("Ben Ode"), "ben@example.com")};
+        meta.users = {crmUser("u1", QStringLiteral("Ana Lima"), "ana@example.com"),
+                      crmUser("u2", QStringLiteral("Ben Ode"), "ben@example.com")};
         meta.invoicingAccess = InvoicingAccess(InvoicingAccess::manage);
         now = QDateTime(QDate(2026, 12, 17), QTime(12, 0), Qt::UTC);
     }

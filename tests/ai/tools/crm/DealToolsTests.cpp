@@ -38,7 +38,7 @@ TEST_F(DealToolsTest, AmountsAreWrittenInTheRecordsOwnCurrency) {
 }
 
 TEST_F(DealToolsTest, LinksResolveOwnerCompanyAndContactInOrderAndStopAtTheFirstQuestion) {
-    meta.users.append(user("u3", std::nullopt, "cy@example.com"));
+    meta.users.append(crmUser("u3", std::nullopt, "cy@example.com"));
     auto links = await(DealTools::resolveLinks(QString("Ben"), QString("Acme"), QString("Cara"), context()));
     ASSERT_TRUE(links.isFound());
     EXPECT_EQ(links.record(),
