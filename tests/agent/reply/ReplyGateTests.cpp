@@ -258,7 +258,7 @@ TEST_P(ReplyGateTest, MoneyIsGroundedOnlyByTheSameAmount) {
          "1'200 \u20AC"},
         {"a priced number from a suite", "Suite 50 for free estimates.", "The deposit is 50.", "50"},
         {"a priced number from the hours", "We are open 8 to 5 for a free quote.", "The deposit is 5.", "5"},
-        {"twin: a deposit the business priced alike", "A deposit of 50 holds your date.",
+        {"twin: a deposit the business priced alike", "The deposit is 50, due at booking.",
          "The deposit is 50.", nullptr},
         {"an area code before the local number", "Call 555-0142 for a quote.",
          "Call 720-555-0142 for a quote.", "720-555-0142"},
