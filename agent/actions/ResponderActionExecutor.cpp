@@ -518,6 +518,19 @@ ResponderActionExecutor::refusedByPlaybook(const ActionAttempt& attempt, const R
         return refusedPending(attempt, conversation, record, autonomy, now);
     if (attempt.state != State::planned)
         return std::nullopt;
+    if (attempt.kind == Kind::quoteLines || attempt.kind == Kind::quoteLink) {
+        // The draft held room for these, but captures, which no limit stops, may have taken it
+        // since: the rest of the quote waits, planned, until the limits have room again.
+        ConversationRecord without = record;
+        without.agentic->actions.removeIf([&](const ActionAttempt& each) { return each.key == attempt.key; });
+        if (const auto full = writeLimitReason(autonomy, without, now, 1)) {
+            ActionAttempt waiting = attempt;
+            waiting.note = u"Waiting for room in the playbook's write limits ("_s + mention(*full) +
+                           u"); the quote draft is finished once there is."_s;
+            store(record, waiting, false);
+            return ActionOutcome::deferred(*full);
+        }
+    }
     if (attempt.kind == Kind::followUp && record.agentic) {
         qint64 made = 0;
         for (const ActionAttempt& other : record.agentic->actions) {
@@ -580,7 +593,7 @@ ResponderActionExecutor::refusedPending(const ActionAttempt& attempt, const Inbo
         if (!full)
             return std::nullopt;
         ActionAttempt waiting = attempt;
-        waiting.note = u"Waiting for room in the playbook's write limits ("_s + *full +
+        waiting.note = u"Waiting for room in the playbook's write limits ("_s + mention(*full) +
                        u"); it is sent again with the same request once there is."_s;
         store(record, waiting, false);
         return ActionOutcome::deferred(*full);
@@ -636,6 +649,22 @@ std::optional<QString> ResponderActionExecutor::writeLimitReason(const Responder
                 ++hour;
             if (age < 86400 * 1000)
                 ++day;
+        }
+        // A quote draft under way holds room for its lines and its link, which follow it without
+        // a check of their own: another write may not take that room meanwhile.
+        const bool quoteUnderWay = std::any_of(
+            each.agentic->actions.cbegin(), each.agentic->actions.cend(), [](const ActionAttempt& a) {
+                return a.kind == Kind::quoteDraft && a.tries > 0 &&
+                       (a.state == State::pending || a.state == State::done);
+            });
+        if (!quoteUnderWay)
+            continue;
+        for (const ActionAttempt& attempt : each.agentic->actions) {
+            if ((attempt.kind == Kind::quoteLines || attempt.kind == Kind::quoteLink) && attempt.tries <= 0 &&
+                attempt.isOpen()) {
+                ++hour;
+                ++day;
+            }
         }
     }
     // Every write of the plan counts: a quote draft of three writes needs room for three.

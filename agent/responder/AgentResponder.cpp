@@ -747,6 +747,10 @@ QCoro::Task<std::optional<HandleOutcome>> AgentResponder::handleConversation(QSt
 
 QCoro::Task<std::optional<HandleOutcome>> AgentResponder::runConversationHandler(QString conversationId,
                                                                                  qint64 generation) {
+    // A run stopped or superseded starts no handler: with its loop gone, the cancellation it would
+    // be given is a fresh one that the stop already made does not fire.
+    if (!isCurrent(generation))
+        co_return std::nullopt;
     const AgentResponderState restore =
         m_state.kind == AgentResponderState::Kind::handling ? AgentResponderState::listening() : m_state;
     const AgentResponderState handling = AgentResponderState::handling(conversationId);
