@@ -518,12 +518,29 @@ ResponderActionExecutor::refusedByPlaybook(const ActionAttempt& attempt, const R
         return refusedPending(attempt, conversation, record, autonomy, now);
     if (attempt.state != State::planned)
         return std::nullopt;
-    if (attempt.kind == Kind::quoteLines || attempt.kind == Kind::quoteLink) {
+    std::optional<ActionAttempt> draft;
+    if (record.agentic) {
+        for (const ActionAttempt& each : record.agentic->actions) {
+            if (each.kind == Kind::quoteDraft)
+                draft = each;
+        }
+    }
+    const bool draftMade = draft && draft->state == State::done;
+    if ((attempt.kind == Kind::quoteLines || attempt.kind == Kind::quoteLink) && draftMade) {
         // The draft held room for these, but captures, which no limit stops, may have taken it
-        // since: the rest of the quote waits, planned, until the limits have room again.
+        // since: the rest of the quote waits, planned, until the limits have room again. (Without
+        // a draft there is nothing to finish: the preparation closes them.)
         ConversationRecord without = record;
         without.agentic->actions.removeIf([&](const ActionAttempt& each) { return each.key == attempt.key; });
         if (const auto full = writeLimitReason(autonomy, without, now, 1)) {
+            // Not for ever: past the age limit of a retry the person finishes the quote.
+            if (draft->startedAt && draft->startedAt->msecsTo(now) > retrySeconds * 1000) {
+                const QString note = u"The quote draft was not finished within 20 hours ("_s +
+                                     mention(*full) + u"): finish it in Orvane."_s;
+                close(record, attempt, State::failed, note);
+                activity(conversation, AgentActivityEntry::Kind::failed, note);
+                return ActionOutcome::failed();
+            }
             ActionAttempt waiting = attempt;
             waiting.note = u"Waiting for room in the playbook's write limits ("_s + mention(*full) +
                            u"); the quote draft is finished once there is."_s;
