@@ -503,6 +503,61 @@ TEST_F(ExecutorTest, AQuoteDraftOfThreeWritesNeedsRoomForThree) {
     }
 }
 
+// A quote draft under way holds room for its lines and its link: another write waits for it.
+// Captures, which no limit stops, may take that room; the lines then wait, planned, and past the
+// age limit of a retry the person is told to finish the quote.
+TEST_F(ExecutorTest, AQuoteDraftUnderWayHoldsRoomForTheRestOfItsWrites) {
+    playbook.autonomy.maxWritesPerHour = 4;
+    playbook.autonomy.maxWritesPerDay = 100;
+    ActionAttempt draft = plannedAttempt(conversation, Kind::quoteDraft);
+    draft.state = State::done;
+    draft.tries = 1;
+    draft.startedAt = *bench.now;
+    draft.finishedAt = *bench.now;
+    draft.receipt = ActionReceipt{"invoice", "inv-1", std::nullopt, std::nullopt, std::nullopt, {}};
+    ConversationRecord quote =
+        recordWith(conversation, {doneCapture(), draft, plannedAttempt(conversation, Kind::quoteLines),
+                                  plannedAttempt(conversation, Kind::quoteLink)});
+    quote.agentic->actions[0].tries = 1;
+    quote.agentic->actions[0].startedAt = *bench.now;
+    bench.journal->putRecord(quote);
+
+    // The capture and the draft made, the lines and the link held: no room for a follow-up.
+    InboxConversation other = conversation;
+    other.id = "conv-2";
+    ConversationRecord followUp = recordWith(other, {plannedAttempt(other, Kind::followUp, "m-1")});
+    const ActionOutcome paused = await(executor().run(keyOf(other, Kind::followUp, "m-1"),
+                                                      samplePlan(*bench.now), other, followUp, playbook));
+    EXPECT_EQ(paused, ActionOutcome::skipped());
+    EXPECT_TRUE(bench.actions->writes.isEmpty());
+
+    // Captures elsewhere fill the hour: the lines wait, planned, with the figures (the capture,
+    // the draft, the link held and three elsewhere).
+    writesElsewhere(3, 60);
+    const ActionOutcome waiting = run(quote, Kind::quoteLines, samplePlan(*bench.now));
+    EXPECT_EQ(waiting.kind, ActionOutcome::Kind::deferred);
+    const ActionAttempt lines = attemptOf(quote, keyOf(conversation, Kind::quoteLines));
+    EXPECT_EQ(lines.state, State::planned);
+    EXPECT_TRUE(
+        lines.note.value_or(QString()).startsWith("Waiting for room in the playbook's write limits (6 writes "
+                                                  "in the last hour (the limit is 4))"))
+        << lines.note.value_or(QString()).toStdString();
+    EXPECT_TRUE(bench.actions->writes.isEmpty());
+
+    // Past the age limit of a retry, and the limits still full, the person finishes it.
+    bench.advance(ResponderActionExecutor::retrySeconds + 60);
+    playbook.autonomy.maxWritesPerDay = 4;
+    playbook.autonomy.maxWritesPerHour = 4;
+    writesElsewhere(4, 60);
+    EXPECT_EQ(run(quote, Kind::quoteLines, samplePlan(*bench.now)), ActionOutcome::failed());
+    const ActionAttempt closed = attemptOf(quote, keyOf(conversation, Kind::quoteLines));
+    EXPECT_EQ(closed.state, State::failed);
+    EXPECT_TRUE(
+        closed.note.value_or(QString()).startsWith("The quote draft was not finished within 20 hours"))
+        << closed.note.value_or(QString()).toStdString();
+    EXPECT_TRUE(bench.actions->writes.isEmpty());
+}
+
 // A quote draft saved as under way and found on resume under limits that never hold one: it
 // neither waits for room that never comes nor is sent again; the person checks it.
 TEST_F(ExecutorTest, APendingQuoteDraftUnderLimitsBelowItsWritesIsClosedWithTheFigures) {
