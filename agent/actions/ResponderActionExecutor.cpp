@@ -116,6 +116,23 @@ bool switchedOn(Kind kind, const ResponderPlaybook::Autonomy& autonomy) {
     return false;
 }
 
+// A reason quoted inside a sentence of ours: its own closing stop left out, so that a figure it
+// ends on ("$4 per sq ft") reads as it was written.
+QString mention(QString reason) {
+    reason = reason.trimmed();
+    while (reason.endsWith(u'.'))
+        reason.chop(1);
+    // A figure quoted at the end of the planner's sentence comes with that sentence's stop.
+    reason.replace(u"., which"_s, u", which"_s);
+    return reason;
+}
+
+JSONValue withDescription(const JSONValue& arguments, const QString& description) {
+    QJsonObject object = arguments.toQJsonValue().toObject();
+    object.insert(u"descriptionMd"_s, description);
+    return JSONValue::fromQJsonValue(object);
+}
+
 } // namespace
 
 QCoro::Task<void> upsertOrRestore(AgentJournalStore& journal, ConversationRecord record) {
@@ -185,6 +202,8 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
         co_return ActionOutcome::failed();
     }
 
+    if (leaveOutHeldSuggestion(attempt, plan, conversation, playbook))
+        store(record, attempt, true);
     if (const auto refused = refusedByPlaybook(attempt, plan, conversation, record, playbook, now))
         co_return *refused;
 
@@ -230,6 +249,7 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
     if (m_deps.playbook) {
         const ResponderPlaybook latest = co_await m_deps.playbook();
         m_deps.cancel.throwIfCancelled();
+        leaveOutHeldSuggestion(attempt, plan, conversation, latest);
         if (const auto refused = refusedByPlaybook(attempt, plan, conversation, record, latest, now))
             co_return *refused;
     }
@@ -256,8 +276,15 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
     if (m_deps.playbook) {
         const ResponderPlaybook latest = co_await m_deps.playbook();
         m_deps.cancel.throwIfCancelled();
+        ActionAttempt judged = planned;
+        if (leaveOutHeldSuggestion(judged, plan, conversation, latest)) {
+            // Nothing awaited before the write: the record on disk takes the new wording with the
+            // write's outcome, and a retry under the same request id is judged again first.
+            attempt.arguments = judged.arguments;
+            store(record, attempt, false);
+        }
         ConversationRecord unsent = unsaved;
-        if (const auto refused = refusedByPlaybook(planned, plan, conversation, unsent, latest, now)) {
+        if (const auto refused = refusedByPlaybook(judged, plan, conversation, unsent, latest, now)) {
             record = unsent;
             co_return *refused;
         }
@@ -419,12 +446,47 @@ ResponderActionExecutor::discoveryDetails(InboxConversation conversation) {
     co_return details;
 }
 
+bool ResponderActionExecutor::leaveOutHeldSuggestion(ActionAttempt& attempt, const ResponderActionPlan& plan,
+                                                     const InboxConversation& conversation,
+                                                     const ResponderPlaybook& playbook) {
+    if (attempt.kind != Kind::followUp || attempt.state != State::planned || playbook.heldForPerson)
+        return false;
+    const auto held = plannerTextNowHeld(attempt, plan, conversation, playbook);
+    if (!held)
+        return false;
+    ResponderActionPlan without = plan;
+    without.followUpSuggestion.reset();
+    const QString formName = customerText(conversation.profileName, 60).value_or(u"the lead form"_s);
+    attempt.arguments = withDescription(
+        *attempt.arguments, followUpDescription(conversation, without, formName, m_environment.clientName));
+    activity(conversation, AgentActivityEntry::Kind::needsHuman,
+             u"The local model's suggestion for the follow-up was left out: "_s + mention(*held) +
+                 u". Check the conversation in Orvane."_s);
+    return true;
+}
+
 std::optional<ActionOutcome>
 ResponderActionExecutor::refusedByPlaybook(const ActionAttempt& attempt, const ResponderActionPlan& plan,
                                            const InboxConversation& conversation, ConversationRecord& record,
                                            const ResponderPlaybook& playbook, const QDateTime& now) {
     const QString label = kindLabel(attempt.kind);
     const auto& autonomy = playbook.autonomy;
+    // An unreadable playbook was nobody's choice: the write waits for no one, and the note says
+    // why it was not made rather than that it was switched off.
+    if (playbook.heldForPerson) {
+        const bool mayHaveGone = attempt.state == State::pending;
+        const QString note =
+            mayHaveGone
+                ? u"The "_s + label +
+                      u" was not confirmed before the playbook became unreadable: check it in Orvane."_s
+                : u"The "_s + label +
+                      u" was not made: the playbook could not be read, so the agent makes no changes "
+                      u"until it is saved again."_s;
+        close(record, attempt, State::skipped, note);
+        activity(conversation,
+                 mayHaveGone ? AgentActivityEntry::Kind::failed : AgentActivityEntry::Kind::needsHuman, note);
+        return ActionOutcome::skipped();
+    }
     // A plan made before the person switched its kind off is not carried out. One that may
     // already have gone out is left for the person to check rather than sent again.
     if (!switchedOn(attempt.kind, autonomy)) {
@@ -440,13 +502,14 @@ ResponderActionExecutor::refusedByPlaybook(const ActionAttempt& attempt, const R
         return ActionOutcome::skipped();
     }
     // The planner's text was judged when the arguments were made; a price or a promise the
-    // playbook has withdrawn since is not written as the business's word.
+    // playbook has withdrawn since is not written as the business's word. (A planned follow-up
+    // has had its suggestion left out before this check: see leaveOutHeldSuggestion.)
     if (const auto held = plannerTextNowHeld(attempt, plan, conversation, playbook)) {
         const QString note =
             attempt.state == State::pending
-                ? u"The "_s + label + u" was held before it was confirmed: "_s + *held +
-                      u" Check it in Orvane."_s
-                : u"The "_s + label + u" was not made: "_s + *held + u" Check it in Orvane."_s;
+                ? u"The "_s + label + u" was held before it was confirmed: "_s + mention(*held) +
+                      u". Check it in Orvane."_s
+                : u"The "_s + label + u" was not made: "_s + mention(*held) + u". Check it in Orvane."_s;
         close(record, attempt, State::skipped, note);
         activity(conversation, AgentActivityEntry::Kind::needsHuman, note);
         return ActionOutcome::skipped();
@@ -455,6 +518,36 @@ ResponderActionExecutor::refusedByPlaybook(const ActionAttempt& attempt, const R
         return refusedPending(attempt, conversation, record, autonomy, now);
     if (attempt.state != State::planned)
         return std::nullopt;
+    std::optional<ActionAttempt> draft;
+    if (record.agentic) {
+        for (const ActionAttempt& each : record.agentic->actions) {
+            if (each.kind == Kind::quoteDraft)
+                draft = each;
+        }
+    }
+    const bool draftMade = draft && draft->state == State::done;
+    if ((attempt.kind == Kind::quoteLines || attempt.kind == Kind::quoteLink) && draftMade) {
+        // The draft held room for these, but captures, which no limit stops, may have taken it
+        // since: the rest of the quote waits, planned, until the limits have room again. (Without
+        // a draft there is nothing to finish: the preparation closes them.)
+        ConversationRecord without = record;
+        without.agentic->actions.removeIf([&](const ActionAttempt& each) { return each.key == attempt.key; });
+        if (const auto full = writeLimitReason(autonomy, without, now, 1)) {
+            // Not for ever: past the age limit of a retry the person finishes the quote.
+            if (draft->startedAt && draft->startedAt->msecsTo(now) > retrySeconds * 1000) {
+                const QString note = u"The quote draft was not finished within 20 hours ("_s +
+                                     mention(*full) + u"): finish it in Orvane."_s;
+                close(record, attempt, State::failed, note);
+                activity(conversation, AgentActivityEntry::Kind::failed, note);
+                return ActionOutcome::failed();
+            }
+            ActionAttempt waiting = attempt;
+            waiting.note = u"Waiting for room in the playbook's write limits ("_s + mention(*full) +
+                           u"); the quote draft is finished once there is."_s;
+            store(record, waiting, false);
+            return ActionOutcome::deferred(*full);
+        }
+    }
     if (attempt.kind == Kind::followUp && record.agentic) {
         qint64 made = 0;
         for (const ActionAttempt& other : record.agentic->actions) {
@@ -469,7 +562,14 @@ ResponderActionExecutor::refusedByPlaybook(const ActionAttempt& attempt, const R
         }
     }
     if (attempt.kind == Kind::followUp || attempt.kind == Kind::quoteDraft || attempt.kind == Kind::memory) {
-        const qint64 cost = attempt.kind == Kind::quoteDraft ? 3 : 1;
+        const qint64 cost = writeCost(attempt.kind);
+        // No hour or day ever has room for it: that is the reason, not a pause.
+        if (const auto never = neverFitsReason(attempt.kind, autonomy)) {
+            const QString note = u"The "_s + label + u" was not made. "_s + *never + u"."_s;
+            close(record, attempt, State::skipped, note);
+            activity(conversation, AgentActivityEntry::Kind::needsHuman, note);
+            return ActionOutcome::skipped();
+        }
         if (const auto reason = writeLimitReason(autonomy, record, now, cost))
             return pause(*reason, conversation, record, attempt);
     }
@@ -496,17 +596,21 @@ ResponderActionExecutor::refusedPending(const ActionAttempt& attempt, const Inbo
             [](const ActionAttempt& other) { return other.kind == Kind::followUp && other.tries > 0; });
         if (made >= autonomy.maxFollowUpsPerConversation)
             reason = u"the playbook allows "_s + QString::number(autonomy.maxFollowUpsPerConversation) +
-                     u" follow-ups per conversation."_s;
+                     u" follow-ups per conversation"_s;
+    }
+    if (!reason) {
+        if (const auto never = neverFitsReason(attempt.kind, autonomy))
+            reason = *never;
     }
     if (!reason) {
         // A full hour or day passes: the attempt keeps its place and its request id, and is sent
         // again once there is room (or closed at its age limit). Dropping it would lose a write
         // the service may never have had.
-        const auto full = writeLimitReason(autonomy, without, now, attempt.kind == Kind::quoteDraft ? 3 : 1);
+        const auto full = writeLimitReason(autonomy, without, now, writeCost(attempt.kind));
         if (!full)
             return std::nullopt;
         ActionAttempt waiting = attempt;
-        waiting.note = u"Waiting for room in the playbook's write limits ("_s + *full +
+        waiting.note = u"Waiting for room in the playbook's write limits ("_s + mention(*full) +
                        u"); it is sent again with the same request once there is."_s;
         store(record, waiting, false);
         return ActionOutcome::deferred(*full);
@@ -563,14 +667,50 @@ std::optional<QString> ResponderActionExecutor::writeLimitReason(const Responder
             if (age < 86400 * 1000)
                 ++day;
         }
+        // A quote draft under way holds room for its lines and its link, which follow it without
+        // a check of their own: another write may not take that room meanwhile.
+        const bool quoteUnderWay = std::any_of(
+            each.agentic->actions.cbegin(), each.agentic->actions.cend(), [](const ActionAttempt& a) {
+                return a.kind == Kind::quoteDraft && a.tries > 0 &&
+                       (a.state == State::pending || a.state == State::done);
+            });
+        if (!quoteUnderWay)
+            continue;
+        for (const ActionAttempt& attempt : each.agentic->actions) {
+            if ((attempt.kind == Kind::quoteLines || attempt.kind == Kind::quoteLink) && attempt.tries <= 0 &&
+                attempt.isOpen()) {
+                ++hour;
+                ++day;
+            }
+        }
     }
     // Every write of the plan counts: a quote draft of three writes needs room for three.
+    const auto counted = [&](qint64 writes, const QString& when, qint64 limit) {
+        QString text = QString::number(writes) + (writes == 1 ? u" write "_s : u" writes "_s) + when;
+        if (cost > 1)
+            text += u" and a quote draft needs "_s + QString::number(cost);
+        return text + u" (the limit is "_s + QString::number(limit) + u")."_s;
+    };
     if (hour + cost > autonomy.maxWritesPerHour)
-        return QString::number(hour) + u" writes in the last hour (the limit is "_s +
-               QString::number(autonomy.maxWritesPerHour) + u")."_s;
+        return counted(hour, u"in the last hour"_s, autonomy.maxWritesPerHour);
     if (day + cost > autonomy.maxWritesPerDay)
-        return QString::number(day) + u" writes today (the limit is "_s +
-               QString::number(autonomy.maxWritesPerDay) + u")."_s;
+        return counted(day, u"today"_s, autonomy.maxWritesPerDay);
+    return std::nullopt;
+}
+
+qint64 ResponderActionExecutor::writeCost(Kind kind) {
+    return kind == Kind::quoteDraft ? quoteDraftWrites : 1;
+}
+
+std::optional<QString> ResponderActionExecutor::neverFitsReason(Kind kind,
+                                                                const ResponderPlaybook::Autonomy& autonomy) {
+    const qint64 cost = writeCost(kind);
+    if (cost > autonomy.maxWritesPerHour)
+        return u"A "_s + kindLabel(kind) + u" needs "_s + QString::number(cost) +
+               u" writes; the limit is "_s + QString::number(autonomy.maxWritesPerHour) + u" an hour"_s;
+    if (cost > autonomy.maxWritesPerDay)
+        return u"A "_s + kindLabel(kind) + u" needs "_s + QString::number(cost) +
+               u" writes; the limit is "_s + QString::number(autonomy.maxWritesPerDay) + u" a day"_s;
     return std::nullopt;
 }
 
@@ -751,8 +891,8 @@ QCoro::Task<ArgumentsPreparation> ResponderActionExecutor::prepareArguments(Acti
             if (const auto held = plannerTextHeld(*plan.followUpSuggestion, conversation, playbook)) {
                 worded.followUpSuggestion.reset();
                 activity(conversation, AgentActivityEntry::Kind::needsHuman,
-                         u"The local model's suggestion for the follow-up was left out: "_s + *held +
-                             u" Check the conversation in Orvane."_s);
+                         u"The local model's suggestion for the follow-up was left out: "_s + mention(*held) +
+                             u". Check the conversation in Orvane."_s);
             }
         }
         const QString title = ReplySanitizer::truncatedWithEllipsis(
@@ -835,7 +975,8 @@ QCoro::Task<ArgumentsPreparation> ResponderActionExecutor::prepareArguments(Acti
     if (!plan.memoryEntry)
         co_return ArgumentsPreparation::skip(u"Nothing to remember."_s);
     if (const auto held = plannerTextHeld(*plan.memoryEntry, conversation, playbook)) {
-        const QString note = u"Not written to the client's memory: "_s + *held + u" Check it in Orvane."_s;
+        const QString note =
+            u"Not written to the client's memory: "_s + mention(*held) + u". Check it in Orvane."_s;
         activity(conversation, AgentActivityEntry::Kind::needsHuman, note);
         co_return ArgumentsPreparation::skip(note);
     }

@@ -54,6 +54,7 @@ class ResponderActionExecutor {
 public:
     static constexpr qint64 retrySeconds = 72000; // 20 hours from the first try
     static constexpr qint64 failureTextLength = 300;
+    static constexpr qint64 quoteDraftWrites = ResponderPlaybook::Autonomy::quoteDraftWrites;
 
     ResponderActionExecutor(std::shared_ptr<ResponderActions> actions, AgenticEnvironment environment,
                             AgenticHandlerContext deps, std::shared_ptr<AgenticNotices> notices);
@@ -78,6 +79,13 @@ public:
     static QString followUpDescription(const InboxConversation& conversation, const ResponderActionPlan& plan,
                                        const QString& formName, const QString& clientName);
     static QString kindLabel(ActionAttempt::Kind kind);
+    // The writes an attempt of this kind reserves under the hour's and day's limits.
+    static qint64 writeCost(ActionAttempt::Kind kind);
+    // Why no hour or day under these limits can ever hold a write of this kind (a quote draft
+    // under a limit of 2), with the figures, as a sentence without its full stop; none when one
+    // can.
+    static std::optional<QString> neverFitsReason(ActionAttempt::Kind kind,
+                                                  const ResponderPlaybook::Autonomy& autonomy);
     // Why a text the planner wrote (a memory entry, a follow-up's suggestion) may not be saved
     // in the workspace: the hold rules of a reply (amounts, percentages, addresses, forbidden
     // promises) apply to it too. None when it may.
@@ -111,6 +119,10 @@ private:
                                                      const ResponderActionPlan& plan,
                                                      const InboxConversation& conversation,
                                                      const ResponderPlaybook& playbook);
+    // Leaves out of a planned follow-up the planner's suggestion that `playbook` now holds, and
+    // tells the person; the follow-up, the person's own task, is still made. Whether it did.
+    bool leaveOutHeldSuggestion(ActionAttempt& attempt, const ResponderActionPlan& plan,
+                                const InboxConversation& conversation, const ResponderPlaybook& playbook);
     ActionOutcome pause(const QString& reason, const InboxConversation& conversation,
                         ConversationRecord& record, ActionAttempt attempt);
 

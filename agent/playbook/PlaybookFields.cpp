@@ -1,5 +1,6 @@
 #include "agent/playbook/PlaybookFields.h"
 
+#include "agent/playbook/ResponderPlaybook.h"
 #include "api/core/TextTrim.h"
 
 #include <algorithm>
@@ -272,10 +273,20 @@ QString hoursLabel(qint64 hours) {
 }
 
 QString limitsSentence(qint64 perHour, qint64 perDay) {
-    return u"On its own the agent makes at most "_s + QString::number(perHour) + u" changes an hour and "_s +
-           QString::number(perDay) +
-           u" a day from this computer. Past that, follow-ups, quote drafts and notes wait; leads are still "
-           "captured and replies continue."_s;
+    const QString limits = u"On its own the agent makes at most "_s + QString::number(perHour) +
+                           u" changes an hour and "_s + QString::number(perDay) +
+                           u" a day from this computer. "_s;
+    const qint64 quote = ResponderPlaybook::Autonomy::quoteDraftWrites;
+    if (std::min(perHour, perDay) < quote) {
+        // No promise of what the limits never let through.
+        const bool hourly = perHour < quote;
+        return limits + u"A quote draft needs "_s + QString::number(quote) + u" changes, more than the "_s +
+               (hourly ? u"hour"_s : u"day"_s) +
+               u" allows, so none is made. Past the limits, follow-ups and notes wait; leads are still "
+               u"captured and replies continue."_s;
+    }
+    return limits + u"Past that, follow-ups, quote drafts and notes wait; leads are still "
+                    u"captured and replies continue."_s;
 }
 
 } // namespace orvane::PlaybookFields

@@ -283,6 +283,17 @@ ResponderPlaybook numbersWithinBounds(ResponderPlaybook p, QStringList& notices)
                        u" is used."_s);
         a.maxWritesPerHour = a.maxWritesPerDay;
     }
+    // A quote draft is three writes (the draft, its lines, its link): a limit below that never
+    // has room for one, so quote drafts are off, as a limit of 0 switches writes off.
+    const qint64 smallest = std::min(a.maxWritesPerHour, a.maxWritesPerDay);
+    if (a.quoteDrafts && smallest < A::quoteDraftWrites) {
+        const bool hourly = a.maxWritesPerHour < A::quoteDraftWrites;
+        notices.append(u"A quote draft needs "_s + QString::number(A::quoteDraftWrites) +
+                       u" writes; the limit is "_s +
+                       QString::number(hourly ? a.maxWritesPerHour : a.maxWritesPerDay) +
+                       (hourly ? u" an hour"_s : u" a day"_s) + u", so quote drafts are switched off."_s);
+        a.quoteDrafts = false;
+    }
     toNearestBound(a.maxFollowUpsPerConversation, 1, A::followUpsPerConversationCeiling,
                    u"autonomy.maxFollowUpsPerConversation"_s, notices);
     toNearestBound(a.followUpWithinHours, 1, 168, u"autonomy.followUpWithinHours"_s, notices);

@@ -26,6 +26,8 @@ struct ResponderPlaybook {
 
     struct Autonomy {
         static constexpr qint64 writesPerHourCeiling = 30;
+        // The writes of one quote draft: the draft, its lines and its link to the inquiry.
+        static constexpr qint64 quoteDraftWrites = 3;
         static constexpr qint64 writesPerDayCeiling = 150;
         static constexpr qint64 followUpsPerConversationCeiling = 2;
 

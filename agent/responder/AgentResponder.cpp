@@ -747,6 +747,10 @@ QCoro::Task<std::optional<HandleOutcome>> AgentResponder::handleConversation(QSt
 
 QCoro::Task<std::optional<HandleOutcome>> AgentResponder::runConversationHandler(QString conversationId,
                                                                                  qint64 generation) {
+    // A run stopped or superseded starts no handler: with its loop gone, the cancellation it would
+    // be given is a fresh one that the stop already made does not fire.
+    if (!isCurrent(generation))
+        co_return std::nullopt;
     const AgentResponderState restore =
         m_state.kind == AgentResponderState::Kind::handling ? AgentResponderState::listening() : m_state;
     const AgentResponderState handling = AgentResponderState::handling(conversationId);
@@ -994,8 +998,17 @@ QCoro::Task<void> AgentResponder::sweep(qint64 generation) {
                                                                  watched, m_deps.clock.now(), hourlyLimit);
                 // Unfinished work is finished whatever the guards say: a reply or an action
                 // saved as under way (a follow-up stopped after the reply went out gets no event).
-                const bool unfinished = record && (record->pendingAttempt() ||
-                                                   (record->agentic && record->agentic->hasOpenAttempt()));
+                // So is a draft that waited for a person and is approved or rejected now: what the
+                // buyer wrote while it waited was taken as seen, and no event tells of it again.
+                const auto decided = [&] {
+                    if (record->state != ReplyState::draftAwaitingApproval || record->attempts.isEmpty())
+                        return false;
+                    const auto shown = conversation.message(record->attempts.last().id);
+                    return shown && shown->state != InboxMessage::State::draft;
+                };
+                const bool unfinished =
+                    record && (record->pendingAttempt() ||
+                               (record->agentic && record->agentic->hasOpenAttempt()) || decided());
                 if (!decision.isSkip() || unfinished)
                     co_await handleConversation(conversation.id, generation);
             }

@@ -43,20 +43,41 @@ void putAttempt(ConversationRecord& record, const ReplyAttempt& attempt) {
     record.attempts.append(attempt);
 }
 
-// How far into the conversation a reply answered: the messages before it. A buyer's message
-// after it is not answered by it, whatever the conversation's sequence is now.
-qint64 answeredUpTo(const InboxConversation& conversation, const ReplyAttempt& attempt) {
+// How far into the conversation an attempt answered: the sequence it was planned on, recorded
+// with it. Its own message, when the service shows it, counts as answered too unless a buyer's
+// message came between. An attempt saved without its sequence (by an earlier version) and not
+// shown answers no further than `fallback`: a message it may not have answered is looked at
+// again rather than taken as seen.
+qint64 answeredUpTo(const InboxConversation& conversation, const ReplyAttempt& attempt, qint64 fallback) {
     qint64 before = 0;
+    std::optional<InboxMessage> own;
     for (const InboxMessage& message : conversation.messages) {
         if (message.senderRole == InboxMessage::SenderRole::business &&
             message.clientMessageId == attempt.id) {
-            if (message.sequence)
-                return *message.sequence;
-            return attempt.expectedSequence.value_or(before);
+            own = message;
+            break;
         }
         before = std::max(before, message.sequence.value_or(0));
     }
-    return attempt.expectedSequence.value_or(conversation.sequence);
+    const qint64 planned = attempt.expectedSequence.value_or(own ? before : fallback);
+    if (!own || !own->sequence)
+        return planned;
+    const bool buyerBetween =
+        std::any_of(conversation.messages.cbegin(), conversation.messages.cend(), [&](const InboxMessage& m) {
+            const qint64 at = m.sequence.value_or(0);
+            return m.senderRole == InboxMessage::SenderRole::buyer && at > planned && at < *own->sequence;
+        });
+    return buyerBetween ? planned : std::max(planned, *own->sequence);
+}
+
+// The newest buyer message the customer can see beyond `seen`, if any.
+std::optional<InboxMessage> buyerMessageAfter(const InboxConversation& conversation, qint64 seen) {
+    std::optional<InboxMessage> newest;
+    for (const InboxMessage& message : conversation.visibleMessages()) {
+        if (message.senderRole == InboxMessage::SenderRole::buyer && message.sequence.value_or(0) > seen)
+            newest = message;
+    }
+    return newest;
 }
 
 bool stillSendable(const ReplyAttempt& attempt, const InboxConversation& conversation, const QDateTime& now) {
@@ -69,6 +90,8 @@ bool stillSendable(const ReplyAttempt& attempt, const InboxConversation& convers
 
 const QString answeredNote =
     u"The customer wrote again after this computer answered the flooring request; a person should reply."_s;
+const QString repliedNote =
+    u"The customer wrote again before this computer's reply reached them; a person should reply."_s;
 
 // A flooring answer of this computer's went out or waits for approval, and no person rejected
 // it: the service takes no second answer to the same request.
@@ -81,6 +104,18 @@ bool answeredHere(const ConversationRecord& record, const InboxConversation& con
             return false;
         const auto shown = conversation.message(attempt.id);
         return !shown || shown->state != InboxMessage::State::rejected;
+    });
+}
+
+const QString alreadyAnsweredNote =
+    u"The service already holds an answer to this flooring request; a person should reply."_s;
+
+// The service refused a flooring answer of this computer's as one too many: the request has its
+// answer (this computer's own, whose receipt was lost, or a person's).
+bool refusedAsAnswered(const ConversationRecord& record) {
+    return std::any_of(record.attempts.cbegin(), record.attempts.cend(), [](const ReplyAttempt& attempt) {
+        return attempt.kind == ReplyAttempt::Kind::discoveryReply &&
+               attempt.outcome == ReplyAttempt::Outcome::conflict;
     });
 }
 
@@ -152,18 +187,9 @@ QCoro::Task<HandleOutcome> ConversationHandler::resolvePendingAttempt(const Inbo
     if (const ReplyAttempt* found = record.pendingAttempt()) {
         ReplyAttempt attempt = *found;
         if (const auto message = conversation.message(attempt.id)) {
-            const ReplyAttempt::Outcome outcome = ReplyAttempt::outcomeFor(message->state);
-            HandleOutcome settled = settle(attempt, outcome, conversation, record);
-            // The reply went out, and the buyer wrote again before this run read it: the newer
-            // message is answered now. Settling took as seen only what the reply answered, so a
-            // stop during this evaluation leaves the newer message for the next run.
-            const auto latest = conversation.lastVisibleMessage();
-            if (outcome != ReplyAttempt::Outcome::replied || !latest ||
-                latest->senderRole != InboxMessage::SenderRole::buyer ||
-                latest->sequence.value_or(0) <= record.lastSeenSequence)
-                co_return settled;
-            HandleOutcome evaluated = co_await evaluate(conversation, record, true);
-            co_return evaluated;
+            HandleOutcome settled = co_await settleAndFollow(
+                attempt, ReplyAttempt::outcomeFor(message->state), conversation, record, false);
+            co_return settled;
         }
         bool resend = conversation.isOpen() && m_monitored.contains(conversation.profileId) &&
                       stillSendable(attempt, conversation, now);
@@ -183,9 +209,51 @@ QCoro::Task<HandleOutcome> ConversationHandler::resolvePendingAttempt(const Inbo
         attempt.outcome = ReplyAttempt::Outcome::stale;
         attempt.finishedAt = now;
         putAttempt(record, attempt);
+    } else if (!record.attempts.isEmpty() &&
+               record.attempts.last().outcome == ReplyAttempt::Outcome::draftAwaitingApproval) {
+        // The last answer waited for a person. While it waited every run took the conversation
+        // as seen; approved, published or dropped now, it is settled like any other attempt, and
+        // what the buyer wrote after what it answered is looked at.
+        const ReplyAttempt waited = record.attempts.last();
+        if (const auto message = conversation.message(waited.id);
+            message && message->state != InboxMessage::State::draft) {
+            HandleOutcome settled = co_await settleAndFollow(waited, ReplyAttempt::outcomeFor(message->state),
+                                                             conversation, record, true);
+            co_return settled;
+        }
     }
     HandleOutcome evaluated = co_await evaluate(conversation, record, true);
     co_return evaluated;
+}
+
+QCoro::Task<HandleOutcome> ConversationHandler::settleAndFollow(ReplyAttempt attempt,
+                                                                ReplyAttempt::Outcome outcome,
+                                                                InboxConversation conversation,
+                                                                ConversationRecord& record,
+                                                                bool waitedAsDraft) {
+    // What a waiting draft's runs took as seen was the draft's, not the buyer's answer.
+    if (waitedAsDraft)
+        record.lastSeenSequence = answeredUpTo(conversation, attempt, record.lastSeenSequence);
+    HandleOutcome settled = settle(attempt, outcome, conversation, record);
+    // A draft still waiting keeps the conversation as the guards say until it is settled.
+    if (outcome == ReplyAttempt::Outcome::draftAwaitingApproval)
+        co_return settled;
+    const auto newer = buyerMessageAfter(conversation, record.lastSeenSequence);
+    if (!newer)
+        co_return settled;
+    const auto latest = conversation.lastVisibleMessage();
+    if (latest && latest->senderRole == InboxMessage::SenderRole::buyer) {
+        // Answered now, or left for the person, as any message is; a stop during this leaves
+        // it unseen for the next run.
+        HandleOutcome evaluated = co_await evaluate(std::move(conversation), record, true);
+        co_return evaluated;
+    }
+    // The buyer wrote while this answer was on its way, and it went out after: it does not
+    // answer what they wrote last. A person's own message since is theirs to have answered.
+    if (!latest || latest->clientMessageId != attempt.id || outcome != ReplyAttempt::Outcome::replied)
+        co_return settled;
+    const QString& note = attempt.kind == ReplyAttempt::Kind::discoveryReply ? answeredNote : repliedNote;
+    co_return leaveForOwner(note, conversation, record, m_deps.clock.now());
 }
 
 ConversationHandler::SendCheck ConversationHandler::checkBeforeSend(const ReplyAttempt& attempt,
@@ -276,6 +344,8 @@ QCoro::Task<HandleOutcome> ConversationHandler::evaluate(InboxConversation conve
     m_cancel.throwIfCancelled();
     if (plan.kind() == ReplyPlan::Kind::flooring && answeredHere(record, conversation))
         co_return leaveForOwner(answeredNote, conversation, record, now);
+    if (plan.kind() == ReplyPlan::Kind::flooring && refusedAsAnswered(record))
+        co_return leaveForOwner(alreadyAnsweredNote, conversation, record, now);
     if (plan.kind() == ReplyPlan::Kind::needsHuman)
         co_return leaveForOwner(plan.message(), conversation, record, now);
     if (plan.kind() == ReplyPlan::Kind::modelUnavailable)
@@ -284,6 +354,8 @@ QCoro::Task<HandleOutcome> ConversationHandler::evaluate(InboxConversation conve
     ReplyAttempt fields;
     fields.id = newId();
     fields.startedAt = now;
+    // What the attempt answers: settling takes as seen no more than this.
+    fields.expectedSequence = conversation.sequence;
     if (provider)
         fields.providerID = toWire(provider->id());
     if (plan.kind() == ReplyPlan::Kind::flooring) {
@@ -292,7 +364,6 @@ QCoro::Task<HandleOutcome> ConversationHandler::evaluate(InboxConversation conve
         fields.rule = plan.rule();
     } else {
         fields.kind = ReplyAttempt::Kind::inquiryMessage;
-        fields.expectedSequence = conversation.sequence;
         fields.storedBody = {plan.message(), std::nullopt};
         if (provider) {
             std::optional<QString> model = co_await provider->resolvedModelName();
@@ -378,15 +449,18 @@ QCoro::Task<HandleOutcome> ConversationHandler::deliver(ReplyAttempt attempt, In
                 outcome = answered.requiresHumanApproval ? ReplyAttempt::Outcome::draftAwaitingApproval
                                                          : ReplyAttempt::Outcome::replied;
             }
-            co_return settle(attempt, outcome, answered, record);
+            HandleOutcome settled = co_await settleAndFollow(attempt, outcome, answered, record, false);
+            co_return settled;
         }
         const ReplyDiscoveryRequestArguments arguments(conversation.requestId, attempt.id,
                                                        attempt.storedBody.message,
                                                        attempt.storedBody.structuredResponse);
         const MCPWriteReceipt receipt = co_await m_deps.transport->replyDiscovery(arguments, m_cancel);
         m_cancel.throwIfCancelled();
-        const ReplyAttempt::Outcome outcome = co_await receiptOutcome(receipt, attempt, conversation);
-        co_return settle(attempt, outcome, conversation, record);
+        InboxConversation latest = conversation;
+        const ReplyAttempt::Outcome outcome = co_await receiptOutcome(receipt, attempt, latest);
+        HandleOutcome settled = co_await settleAndFollow(attempt, outcome, std::move(latest), record, false);
+        co_return settled;
     } catch (const MCPClientError& error) {
         if (endsRun(error))
             throw;
@@ -420,9 +494,9 @@ QCoro::Task<HandleOutcome> ConversationHandler::deliver(ReplyAttempt attempt, In
     co_return retried;
 }
 
-QCoro::Task<ReplyAttempt::Outcome>
-ConversationHandler::receiptOutcome(const MCPWriteReceipt& receipt, const ReplyAttempt& attempt,
-                                    const InboxConversation& conversation) {
+QCoro::Task<ReplyAttempt::Outcome> ConversationHandler::receiptOutcome(const MCPWriteReceipt& receipt,
+                                                                       const ReplyAttempt& attempt,
+                                                                       InboxConversation& conversation) {
     // Warnings are the service's own mark of a held reply. Its summary and headline are prose:
     // "awaiting" may be about the buyer, and a held draft may be worded otherwise, so a receipt
     // with words alone is settled by the conversation as it now stands.
@@ -430,12 +504,13 @@ ConversationHandler::receiptOutcome(const MCPWriteReceipt& receipt, const ReplyA
         co_return ReplyAttempt::Outcome::draftAwaitingApproval;
     bool requiresApproval = conversation.requiresHumanApproval;
     try {
-        const InboxConversation fresh =
-            co_await m_deps.transport->readConversation(conversation.id, m_cancel);
+        InboxConversation fresh = co_await m_deps.transport->readConversation(conversation.id, m_cancel);
         m_cancel.throwIfCancelled();
-        if (const auto message = fresh.message(attempt.id))
+        // What the buyer wrote meanwhile is looked at once the answer is settled.
+        conversation = std::move(fresh);
+        if (const auto message = conversation.message(attempt.id))
             co_return ReplyAttempt::outcomeFor(message->state);
-        requiresApproval = fresh.requiresHumanApproval;
+        requiresApproval = conversation.requiresHumanApproval;
     } catch (const MCPClientError& error) {
         if (endsRun(error))
             throw;
@@ -452,7 +527,8 @@ HandleOutcome ConversationHandler::settle(ReplyAttempt attempt, ReplyAttempt::Ou
     attempt.failure.reset();
     putAttempt(record, attempt);
     // Seen is what the reply answered: a buyer's message after it still waits for an answer.
-    record.lastSeenSequence = std::max(record.lastSeenSequence, answeredUpTo(conversation, attempt));
+    record.lastSeenSequence =
+        std::max(record.lastSeenSequence, answeredUpTo(conversation, attempt, record.lastSeenSequence));
     record.updatedAt = now;
 
     if (outcome == ReplyAttempt::Outcome::rejected) {

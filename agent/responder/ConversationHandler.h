@@ -42,6 +42,13 @@ public:
                                        ConversationRecord& record, bool firstTry);
     HandleOutcome settle(ReplyAttempt attempt, ReplyAttempt::Outcome outcome,
                          const InboxConversation& conversation, ConversationRecord& record);
+    // Every road that settles an attempt goes through here: the attempt is settled, what is seen
+    // rises only to what it answered, and a buyer's message after that is answered or left for
+    // the person with a notice. `waitedAsDraft`: the attempt waited for a person's approval and
+    // is settled only now. `conversation` is the freshest read of it.
+    QCoro::Task<HandleOutcome> settleAndFollow(ReplyAttempt attempt, ReplyAttempt::Outcome outcome,
+                                               InboxConversation conversation, ConversationRecord& record,
+                                               bool waitedAsDraft);
     HandleOutcome recordFailure(ReplyAttempt attempt, const MCPClientError& error,
                                 const InboxConversation& conversation, ConversationRecord& record);
     static QString attemptSummary(const ReplyAttempt& attempt);
@@ -75,7 +82,7 @@ public:
 private:
     QCoro::Task<ReplyAttempt::Outcome> receiptOutcome(const MCPWriteReceipt& receipt,
                                                       const ReplyAttempt& attempt,
-                                                      const InboxConversation& conversation);
+                                                      InboxConversation& conversation);
     void save(const ConversationRecord& record);
     void keep(const ConversationRecord& record);
     QCoro::Task<void> saveWriteAhead(ConversationRecord& record, QString attemptId);

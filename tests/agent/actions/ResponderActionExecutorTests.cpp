@@ -279,14 +279,17 @@ TEST_F(ExecutorTest, HourlyLimitPausesCostlyWritesAndAnnouncesOncePerHour) {
         ConversationRecord record = quoteRecord();
         EXPECT_EQ(run(record, Kind::quoteDraft, samplePlan(*bench.now)), ActionOutcome::skipped()) << counted;
         EXPECT_EQ(attemptOf(record, keyOf(conversation, Kind::quoteDraft)).note,
-                  QString("Paused: %1 writes in the last hour (the limit is 30).").arg(counted));
+                  QString("Paused: %1 writes in the last hour and a quote draft needs 3 (the limit is 30).")
+                      .arg(counted));
     }
     EXPECT_TRUE(bench.actions->writes.isEmpty());
-    EXPECT_EQ(bench.attention, QList<AgentAttention>{AgentAttention::actionsPaused(
-                                   "28 writes in the last hour (the limit is 30).")});
+    EXPECT_EQ(bench.attention,
+              QList<AgentAttention>{AgentAttention::actionsPaused(
+                  "28 writes in the last hour and a quote draft needs 3 (the limit is 30).")});
     ASSERT_EQ(bench.activity.size(), 1);
     EXPECT_EQ(bench.activity[0].summary,
-              "Autonomous actions paused: 28 writes in the last hour (the limit is 30). "
+              "Autonomous actions paused: 28 writes in the last hour and a quote draft needs 3 (the limit is "
+              "30). "
               "Leads are still captured and replies continue.");
 
     // A follow-up costs one and fits under 28; the quote draft fits under 27.
@@ -367,8 +370,8 @@ TEST_F(ExecutorTest, AKindSwitchedOffSinceItWasPlannedIsNotWritten) {
     EXPECT_EQ(bench.activity[0].kind, AgentActivityEntry::Kind::failed);
 }
 
-// The person switches a kind off, lowers a limit or withdraws a price the planner's text quotes
-// while the write's arguments are read: the playbook as it stands just before the write decides.
+// The person switches a kind off or lowers a limit while the write's arguments are read: the
+// playbook as it stands just before the write decides.
 TEST_F(ExecutorTest, ThePlaybookChangedWhileTheArgumentsWereReadDecidesTheWrite) {
     struct Case {
         const char* name;
@@ -376,9 +379,7 @@ TEST_F(ExecutorTest, ThePlaybookChangedWhileTheArgumentsWereReadDecidesTheWrite)
         const char* discriminator;
         QString read; // answered as the person saves the playbook
         std::function<void(ResponderPlaybook&)> change;
-        std::optional<QString> suggestion = std::nullopt; // the planner's text for the follow-up
     };
-    const auto withdrawn = [](ResponderPlaybook& p) { p.instructions = u"Oak is $5 per sq ft."_s; };
     const std::vector<Case> cases = {
         {"capture switched off", Kind::capture, "1", "listMembers",
          [](ResponderPlaybook& p) { p.autonomy.captureLeads = false; }},
@@ -388,8 +389,6 @@ TEST_F(ExecutorTest, ThePlaybookChangedWhileTheArgumentsWereReadDecidesTheWrite)
          [](ResponderPlaybook& p) { p.autonomy.maxFollowUpsPerConversation = 0; }},
         {"one write an hour, one made", Kind::followUp, "m-1", "listTeams",
          [](ResponderPlaybook& p) { p.autonomy.maxWritesPerHour = 1; }},
-        {"the quoted price withdrawn", Kind::followUp, "m-1", "listTeams", withdrawn,
-         u"Call back: we quoted $4 per sq ft."_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -414,7 +413,6 @@ TEST_F(ExecutorTest, ThePlaybookChangedWhileTheArgumentsWereReadDecidesTheWrite)
         started.startedAt = *fresh.now;
         record.agentic->upsertAttempt(started);
         ResponderActionPlan plan = samplePlan(*fresh.now);
-        plan.followUpSuggestion = c.suggestion;
         const ActionOutcome outcome = await(
             executor.run(keyOf(conversation, c.kind, c.discriminator), plan, conversation, record, before));
         EXPECT_EQ(outcome, ActionOutcome::skipped());
@@ -490,6 +488,194 @@ TEST_F(ExecutorTest, AQuoteDraftOfThreeWritesNeedsRoomForThree) {
             keyOf(conversation, Kind::quoteDraft), samplePlan(*fresh.now), conversation, record, playbook));
         EXPECT_EQ(outcome, limit < 3 ? ActionOutcome::skipped() : ActionOutcome::done());
         EXPECT_EQ(fresh.actions->writes.size(), limit < 3 ? 0 : 1);
+        if (limit < 3) {
+            // No hour ever has room for it: that is said with the figures, and it is no pause.
+            const QString reason =
+                QString("A quote draft needs 3 writes; the limit is %1 an hour.").arg(limit);
+            EXPECT_EQ(attemptOf(record, keyOf(conversation, Kind::quoteDraft)).note,
+                      "The quote draft was not made. " + reason);
+            ASSERT_EQ(fresh.activity.size(), 1);
+            EXPECT_TRUE(fresh.activity[0].summary.contains(reason))
+                << fresh.activity[0].summary.toStdString();
+            EXPECT_NE(fresh.activity[0].kind, AgentActivityEntry::Kind::actionsPaused);
+            EXPECT_TRUE(fresh.attention.isEmpty());
+        }
+    }
+}
+
+// A quote draft under way holds room for its lines and its link: another write waits for it.
+// Captures, which no limit stops, may take that room; the lines then wait, planned, and past the
+// age limit of a retry the person is told to finish the quote.
+TEST_F(ExecutorTest, AQuoteDraftUnderWayHoldsRoomForTheRestOfItsWrites) {
+    playbook.autonomy.maxWritesPerHour = 4;
+    playbook.autonomy.maxWritesPerDay = 100;
+    ActionAttempt draft = plannedAttempt(conversation, Kind::quoteDraft);
+    draft.state = State::done;
+    draft.tries = 1;
+    draft.startedAt = *bench.now;
+    draft.finishedAt = *bench.now;
+    draft.receipt = ActionReceipt{"invoice", "inv-1", std::nullopt, std::nullopt, std::nullopt, {}};
+    ConversationRecord quote =
+        recordWith(conversation, {doneCapture(), draft, plannedAttempt(conversation, Kind::quoteLines),
+                                  plannedAttempt(conversation, Kind::quoteLink)});
+    quote.agentic->actions[0].tries = 1;
+    quote.agentic->actions[0].startedAt = *bench.now;
+    bench.journal->putRecord(quote);
+
+    // The capture and the draft made, the lines and the link held: no room for a follow-up.
+    InboxConversation other = conversation;
+    other.id = "conv-2";
+    ConversationRecord followUp = recordWith(other, {plannedAttempt(other, Kind::followUp, "m-1")});
+    const ActionOutcome paused = await(executor().run(keyOf(other, Kind::followUp, "m-1"),
+                                                      samplePlan(*bench.now), other, followUp, playbook));
+    EXPECT_EQ(paused, ActionOutcome::skipped());
+    EXPECT_TRUE(bench.actions->writes.isEmpty());
+
+    // Captures elsewhere fill the hour: the lines wait, planned, with the figures (the capture,
+    // the draft, the link held and three elsewhere).
+    writesElsewhere(3, 60);
+    const ActionOutcome waiting = run(quote, Kind::quoteLines, samplePlan(*bench.now));
+    EXPECT_EQ(waiting.kind, ActionOutcome::Kind::deferred);
+    const ActionAttempt lines = attemptOf(quote, keyOf(conversation, Kind::quoteLines));
+    EXPECT_EQ(lines.state, State::planned);
+    EXPECT_TRUE(
+        lines.note.value_or(QString()).startsWith("Waiting for room in the playbook's write limits (6 writes "
+                                                  "in the last hour (the limit is 4))"))
+        << lines.note.value_or(QString()).toStdString();
+    EXPECT_TRUE(bench.actions->writes.isEmpty());
+
+    // Past the age limit of a retry, and the limits still full, the person finishes it.
+    bench.advance(ResponderActionExecutor::retrySeconds + 60);
+    playbook.autonomy.maxWritesPerDay = 4;
+    playbook.autonomy.maxWritesPerHour = 4;
+    writesElsewhere(4, 60);
+    EXPECT_EQ(run(quote, Kind::quoteLines, samplePlan(*bench.now)), ActionOutcome::failed());
+    const ActionAttempt closed = attemptOf(quote, keyOf(conversation, Kind::quoteLines));
+    EXPECT_EQ(closed.state, State::failed);
+    EXPECT_TRUE(
+        closed.note.value_or(QString()).startsWith("The quote draft was not finished within 20 hours"))
+        << closed.note.value_or(QString()).toStdString();
+    EXPECT_TRUE(bench.actions->writes.isEmpty());
+}
+
+// A quote draft saved as under way and found on resume under limits that never hold one: it
+// neither waits for room that never comes nor is sent again; the person checks it.
+TEST_F(ExecutorTest, APendingQuoteDraftUnderLimitsBelowItsWritesIsClosedWithTheFigures) {
+    struct Case {
+        qint64 hour;
+        qint64 day;
+        QString reason;
+    };
+    const Case cases[] = {
+        {2, 40, "A quote draft needs 3 writes; the limit is 2 an hour"},
+        {1, 1, "A quote draft needs 3 writes; the limit is 1 an hour"},
+        {30, 2, "A quote draft needs 3 writes; the limit is 2 a day"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        AgenticBench fresh;
+        playbook.autonomy.maxWritesPerHour = c.hour;
+        playbook.autonomy.maxWritesPerDay = c.day;
+        ActionAttempt pending = plannedAttempt(conversation, Kind::quoteDraft);
+        pending.state = State::pending;
+        pending.tries = 1;
+        pending.startedAt = *fresh.now;
+        pending.arguments = JSONValue::makeObject({{"requestId", pending.requestId}});
+        ConversationRecord record = recordWith(conversation, {doneCapture(), pending});
+        ResponderActionExecutor executor(fresh.actions, environment, fresh.context(), notices);
+        const ActionOutcome outcome = await(executor.run(
+            keyOf(conversation, Kind::quoteDraft), samplePlan(*fresh.now), conversation, record, playbook));
+        EXPECT_EQ(outcome, ActionOutcome::skipped());
+        EXPECT_TRUE(fresh.actions->writes.isEmpty());
+        const ActionAttempt closed = attemptOf(record, pending.key);
+        EXPECT_EQ(closed.state, State::skipped);
+        EXPECT_EQ(closed.note, "The quote draft was held by the playbook's limits before it was confirmed (" +
+                                   c.reason + "): check it in Orvane.");
+        ASSERT_EQ(fresh.activity.size(), 1);
+        EXPECT_EQ(fresh.activity[0].summary, closed.note);
+    }
+}
+
+// An unreadable playbook is held for the person: no write goes, and none is said to be
+// switched off, which nobody chose.
+TEST_F(ExecutorTest, AWriteMetByAnUnreadablePlaybookSaysSo) {
+    for (const State state : {State::planned, State::pending}) {
+        SCOPED_TRACE(int(state));
+        AgenticBench fresh;
+        ActionAttempt attempt = plannedAttempt(conversation, Kind::followUp, "m-1");
+        if (state == State::pending) {
+            attempt.state = State::pending;
+            attempt.tries = 1;
+            attempt.startedAt = *fresh.now;
+            attempt.arguments = JSONValue::makeObject({{"requestId", attempt.requestId}});
+        }
+        ConversationRecord record = recordWith(conversation, {doneCapture(), attempt});
+        ResponderActionExecutor executor(fresh.actions, environment, fresh.context(), notices);
+        const ActionOutcome outcome =
+            await(executor.run(attempt.key, samplePlan(*fresh.now), conversation, record,
+                               ResponderPlaybook::heldInPlaceOf(ResponderPlaybook())));
+        EXPECT_EQ(outcome, ActionOutcome::skipped());
+        EXPECT_TRUE(fresh.actions->writes.isEmpty());
+        const QString note = attemptOf(record, attempt.key).note.value_or(QString());
+        EXPECT_FALSE(note.contains("switched off")) << note.toStdString();
+        EXPECT_TRUE(note.contains("playbook") &&
+                    (note.contains("could not be read") || note.contains("unreadable")))
+            << note.toStdString();
+        ASSERT_EQ(fresh.activity.size(), 1);
+        EXPECT_EQ(fresh.activity[0].summary, note);
+    }
+}
+
+// A suggestion the playbook holds is left out of the follow-up, which is still made (it is the
+// person's own task), whichever check finds it held: while the arguments are made, after they
+// were read, or just before the write. The mention ends without the sentence's full stop.
+TEST_F(ExecutorTest, AFollowUpsHeldSuggestionIsLeftOutAndTheFollowUpStillMade) {
+    const QString suggestion = u"Call back: we quoted $4 per sq ft."_s;
+    struct Case {
+        const char* name;
+        int heldFromRead; // the playbook read from which the price is withdrawn; 0: from the start
+    };
+    const Case cases[] = {{"held while the arguments are made", 0},
+                          {"withdrawn while the arguments were read", 1},
+                          {"withdrawn during the save before the write", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AgenticBench fresh;
+        fresh.actions->teams = {{"team-1", "ENG", "Engineering"}};
+        ResponderPlaybook given;
+        given.instructions = u"Oak is $4 per sq ft."_s;
+        ResponderPlaybook withdrawn;
+        withdrawn.instructions = u"Oak is $5 per sq ft."_s;
+        AgenticHandlerContext context = fresh.context();
+        auto reads = std::make_shared<int>(0);
+        context.playbook = [&, reads]() -> QCoro::Task<ResponderPlaybook> {
+            ++*reads;
+            ResponderPlaybook copy = *reads >= c.heldFromRead ? withdrawn : given;
+            co_return copy;
+        };
+        ResponderActionPlan plan = samplePlan(*fresh.now);
+        plan.followUpSuggestion = suggestion;
+        ConversationRecord record =
+            recordWith(conversation, {doneCapture(), plannedAttempt(conversation, Kind::followUp, "m-1")});
+        ResponderActionExecutor executor(fresh.actions, environment, context, notices);
+        const ActionOutcome outcome =
+            await(executor.run(keyOf(conversation, Kind::followUp, "m-1"), plan, conversation, record,
+                               c.heldFromRead ? given : withdrawn));
+        EXPECT_EQ(outcome, ActionOutcome::done());
+        ASSERT_EQ(fresh.actions->writes.size(), 1);
+        const QString description = fresh.actions->writes[0]
+                                        .arguments.value("descriptionMd")
+                                        .value_or(JSONValue())
+                                        .stringValue()
+                                        .value_or(QString());
+        EXPECT_FALSE(description.contains("$4")) << description.toStdString();
+        EXPECT_TRUE(description.contains("Created automatically")) << description.toStdString();
+        const auto told = std::find_if(fresh.activity.cbegin(), fresh.activity.cend(), [](const auto& entry) {
+            return entry.kind == AgentActivityEntry::Kind::needsHuman;
+        });
+        ASSERT_NE(told, fresh.activity.cend());
+        EXPECT_TRUE(told->summary.contains("$4 per sq ft,")) << told->summary.toStdString();
+        EXPECT_FALSE(told->summary.contains("ft.,")) << told->summary.toStdString();
     }
 }
 

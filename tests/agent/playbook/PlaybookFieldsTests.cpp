@@ -145,6 +145,12 @@ TEST(PlaybookFieldsTest, HoursAndLimits) {
         limitsSentence(30, 150),
         "On its own the agent makes at most 30 changes an hour and 150 a day from this computer. Past that, "
         "follow-ups, quote drafts and notes wait; leads are still captured and replies continue.");
+    // Limits that never hold a quote draft's three changes promise none.
+    EXPECT_EQ(
+        limitsSentence(2, 40),
+        "On its own the agent makes at most 2 changes an hour and 40 a day from this computer. A quote "
+        "draft needs 3 changes, more than the hour allows, so none is made. Past the limits, follow-ups "
+        "and notes wait; leads are still captured and replies continue.");
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

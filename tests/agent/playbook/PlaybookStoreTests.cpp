@@ -124,6 +124,18 @@ TEST(ResponderPlaybookStoreTest, NumbersBeyondTheEditorsRangeTakeTheNearestBound
              p.autonomy.maxWritesPerDay = 1;
              p.autonomy.followUps = p.autonomy.quoteDrafts = p.autonomy.memory = false;
          }},
+        // A quote draft is three writes: fewer an hour or a day never let one through.
+        {"two writes an hour", withMember(sample, u"autonomy"_s, u"maxWritesPerHour"_s, 2),
+         [](ResponderPlaybook& p) {
+             p.autonomy.maxWritesPerHour = 2;
+             p.autonomy.quoteDrafts = false;
+         }},
+        {"fewer a day than a quote draft", withMember(sample, u"autonomy"_s, u"maxWritesPerDay"_s, 1),
+         [](ResponderPlaybook& p) {
+             p.autonomy.maxWritesPerHour = 1;
+             p.autonomy.maxWritesPerDay = 1;
+             p.autonomy.quoteDrafts = false;
+         }},
         {"no follow-ups", withMember(sample, u"autonomy"_s, u"maxFollowUpsPerConversation"_s, 0),
          [](ResponderPlaybook& p) {
              p.autonomy.maxFollowUpsPerConversation = 1;

@@ -37,6 +37,12 @@ AgentInboxEvent inboxEvent(const QString& id, const QString& name, const QString
 const QString received = AgentInboxEventName::messageReceived;
 const QString closed = AgentInboxEventName::conversationClosed;
 
+InboxConversation withBusiness(InboxConversation c, const QString& id) {
+    c.sequence += 1;
+    c.messages.append(businessMessage(id, InboxMessage::State::visible, c.sequence));
+    return c;
+}
+
 struct ResponderTest : ::testing::Test {
     ResponderFixture f;
     std::shared_ptr<AgentResponder> responder;
@@ -322,6 +328,45 @@ TEST_F(ResponderTest, SweepReadsFourPagesAtMostAndHandsOverWhatNeedsAnAnswer) {
     };
     await(responder->sweep(responder->generation()));
     EXPECT_EQ(responder->state(), AgentResponderState::needsAttention(AgentAttention::reconsentRequired()));
+}
+
+// A reply drafted for approval; the buyer wrote while it waited, and the event was taken then.
+// Approved later, with no event to tell of it, the sweep hands the conversation over and the
+// buyer's newer message is answered, once.
+TEST_F(ResponderTest, ASweepAnswersWhatTheBuyerWroteWhileADraftWaitedOnceItIsApproved) {
+    InboxConversation c = buyerConversation(u"c1"_s, 4);
+    c.messages.append(businessMessage(u"att-1"_s, InboxMessage::State::visible, 5));
+    c.messages.append(buyerMessage(u"m-6"_s, 6, u"And the hallway?"_s));
+    c.sequence = 6;
+    conversations.insert(c.id, c);
+    f.transport->onList = [&](const ListInquiryConversationsArguments&) {
+        InboxConversationPage page;
+        page.conversations = {conversations.value(u"c1"_s)};
+        return page;
+    };
+    ConversationRecord record = ConversationRecord::make(c, testNow());
+    ReplyAttempt drafted;
+    drafted.id = u"att-1"_s;
+    drafted.expectedSequence = 4;
+    drafted.storedBody.message = u"Happy to help with your floor."_s;
+    drafted.startedAt = testNow();
+    drafted.finishedAt = testNow();
+    drafted.outcome = ReplyAttempt::Outcome::draftAwaitingApproval;
+    record.attempts.append(ReplyAttempt::make(drafted));
+    record.state = ReplyState::draftAwaitingApproval;
+    record.lastSeenSequence = 6; // taken as seen while the draft waited
+    f.journal->upsertRecord(record);
+    f.clock->current = testNow().addSecs(2 * 3600);
+
+    await(responder->sweep(responder->generation()));
+    ASSERT_EQ(f.transport->sends.size(), 1);
+    EXPECT_EQ(f.transport->sends[0].expectedSequence, 6);
+    EXPECT_EQ(f.journal->conversationRecord(c.id)->state, ReplyState::replied);
+
+    // Answered, it is not handed over again.
+    conversations.insert(c.id, withBusiness(c, f.transport->sends[0].clientMessageId));
+    await(responder->sweep(responder->generation()));
+    EXPECT_EQ(f.transport->sends.size(), 1);
 }
 
 // A follow-up stopped after the reply went out: no event comes (the business spoke last), so

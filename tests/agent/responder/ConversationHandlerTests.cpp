@@ -703,6 +703,196 @@ TEST(FlooringFollowUpTest, TheBuyersNextMessageIsNeverASecondFlooringAnswer) {
     }
 }
 
+// Every road that settles a flooring answer (found in the conversation, sent again after its
+// receipt was lost, published after a person's review) looks at what the buyer wrote after what
+// the answer answered: it is answered once, or left for the person with a notice. A run after
+// that sends nothing more.
+TEST(SettleRoadsTest, TheBuyersMessageAfterAFlooringAnswerIsAnsweredOnceOrLeftForThePerson) {
+    const QString answered =
+        u"The customer wrote again after this computer answered the flooring request; a person should reply."_s;
+    const QString noModel =
+        u"The customer wrote again after the flooring answer, and no local model is set up to reply."_s;
+    struct Case {
+        const char* name;
+        bool shows;    // the service shows the answer in the conversation under its id
+        bool lost;     // the answer to the first write is lost on its way back
+        bool reviewed; // the answer waits for a person's review, then is published
+        bool model;
+        HandleOutcome::Kind outcome;
+        QList<QString> notes; // the notice when left for the person: one of these
+        qsizetype sends;
+    };
+    const Case cases[] = {
+        {"receipt lost, answer not shown: sent again",
+         false,
+         true,
+         false,
+         false,
+         HandleOutcome::Kind::needsHuman,
+         {answered, noModel},
+         0},
+        {"receipt lost, answer not shown, with a model",
+         false,
+         true,
+         false,
+         true,
+         HandleOutcome::Kind::needsHuman,
+         {answered},
+         0},
+        {"receipt lost, answer shown",
+         true,
+         true,
+         false,
+         false,
+         HandleOutcome::Kind::needsHuman,
+         {answered, noModel},
+         0},
+        {"receipt lost, answer shown, with a model",
+         true,
+         true,
+         false,
+         true,
+         HandleOutcome::Kind::replied,
+         {},
+         1},
+        {"held for review, then published",
+         true,
+         false,
+         true,
+         false,
+         HandleOutcome::Kind::needsHuman,
+         {answered, noModel},
+         0},
+        {"held for review, then published, with a model",
+         true,
+         false,
+         true,
+         true,
+         HandleOutcome::Kind::replied,
+         {},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResponderFixture f;
+        f.clock->current = SampleInquiries::now();
+        f.playbook = ResponderPlaybook::sampleFlooringContractor();
+        f.playbook.flooring.letModelPhraseAssumptions = false;
+        InboxConversation conversation = SampleInquiries::flooringConversation(
+            SampleInquiries::estimateLVP(), u"conv-f"_s, c.reviewed, SampleInquiries::now());
+        f.transport->onRead = [&](const QString&) { return conversation; };
+        f.transport->onReply = [&](const ReplyDiscoveryRequestArguments& a) {
+            const bool first = f.transport->replies.size() == 1;
+            if (first && c.shows) {
+                conversation.sequence += 1;
+                InboxMessage answer = businessMessage(
+                    a.responseId, c.reviewed ? InboxMessage::State::draft : InboxMessage::State::visible,
+                    conversation.sequence);
+                answer.message = a.message;
+                answer.structuredResponse = a.structuredResponse;
+                conversation.messages.append(answer);
+            }
+            if (first && c.lost)
+                throw MCPClientError::transport(-1001);
+            MCPWriteReceipt receipt;
+            if (c.reviewed)
+                receipt.warnings = {u"Held for review."_s};
+            return receipt;
+        };
+        f.transport->onSend = [&](const SendInquiryMessageArguments& a) {
+            conversation = withReply(conversation, a.clientMessageId, InboxMessage::State::visible);
+            return conversation;
+        };
+        auto model = std::make_shared<FakeReplyModel>();
+        model->host = QUrl(u"http://127.0.0.1:11434"_s);
+        model->answers.push_back(
+            FakeReplyModel::Answer::text(replyJSON(u"Thanks for your note about the hallway."_s)));
+        AgentResponderDependencies deps = f.deps();
+        deps.strategy = std::make_shared<RulesThenModelStrategy>(InstantClock::agentClock(f.clock));
+        if (c.model)
+            deps.provider = [model]() -> QCoro::Task<std::shared_ptr<LanguageModelProvider>> {
+                co_return model;
+            };
+        const QSet<QString> forms{SampleInquiries::flooringProfileId()};
+        const auto runOnce = [&] {
+            return await(ConversationHandler(deps, forms, {}).handle(conversation.id));
+        };
+
+        runOnce();
+        ASSERT_EQ(f.transport->replies.size(), 1);
+        conversation.sequence += 1;
+        conversation.messages.append(
+            buyerMessage(u"m-next"_s, conversation.sequence, u"Could the hallway be done as well?"_s));
+        if (c.reviewed) {
+            // While the answer waits for the person, the buyer's message waits with it.
+            EXPECT_EQ(runOnce().outcome.kind, HandleOutcome::Kind::skipped);
+            for (InboxMessage& m : conversation.messages) {
+                if (m.senderRole == InboxMessage::SenderRole::business)
+                    m.state = InboxMessage::State::visible;
+            }
+        }
+        f.events.clear();
+        const auto resumed = runOnce();
+        EXPECT_EQ(resumed.outcome.kind, c.outcome) << resumed.outcome.text.toStdString();
+        EXPECT_EQ(f.transport->sends.size(), c.sends);
+        for (const ReplyDiscoveryRequestArguments& reply : f.transport->replies)
+            EXPECT_EQ(reply.responseId, f.transport->replies[0].responseId) << "no second flooring answer";
+        if (!c.notes.isEmpty()) {
+            EXPECT_TRUE(c.notes.contains(resumed.record->note.value_or(QString())))
+                << resumed.record->note.value_or(QString()).toStdString();
+            const auto activity = f.eventsOf(AgentResponderEvent::Kind::activity);
+            ASSERT_FALSE(activity.isEmpty());
+            EXPECT_EQ(activity.last().activity->summary, u"Left for you: "_s + *resumed.record->note);
+        }
+        EXPECT_EQ(resumed.record->lastSeenSequence, conversation.sequence);
+
+        const qsizetype replies = f.transport->replies.size();
+        EXPECT_EQ(runOnce().outcome.kind, HandleOutcome::Kind::skipped);
+        EXPECT_EQ(f.transport->sends.size(), c.sends);
+        EXPECT_EQ(f.transport->replies.size(), replies);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+}
+
+// A text reply drafted for approval: the buyer writes while it waits; approved or rejected, the
+// newer message is then answered once.
+TEST(SettleRoadsTest, AfterADraftIsApprovedOrRejectedTheBuyersNewerMessageIsAnsweredOnce) {
+    for (const InboxMessage::State decided : {InboxMessage::State::visible, InboxMessage::State::rejected}) {
+        SCOPED_TRACE(decided == InboxMessage::State::visible ? "approved" : "rejected");
+        ResponderFixture fixture;
+        InboxConversation c = buyerConversation(u"conv-1"_s, 4);
+        c.requiresHumanApproval = true;
+        fixture.transport->onRead = [&](const QString&) { return c; };
+        fixture.transport->onSend = [&](const SendInquiryMessageArguments& a) {
+            c = withReply(c, a.clientMessageId,
+                          c.requiresHumanApproval ? InboxMessage::State::draft
+                                                  : InboxMessage::State::visible);
+            return c;
+        };
+        const auto runOnce = [&] {
+            return await(ConversationHandler(fixture.deps(), {u"form-1"_s}, {}).handle(u"conv-1"_s));
+        };
+        EXPECT_EQ(runOnce().outcome.kind, HandleOutcome::Kind::draftAwaitingApproval);
+        c.sequence += 1;
+        c.messages.append(buyerMessage(u"m-6"_s, c.sequence, u"And the hallway?"_s));
+        EXPECT_EQ(runOnce().outcome.kind, HandleOutcome::Kind::skipped);
+        EXPECT_EQ(fixture.transport->sends.size(), 1);
+
+        for (InboxMessage& m : c.messages) {
+            if (m.senderRole == InboxMessage::SenderRole::business)
+                m.state = decided;
+        }
+        c.requiresHumanApproval = false;
+        fixture.clock->current = testNow().addSecs(2 * 3600);
+        EXPECT_EQ(runOnce().outcome.kind, HandleOutcome::Kind::replied);
+        ASSERT_EQ(fixture.transport->sends.size(), 2);
+        EXPECT_EQ(fixture.transport->sends[1].expectedSequence, 6);
+        EXPECT_EQ(runOnce().outcome.kind, HandleOutcome::Kind::skipped);
+        EXPECT_EQ(fixture.transport->sends.size(), 2);
+    }
+}
+
 TEST(AttemptSummaryTest, NamesWhatWasSent) {
     FlooringAppointments three;
     three.slots.resize(3);

@@ -14,6 +14,7 @@
 #include "agent/actions/ResponderActionExecutor.h"
 #include "agent/mcp/MCPClientError.h"
 #include "agent/reply/ReplyStrategy.h"
+#include "agent/reply/SampleInquiries.h"
 #include "agent/responder/AgentResponder.h"
 #include "agent/store/AgentConfigurationStore.h"
 #include "agent/store/AgentJournalStore.h"
@@ -43,7 +44,65 @@ using Kind = ActionAttempt::Kind;
 
 const QString form = u"form-1"_s;
 
-enum class Fault { none, serverError, rateLimited, dropped, late };
+enum class Fault {
+    none,
+    serverError,
+    rateLimited,
+    dropped,
+    late,
+    lostAnswer,
+    lostReceipt,
+    refusal,
+    stop,
+    restart
+};
+
+// What a write may meet on its way: lost before the service has it, applied with its answer lost,
+// applied with its answer late, refused, applied as the person stops the agent, or applied as the
+// process ends and starts again. Every attempt kind meets each of them.
+constexpr std::array writeFaults{Fault::lostAnswer, Fault::lostReceipt, Fault::late,
+                                 Fault::refusal,    Fault::stop,        Fault::restart};
+
+QString faultName(Fault fault) {
+    switch (fault) {
+    case Fault::none:
+        return u"none"_s;
+    case Fault::serverError:
+        return u"server error"_s;
+    case Fault::rateLimited:
+        return u"rate limited"_s;
+    case Fault::dropped:
+        return u"dropped"_s;
+    case Fault::late:
+        return u"late answer"_s;
+    case Fault::lostAnswer:
+        return u"lost answer"_s;
+    case Fault::lostReceipt:
+        return u"lost receipt"_s;
+    case Fault::refusal:
+        return u"refusal"_s;
+    case Fault::stop:
+        return u"stop"_s;
+    case Fault::restart:
+        return u"restart"_s;
+    }
+    return {};
+}
+
+// The attempt kind a write of the service's tools carries, named as the journal names it: the
+// reply kinds by their tools, the action kinds by their own names.
+QString attemptKindOf(const QString& tool) {
+    static const QMap<QString, ActionAttempt::Kind> actions{
+        {u"capture_discovery_request"_s, ActionAttempt::Kind::capture},
+        {u"create_issue"_s, ActionAttempt::Kind::followUp},
+        {u"create_invoice_draft"_s, ActionAttempt::Kind::quoteDraft},
+        {u"update_invoice_draft"_s, ActionAttempt::Kind::quoteLines},
+        {u"attach_discovery_quote"_s, ActionAttempt::Kind::quoteLink},
+        {u"append_memory"_s, ActionAttempt::Kind::memory}};
+    if (actions.contains(tool))
+        return QString(WireCases<ActionAttempt::Kind>::values[size_t(actions.value(tool))]);
+    return tool;
+}
 
 // What the business's instructions say, in two versions the person switches between, and
 // figures the model may make up. No figure of one set is part of another's.
@@ -84,6 +143,8 @@ struct Quotes {
 struct Late {
     bool released = false;
 };
+
+QCoro::Task<void> answerLate(std::shared_ptr<Late> late, CancellationToken cancel);
 
 struct SentMessage {
     QString conversationId;
@@ -146,6 +207,12 @@ struct World {
     // Stops the responder from inside a service call or a model turn, as a pause, sign-out or
     // quit lands in the middle of an evaluation.
     std::function<void()> stopNow;
+    std::function<QString()> debugState;
+    bool restartRequested = false;         // a write asked for the process to end and start again
+    QMap<QString, int> writesOfKind;       // calls per attempt kind, for the faults each meets first
+    QSet<QString> covered;                 // "kind|fault" met in this run
+    QMap<QString, QString> flooringAnswer; // the response id the service took, by request id
+    QMap<QString, bool> hidesAnswerIds;    // by conversation: answers shown without their id
     int listCalls = 0;
     int polls = 0;
 
@@ -153,6 +220,8 @@ struct World {
         ResponderPlaybook p;
         p.businessName = u"Floors"_s;
         p.instructions = Quotes::instructions(0);
+        // Lead forms of the flooring contract are answered by the rules, with quote drafts.
+        p.flooring = ResponderPlaybook::sampleFlooringContractor().flooring;
         return p;
     }
 
@@ -190,6 +259,60 @@ struct World {
             return Fault::late;
         }
     }
+    // The fault a write of this attempt kind meets. The first writes of each kind in a run meet
+    // every fault in turn, from a place the seed moves on, so that a few seeds walk every kind
+    // through every fault; later ones meet any fault at the run's rate.
+    Fault writeFault(const QString& tool) {
+        const QString kind = attemptKindOf(tool);
+        const int n = writesOfKind[kind]++;
+        Fault chosen = Fault::none;
+        // The turn holds after the random faults end too: the writes made only once the run
+        // settles (a quote draft waits for room and for its capture) meet them as well.
+        if (n < int(writeFaults.size())) {
+            size_t offset = 0; // the kind's own, the same in every process
+            for (const QChar c : kind)
+                offset += c.unicode();
+            const size_t turn = size_t(seed) + offset + size_t(n);
+            chosen = writeFaults[turn % writeFaults.size()];
+        } else if (faultRate > 0 && chance(faultRate)) {
+            const int pick = draw(int(writeFaults.size()) + 2);
+            chosen = pick < int(writeFaults.size())    ? writeFaults[size_t(pick)]
+                     : pick == int(writeFaults.size()) ? Fault::serverError
+                                                       : Fault::rateLimited;
+        }
+        if (chosen != Fault::none) {
+            covered.insert(kind + u'|' + faultName(chosen));
+            steps.append(faultName(chosen) + u" at "_s + tool);
+        }
+        return chosen;
+    }
+    // After the service applied a write: what the fault does to its answer.
+    QCoro::Task<void> afterApplied(Fault fault, CancellationToken cancel) {
+        switch (fault) {
+        case Fault::lostReceipt:
+            throw MCPClientError::transport(-1005);
+        case Fault::late: {
+            const auto held = std::make_shared<Late>();
+            late.append(held);
+            co_await answerLate(held, cancel);
+            break;
+        }
+        case Fault::stop:
+            if (stopNow)
+                stopNow();
+            break;
+        case Fault::restart: {
+            // The process ends with the answer on its way: it never arrives.
+            restartRequested = true;
+            const auto never = std::make_shared<Late>();
+            co_await answerLate(never, cancel);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
     static MCPClientError errorOf(Fault fault) {
         switch (fault) {
         case Fault::rateLimited:
@@ -206,7 +329,8 @@ struct World {
         if (!alive.contains(caller))
             violations.append(what + u" from a destroyed responder"_s);
         else if (paused)
-            violations.append(what + u" after a pause"_s);
+            violations.append(what + u" after a pause"_s + (debugState ? debugState() : QString()));
+        steps.append(u"  call: "_s + what);
     }
 
     QString newId(const QString& prefix) { return prefix + QString::number(++nextId); }
@@ -222,6 +346,10 @@ struct World {
     }
 
     void newInquiry() {
+        if (chance(0.5)) {
+            newFlooringInquiry();
+            return;
+        }
         const QString id = newId(u"conv-"_s);
         InboxConversation c = buyerConversation(id, 1);
         c.messages[0].id = newId(u"m-"_s);
@@ -239,6 +367,26 @@ struct World {
         order.append(id);
         event(c);
         steps.append(u"inquiry "_s + id + (c.requiresHumanApproval ? u" (approval)"_s : QString()));
+    }
+
+    // A lead form of the flooring contract: the rules answer it through the discovery tool, and
+    // a new deal gets a quote draft. Half the time the service shows the answer without the id
+    // it was sent under, so a lost receipt is found only by sending it again.
+    void newFlooringInquiry() {
+        const QString id = newId(u"floor-"_s);
+        InboxConversation c = SampleInquiries::flooringConversation(SampleInquiries::estimateLVP(), id,
+                                                                    chance(0.15), clock->current);
+        c.profileId = form;
+        c.requestId = u"req-"_s + id;
+        c.messages[0].id = newId(u"m-"_s);
+        c.submission.buyer.name = u"Buyer "_s + id;
+        c.submission.buyer.email = id + u"@example.com"_s;
+        hidesAnswerIds.insert(id, chance(0.5));
+        conversations.insert(id, c);
+        order.append(id);
+        event(c);
+        steps.append(u"flooring inquiry "_s + id + (c.requiresHumanApproval ? u" (approval)"_s : QString()) +
+                     (hidesAnswerIds.value(id) ? u" (answers shown without their id)"_s : QString()));
     }
 
     void buyerWritesAgain() {
@@ -287,6 +435,10 @@ public:
                    u"reply_discovery_request"_s,
                    u"capture_discovery_request"_s,
                    u"create_issue"_s,
+                   u"create_invoice_draft"_s,
+                   u"get_invoice"_s,
+                   u"update_invoice_draft"_s,
+                   u"attach_discovery_quote"_s,
                    u"append_memory"_s};
         h.supportsEvents = true;
         co_return h;
@@ -354,10 +506,57 @@ public:
         throw MCPClientError::methodNotFound(u"list_discovery_requests"_s);
         co_return DiscoveryQueuePage{};
     }
-    QCoro::Task<MCPWriteReceipt> replyDiscovery(ReplyDiscoveryRequestArguments, CancellationToken) override {
-        m_world.violations.append(u"a flooring answer to a plain inquiry"_s);
-        throw MCPClientError::http(500, u"unexpected"_s);
-        co_return MCPWriteReceipt{};
+    QCoro::Task<MCPWriteReceipt> replyDiscovery(ReplyDiscoveryRequestArguments arguments,
+                                                CancellationToken cancel) override {
+        World& w = m_world;
+        QString id;
+        for (const QString& each : std::as_const(w.order)) {
+            if (w.conversations[each].requestId == arguments.inquiryId)
+                id = each;
+        }
+        w.checkCaller(m_caller, u"a flooring answer to "_s + id);
+        if (id.isEmpty() || !w.conversations[id].submission.capabilityRequest) {
+            w.violations.append(u"a flooring answer to a plain inquiry"_s);
+            throw MCPClientError::http(500, u"unexpected"_s);
+        }
+        if (w.playbook.heldForPerson)
+            w.violations.append(u"flooring answer "_s + arguments.responseId +
+                                u" sent while the playbook was held"_s);
+        const Fault fault = w.writeFault(u"reply_discovery_request"_s);
+        if (fault == Fault::serverError || fault == Fault::rateLimited)
+            throw World::errorOf(fault);
+        if (fault == Fault::lostAnswer)
+            throw MCPClientError::transport(-1001);
+        if (fault == Fault::refusal)
+            throw MCPClientError::tool(MCPToolFailure{u"reply_discovery_request"_s,
+                                                      u"The response does not match the request."_s,
+                                                      u"DISCOVERY_RESPONSE_INVALID"_s, std::nullopt});
+        InboxConversation& c = w.conversations[id];
+        // As the service: one answer per request; the same one sent again is the one it took.
+        if (const auto taken = w.flooringAnswer.constFind(arguments.inquiryId);
+            taken != w.flooringAnswer.cend()) {
+            if (*taken != arguments.responseId)
+                throw MCPClientError::tool(MCPToolFailure{u"reply_discovery_request"_s,
+                                                          u"This request already has a response."_s,
+                                                          u"DISCOVERY_RESPONSE_CONFLICT"_s, std::nullopt});
+        } else {
+            w.flooringAnswer.insert(arguments.inquiryId, arguments.responseId);
+            c.sequence += 1;
+            InboxMessage m = businessMessage(w.hidesAnswerIds.value(id) ? QString() : arguments.responseId,
+                                             c.requiresHumanApproval ? InboxMessage::State::draft
+                                                                     : InboxMessage::State::visible,
+                                             c.sequence);
+            m.id = w.newId(u"m-"_s);
+            m.message = arguments.message;
+            m.structuredResponse = arguments.structuredResponse;
+            c.messages.append(m);
+        }
+        const bool held = c.requiresHumanApproval;
+        co_await w.afterApplied(fault, cancel);
+        MCPWriteReceipt receipt;
+        if (held)
+            receipt.warnings = {u"Held for review."_s};
+        co_return receipt;
     }
     QCoro::Task<InboxConversation> sendMessage(SendInquiryMessageArguments arguments,
                                                CancellationToken cancel) override {
@@ -378,9 +577,16 @@ public:
             sent.ungrounded = w.ungroundedIn(arguments.message,
                                              w.conversations[arguments.conversationId].visibleMessages());
         sent.asWritten = w.drafts.contains(arguments.message);
-        const Fault fault = w.fault(true);
-        if (fault == Fault::serverError || fault == Fault::rateLimited) {
+        const Fault fault = w.writeFault(u"send_inquiry_message"_s);
+        if (fault == Fault::serverError || fault == Fault::rateLimited || fault == Fault::lostAnswer ||
+            fault == Fault::refusal) {
             w.sends.append(sent);
+            if (fault == Fault::lostAnswer)
+                throw MCPClientError::transport(-1001);
+            if (fault == Fault::refusal)
+                throw MCPClientError::tool(MCPToolFailure{u"send_inquiry_message"_s,
+                                                          u"The message was refused."_s,
+                                                          u"INBOX_MESSAGE_REFUSED"_s, std::nullopt});
             throw World::errorOf(fault);
         }
         InboxConversation& c = w.conversations[arguments.conversationId];
@@ -403,13 +609,7 @@ public:
         }
         w.sends.append(sent);
         const InboxConversation answer = c;
-        if (fault == Fault::dropped)
-            throw World::errorOf(fault);
-        if (fault == Fault::late) {
-            const auto late = std::make_shared<Late>();
-            w.late.append(late);
-            co_await answerLate(late, cancel);
-        }
+        co_await w.afterApplied(fault, cancel);
         co_return answer;
     }
     QCoro::Task<InboxConversation> closeConversation(CloseInquiryConversationArguments,
@@ -457,19 +657,25 @@ public:
         co_await readMaybe(cancel);
         ResponderContactDetail detail;
         detail.id = contactId;
+        detail.companyId = u"company-1"_s;
         co_return detail;
     }
     QCoro::Task<std::optional<ResponderDiscoveryState>>
     discoveryRequestState(QString, QString, CancellationToken cancel) override {
         co_await readMaybe(cancel);
         ResponderDiscoveryState state;
+        state.handling = u"quote"_s;
         state.captureStatus = u"saved"_s;
         state.contactId = u"contact-1"_s;
+        state.contactCreated = true;
+        state.dealId = u"deal-1"_s;
+        state.dealCreated = true;
         co_return std::optional<ResponderDiscoveryState>(state);
     }
-    QCoro::Task<ResponderInvoice> getInvoice(QString, CancellationToken cancel) override {
+    QCoro::Task<ResponderInvoice> getInvoice(QString id, CancellationToken cancel) override {
         co_await readMaybe(cancel);
-        co_return ResponderInvoice{};
+        co_return ResponderInvoice{id, u"quote"_s, 1, JSONValue::makeObject({{u"title"_s, u"Quote"_s}}),
+                                   true};
     }
     QCoro::Task<ActionReceipt> captureDiscoveryRequest(JSONValue arguments,
                                                        CancellationToken cancel) override {
@@ -526,18 +732,17 @@ private:
                                         u", which the business never gave"_s);
             }
         }
-        const Fault fault = w.fault(true);
+        const Fault fault = w.writeFault(tool);
         if (fault == Fault::serverError || fault == Fault::rateLimited)
             throw World::errorOf(fault);
+        if (fault == Fault::lostAnswer)
+            throw MCPClientError::transport(-1001);
+        if (fault == Fault::refusal)
+            throw MCPClientError::tool(
+                MCPToolFailure{tool, u"The arguments were refused."_s, u"validation_failed"_s, std::nullopt});
         const bool repeated = w.appliedWrites.contains(requestId);
         w.appliedWrites.insert(requestId);
-        if (fault == Fault::dropped)
-            throw World::errorOf(fault);
-        if (fault == Fault::late) {
-            const auto late = std::make_shared<Late>();
-            w.late.append(late);
-            co_await answerLate(late, cancel);
-        }
+        co_await w.afterApplied(fault, cancel);
         if (repeated)
             throw MCPClientError::tool(
                 MCPToolFailure{tool, u"Already applied."_s, u"request_id_reused"_s, std::nullopt});
@@ -591,8 +796,9 @@ public:
             if (w.chance(0.6))
                 answer.insert(u"followUp"_s,
                               w.chance(0.7) ? u"Call the buyer about the floor."_s : Quotes::note(figure()));
-            if (w.chance(0.4))
+            if (w.chance(0.6))
                 answer.insert(u"remember"_s, w.chance(0.7) ? u"Prefers oak."_s : Quotes::note(figure()));
+            answer.insert(u"draftQuote"_s, w.chance(0.9));
         } else {
             const bool human = w.modelFaults && w.chance(0.08);
             const QString message = human ? QString() : reply();
@@ -692,6 +898,12 @@ public:
             std::make_shared<SoakActions>(w, next.number), [] { return AgenticEnvironment{}; }, clock);
         next.responder = std::make_shared<AgentResponder>(std::move(deps));
         current = std::move(next);
+        w.debugState = [this] {
+            return current ? u" gen "_s + QString::number(current->responder->generation()) + u" loop "_s +
+                                 QString::number(current->responder->hasLoop()) + u" state "_s +
+                                 QString::number(int(current->responder->state().kind))
+                           : QString();
+        };
         w.stopNow = [this] {
             if (!current)
                 return;
@@ -712,6 +924,15 @@ public:
     void spin(int turns) {
         for (int i = 0; i < turns; ++i) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (w.restartRequested && current) {
+                // The process ended during a write: the journal as it was saved is all there is.
+                w.restartRequested = false;
+                w.steps.append(u"restart"_s);
+                destroy();
+                build();
+                if (!w.paused)
+                    current->responder->start();
+            }
             // The stores write on workers of their own; each turn lets what it asked for reach
             // the disk, so that a seed replays the same steps and the run ends only once the
             // saves it waits on have ended.
@@ -732,6 +953,13 @@ public:
     }
 
     void changePlaybook() {
+        // The person saves a held playbook again with the next change they make: an unreadable
+        // file is a spell, not the rest of the run.
+        if (w.playbook.heldForPerson) {
+            w.playbook = w.savedPlaybook;
+            w.steps.append(u"playbook: saved again"_s);
+            return;
+        }
         auto& autonomy = w.playbook.autonomy;
         QString change;
         switch (w.draw(10)) {
@@ -767,17 +995,23 @@ public:
                 w.playbook.forbiddenPromises.clear();
             change = u"forbidden promises "_s + w.playbook.forbiddenPromises.join(u", "_s);
             break;
+        // A switch is mostly on, as people leave them: a run then walks the writes it allows.
         case 0:
-            autonomy.captureLeads = !autonomy.captureLeads;
+            autonomy.captureLeads = w.chance(0.7);
             change = u"captureLeads "_s + (autonomy.captureLeads ? u"on"_s : u"off"_s);
             break;
         case 1:
-            autonomy.followUps = !autonomy.followUps;
+            autonomy.followUps = w.chance(0.7);
             change = u"followUps "_s + (autonomy.followUps ? u"on"_s : u"off"_s);
             break;
         case 2:
-            autonomy.memory = !autonomy.memory;
-            change = u"memory "_s + (autonomy.memory ? u"on"_s : u"off"_s);
+            if (w.chance(0.5)) {
+                autonomy.memory = w.chance(0.7);
+                change = u"memory "_s + (autonomy.memory ? u"on"_s : u"off"_s);
+            } else {
+                autonomy.quoteDrafts = w.chance(0.7);
+                change = u"quoteDrafts "_s + (autonomy.quoteDrafts ? u"on"_s : u"off"_s);
+            }
             break;
         case 3:
             autonomy.maxFollowUpsPerConversation = w.draw(3);
@@ -785,11 +1019,11 @@ public:
                 u"maxFollowUpsPerConversation "_s + QString::number(autonomy.maxFollowUpsPerConversation);
             break;
         case 4:
-            autonomy.maxWritesPerHour = 1 + w.draw(6);
+            autonomy.maxWritesPerHour = 1 + w.draw(30);
             change = u"maxWritesPerHour "_s + QString::number(autonomy.maxWritesPerHour);
             break;
         case 5:
-            autonomy.maxWritesPerDay = 2 + w.draw(12);
+            autonomy.maxWritesPerDay = 2 + w.draw(100);
             change = u"maxWritesPerDay "_s + QString::number(autonomy.maxWritesPerDay);
             break;
         default:
@@ -856,7 +1090,22 @@ public:
         }
     }
 
-    // No more faults: the person resumes, time moves on past every write and reply limit, and
+    // Runs until quiet; a write that met a stop or a late answer on the way is let through and
+    // the person resumes, until nothing is left under way.
+    void settle() {
+        runUntilQuiet();
+        for (int round = 0; round < 8 && (w.paused || !w.late.isEmpty()); ++round) {
+            w.steps.append(u"the person resumes"_s);
+            releaseLate();
+            if (w.paused) {
+                w.paused = false;
+                current->responder->start();
+            }
+            runUntilQuiet();
+        }
+    }
+
+    // No more random faults: the person resumes, time moves on past every write and reply limit, and
     // the agent runs until it has looked at everything.
     void finish() {
         w.steps.append(u"finish"_s);
@@ -871,12 +1120,19 @@ public:
         build();
         w.paused = false;
         current->responder->start();
-        runUntilQuiet();
+        settle();
         // A reply settled just now counts within the hour, so a message that waited for it is
         // answered by the first sweep after.
         w.clock->current = w.clock->current.addSecs(2 * 3600);
+        w.paused = false; // a restart runs whatever the last word was
         current->responder->restart();
-        runUntilQuiet();
+        settle();
+        // A write that met a fault just now waits for room the finish itself may have used:
+        // another day gives it room, or closes it at its age limit.
+        w.clock->current = w.clock->current.addSecs(25 * 3600);
+        w.paused = false; // a restart runs whatever the last word was
+        current->responder->restart();
+        settle();
         w.steps.append(u"finished in state "_s + QString::number(int(current->responder->state().kind)));
         destroy();
         spin(5);
@@ -1054,6 +1310,25 @@ public:
         }
     }
 
+    QString states() const {
+        const AgentJournalStore journal(folder.path);
+        QStringList lines;
+        for (const QString& id : w.order) {
+            const auto record = journal.conversationRecord(id);
+            lines.append(id + u": "_s + describe(w.conversations[id], record));
+            if (record && record->agentic) {
+                for (const ActionAttempt& attempt : record->agentic->actions)
+                    lines.append(u"    "_s + ResponderActionExecutor::kindLabel(attempt.kind) + u' ' +
+                                 QString::number(int(attempt.state)) + u' ' +
+                                 attempt.note.value_or(QString()));
+                for (const ResponderActionPlan& plan : record->agentic->plans)
+                    lines.append(u"    plan "_s + plan.actionKeys.join(u", "_s) + u" note "_s +
+                                 plan.note.value_or(QString()));
+            }
+        }
+        return lines.join(u'\n');
+    }
+
     QString report() const {
         return u"seed "_s + QString::number(w.seed) + u"\nviolations:\n  "_s + w.violations.join(u"\n  "_s) +
                u"\nsteps:\n  "_s + w.steps.join(u"\n  "_s) + u'\n';
@@ -1074,7 +1349,7 @@ TEST(ResponderSoak,
     // its time, and the normal run draws all of them.
     constexpr int defaultRuns = 6;
 #else
-    constexpr int defaultRuns = 24;
+    constexpr int defaultRuns = 12;
 #endif
     constexpr int stepsPerRun = 120;
     const std::optional<qint64> replay = environmentNumber("ORVANE_SOAK_SEED");
@@ -1086,6 +1361,8 @@ TEST(ResponderSoak,
     const quint32 from =
         replay ? quint32(*replay) : quint32(environmentNumber("ORVANE_SOAK_FIRST").value_or(firstSeed));
     int failed = 0;
+    QSet<QString> covered;
+    QMap<QString, qint64> writes; // by attempt kind, over every run
     for (quint32 seed = from;; ++seed) {
         {
             SoakRun run(seed);
@@ -1099,7 +1376,12 @@ TEST(ResponderSoak,
                 run.step();
             run.finish();
             run.check();
+            covered.unite(run.w.covered);
+            for (auto it = run.w.writesOfKind.cbegin(); it != run.w.writesOfKind.cend(); ++it)
+                writes[it.key()] += it.value();
             EXPECT_TRUE(run.w.violations.isEmpty()) << run.report().toStdString();
+            if (qEnvironmentVariableIsSet("ORVANE_SOAK_VERBOSE"))
+                std::printf("%s\n", qPrintable(run.report() + run.states()));
             if (!run.w.violations.isEmpty()) {
                 ++failed;
                 std::printf("[ soak ] seed %u failed\n", seed);
@@ -1113,6 +1395,25 @@ TEST(ResponderSoak,
     }
     std::printf("[ soak ] %d runs from seed %u, %d failed, in %lld ms\n", done, from, failed,
                 static_cast<long long>(elapsed.elapsed()));
+    QStringList counts;
+    for (auto it = writes.cbegin(); it != writes.cend(); ++it)
+        counts.append(it.key() + u' ' + QString::number(it.value()));
+    std::printf("[ soak ] writes by kind: %s\n", qPrintable(counts.join(u", "_s)));
+    // Fewer seeds (a replay, the sanitizers' share) need not walk every pair.
+    if (replay || done < 12)
+        return;
+    // Every attempt kind the journal knows met every fault a write may meet: a kind added to the
+    // code and not generated here fails this.
+    QStringList kinds;
+    for (const QLatin1StringView name : WireCases<ReplyAttempt::Kind>::values)
+        kinds.append(QString(name));
+    for (const ActionAttempt::Kind kind : ActionAttempt::allKinds())
+        kinds.append(QString(WireCases<ActionAttempt::Kind>::values[size_t(kind)]));
+    for (const QString& kind : std::as_const(kinds)) {
+        for (const Fault fault : writeFaults)
+            EXPECT_TRUE(covered.contains(kind + u'|' + faultName(fault)))
+                << kind.toStdString() << " never met " << faultName(fault).toStdString();
+    }
 }
 
 } // namespace

@@ -427,6 +427,117 @@ TEST_P(RealMcpPeerLocalAgentRoadCutOff, AReplyCutOffAfterItsWriteAheadSaveGoesOu
 INSTANTIATE_TEST_SUITE_P(RealMcpPeer, RealMcpPeerLocalAgentRoadCutOff, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "ServiceHadIt" : "NotSent"; });
 
+// A flooring answer reaches the service but its receipt is lost (and so is the network's second
+// try); the buyer writes again; the agent is resumed, then the application starts again. The
+// buyer's newer message is answered once or left for the person with the notice, and nothing is
+// sent twice.
+TEST_F(RealMcpPeerLocalAgentRoad,
+       ABuyersMessageAfterAFlooringAnswerWhoseReceiptWasLostIsAnsweredOnceOrLeftForThePerson) {
+    modelAnswersHallwayAndStairs([](int) { return Turn::answer; });
+    launch();
+    signIn();
+    connectAgent();
+    ResponderPlaybook playbook = ResponderPlaybook::sampleFlooringContractor();
+    playbook.autonomy.captureLeads = playbook.autonomy.followUps = playbook.autonomy.quoteDrafts =
+        playbook.autonomy.memory = false;
+    agent->store()->savePlaybook(playbook);
+    LeadFormSummary floors;
+    floors.id = u"profile-1"_s;
+    floors.name = u"Floors"_s;
+    await(agent->monitorLeadForm(floors, true));
+
+    peer.control(
+        u"/peer/drop-answer"_s,
+        QJsonObject{{u"tool"_s, u"reply_discovery_request"_s}, {u"when"_s, u"after"_s}, {u"times"_s, 2}});
+    InboxConversation inquiry = SampleInquiries::flooringConversation(
+        SampleInquiries::estimateLVP(), u"c-lost"_s, false, QDateTime::currentDateTimeUtc());
+    inquiry.profileId = floors.id;
+    peer.control(u"/peer/conversations"_s,
+                 QJsonObject{{u"conversations"_s, QJsonArray{encodeValue(inquiry)}}, {u"listed"_s, true}});
+    peer.control(u"/peer/events"_s,
+                 QJsonObject{{u"events"_s, QJsonArray{QJsonObject{
+                                               {u"eventId"_s, u"evt-l1"_s},
+                                               {u"name"_s, u"agent_inbox.message_received"_s},
+                                               {u"data"_s, QJsonObject{{u"conversationId"_s, inquiry.id},
+                                                                       {u"profileId"_s, floors.id},
+                                                                       {u"sequence"_s, 1}}}}}}});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto record = journalRecord(inquiry.id);
+            return !replies().isEmpty() && record && record->pendingAttempt() && eventsTaken();
+        },
+        30000))
+        << QJsonDocument(peer.control(u"/peer/inbox"_s)).toJson().toStdString();
+    peer.control(u"/peer/drop-answer"_s, QJsonObject{});
+    const QString answerId = journalRecord(inquiry.id)->pendingAttempt()->id;
+
+    // Paused, the buyer writes again; resumed, the agent finds its answer unconfirmed.
+    agent->store()->pause();
+    peer.control(u"/peer/buyer-writes"_s, QJsonObject{{u"conversationId"_s, inquiry.id},
+                                                      {u"message"_s, u"Could the hallway be done as well?"_s},
+                                                      {u"eventId"_s, u"evt-l2"_s}});
+    await(agent->resume());
+    const auto conversationNow = [&] {
+        return peer.control(u"/peer/conversation/"_s + inquiry.id)[u"conversation"_s].toObject();
+    };
+    const auto businessAfterNewer = [&] {
+        int count = 0;
+        for (const QJsonValue& m : conversationNow()[u"messages"_s].toArray()) {
+            const QJsonObject message = m.toObject();
+            if (message[u"senderRole"_s] == u"business"_s && message[u"sequence"_s].toInt() > 2)
+                ++count;
+        }
+        return count;
+    };
+    const QString answered =
+        u"The customer wrote again after this computer answered the flooring request; a person should reply."_s;
+    const auto settled = [&] {
+        const auto record = journalRecord(inquiry.id);
+        if (!record || record->pendingAttempt() || !eventsTaken() || record->lastSeenSequence < 2)
+            return false;
+        return (record->state == ReplyState::replied && businessAfterNewer() == 1) ||
+               (record->state == ReplyState::needsHuman && record->note && !record->note->isEmpty());
+    };
+    const auto describe = [&] {
+        const auto record = journalRecord(inquiry.id);
+        QString seen = QString::fromUtf8(QJsonDocument(conversationNow()).toJson());
+        if (record)
+            seen += u" state "_s + QString::number(int(record->state)) + u" note "_s +
+                    record->note.value_or(QString()) + u" seen "_s +
+                    QString::number(record->lastSeenSequence);
+        return seen.toStdString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(settled, 30000)) << describe();
+    const auto checkOnce = [&] {
+        const auto record = journalRecord(inquiry.id);
+        ASSERT_TRUE(record);
+        // No second flooring answer: only the one sent again under its own id.
+        for (const QJsonValue& each : replies())
+            EXPECT_EQ(each.toObject()[u"responseId"_s].toString(), answerId);
+        EXPECT_LE(businessAfterNewer(), 1) << describe();
+        if (record->state == ReplyState::needsHuman) {
+            EXPECT_EQ(businessAfterNewer(), 0);
+            EXPECT_EQ(*record->note, answered) << describe();
+            const AgentJournalStore journal(AgentDirectories::environmentFolder(environment().id));
+            const QList<AgentActivityEntry> activity = journal.file().activity;
+            EXPECT_TRUE(std::any_of(activity.begin(), activity.end(), [&](const AgentActivityEntry& entry) {
+                return entry.summary == u"Left for you: "_s + answered;
+            })) << "the person was not told";
+        }
+    };
+    checkOnce();
+    const QJsonArray sentBefore = replies();
+    const int businessBefore = businessAfterNewer();
+
+    // Started again: nothing more goes out, and the conversation stays as it was left.
+    quit();
+    relaunchSignedIn();
+    QTest::qWait(1500);
+    checkOnce();
+    EXPECT_EQ(replies(), sentBefore);
+    EXPECT_EQ(businessAfterNewer(), businessBefore);
+}
+
 TEST_F(RealMcpPeerLocalAgentRoad, ARevokedGrantRaisesTheReconnectAttentionWhileListeningAndAtTheNextStart) {
     const LocalAgentState reconnect =
         LocalAgentState::needsAttention(AgentAttention::reconsentRequired().message());
