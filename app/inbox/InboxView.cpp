@@ -437,6 +437,9 @@ void InboxView::rebuildList() {
         return;
     const WorkspaceLookup& directory = lookup();
     const QDateTime now = store->now();
+    // Read once for the whole list: finding the system's zone reads the file system.
+    const QLocale locale;
+    const QTimeZone zone = QTimeZone::systemTimeZone();
     QList<InboxListModel::Row> rows;
     const auto add = [&rows](Entry entry) { rows.append(InboxListModel::Row{std::move(entry), {}, {}}); };
 
@@ -464,7 +467,8 @@ void InboxView::rebuildList() {
                       group.team ? group.team->name : QStringLiteral("Unknown team")});
         for (const IssueListItem& item : group.items) {
             InboxListModel::Row row{Entry{Entry::Type::capture, item.issue.id, item.issue.title}, {}, {}};
-            row.issue = describeIssue(item, directory, RowDateStyle::created, std::nullopt, now);
+            row.issue =
+                describeIssue(item, directory, RowDateStyle::created, std::nullopt, now, locale, zone);
             rows.append(std::move(row));
         }
     }
