@@ -30,6 +30,7 @@ QStringList dealIds(const StageColumn* column) {
 }
 
 TEST(StageColumnTotals, AmountsInDifferentCurrenciesAreNeverAdded) {
+    const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     struct Case {
         QList<Deal> deals;
@@ -48,7 +49,8 @@ TEST(StageColumnTotals, AmountsInDifferentCurrenciesAreNeverAdded) {
         column.deals = c.deals;
         EXPECT_EQ(StageColumn::totalText(column), c.total);
     }
-    QLocale::setDefault(QLocale::system());
+    // The tests after it in the program read the locale the program set.
+    QLocale::setDefault(before);
 }
 
 class PipelineBoardTest : public NotesPagesTest {
