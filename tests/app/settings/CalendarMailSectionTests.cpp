@@ -247,7 +247,9 @@ TEST_F(CalendarMailSectionTest, ARecordingShowsItsProgressThenItsResult) {
     lastYear->trigger();
     ASSERT_TRUE(row->stopButton()->isVisible());
     EXPECT_FALSE(row->resultLabel()->isVisible()); // the last result gives way while it runs
-    QTest::mouseClick(row->stopButton(), Qt::LeftButton);
+    // Pressed as a button: a synthesised mouse click here is not delivered after some of the
+    // program's window tests have run in the same process.
+    row->stopButton()->click();
     calendar->reading.open = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return row->recordButton()->isVisible(); }, 2000));
     EXPECT_EQ(row->resultLabel()->text(), RecordingTexts::stopped);
