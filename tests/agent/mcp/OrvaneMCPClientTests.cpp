@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 
@@ -483,8 +484,11 @@ TEST(OrvaneMCPClient, ALongResultOnAStreamLeftOpenEndsTheCallOnceItIsWhole) {
         stream.headers = {{"Content-Type", "text/event-stream"}};
         for (const QByteArray& piece : c.pieces)
             stream.pieces.append({10, piece});
-        stream.pieces.append({0, ": still here\n", std::make_shared<AnswerHold>()}); // never released
+        const auto open = std::make_shared<AnswerHold>();
+        stream.pieces.append({0, ": still here\n", open}); // the stream stays open while the call runs
         f.server.enqueue(stream);
+        // Released as the case ends: the waiting piece holds the response that holds it.
+        const auto release = qScopeGuard([open] { open->release(); });
         std::optional<JSONValue> answer;
         std::optional<MCPClientError> failure;
         bool done = false;

@@ -138,6 +138,9 @@ TEST(RealMcpPeerSignIn, OnlyThePersonsBrowsersFinishTheSignIn) {
             EXPECT_EQ(browser->other.lastStatus, 400);
             EXPECT_FALSE(storage->item(peer.environment().id) &&
                          storage->item(peer.environment().id)->tokens);
+            // The person's browser ends its visit before the case ends, so that nothing of it is
+            // left waiting on a request of a network gone with it.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return browser->person.finished > 0; }, 5000));
             continue;
         }
         auto connecting = oauth->authorize();
@@ -153,6 +156,7 @@ TEST(RealMcpPeerSignIn, OnlyThePersonsBrowsersFinishTheSignIn) {
         EXPECT_TRUE(connected.tokens.has_value());
         EXPECT_EQ(await(std::move(joining)), connected);
         EXPECT_EQ(storage->item(peer.environment().id)->tokens, connected.tokens);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return browser->slow.finished > 0; }, 5000));
     }
 }
 
