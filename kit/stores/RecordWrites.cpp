@@ -112,13 +112,16 @@ QCoro::Task<std::shared_ptr<RecordWrites::Turn>> RecordWrites::turn(QString reco
     ++line.writes;
     auto turn = std::make_shared<Turn>(self, record, madeIn);
     turn->m_promise = promise;
+    const bool bound = m_bound;
     co_await previous;
-    const std::optional<WorkspaceScope> now = self ? self->currentScope() : std::nullopt;
+    // The road goes with the workspace store it serves, at sign-out: its writes are not sent.
+    if (!self)
+        std::rethrow_exception(droppedWriteFailure(what, true));
+    const std::optional<WorkspaceScope> now = self->currentScope();
     // A write made with no workspace chosen (a store used on its own) belongs to none.
-    if (m_bound && madeIn && now != madeIn) {
+    if (bound && madeIn && now != madeIn) {
         const std::exception_ptr dropped = droppedWriteFailure(what, !now);
-        if (self)
-            Q_EMIT self->writeDropped(PresentableError::from(dropped).message());
+        Q_EMIT self->writeDropped(PresentableError::from(dropped).message());
         std::rethrow_exception(dropped);
     }
     co_return turn;
