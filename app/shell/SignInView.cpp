@@ -15,6 +15,7 @@
 #include "kit/session/HandoffSignIn.h"
 #include "kit/session/PasskeyCoordinator.h"
 #include "kit/session/SessionStore.h"
+#include "kit/session/SignInSteps.h"
 #include "onboarding/views/OnboardingFlowView.h"
 #include "onboarding/views/OnboardingMotion.h"
 
@@ -182,9 +183,8 @@ void SignInView::showOnboarding() {
                 return waiting && waiting->deliverCallback(url);
             };
         }
-        std::shared_ptr<NativeAuthAPI> api = services->nativeAuthOverride();
-        if (!api)
-            api = services->client();
+        // Every step goes by the sign-in road, over the previews' stand-in while one is in use.
+        std::shared_ptr<NativeAuthAPI> api = services->signInSteps();
         std::shared_ptr<WebAuthenticationRunner> web = services->providerSheetOverride();
         if (!web)
             web = m_providerRunner;

@@ -8,6 +8,7 @@
 #include "kit/session/DeviceTraits.h"
 #include "kit/session/HandoffSignIn.h"
 #include "kit/session/SessionStore.h"
+#include "kit/session/SignInSteps.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <qcoro/qcorosignal.h>
@@ -29,6 +30,7 @@ AppServices::AppServices(ClientInfo clientInfo, std::shared_ptr<Settings> settin
     m_session = new SessionStore(m_environment, m_clientInfo, std::move(storage), m_cache,
                                  std::move(webRunner), this);
     m_client = OrvaneClient::create(m_environment, m_clientInfo, m_session->tokenProvider());
+    m_signIn = SignInSteps::over(m_client, m_client);
     m_api = ServiceAPI(m_client);
     // Demo mode never survives a restart: it is entered afresh at each launch that asks for it.
     if (m_settings->demoMode())
@@ -49,7 +51,7 @@ bool AppServices::holdsSession() const {
 }
 
 void AppServices::wireCallbacks() {
-    m_session->configure({m_client, m_client}, m_environment);
+    m_session->configure({m_client, m_signIn}, m_environment);
     rebindCapabilities();
     QPointer<AppServices> self(this);
     m_session->onStateChange = [self](const SessionState& old, const SessionState& now) {
@@ -322,9 +324,10 @@ QCoro::Task<void> AppServices::performEnvironmentSwitch(ServerEnvironment enviro
 
 void AppServices::rebuildClient() {
     m_client = OrvaneClient::create(m_environment, m_clientInfo, m_session->tokenProvider());
+    m_signIn = SignInSteps::over(m_nativeAuthOverride ? m_nativeAuthOverride : m_client, m_client);
     setApi(ServiceAPI(m_client));
     m_workspace->setApi(m_api);
-    m_session->configure({m_client, m_client}, m_environment);
+    m_session->configure({m_client, m_signIn}, m_environment);
     rebindCapabilities();
     installAuthEventHandler();
 }
@@ -346,7 +349,7 @@ QCoro::Task<void> AppServices::enterDemo(ServiceAPI backend) {
     m_demoBackend = backend;
     setApi(backend);
     m_workspace->setApi(backend);
-    m_session->configure({std::shared_ptr<SessionAPI>(backend.owner(), &backend.session()), m_client},
+    m_session->configure({std::shared_ptr<SessionAPI>(backend.owner(), &backend.session()), m_signIn},
                          m_environment);
     setIsDemo(true);
     m_settings->setDemoMode(true);
@@ -383,6 +386,9 @@ void AppServices::useSignInStubs(std::shared_ptr<NativeAuthAPI> nativeAuth,
                                  std::shared_ptr<AppleSignInAuthorizing> appleSignIn,
                                  std::shared_ptr<PasskeyAuthorizing> passkeys) {
     m_nativeAuthOverride = std::move(nativeAuth);
+    // The browser sign-in's exchange stays with the session's steps; the previews stand in for
+    // the native steps only.
+    m_signIn = SignInSteps::over(m_nativeAuthOverride ? m_nativeAuthOverride : m_client, m_client);
     m_providerSheetOverride = std::move(providerSheet);
     m_appleSignIn = std::move(appleSignIn);
     m_passkeys = std::move(passkeys);

@@ -27,6 +27,7 @@ class PasskeyAuthorizing;
 class SessionStorage;
 class SessionStore;
 class Settings;
+class SignInSteps;
 class WebAuthenticationRunner;
 class WorkspaceStore;
 class WorkspaceStores;
@@ -57,6 +58,9 @@ public:
     const std::optional<OrvaneRoute>& pendingRoute() const { return m_pendingRoute; }
     const std::shared_ptr<OrvaneClient>& client() const { return m_client; }
     const ServiceAPI& demoBackend() const { return m_demoBackend; }
+    // The sign-up and sign-in steps, sent by the write road (over the previews' stand-in while
+    // one is in use): the only way the sign-in screens and the session send them.
+    const std::shared_ptr<SignInSteps>& signInSteps() const { return m_signIn; }
 
     // Asynchronous life; none of these throws.
     QCoro::Task<void> start();
@@ -130,6 +134,7 @@ private:
     bool m_isDemo = false;
     std::optional<OrvaneRoute> m_pendingRoute;
     std::shared_ptr<OrvaneClient> m_client;
+    std::shared_ptr<SignInSteps> m_signIn;
     ServiceAPI m_demoBackend;
     bool m_started = false;
     bool m_binding = false;

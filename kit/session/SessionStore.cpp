@@ -1,6 +1,7 @@
 #include "kit/session/SessionStore.h"
 
 #include "api/core/OrvaneClient.h"
+#include "kit/workspace/PresentableError.h"
 
 #include <QPointer>
 
@@ -473,6 +474,10 @@ QCoro::Task<void> SessionStore::exchange(QString code, QString verifier, ServerE
     } catch (const APIError& error) {
         if (const auto* failure = error.serverFailure())
             failureText = failure->message;
+    } catch (const PresentableError& lost) {
+        // The answer was lost after the service may have used the code: the person signs in
+        // again, with a new code, rather than being told Orvane could not be reached.
+        failureText = lost.message();
     } catch (...) {
     }
     if (superseded())

@@ -199,7 +199,9 @@ public:
     QCoro::Task<void> signInWithApple(AppleDoor door);
     QCoro::Task<void> handleAppleCredential(AppleCredential credential, AppleDoor door);
     QCoro::Task<void> finishAppleSignIn(AppleContinuation continuation);
-    void expireAppleContinuation();
+    // The Apple continuation can no longer be used (it ran out, or it may have been used by a
+    // step whose answer was lost): the door starts over, and `message` says why.
+    void expireAppleContinuation(const QString& message = appleTimedOutMessage);
 
     // Web providers.
     QCoro::Task<void> signInWithProvider(WebSignInProvider provider, AppleDoor door);

@@ -8,6 +8,8 @@
 #include "kit/session/HandoffSignIn.h"
 #include "kit/session/PasskeyCoordinator.h"
 #include "kit/session/SessionStore.h"
+#include "kit/session/SignInSteps.h"
+#include "kit/workspace/PresentableError.h"
 #include "onboarding/model/OnboardingValidation.h"
 
 namespace orvane {
@@ -156,6 +158,8 @@ QCoro::Task<void> OnboardingModel::finishAppleSignIn(AppleContinuation continuat
             if (code == APIErrorCode(APIErrorCode::continuationInvalid) ||
                 code == APIErrorCode(APIErrorCode::continuationExpired))
                 expireAppleContinuation();
+            else if (isUnconfirmedSignInFailure(error))
+                expireAppleContinuation(PresentableError::from(error).message());
             else
                 applyFailure(error, {});
         },
@@ -165,13 +169,13 @@ QCoro::Task<void> OnboardingModel::finishAppleSignIn(AppleContinuation continuat
         });
 }
 
-void OnboardingModel::expireAppleContinuation() {
+void OnboardingModel::expireAppleContinuation(const QString& message) {
     updateDraft([](OnboardingDraft& draft) { draft.apple.reset(); });
     setMode(Mode::email());
     setNeedsSentence(false);
     m_appleCredential.reset();
     setPath(pathTo(OnboardingStep::account()));
-    setError(appleTimedOutMessage);
+    setError(message);
     assign(m_webFallback, false);
     setRetryAction(
         weakRetry([](OnboardingModel* model) { return model->signInWithApple(AppleDoor::signUp); }));
@@ -320,6 +324,13 @@ QCoro::Task<void> OnboardingModel::finishProviderSignIn(ProviderContinuation con
             if (serverCode(error) == APIErrorCode(APIErrorCode::socialContinuationInvalid)) {
                 expireProviderContinuation(provider);
                 return;
+            }
+            // The service may have used the continuation: trying again starts the door over
+            // rather than sending it a second time.
+            if (isUnconfirmedSignInFailure(error)) {
+                updateDraft([](OnboardingDraft& draft) { draft.provider.reset(); });
+                setMode(Mode::email());
+                setNeedsSentence(false);
             }
             applyFailure(error, weakRetry([provider](OnboardingModel* model) {
                              return model->signInWithProvider(provider, AppleDoor::signUp);

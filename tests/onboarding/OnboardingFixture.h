@@ -12,6 +12,7 @@
 #include "kit/session/PasskeyCoordinator.h"
 #include "kit/session/SessionStorage.h"
 #include "kit/session/SessionStore.h"
+#include "kit/session/SignInSteps.h"
 #include "onboarding/model/OnboardingModel.h"
 #include "tests/support/Await.h"
 #include "tests/support/TestHttpServer.h"
@@ -103,7 +104,7 @@ inline OnboardingDraft answeredDraft() {
 class OnboardingFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        environment = ServerEnvironment::custom(server.baseUrl());
+        environment = ServerEnvironment::custom(serviceUrl());
         info = ClientInfo{ClientInfo::Platform::macos, "1.0.0", "1", "Linux; Test"};
         suiteName = "orvane.test.onboarding." + QUuid::createUuid().toString(QUuid::Id128);
         settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(suiteName));
@@ -115,6 +116,8 @@ protected:
         // The client sends the session's token, as in the application.
         client = OrvaneClient::create(environment, info, session->tokenProvider());
         client->setLogSink([](const RequestLogEntry&) {});
+        // The steps go by the sign-in road, as the sign-in screen hands them to the model.
+        steps = SignInSteps::over(client, client);
         capabilities =
             std::make_unique<CapabilitiesStore>(std::make_shared<InMemoryCapabilitiesCache>(), environment,
                                                 client, true, true, CapabilitiesStore::Caching::previewOnly);
@@ -129,12 +132,15 @@ protected:
     OnboardingModel& makeModel() {
         model.reset();
         model = std::make_unique<OnboardingModel>(
-            OnboardingModel::Services{client, session.get(), settings.get(), capabilities.get(), apple,
+            OnboardingModel::Services{steps, session.get(), settings.get(), capabilities.get(), apple,
                                       passkeys, web, info, environment, "Test computer",
                                       DeviceTraits{"Computer", "a passkey"}},
             [this] { return clock; });
         return *model;
     }
+
+    // Where the client finds the service.
+    virtual QUrl serviceUrl() const { return server.baseUrl(); }
 
     void offerCapabilities(OnboardingCapabilities caps) { capabilities->showPreviewCapabilities(caps); }
 
@@ -145,6 +151,7 @@ protected:
     ServerEnvironment environment;
     ClientInfo info;
     std::shared_ptr<OrvaneClient> client;
+    std::shared_ptr<SignInSteps> steps;
     QString suiteName;
     std::shared_ptr<Settings> settings;
     std::shared_ptr<InMemorySessionStorage> storage;
