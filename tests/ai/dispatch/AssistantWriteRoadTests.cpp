@@ -18,11 +18,14 @@
 #include "api/planning/ProjectRecords.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
+#include "kit/app/WorkspaceStores.h"
 #include "kit/cache/DiskCache.h"
 #include "kit/session/AppleSignInCoordinator.h"
 #include "kit/session/PasskeyCoordinator.h"
 #include "kit/session/SessionStorage.h"
 #include "kit/session/StoredSessionRecords.h"
+#include "kit/stores/IssueDetailStore.h"
+#include "kit/stores/IssueStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "tests/ai/session/FakeModel.h"
 #include "tests/kit/workspace/FakeDirectory.h"
@@ -85,6 +88,9 @@ public:
     bool waitingResolved = false;
     QHash<QByteArray, QByteArray> keyed; // idempotency key -> the answer it got
     std::function<std::optional<ScriptedResponse>(const RecordedRequest&)> before; // a case's own rule
+    // The answer of the next request `holdWhen` picks waits for `hold` (the service acted at once).
+    std::function<bool(const RecordedRequest&)> holdWhen;
+    std::shared_ptr<test::AnswerHold> hold;
 
     Service() {
         server.setHandler([this](const RecordedRequest& request) { return answer(request); });
@@ -118,8 +124,24 @@ public:
         return compact(all);
     }
 
+    int received(const QByteArray& method, const QString& path) const {
+        int n = 0;
+        for (const RecordedRequest& request : server.requests())
+            n += request.method == method && request.path() == path ? 1 : 0;
+        return n;
+    }
+
 private:
     ScriptedResponse answer(const RecordedRequest& request) {
+        ScriptedResponse scripted = answerNow(request);
+        if (holdWhen && holdWhen(request)) {
+            holdWhen = nullptr;
+            scripted.hold = hold;
+        }
+        return scripted;
+    }
+
+    ScriptedResponse answerNow(const RecordedRequest& request) {
         if (before) {
             if (auto scripted = before(request))
                 return *scripted;
@@ -173,8 +195,10 @@ private:
                                                                       WorkspaceRole::owner, std::nullopt},
                                                           "ws1"}));
         if (path == "/api/workspaces")
-            return ScriptedResponse::json(200, OrvaneCoding::encode(WorkspacesResponse{
-                                                   "ws1", {{"ws1", "One", "one", WorkspaceRole::owner}}}));
+            return ScriptedResponse::json(
+                200, OrvaneCoding::encode(WorkspacesResponse{"ws1",
+                                                             {{"ws1", "One", "one", WorkspaceRole::owner},
+                                                              {"ws2", "Two", "two", WorkspaceRole::owner}}}));
         if (path == "/api/meta")
             return ScriptedResponse::json(200, OrvaneCoding::encode(meta));
         if (path == "/api/deal-stages")
@@ -632,6 +656,62 @@ TEST_F(AssistantWriteRoadTest, EveryWriteToolOnTheAppsRoadIsHonestWhenItsAnswerI
                 EXPECT_EQ(service.writes().size(), sends) << said(again);
             }
         }
+    }
+}
+
+// A card's write of a record the issue page is writing waits for the page's answer, then goes to
+// the workspace both were made in; when the person has switched workspaces by then, it is not sent
+// and the card says which change was not saved.
+TEST_F(AssistantWriteRoadTest, ACardsWriteWaitsBehindThePagesWriteOfTheSameRecord) {
+    for (const bool switched : {false, true}) {
+        SCOPED_TRACE(switched ? "switched workspaces meanwhile" : "the page's answer late");
+        fill(service);
+        service.server.clear();
+        const std::shared_ptr<AssistantToolDispatcher> dispatcher = newChat();
+        const std::optional<ToolPlan> card =
+            await(dispatcher->planTool("update_issue", R"({"issue":"ENG-1","title":"From the card"})"));
+        ASSERT_TRUE(card && card->isConfirm());
+        std::shared_ptr<IssueDetailStore> page = services->stores()->issues()->detailStore("a");
+        await(page->refresh());
+        const auto rename = [](const RecordedRequest& request) {
+            return request.method == "PATCH" && request.path() == "/api/issues/a";
+        };
+        service.hold = std::make_shared<test::AnswerHold>();
+        service.holdWhen = rename;
+        UpdateIssueInput input;
+        input.title = "From the page";
+        auto pageWrite = page->update(input, IssueDetailStore::fieldsChangedBy(input));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service.received("PATCH", "/api/issues/a") >= 1; }, 5000));
+        auto cardWrite = card->confirmation()->execute();
+        // Nothing more may go out while the page's answer is held; the card's write would show here.
+        EXPECT_FALSE(QTest::qWaitFor([&] { return service.received("PATCH", "/api/issues/a") >= 2; }, 200));
+        if (switched)
+            await(services->workspace()->switchTo("ws2"));
+        service.hold->release();
+        (void)await(std::move(pageWrite));
+        Applied outcome;
+        try {
+            outcome.result = await(std::move(cardWrite));
+        } catch (...) {
+            outcome.failure =
+                ToolCallFailure(AssistantToolDispatcher::errorMessage(std::current_exception()));
+        }
+        for (const RecordedRequest& request : service.server.requests()) {
+            if (rename(request)) {
+                EXPECT_EQ(request.header("x-workspace-id"), QByteArray("ws1"));
+            }
+        }
+        const QString held = service.collections["/api/issues"].records.first().value("title").toString();
+        if (!switched) {
+            EXPECT_TRUE(outcome.result) << said(outcome);
+            EXPECT_EQ(held, "From the card");
+            continue;
+        }
+        ASSERT_TRUE(outcome.failure) << said(outcome);
+        EXPECT_TRUE(outcome.failure->message.contains("you switched workspaces before it was sent"))
+            << said(outcome);
+        EXPECT_EQ(held, "From the page");
+        await(services->workspace()->switchTo("ws1"));
     }
 }
 
