@@ -1,5 +1,10 @@
 #include "ai/dispatch/OrvaneAssistantAPI.h"
 
+#include "ai/dispatch/AssistantWorkspaceContext.h"
+#include "kit/app/AppServices.h"
+#include "kit/session/SessionStore.h"
+#include "kit/workspace/WorkspaceStore.h"
+
 namespace orvane {
 
 using namespace Qt::StringLiterals;
@@ -67,7 +72,92 @@ QCoro::Task<QList<T>> collectPages(Fetch fetch) {
     co_return all;
 }
 
+// A write whose answer the assistant does not read, as the road takes it: true once it has ended.
+template <class T>
+QCoro::Task<bool> ended(QCoro::Task<T> task) {
+    co_await std::move(task);
+    co_return true;
+}
+template <class T>
+QCoro::Task<void> discarded(QCoro::Task<T> task) {
+    co_await std::move(task);
+}
+
+// The record `id` among `records`; after a lost answer, one not there cannot confirm the write.
+template <class T>
+T listed(const QList<T>& records, const QString& id) {
+    return heldRecord(records, id);
+}
+
+// Whether the record `id`, among those shown or those removed, carries every change of `input`;
+// one in neither does not.
+template <class Shown, class Removed, class Input>
+bool carries(const QList<Shown>& shown, const QList<Removed>& removed, const QString& id,
+             const Input& input) {
+    if (const qsizetype at = indexOfId(shown, id); at >= 0)
+        return holdsChanges(shown.at(at), input);
+    if (const qsizetype at = indexOfId(removed, id); at >= 0)
+        return holdsChanges(removed.at(at), input);
+    return false;
+}
+
 } // namespace
+
+std::shared_ptr<OrvaneAssistantAPI> OrvaneAssistantAPI::of(AppServices* services) {
+    // The listings follow the sidebar's team scope as it is at each call, not as it was when
+    // the chat began: switching to all teams lists every team's projects and cycles.
+    QPointer<AppServices> owner(services);
+    auto api = std::make_shared<OrvaneAssistantAPI>(
+        services->api(), TeamScope([owner]() -> std::optional<QString> {
+            if (!owner || !owner->workspace() || !owner->workspace()->teamScope())
+                return std::nullopt;
+            return owner->workspace()->teamScope()->key;
+        }));
+    api->setWriteRoad([owner]() -> RecordWrites* {
+        if (!owner || !owner->workspace())
+            return nullptr;
+        return &RecordWrites::of(owner->workspace(), owner);
+    });
+    return api;
+}
+
+std::function<std::optional<AssistantWorkspaceContext>()>
+OrvaneAssistantAPI::workspaceOf(AppServices* services) {
+    QPointer<AppServices> owner(services);
+    return [owner]() -> std::optional<AssistantWorkspaceContext> {
+        if (!owner || !owner->workspace() || !owner->workspace()->meta())
+            return std::nullopt;
+        WorkspaceStore* workspace = owner->workspace();
+        std::optional<QString> userId;
+        if (owner->session()) {
+            if (const std::optional<Session> session = owner->session()->state().session();
+                session && session->user)
+                userId = session->user->id;
+        }
+        return AssistantWorkspaceContext::fromMeta(*workspace->meta(), userId, workspace->teamScope(),
+                                                   std::nullopt);
+    };
+}
+
+template <class T>
+QCoro::Task<T> OrvaneAssistantAPI::written(RecordWrite<T> write) {
+    RecordWrites* road = m_road ? m_road() : nullptr;
+    if (!road) {
+        T answer = co_await write.send();
+        co_return answer;
+    }
+    T answer = co_await road->write(std::move(write));
+    co_return answer;
+}
+
+QCoro::Task<void> OrvaneAssistantAPI::removed(RecordRemoval removal) {
+    RecordWrites* road = m_road ? m_road() : nullptr;
+    if (!road) {
+        co_await removal.send();
+        co_return;
+    }
+    co_await road->remove(std::move(removal));
+}
 
 OrvaneAssistantAPI::OrvaneAssistantAPI(ServiceAPI service, TeamScope teamScope)
     : m_service(std::move(service))
@@ -87,32 +177,122 @@ QCoro::Task<IssueDetail> OrvaneAssistantAPI::fetchIssue(QString issueId) {
     co_return co_await m_service.issues().fetchIssue(std::move(issueId));
 }
 QCoro::Task<Issue> OrvaneAssistantAPI::createIssue(CreateIssueInput input, QUuid idempotencyKey) {
-    co_return co_await m_service.issues().createIssue(std::move(input), idempotencyKey);
+    const ServiceAPI service = m_service;
+    RecordWrite<Issue> write{
+        u"issues"_s,
+        u"the new issue \u201c%1\u201d"_s.arg(input.title),
+        u"createIssue",
+        [service, input, idempotencyKey] { return service.issues().createIssue(input, idempotencyKey); },
+        {},
+        {},
+        {}};
+    Issue issue = co_await written(std::move(write));
+    co_return issue;
 }
 QCoro::Task<Issue> OrvaneAssistantAPI::updateIssue(QString issueId, UpdateIssueInput input) {
-    co_return co_await m_service.issues().updateIssue(std::move(issueId), std::move(input));
+    const ServiceAPI service = m_service;
+    RecordWrite<Issue> write{
+        u"issue/"_s + issueId,
+        u"the issue"_s,
+        u"updateIssue",
+        [service, issueId, input] { return service.issues().updateIssue(issueId, input); },
+        [service, issueId]() -> QCoro::Task<Issue> {
+            const IssueDetail detail = co_await service.issues().fetchIssue(issueId);
+            co_return detail.issue;
+        },
+        [input](const Issue& held) { return holdsChanges(held, input); },
+        {}};
+    Issue issue = co_await written(std::move(write));
+    co_return issue;
 }
+// The thread's writes (comments, links, relations) share the issue page's line for them.
 QCoro::Task<void> OrvaneAssistantAPI::addComment(QString issueId, QString bodyMd) {
+    const ServiceAPI service = m_service;
     AddCommentInput input;
     input.bodyMd = std::move(bodyMd);
-    co_await m_service.issues().addComment(std::move(issueId), std::move(input));
+    RecordWrite<bool> write{
+        u"issue/"_s + issueId + u"/thread"_s,
+        u"a comment on the issue"_s,
+        u"addComment",
+        [service, issueId, input] { return ended(service.issues().addComment(issueId, input)); },
+        {},
+        {},
+        {}};
+    co_await written(std::move(write));
 }
 QCoro::Task<void> OrvaneAssistantAPI::editComment(QString issueId, QString commentId,
                                                   EditCommentInput input) {
-    co_await m_service.issues().editComment(std::move(issueId), std::move(commentId), std::move(input));
+    const ServiceAPI service = m_service;
+    RecordWrite<bool> write{u"issue/"_s + issueId + u"/thread"_s,
+                            u"a comment on the issue"_s,
+                            u"editComment",
+                            [service, issueId, commentId, input] {
+                                return ended(service.issues().editComment(issueId, commentId, input));
+                            },
+                            [service, issueId, commentId, input]() -> QCoro::Task<bool> {
+                                const IssueDetail detail = co_await service.issues().fetchIssue(issueId);
+                                co_return carries(detail.comments, detail.deletedComments, commentId, input);
+                            },
+                            [](bool landed) { return landed; },
+                            {}};
+    co_await written(std::move(write));
 }
 QCoro::Task<IssueRelation> OrvaneAssistantAPI::linkRelation(QString issueId, LinkRelationInput input) {
-    co_return co_await m_service.issues().linkRelation(std::move(issueId), std::move(input));
+    const ServiceAPI service = m_service;
+    RecordWrite<IssueRelation> write{
+        u"issue/"_s + issueId + u"/thread"_s,
+        u"the issue's links to other issues"_s,
+        u"linkRelation",
+        [service, issueId, input] { return service.issues().linkRelation(issueId, input); },
+        {},
+        {},
+        {}};
+    IssueRelation relation = co_await written(std::move(write));
+    co_return relation;
 }
 QCoro::Task<void> OrvaneAssistantAPI::removeRelation(QString issueId, QString relationId) {
-    co_await m_service.issues().removeRelation(std::move(issueId), std::move(relationId));
+    const ServiceAPI service = m_service;
+    RecordRemoval removal{u"issue/"_s + issueId + u"/thread"_s,
+                          u"the issue's links to other issues"_s,
+                          u"removeRelation",
+                          [service, issueId, relationId] {
+                              return discarded(service.issues().removeRelation(issueId, relationId));
+                          },
+                          [service, issueId, relationId]() -> QCoro::Task<bool> {
+                              const IssueDetail detail = co_await service.issues().fetchIssue(issueId);
+                              co_return indexOfId(detail.relations, relationId) >= 0;
+                          },
+                          {}};
+    co_await removed(std::move(removal));
 }
 QCoro::Task<IssueAttachment> OrvaneAssistantAPI::addAttachmentLink(QString issueId,
                                                                    AddAttachmentLinkInput input) {
-    co_return co_await m_service.issues().addAttachmentLink(std::move(issueId), std::move(input));
+    const ServiceAPI service = m_service;
+    RecordWrite<IssueAttachment> write{
+        u"issue/"_s + issueId + u"/thread"_s,
+        u"the link \u201c%1\u201d"_s.arg(input.title),
+        u"addAttachmentLink",
+        [service, issueId, input] { return service.issues().addAttachmentLink(issueId, input); },
+        {},
+        {},
+        {}};
+    IssueAttachment attachment = co_await written(std::move(write));
+    co_return attachment;
 }
 QCoro::Task<void> OrvaneAssistantAPI::removeAttachment(QString issueId, QString attachmentId) {
-    co_await m_service.issues().removeAttachment(std::move(issueId), std::move(attachmentId));
+    const ServiceAPI service = m_service;
+    RecordRemoval removal{u"issue/"_s + issueId + u"/thread"_s,
+                          u"the issue's links"_s,
+                          u"removeAttachment",
+                          [service, issueId, attachmentId] {
+                              return discarded(service.issues().removeAttachment(issueId, attachmentId));
+                          },
+                          [service, issueId, attachmentId]() -> QCoro::Task<bool> {
+                              const IssueDetail detail = co_await service.issues().fetchIssue(issueId);
+                              co_return indexOfId(detail.attachments, attachmentId) >= 0;
+                          },
+                          {}};
+    co_await removed(std::move(removal));
 }
 QCoro::Task<IssueResumeContext> OrvaneAssistantAPI::fetchIssueResume(QString issueId) {
     co_return co_await m_service.issues().fetchIssueResume(std::move(issueId));
@@ -138,27 +318,96 @@ QCoro::Task<ProjectDetail> OrvaneAssistantAPI::fetchProject(QString projectId) {
     co_return co_await m_service.planning().fetchProject(std::move(projectId));
 }
 QCoro::Task<Project> OrvaneAssistantAPI::createProject(CreateProjectInput input) {
-    co_return co_await m_service.planning().createProject(std::move(input));
+    const ServiceAPI service = m_service;
+    RecordWrite<Project> write{u"projects"_s,
+                               u"the new project \u201c%1\u201d"_s.arg(input.name),
+                               u"createProject",
+                               [service, input] { return service.planning().createProject(input); },
+                               {},
+                               {},
+                               {}};
+    Project project = co_await written(std::move(write));
+    co_return project;
 }
 QCoro::Task<Project> OrvaneAssistantAPI::updateProject(QString projectId, UpdateProjectInput input) {
-    co_return co_await m_service.planning().updateProject(std::move(projectId), std::move(input));
+    const ServiceAPI service = m_service;
+    RecordWrite<Project> write{
+        u"project/"_s + projectId,
+        u"the project"_s,
+        u"updateProject",
+        [service, projectId, input] { return service.planning().updateProject(projectId, input); },
+        [service, projectId]() -> QCoro::Task<Project> {
+            const ProjectDetail detail = co_await service.planning().fetchProject(projectId);
+            co_return detail.project;
+        },
+        [input](const Project& held) { return holdsChanges(held, input); },
+        {}};
+    Project project = co_await written(std::move(write));
+    co_return project;
 }
 QCoro::Task<ProjectMilestone> OrvaneAssistantAPI::createMilestone(QString projectId, MilestoneInput input) {
-    co_return co_await m_service.planning().createMilestone(std::move(projectId), std::move(input));
+    const ServiceAPI service = m_service;
+    RecordWrite<ProjectMilestone> write{
+        u"project/"_s + projectId + u"/milestones"_s,
+        u"the new milestone \u201c%1\u201d"_s.arg(input.name),
+        u"createMilestone",
+        [service, projectId, input] { return service.planning().createMilestone(projectId, input); },
+        {},
+        {},
+        {}};
+    ProjectMilestone milestone = co_await written(std::move(write));
+    co_return milestone;
 }
 QCoro::Task<ProjectMilestone> OrvaneAssistantAPI::updateMilestone(QString projectId, QString milestoneId,
                                                                   UpdateMilestoneInput input) {
-    co_return co_await m_service.planning().updateMilestone(std::move(projectId), std::move(milestoneId),
-                                                            std::move(input));
+    const ServiceAPI service = m_service;
+    RecordWrite<ProjectMilestone> write{
+        u"milestone/"_s + milestoneId,
+        u"the milestone"_s,
+        u"updateMilestone",
+        [service, projectId, milestoneId, input] {
+            return service.planning().updateMilestone(projectId, milestoneId, input);
+        },
+        [service, projectId, milestoneId]() -> QCoro::Task<ProjectMilestone> {
+            const ProjectDetail detail = co_await service.planning().fetchProject(projectId);
+            co_return listed(detail.milestones, milestoneId);
+        },
+        [input](const ProjectMilestone& held) { return holdsChanges(held, input); },
+        {}};
+    ProjectMilestone milestone = co_await written(std::move(write));
+    co_return milestone;
 }
 QCoro::Task<ProjectUpdate> OrvaneAssistantAPI::postProjectUpdate(QString projectId,
                                                                  PostStatusUpdateInput input) {
-    co_return co_await m_service.planning().postProjectUpdate(std::move(projectId), std::move(input));
+    const ServiceAPI service = m_service;
+    RecordWrite<ProjectUpdate> write{
+        u"project/"_s + projectId + u"/updates"_s,
+        u"a status update of the project"_s,
+        u"postProjectUpdate",
+        [service, projectId, input] { return service.planning().postProjectUpdate(projectId, input); },
+        {},
+        {},
+        {}};
+    ProjectUpdate update = co_await written(std::move(write));
+    co_return update;
 }
 QCoro::Task<void> OrvaneAssistantAPI::editProjectUpdate(QString projectId, QString updateId,
                                                         EditStatusUpdateInput input) {
-    co_await m_service.planning().editProjectUpdate(std::move(projectId), std::move(updateId),
-                                                    std::move(input));
+    const ServiceAPI service = m_service;
+    RecordWrite<bool> write{
+        u"project-update/"_s + updateId,
+        u"the status update of the project"_s,
+        u"editProjectUpdate",
+        [service, projectId, updateId, input] {
+            return ended(service.planning().editProjectUpdate(projectId, updateId, input));
+        },
+        [service, projectId, updateId, input]() -> QCoro::Task<bool> {
+            const ProjectDetail detail = co_await service.planning().fetchProject(projectId);
+            co_return carries(detail.updates, detail.deletedUpdates, updateId, input);
+        },
+        [](bool landed) { return landed; },
+        {}};
+    co_await written(std::move(write));
 }
 QCoro::Task<QList<Initiative>> OrvaneAssistantAPI::listInitiatives(std::optional<QString> query,
                                                                    CancellationToken cancel) {
@@ -170,15 +419,49 @@ QCoro::Task<InitiativeDetail> OrvaneAssistantAPI::fetchInitiative(QString initia
     co_return co_await m_service.planning().fetchInitiative(std::move(initiativeId));
 }
 QCoro::Task<Initiative> OrvaneAssistantAPI::createInitiative(CreateInitiativeInput input) {
-    co_return co_await m_service.planning().createInitiative(std::move(input));
+    const ServiceAPI service = m_service;
+    RecordWrite<Initiative> write{u"initiatives"_s,
+                                  u"the new initiative \u201c%1\u201d"_s.arg(input.name),
+                                  u"createInitiative",
+                                  [service, input] { return service.planning().createInitiative(input); },
+                                  {},
+                                  {},
+                                  {}};
+    Initiative initiative = co_await written(std::move(write));
+    co_return initiative;
 }
 QCoro::Task<Initiative> OrvaneAssistantAPI::updateInitiative(QString initiativeId,
                                                              UpdateInitiativeInput input) {
-    co_return co_await m_service.planning().updateInitiative(std::move(initiativeId), std::move(input));
+    const ServiceAPI service = m_service;
+    RecordWrite<Initiative> write{
+        u"initiative/"_s + initiativeId,
+        u"the initiative"_s,
+        u"updateInitiative",
+        [service, initiativeId, input] { return service.planning().updateInitiative(initiativeId, input); },
+        [service, initiativeId]() -> QCoro::Task<Initiative> {
+            const InitiativeDetail detail = co_await service.planning().fetchInitiative(initiativeId);
+            co_return detail.initiative;
+        },
+        [input](const Initiative& held) { return holdsChanges(held, input); },
+        {}};
+    Initiative initiative = co_await written(std::move(write));
+    co_return initiative;
 }
 QCoro::Task<InitiativeUpdate> OrvaneAssistantAPI::postInitiativeUpdate(QString initiativeId,
                                                                        PostStatusUpdateInput input) {
-    co_return co_await m_service.planning().postInitiativeUpdate(std::move(initiativeId), std::move(input));
+    const ServiceAPI service = m_service;
+    RecordWrite<InitiativeUpdate> write{u"initiative/"_s + initiativeId + u"/updates"_s,
+                                        u"a status update of the initiative"_s,
+                                        u"postInitiativeUpdate",
+                                        [service, initiativeId, input] {
+                                            return service.planning().postInitiativeUpdate(initiativeId,
+                                                                                           input);
+                                        },
+                                        {},
+                                        {},
+                                        {}};
+    InitiativeUpdate update = co_await written(std::move(write));
+    co_return update;
 }
 QCoro::Task<QList<Cycle>> OrvaneAssistantAPI::listCycles(std::optional<QString> teamKey,
                                                          CancellationToken cancel) {
@@ -188,10 +471,29 @@ QCoro::Task<QList<Cycle>> OrvaneAssistantAPI::listCycles(std::optional<QString> 
         });
 }
 QCoro::Task<Cycle> OrvaneAssistantAPI::createCycle(CreateCycleInput input) {
-    co_return co_await m_service.planning().createCycle(std::move(input));
+    const ServiceAPI service = m_service;
+    RecordWrite<Cycle> write{u"cycles"_s,
+                             u"the new cycle"_s,
+                             u"createCycle",
+                             [service, input] { return service.planning().createCycle(input); },
+                             {},
+                             {},
+                             {}};
+    Cycle cycle = co_await written(std::move(write));
+    co_return cycle;
 }
 QCoro::Task<CloseCycleResult> OrvaneAssistantAPI::closeCycle(QString cycleId, CloseCycleInput input) {
-    co_return co_await m_service.planning().closeCycle(std::move(cycleId), std::move(input));
+    const ServiceAPI service = m_service;
+    RecordWrite<CloseCycleResult> write{
+        u"cycle/"_s + cycleId,
+        u"the cycle"_s,
+        u"closeCycle",
+        [service, cycleId, input] { return service.planning().closeCycle(cycleId, input); },
+        {},
+        {},
+        {}};
+    CloseCycleResult closed = co_await written(std::move(write));
+    co_return closed;
 }
 QCoro::Task<QList<DealStage>> OrvaneAssistantAPI::listDealStages() {
     co_return co_await m_service.clients().listDealStages();
@@ -202,40 +504,123 @@ QCoro::Task<QList<Deal>> OrvaneAssistantAPI::listDeals(std::optional<QString> qu
     co_return co_await m_service.clients().listDeals(std::move(query), std::move(stageId), std::nullopt,
                                                      std::nullopt, false, window);
 }
+// A deal read again after a lost answer.
+namespace {
+std::function<QCoro::Task<Deal>()> dealReread(ServiceAPI service, QString dealId) {
+    return [service, dealId]() -> QCoro::Task<Deal> {
+        const DealDetail detail = co_await service.clients().getDeal(dealId);
+        co_return detail.deal;
+    };
+}
+} // namespace
+
 QCoro::Task<Deal> OrvaneAssistantAPI::moveDeal(QString dealId, MoveDealInput input) {
-    co_return co_await m_service.clients().moveDeal(std::move(dealId), std::move(input));
+    const ServiceAPI service = m_service;
+    RecordWrite<Deal> write{u"deal/"_s + dealId,
+                            u"the deal"_s,
+                            u"moveDeal",
+                            [service, dealId, input] { return service.clients().moveDeal(dealId, input); },
+                            dealReread(service, dealId),
+                            [stage = input.stageId](const Deal& held) { return held.stageId == stage; },
+                            {}};
+    Deal deal = co_await written(std::move(write));
+    co_return deal;
 }
 QCoro::Task<Deal> OrvaneAssistantAPI::createDeal(AssistantDealInput input) {
-    CreateDealInput converted = dealCreation(input);
-    co_return co_await m_service.clients().createDeal(std::move(converted));
+    const ServiceAPI service = m_service;
+    const CreateDealInput converted = dealCreation(input);
+    RecordWrite<Deal> write{u"deals"_s,
+                            u"the new deal \u201c%1\u201d"_s.arg(converted.name),
+                            u"createDeal",
+                            [service, converted] { return service.clients().createDeal(converted); },
+                            {},
+                            {},
+                            {}};
+    Deal deal = co_await written(std::move(write));
+    co_return deal;
 }
 QCoro::Task<Deal> OrvaneAssistantAPI::updateDeal(QString dealId, AssistantDealInput input) {
-    UpdateDealInput converted = dealUpdate(input);
-    co_return co_await m_service.clients().updateDeal(std::move(dealId), std::move(converted));
+    const ServiceAPI service = m_service;
+    const UpdateDealInput converted = dealUpdate(input);
+    RecordWrite<Deal> write{
+        u"deal/"_s + dealId,
+        u"the deal"_s,
+        u"updateDeal",
+        [service, dealId, converted] { return service.clients().updateDeal(dealId, converted); },
+        dealReread(service, dealId),
+        [converted](const Deal& held) { return holdsChanges(held, converted); },
+        {}};
+    Deal deal = co_await written(std::move(write));
+    co_return deal;
 }
 QCoro::Task<QList<Contact>> OrvaneAssistantAPI::listContacts(std::optional<QString> query) {
     OffsetPage window{pageSize, 0};
     co_return co_await m_service.clients().listContacts(std::move(query), std::nullopt, false, window);
 }
 QCoro::Task<Contact> OrvaneAssistantAPI::createContact(AssistantContactInput input) {
-    CreateContactInput converted = contactCreation(input);
-    co_return co_await m_service.clients().createContact(std::move(converted));
+    const ServiceAPI service = m_service;
+    const CreateContactInput converted = contactCreation(input);
+    RecordWrite<Contact> write{u"contacts"_s,
+                               u"the new contact \u201c%1\u201d"_s.arg(converted.name),
+                               u"createContact",
+                               [service, converted] { return service.clients().createContact(converted); },
+                               {},
+                               {},
+                               {}};
+    Contact contact = co_await written(std::move(write));
+    co_return contact;
 }
 QCoro::Task<Contact> OrvaneAssistantAPI::updateContact(QString contactId, AssistantContactInput input) {
-    UpdateContactInput converted = contactUpdate(input);
-    co_return co_await m_service.clients().updateContact(std::move(contactId), std::move(converted));
+    const ServiceAPI service = m_service;
+    const UpdateContactInput converted = contactUpdate(input);
+    RecordWrite<Contact> write{
+        u"contact/"_s + contactId,
+        u"the contact"_s,
+        u"updateContact",
+        [service, contactId, converted] { return service.clients().updateContact(contactId, converted); },
+        [service, contactId]() -> QCoro::Task<Contact> {
+            const ContactDetail detail = co_await service.clients().getContact(contactId);
+            co_return detail.contact;
+        },
+        [converted](const Contact& held) { return holdsChanges(held, converted); },
+        {}};
+    Contact contact = co_await written(std::move(write));
+    co_return contact;
 }
 QCoro::Task<QList<Company>> OrvaneAssistantAPI::listCompanies(std::optional<QString> query) {
     OffsetPage window{pageSize, 0};
     co_return co_await m_service.clients().listCompanies(std::move(query), false, window);
 }
 QCoro::Task<Company> OrvaneAssistantAPI::createCompany(AssistantCompanyInput input) {
-    CreateCompanyInput converted = companyCreation(input);
-    co_return co_await m_service.clients().createCompany(std::move(converted));
+    const ServiceAPI service = m_service;
+    const CreateCompanyInput converted = companyCreation(input);
+    // The name the clients page queues its company creations under.
+    RecordWrite<Company> write{u"companys"_s,
+                               u"the new company \u201c%1\u201d"_s.arg(converted.name),
+                               u"createCompany",
+                               [service, converted] { return service.clients().createCompany(converted); },
+                               {},
+                               {},
+                               {}};
+    Company company = co_await written(std::move(write));
+    co_return company;
 }
 QCoro::Task<Company> OrvaneAssistantAPI::updateCompany(QString companyId, AssistantCompanyInput input) {
-    UpdateCompanyInput converted = companyUpdate(input);
-    co_return co_await m_service.clients().updateCompany(std::move(companyId), std::move(converted));
+    const ServiceAPI service = m_service;
+    const UpdateCompanyInput converted = companyUpdate(input);
+    RecordWrite<Company> write{
+        u"company/"_s + companyId,
+        u"the company"_s,
+        u"updateCompany",
+        [service, companyId, converted] { return service.clients().updateCompany(companyId, converted); },
+        [service, companyId]() -> QCoro::Task<Company> {
+            const CompanyDetail detail = co_await service.clients().getCompany(companyId);
+            co_return detail.company;
+        },
+        [converted](const Company& held) { return holdsChanges(held, converted); },
+        {}};
+    Company company = co_await written(std::move(write));
+    co_return company;
 }
 QCoro::Task<QList<WorkspaceMember>> OrvaneAssistantAPI::listMembers(CancellationToken cancel) {
     const MembersResponse response = co_await m_service.workspace().listMembers(cancel);
@@ -246,7 +631,36 @@ QCoro::Task<WaitingList> OrvaneAssistantAPI::listWaiting(WaitingQuery query) {
 }
 QCoro::Task<WaitingResolveResult> OrvaneAssistantAPI::resolveWaiting(QString key,
                                                                      WaitingResolution resolution) {
-    co_return co_await m_service.actions().resolveWaiting(std::move(key), std::move(resolution));
+    const ServiceAPI service = m_service;
+    RecordWrite<WaitingResolveResult> write{
+        u"waiting/"_s + key,
+        u"the waiting item"_s,
+        u"resolveWaiting",
+        [service, key, resolution] { return service.actions().resolveWaiting(key, resolution); },
+        // After a lost answer the open list read again says where the item stands now.
+        [service, key]() -> QCoro::Task<WaitingResolveResult> {
+            const WaitingList list = co_await service.actions().listWaiting(WaitingQuery());
+            WaitingResolveResult held;
+            held.before.key = key;
+            for (const WaitingItem& item : list.items) {
+                if (item.key == key)
+                    held.item = item;
+            }
+            co_return held;
+        },
+        [resolution](const WaitingResolveResult& held) {
+            switch (resolution.kind) {
+            case WaitingResolution::Kind::unsnooze:
+                return held.item.has_value();
+            case WaitingResolution::Kind::reassign:
+                return !held.item || held.item->ownerId == resolution.toUserId;
+            default: // it leaves the open items
+                return !held.item.has_value();
+            }
+        },
+        {}};
+    WaitingResolveResult result = co_await written(std::move(write));
+    co_return result;
 }
 QCoro::Task<InvoiceListPage> OrvaneAssistantAPI::listInvoices(InvoiceListQuery query) {
     co_return co_await m_service.invoices().listInvoices(std::move(query));

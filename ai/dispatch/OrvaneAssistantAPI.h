@@ -1,11 +1,15 @@
 #pragma once
 
 #include "ai/dispatch/AssistantAPI.h"
+#include "kit/stores/RecordWrites.h"
 
 #include <functional>
 #include <memory>
 
 namespace orvane {
+
+class AppServices;
+struct AssistantWorkspaceContext;
 
 // The assistant's operations over the service: fixed page sizes and filters, the team scope
 // as the default team of project and cycle listings, and the client-record inputs checked
@@ -19,8 +23,21 @@ public:
     // A scope fixed for the object's life.
     OrvaneAssistantAPI(ServiceAPI service, std::optional<QString> teamKey);
 
+    // The assistant of the app's services: their client, the sidebar's team scope, and the write
+    // road of the workspace's stores.
+    static std::shared_ptr<OrvaneAssistantAPI> of(AppServices* services);
+    // What the assistant knows of the services' chosen workspace, read at each turn.
+    static std::function<std::optional<AssistantWorkspaceContext>()> workspaceOf(AppServices* services);
+
     // The team project and cycle listings default to now; none for all teams.
     std::optional<QString> teamKey() const;
+
+    // The road the stores of the chosen workspace write on, asked at each write; none (no
+    // workspace, or none given) sends the write as it is. On the road, the assistant's writes
+    // queue with the pages' writes of the same record, go to the workspace they were made in,
+    // and are read back as their endpoints declare when their answer is lost.
+    using WriteRoad = std::function<RecordWrites*()>;
+    void setWriteRoad(WriteRoad road) { m_road = std::move(road); }
 
     static constexpr qint64 pageSize = 100;
     static constexpr int maxPages = 10;
@@ -102,8 +119,13 @@ public:
     static UpdateDealInput dealUpdate(const AssistantDealInput& input);
 
 private:
+    template <class T>
+    QCoro::Task<T> written(RecordWrite<T> write);
+    QCoro::Task<void> removed(RecordRemoval removal);
+
     ServiceAPI m_service;
     TeamScope m_teamScope;
+    WriteRoad m_road;
     DeviceRecording m_recording;
 };
 

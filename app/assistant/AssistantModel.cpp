@@ -171,15 +171,7 @@ std::shared_ptr<LanguageModelProvider> AssistantModel::makeProvider(const Settin
 
 AssistantSession* AssistantModel::makeNativeSession(AppServices* services,
                                                     std::shared_ptr<LanguageModelProvider> provider) {
-    // The listings follow the sidebar's team scope as it is at each call, not as it was when
-    // the chat began: switching to all teams lists every team's projects and cycles.
-    QPointer<AppServices> scopeOwner(services);
-    auto api = std::make_shared<OrvaneAssistantAPI>(
-        services->api(), OrvaneAssistantAPI::TeamScope([scopeOwner]() -> std::optional<QString> {
-            if (!scopeOwner || !scopeOwner->workspace() || !scopeOwner->workspace()->teamScope())
-                return std::nullopt;
-            return scopeOwner->workspace()->teamScope()->key;
-        }));
+    std::shared_ptr<OrvaneAssistantAPI> api = OrvaneAssistantAPI::of(services);
     if (m_recording) {
         // The settings' recorder: its scanner and the readers it records from.
         DeviceRecordingModel* recorder = recording();
@@ -199,20 +191,7 @@ AssistantSession* AssistantModel::makeNativeSession(AppServices* services,
     auto* session =
         new AssistantSession(std::move(provider), std::move(api),
                              m_options.sessionOptions.value_or(AssistantSession::nativeOptions()), this);
-    QPointer<AppServices> weakServices(services);
-    session->workspace = [weakServices]() -> std::optional<AssistantWorkspaceContext> {
-        if (!weakServices || !weakServices->workspace() || !weakServices->workspace()->meta())
-            return std::nullopt;
-        WorkspaceStore* workspace = weakServices->workspace();
-        std::optional<QString> userId;
-        if (weakServices->session()) {
-            if (const std::optional<Session> session = weakServices->session()->state().session();
-                session && session->user)
-                userId = session->user->id;
-        }
-        return AssistantWorkspaceContext::fromMeta(*workspace->meta(), userId, workspace->teamScope(),
-                                                   std::nullopt);
-    };
+    session->workspace = OrvaneAssistantAPI::workspaceOf(services);
     return session;
 }
 

@@ -1,0 +1,718 @@
+// The assistant's card writes on the application's own composition (a restored session, the
+// client, the workspace and its stores' write road, the assistant's API and session as the app
+// makes them), against a loopback service behind a relay that loses answers after the service
+// acted. Every write tool of the catalogue needs a row.
+
+#include "ai/dispatch/AssistantToolDispatcher.h"
+#include "ai/dispatch/LostAnswer.h"
+#include "ai/dispatch/OrvaneAssistantAPI.h"
+#include "ai/session/AssistantSession.h"
+#include "ai/tools/AssistantToolCatalogue.h"
+#include "api/crm/CompanyRecords.h"
+#include "api/crm/ContactRecords.h"
+#include "api/crm/DealRecords.h"
+#include "api/inbox/WaitingRecords.h"
+#include "api/issues/IssueDetailRecords.h"
+#include "api/planning/CycleRecords.h"
+#include "api/planning/InitiativeRecords.h"
+#include "api/planning/ProjectRecords.h"
+#include "kit/app/AppServices.h"
+#include "kit/app/Settings.h"
+#include "kit/app/WorkspaceStores.h"
+#include "kit/cache/DiskCache.h"
+#include "kit/session/AppleSignInCoordinator.h"
+#include "kit/session/PasskeyCoordinator.h"
+#include "kit/session/SessionStorage.h"
+#include "kit/session/StoredSessionRecords.h"
+#include "kit/stores/IssueDetailStore.h"
+#include "kit/stores/IssueStore.h"
+#include "kit/workspace/WorkspaceStore.h"
+#include "tests/ai/session/FakeModel.h"
+#include "tests/kit/workspace/FakeDirectory.h"
+#include "tests/support/Await.h"
+#include "tests/support/LosingRelay.h"
+#include "tests/support/TestHttpServer.h"
+
+#include <gtest/gtest.h>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+namespace orvane::ORVANE_TEST_FILE {
+
+using test::await;
+using test::RecordedRequest;
+using test::ScriptedResponse;
+
+namespace {
+
+const QDateTime kExpiry(QDate(2030, 1, 1), QTime(0, 0), QTimeZone::utc());
+const QDateTime kThen = kExpiry.addYears(-5);
+
+// More copies than the network stack sends of one request it may repeat.
+constexpr int kEveryCopy = 10;
+
+template <class T>
+QJsonObject encoded(const T& value) {
+    return encodeValue(value).toObject();
+}
+
+QByteArray compact(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+ScriptedResponse ok(const QJsonObject& body) {
+    return ScriptedResponse::json(200, compact(body));
+}
+
+// The service: records in collections by path ("/api/projects", "/api/issues/a/comments"), each
+// read as a list, one by one (with the collections under it), created, changed, removed. It acts
+// on each request it receives; a creation repeated under its key is answered as the first was.
+class Service {
+public:
+    struct Collection {
+        QString one;       // the key of a record's envelope
+        QString many;      // the key of the list's envelope
+        QJsonObject blank; // what a created record starts from
+        QList<QJsonObject> records;
+        QJsonObject detail; // the rest of the answer that reads one record
+    };
+
+    test::TestHttpServer server;
+    QMap<QString, Collection> collections;
+    WorkspaceMeta meta;
+    WaitingItem waiting;
+    bool waitingResolved = false;
+    QHash<QByteArray, QByteArray> keyed; // idempotency key -> the answer it got
+    std::function<std::optional<ScriptedResponse>(const RecordedRequest&)> before; // a case's own rule
+    // The answer of the next request `holdWhen` picks waits for `hold` (the service acted at once).
+    std::function<bool(const RecordedRequest&)> holdWhen;
+    std::shared_ptr<test::AnswerHold> hold;
+
+    Service() {
+        server.setHandler([this](const RecordedRequest& request) { return answer(request); });
+    }
+
+    // Every record the service holds.
+    int held() const {
+        int n = 0;
+        for (const Collection& collection : collections)
+            n += int(collection.records.size());
+        return n;
+    }
+    // Requests that reached it other than reads.
+    QList<RecordedRequest> writes() const {
+        QList<RecordedRequest> out;
+        for (const RecordedRequest& request : server.requests())
+            if (request.method != "GET")
+                out.append(request);
+        return out;
+    }
+    // Everything it holds, to tell whether a write changed it.
+    QByteArray state() const {
+        QJsonObject all;
+        for (auto it = collections.cbegin(); it != collections.cend(); ++it) {
+            QJsonArray records;
+            for (const QJsonObject& record : it->records)
+                records.append(record);
+            all.insert(it.key(), records);
+        }
+        all.insert("waitingResolved", waitingResolved);
+        return compact(all);
+    }
+
+    int received(const QByteArray& method, const QString& path) const {
+        int n = 0;
+        for (const RecordedRequest& request : server.requests())
+            n += request.method == method && request.path() == path ? 1 : 0;
+        return n;
+    }
+
+private:
+    ScriptedResponse answer(const RecordedRequest& request) {
+        ScriptedResponse scripted = answerNow(request);
+        if (holdWhen && holdWhen(request)) {
+            holdWhen = nullptr;
+            scripted.hold = hold;
+        }
+        return scripted;
+    }
+
+    ScriptedResponse answerNow(const RecordedRequest& request) {
+        if (before) {
+            if (auto scripted = before(request))
+                return *scripted;
+        }
+        if (request.method == "GET")
+            return read(request.path());
+        if (const auto key = request.header("Idempotency-Key")) {
+            if (const auto replay = keyed.constFind(*key); replay != keyed.cend())
+                return ScriptedResponse::json(200, *replay);
+            const ScriptedResponse first = write(request);
+            keyed.insert(*key, first.body);
+            return first;
+        }
+        return write(request);
+    }
+
+    static ScriptedResponse notFound() {
+        return ScriptedResponse::json(404, R"({"error":{"message":"Not found"}})");
+    }
+
+    // The collection `path` names, or the one a record of it lies in, with the record's place.
+    std::pair<Collection*, qsizetype> recordAt(const QString& path) {
+        const auto collection = collections.find(path.section('/', 0, -2));
+        if (collection == collections.end())
+            return {nullptr, -1};
+        const QString id = path.section('/', -1);
+        for (qsizetype i = 0; i < collection->records.size(); ++i)
+            if (collection->records[i].value("id").toString() == id)
+                return {&*collection, i};
+        return {&*collection, -1};
+    }
+
+    QJsonObject detailOf(const QString& path, const Collection& collection, const QJsonObject& record) const {
+        QJsonObject answer = collection.detail;
+        answer.insert(collection.one, record);
+        for (auto child = collections.cbegin(); child != collections.cend(); ++child) {
+            if (child.key().section('/', 0, -2) != path)
+                continue;
+            QJsonArray records;
+            for (const QJsonObject& one : child->records)
+                records.append(one);
+            answer.insert(child->many, records);
+        }
+        return answer;
+    }
+
+    ScriptedResponse read(const QString& path) {
+        if (path == "/api/session")
+            return ScriptedResponse::json(
+                200, OrvaneCoding::encode(SessionResponse{SessionUser{"u1", "ada@example.com", QString("Ada"),
+                                                                      WorkspaceRole::owner, std::nullopt},
+                                                          "ws1"}));
+        if (path == "/api/workspaces")
+            return ScriptedResponse::json(
+                200, OrvaneCoding::encode(WorkspacesResponse{"ws1",
+                                                             {{"ws1", "One", "one", WorkspaceRole::owner},
+                                                              {"ws2", "Two", "two", WorkspaceRole::owner}}}));
+        if (path == "/api/meta")
+            return ScriptedResponse::json(200, OrvaneCoding::encode(meta));
+        if (path == "/api/deal-stages")
+            return ScriptedResponse::json(200, OrvaneCoding::encode(StagesEnvelope{meta.dealStages}));
+        if (path == "/api/waiting") {
+            WaitingList list;
+            if (!waitingResolved)
+                list.items.append(waiting);
+            list.counts.total = list.items.size();
+            return ScriptedResponse::json(200, OrvaneCoding::encode(list));
+        }
+        if (const auto collection = collections.constFind(path); collection != collections.cend()) {
+            QJsonArray records;
+            for (const QJsonObject& record : collection->records)
+                records.append(record);
+            return ok({{collection->many, records}});
+        }
+        const auto [collection, at] = recordAt(path);
+        if (!collection || at < 0)
+            return notFound();
+        return ok(detailOf(path, *collection, collection->records[at]));
+    }
+
+    static void merge(QJsonObject& record, const QJsonObject& input, bool creating) {
+        for (auto it = input.constBegin(); it != input.constEnd(); ++it) {
+            const QString key = it.key();
+            if (key == "archived" || key == "completed")
+                record.insert(key + "At", it.value().toBool() ? QJsonValue(OrvaneCoding::formatISO8601(kThen))
+                                                              : QJsonValue(QJsonValue::Null));
+            // A creation's days and instants are the service's to set.
+            else if (!creating || (record.contains(key) && !key.endsWith("At")))
+                record.insert(key, it.value());
+        }
+    }
+
+    ScriptedResponse write(const RecordedRequest& request) {
+        const QString path = request.path();
+        const QJsonObject input = QJsonDocument::fromJson(request.body).object();
+        if (request.method == "POST" &&
+            path ==
+                "/api/waiting/" + QString::fromLatin1(QUrl::toPercentEncoding(waiting.key)) + "/resolve") {
+            waitingResolved = true;
+            return ScriptedResponse::json(200,
+                                          OrvaneCoding::encode(WaitingResolveResult{waiting, std::nullopt}));
+        }
+        if (request.method == "POST" && (path.endsWith("/close") || path.endsWith("/move"))) {
+            const auto [collection, at] = recordAt(path.section('/', 0, -2));
+            if (!collection || at < 0)
+                return notFound();
+            QJsonObject& record = collection->records[at];
+            if (path.endsWith("/close")) {
+                record.insert("status", "completed");
+                return ok({{"cycle", record}, {"incompleteCount", 0}, {"movedCount", 0}});
+            }
+            merge(record, input, false);
+            return ok({{collection->one, record}});
+        }
+        if (request.method == "POST") {
+            const auto collection = collections.find(path);
+            if (collection == collections.end())
+                return notFound();
+            QJsonObject record = collection->blank;
+            merge(record, input, true);
+            record.insert(
+                "id", QStringLiteral("%1-new%2").arg(collection->one).arg(collection->records.size() + 1));
+            collection->records.append(record);
+            return ok({{collection->one, record}});
+        }
+        const auto [collection, at] = recordAt(path);
+        if (!collection || at < 0)
+            return notFound();
+        if (request.method == "DELETE")
+            return ok({{collection->one, collection->records.takeAt(at)}});
+        merge(collection->records[at], input, false);
+        return ok({{collection->one, collection->records[at]}});
+    }
+};
+
+Issue issueNamed(const QString& id, const QString& identifier, const QString& title) {
+    Issue issue;
+    issue.id = id;
+    issue.workspaceId = "ws1";
+    issue.teamId = "t1";
+    issue.number = 1;
+    issue.identifier = identifier;
+    issue.title = title;
+    issue.statusId = "s-todo";
+    issue.createdAt = issue.updatedAt = kThen;
+    return issue;
+}
+
+template <class T>
+T named(const QString& id, const QString& name) {
+    T record;
+    record.id = id;
+    record.workspaceId = "ws1";
+    record.name = name;
+    record.createdAt = record.updatedAt = kThen;
+    return record;
+}
+
+// What the service holds at the start of each case.
+void fill(Service& service) {
+    const Issue login = issueNamed("a", "ENG-1", "Login");
+    const Issue signup = issueNamed("b", "ENG-2", "Signup");
+    IssueComment comment;
+    comment.id = "c0";
+    comment.issueId = "a";
+    comment.authorId = QString("u1");
+    comment.bodyMd = "First look";
+    comment.createdAt = comment.updatedAt = kThen;
+    IssueRelation relation;
+    relation.id = "r1";
+    relation.sourceIssueId = "a";
+    relation.targetIssueId = "b";
+    relation.relation = IssueRelationType(IssueRelationType::relatesTo);
+    relation.createdAt = kThen;
+    IssueAttachment attachment;
+    attachment.id = "a1";
+    attachment.issueId = "a";
+    attachment.title = "Spec";
+    attachment.kind = AttachmentKind(AttachmentKind::link);
+    attachment.url = QString("https://example.com/spec");
+    attachment.createdAt = attachment.updatedAt = kThen;
+    const auto without = [](QJsonObject object, const char* key) {
+        object.remove(key);
+        return object;
+    };
+    IssueDetail issueDetail;
+    issueDetail.issue = login;
+    const Project project = named<Project>("p1", "Mobile App");
+    ProjectMilestone milestone;
+    milestone.id = "m1";
+    milestone.projectId = "p1";
+    milestone.name = "Beta";
+    milestone.createdAt = milestone.updatedAt = kThen;
+    ProjectUpdate update;
+    update.id = "pu1";
+    update.projectId = "p1";
+    update.authorId = "u1";
+    update.bodyMd = "Started";
+    update.health = Health(Health::onTrack);
+    update.createdAt = update.updatedAt = kThen;
+    const Initiative initiative = named<Initiative>("in1", "Growth");
+    InitiativeUpdate initiativeUpdate;
+    initiativeUpdate.id = "iu0";
+    initiativeUpdate.initiativeId = "in1";
+    initiativeUpdate.authorId = "u1";
+    initiativeUpdate.bodyMd = "Begun";
+    initiativeUpdate.health = Health(Health::onTrack);
+    initiativeUpdate.createdAt = initiativeUpdate.updatedAt = kThen;
+    Cycle cycle;
+    cycle.id = "cy1";
+    cycle.workspaceId = "ws1";
+    cycle.teamId = "t1";
+    cycle.number = 3;
+    cycle.name = QString("Cycle 3");
+    cycle.status = CycleStatus(CycleStatus::active);
+    cycle.startsAt = cycle.createdAt = cycle.updatedAt = kThen;
+    cycle.endsAt = kExpiry;
+    Deal deal = named<Deal>("d1", "Alder");
+    deal.stageId = "lead";
+    const Contact contact = named<Contact>("ct1", "Dana Lee");
+    const Company company = named<Company>("co1", "Acme");
+
+    using Collection = Service::Collection;
+    service.collections = {
+        {"/api/issues", Collection{"issue",
+                                   "issues",
+                                   encoded(issueNamed("", "ENG-9", "")),
+                                   {encoded(login), encoded(signup)},
+                                   without(encoded(issueDetail), "issue")}},
+        {"/api/issues/a/comments",
+         Collection{"comment", "comments", encoded(comment), {encoded(comment)}, {}}},
+        {"/api/issues/a/relations",
+         Collection{"relation", "relations", encoded(relation), {encoded(relation)}, {}}},
+        {"/api/issues/a/attachments",
+         Collection{"attachment", "attachments", encoded(attachment), {encoded(attachment)}, {}}},
+        {"/api/projects", Collection{"project",
+                                     "projects",
+                                     encoded(project),
+                                     {encoded(project)},
+                                     without(encoded(ProjectDetail{project, {}, {}, false, {}}), "project")}},
+        {"/api/projects/p1/milestones",
+         Collection{"milestone", "milestones", encoded(milestone), {encoded(milestone)}, {}}},
+        {"/api/projects/p1/updates", Collection{"update", "updates", encoded(update), {encoded(update)}, {}}},
+        {"/api/initiatives",
+         Collection{
+             "initiative",
+             "initiatives",
+             encoded(initiative),
+             {encoded(initiative)},
+             without(encoded(InitiativeDetail{initiative, {}, {}, {}, {}, {}, {}, false}), "initiative")}},
+        {"/api/initiatives/in1/updates",
+         Collection{"update", "updates", encoded(initiativeUpdate), {encoded(initiativeUpdate)}, {}}},
+        {"/api/cycles", Collection{"cycle", "cycles", encoded(cycle), {encoded(cycle)}, {}}},
+        {"/api/deals",
+         Collection{"deal", "deals", encoded(deal), {encoded(deal)}, {{"projects", QJsonArray()}}}},
+        {"/api/contacts",
+         Collection{"contact", "contacts", encoded(contact), {encoded(contact)}, {{"deals", QJsonArray()}}}},
+        {"/api/companies",
+         Collection{"company",
+                    "companies",
+                    encoded(company),
+                    {encoded(company)},
+                    without(encoded(CompanyDetail{company, false, {}, {}, {}, {}}), "company")}},
+    };
+    service.waitingResolved = false;
+    service.keyed.clear();
+}
+
+WorkspaceMeta workspaceMeta() {
+    Team engineering = test::team("t1");
+    engineering.key = "ENG";
+    engineering.name = "Engineering";
+    engineering.createdAt = engineering.updatedAt = kThen;
+    WorkspaceMeta meta = test::directory("ws1", {engineering});
+    User ada;
+    ada.id = "u1";
+    ada.email = "ada@example.com";
+    ada.name = QString("Ada");
+    ada.createdAt = ada.updatedAt = kThen;
+    meta.users = {ada};
+    WorkflowStatus todo;
+    todo.id = "s-todo";
+    todo.workspaceId = "ws1";
+    todo.teamId = "t1";
+    todo.name = "Todo";
+    todo.type = WorkflowStatusType(WorkflowStatusType::unstarted);
+    meta.statuses = {todo};
+    DealStage lead;
+    lead.id = "lead";
+    lead.name = "Lead";
+    lead.createdAt = lead.updatedAt = kThen;
+    DealStage won;
+    won.id = "won";
+    won.name = "Won";
+    won.createdAt = won.updatedAt = kThen;
+    meta.dealStages = {lead, won};
+    return meta;
+}
+
+class AssistantWriteRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        service.meta = workspaceMeta();
+        service.waiting.key = "reply:w1";
+        service.waiting.type = WaitingItemType(WaitingItemType::followUp);
+        service.waiting.subjectKind = "follow_up";
+        service.waiting.subjectId = "f1";
+        service.waiting.title = "Call back";
+        service.waiting.since = kThen;
+        fill(service);
+        const ServerEnvironment environment = ServerEnvironment::custom(relay.baseUrl());
+        settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
+            "orvane.test.assistantroad" + QUuid::createUuid().toString(QUuid::Id128)));
+        settings->setEnvironment(environment);
+        auto storage = std::make_shared<InMemorySessionStorage>();
+        await(storage->save(StoredSession{"tok", kExpiry, environment.baseURL}, environment.id));
+        services = std::make_unique<AppServices>(
+            ClientInfo{ClientInfo::Platform::macos, "1", "1", "Linux"}, settings,
+            std::make_shared<DiskCache>(environment.id, dir.path()), storage, nullptr,
+            std::make_shared<AppleSignInCoordinator>(), std::make_shared<PasskeyCoordinator>());
+        await(services->start());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return services->stores() != nullptr && services->workspace()->meta().has_value(); },
+            5000));
+    }
+    void TearDown() override { delete session.data(); }
+
+    // A new chat of the assistant, as the app starts one over its services.
+    std::shared_ptr<AssistantToolDispatcher> newChat() {
+        delete session.data();
+        session =
+            new AssistantSession(std::make_shared<test::ScriptedModel>(),
+                                 OrvaneAssistantAPI::of(services.get()), AssistantSession::nativeOptions());
+        session->workspace = OrvaneAssistantAPI::workspaceOf(services.get());
+        // The handles the model read in earlier listings.
+        session->dispatcher()->identifiers()->registerHandle("ENG-1", "a");
+        session->dispatcher()->identifiers()->registerHandle("ENG-2", "b");
+        return session->dispatcher();
+    }
+
+    QTemporaryDir dir;
+    Service service;
+    test::LosingRelay relay{service.server.baseUrl()};
+    std::shared_ptr<Settings> settings;
+    std::unique_ptr<AppServices> services;
+    QPointer<AssistantSession> session;
+};
+
+struct Applied {
+    std::optional<ToolResult> result;
+    std::optional<ToolCallFailure> failure;
+    QString json() const { return result ? result->json : failure ? failure->json : QString(); }
+};
+
+Applied applied(const ToolPlan& plan) {
+    Applied out;
+    try {
+        out.result = await(plan.confirmation()->execute());
+    } catch (const ToolCallFailure& failure) {
+        out.failure = failure;
+    } catch (...) {
+        // As the session tells the card and the model of any other failure.
+        out.failure = ToolCallFailure(AssistantToolDispatcher::errorMessage(std::current_exception()));
+    }
+    return out;
+}
+
+std::string said(const Applied& outcome) {
+    return (outcome.failure ? outcome.failure->message.toStdString() + " | " : std::string()) +
+           outcome.json().toStdString();
+}
+
+} // namespace
+
+// Each write tool, its answer lost once the service acted: the card and the model are told it may
+// have been saved (or, read back, that it was), the service got it once, and the same card applied
+// again or the same call made again makes no second record. With the read-back lost too, only
+// "may have been saved" is true; a refusal is told as the service said it.
+TEST_F(AssistantWriteRoadTest, EveryWriteToolOnTheAppsRoadIsHonestWhenItsAnswerIsLost) {
+    const QMap<QString, QString> rows{
+        {"create_issue", R"({"title":"Call Ana"})"},
+        {"update_issue", R"({"issue":"ENG-1","title":"Login page"})"},
+        {"add_issue_comment", R"({"issue":"ENG-1","bodyMd":"Looks good"})"},
+        {"edit_issue_comment", R"({"issue":"ENG-1","bodyMd":"Looks fine"})"},
+        {"link_issues", R"({"issue":"ENG-1","target":"ENG-2","relation":"blocks"})"},
+        {"unlink_issues", R"({"issue":"ENG-1","target":"ENG-2"})"},
+        {"attach_link_to_issue", R"({"issue":"ENG-1","title":"Doc","url":"https://example.com/doc"})"},
+        {"remove_issue_attachment", R"({"issue":"ENG-1","attachment":"Spec"})"},
+        {"create_project", R"({"name":"Website"})"},
+        {"update_project", R"({"project":"Mobile App","name":"Mobile"})"},
+        {"create_project_milestone", R"({"project":"Mobile App","name":"GA"})"},
+        {"update_project_milestone", R"({"project":"Mobile App","milestone":"Beta","completed":true})"},
+        {"post_project_update", R"({"project":"Mobile App","bodyMd":"On track","health":"on_track"})"},
+        {"edit_project_update", R"({"project":"Mobile App","bodyMd":"Slipping"})"},
+        {"create_initiative", R"({"name":"Retention"})"},
+        {"update_initiative", R"({"initiative":"Growth","name":"Growth 2027"})"},
+        {"link_project_to_initiative", R"({"project":"Mobile App","initiative":"Growth"})"},
+        {"post_initiative_update", R"({"initiative":"Growth","bodyMd":"Going well","health":"on_track"})"},
+        {"create_cycle", R"({"startsAt":"2026-04-06","endsAt":"2026-04-19"})"},
+        {"assign_issue_to_cycle", R"({"issue":"ENG-1","cycle":"Cycle 3"})"},
+        {"close_cycle", R"({"cycle":"Cycle 3"})"},
+        {"move_deal", R"({"deal":"Alder","stageName":"Won"})"},
+        {"create_deal", R"({"name":"Birch"})"},
+        {"update_deal", R"({"deal":"Alder","name":"Alder Oak"})"},
+        {"create_contact", R"({"name":"Eli Park"})"},
+        {"update_contact", R"({"contact":"Dana Lee","phone":"555-0100"})"},
+        {"create_company", R"({"name":"Birchworks"})"},
+        {"update_company", R"({"company":"Acme","name":"Acme Floors"})"},
+        {"resolve_waiting_item", R"({"item":"reply:w1","action":"no_action_needed"})"},
+    };
+    enum class Lost { answer, answerAndReadBack, refused };
+    enum class Again { sameCard, sameCall };
+    const struct {
+        Lost lost;
+        Again again;
+        const char* name;
+    } cases[] = {
+        {Lost::answer, Again::sameCard, "answer lost, the same card applied again"},
+        {Lost::answer, Again::sameCall, "answer lost, the same call made again"},
+        {Lost::answerAndReadBack, Again::sameCard, "answer and read-back lost, the same card applied again"},
+        {Lost::answerAndReadBack, Again::sameCall, "answer and read-back lost, the same call made again"},
+        {Lost::refused, Again::sameCard, "refused"}};
+    const auto isWrite = [](const RecordedRequest& request) { return request.method != "GET"; };
+    for (const BridgedTool& tool : AssistantToolCatalogue::usable()) {
+        if (!tool.isWrite)
+            continue;
+        // What this computer records is the recorder's, which the app's settings hold.
+        if (tool.name == recordingToolName(DeviceRecordingKind::calendar) ||
+            tool.name == recordingToolName(DeviceRecordingKind::mail))
+            continue;
+        if (!rows.contains(tool.name)) {
+            ADD_FAILURE() << "no row for the assistant's write " << tool.name.toStdString();
+            continue;
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(tool.name.toStdString() + ", " + c.name);
+            fill(service);
+            service.server.clear();
+            const std::shared_ptr<AssistantToolDispatcher> dispatcher = newChat();
+            const std::optional<ToolPlan> card =
+                await(dispatcher->planTool(tool.name, rows.value(tool.name)));
+            ASSERT_TRUE(card && card->isConfirm())
+                << (card && card->clarification() ? card->clarification()->json.toStdString() : "no card");
+            const QByteArray before = service.state();
+            const int heldBefore = service.held();
+            bool written = false;
+            service.before = [&](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+                if (isWrite(request)) {
+                    written = true;
+                    if (c.lost == Lost::refused)
+                        return ScriptedResponse::json(422, R"({"error":{"message":"Not allowed here"}})");
+                } else if (written && c.lost == Lost::answerAndReadBack) {
+                    return ScriptedResponse::json(503, R"({"error":{"message":"Unavailable"}})");
+                }
+                return std::nullopt;
+            };
+            if (c.lost != Lost::refused)
+                relay.loseAnswers(isWrite, kEveryCopy);
+            const Applied first = applied(*card);
+            service.before = nullptr;
+            relay.loseAnswers({}, 0);
+
+            const QList<RecordedRequest> sent = service.writes();
+            ASSERT_FALSE(sent.isEmpty());
+            // A creation without a key reaches the service once; with one, the network stack may
+            // send it again under that key.
+            if (sent.first().method == "POST" && !sent.first().hasHeader("Idempotency-Key")) {
+                EXPECT_EQ(sent.size(), 1) << "sent more than once";
+            }
+            if (c.lost == Lost::refused) {
+                ASSERT_TRUE(first.failure) << said(first);
+                EXPECT_TRUE(first.failure->message.contains("Not allowed here")) << said(first);
+                EXPECT_FALSE(isOutcomeUnknown(first.json()));
+                EXPECT_EQ(service.state(), before);
+                continue;
+            }
+            EXPECT_TRUE(service.state() != before)
+                << "the service did not act on " << sent.first().method.toStdString() << " "
+                << sent.first().path().toStdString();
+            const bool confirmed = first.result && !isOutcomeUnknown(first.json());
+            // A change of a record the service holds is read back, and found.
+            if (c.lost == Lost::answer && sent.first().method != "POST") {
+                EXPECT_TRUE(confirmed) << said(first);
+            }
+            if (c.lost == Lost::answerAndReadBack || !confirmed) {
+                // It may have been saved: never "failed", never "try again".
+                ASSERT_TRUE(first.failure) << said(first);
+                EXPECT_EQ(first.failure->message, lostAnswerCardText());
+                EXPECT_TRUE(isOutcomeUnknown(first.json())) << said(first);
+            }
+            // Told it landed, the person has nothing to try again.
+            if (confirmed)
+                continue;
+            // The person asks again, the service answering as it should.
+
+            const int heldAfter = service.held();
+            const qsizetype sends = service.writes().size();
+            Applied again;
+            if (c.again == Again::sameCard) {
+                again = applied(*card);
+            } else {
+                const std::optional<ToolPlan> asked =
+                    await(dispatcher->planTool(tool.name, rows.value(tool.name)));
+                if (!asked || !asked->isConfirm()) // nothing left to do, and told so
+                    continue;
+                again = applied(*asked);
+            }
+            EXPECT_EQ(service.held(), heldAfter) << "a second record: " << said(again);
+            // A creation is never sent a second time without its key.
+            if (!confirmed && heldAfter != heldBefore && sent.first().method == "POST" &&
+                !sent.first().hasHeader("Idempotency-Key")) {
+                EXPECT_EQ(service.writes().size(), sends) << said(again);
+            }
+        }
+    }
+}
+
+// A card's write of a record the issue page is writing waits for the page's answer, then goes to
+// the workspace both were made in; when the person has switched workspaces by then, it is not sent
+// and the card says which change was not saved.
+TEST_F(AssistantWriteRoadTest, ACardsWriteWaitsBehindThePagesWriteOfTheSameRecord) {
+    for (const bool switched : {false, true}) {
+        SCOPED_TRACE(switched ? "switched workspaces meanwhile" : "the page's answer late");
+        fill(service);
+        service.server.clear();
+        const std::shared_ptr<AssistantToolDispatcher> dispatcher = newChat();
+        const std::optional<ToolPlan> card =
+            await(dispatcher->planTool("update_issue", R"({"issue":"ENG-1","title":"From the card"})"));
+        ASSERT_TRUE(card && card->isConfirm());
+        std::shared_ptr<IssueDetailStore> page = services->stores()->issues()->detailStore("a");
+        await(page->refresh());
+        const auto rename = [](const RecordedRequest& request) {
+            return request.method == "PATCH" && request.path() == "/api/issues/a";
+        };
+        service.hold = std::make_shared<test::AnswerHold>();
+        service.holdWhen = rename;
+        UpdateIssueInput input;
+        input.title = "From the page";
+        auto pageWrite = page->update(input, IssueDetailStore::fieldsChangedBy(input));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service.received("PATCH", "/api/issues/a") >= 1; }, 5000));
+        auto cardWrite = card->confirmation()->execute();
+        // Nothing more may go out while the page's answer is held; the card's write would show here.
+        EXPECT_FALSE(QTest::qWaitFor([&] { return service.received("PATCH", "/api/issues/a") >= 2; }, 200));
+        if (switched)
+            await(services->workspace()->switchTo("ws2"));
+        service.hold->release();
+        (void)await(std::move(pageWrite));
+        Applied outcome;
+        try {
+            outcome.result = await(std::move(cardWrite));
+        } catch (...) {
+            outcome.failure =
+                ToolCallFailure(AssistantToolDispatcher::errorMessage(std::current_exception()));
+        }
+        for (const RecordedRequest& request : service.server.requests()) {
+            if (rename(request)) {
+                EXPECT_EQ(request.header("x-workspace-id"), QByteArray("ws1"));
+            }
+        }
+        const QString held = service.collections["/api/issues"].records.first().value("title").toString();
+        if (!switched) {
+            EXPECT_TRUE(outcome.result) << said(outcome);
+            EXPECT_EQ(held, "From the card");
+            continue;
+        }
+        ASSERT_TRUE(outcome.failure) << said(outcome);
+        EXPECT_TRUE(outcome.failure->message.contains("you switched workspaces before it was sent"))
+            << said(outcome);
+        EXPECT_EQ(held, "From the page");
+        await(services->workspace()->switchTo("ws1"));
+    }
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
