@@ -42,8 +42,11 @@ RecordWrites::RecordWrites(WorkspaceStore* workspace, QObject* parent)
     : QObject(parent)
     , m_workspace(workspace)
     , m_bound(workspace != nullptr) {
-    if (workspace)
+    if (workspace) {
         connect(workspace, &WorkspaceStore::currentIdChanged, this, &RecordWrites::scopeMoved);
+        if (SessionStore* session = workspace->session())
+            connect(session, &SessionStore::stateChanged, this, &RecordWrites::scopeMoved);
+    }
 }
 
 RecordWrites::RecordWrites(SessionStore* session, QObject* parent)
@@ -138,6 +141,7 @@ void RecordWrites::ended(const QString& record) {
 QCoro::Task<std::shared_ptr<RecordWrites::Turn>> RecordWrites::turn(QString record, QString what) {
     QPointer<RecordWrites> self(this);
     const std::optional<WorkspaceScope> madeIn = currentScope();
+    const bool bound = m_bound; // read before waiting: the road may be gone by the turn
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     Line& line = m_lines[record];
@@ -148,15 +152,16 @@ QCoro::Task<std::shared_ptr<RecordWrites::Turn>> RecordWrites::turn(QString reco
     turn->m_promise = promise;
     // Woken early when the scope moves: a write whose workspace or session ended is told at once
     // rather than after the write ahead of it, which may wait long for its answer.
-    while (self && !previous.isFinished() && !(m_bound && madeIn && currentScope() != madeIn)) {
+    while (self && !previous.isFinished() && !(bound && madeIn && currentScope() != madeIn)) {
         auto wake = std::make_shared<QPromise<void>>();
         wake->start();
+        m_waking.removeIf([](const std::weak_ptr<QPromise<void>>& woken) { return woken.expired(); });
         m_waking.append(wake);
         co_await QtFuture::whenAny(previous, wake->future());
     }
     const std::optional<WorkspaceScope> now = self ? self->currentScope() : std::nullopt;
     // A write made with no workspace chosen (a store used on its own) belongs to none.
-    if (m_bound && madeIn && now != madeIn) {
+    if (bound && madeIn && now != madeIn) {
         const std::exception_ptr dropped = droppedWriteFailure(what, !now);
         if (self)
             Q_EMIT self->writeDropped(PresentableError::from(dropped).message());

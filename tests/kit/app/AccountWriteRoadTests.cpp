@@ -544,6 +544,8 @@ void runCase(const Row& row, Variant variant) {
             else
                 await(c.services->session()->signOut()); // does not wait for the held answer
             EXPECT_FALSE(service.hold->released());
+            // The write queued is dropped, and told, then: not once the one ahead of it answers.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !c.told.isEmpty(); }, 5000));
         }
         service.hold->release();
         const std::exception_ptr oneFailed = outcome(std::move(one));
