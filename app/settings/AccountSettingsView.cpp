@@ -11,6 +11,7 @@
 #include "kit/app/AppServices.h"
 #include "kit/demo/DemoData.h"
 #include "kit/session/SessionStore.h"
+#include "kit/stores/AccountStore.h"
 #include "kit/workspace/PresentableError.h"
 #include "kit/workspace/RelativeDate.h"
 
@@ -66,6 +67,12 @@ AccountSettingsView::AccountSettingsView(AppModel* app, MacRouter* router, QWidg
         return m_app && m_app->services() ? m_app->services()->api() : ServiceAPI();
     };
     confirmRevokeOthers = askToRevokeOthers;
+    m_store = new AccountStore(
+        [this]() -> std::shared_ptr<AccountAPI> {
+            const ServiceAPI backend = api();
+            return backend ? std::shared_ptr<AccountAPI>(backend.owner(), &backend.account()) : nullptr;
+        },
+        m_app && m_app->services() ? m_app->services()->session() : nullptr, this);
     m_deleteSheetFactory = [this](const std::optional<AccountProfile>& profile,
                                   std::function<void()> onDeleted, QWidget* parent) -> QDialog* {
         return new DeleteAccountSheet(m_app, profile, std::move(onDeleted), parent);
@@ -205,13 +212,12 @@ QCoro::Task<void> AccountSettingsView::load() {
         co_return;
     }
 
-    const ServiceAPI backend = api();
-    if (!backend)
+    QPointer<AccountStore> store(m_store);
+    if (!api())
         co_return;
     std::optional<AccountProfile> profile;
     try {
-        CancellationToken never;
-        profile = co_await backend.account().getAccount(never);
+        profile = co_await store->refreshProfile();
     } catch (...) {
         // A profile that cannot be read leaves the header to the session's own details.
     }
@@ -224,8 +230,7 @@ QCoro::Task<void> AccountSettingsView::load() {
 
     std::optional<AccountSessionsResponse> sessions;
     try {
-        CancellationToken never;
-        sessions = co_await backend.account().listSessions(never);
+        sessions = co_await store->refreshSessions();
     } catch (...) {
     }
     if (!self || generation != m_loadGeneration)
@@ -242,14 +247,13 @@ QCoro::Task<void> AccountSettingsView::saveProfile() {
     const QString name = this->name();
     QPointer<AccountSettingsView> self(this);
     QPointer<AppModel> app(m_app);
-    const ServiceAPI backend = api();
+    QPointer<AccountStore> store(m_store);
     UpdateProfileInput input;
     input.name = name; // as typed: surrounding spaces are the person's choice
     std::optional<AccountProfile> saved;
     std::exception_ptr failure;
     try {
-        CancellationToken never;
-        saved = co_await backend.account().updateProfile(input, never);
+        saved = co_await store->updateProfile(input);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -269,11 +273,10 @@ QCoro::Task<void> AccountSettingsView::revoke(AccountSession session) {
     const QString sessionId = session.id;
     QPointer<AccountSettingsView> self(this);
     QPointer<AppModel> app(m_app);
-    const ServiceAPI backend = api();
+    QPointer<AccountStore> store(m_store);
     std::exception_ptr failure;
     try {
-        CancellationToken never;
-        co_await backend.account().revokeSession(sessionId, never);
+        co_await store->revokeSession(sessionId);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -282,24 +285,18 @@ QCoro::Task<void> AccountSettingsView::revoke(AccountSession session) {
             app->showError(failure);
         co_return;
     }
-    std::optional<AccountSessionsResponse> sessions;
-    try {
-        CancellationToken never;
-        sessions = co_await backend.account().listSessions(never);
-    } catch (...) {
-    }
-    if (self)
-        self->setSessions(sessions);
+    // The store read the list again in the revocation's turn.
+    if (self && store)
+        self->setSessions(store->sessions());
 }
 
 QCoro::Task<void> AccountSettingsView::revokeOthers() {
     QPointer<AccountSettingsView> self(this);
     QPointer<AppModel> app(m_app);
-    const ServiceAPI backend = api();
+    QPointer<AccountStore> store(m_store);
     std::exception_ptr failure;
     try {
-        CancellationToken never;
-        co_await backend.account().revokeOtherSessions(never);
+        co_await store->revokeOtherSessions();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -308,14 +305,8 @@ QCoro::Task<void> AccountSettingsView::revokeOthers() {
             app->showError(failure);
         co_return;
     }
-    std::optional<AccountSessionsResponse> sessions;
-    try {
-        CancellationToken never;
-        sessions = co_await backend.account().listSessions(never);
-    } catch (...) {
-    }
-    if (self)
-        self->setSessions(sessions);
+    if (self && store)
+        self->setSessions(store->sessions());
     if (app)
         app->toasts()->show(OrvaneTone::ok, QStringLiteral("Signed out everywhere else"));
 }

@@ -21,6 +21,7 @@ class QVBoxLayout;
 
 namespace orvane {
 
+class AccountStore;
 class AppModel;
 class MacRouter;
 
@@ -85,6 +86,7 @@ private:
 
     QPointer<AppModel> m_app;
     QPointer<MacRouter> m_router;
+    AccountStore* m_store = nullptr; // the account's writes, on the current back end
     std::optional<AccountProfile> m_profile;
     std::optional<AccountSessionsResponse> m_sessions;
     bool m_saving = false;

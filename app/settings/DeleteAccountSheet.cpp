@@ -8,6 +8,7 @@
 #include "kit/app/AppServices.h"
 #include "kit/app/WebHandoff.h"
 #include "kit/session/SessionStore.h"
+#include "kit/stores/AccountStore.h"
 #include "kit/workspace/PresentableError.h"
 
 #include <QCheckBox>
@@ -247,14 +248,15 @@ QCoro::Task<void> DeleteAccountSheet::deleteAccount() {
     const std::optional<QString> code = mfaEnabled() ? std::optional<QString>(m_code->text()) : std::nullopt;
     const bool recovery = m_useRecoveryCode->isChecked();
     const QString email = m_email->text();
+    // On the client the deletion began with, so that a deletion begun is seen through.
+    const auto store = std::make_shared<AccountStore>(
+        [client] { return client; }, m_app && m_app->services() ? m_app->services()->session() : nullptr);
     std::exception_ptr failure;
     try {
-        CancellationToken never;
-        const ReauthenticationProof proof =
-            co_await client->reauthenticationProof(password, code, recovery, never);
+        const ReauthenticationProof proof = co_await store->reauthenticationProof(password, code, recovery);
         // The proof is used once, here, and kept nowhere.
         const QString token = proof.proof;
-        co_await client->deleteAccountWithProof(email, token, never);
+        co_await store->deleteAccountWithProof(email, token);
     } catch (...) {
         failure = std::current_exception();
     }

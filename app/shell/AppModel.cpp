@@ -63,6 +63,11 @@ AppModel::AppModel(LaunchOptions launch, Parts parts, QObject* parent)
                     m_toasts->show(OrvaneTone::bad, QStringLiteral("Change not sent"), message);
                 });
     }
+    // The account's own writes, dropped when the person signed out before they went out.
+    connect(&RecordWrites::of(m_services->session()), &RecordWrites::writeDropped, m_toasts,
+            [this](const QString& message) {
+                m_toasts->show(OrvaneTone::bad, QStringLiteral("Change not sent"), message);
+            });
     if (m_launch.onboardingPreview) {
         SignInPreview preview = makeSignInPreview();
         m_services->useSignInStubs(preview.nativeAuth, preview.capabilities, preview.providerSheet,

@@ -8,6 +8,7 @@
 #include "kit/interactions/MailSourceError.h"
 #include "kit/interactions/RecordingTexts.h"
 #include "kit/session/SessionStore.h"
+#include "kit/stores/RecordWrites.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <QCoreApplication>
@@ -90,7 +91,8 @@ bool DeviceRecordingModel::refreshScanner() {
         const ServiceAPI& api = m_services->api();
         m_scanner = std::make_shared<InteractionScanner>(
             std::shared_ptr<ClientsAPI>(api.owner(), &api.clients()), RecordingClient::mac,
-            m_services->settings(), *scope, [] { return QDateTime::currentDateTimeUtc(); });
+            m_services->settings(), *scope, [] { return QDateTime::currentDateTimeUtc(); },
+            &RecordWrites::of(m_services->workspace(), m_services));
     } else {
         m_scanner.reset();
     }

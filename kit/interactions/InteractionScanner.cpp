@@ -3,6 +3,8 @@
 #include "api/core/APIError.h"
 #include "kit/app/Settings.h"
 #include "kit/interactions/InteractionScanAggregate.h"
+#include "kit/stores/RecordWrites.h"
+#include "kit/workspace/WorkspaceStore.h"
 
 #include <QElapsedTimer>
 
@@ -67,12 +69,34 @@ private:
 
 InteractionScanner::InteractionScanner(std::shared_ptr<ClientsAPI> api, RecordingClient client,
                                        Settings* settings, InteractionScanScope scope,
-                                       std::function<QDateTime()> now)
+                                       std::function<QDateTime()> now, RecordWrites* writes)
     : m_api(std::move(api))
+    , m_writes(writes)
     , m_client(client)
     , m_settings(settings)
     , m_scope(std::move(scope))
     , m_now(std::move(now)) {}
+
+InteractionScanner::~InteractionScanner() = default;
+
+RecordWrites& InteractionScanner::writes() const {
+    // The workspace's road outlives its scanner but for the end of the application; a batch that
+    // comes later still goes, on the scanner's own.
+    if (m_writes)
+        return *m_writes;
+    if (!m_ownWrites)
+        m_ownWrites = std::make_unique<RecordWrites>(static_cast<WorkspaceStore*>(nullptr));
+    return *m_ownWrites;
+}
+
+namespace {
+
+// The line of one source's batches and its forgetting: one at a time, in the order asked.
+QString sourceRecord(RecordedInteractionSource source) {
+    return u"interactions/"_s + toWire(source);
+}
+
+} // namespace
 
 std::optional<QDateTime> InteractionScanner::lastScanDate(RecordedInteractionSource source) const {
     if (!m_settings)
@@ -152,7 +176,19 @@ QCoro::Task<InteractionScanReport> InteractionScanner::scan(std::shared_ptr<Inte
         cancel.throwIfCancelled();
         report(Stage::sending, items.size(), k, total);
         const RecordInteractionsInput& batch = batches[k];
-        const RecordedInteractionsResult answer = co_await m_api->recordInteractions(batch, cancel);
+        const std::shared_ptr<ClientsAPI> api = m_api;
+        const std::function<QCoro::Task<RecordedInteractionsResult>()> send = [api, batch, cancel] {
+            return api->recordInteractions(batch, cancel);
+        };
+        RecordWrite<RecordedInteractionsResult> write{sourceRecord(source),
+                                                      u"the interactions recorded from "_s +
+                                                          recordingSourceName(source),
+                                                      u"recordInteractions",
+                                                      resentOnceAfterLoss(send),
+                                                      {},
+                                                      {},
+                                                      {}};
+        const RecordedInteractionsResult answer = co_await writes().write(std::move(write));
         aggregate.absorb(answer, batch.items);
     }
     if (total > 0)
@@ -182,7 +218,19 @@ QCoro::Task<QList<InteractionSourceStatus>> InteractionScanner::sources() {
 
 QCoro::Task<ForgetInteractionSourceResult> InteractionScanner::forget(RecordedInteractionSource source) {
     const auto self = shared_from_this();
-    const ForgetInteractionSourceResult result = co_await m_api->forgetInteractionSource(source);
+    const std::shared_ptr<ClientsAPI> api = m_api;
+    const std::function<QCoro::Task<ForgetInteractionSourceResult>()> send = [api, source] {
+        return api->forgetInteractionSource(source);
+    };
+    RecordWrite<ForgetInteractionSourceResult> write{sourceRecord(source),
+                                                     u"the interactions recorded from "_s +
+                                                         recordingSourceName(source),
+                                                     u"forgetInteractionSource",
+                                                     resentOnceAfterLoss(send),
+                                                     {},
+                                                     {},
+                                                     {}};
+    const ForgetInteractionSourceResult result = co_await writes().write(std::move(write));
     if (m_settings)
         m_settings->clearLastInteractionScan(source, m_scope);
     co_return result;

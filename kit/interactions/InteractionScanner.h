@@ -19,6 +19,7 @@
 
 namespace orvane {
 
+class RecordWrites;
 class Settings;
 
 struct InteractionScanRange {
@@ -111,8 +112,12 @@ public:
 
     using Progress = std::function<void(const InteractionScanProgress&)>;
 
+    // The batches and forgetting go on `writes`, the road of the workspace scanned for; without
+    // one, on a road of the scanner's own, bound to no workspace.
     InteractionScanner(std::shared_ptr<ClientsAPI> api, RecordingClient client, Settings* settings,
-                       InteractionScanScope scope, std::function<QDateTime()> now);
+                       InteractionScanScope scope, std::function<QDateTime()> now,
+                       RecordWrites* writes = nullptr);
+    ~InteractionScanner();
 
     const InteractionScanScope& scope() const { return m_scope; }
     std::optional<QDateTime> lastScanDate(RecordedInteractionSource source) const;
@@ -132,7 +137,11 @@ public:
     QCoro::Task<ForgetInteractionSourceResult> forget(RecordedInteractionSource source);
 
 private:
+    RecordWrites& writes() const;
+
     std::shared_ptr<ClientsAPI> m_api;
+    QPointer<RecordWrites> m_writes;
+    mutable std::unique_ptr<RecordWrites> m_ownWrites;
     RecordingClient m_client;
     QPointer<Settings> m_settings;
     InteractionScanScope m_scope;

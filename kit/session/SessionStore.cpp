@@ -1,6 +1,7 @@
 #include "kit/session/SessionStore.h"
 
 #include "api/core/OrvaneClient.h"
+#include "kit/stores/RecordWrites.h"
 #include "kit/workspace/PresentableError.h"
 
 #include <QPointer>
@@ -344,10 +345,23 @@ QCoro::Task<void> SessionStore::signOut() {
         m_endingToken = session->token;
     if (m_backend && session && !session->isDemo()) {
         auto api = m_backend->api;
-        try {
-            co_await api->signOut(); // while the provider still holds the token it must carry
-        } catch (...) {
-        }
+        const std::function<QCoro::Task<bool>()> send = [api]() -> QCoro::Task<bool> {
+            co_await api->signOut();
+            co_return true;
+        };
+        // A line of its own, so that signing out never waits behind an account write whose answer
+        // is slow; the writes still waiting are dropped, and told, as the state moves on. Ending
+        // the session at the service is worth one more try after a lost answer; signing out here
+        // happens whatever it answers.
+        RecordWrite<bool> write{QStringLiteral("sign-out/%1").arg(++m_signOuts),
+                                QStringLiteral("signing out"),
+                                u"signOut",
+                                resentOnceAfterLoss(send),
+                                {},
+                                {},
+                                {}};
+        // While the provider still holds the token it must carry.
+        co_await attempt([&] { return RecordWrites::of(this).write(std::move(write)); });
         if (!self)
             co_return;
     }

@@ -118,6 +118,7 @@ private:
     quint64 m_signInAttempt = 0;          // which browser sign-in may still finish
     quint64 m_adoption = 0;               // which adoption may still install its session
     std::optional<QString> m_endingToken; // a session being ended is ended once
+    quint64 m_signOuts = 0;
     QTimer m_lockedRetry;
     QDateTime m_lockedSince;
 };

@@ -1,10 +1,13 @@
 #include "kit/stores/RecordWrites.h"
 
+#include "kit/session/SessionStore.h"
 #include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <qcoro/qcorofuture.h>
 #include <QPromise>
+
+#include <utility>
 
 namespace orvane {
 
@@ -38,13 +41,33 @@ bool isDroppedWriteFailure(const std::exception_ptr& failure) {
 RecordWrites::RecordWrites(WorkspaceStore* workspace, QObject* parent)
     : QObject(parent)
     , m_workspace(workspace)
-    , m_bound(workspace != nullptr) {}
+    , m_bound(workspace != nullptr) {
+    if (workspace) {
+        connect(workspace, &WorkspaceStore::currentIdChanged, this, &RecordWrites::scopeMoved);
+        if (SessionStore* session = workspace->session())
+            connect(session, &SessionStore::stateChanged, this, &RecordWrites::scopeMoved);
+    }
+}
+
+RecordWrites::RecordWrites(SessionStore* session, QObject* parent)
+    : QObject(parent)
+    , m_session(session)
+    , m_bound(session != nullptr) {
+    if (session)
+        connect(session, &SessionStore::stateChanged, this, &RecordWrites::scopeMoved);
+}
 
 RecordWrites& RecordWrites::of(WorkspaceStore* workspace, QObject* owner) {
     QObject* holder = workspace ? static_cast<QObject*>(workspace) : owner;
     if (auto* road = holder->findChild<RecordWrites*>(QString(), Qt::FindDirectChildrenOnly))
         return *road;
     return *new RecordWrites(workspace, holder);
+}
+
+RecordWrites& RecordWrites::of(SessionStore* session) {
+    if (auto* road = session->findChild<RecordWrites*>(QString(), Qt::FindDirectChildrenOnly))
+        return *road;
+    return *new RecordWrites(session, session);
 }
 
 const WriteEndpoint& RecordWrites::declaration(QStringView call) {
@@ -56,7 +79,21 @@ const WriteEndpoint& RecordWrites::declaration(QStringView call) {
 }
 
 std::optional<WorkspaceScope> RecordWrites::currentScope() const {
+    if (m_session) {
+        const std::optional<Session> session = m_session->state().session();
+        if (!session || !session->user)
+            return std::nullopt;
+        return WorkspaceScope{session->user->id, QString()};
+    }
     return m_workspace ? m_workspace->workspaceScope() : std::nullopt;
+}
+
+void RecordWrites::scopeMoved() {
+    const QList<std::weak_ptr<QPromise<void>>> waking = std::exchange(m_waking, {});
+    for (const std::weak_ptr<QPromise<void>>& weak : waking) {
+        if (const std::shared_ptr<QPromise<void>> wake = weak.lock())
+            wake->finish();
+    }
 }
 
 RecordWrites::Turn::Turn(QPointer<RecordWrites> road, QString record, std::optional<WorkspaceScope> scope)
@@ -104,6 +141,7 @@ void RecordWrites::ended(const QString& record) {
 QCoro::Task<std::shared_ptr<RecordWrites::Turn>> RecordWrites::turn(QString record, QString what) {
     QPointer<RecordWrites> self(this);
     const std::optional<WorkspaceScope> madeIn = currentScope();
+    const bool bound = m_bound; // read before waiting: the road may be gone by the turn
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     Line& line = m_lines[record];
@@ -112,9 +150,16 @@ QCoro::Task<std::shared_ptr<RecordWrites::Turn>> RecordWrites::turn(QString reco
     ++line.writes;
     auto turn = std::make_shared<Turn>(self, record, madeIn);
     turn->m_promise = promise;
-    const bool bound = m_bound;
-    co_await previous;
-    // The road goes with the workspace store it serves, at sign-out: its writes are not sent.
+    // Woken early when the scope moves: a write whose workspace or session ended is told at once
+    // rather than after the write ahead of it, which may wait long for its answer.
+    while (self && !previous.isFinished() && !(bound && madeIn && currentScope() != madeIn)) {
+        auto wake = std::make_shared<QPromise<void>>();
+        wake->start();
+        m_waking.removeIf([](const std::weak_ptr<QPromise<void>>& woken) { return woken.expired(); });
+        m_waking.append(wake);
+        co_await QtFuture::whenAny(previous, wake->future());
+    }
+    // The road goes with the store it serves, at sign-out: its writes are not sent.
     if (!self)
         std::rethrow_exception(droppedWriteFailure(what, true));
     const std::optional<WorkspaceScope> now = self->currentScope();

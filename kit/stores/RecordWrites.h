@@ -16,10 +16,13 @@
 #include <qcoro/qcorotask.h>
 #include <QFuture>
 #include <QHash>
+#include <QList>
+#include <QPromise>
 #include <QString>
 
 namespace orvane {
 
+class SessionStore;
 class WorkspaceStore;
 
 // The failure of a write that was never sent because the workspace it was made in is no longer
@@ -65,6 +68,29 @@ std::function<QCoro::Task<T>()> listedThenUnconfirmed(std::function<QCoro::Task<
     };
 }
 
+// A write safe to repeat whose own answer is its confirmation: after a lost answer it is sent once
+// more, to the same workspace, and when that answer is lost too it is unconfirmed rather than
+// failed, since the service may have acted.
+template <class T>
+std::function<QCoro::Task<T>()> resentOnceAfterLoss(std::function<QCoro::Task<T>()> send) {
+    return [send]() -> QCoro::Task<T> {
+        const std::optional<QString> workspace = WorkspacePin::current();
+        Attempt<T> first = co_await attempt(send);
+        if (!first.failure)
+            co_return std::move(*first.answer);
+        if (!isLostInTransitFailure(first.failure))
+            std::rethrow_exception(first.failure);
+        std::optional<WorkspacePin> pin;
+        if (workspace)
+            pin.emplace(*workspace);
+        Attempt<T> again = co_await attempt(send);
+        pin.reset();
+        if (again.failure && isLostInTransitFailure(again.failure))
+            std::rethrow_exception(unconfirmedWriteFailure());
+        co_return answerOrThrow(again);
+    };
+}
+
 // Every write of the signed-in person's stores goes through here, and only here. Writes of one
 // record go out one at a time in the order they were made; each is addressed to the workspace it
 // was made in, and dropped, with the person told which change, when that workspace is no longer
@@ -77,10 +103,15 @@ class RecordWrites : public QObject {
 public:
     // Without a workspace store (a store made on its own), writes are bound to no workspace.
     explicit RecordWrites(WorkspaceStore* workspace, QObject* parent = nullptr);
+    // Bound to the signed-in person rather than to a workspace: the account's own writes, which
+    // signing out (or in as someone else) drops. Addressed to no workspace of their own.
+    explicit RecordWrites(SessionStore* session, QObject* parent = nullptr);
 
     // The road of the workspace store's stores: one for all of them, so that two stores writing one
     // record (a list and a page) queue alike. Without a workspace store, `owner`'s own.
     static RecordWrites& of(WorkspaceStore* workspace, QObject* owner);
+    // The road of the account's writes, one for the session store.
+    static RecordWrites& of(SessionStore* session);
 
     // A write's place in its record's line, held while it runs.
     class Turn {
@@ -106,7 +137,8 @@ public:
     };
 
     // Waits until every earlier write of `record` has ended, then checks that the workspace
-    // current when it was asked for is current still; throws `droppedWriteFailure` when not.
+    // current when it was asked for is current still; throws `droppedWriteFailure` when not. A
+    // write waiting when its workspace or session ends is dropped then, not behind a stuck one.
     QCoro::Task<std::shared_ptr<Turn>> turn(QString record, QString what);
 Q_SIGNALS:
     // A write was dropped for being made in a workspace no longer current; `message` names it.
@@ -172,12 +204,17 @@ private:
     static const WriteEndpoint& declaration(QStringView call);
     std::optional<WorkspaceScope> currentScope() const;
     void ended(const QString& record);
+    // Wakes the writes waiting for their turn, which look again whether theirs is still current.
+    void scopeMoved();
 
     // Starts `send` addressed to the turn's workspace.
     template <class Send>
     static auto pinned(const std::shared_ptr<Turn>& turn, const Send& send) {
         return [turn, send] {
-            WorkspacePin pin(turn->scope() ? turn->scope()->workspaceId : QString());
+            // The account's writes belong to no workspace: the client addresses them as it will.
+            std::optional<WorkspacePin> pin;
+            if (turn->scope() && !turn->scope()->workspaceId.isEmpty())
+                pin.emplace(turn->scope()->workspaceId);
             return send();
         };
     }
@@ -204,7 +241,9 @@ private:
     }
 
     QPointer<WorkspaceStore> m_workspace;
-    bool m_bound; // made for a workspace store: its writes belong to its workspace
+    QPointer<SessionStore> m_session;
+    bool m_bound; // made for a workspace or session store: its writes belong to its scope
+    QList<std::weak_ptr<QPromise<void>>> m_waking; // of the writes waiting for their turn
     QHash<QString, Line> m_lines;
 };
 

@@ -30,7 +30,7 @@ RecordWrite<int> writeOf(std::function<QCoro::Task<int>()> send) {
 // another is dropped then, as signed out, rather than sent by a road that is gone.
 TEST(RecordWrites, AWriteWaitingWhenTheRoadGoesIsDroppedAndNeverSent) {
     QObject owner;
-    auto* road = new RecordWrites(nullptr, &owner);
+    auto* road = new RecordWrites(static_cast<WorkspaceStore*>(nullptr), &owner);
     QPromise<int> firstAnswer;
     firstAnswer.start();
     const QFuture<int> first = firstAnswer.future();
