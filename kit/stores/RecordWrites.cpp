@@ -133,7 +133,7 @@ QCoro::Task<void> RecordWrites::remove(RecordRemoval removal) {
         const Attempt<bool> still = co_await attempt(removal.held);
         if (isNotFoundFailure(still.failure) || (still.answer && !*still.answer)) {
             if (removal.show)
-                held->show(removal.show);
+                removal.show();
             co_return;
         }
         if (!still.answer)
@@ -143,7 +143,7 @@ QCoro::Task<void> RecordWrites::remove(RecordRemoval removal) {
     if (sent.failure)
         std::rethrow_exception(sent.failure);
     if (removal.show)
-        held->show(removal.show);
+        removal.show();
 }
 
 } // namespace orvane
