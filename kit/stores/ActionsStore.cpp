@@ -280,16 +280,22 @@ QCoro::Task<void> ActionsStore::updateFollowUp(WaitingItem item, InputMaker make
     // The follow-up is read in the change's own turn: a change of it made just before, still on
     // its way, is then the record and the revision this one builds on, not undone by it.
     auto sent = std::make_shared<std::optional<ActivityInput>>();
-    const auto send = [api, id, makeInput, sent]() -> QCoro::Task<CrmActivity> {
+    auto readFailed = std::make_shared<bool>(false); // then a failure is the read's, not the change's
+    const auto send = [api, id, makeInput, sent, readFailed]() -> QCoro::Task<CrmActivity> {
         // Read as the send starts: the change after the read goes to the same workspace.
         const std::optional<QString> workspace = WorkspacePin::current();
-        const CrmActivity activity = co_await api.crm().getActivity(id);
+        const Attempt<CrmActivity> read = co_await attempt([&] { return api.crm().getActivity(id); });
+        if (!read.answer) {
+            *readFailed = true;
+            std::rethrow_exception(read.failure);
+        }
+        const CrmActivity activity = *read.answer;
         *sent = makeInput(activity);
         QCoro::Task<CrmActivity> update = [&] {
             std::optional<WorkspacePin> pin;
             if (workspace)
                 pin.emplace(*workspace);
-            return api.crm().updateActivity(id, **sent, activity.revision);
+            return api.crm().updateActivity(activity.id, **sent, activity.revision);
         }();
         co_return co_await std::move(update);
     };
@@ -313,7 +319,7 @@ QCoro::Task<void> ActionsStore::updateFollowUp(WaitingItem item, InputMaker make
         if (outcome.failure)
             std::rethrow_exception(outcome.failure);
     } catch (const APIError& error) {
-        conflict = error.kind() == APIError::Kind::server && error.status() == 409;
+        conflict = !*readFailed && error.kind() == APIError::Kind::server && error.status() == 409;
     } catch (...) {
     }
     if (self && (!outcome.failure || conflict || outcome.held))

@@ -1036,25 +1036,6 @@ TEST_F(LostAnswerRoadTest, EveryWriteOfTheClientReachesTheServiceOnceWhenItsAnsw
     }
 }
 
-TEST_F(LostAnswerRoadTest, ACommentWhoseAnswerIsLostShowsOnceAndCountsAsPosted) {
-    const auto detail = openedIssue();
-    loseAnswerOf("POST", "/api/issues/a/comments");
-    const IssueComment posted = await(detail->addComment("Looks good"));
-    EXPECT_EQ(service.comments.size(), 1);
-    EXPECT_EQ(posted.id, "c1");
-    ASSERT_TRUE(detail->detail());
-    ASSERT_EQ(detail->detail()->comments.size(), 1);
-    EXPECT_EQ(detail->detail()->comments.first().bodyMd, "Looks good");
-}
-
-TEST_F(LostAnswerRoadTest, ALinkWhoseAnswerIsLostIsFoundOnThePageAndCountsAsAdded) {
-    const auto detail = openedIssue();
-    loseAnswerOf("POST", "/api/issues/a/attachments");
-    await(detail->addAttachmentLink("Design", "https://example.com/design"));
-    EXPECT_EQ(service.links.size(), 1);
-    EXPECT_EQ(detail->attachmentItems().size(), 1);
-}
-
 TEST_F(LostAnswerRoadTest, AFileWhoseUploadAnswerIsLostIsStoredOnceWhenTriedAgain) {
     const auto detail = openedIssue();
     // Every copy of the first attempt loses its answer, however often the stack sends it.
@@ -1120,6 +1101,9 @@ TEST_F(LostAnswerRoadTest, ARenameWhoseAnswerIsLostShowsWhatTheServiceHolds) {
     }
 }
 
+// The cases of store writes the page table does not hold: the project list told of its page's
+// change, a change the service never acted on, a triage decision from the inbox, and a
+// follow-up completed.
 TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHolds) {
     const auto encoded = [](const auto& value) { return encodeValue(value).toObject(); };
     const Project project = projectNamed("Old name");
@@ -1197,73 +1181,6 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
              co_await projectPage->update(input);
          },
          [&] { return projectPage->project()->name; }, "Old name", "Old name", false},
-        {"cycle", "PATCH", "/api/cycles/y1", "/api/cycles/y1", refreshed(stores->cycles()),
-         [&]() -> QCoro::Task<void> {
-             UpdateCycleInput input;
-             input.name = "New name";
-             co_await stores->cycles()->updateCycle("y1", input);
-         },
-         [&] { return stores->cycles()->cycles().first().name.value_or("none"); }, "Old name", "New name"},
-        {"close cycle", "POST", "/api/cycles/y1/close", "/api/cycles/y1", refreshed(stores->cycles()),
-         [&]() -> QCoro::Task<void> {
-             const CloseCycleInput close;
-             co_await stores->cycles()->closeCycle("y1", close);
-         },
-         [&] { return stores->cycles()->cycles().first().status.wireValue(); }, "active", "completed"},
-        {"initiative", "PATCH", "/api/initiatives/i1", "/api/initiatives/i1",
-         refreshed(stores->initiatives()),
-         [&]() -> QCoro::Task<void> {
-             UpdateInitiativeInput input;
-             input.name = "New name";
-             co_await stores->initiatives()->update("i1", input);
-         },
-         [&] { return first(stores->initiatives()->initiatives()); }, "Old name", "New name"},
-        {"deal", "PATCH", "/api/deals/d1", "/api/deals/d1", refreshed(stores->clients()),
-         [&]() -> QCoro::Task<void> {
-             UpdateDealInput input;
-             input.name = "New name";
-             co_await stores->clients()->updateDeal("d1", input);
-         },
-         [&] { return first(stores->clients()->deals()); }, "Alder", "New name"},
-        {"note", "PATCH", "/api/notes/n1", "/api/notes/n1", refreshed(stores->clients()),
-         [&]() -> QCoro::Task<void> {
-             UpdateNoteInput input;
-             input.title = "New name";
-             co_await stores->clients()->updateNote("n1", input);
-         },
-         [&] { return stores->clients()->notes().first().title; }, "Old name", "New name"},
-        {"favourite note", "POST", "/api/notes/n1/favorite", "/api/notes/n1", refreshed(stores->clients()),
-         [&]() -> QCoro::Task<void> { co_await stores->clients()->setNoteFavorite("n1", true); },
-         [&] { return QString(stores->clients()->notes().first().isFavorite ? "favourite" : "plain"); },
-         "plain", "favourite"},
-        {"notification read", "PATCH", "/api/notifications/m1", "/api/notifications",
-         refreshed(stores->inbox()),
-         [&]() -> QCoro::Task<void> {
-             co_await stores->inbox()->setRead("m1", true);
-             co_await inboxOutcome();
-         },
-         [&] {
-             return QStringLiteral("%1, %2 unread")
-                 .arg(stores->inbox()->notifications().first().isUnread() ? "unread" : "read")
-                 .arg(stores->inbox()->unreadCount());
-         },
-         "unread, 1 unread", "read, 0 unread"},
-        {"all read", "POST", "/api/notifications/read-all", "/api/notifications/unread-count",
-         refreshed(stores->inbox()),
-         [&]() -> QCoro::Task<void> {
-             co_await stores->inbox()->markAllRead();
-             co_await inboxOutcome();
-         },
-         [&] {
-             return QStringLiteral("%1, %2 unread")
-                 .arg(stores->inbox()->notifications().first().isUnread() ? "unread" : "read")
-                 .arg(stores->inbox()->unreadCount());
-         },
-         "unread, 1 unread", "read, 0 unread"},
-        {"preferences", "PATCH", "/api/account/preferences", "/api/account/preferences",
-         refreshed(stores->preferences()),
-         [&]() -> QCoro::Task<void> { co_await stores->preferences()->setFirstDayOfWeek(1); },
-         [&] { return QString::number(stores->preferences()->preferences()->firstDayOfWeek); }, "0", "1"},
         {"triage decision", "PATCH", "/api/issues/a", "/api/issues/a", refreshed(stores->inbox()),
          [&]() -> QCoro::Task<void> {
              co_await stores->inbox()->decide("a", TriageTarget::todo);
@@ -1271,11 +1188,6 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
          },
          [&] { return QStringLiteral("%1 in triage").arg(stores->inbox()->triage().size()); }, "1 in triage",
          "0 in triage"},
-        {"resolve waiting", "POST", "/api/waiting/w1/resolve", "/api/waiting", refreshed(stores->actions()),
-         [&]() -> QCoro::Task<void> {
-             co_await stores->actions()->resolve("w1", WaitingResolution::noActionNeeded());
-         },
-         waitingShown, "1 waiting", "0 waiting"},
         {"complete follow-up", "PUT", "/api/crm/activities/f1", "/api/crm/activities/f1",
          refreshed(stores->actions()),
          [&]() -> QCoro::Task<void> {
@@ -1283,21 +1195,6 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
              co_await stores->actions()->completeFollowUp(item);
          },
          waitingShown, "1 waiting", "0 waiting"},
-        // The record cannot be read again either: the page goes back and says the change may not
-        // have been saved.
-        {"preferences, not read again", "PATCH", "/api/account/preferences", "/api/account/preferences",
-         refreshed(stores->preferences()),
-         [&]() -> QCoro::Task<void> { co_await stores->preferences()->setFirstDayOfWeek(1); },
-         [&] { return QString::number(stores->preferences()->preferences()->firstDayOfWeek); }, "0", "0",
-         true, true},
-        {"notification read, not read again", "PATCH", "/api/notifications/m1", "/api/notifications",
-         refreshed(stores->inbox()),
-         [&]() -> QCoro::Task<void> {
-             co_await stores->inbox()->setRead("m1", true);
-             co_await inboxOutcome();
-         },
-         [&] { return QString(stores->inbox()->notifications().first().isUnread() ? "unread" : "read"); },
-         "unread", "unread", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1348,150 +1245,6 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
                 << describe(failure);
         }
     }
-}
-
-// A creation cannot be asked to land only once, and which listed record is the new one cannot be
-// told: the list the service holds is shown, and the person is told the change may have landed
-// rather than invited to make a second record. A delete read again as gone has landed.
-TEST_F(LostAnswerRoadTest, EveryCreationWhoseAnswerIsLostShowsTheListTheServiceHolds) {
-    const auto encoded = [](const auto& value) { return encodeValue(value).toObject(); };
-    const Project project = projectNamed("Plan");
-    const Cycle cycle = activeCycle(std::nullopt);
-    const Initiative initiative = initiativeNamed("Grow");
-    const Note note = noteTitled("Call notes");
-    ProjectMilestone milestone;
-    milestone.id = "ms1";
-    milestone.projectId = "p1";
-    milestone.name = "Beta";
-    milestone.createdAt = milestone.updatedAt = kThen;
-    QJsonObject projectDetail = encoded(ProjectDetail{project, {}, {}, false, {}});
-    projectDetail.remove("project");
-
-    const std::shared_ptr<WorkspaceStores> stores = services->stores();
-    std::shared_ptr<ProjectDetailStore> projectPage;
-    struct Case {
-        const char* name;
-        QByteArray method;
-        QString path;   // the write's
-        QString listAt; // where the service lists what the write makes
-        QString many;   // the key of that list's envelope
-        QJsonObject made;
-        std::function<QCoro::Task<void>()> load;
-        std::function<QCoro::Task<void>()> write;
-        std::function<qsizetype()> shown;
-        bool heldBefore = false; // a delete: the record is held until the write
-    };
-    const auto refreshed = [](auto* store) -> std::function<QCoro::Task<void>()> {
-        return [store]() -> QCoro::Task<void> { co_await store->refresh(); };
-    };
-    const auto openProject = [&]() -> QCoro::Task<void> {
-        co_await stores->projects()->refresh();
-        projectPage = stores->projects()->detailStore("p1");
-        co_await projectPage->refresh();
-    };
-    const auto milestones = [&] {
-        return projectPage->detail() ? projectPage->detail()->milestones.size() : qsizetype(-1);
-    };
-    const QList<Case> cases = {
-        {"cycle", "POST", "/api/cycles", "/api/cycles", "cycles", encoded(cycle), refreshed(stores->cycles()),
-         [&]() -> QCoro::Task<void> {
-             CreateCycleInput input;
-             input.teamKey = "ORVN";
-             input.startsAt = kThen;
-             input.endsAt = kExpiry;
-             co_await stores->cycles()->createCycle(input);
-         },
-         [&] { return stores->cycles()->cycles().size(); }},
-        {"initiative", "POST", "/api/initiatives", "/api/initiatives", "initiatives", encoded(initiative),
-         refreshed(stores->initiatives()),
-         [&]() -> QCoro::Task<void> {
-             CreateInitiativeInput input;
-             input.name = "Grow";
-             co_await stores->initiatives()->create(input);
-         },
-         [&] { return stores->initiatives()->initiatives().size(); }},
-        {"note", "POST", "/api/notes", "/api/notes", "notes", encoded(note), refreshed(stores->clients()),
-         [&]() -> QCoro::Task<void> {
-             CreateNoteInput input;
-             input.title = "Call notes";
-             co_await stores->clients()->createNote(input);
-         },
-         [&] { return stores->clients()->notes().size(); }},
-        {"deal", "POST", "/api/deals", "/api/deals", "deals", encoded(service.deal),
-         refreshed(stores->clients()),
-         [&]() -> QCoro::Task<void> {
-             CreateDealInput input;
-             input.name = "Alder";
-             co_await stores->clients()->createDeal(input);
-         },
-         [&] { return stores->clients()->deals().size(); }},
-        {"milestone", "POST", "/api/projects/p1/milestones", "/api/projects/p1", "milestones",
-         encoded(milestone), openProject,
-         [&]() -> QCoro::Task<void> {
-             MilestoneInput input;
-             input.name = "Beta";
-             co_await projectPage->createMilestone(input);
-         },
-         milestones},
-        {"delete milestone", "DELETE", "/api/projects/p1/milestones/ms1", "/api/projects/p1", "milestones",
-         encoded(milestone), openProject,
-         [&]() -> QCoro::Task<void> { co_await projectPage->deleteMilestone("ms1"); }, milestones, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        service.held = {{"/api/projects/p1", {"project", "projects", encoded(project), projectDetail}}};
-        service.server.clear();
-        bool held = c.heldBefore;
-        bool written = false;
-        const QString one = c.many.chopped(1);
-        service.before = [&](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
-            if (request.method == c.method && request.path() == c.path) {
-                written = true;
-                held = !c.heldBefore;
-                return ok(QJsonDocument(QJsonObject{{one, c.made}}).toJson(QJsonDocument::Compact));
-            }
-            if (request.method != "GET" || request.path() != c.listAt)
-                return std::nullopt;
-            QJsonObject answer = c.listAt == "/api/projects/p1" ? projectDetail : QJsonObject();
-            if (c.listAt == "/api/projects/p1")
-                answer.insert("project", encoded(project));
-            answer.insert(c.many, held ? QJsonArray{c.made} : QJsonArray());
-            return ok(QJsonDocument(answer).toJson(QJsonDocument::Compact));
-        };
-        await(c.load());
-        ASSERT_EQ(c.shown(), c.heldBefore ? 1 : 0);
-        loseAnswerOf(c.method, c.path);
-        std::exception_ptr failure;
-        try {
-            await(c.write());
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        service.before = nullptr;
-        EXPECT_TRUE(written);
-        expectReceivedOnce(service.received(c.method, c.path), c.method);
-        // Shown: what the service holds, each record once.
-        EXPECT_EQ(c.shown(), c.heldBefore ? 0 : 1);
-        if (c.heldBefore) {
-            EXPECT_EQ(failure, nullptr) << describe(failure);
-        } else {
-            ASSERT_NE(failure, nullptr);
-            EXPECT_TRUE(isUnconfirmedWriteFailure(failure)) << describe(failure);
-            EXPECT_FALSE(PresentableError::from(failure).message().contains("Could not reach"));
-        }
-    }
-}
-
-TEST_F(LostAnswerRoadTest, ADealMoveWhoseAnswerIsLostShowsWhereTheServicePutIt) {
-    ClientsStore* clients = services->stores()->clients();
-    await(clients->refresh());
-    ASSERT_EQ(clients->deals().size(), 1);
-    loseAnswerOf("POST", "/api/deals/d1/move");
-    const Deal moved = await(clients->moveDeal("d1", "won"));
-    EXPECT_EQ(service.received("POST", "/api/deals/d1/move"), 1);
-    EXPECT_EQ(service.deal.stageId, "won");
-    EXPECT_EQ(moved.stageId, "won");
-    EXPECT_EQ(clients->deals().first().stageId, "won");
 }
 
 TEST_F(LostAnswerRoadTest, AWriteQueuedBehindA401NeverGoesOutWithTheEndedSessionsToken) {
@@ -2676,105 +2429,6 @@ TEST_F(LostAnswerRoadPageTest, EveryWriteTheClientCanSendHasAPageRow) {
     std::sort(unknown.begin(), unknown.end());
     EXPECT_EQ(missing, QStringList()) << "no row drives these through a page";
     EXPECT_EQ(unknown, QStringList()) << "rows for writes the client cannot send";
-}
-
-// Links, comments and their removal, each with its answer lost, and then with the read-back lost
-// too: made (or gone) once on the service, shown as the service holds it, and never "try again"
-// once the service may have acted.
-TEST_F(LostAnswerRoadTest, EveryThreadAndLinkWriteWhoseAnswerIsLostIsReadBack) {
-    const std::shared_ptr<WorkspaceStores> stores = services->stores();
-    std::shared_ptr<IssueDetailStore> issuePage;
-    std::shared_ptr<RecordAttachmentsStore> projectLinks;
-    RecordAttachment held;
-    held.id = "pl1";
-    held.projectId = QString("p1");
-    held.title = "Plan";
-    held.kind = AttachmentKind(AttachmentKind::link);
-    held.url = QString("https://example.com/plan");
-    held.createdAt = held.updatedAt = kThen;
-    struct Row {
-        const char* call;
-        QByteArray method;
-        QString path, readAt;
-        std::function<QCoro::Task<void>()> load;
-        std::function<QCoro::Task<void>()> write;
-        std::function<qsizetype()> shown; // on the page
-        std::function<qsizetype()> onService;
-        qsizetype after; // shown and on the service once the write landed
-    };
-    const auto openIssue = [&]() -> QCoro::Task<void> {
-        issuePage = stores->issues()->detailStore("a");
-        co_await issuePage->refresh();
-    };
-    const auto openLinks = [&]() -> QCoro::Task<void> {
-        projectLinks = stores->attachmentStore(AttachmentTarget::project("p1"));
-        co_await projectLinks->refresh();
-    };
-    const QList<Row> rows = {
-        {"addComment", "POST", "/api/issues/a/comments", "/api/issues/a", openIssue,
-         [&]() -> QCoro::Task<void> { co_await issuePage->addComment("Looks good"); },
-         [&] { return issuePage->detail()->comments.size(); }, [&] { return service.comments.size(); }, 1},
-        {"addAttachmentLink", "POST", "/api/issues/a/attachments", "/api/issues/a", openIssue,
-         [&]() -> QCoro::Task<void> {
-             co_await issuePage->addAttachmentLink("Design", "https://example.com/d");
-         },
-         [&] { return issuePage->detail()->attachments.size(); }, [&] { return service.links.size(); }, 1},
-        {"addRecordAttachmentLink", "POST", "/api/projects/p1/attachments", "/api/projects/p1/attachments",
-         openLinks,
-         [&]() -> QCoro::Task<void> { co_await projectLinks->attachLink("Design", "https://example.com/d"); },
-         [&] { return projectLinks->attachmentItems().size(); }, [&] { return service.projectLinks.size(); },
-         1},
-        {"removeRecordAttachment", "DELETE", "/api/projects/p1/attachments/pl1",
-         "/api/projects/p1/attachments",
-         [&]() -> QCoro::Task<void> {
-             service.projectLinks = {held};
-             co_await openLinks();
-         },
-         [&]() -> QCoro::Task<void> { co_await projectLinks->removeAttachment("pl1"); },
-         [&] { return projectLinks->attachmentItems().size(); }, [&] { return service.projectLinks.size(); },
-         0},
-    };
-    for (const Row& row : rows) {
-        for (const bool readBackLost : {false, true}) {
-            SCOPED_TRACE(std::string(row.call) + (readBackLost ? ", read-back lost" : ", answer lost"));
-            service.comments.clear();
-            service.links.clear();
-            service.projectLinks.clear();
-            await(row.load());
-            const qsizetype before = row.shown();
-            ASSERT_EQ(before, row.onService());
-            service.server.clear();
-            bool written = false;
-            service.before = [&](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
-                if (request.method == row.method && request.path() == row.path)
-                    written = true;
-                else if (written && readBackLost && request.method == "GET" && request.path() == row.readAt)
-                    return ScriptedResponse::json(503, R"({"error":{"message":"Unavailable"}})");
-                return std::nullopt;
-            };
-            loseAnswerOf(row.method, row.path);
-            std::exception_ptr failure;
-            try {
-                await(row.write());
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            service.before = nullptr;
-            relay.loseAnswers({}, 0);
-            expectReceivedOnce(service.received(row.method, row.path), row.method);
-            EXPECT_EQ(row.onService(), row.after);
-            if (!readBackLost) {
-                EXPECT_EQ(failure, nullptr) << describe(failure);
-                EXPECT_EQ(row.shown(), row.after);
-                continue;
-            }
-            ASSERT_NE(failure, nullptr);
-            EXPECT_TRUE(isUnconfirmedWriteFailure(failure)) << describe(failure);
-            EXPECT_FALSE(PresentableError::from(failure).message().contains("try again"))
-                << describe(failure);
-            EXPECT_EQ(row.shown(), before); // no word from the service: as it was
-        }
-    }
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
