@@ -2339,6 +2339,8 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteKeepsItsOrderItsWorkspaceAndTheTrut
                 } else {
                     ASSERT_NE(twoFailed, nullptr);
                     EXPECT_TRUE(told(twoFailed).contains(row.named)) << told(twoFailed).toStdString();
+                    EXPECT_TRUE(told(twoFailed).contains("switched workspaces"))
+                        << told(twoFailed).toStdString();
                     EXPECT_EQ(dropped, QStringList{told(twoFailed)});
                     EXPECT_EQ(row.held(), row.values[1]);
                     EXPECT_EQ(row.shown(), row.values[1]);
