@@ -97,6 +97,9 @@ public:
         // Shows what this write left now when no later write waits; otherwise keeps it for the
         // newest, which shows it when it leaves nothing of its own.
         void show(std::function<void()> apply);
+        // Shows what a removal left now, whatever waits: the record is gone, and an older answer
+        // kept for it is no longer shown after.
+        void showRemoved(std::function<void()> apply);
 
     private:
         friend class RecordWrites;
