@@ -1301,6 +1301,9 @@ struct PageRow {
     // The list read again after a lost answer cannot tell which record is the new one: it is
     // shown, and the person told the creation may not have been saved.
     bool listedUnconfirmed = false;
+    // For a write no second of its kind can follow (a removal): a change of the same record made
+    // before it, whose late answer it waits behind. It leaves the texts as they were.
+    std::function<QCoro::Task<void>()> ahead;
 };
 
 // Joins texts as the rows compare them: sorted, so that the order of a list does not matter.
@@ -1503,7 +1506,6 @@ QList<PageRow> LostAnswerRoadPageTest::rows() {
     const char* ticket = "a download ticket changes no record: nothing queues behind it";
     const char* ticketRead = "a ticket changes nothing to read back, and asking again is harmless";
     const char* keyed = "sent again with its key, which the service answers as the first";
-    const char* removal = "a removal ends its record: no later write of it waits";
     return {
         // Issues, their threads, links and files.
         {"createIssue",
@@ -1853,7 +1855,15 @@ QList<PageRow> LostAnswerRoadPageTest::rows() {
          {"Beta", "", ""},
          {"", ""},
          "Beta",
-         removal},
+         nullptr,
+         nullptr,
+         nullptr,
+         false,
+         [this]() -> QCoro::Task<void> {
+             UpdateMilestoneInput input;
+             input.completed = true;
+             co_await projectPage->updateMilestone("ms1", input);
+         }},
         {"postProjectUpdate",
          "POST",
          "/api/projects/p1/updates",
@@ -2296,7 +2306,7 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteKeepsItsOrderItsWorkspaceAndTheTrut
             service.server.clear();
             const QString& first = row.inputs[0];
             if (variant == Variant::late || variant == Variant::switched) {
-                const bool two = !row.noSecondWrite;
+                const bool two = !row.noSecondWrite || row.ahead;
                 service.hold = std::make_shared<test::AnswerHold>();
                 service.holdWhen = sameWrite;
                 bool secondBeforeRelease = false;
@@ -2305,10 +2315,15 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteKeepsItsOrderItsWorkspaceAndTheTrut
                         secondBeforeRelease = secondBeforeRelease || !service.hold->released();
                     return std::nullopt;
                 };
-                auto one = row.write(first);
+                auto one = row.ahead ? row.ahead() : row.write(first);
                 std::optional<QCoro::Task<void>> second;
-                if (two)
+                if (row.ahead)
+                    second.emplace(row.write(first));
+                else if (two)
                     second.emplace(row.write(row.inputs[1]));
+                // What the page and the service hold once both writes landed, and once the first did.
+                const QString& both = row.values[row.ahead ? 1 : two ? 2 : 1];
+                const QString& firstOnly = row.values[row.ahead ? 0 : 1];
                 ASSERT_TRUE(QTest::qWaitFor([&] { return received() >= 1; }, 5000));
                 if (two) { // nothing more may go out while the first answer is held
                     EXPECT_FALSE(QTest::qWaitFor([&] { return received() >= 2; }, 50));
@@ -2334,16 +2349,16 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteKeepsItsOrderItsWorkspaceAndTheTrut
                 if (variant == Variant::late) {
                     EXPECT_EQ(twoFailed, nullptr) << describe(twoFailed);
                     EXPECT_TRUE(dropped.isEmpty());
-                    EXPECT_EQ(row.held(), row.values[two ? 2 : 1]);
-                    EXPECT_EQ(row.shown(), row.values[two ? 2 : 1]);
+                    EXPECT_EQ(row.held(), both);
+                    EXPECT_EQ(row.shown(), both);
                 } else {
                     ASSERT_NE(twoFailed, nullptr);
                     EXPECT_TRUE(told(twoFailed).contains(row.named)) << told(twoFailed).toStdString();
                     EXPECT_TRUE(told(twoFailed).contains("switched workspaces"))
                         << told(twoFailed).toStdString();
                     EXPECT_EQ(dropped, QStringList{told(twoFailed)});
-                    EXPECT_EQ(row.held(), row.values[1]);
-                    EXPECT_EQ(row.shown(), row.values[1]);
+                    EXPECT_EQ(row.held(), firstOnly);
+                    EXPECT_EQ(row.shown(), firstOnly);
                     EXPECT_LE(received(), 2); // the first, resent at most once
                     await(services->workspace()->switchTo("ws1"));
                     stores = services->stores();
