@@ -1,6 +1,7 @@
 #include "kit/stores/ActionsStore.h"
 
 #include "api/core/APIError.h"
+#include "api/core/WorkspacePin.h"
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
 #include "kit/stores/ActionArranger.h"
@@ -275,18 +276,41 @@ QCoro::Task<void> ActionsStore::updateFollowUp(WaitingItem item, InputMaker make
         co_return;
     QPointer<ActionsStore> self(this);
     ServiceAPI api = m_api;
-    const CrmActivity activity = co_await api.crm().getActivity(item.subjectId);
-    const ActivityInput input = makeInput(activity);
+    const QString id = item.subjectId;
+    // The follow-up is read in the change's own turn: a change of it made just before, still on
+    // its way, is then the record and the revision this one builds on, not undone by it.
+    auto sent = std::make_shared<std::optional<ActivityInput>>();
+    auto readFailed = std::make_shared<bool>(false); // then a failure is the read's, not the change's
+    const auto send = [api, id, makeInput, sent, readFailed]() -> QCoro::Task<CrmActivity> {
+        // Read as the send starts: the change after the read goes to the same workspace.
+        const std::optional<QString> workspace = WorkspacePin::current();
+        const Attempt<CrmActivity> read = co_await attempt([&] { return api.crm().getActivity(id); });
+        if (!read.answer) {
+            *readFailed = true;
+            std::rethrow_exception(read.failure);
+        }
+        const CrmActivity activity = *read.answer;
+        *sent = makeInput(activity);
+        QCoro::Task<CrmActivity> update = [&] {
+            std::optional<WorkspacePin> pin;
+            if (workspace)
+                pin.emplace(*workspace);
+            return api.crm().updateActivity(activity.id, **sent, activity.revision);
+        }();
+        co_return co_await std::move(update);
+    };
     // After a lost answer the follow-up read again tells whether it holds the new status and due
     // instant.
-    RecordWrite<CrmActivity> write{
-        QStringLiteral("follow-up/") + activity.id,
-        QStringLiteral("the follow-up \u201c%1\u201d").arg(activity.title),
-        u"updateActivity",
-        [&] { return api.crm().updateActivity(activity.id, input, activity.revision); },
-        [&] { return api.crm().getActivity(activity.id); },
-        [&](const CrmActivity& held) { return held.status == input.status && held.dueAt == input.dueAt; },
-        {}};
+    RecordWrite<CrmActivity> write{QStringLiteral("follow-up/") + id,
+                                   QStringLiteral("the follow-up \u201c%1\u201d").arg(item.title),
+                                   u"updateActivity",
+                                   send,
+                                   [api, id] { return api.crm().getActivity(id); },
+                                   [sent](const CrmActivity& held) {
+                                       return *sent && held.status == (*sent)->status &&
+                                              held.dueAt == (*sent)->dueAt;
+                                   },
+                                   {}};
     const WriteOutcome<CrmActivity> outcome = co_await writes().outcomeOf(std::move(write));
     // Only the update's own 409 means the revision moved on; any other failure is the caller's to
     // show as it came, after the list shows what the service holds when it was read again.
@@ -295,7 +319,7 @@ QCoro::Task<void> ActionsStore::updateFollowUp(WaitingItem item, InputMaker make
         if (outcome.failure)
             std::rethrow_exception(outcome.failure);
     } catch (const APIError& error) {
-        conflict = error.kind() == APIError::Kind::server && error.status() == 409;
+        conflict = !*readFailed && error.kind() == APIError::Kind::server && error.status() == 409;
     } catch (...) {
     }
     if (self && (!outcome.failure || conflict || outcome.held))

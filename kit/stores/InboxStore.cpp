@@ -253,6 +253,7 @@ QCoro::Task<void> InboxStore::markAllRead() {
         }
     }
     setNotifications(std::move(list));
+    const qint64 unreadBefore = m_unreadCount;
     setUnreadCount(0);
 
     // After a lost answer the unread count read again says whether everything was marked.
@@ -275,6 +276,8 @@ QCoro::Task<void> InboxStore::markAllRead() {
             entry.readAt.reset();
     }
     setNotifications(std::move(current));
+    // As it was, unless the service can say what it holds now.
+    setUnreadCount(unreadBefore);
     updateLoad([failure](LoadState& load) { load.fail(failure); });
     co_await refreshUnreadCount();
 }

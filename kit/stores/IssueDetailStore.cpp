@@ -875,13 +875,15 @@ QCoro::Task<void> IssueDetailStore::setFollowing(bool following) {
     ServiceAPI api = m_api;
     const QString id = m_issueId;
     const NotificationSubjectType subject = NotificationSubjectType::issue;
-    RecordWrite<FollowState> write{QStringLiteral("following/") + id,
-                                   QStringLiteral("following ") + issueNamed(),
-                                   u"setFollowing",
-                                   [&] { return api.issues().setFollowing(subject, id, following); },
-                                   {},
-                                   {},
-                                   {}};
+    // After a lost answer the follow state read again says whether it holds the choice.
+    RecordWrite<FollowState> write{
+        QStringLiteral("following/") + id,
+        QStringLiteral("following ") + issueNamed(),
+        u"setFollowing",
+        [&] { return api.issues().setFollowing(subject, id, following); },
+        [&] { return api.issues().fetchFollowState(subject, id); },
+        [following](const FollowState& held) { return held.following == following; },
+        {}};
     FollowState state = co_await writes().write(std::move(write));
     if (self)
         setFollowingValue(std::move(state));

@@ -125,6 +125,14 @@ void RecordWrites::Turn::show(std::function<void()> apply) {
     apply();
 }
 
+void RecordWrites::Turn::showRemoved(std::function<void()> apply) {
+    if (m_road) {
+        if (const auto line = m_road->m_lines.find(m_record); line != m_road->m_lines.end())
+            line->newest = nullptr;
+    }
+    apply();
+}
+
 void RecordWrites::ended(const QString& record) {
     const auto line = m_lines.find(record);
     if (line == m_lines.end())
@@ -181,7 +189,7 @@ QCoro::Task<void> RecordWrites::remove(RecordRemoval removal) {
         const Attempt<bool> still = co_await attempt(removal.held);
         if (isNotFoundFailure(still.failure) || (still.answer && !*still.answer)) {
             if (removal.show)
-                held->show(removal.show);
+                held->showRemoved(removal.show);
             co_return;
         }
         if (!still.answer)
@@ -191,7 +199,7 @@ QCoro::Task<void> RecordWrites::remove(RecordRemoval removal) {
     if (sent.failure)
         std::rethrow_exception(sent.failure);
     if (removal.show)
-        held->show(removal.show);
+        held->showRemoved(removal.show);
 }
 
 } // namespace orvane

@@ -97,7 +97,8 @@ std::function<QCoro::Task<T>()> resentOnceAfterLoss(std::function<QCoro::Task<T>
 // current by its turn. Whether a write whose answer was lost landed is read back as its endpoint
 // declares, and a write that may have landed says so instead of inviting a second try. Only the
 // answer of the newest write of a record is shown: an older, late answer never undoes a newer
-// choice, and when the newest leaves nothing, the newest answer before it is shown.
+// choice, and when the newest leaves nothing, the newest answer before it is shown. Creations and
+// removals are shown as each lands: a later write of their line cannot undo them.
 class RecordWrites : public QObject {
     Q_OBJECT
 public:
@@ -127,6 +128,9 @@ public:
         // Shows what this write left now when no later write waits; otherwise keeps it for the
         // newest, which shows it when it leaves nothing of its own.
         void show(std::function<void()> apply);
+        // Shows what a removal left now, whatever waits: the record is gone, and an older answer
+        // kept for it is no longer shown after.
+        void showRemoved(std::function<void()> apply);
 
     private:
         friend class RecordWrites;
@@ -186,7 +190,11 @@ public:
             outcome.held = std::move(sent.answer);
             outcome.failure = sent.failure;
         }
-        if (outcome.held && write.show)
+        // A creation's record is its own: an answer that made one is shown whatever waits behind
+        // it, as the newer writes of its line make others.
+        if (outcome.held && write.show && declared.landing == WriteLanding::list)
+            write.show(*outcome.held);
+        else if (outcome.held && write.show)
             held->show([show = write.show, record = *outcome.held] { show(record); });
         co_return outcome;
     }

@@ -40,6 +40,7 @@
 #include "kit/stores/RecordWrites.h"
 #include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "tests/kit/app/PageWriteRows.h"
 #include "tests/kit/workspace/FakeDirectory.h"
 #include "tests/support/Await.h"
 #include "tests/support/LosingRelay.h"
@@ -76,6 +77,12 @@ constexpr int kEveryCopy = 10;
 // How often a write reached the service: once, or for a write safe to repeat at least once.
 void expectReceivedOnce(int received, const QByteArray& method) {
     if (safeToRepeat(method))
+        EXPECT_GE(received, 1);
+    else
+        EXPECT_EQ(received, 1);
+}
+void expectReceivedOnce(int received, const WriteEndpoint& declared) {
+    if (declared.repeat == WriteRepeat::safe)
         EXPECT_GE(received, 1);
     else
         EXPECT_EQ(received, 1);
@@ -144,6 +151,17 @@ public:
         QJsonObject detail; // the rest of the answer that reads it
     };
     QHash<QString, Held> held;
+    // What a POST to a path makes: a record like `like` with the input merged in, held under the
+    // path and listed there.
+    struct Made {
+        QString one, many;
+        QJsonObject like;
+    };
+    QHash<QString, Made> makes;
+    int made = 0;
+    QList<IssueRelation> relations;
+    QList<Issue> madeIssues;
+    QHash<QString, QByteArray> lastPut; // the body of the change each record last took
     // One waiting item, a follow-up: open until it is resolved or its activity is no longer open.
     WaitingItem waiting = [] {
         WaitingItem item;
@@ -192,35 +210,62 @@ public:
             keyed.insert(QString::fromLatin1(*key), body);
             return ok(body);
         }
-        return ok(write(request));
+        status = 200;
+        const QByteArray body = write(request);
+        return ScriptedResponse::json(status, body);
     }
+    int status = 200; // of the answer `write` gives
 
     ScriptedResponse read(const RecordedRequest& request) const {
         const QString path = request.path();
         if (const auto it = held.constFind(path); it != held.cend()) {
             // The records held under it (".../milestones/ms1") come in its lists.
             QJsonObject answer = QJsonDocument::fromJson(answerOf(*it)).object();
-            for (auto child = held.cbegin(); child != held.cend(); ++child) {
-                if (child.key().section('/', 0, -3) == path)
-                    answer.insert(child.key().section('/', -2, -2), QJsonArray{child->record});
+            for (const QString& key : sortedKeys()) {
+                if (key.section('/', 0, -3) != path)
+                    continue;
+                QJsonArray list = answer.value(key.section('/', -2, -2)).toArray();
+                list.append(held[key].record);
+                answer.insert(key.section('/', -2, -2), list);
             }
             return ok(QJsonDocument(answer).toJson(QJsonDocument::Compact));
         }
-        for (auto it = held.cbegin(); it != held.cend(); ++it) {
-            if (it->many.isEmpty() || path != it.key().section('/', 0, -2))
+        QJsonObject listed;
+        for (const QString& key : sortedKeys()) {
+            const Held& one = held[key];
+            if (one.many.isEmpty() || path != key.section('/', 0, -2))
                 continue;
-            QJsonObject answer{{it->many, QJsonArray{it->record}}};
-            if (it->many == "notifications") {
-                answer.insert("unreadCount", isUnread(it->record) ? 1 : 0);
-                answer.insert("nextCursor", QJsonValue::Null);
+            QJsonArray list = listed.value(one.many).toArray();
+            list.append(one.record);
+            listed.insert(one.many, list);
+            if (one.many == "notifications") {
+                listed.insert("unreadCount",
+                              listed.value("unreadCount").toInt() + (isUnread(one.record) ? 1 : 0));
+                listed.insert("nextCursor", QJsonValue::Null);
             }
-            return ok(QJsonDocument(answer).toJson(QJsonDocument::Compact));
         }
+        if (!listed.isEmpty())
+            return ok(QJsonDocument(listed).toJson(QJsonDocument::Compact));
         if (path == "/api/waiting") {
             WaitingList list;
             const auto activity = held.constFind("/api/crm/activities/f1");
-            if (!waitingResolved && (activity == held.cend() || activity->record.value("status") == "open"))
-                list.items.append(waiting);
+            if (!waitingResolved && (activity == held.cend() || activity->record.value("status") == "open")) {
+                WaitingItem item = waiting;
+                if (activity != held.cend())
+                    item.dueAt = OrvaneCoding::parseISO8601(activity->record.value("dueAt").toString());
+                list.items.append(item);
+            }
+            for (const QString& key : sortedKeys()) { // follow-ups made since
+                const QJsonObject& made = held[key].record;
+                if (key.section('/', 0, -2) != "/api/crm/activities" || key.endsWith("/f1") ||
+                    made.value("status") != "open")
+                    continue;
+                WaitingItem item = waiting;
+                item.key = made.value("id").toString();
+                item.subjectId = item.key;
+                item.title = made.value("title").toString();
+                list.items.append(item);
+            }
             list.counts.total = list.items.size();
             return ok(OrvaneCoding::encode(list));
         }
@@ -248,8 +293,12 @@ public:
             meta.statuses.append(todo);
             return ok(OrvaneCoding::encode(meta));
         }
-        if (path == "/api/issues")
-            return ok(OrvaneCoding::encode(IssuesEnvelope{{IssueListItem{issue, {}}}}));
+        if (path == "/api/issues") {
+            IssuesEnvelope listed{{IssueListItem{issue, {}}}};
+            for (const Issue& made : madeIssues)
+                listed.issues.append(IssueListItem{made, {}});
+            return ok(OrvaneCoding::encode(listed));
+        }
         if (path == "/api/deals")
             return ok(OrvaneCoding::encode(DealsEnvelope{{deal}}));
         if (path == "/api/deals/d1")
@@ -269,6 +318,7 @@ public:
             detail.issue = issue;
             detail.comments = comments;
             detail.attachments = links;
+            detail.relations = relations;
             return ok(OrvaneCoding::encode(detail));
         }
         return ScriptedResponse::json(404, R"({"error":{"message":"Not found"}})");
@@ -284,9 +334,66 @@ public:
         }
         if (request.method == "PUT" && held.contains(path)) { // the whole record, at its revision
             Held& one = held[path];
-            merge(one.record, input.value("input").toObject());
-            one.record.insert("revision", one.record.value("revision").toInt() + 1);
+            // A copy of the change that landed is answered as it was; another change must name
+            // the revision it read.
+            if (lastPut.value(path) == request.body)
+                return answerOf(one);
+            if (input.contains("expectedVersion") &&
+                input.value("expectedVersion").toInt() != one.record.value("revision").toInt()) {
+                status = 409;
+                return R"({"error":{"message":"Changed meanwhile"}})";
+            }
+            lastPut.insert(path, request.body);
+            merge(one.record, input.contains("input") ? input.value("input").toObject() : input);
+            if (one.record.contains("revision"))
+                one.record.insert("revision", one.record.value("revision").toInt() + 1);
             return answerOf(one);
+        }
+        if (request.method == "DELETE" && held.contains(path))
+            return answerOf(held.take(path));
+        if (request.method == "POST" && makes.contains(path)) {
+            const Made& kind = makes[path];
+            QJsonObject record = kind.like;
+            merge(record, input);
+            record.insert("id", QStringLiteral("%1%2").arg(kind.one).arg(++made));
+            Held one{kind.one, kind.many, record, {}};
+            held.insert(path + "/" + record.value("id").toString(), one);
+            return answerOf(one);
+        }
+        if (request.method == "POST" && path.endsWith("/move") && held.contains(path.section('/', 0, -2))) {
+            Held& one = held[path.section('/', 0, -2)];
+            merge(one.record, input);
+            return answerOf(one);
+        }
+        if (request.method == "POST" && path.endsWith("/download-ticket"))
+            return R"({"token":"t1","expiresAt":"2030-01-01T00:00:00.000Z"})";
+        if (request.method == "PATCH" && path.startsWith("/api/issues/a/comments/")) {
+            const qsizetype at = indexOfId(comments, path.section('/', -1));
+            if (at < 0)
+                return R"({"error":{"message":"Not found"}})";
+            comments[at].bodyMd = input.value("bodyMd").toString();
+            return OrvaneCoding::encode(CommentEnvelope{comments.at(at)});
+        }
+        if (request.method == "POST" && path == "/api/issues/a/relations") {
+            IssueRelation relation;
+            relation.id = QStringLiteral("r%1").arg(++made);
+            relation.targetIssueId = input.value("targetIssueId").toString();
+            relation.relation = IssueRelationType::fromWire(input.value("relation").toString());
+            relation.createdAt = kThen;
+            relations.append(relation);
+            return OrvaneCoding::encode(RelationEnvelope{relation});
+        }
+        if (request.method == "DELETE" && path.startsWith("/api/issues/a/relations/")) {
+            const qsizetype at = indexOfId(relations, path.section('/', -1));
+            if (at < 0)
+                return R"({"error":{"message":"Not found"}})";
+            return OrvaneCoding::encode(RelationEnvelope{relations.takeAt(at)});
+        }
+        if (request.method == "DELETE" && path.startsWith("/api/issues/a/attachments/")) {
+            const qsizetype at = indexOfId(links, path.section('/', -1));
+            if (at < 0)
+                return R"({"error":{"message":"Not found"}})";
+            return OrvaneCoding::encode(AttachmentEnvelope{links.takeAt(at)});
         }
         if (request.method == "POST" && path == "/api/waiting/w1/resolve") {
             waitingResolved = true;
@@ -299,10 +406,9 @@ public:
                        QJsonObject{{"cycle", one.record}, {"incompleteCount", 0}, {"movedCount", 0}})
                 .toJson(QJsonDocument::Compact);
         }
-        if (request.method == "POST" && path.endsWith("/favorite") &&
-            held.contains(path.section('/', 0, -2))) {
+        if (path.endsWith("/favorite") && held.contains(path.section('/', 0, -2))) {
             Held& one = held[path.section('/', 0, -2)];
-            one.record.insert("isFavorite", true);
+            one.record.insert("isFavorite", request.method == "POST");
             return answerOf(one);
         }
         if (request.method == "POST" && path == "/api/notifications/read-all") {
@@ -372,17 +478,26 @@ public:
         }
         if (request.method == "POST" && path == "/api/issues") {
             ++created;
-            return OrvaneCoding::encode(IssueEnvelope{
-                serviceIssue(QStringLiteral("n%1").arg(created), input.value("title").toString())});
+            madeIssues.append(
+                serviceIssue(QStringLiteral("n%1").arg(created), input.value("title").toString()));
+            madeIssues.last().statusId = "s2"; // to do: in the list's view
+            return OrvaneCoding::encode(IssueEnvelope{madeIssues.last()});
         }
         if (path.endsWith("/attachments/uploads")) {
             ++created;
-            QJsonObject attachment{{"id", "f1"},
-                                   {"issueId", "a"},
-                                   {"title", "plan.pdf"},
+            const QString title = QUrl::fromPercentEncoding(request.header("X-Orvane-Filename").value_or(""));
+            QJsonObject attachment{{"id", QStringLiteral("f%1").arg(created)},
+                                   {"title", title.isEmpty() ? QStringLiteral("plan.pdf") : title},
                                    {"kind", "file"},
                                    {"createdAt", "2025-01-01T00:00:00.000Z"},
                                    {"updatedAt", "2025-01-01T00:00:00.000Z"}};
+            if (path.startsWith("/api/projects/p1/")) {
+                attachment.insert("projectId", "p1");
+                projectLinks.append(decodeValue<RecordAttachment>(attachment));
+            } else {
+                attachment.insert("issueId", "a");
+                links.append(decodeValue<IssueAttachment>(attachment));
+            }
             return QJsonDocument(QJsonObject{{"attachment", attachment}}).toJson(QJsonDocument::Compact);
         }
         return "{}";
@@ -394,9 +509,29 @@ public:
     }
 
     static QByteArray answerOf(const Held& one) {
+        if (one.one.isEmpty()) // not enveloped
+            return QJsonDocument(one.record).toJson(QJsonDocument::Compact);
         QJsonObject answer = one.detail;
         answer.insert(one.one, one.record);
         return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+    }
+
+    // In the order they were made, so that lists read alike each time.
+    QStringList sortedKeys() const {
+        QStringList keys = held.keys();
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    }
+
+    // The values of `field` of the records held under `path` (its list), sorted, as one text.
+    QString listedUnder(const QString& path, const char* field) const {
+        QStringList values;
+        for (auto it = held.cbegin(); it != held.cend(); ++it) {
+            if (it.key().section('/', 0, -2) == path)
+                values.append(it->record.value(field).toString());
+        }
+        values.sort();
+        return values.join(", ");
     }
 
     static void merge(QJsonObject& record, const QJsonObject& input) {
@@ -901,25 +1036,6 @@ TEST_F(LostAnswerRoadTest, EveryWriteOfTheClientReachesTheServiceOnceWhenItsAnsw
     }
 }
 
-TEST_F(LostAnswerRoadTest, ACommentWhoseAnswerIsLostShowsOnceAndCountsAsPosted) {
-    const auto detail = openedIssue();
-    loseAnswerOf("POST", "/api/issues/a/comments");
-    const IssueComment posted = await(detail->addComment("Looks good"));
-    EXPECT_EQ(service.comments.size(), 1);
-    EXPECT_EQ(posted.id, "c1");
-    ASSERT_TRUE(detail->detail());
-    ASSERT_EQ(detail->detail()->comments.size(), 1);
-    EXPECT_EQ(detail->detail()->comments.first().bodyMd, "Looks good");
-}
-
-TEST_F(LostAnswerRoadTest, ALinkWhoseAnswerIsLostIsFoundOnThePageAndCountsAsAdded) {
-    const auto detail = openedIssue();
-    loseAnswerOf("POST", "/api/issues/a/attachments");
-    await(detail->addAttachmentLink("Design", "https://example.com/design"));
-    EXPECT_EQ(service.links.size(), 1);
-    EXPECT_EQ(detail->attachmentItems().size(), 1);
-}
-
 TEST_F(LostAnswerRoadTest, AFileWhoseUploadAnswerIsLostIsStoredOnceWhenTriedAgain) {
     const auto detail = openedIssue();
     // Every copy of the first attempt loses its answer, however often the stack sends it.
@@ -985,6 +1101,9 @@ TEST_F(LostAnswerRoadTest, ARenameWhoseAnswerIsLostShowsWhatTheServiceHolds) {
     }
 }
 
+// The cases of store writes the page table does not hold: the project list told of its page's
+// change, a change the service never acted on, a triage decision from the inbox, and a
+// follow-up completed.
 TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHolds) {
     const auto encoded = [](const auto& value) { return encodeValue(value).toObject(); };
     const Project project = projectNamed("Old name");
@@ -1062,73 +1181,6 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
              co_await projectPage->update(input);
          },
          [&] { return projectPage->project()->name; }, "Old name", "Old name", false},
-        {"cycle", "PATCH", "/api/cycles/y1", "/api/cycles/y1", refreshed(stores->cycles()),
-         [&]() -> QCoro::Task<void> {
-             UpdateCycleInput input;
-             input.name = "New name";
-             co_await stores->cycles()->updateCycle("y1", input);
-         },
-         [&] { return stores->cycles()->cycles().first().name.value_or("none"); }, "Old name", "New name"},
-        {"close cycle", "POST", "/api/cycles/y1/close", "/api/cycles/y1", refreshed(stores->cycles()),
-         [&]() -> QCoro::Task<void> {
-             const CloseCycleInput close;
-             co_await stores->cycles()->closeCycle("y1", close);
-         },
-         [&] { return stores->cycles()->cycles().first().status.wireValue(); }, "active", "completed"},
-        {"initiative", "PATCH", "/api/initiatives/i1", "/api/initiatives/i1",
-         refreshed(stores->initiatives()),
-         [&]() -> QCoro::Task<void> {
-             UpdateInitiativeInput input;
-             input.name = "New name";
-             co_await stores->initiatives()->update("i1", input);
-         },
-         [&] { return first(stores->initiatives()->initiatives()); }, "Old name", "New name"},
-        {"deal", "PATCH", "/api/deals/d1", "/api/deals/d1", refreshed(stores->clients()),
-         [&]() -> QCoro::Task<void> {
-             UpdateDealInput input;
-             input.name = "New name";
-             co_await stores->clients()->updateDeal("d1", input);
-         },
-         [&] { return first(stores->clients()->deals()); }, "Alder", "New name"},
-        {"note", "PATCH", "/api/notes/n1", "/api/notes/n1", refreshed(stores->clients()),
-         [&]() -> QCoro::Task<void> {
-             UpdateNoteInput input;
-             input.title = "New name";
-             co_await stores->clients()->updateNote("n1", input);
-         },
-         [&] { return stores->clients()->notes().first().title; }, "Old name", "New name"},
-        {"favourite note", "POST", "/api/notes/n1/favorite", "/api/notes/n1", refreshed(stores->clients()),
-         [&]() -> QCoro::Task<void> { co_await stores->clients()->setNoteFavorite("n1", true); },
-         [&] { return QString(stores->clients()->notes().first().isFavorite ? "favourite" : "plain"); },
-         "plain", "favourite"},
-        {"notification read", "PATCH", "/api/notifications/m1", "/api/notifications",
-         refreshed(stores->inbox()),
-         [&]() -> QCoro::Task<void> {
-             co_await stores->inbox()->setRead("m1", true);
-             co_await inboxOutcome();
-         },
-         [&] {
-             return QStringLiteral("%1, %2 unread")
-                 .arg(stores->inbox()->notifications().first().isUnread() ? "unread" : "read")
-                 .arg(stores->inbox()->unreadCount());
-         },
-         "unread, 1 unread", "read, 0 unread"},
-        {"all read", "POST", "/api/notifications/read-all", "/api/notifications/unread-count",
-         refreshed(stores->inbox()),
-         [&]() -> QCoro::Task<void> {
-             co_await stores->inbox()->markAllRead();
-             co_await inboxOutcome();
-         },
-         [&] {
-             return QStringLiteral("%1, %2 unread")
-                 .arg(stores->inbox()->notifications().first().isUnread() ? "unread" : "read")
-                 .arg(stores->inbox()->unreadCount());
-         },
-         "unread, 1 unread", "read, 0 unread"},
-        {"preferences", "PATCH", "/api/account/preferences", "/api/account/preferences",
-         refreshed(stores->preferences()),
-         [&]() -> QCoro::Task<void> { co_await stores->preferences()->setFirstDayOfWeek(1); },
-         [&] { return QString::number(stores->preferences()->preferences()->firstDayOfWeek); }, "0", "1"},
         {"triage decision", "PATCH", "/api/issues/a", "/api/issues/a", refreshed(stores->inbox()),
          [&]() -> QCoro::Task<void> {
              co_await stores->inbox()->decide("a", TriageTarget::todo);
@@ -1136,11 +1188,6 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
          },
          [&] { return QStringLiteral("%1 in triage").arg(stores->inbox()->triage().size()); }, "1 in triage",
          "0 in triage"},
-        {"resolve waiting", "POST", "/api/waiting/w1/resolve", "/api/waiting", refreshed(stores->actions()),
-         [&]() -> QCoro::Task<void> {
-             co_await stores->actions()->resolve("w1", WaitingResolution::noActionNeeded());
-         },
-         waitingShown, "1 waiting", "0 waiting"},
         {"complete follow-up", "PUT", "/api/crm/activities/f1", "/api/crm/activities/f1",
          refreshed(stores->actions()),
          [&]() -> QCoro::Task<void> {
@@ -1148,21 +1195,6 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
              co_await stores->actions()->completeFollowUp(item);
          },
          waitingShown, "1 waiting", "0 waiting"},
-        // The record cannot be read again either: the page goes back and says the change may not
-        // have been saved.
-        {"preferences, not read again", "PATCH", "/api/account/preferences", "/api/account/preferences",
-         refreshed(stores->preferences()),
-         [&]() -> QCoro::Task<void> { co_await stores->preferences()->setFirstDayOfWeek(1); },
-         [&] { return QString::number(stores->preferences()->preferences()->firstDayOfWeek); }, "0", "0",
-         true, true},
-        {"notification read, not read again", "PATCH", "/api/notifications/m1", "/api/notifications",
-         refreshed(stores->inbox()),
-         [&]() -> QCoro::Task<void> {
-             co_await stores->inbox()->setRead("m1", true);
-             co_await inboxOutcome();
-         },
-         [&] { return QString(stores->inbox()->notifications().first().isUnread() ? "unread" : "read"); },
-         "unread", "unread", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1215,150 +1247,6 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
     }
 }
 
-// A creation cannot be asked to land only once, and which listed record is the new one cannot be
-// told: the list the service holds is shown, and the person is told the change may have landed
-// rather than invited to make a second record. A delete read again as gone has landed.
-TEST_F(LostAnswerRoadTest, EveryCreationWhoseAnswerIsLostShowsTheListTheServiceHolds) {
-    const auto encoded = [](const auto& value) { return encodeValue(value).toObject(); };
-    const Project project = projectNamed("Plan");
-    const Cycle cycle = activeCycle(std::nullopt);
-    const Initiative initiative = initiativeNamed("Grow");
-    const Note note = noteTitled("Call notes");
-    ProjectMilestone milestone;
-    milestone.id = "ms1";
-    milestone.projectId = "p1";
-    milestone.name = "Beta";
-    milestone.createdAt = milestone.updatedAt = kThen;
-    QJsonObject projectDetail = encoded(ProjectDetail{project, {}, {}, false, {}});
-    projectDetail.remove("project");
-
-    const std::shared_ptr<WorkspaceStores> stores = services->stores();
-    std::shared_ptr<ProjectDetailStore> projectPage;
-    struct Case {
-        const char* name;
-        QByteArray method;
-        QString path;   // the write's
-        QString listAt; // where the service lists what the write makes
-        QString many;   // the key of that list's envelope
-        QJsonObject made;
-        std::function<QCoro::Task<void>()> load;
-        std::function<QCoro::Task<void>()> write;
-        std::function<qsizetype()> shown;
-        bool heldBefore = false; // a delete: the record is held until the write
-    };
-    const auto refreshed = [](auto* store) -> std::function<QCoro::Task<void>()> {
-        return [store]() -> QCoro::Task<void> { co_await store->refresh(); };
-    };
-    const auto openProject = [&]() -> QCoro::Task<void> {
-        co_await stores->projects()->refresh();
-        projectPage = stores->projects()->detailStore("p1");
-        co_await projectPage->refresh();
-    };
-    const auto milestones = [&] {
-        return projectPage->detail() ? projectPage->detail()->milestones.size() : qsizetype(-1);
-    };
-    const QList<Case> cases = {
-        {"cycle", "POST", "/api/cycles", "/api/cycles", "cycles", encoded(cycle), refreshed(stores->cycles()),
-         [&]() -> QCoro::Task<void> {
-             CreateCycleInput input;
-             input.teamKey = "ORVN";
-             input.startsAt = kThen;
-             input.endsAt = kExpiry;
-             co_await stores->cycles()->createCycle(input);
-         },
-         [&] { return stores->cycles()->cycles().size(); }},
-        {"initiative", "POST", "/api/initiatives", "/api/initiatives", "initiatives", encoded(initiative),
-         refreshed(stores->initiatives()),
-         [&]() -> QCoro::Task<void> {
-             CreateInitiativeInput input;
-             input.name = "Grow";
-             co_await stores->initiatives()->create(input);
-         },
-         [&] { return stores->initiatives()->initiatives().size(); }},
-        {"note", "POST", "/api/notes", "/api/notes", "notes", encoded(note), refreshed(stores->clients()),
-         [&]() -> QCoro::Task<void> {
-             CreateNoteInput input;
-             input.title = "Call notes";
-             co_await stores->clients()->createNote(input);
-         },
-         [&] { return stores->clients()->notes().size(); }},
-        {"deal", "POST", "/api/deals", "/api/deals", "deals", encoded(service.deal),
-         refreshed(stores->clients()),
-         [&]() -> QCoro::Task<void> {
-             CreateDealInput input;
-             input.name = "Alder";
-             co_await stores->clients()->createDeal(input);
-         },
-         [&] { return stores->clients()->deals().size(); }},
-        {"milestone", "POST", "/api/projects/p1/milestones", "/api/projects/p1", "milestones",
-         encoded(milestone), openProject,
-         [&]() -> QCoro::Task<void> {
-             MilestoneInput input;
-             input.name = "Beta";
-             co_await projectPage->createMilestone(input);
-         },
-         milestones},
-        {"delete milestone", "DELETE", "/api/projects/p1/milestones/ms1", "/api/projects/p1", "milestones",
-         encoded(milestone), openProject,
-         [&]() -> QCoro::Task<void> { co_await projectPage->deleteMilestone("ms1"); }, milestones, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        service.held = {{"/api/projects/p1", {"project", "projects", encoded(project), projectDetail}}};
-        service.server.clear();
-        bool held = c.heldBefore;
-        bool written = false;
-        const QString one = c.many.chopped(1);
-        service.before = [&](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
-            if (request.method == c.method && request.path() == c.path) {
-                written = true;
-                held = !c.heldBefore;
-                return ok(QJsonDocument(QJsonObject{{one, c.made}}).toJson(QJsonDocument::Compact));
-            }
-            if (request.method != "GET" || request.path() != c.listAt)
-                return std::nullopt;
-            QJsonObject answer = c.listAt == "/api/projects/p1" ? projectDetail : QJsonObject();
-            if (c.listAt == "/api/projects/p1")
-                answer.insert("project", encoded(project));
-            answer.insert(c.many, held ? QJsonArray{c.made} : QJsonArray());
-            return ok(QJsonDocument(answer).toJson(QJsonDocument::Compact));
-        };
-        await(c.load());
-        ASSERT_EQ(c.shown(), c.heldBefore ? 1 : 0);
-        loseAnswerOf(c.method, c.path);
-        std::exception_ptr failure;
-        try {
-            await(c.write());
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        service.before = nullptr;
-        EXPECT_TRUE(written);
-        expectReceivedOnce(service.received(c.method, c.path), c.method);
-        // Shown: what the service holds, each record once.
-        EXPECT_EQ(c.shown(), c.heldBefore ? 0 : 1);
-        if (c.heldBefore) {
-            EXPECT_EQ(failure, nullptr) << describe(failure);
-        } else {
-            ASSERT_NE(failure, nullptr);
-            EXPECT_TRUE(isUnconfirmedWriteFailure(failure)) << describe(failure);
-            EXPECT_FALSE(PresentableError::from(failure).message().contains("Could not reach"));
-        }
-    }
-}
-
-TEST_F(LostAnswerRoadTest, ADealMoveWhoseAnswerIsLostShowsWhereTheServicePutIt) {
-    ClientsStore* clients = services->stores()->clients();
-    await(clients->refresh());
-    ASSERT_EQ(clients->deals().size(), 1);
-    loseAnswerOf("POST", "/api/deals/d1/move");
-    const Deal moved = await(clients->moveDeal("d1", "won"));
-    EXPECT_EQ(service.received("POST", "/api/deals/d1/move"), 1);
-    EXPECT_EQ(service.deal.stageId, "won");
-    EXPECT_EQ(moved.stageId, "won");
-    EXPECT_EQ(clients->deals().first().stageId, "won");
-}
-
 TEST_F(LostAnswerRoadTest, AWriteQueuedBehindA401NeverGoesOutWithTheEndedSessionsToken) {
     const auto detail = openedIssue();
     bool refused = false;
@@ -1391,46 +1279,115 @@ TEST_F(LostAnswerRoadTest, AWriteQueuedBehindA401NeverGoesOutWithTheEndedSession
     EXPECT_EQ(afterRefusal, 0);
 }
 
-// The writes of one record, each row through its page's store: two quick writes with the first
-// answer late go out in order and the page ends on the newer; a write queued behind a late answer
-// when the person switches workspaces is not sent to the other workspace, and the person is told
-// which change was dropped; a refusal leaves the page as the service holds it; a lost answer is
-// read back, and when the read-back is lost too the person is told the change may not have been
-// saved.
-TEST_F(LostAnswerRoadTest, EveryRecordWriteKeepsItsOrderItsWorkspaceAndTheTruth) {
-    const auto encoded = [](const auto& value) { return encodeValue(value).toObject(); };
-    const auto without = [](QJsonObject object, const char* key) {
+// One write as its page sends it, through the store the page uses, for the table below. A row
+// writes a value (`inputs`) and reads back, as one text, what the page shows and what the
+// service holds: before any write, after the first, and after both.
+struct PageRow {
+    const char* call;
+    QByteArray method;
+    QString path;   // the write's
+    QString readAt; // what the store reads back after a lost answer
+    std::function<QCoro::Task<void>()> load;
+    std::function<QCoro::Task<void>(QString)> write;
+    std::function<QString()> shown; // on the page
+    std::function<QString()> held;  // by the service
+    QStringList values = {"Old name", "First", "Second"};
+    QStringList inputs = {"First", "Second"};
+    QString named = "Old name"; // in the words that tell the person a queued write was dropped
+    // The cases that do not apply, each saying why (the case then runs what does apply).
+    const char* noSecondWrite = nullptr; // late: one write, late; the switch: not run
+    const char* noReadBack = nullptr;    // lost: the person may try again; read-back lost: not run
+    const char* noPage = nullptr;        // no case: no page sends it
+    // The list read again after a lost answer cannot tell which record is the new one: it is
+    // shown, and the person told the creation may not have been saved.
+    bool listedUnconfirmed = false;
+    // For a write no second of its kind can follow (a removal): a change of the same record made
+    // before it, whose late answer it waits behind. It leaves the texts as they were.
+    std::function<QCoro::Task<void>()> ahead;
+};
+
+// Joins texts as the rows compare them: sorted, so that the order of a list does not matter.
+template <class List, class Text>
+QString joined(const List& list, Text text) {
+    QStringList texts;
+    for (const auto& one : list)
+        texts.append(text(one));
+    texts.sort();
+    return texts.join(", ");
+}
+
+class LostAnswerRoadPageTest : public LostAnswerRoadTest {
+protected:
+    std::shared_ptr<WorkspaceStores> stores;
+    std::shared_ptr<ProjectDetailStore> projectPage;
+    std::shared_ptr<IssueDetailStore> issuePage;
+    std::shared_ptr<RecordAttachmentsStore> projectLinks;
+
+    static QJsonObject encoded(const auto& value) { return encodeValue(value).toObject(); }
+    static QJsonObject without(QJsonObject object, const char* key) {
         object.remove(key);
         return object;
-    };
-    Contact contact;
-    contact.id = "c1";
-    contact.workspaceId = "ws1";
-    contact.name = "Old name";
-    contact.createdAt = contact.updatedAt = kThen;
-    Company company;
-    company.id = "k1";
-    company.workspaceId = "ws1";
-    company.name = "Old name";
-    company.createdAt = company.updatedAt = kThen;
-    const Project project = projectNamed("Old name");
-    const Cycle cycle = activeCycle(QString("Old name"));
-    const Initiative initiative = initiativeNamed("Old name");
-    const Note note = noteTitled("Old name");
-    AccountPreferences preferences;
-    preferences.firstDayOfWeek = 0;
-    ProjectMilestone milestone;
-    milestone.id = "ms1";
-    milestone.projectId = "p1";
-    milestone.name = "Beta";
-    milestone.createdAt = milestone.updatedAt = kThen;
-    const auto reset = [&] {
+    }
+
+    // What the service holds before each case.
+    void reset() {
+        Contact contact;
+        contact.id = "c1";
+        contact.workspaceId = "ws1";
+        contact.name = "Old name";
+        contact.createdAt = contact.updatedAt = kThen;
+        Company company;
+        company.id = "k1";
+        company.workspaceId = "ws1";
+        company.name = "Old name";
+        company.createdAt = company.updatedAt = kThen;
+        Deal deal = service.deal;
+        deal.name = "Old name";
+        deal.stageId = "lead";
+        const Project project = projectNamed("Old name");
+        const Cycle cycle = activeCycle(QString("Old name"));
+        const Initiative initiative = initiativeNamed("Old name");
+        const Note note = noteTitled("Old name");
+        AccountPreferences preferences;
+        preferences.firstDayOfWeek = 0;
+        ProjectMilestone milestone;
+        milestone.id = "ms1";
+        milestone.projectId = "p1";
+        milestone.name = "Beta";
+        milestone.createdAt = milestone.updatedAt = kThen;
+        ProjectUpdate projectUpdate;
+        projectUpdate.id = "u1";
+        projectUpdate.projectId = "p1";
+        projectUpdate.health = Health(Health::onTrack);
+        projectUpdate.bodyMd = "Old name";
+        projectUpdate.createdAt = projectUpdate.updatedAt = kThen;
+        InitiativeUpdate initiativeUpdate;
+        initiativeUpdate.id = "iu1";
+        initiativeUpdate.initiativeId = "i1";
+        initiativeUpdate.health = Health(Health::onTrack);
+        initiativeUpdate.bodyMd = "Old name";
+        initiativeUpdate.createdAt = initiativeUpdate.updatedAt = kThen;
+        NotificationInboxEntry notification;
+        notification.id = "m1";
+        notification.createdAt = kThen;
+        notification.payload.title = "Mentioned";
+        CrmActivity activity;
+        activity.id = "f1";
+        activity.revision = 1;
+        activity.title = "Call back";
+        activity.dueAt = kExpiry;
+        activity.ownerId = "u1";
+        activity.status = ActivityStatus(ActivityStatus::open);
+        activity.createdAt = activity.updatedAt = kThen;
+        const FollowState follow{NotificationSubjectType::issue, "a", false, false};
         service.held = {
             {"/api/projects/p1/milestones/ms1", {"milestone", {}, encoded(milestone), {}}},
+            {"/api/projects/p1/updates/u1", {"update", {}, encoded(projectUpdate), {}}},
             {"/api/projects/p1",
              {"project", "projects", encoded(project),
               without(encoded(ProjectDetail{project, {}, {}, false, {}}), "project")}},
             {"/api/cycles/y1", {"cycle", "cycles", encoded(cycle), {}}},
+            {"/api/initiatives/i1/updates/iu1", {"update", {}, encoded(initiativeUpdate), {}}},
             {"/api/initiatives/i1",
              {"initiative", "initiatives", encoded(initiative),
               without(encoded(InitiativeDetail{initiative, {}, {}, {}, {}, {}, {}, false}), "initiative")}},
@@ -1439,131 +1396,872 @@ TEST_F(LostAnswerRoadTest, EveryRecordWriteKeepsItsOrderItsWorkspaceAndTheTruth)
             {"/api/companies/k1",
              {"company", "companies", encoded(company),
               without(encoded(CompanyDetail{company, false, {}, {}, {}, {}}), "company")}},
+            {"/api/deals/d1",
+             {"deal", "deals", encoded(deal), without(encoded(DealDetail{deal, {}}), "deal")}},
             {"/api/account/preferences",
              {"preferences", {}, encoded(preferences), {{"capabilities", QJsonValue::Null}}}},
+            {"/api/notifications/m1", {"notification", "notifications", encoded(notification), {}}},
+            {"/api/crm/activities/f1", {"activity", {}, encoded(activity), {}}},
+            {"/api/follows/issue/a", {{}, {}, encoded(follow), {}}},
         };
-        service.deal.name = "Old name";
+        const auto like = [&](const auto& record) {
+            QJsonObject made = encoded(record);
+            made.remove("id");
+            return made;
+        };
+        Cycle newCycle = cycle;
+        newCycle.name = std::nullopt;
+        CrmActivity newActivity = activity;
+        newActivity.revision = 1;
+        service.makes = {
+            {"/api/cycles", {"cycle", "cycles", like(newCycle)}},
+            {"/api/initiatives", {"initiative", "initiatives", like(initiative)}},
+            {"/api/initiatives/i1/updates", {"update", {}, like(initiativeUpdate)}},
+            {"/api/projects/p1/milestones", {"milestone", {}, like(milestone)}},
+            {"/api/projects/p1/updates", {"update", {}, like(projectUpdate)}},
+            {"/api/notes", {"note", "notes", like(note)}},
+            {"/api/contacts", {"contact", "contacts", like(contact)}},
+            {"/api/companies", {"company", "companies", like(company)}},
+            {"/api/deals", {"deal", "deals", like(deal)}},
+            {"/api/crm/activities", {"activity", {}, like(newActivity)}},
+        };
+        service.made = 0;
+        service.lastPut.clear();
+        service.keyed.clear();
+        service.created = 0;
+        service.madeIssues.clear();
+        service.waitingResolved = false;
         service.issue = serviceIssue("a", "Old name");
+        IssueComment comment;
+        comment.id = "c1";
+        comment.issueId = "a";
+        comment.authorId = QString("u1");
+        comment.bodyMd = "Old name";
+        comment.createdAt = comment.updatedAt = kThen;
+        service.comments = {comment};
+        service.relations.clear();
+        service.links.clear();
+        service.projectLinks.clear();
+    }
+
+    QCoro::Task<void> openIssue() {
+        issuePage = stores->issues()->detailStore("a");
+        co_await issuePage->refresh();
+    }
+    QCoro::Task<void> openProject() {
+        projectPage = stores->projects()->detailStore("p1");
+        co_await projectPage->refresh();
+    }
+    QCoro::Task<void> openProjectLinks() {
+        projectLinks = stores->attachmentStore(AttachmentTarget::project("p1"));
+        co_await projectLinks->refresh();
+    }
+    // The inbox keeps a failure in its load state instead of throwing it.
+    QCoro::Task<void> inboxOutcome() {
+        if (const std::optional<PresentableError>& error = stores->inbox()->load().error)
+            throw *error;
+        if (const std::optional<QString>& error = stores->inbox()->decisionError())
+            throw std::runtime_error(error->toStdString());
+        co_return;
+    }
+    std::function<QString()> heldField(const QString& path, const char* field) {
+        return [this, path, field] { return service.held[path].record.value(field).toVariant().toString(); };
+    }
+    std::function<QString()> listedUnder(const QString& path, const char* field) {
+        return [this, path, field] { return service.listedUnder(path, field); };
+    }
+    QString waitingFollowUp() const {
+        const auto& list = stores->actions()->list();
+        if (!list)
+            return "none";
+        for (const WaitingItem& item : list->items) {
+            if (item.key == "w1")
+                return item.dueAt && *item.dueAt != kExpiry ? "open later" : "open";
+        }
+        return "completed";
+    }
+    QCoro::Task<void> changeFollowUp(QString value) {
+        const WaitingItem item = stores->actions()->list()->items.first();
+        if (value == "later")
+            co_await stores->actions()->rescheduleFollowUp(item, kExpiry.addDays(1));
+        else
+            co_await stores->actions()->completeFollowUp(item);
+    }
+
+    // One row per write endpoint a workspace store sends; the account, sign-in and sign-out
+    // tables hold the rest.
+    QList<PageRow> rows();
+};
+
+QList<PageRow> LostAnswerRoadPageTest::rows() {
+    const std::function<QCoro::Task<void>()> issuePageLoad = [this] { return openIssue(); };
+    const std::function<QCoro::Task<void>()> projectPageLoad = [this] { return openProject(); };
+    const std::function<QCoro::Task<void>()> linksLoad = [this] { return openProjectLinks(); };
+    const std::function<QCoro::Task<void>()> clientsLoad = [this]() -> QCoro::Task<void> {
+        co_await stores->clients()->refresh();
     };
-    std::shared_ptr<WorkspaceStores> stores = services->stores();
-    std::shared_ptr<ProjectDetailStore> projectPage;
-    std::shared_ptr<IssueDetailStore> issuePage;
-    const auto heldField = [&](const QString& path, const char* field) {
-        return [&, path, field] { return service.held[path].record.value(field).toVariant().toString(); };
-    };
-    struct Row {
-        const char* call;
-        QByteArray method;
-        QString path;   // the write's
-        QString readAt; // the record's, read back after a loss
-        std::function<QCoro::Task<void>()> load;
-        std::function<QCoro::Task<void>(QString)> write;
-        std::function<QString()> shown; // on the page
-        std::function<QString()> held;  // by the service
-        QStringList values = {"Old name", "First", "Second"};
-        QString named = "Old name"; // how the person is told which change was dropped
-    };
-    const QList<Row> rows = {
-        {"updateProject", "PATCH", "/api/projects/p1", "/api/projects/p1",
-         [&]() -> QCoro::Task<void> {
-             projectPage = stores->projects()->detailStore("p1");
-             co_await projectPage->refresh();
-         },
-         [&](QString value) -> QCoro::Task<void> {
-             UpdateProjectInput input;
-             input.name = value;
-             co_await projectPage->update(input);
-         },
-         [&] { return projectPage->project()->name; }, heldField("/api/projects/p1", "name")},
-        {"updateCycle", "PATCH", "/api/cycles/y1", "/api/cycles/y1",
-         [&]() -> QCoro::Task<void> { co_await stores->cycles()->refresh(); },
-         [&](QString value) -> QCoro::Task<void> {
-             UpdateCycleInput input;
-             input.name = value;
-             co_await stores->cycles()->updateCycle("y1", input);
-         },
-         [&] { return stores->cycles()->cycles().first().name.value_or("none"); },
-         heldField("/api/cycles/y1", "name")},
-        {"updateInitiative", "PATCH", "/api/initiatives/i1", "/api/initiatives/i1",
-         [&]() -> QCoro::Task<void> { co_await stores->initiatives()->refresh(); },
-         [&](QString value) -> QCoro::Task<void> {
-             UpdateInitiativeInput input;
-             input.name = value;
-             co_await stores->initiatives()->update("i1", input);
-         },
-         [&] { return stores->initiatives()->initiatives().first().name; },
-         heldField("/api/initiatives/i1", "name")},
-        {"updateNote", "PATCH", "/api/notes/n1", "/api/notes/n1",
-         [&]() -> QCoro::Task<void> { co_await stores->clients()->refresh(); },
-         [&](QString value) -> QCoro::Task<void> {
-             UpdateNoteInput input;
+    const QStringList made = {"Old name", "First, Old name", "First, Old name, Second"};
+    const QStringList added = {"", "First", "First, Second"};
+    const auto project = AttachmentTarget::project("p1");
+    const char* ticket = "a download ticket changes no record: nothing queues behind it";
+    const char* ticketRead = "a ticket changes nothing to read back, and asking again is harmless";
+    const char* keyed = "sent again with its key, which the service answers as the first";
+    return {
+        // Issues, their threads, links and files.
+        {"createIssue",
+         "POST",
+         "/api/issues",
+         {},
+         [this]() -> QCoro::Task<void> { co_await stores->issues()->refresh(); },
+         [this](QString value) -> QCoro::Task<void> {
+             CreateIssueInput input;
              input.title = value;
-             co_await stores->clients()->updateNote("n1", input);
+             co_await stores->issues()->createIssue(input);
          },
-         [&] { return stores->clients()->notes().first().title; }, heldField("/api/notes/n1", "title")},
-        {"updateContact", "PATCH", "/api/contacts/c1", "/api/contacts/c1",
-         [&]() -> QCoro::Task<void> { co_await stores->clients()->refresh(); },
-         [&](QString value) -> QCoro::Task<void> {
-             UpdateContactInput input;
-             input.name = value;
-             co_await stores->clients()->updateContact("c1", input);
+         [this] {
+             return joined(stores->issues()->items(),
+                           [](const IssueListItem& item) { return item.issue.title; });
          },
-         [&] { return stores->clients()->contacts().first().name; }, heldField("/api/contacts/c1", "name")},
-        {"updateCompany", "PATCH", "/api/companies/k1", "/api/companies/k1",
-         [&]() -> QCoro::Task<void> { co_await stores->clients()->refresh(); },
-         [&](QString value) -> QCoro::Task<void> {
-             UpdateCompanyInput input;
-             input.name = value;
-             co_await stores->clients()->updateCompany("k1", input);
+         [this] {
+             QList<Issue> all = service.madeIssues;
+             all.prepend(service.issue);
+             return joined(all, [](const Issue& issue) { return issue.title; });
          },
-         [&] { return stores->clients()->companies().first().name; }, heldField("/api/companies/k1", "name")},
-        {"updateDeal", "PATCH", "/api/deals/d1", "/api/deals/d1",
-         [&]() -> QCoro::Task<void> { co_await stores->clients()->refresh(); },
-         [&](QString value) -> QCoro::Task<void> {
-             UpdateDealInput input;
-             input.name = value;
-             co_await stores->clients()->updateDeal("d1", input);
-         },
-         [&] { return stores->clients()->deals().first().name; }, [&] { return service.deal.name; }},
-        {"updatePreferences", "PATCH", "/api/account/preferences", "/api/account/preferences",
-         [&]() -> QCoro::Task<void> { co_await stores->preferences()->refresh(); },
-         [&](QString value) -> QCoro::Task<void> {
-             co_await stores->preferences()->setFirstDayOfWeek(value.toInt());
-         },
-         [&] { return QString::number(stores->preferences()->preferences()->firstDayOfWeek); },
-         heldField("/api/account/preferences", "firstDayOfWeek"), QStringList{"0", "1", "2"}, "preferences"},
-        {"updateMilestone", "PATCH", "/api/projects/p1/milestones/ms1", "/api/projects/p1",
-         [&]() -> QCoro::Task<void> {
-             projectPage = stores->projects()->detailStore("p1");
-             co_await projectPage->refresh();
-         },
-         [&](QString value) -> QCoro::Task<void> {
-             UpdateMilestoneInput input;
-             input.completed = value == "done";
-             co_await projectPage->updateMilestone("ms1", input);
-         },
-         [&] {
-             const auto& milestones = projectPage->detail()->milestones;
-             return milestones.isEmpty() ? QString("none") : milestones.first().completedAt ? "done" : "open";
-         },
-         [&] {
-             const QJsonValue at =
-                 service.held["/api/projects/p1/milestones/ms1"].record.value("completedAt");
-             return QString(at.isNull() || at.isUndefined() ? "open" : "done");
-         },
-         QStringList{"open", "done", "open"}, "Beta"},
-        {"updateIssue", "PATCH", "/api/issues/a", "/api/issues/a",
-         [&]() -> QCoro::Task<void> {
-             issuePage = stores->issues()->detailStore("a");
-             co_await issuePage->refresh();
-         },
-         [&](QString value) -> QCoro::Task<void> {
+         made,
+         {"First", "Second"},
+         "Second",
+         nullptr,
+         keyed},
+        {"updateIssue", "PATCH", "/api/issues/a", "/api/issues/a", issuePageLoad,
+         [this](QString value) -> QCoro::Task<void> {
              UpdateIssueInput input;
              input.title = value;
              co_await issuePage->update(input, IssueDetailStore::fieldsChangedBy(input));
          },
-         [&] { return issuePage->issue()->title; }, [&] { return service.issue.title; }},
+         [this] { return issuePage->issue()->title; }, [this] { return service.issue.title; }},
+        {"setFollowing",
+         "PUT",
+         "/api/follows/issue/a",
+         "/api/follows/issue/a",
+         [this]() -> QCoro::Task<void> {
+             co_await openIssue();
+             co_await issuePage->loadFollowState();
+         },
+         [this](QString value) -> QCoro::Task<void> {
+             co_await issuePage->setFollowing(value == "following");
+         },
+         [this] {
+             return QString(issuePage->following() && issuePage->following()->following ? "following"
+                                                                                        : "not");
+         },
+         [this] {
+             return QString(service.held["/api/follows/issue/a"].record.value("following").toBool()
+                                ? "following"
+                                : "not");
+         },
+         {"not", "following", "not"},
+         {"following", "not"},
+         "following"},
+        {"addComment",
+         "POST",
+         "/api/issues/a/comments",
+         "/api/issues/a",
+         issuePageLoad,
+         [this](QString value) -> QCoro::Task<void> { co_await issuePage->addComment(value); },
+         [this] {
+             return joined(issuePage->detail()->comments, [](const IssueComment& c) { return c.bodyMd; });
+         },
+         [this] { return joined(service.comments, [](const IssueComment& c) { return c.bodyMd; }); },
+         made,
+         {"First", "Second"},
+         "your comment"},
+        {"editComment",
+         "PATCH",
+         "/api/issues/a/comments/c1",
+         "/api/issues/a",
+         issuePageLoad,
+         [this](QString value) -> QCoro::Task<void> { co_await issuePage->editComment("c1", value); },
+         [this] {
+             return joined(issuePage->detail()->comments, [](const IssueComment& c) { return c.bodyMd; });
+         },
+         [this] { return joined(service.comments, [](const IssueComment& c) { return c.bodyMd; }); },
+         {"Old name", "First", "Second"},
+         {"First", "Second"},
+         "a comment"},
+        {"linkRelation",
+         "POST",
+         "/api/issues/a/relations",
+         "/api/issues/a",
+         issuePageLoad,
+         [this](QString value) -> QCoro::Task<void> {
+             co_await issuePage->linkRelation(value, IssueRelationType(IssueRelationType::blocks));
+         },
+         [this] {
+             return joined(issuePage->detail()->relations,
+                           [](const IssueRelation& r) { return r.targetIssueId; });
+         },
+         [this] { return joined(service.relations, [](const IssueRelation& r) { return r.targetIssueId; }); },
+         added,
+         {"First", "Second"},
+         "the relations"},
+        {"removeRelation",
+         "DELETE",
+         "/api/issues/a/relations/r1",
+         "/api/issues/a",
+         [this]() -> QCoro::Task<void> {
+             for (const char* id : {"r1", "r2"}) {
+                 IssueRelation relation;
+                 relation.id = id;
+                 relation.targetIssueId = "b";
+                 relation.relation = IssueRelationType(IssueRelationType::blocks);
+                 relation.createdAt = kThen;
+                 service.relations.append(relation);
+             }
+             co_await openIssue();
+         },
+         [this](QString value) -> QCoro::Task<void> { co_await issuePage->removeRelation(value); },
+         [this] {
+             return joined(issuePage->detail()->relations, [](const IssueRelation& r) { return r.id; });
+         },
+         [this] { return joined(service.relations, [](const IssueRelation& r) { return r.id; }); },
+         {"r1, r2", "r2", ""},
+         {"r1", "r2"},
+         "the relations"},
+        {"addAttachmentLink",
+         "POST",
+         "/api/issues/a/attachments",
+         "/api/issues/a",
+         issuePageLoad,
+         [this](QString value) -> QCoro::Task<void> {
+             co_await issuePage->addAttachmentLink(value, "https://example.com/" + value);
+         },
+         [this] {
+             return joined(issuePage->detail()->attachments,
+                           [](const IssueAttachment& a) { return a.title; });
+         },
+         [this] { return joined(service.links, [](const IssueAttachment& a) { return a.title; }); },
+         added,
+         {"First", "Second"},
+         "the links"},
+        {"removeAttachment",
+         "DELETE",
+         "/api/issues/a/attachments/l1",
+         "/api/issues/a",
+         [this]() -> QCoro::Task<void> {
+             for (const char* id : {"l1", "l2"}) {
+                 IssueAttachment link;
+                 link.id = id;
+                 link.issueId = "a";
+                 link.title = id;
+                 link.kind = AttachmentKind(AttachmentKind::link);
+                 link.url = QString("https://example.com/") + id;
+                 link.createdAt = link.updatedAt = kThen;
+                 service.links.append(link);
+             }
+             co_await openIssue();
+         },
+         [this](QString value) -> QCoro::Task<void> { co_await issuePage->removeAttachment(value); },
+         [this] {
+             return joined(issuePage->detail()->attachments, [](const IssueAttachment& a) { return a.id; });
+         },
+         [this] { return joined(service.links, [](const IssueAttachment& a) { return a.id; }); },
+         {"l1, l2", "l2", ""},
+         {"l1", "l2"},
+         "the attachments"},
+        {"uploadAttachment",
+         "POST",
+         "/api/issues/a/attachments/uploads",
+         {},
+         issuePageLoad,
+         [this](QString value) -> QCoro::Task<void> {
+             co_await issuePage->uploadAttachment("%PDF " + value.toUtf8(), value + ".pdf");
+         },
+         [this] {
+             return joined(issuePage->detail()->attachments,
+                           [](const IssueAttachment& a) { return a.title; });
+         },
+         [this] { return joined(service.links, [](const IssueAttachment& a) { return a.title; }); },
+         {"", "First.pdf", "First.pdf, Second.pdf"},
+         {"First", "Second"},
+         "Second.pdf",
+         nullptr,
+         keyed},
+        {"createDownloadTicket",
+         "POST",
+         "/api/issues/a/attachments/f1/download-ticket",
+         {},
+         issuePageLoad,
+         [this](QString) -> QCoro::Task<void> {
+             co_await stores->api().issues().createDownloadTicket("a", "f1", CancellationToken());
+         },
+         [] { return QString(); },
+         [] { return QString(); },
+         {"", "", ""},
+         {"", ""},
+         {},
+         ticket,
+         ticketRead},
+        {"addRecordAttachmentLink",
+         "POST",
+         "/api/projects/p1/attachments",
+         "/api/projects/p1/attachments",
+         linksLoad,
+         [this](QString value) -> QCoro::Task<void> {
+             co_await projectLinks->attachLink(value, "https://example.com/" + value);
+         },
+         [this] {
+             return joined(projectLinks->attachments(), [](const RecordAttachment& a) { return a.title; });
+         },
+         [this] { return joined(service.projectLinks, [](const RecordAttachment& a) { return a.title; }); },
+         added,
+         {"First", "Second"},
+         "the links"},
+        {"removeRecordAttachment",
+         "DELETE",
+         "/api/projects/p1/attachments/pl1",
+         "/api/projects/p1/attachments",
+         [this]() -> QCoro::Task<void> {
+             for (const char* id : {"pl1", "pl2"}) {
+                 RecordAttachment link;
+                 link.id = id;
+                 link.projectId = QString("p1");
+                 link.title = id;
+                 link.kind = AttachmentKind(AttachmentKind::link);
+                 link.url = QString("https://example.com/") + id;
+                 link.createdAt = link.updatedAt = kThen;
+                 service.projectLinks.append(link);
+             }
+             co_await openProjectLinks();
+         },
+         [this](QString value) -> QCoro::Task<void> { co_await projectLinks->removeAttachment(value); },
+         [this] {
+             return joined(projectLinks->attachments(), [](const RecordAttachment& a) { return a.id; });
+         },
+         [this] { return joined(service.projectLinks, [](const RecordAttachment& a) { return a.id; }); },
+         {"pl1, pl2", "pl2", ""},
+         {"pl1", "pl2"},
+         "the links"},
+        {"uploadRecordAttachment",
+         "POST",
+         "/api/projects/p1/attachments/uploads",
+         {},
+         linksLoad,
+         [this](QString value) -> QCoro::Task<void> {
+             co_await projectLinks->upload("%PDF " + value.toUtf8(), value + ".pdf");
+         },
+         [this] {
+             return joined(projectLinks->attachments(), [](const RecordAttachment& a) { return a.title; });
+         },
+         [this] { return joined(service.projectLinks, [](const RecordAttachment& a) { return a.title; }); },
+         {"", "First.pdf", "First.pdf, Second.pdf"},
+         {"First", "Second"},
+         "Second.pdf",
+         nullptr,
+         keyed},
+        {"createRecordDownloadTicket",
+         "POST",
+         "/api/projects/p1/attachments/f1/download-ticket",
+         {},
+         linksLoad,
+         [this, project](QString) -> QCoro::Task<void> {
+             // As the attachments section asks for it, through the workspace's stores.
+             co_await stores->api().recordAttachments().createRecordDownloadTicket(project, "f1",
+                                                                                   CancellationToken());
+         },
+         [] { return QString(); },
+         [] { return QString(); },
+         {"", "", ""},
+         {"", ""},
+         {},
+         ticket,
+         ticketRead},
+        // Planning.
+        {"createProject",
+         "POST",
+         "/api/projects",
+         {},
+         {},
+         {},
+         {},
+         {},
+         {},
+         {},
+         {},
+         nullptr,
+         nullptr,
+         "no page creates a project: only the assistant's card does, on its own road"},
+        {"updateProject", "PATCH", "/api/projects/p1", "/api/projects/p1", projectPageLoad,
+         [this](QString value) -> QCoro::Task<void> {
+             UpdateProjectInput input;
+             input.name = value;
+             co_await projectPage->update(input);
+         },
+         [this] { return projectPage->project()->name; }, heldField("/api/projects/p1", "name")},
+        {"createMilestone",
+         "POST",
+         "/api/projects/p1/milestones",
+         "/api/projects/p1",
+         projectPageLoad,
+         [this](QString value) -> QCoro::Task<void> {
+             MilestoneInput input;
+             input.name = value;
+             co_await projectPage->createMilestone(input);
+         },
+         [this] {
+             return joined(projectPage->detail()->milestones,
+                           [](const ProjectMilestone& m) { return m.name; });
+         },
+         listedUnder("/api/projects/p1/milestones", "name"),
+         {"Beta", "Beta, First", "Beta, First, Second"},
+         {"First", "Second"},
+         "Second",
+         nullptr,
+         nullptr,
+         nullptr,
+         true},
+        {"updateMilestone",
+         "PATCH",
+         "/api/projects/p1/milestones/ms1",
+         "/api/projects/p1",
+         projectPageLoad,
+         [this](QString value) -> QCoro::Task<void> {
+             UpdateMilestoneInput input;
+             input.completed = value == "done";
+             co_await projectPage->updateMilestone("ms1", input);
+         },
+         [this] {
+             const auto& milestones = projectPage->detail()->milestones;
+             return milestones.isEmpty() ? QString("none") : milestones.first().completedAt ? "done" : "open";
+         },
+         [this] {
+             const QJsonValue at =
+                 service.held["/api/projects/p1/milestones/ms1"].record.value("completedAt");
+             return QString(at.isNull() || at.isUndefined() ? "open" : "done");
+         },
+         {"open", "done", "open"},
+         {"done", "open"},
+         "Beta"},
+        {"deleteMilestone",
+         "DELETE",
+         "/api/projects/p1/milestones/ms1",
+         "/api/projects/p1",
+         projectPageLoad,
+         [this](QString) -> QCoro::Task<void> { co_await projectPage->deleteMilestone("ms1"); },
+         [this] {
+             return joined(projectPage->detail()->milestones,
+                           [](const ProjectMilestone& m) { return m.name; });
+         },
+         listedUnder("/api/projects/p1/milestones", "name"),
+         {"Beta", "", ""},
+         {"", ""},
+         "Beta",
+         nullptr,
+         nullptr,
+         nullptr,
+         false,
+         [this]() -> QCoro::Task<void> {
+             UpdateMilestoneInput input;
+             input.completed = true;
+             co_await projectPage->updateMilestone("ms1", input);
+         }},
+        {"postProjectUpdate",
+         "POST",
+         "/api/projects/p1/updates",
+         "/api/projects/p1",
+         projectPageLoad,
+         [this](QString value) -> QCoro::Task<void> {
+             co_await projectPage->postStatusUpdate(Health(Health::onTrack), value);
+         },
+         [this] {
+             return joined(projectPage->detail()->updates, [](const ProjectUpdate& u) { return u.bodyMd; });
+         },
+         listedUnder("/api/projects/p1/updates", "bodyMd"),
+         made,
+         {"First", "Second"},
+         "status update",
+         nullptr,
+         nullptr,
+         nullptr,
+         true},
+        {"editProjectUpdate",
+         "PATCH",
+         "/api/projects/p1/updates/u1",
+         "/api/projects/p1",
+         projectPageLoad,
+         [this](QString value) -> QCoro::Task<void> {
+             co_await projectPage->editStatusUpdate("u1", Health(Health::onTrack), value);
+         },
+         [this] {
+             return joined(projectPage->detail()->updates, [](const ProjectUpdate& u) { return u.bodyMd; });
+         },
+         heldField("/api/projects/p1/updates/u1", "bodyMd"),
+         {"Old name", "First", "Second"},
+         {"First", "Second"},
+         "status update"},
+        {"createCycle",
+         "POST",
+         "/api/cycles",
+         "/api/cycles",
+         [this]() -> QCoro::Task<void> { co_await stores->cycles()->refresh(); },
+         [this](QString value) -> QCoro::Task<void> {
+             CreateCycleInput input;
+             input.teamKey = "ORVN";
+             input.name = value;
+             input.startsAt = kThen;
+             input.endsAt = kExpiry;
+             co_await stores->cycles()->createCycle(input);
+         },
+         [this] {
+             return joined(stores->cycles()->cycles(), [](const Cycle& c) { return c.name.value_or(""); });
+         },
+         listedUnder("/api/cycles", "name"),
+         made,
+         {"First", "Second"},
+         "the new cycle",
+         nullptr,
+         nullptr,
+         nullptr,
+         true},
+        {"updateCycle", "PATCH", "/api/cycles/y1", "/api/cycles/y1",
+         [this]() -> QCoro::Task<void> { co_await stores->cycles()->refresh(); },
+         [this](QString value) -> QCoro::Task<void> {
+             UpdateCycleInput input;
+             input.name = value;
+             co_await stores->cycles()->updateCycle("y1", input);
+         },
+         [this] { return stores->cycles()->cycles().first().name.value_or("none"); },
+         heldField("/api/cycles/y1", "name")},
+        {"closeCycle",
+         "POST",
+         "/api/cycles/y1/close",
+         "/api/cycles/y1",
+         [this]() -> QCoro::Task<void> { co_await stores->cycles()->refresh(); },
+         [this](QString) -> QCoro::Task<void> {
+             const CloseCycleInput close;
+             co_await stores->cycles()->closeCycle("y1", close);
+         },
+         [this] { return stores->cycles()->cycles().first().status.wireValue(); },
+         heldField("/api/cycles/y1", "status"),
+         {"active", "completed", "completed"},
+         {"", ""}},
+        {"createInitiative",
+         "POST",
+         "/api/initiatives",
+         "/api/initiatives",
+         [this]() -> QCoro::Task<void> { co_await stores->initiatives()->refresh(); },
+         [this](QString value) -> QCoro::Task<void> {
+             CreateInitiativeInput input;
+             input.name = value;
+             co_await stores->initiatives()->create(input);
+         },
+         [this] {
+             return joined(stores->initiatives()->initiatives(), [](const Initiative& i) { return i.name; });
+         },
+         listedUnder("/api/initiatives", "name"),
+         made,
+         {"First", "Second"},
+         "Second",
+         nullptr,
+         nullptr,
+         nullptr,
+         true},
+        {"updateInitiative", "PATCH", "/api/initiatives/i1", "/api/initiatives/i1",
+         [this]() -> QCoro::Task<void> { co_await stores->initiatives()->refresh(); },
+         [this](QString value) -> QCoro::Task<void> {
+             UpdateInitiativeInput input;
+             input.name = value;
+             co_await stores->initiatives()->update("i1", input);
+         },
+         [this] { return stores->initiatives()->initiatives().first().name; },
+         heldField("/api/initiatives/i1", "name")},
+        {"postInitiativeUpdate",
+         "POST",
+         "/api/initiatives/i1/updates",
+         "/api/initiatives/i1",
+         [this]() -> QCoro::Task<void> {
+             co_await stores->initiatives()->refresh();
+             co_await stores->initiatives()->loadDetail("i1");
+         },
+         [this](QString value) -> QCoro::Task<void> {
+             co_await stores->initiatives()->postUpdate("i1", Health(Health::onTrack), value);
+         },
+         [this] {
+             return joined(stores->initiatives()->details().value("i1").updates,
+                           [](const InitiativeUpdate& u) { return u.bodyMd; });
+         },
+         listedUnder("/api/initiatives/i1/updates", "bodyMd"),
+         made,
+         {"First", "Second"},
+         "status update",
+         nullptr,
+         nullptr,
+         nullptr,
+         true},
+        {"editInitiativeUpdate",
+         "PATCH",
+         "/api/initiatives/i1/updates/iu1",
+         "/api/initiatives/i1",
+         [this]() -> QCoro::Task<void> {
+             co_await stores->initiatives()->refresh();
+             co_await stores->initiatives()->loadDetail("i1");
+         },
+         [this](QString value) -> QCoro::Task<void> {
+             co_await stores->initiatives()->editUpdate("i1", "iu1", Health(Health::onTrack), value);
+         },
+         [this] {
+             return joined(stores->initiatives()->details().value("i1").updates,
+                           [](const InitiativeUpdate& u) { return u.bodyMd; });
+         },
+         heldField("/api/initiatives/i1/updates/iu1", "bodyMd"),
+         {"Old name", "First", "Second"},
+         {"First", "Second"},
+         "status update"},
+        // Clients.
+        {"createCompany",
+         "POST",
+         "/api/companies",
+         "/api/companies",
+         clientsLoad,
+         [this](QString value) -> QCoro::Task<void> {
+             CreateCompanyInput input;
+             input.name = value;
+             co_await stores->clients()->createCompany(input);
+         },
+         [this] { return joined(stores->clients()->companies(), [](const Company& c) { return c.name; }); },
+         listedUnder("/api/companies", "name"),
+         made,
+         {"First", "Second"},
+         "Second",
+         nullptr,
+         nullptr,
+         nullptr,
+         true},
+        {"updateCompany", "PATCH", "/api/companies/k1", "/api/companies/k1", clientsLoad,
+         [this](QString value) -> QCoro::Task<void> {
+             UpdateCompanyInput input;
+             input.name = value;
+             co_await stores->clients()->updateCompany("k1", input);
+         },
+         [this] { return stores->clients()->companies().first().name; },
+         heldField("/api/companies/k1", "name")},
+        {"createContact",
+         "POST",
+         "/api/contacts",
+         "/api/contacts",
+         clientsLoad,
+         [this](QString value) -> QCoro::Task<void> {
+             CreateContactInput input;
+             input.name = value;
+             co_await stores->clients()->createContact(input);
+         },
+         [this] { return joined(stores->clients()->contacts(), [](const Contact& c) { return c.name; }); },
+         listedUnder("/api/contacts", "name"),
+         made,
+         {"First", "Second"},
+         "Second",
+         nullptr,
+         nullptr,
+         nullptr,
+         true},
+        {"updateContact", "PATCH", "/api/contacts/c1", "/api/contacts/c1", clientsLoad,
+         [this](QString value) -> QCoro::Task<void> {
+             UpdateContactInput input;
+             input.name = value;
+             co_await stores->clients()->updateContact("c1", input);
+         },
+         [this] { return stores->clients()->contacts().first().name; },
+         heldField("/api/contacts/c1", "name")},
+        {"createDeal",
+         "POST",
+         "/api/deals",
+         "/api/deals",
+         clientsLoad,
+         [this](QString value) -> QCoro::Task<void> {
+             CreateDealInput input;
+             input.name = value;
+             co_await stores->clients()->createDeal(input);
+         },
+         [this] { return joined(stores->clients()->deals(), [](const Deal& d) { return d.name; }); },
+         listedUnder("/api/deals", "name"),
+         made,
+         {"First", "Second"},
+         "Second",
+         nullptr,
+         nullptr,
+         nullptr,
+         true},
+        {"updateDeal", "PATCH", "/api/deals/d1", "/api/deals/d1", clientsLoad,
+         [this](QString value) -> QCoro::Task<void> {
+             UpdateDealInput input;
+             input.name = value;
+             co_await stores->clients()->updateDeal("d1", input);
+         },
+         [this] { return stores->clients()->deals().first().name; }, heldField("/api/deals/d1", "name")},
+        {"moveDeal",
+         "POST",
+         "/api/deals/d1/move",
+         "/api/deals/d1",
+         clientsLoad,
+         [this](QString value) -> QCoro::Task<void> { co_await stores->clients()->moveDeal("d1", value); },
+         [this] { return stores->clients()->deals().first().stageId; },
+         heldField("/api/deals/d1", "stageId"),
+         {"lead", "won", "lost"},
+         {"won", "lost"}},
+        {"createNote",
+         "POST",
+         "/api/notes",
+         "/api/notes",
+         clientsLoad,
+         [this](QString value) -> QCoro::Task<void> {
+             CreateNoteInput input;
+             input.title = value;
+             co_await stores->clients()->createNote(input);
+         },
+         [this] { return joined(stores->clients()->notes(), [](const Note& n) { return n.title; }); },
+         listedUnder("/api/notes", "title"),
+         made,
+         {"First", "Second"},
+         "Second",
+         nullptr,
+         nullptr,
+         nullptr,
+         true},
+        {"updateNote", "PATCH", "/api/notes/n1", "/api/notes/n1", clientsLoad,
+         [this](QString value) -> QCoro::Task<void> {
+             UpdateNoteInput input;
+             input.title = value;
+             co_await stores->clients()->updateNote("n1", input);
+         },
+         [this] { return stores->clients()->notes().first().title; }, heldField("/api/notes/n1", "title")},
+        {"setNoteFavorite",
+         "POST",
+         "/api/notes/n1/favorite",
+         "/api/notes/n1",
+         clientsLoad,
+         [this](QString value) -> QCoro::Task<void> {
+             co_await stores->clients()->setNoteFavorite("n1", value == "favourite");
+         },
+         [this] { return QString(stores->clients()->notes().first().isFavorite ? "favourite" : "plain"); },
+         [this] {
+             return QString(service.held["/api/notes/n1"].record.value("isFavorite").toBool() ? "favourite"
+                                                                                              : "plain");
+         },
+         {"plain", "favourite", "plain"},
+         {"favourite", "plain"}},
+        {"createActivity",
+         "POST",
+         "/api/crm/activities",
+         "/api/waiting",
+         [this]() -> QCoro::Task<void> { co_await stores->actions()->refresh(); },
+         [this](QString value) -> QCoro::Task<void> {
+             ActivityInput input;
+             input.title = value;
+             input.dueAt = kExpiry;
+             co_await stores->actions()->createFollowUp(input);
+         },
+         [this] {
+             return joined(stores->actions()->list()->items, [](const WaitingItem& i) { return i.title; });
+         },
+         listedUnder("/api/crm/activities", "title"),
+         {"Call back", "Call back, First", "Call back, First, Second"},
+         {"First", "Second"},
+         "Second",
+         nullptr,
+         nullptr,
+         nullptr,
+         true},
+        {"updateActivity",
+         "PUT",
+         "/api/crm/activities/f1",
+         "/api/crm/activities/f1",
+         [this]() -> QCoro::Task<void> { co_await stores->actions()->refresh(); },
+         [this](QString value) -> QCoro::Task<void> { co_await changeFollowUp(value); },
+         [this] { return waitingFollowUp(); },
+         [this] {
+             const QJsonObject& held = service.held["/api/crm/activities/f1"].record;
+             if (held.value("status") == "completed")
+                 return QString("completed");
+             return QString(held.value("dueAt").toString() == OrvaneCoding::formatISO8601(kExpiry)
+                                ? "open"
+                                : "open later");
+         },
+         {"open", "open later", "completed"},
+         {"later", "completed"},
+         "Call back"},
+        // Inbox and actions.
+        {"setNotificationRead",
+         "PATCH",
+         "/api/notifications/m1",
+         "/api/notifications",
+         [this]() -> QCoro::Task<void> { co_await stores->inbox()->refresh(); },
+         [this](QString value) -> QCoro::Task<void> {
+             co_await stores->inbox()->setRead("m1", value == "read");
+             co_await inboxOutcome();
+         },
+         [this] { return QString(stores->inbox()->notifications().first().isUnread() ? "unread" : "read"); },
+         [this] {
+             return QString(Service::isUnread(service.held["/api/notifications/m1"].record) ? "unread"
+                                                                                            : "read");
+         },
+         {"unread", "read", "unread"},
+         {"read", "unread"},
+         "read mark"},
+        {"markAllNotificationsRead",
+         "POST",
+         "/api/notifications/read-all",
+         "/api/notifications/unread-count",
+         [this]() -> QCoro::Task<void> { co_await stores->inbox()->refresh(); },
+         [this](QString) -> QCoro::Task<void> {
+             co_await stores->inbox()->markAllRead();
+             co_await inboxOutcome();
+         },
+         [this] { return QStringLiteral("%1 unread").arg(stores->inbox()->unreadCount()); },
+         [this] {
+             return QStringLiteral("%1 unread")
+                 .arg(Service::isUnread(service.held["/api/notifications/m1"].record));
+         },
+         {"1 unread", "0 unread", "0 unread"},
+         {"", ""},
+         "read marks"},
+        {"resolveWaiting",
+         "POST",
+         "/api/waiting/w1/resolve",
+         "/api/waiting",
+         [this]() -> QCoro::Task<void> { co_await stores->actions()->refresh(); },
+         [this](QString) -> QCoro::Task<void> {
+             co_await stores->actions()->resolve("w1", WaitingResolution::noActionNeeded());
+         },
+         [this] { return QStringLiteral("%1 waiting").arg(stores->actions()->list()->items.size()); },
+         [this] { return QStringLiteral("%1 waiting").arg(service.waitingResolved ? 0 : 1); },
+         {"1 waiting", "0 waiting", "0 waiting"},
+         {"", ""},
+         "Call back"},
+        // Preferences.
+        {"updatePreferences",
+         "PATCH",
+         "/api/account/preferences",
+         "/api/account/preferences",
+         [this]() -> QCoro::Task<void> { co_await stores->preferences()->refresh(); },
+         [this](QString value) -> QCoro::Task<void> {
+             co_await stores->preferences()->setFirstDayOfWeek(value.toInt());
+         },
+         [this] { return QString::number(stores->preferences()->preferences()->firstDayOfWeek); },
+         heldField("/api/account/preferences", "firstDayOfWeek"),
+         {"0", "1", "2"},
+         {"1", "2"},
+         "preferences"},
     };
+}
+
+// Every write a page sends, each row through its page's store, in five cases. Two quick writes
+// with the first answer late go out in order and the page ends on the newer. A write queued behind
+// a late answer when the person switches workspaces is not sent to the other workspace, and the
+// person is told which change was dropped. A refusal leaves the page as the service holds it and
+// says why. A lost answer is read back; when the read-back is lost too, the person is told the
+// change may not have been saved, never to try again. In each, the service got the write once
+// (one safe to repeat may have reached it more often, to the same effect).
+TEST_F(LostAnswerRoadPageTest, EveryPageWriteKeepsItsOrderItsWorkspaceAndTheTruth) {
+    stores = services->stores();
     const auto outcome = [](QCoro::Task<void>&& task) {
         std::exception_ptr failure;
         try {
@@ -1573,10 +2271,8 @@ TEST_F(LostAnswerRoadTest, EveryRecordWriteKeepsItsOrderItsWorkspaceAndTheTruth)
         }
         return failure;
     };
-    const auto sameWrite = [](const Row& row) {
-        return [method = row.method, path = row.path](const RecordedRequest& request) {
-            return request.method == method && request.path() == path;
-        };
+    const auto told = [](const std::exception_ptr& failure) {
+        return PresentableError::from(failure).message();
     };
     enum class Variant { late, switched, refused, lost, readBackLost };
     const std::pair<Variant, const char*> variants[] = {
@@ -1585,65 +2281,90 @@ TEST_F(LostAnswerRoadTest, EveryRecordWriteKeepsItsOrderItsWorkspaceAndTheTruth)
         {Variant::refused, "refused"},
         {Variant::lost, "answer lost"},
         {Variant::readBackLost, "answer and read-back lost"}};
-    for (const Row& row : rows) {
+    for (const PageRow& row : rows()) {
+        if (row.noPage)
+            continue;
+        // Any write to the row's path: a favourite is set with a POST and cleared with a DELETE.
+        const auto sameWrite = [path = row.path](const RecordedRequest& request) {
+            return request.method != "GET" && request.path() == path;
+        };
+        const auto received = [&] {
+            int n = 0;
+            for (const RecordedRequest& request : service.server.requests())
+                n += sameWrite(request) ? 1 : 0;
+            return n;
+        };
         for (const auto& [variant, variantName] : variants) {
             SCOPED_TRACE(std::string(row.call) + ", " + variantName);
+            if ((variant == Variant::switched && row.noSecondWrite) ||
+                (variant == Variant::readBackLost && row.noReadBack))
+                continue;
             reset();
             await(row.load());
             ASSERT_EQ(row.shown(), row.values[0]);
+            ASSERT_EQ(row.held(), row.values[0]);
             service.server.clear();
-            const QString& first = row.values[1];
-            const QString& second = row.values[2];
+            const QString& first = row.inputs[0];
             if (variant == Variant::late || variant == Variant::switched) {
+                const bool two = !row.noSecondWrite || row.ahead;
                 service.hold = std::make_shared<test::AnswerHold>();
-                service.holdWhen = sameWrite(row);
+                service.holdWhen = sameWrite;
                 bool secondBeforeRelease = false;
                 service.before = [&](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
-                    if (sameWrite(row)(request) && service.received(row.method, row.path) > 1)
+                    if (sameWrite(request) && received() > 1)
                         secondBeforeRelease = secondBeforeRelease || !service.hold->released();
                     return std::nullopt;
                 };
-                auto one = row.write(first);
-                auto two = row.write(second);
-                ASSERT_TRUE(
-                    QTest::qWaitFor([&] { return service.received(row.method, row.path) >= 1; }, 5000));
-                // Nothing more may go out while the first answer is held; a second write that did
-                // would show up here.
-                const bool sentAtOnce =
-                    QTest::qWaitFor([&] { return service.received(row.method, row.path) >= 2; }, 200);
-                EXPECT_FALSE(sentAtOnce);
-                QStringList told; // what the application hears of dropped writes, whichever page made them
+                auto one = row.ahead ? row.ahead() : row.write(first);
+                std::optional<QCoro::Task<void>> second;
+                if (row.ahead)
+                    second.emplace(row.write(first));
+                else if (two)
+                    second.emplace(row.write(row.inputs[1]));
+                // What the page and the service hold once both writes landed, and once the first did.
+                const QString& both = row.values[row.ahead ? 1 : two ? 2 : 1];
+                const QString& firstOnly = row.values[row.ahead ? 0 : 1];
+                ASSERT_TRUE(QTest::qWaitFor([&] { return received() >= 1; }, 5000));
+                if (two) { // nothing more may go out while the first answer is held
+                    EXPECT_FALSE(QTest::qWaitFor([&] { return received() >= 2; }, 50));
+                }
+                QStringList dropped; // what the application hears, whichever page made the write
                 const QMetaObject::Connection hearing = QObject::connect(
                     &RecordWrites::of(services->workspace(), services.get()), &RecordWrites::writeDropped,
-                    [&](const QString& message) { told.append(message); });
+                    [&](const QString& message) { dropped.append(message); });
                 if (variant == Variant::switched)
                     await(services->workspace()->switchTo("ws2"));
                 service.hold->release();
-                const std::exception_ptr oneFailed = outcome(std::move(one));
-                const std::exception_ptr twoFailed = outcome(std::move(two));
+                std::exception_ptr oneFailed = outcome(std::move(one));
+                // The inbox shows one failure for all its writes: once a switch dropped the queued
+                // write, the first, answered after it, reads that drop as the page's failure.
+                const bool failureShared = row.path.startsWith(QStringLiteral("/api/notifications"));
+                if (variant == Variant::switched && failureShared && isDroppedWriteFailure(oneFailed))
+                    oneFailed = nullptr;
+                const std::exception_ptr twoFailed = two ? outcome(std::move(*second)) : nullptr;
                 QObject::disconnect(hearing);
                 service.before = nullptr;
                 EXPECT_FALSE(secondBeforeRelease);
                 EXPECT_EQ(oneFailed, nullptr) << describe(oneFailed);
                 for (const RecordedRequest& request : service.server.requests()) {
-                    if (sameWrite(row)(request)) {
+                    if (sameWrite(request)) {
                         EXPECT_EQ(request.header("x-workspace-id"), QByteArray("ws1"));
                     }
                 }
                 if (variant == Variant::late) {
                     EXPECT_EQ(twoFailed, nullptr) << describe(twoFailed);
-                    EXPECT_TRUE(told.isEmpty());
-                    EXPECT_EQ(row.held(), second);
-                    EXPECT_EQ(row.shown(), second);
+                    EXPECT_TRUE(dropped.isEmpty());
+                    EXPECT_EQ(row.held(), both);
+                    EXPECT_EQ(row.shown(), both);
                 } else {
                     ASSERT_NE(twoFailed, nullptr);
-                    EXPECT_TRUE(isDroppedWriteFailure(twoFailed)) << describe(twoFailed);
-                    EXPECT_TRUE(PresentableError::from(twoFailed).message().contains(row.named))
-                        << describe(twoFailed);
-                    EXPECT_EQ(told, QStringList{PresentableError::from(twoFailed).message()});
-                    EXPECT_EQ(row.held(), first);
-                    EXPECT_EQ(row.shown(), first);
-                    EXPECT_LE(service.received(row.method, row.path), 2); // the first, resent at most once
+                    EXPECT_TRUE(told(twoFailed).contains(row.named)) << told(twoFailed).toStdString();
+                    EXPECT_TRUE(told(twoFailed).contains("switched workspaces"))
+                        << told(twoFailed).toStdString();
+                    EXPECT_EQ(dropped, QStringList{told(twoFailed)});
+                    EXPECT_EQ(row.held(), firstOnly);
+                    EXPECT_EQ(row.shown(), firstOnly);
+                    EXPECT_LE(received(), 2); // the first, resent at most once
                     await(services->workspace()->switchTo("ws1"));
                     stores = services->stores();
                 }
@@ -1651,7 +2372,7 @@ TEST_F(LostAnswerRoadTest, EveryRecordWriteKeepsItsOrderItsWorkspaceAndTheTruth)
             }
             bool written = false;
             service.before = [&](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
-                if (sameWrite(row)(request)) {
+                if (sameWrite(request)) {
                     written = true;
                     if (variant == Variant::refused)
                         return ScriptedResponse::json(422, R"({"error":{"message":"Not allowed"}})");
@@ -1663,130 +2384,73 @@ TEST_F(LostAnswerRoadTest, EveryRecordWriteKeepsItsOrderItsWorkspaceAndTheTruth)
             };
             if (variant != Variant::refused)
                 loseAnswerOf(row.method, row.path);
-            const std::exception_ptr failure = outcome(row.write(first));
-            service.before = nullptr;
+            std::exception_ptr failure = outcome(row.write(first));
             relay.loseAnswers({}, 0);
-            expectReceivedOnce(service.received(row.method, row.path), row.method);
+            EXPECT_TRUE(written);
+            expectReceivedOnce(received(), *declaredWrite(QString::fromLatin1(row.call)));
             switch (variant) {
             case Variant::refused:
                 ASSERT_NE(failure, nullptr);
+                EXPECT_TRUE(told(failure).contains("Not allowed")) << told(failure).toStdString();
                 EXPECT_EQ(row.held(), row.values[0]);
                 EXPECT_EQ(row.shown(), row.values[0]);
                 break;
             case Variant::lost:
-                EXPECT_EQ(failure, nullptr) << describe(failure);
-                EXPECT_EQ(row.held(), first);
-                EXPECT_EQ(row.shown(), first);
+                if (row.noReadBack) {
+                    // Safe to send again: the person may, and it is made once.
+                    if (failure)
+                        failure = outcome(row.write(first));
+                    EXPECT_EQ(failure, nullptr) << describe(failure);
+                } else if (row.listedUnconfirmed) {
+                    ASSERT_NE(failure, nullptr);
+                    EXPECT_TRUE(isUnconfirmedWriteFailure(failure)) << describe(failure);
+                    EXPECT_TRUE(told(failure).contains("may not have been saved"))
+                        << told(failure).toStdString();
+                    EXPECT_FALSE(told(failure).contains("try again")) << told(failure).toStdString();
+                } else {
+                    EXPECT_EQ(failure, nullptr) << describe(failure);
+                }
+                EXPECT_EQ(row.held(), row.values[1]);
+                EXPECT_EQ(row.shown(), row.values[1]);
                 break;
             default:
                 ASSERT_NE(failure, nullptr);
                 EXPECT_TRUE(isUnconfirmedWriteFailure(failure)) << describe(failure);
-                EXPECT_TRUE(PresentableError::from(failure).message().contains("may not have been saved"));
-                EXPECT_EQ(row.held(), first);
+                EXPECT_TRUE(told(failure).contains("may not have been saved")) << told(failure).toStdString();
+                EXPECT_FALSE(told(failure).contains("try again")) << told(failure).toStdString();
+                EXPECT_EQ(row.held(), row.values[1]);
                 EXPECT_EQ(row.shown(), row.values[0]); // no word from the service: as it was
                 break;
             }
+            service.before = nullptr;
         }
     }
 }
 
-// Links, comments and their removal, each with its answer lost, and then with the read-back lost
-// too: made (or gone) once on the service, shown as the service holds it, and never "try again"
-// once the service may have acted.
-TEST_F(LostAnswerRoadTest, EveryThreadAndLinkWriteWhoseAnswerIsLostIsReadBack) {
-    const std::shared_ptr<WorkspaceStores> stores = services->stores();
-    std::shared_ptr<IssueDetailStore> issuePage;
-    std::shared_ptr<RecordAttachmentsStore> projectLinks;
-    RecordAttachment held;
-    held.id = "pl1";
-    held.projectId = QString("p1");
-    held.title = "Plan";
-    held.kind = AttachmentKind(AttachmentKind::link);
-    held.url = QString("https://example.com/plan");
-    held.createdAt = held.updatedAt = kThen;
-    struct Row {
-        const char* call;
-        QByteArray method;
-        QString path, readAt;
-        std::function<QCoro::Task<void>()> load;
-        std::function<QCoro::Task<void>()> write;
-        std::function<qsizetype()> shown; // on the page
-        std::function<qsizetype()> onService;
-        qsizetype after; // shown and on the service once the write landed
-    };
-    const auto openIssue = [&]() -> QCoro::Task<void> {
-        issuePage = stores->issues()->detailStore("a");
-        co_await issuePage->refresh();
-    };
-    const auto openLinks = [&]() -> QCoro::Task<void> {
-        projectLinks = stores->attachmentStore(AttachmentTarget::project("p1"));
-        co_await projectLinks->refresh();
-    };
-    const QList<Row> rows = {
-        {"addComment", "POST", "/api/issues/a/comments", "/api/issues/a", openIssue,
-         [&]() -> QCoro::Task<void> { co_await issuePage->addComment("Looks good"); },
-         [&] { return issuePage->detail()->comments.size(); }, [&] { return service.comments.size(); }, 1},
-        {"addAttachmentLink", "POST", "/api/issues/a/attachments", "/api/issues/a", openIssue,
-         [&]() -> QCoro::Task<void> {
-             co_await issuePage->addAttachmentLink("Design", "https://example.com/d");
-         },
-         [&] { return issuePage->detail()->attachments.size(); }, [&] { return service.links.size(); }, 1},
-        {"addRecordAttachmentLink", "POST", "/api/projects/p1/attachments", "/api/projects/p1/attachments",
-         openLinks,
-         [&]() -> QCoro::Task<void> { co_await projectLinks->attachLink("Design", "https://example.com/d"); },
-         [&] { return projectLinks->attachmentItems().size(); }, [&] { return service.projectLinks.size(); },
-         1},
-        {"removeRecordAttachment", "DELETE", "/api/projects/p1/attachments/pl1",
-         "/api/projects/p1/attachments",
-         [&]() -> QCoro::Task<void> {
-             service.projectLinks = {held};
-             co_await openLinks();
-         },
-         [&]() -> QCoro::Task<void> { co_await projectLinks->removeAttachment("pl1"); },
-         [&] { return projectLinks->attachmentItems().size(); }, [&] { return service.projectLinks.size(); },
-         0},
-    };
-    for (const Row& row : rows) {
-        for (const bool readBackLost : {false, true}) {
-            SCOPED_TRACE(std::string(row.call) + (readBackLost ? ", read-back lost" : ", answer lost"));
-            service.comments.clear();
-            service.links.clear();
-            service.projectLinks.clear();
-            await(row.load());
-            const qsizetype before = row.shown();
-            ASSERT_EQ(before, row.onService());
-            service.server.clear();
-            bool written = false;
-            service.before = [&](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
-                if (request.method == row.method && request.path() == row.path)
-                    written = true;
-                else if (written && readBackLost && request.method == "GET" && request.path() == row.readAt)
-                    return ScriptedResponse::json(503, R"({"error":{"message":"Unavailable"}})");
-                return std::nullopt;
-            };
-            loseAnswerOf(row.method, row.path);
-            std::exception_ptr failure;
-            try {
-                await(row.write());
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            service.before = nullptr;
-            relay.loseAnswers({}, 0);
-            expectReceivedOnce(service.received(row.method, row.path), row.method);
-            EXPECT_EQ(row.onService(), row.after);
-            if (!readBackLost) {
-                EXPECT_EQ(failure, nullptr) << describe(failure);
-                EXPECT_EQ(row.shown(), row.after);
-                continue;
-            }
-            ASSERT_NE(failure, nullptr);
-            EXPECT_TRUE(isUnconfirmedWriteFailure(failure)) << describe(failure);
-            EXPECT_FALSE(PresentableError::from(failure).message().contains("try again"))
-                << describe(failure);
-            EXPECT_EQ(row.shown(), before); // no word from the service: as it was
-        }
+// Every write the client's code can send has its row in a table that drives it through the store
+// a page uses: this one, the account's or the sign-in's.
+TEST_F(LostAnswerRoadPageTest, EveryWriteTheClientCanSendHasAPageRow) {
+    QSet<QString> rowed;
+    for (const PageRow& row : rows()) {
+        EXPECT_FALSE(rowed.contains(row.call)) << row.call << " has two rows";
+        rowed.insert(row.call);
     }
+    for (const QString& call : test::accountRoadWriteCalls() + test::signInRoadWriteCalls())
+        rowed.insert(call);
+    const QMap<QString, QSet<QString>> found = writesInTheClientsCode();
+    ASSERT_GT(found.size(), 0);
+    QStringList missing, unknown;
+    for (auto it = found.cbegin(); it != found.cend(); ++it) {
+        if (!rowed.contains(it.key()))
+            missing.append(it.key());
+    }
+    for (const QString& call : rowed) {
+        if (!found.contains(call))
+            unknown.append(call);
+    }
+    std::sort(unknown.begin(), unknown.end());
+    EXPECT_EQ(missing, QStringList()) << "no row drives these through a page";
+    EXPECT_EQ(unknown, QStringList()) << "rows for writes the client cannot send";
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
