@@ -20,6 +20,7 @@
 #include "kit/demo/DemoData.h"
 #include "kit/platform/AfterFirstPaint.h"
 #include "kit/platform/DesktopNotifications.h"
+#include "kit/platform/QuitSignals.h"
 #include "kit/platform/SingleInstance.h"
 
 #include <cstdio>
@@ -229,6 +230,10 @@ int orvane_main(int argc, char** argv, OrvaneWaitForFontConfiguration waitForFon
     orvane::FreedesktopNotifications notifications;
     orvane::AppDelegate delegate(&notifications);
     delegate.install();
+    // A signal to end (the session's at log-out, a terminal's) quits as File › Quit does.
+    orvane::QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &orvane::QuitSignals::quitRequested, &delegate,
+                     [&delegate] { delegate.requestQuit(); });
 
     // An action asked for on the command line (the desktop entry's actions) waits for the
     // window; what is left over are launch options and links.
