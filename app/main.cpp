@@ -20,6 +20,7 @@
 #include "kit/demo/DemoData.h"
 #include "kit/platform/AfterFirstPaint.h"
 #include "kit/platform/DesktopNotifications.h"
+#include "kit/platform/QuitSignals.h"
 #include "kit/platform/SingleInstance.h"
 
 #include <cstdio>
@@ -30,6 +31,7 @@
 #include <pthread.h>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -216,6 +218,10 @@ int orvane_main(int argc, char** argv, OrvaneWaitForFontConfiguration waitForFon
         std::fprintf(stderr, "orvane: %s\n", qPrintable(instance.forwardError()));
         return 1;
     }
+    // Qt's menu bar and its accessibility bridge join the session bus as the window is made, and
+    // wait on this thread for the bus's handshake (for the bus itself to be started where the
+    // session has none): it is begun now on a worker, beside the making of the window.
+    (void)QtConcurrent::run(orvane::WorkerPool::instance(), [] { (void)QDBusConnection::sessionBus(); });
     fonts.readFontList({QApplication::font(), QFontDatabase::systemFont(QFontDatabase::FixedFont)});
     const auto fontsDone = qScopeGuard([&fonts] { fonts.finish(); });
     // The symbols the rows and buttons draw are parsed meanwhile on a worker thread.
@@ -229,6 +235,10 @@ int orvane_main(int argc, char** argv, OrvaneWaitForFontConfiguration waitForFon
     orvane::FreedesktopNotifications notifications;
     orvane::AppDelegate delegate(&notifications);
     delegate.install();
+    // A signal to end (the session's at log-out, a terminal's) quits as File › Quit does.
+    orvane::QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &orvane::QuitSignals::quitRequested, &delegate,
+                     [&delegate] { delegate.requestQuit(); });
 
     // An action asked for on the command line (the desktop entry's actions) waits for the
     // window; what is left over are launch options and links.
@@ -263,7 +273,6 @@ int orvane_main(int argc, char** argv, OrvaneWaitForFontConfiguration waitForFon
     app.quit = [&delegate] { delegate.requestQuit(); };
     orvane::AppCommands commands(&app);
     commands.quit = app.quit;
-    commands.populate(window.menuBar());
     firstPaint.showWhenReady();
     app.openMainWindow = [&window] {
         // Back from minimised; a maximised or full-screen window stays so.
@@ -313,5 +322,8 @@ int orvane_main(int argc, char** argv, OrvaneWaitForFontConfiguration waitForFon
     // left to do; the window's first text then waits only for whatever is left of the font list.
     fonts.waitForConfiguration();
     app.start();
+    // The menu bar asks the session bus whether the desktop shows menus itself, and waits for the
+    // bus's handshake: made after the window's page, the handshake begun above has had that time.
+    commands.populate(window.menuBar());
     return QApplication::exec();
 }

@@ -70,8 +70,12 @@ std::optional<double> startToPicture(const QString& program, const QStringList& 
         QThread::usleep(500);
     const double seconds = clock.nsecsElapsed() / 1e9;
     const bool written = QFile::exists(picture);
-    process.kill();
-    process.waitForFinished();
+    // Ended as the desktop ends it, so it removes what it made (the demo's temporary folder).
+    process.terminate();
+    if (!process.waitForFinished(10'000)) {
+        process.kill();
+        process.waitForFinished();
+    }
     if (!written)
         return std::nullopt;
     return seconds;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real `orvane` executable in throwaway folders.
 #   run-launcher.sh demo <orvane>      the demo starts and paints the Focus page's content
+#   run-launcher.sh term <orvane>      the demo ended by SIGTERM quits in order: status 0, and its
+#                                      temporary folder is gone
 #   run-launcher.sh alone <orvane>     without its program library beside it, it says so and fails
 #   run-launcher.sh lean <orvane>      its program library brings no network library with it: those
 #                                      come with the network module, on first use
@@ -21,6 +23,26 @@ export XDG_CACHE_HOME="$scratch/cache" QT_QPA_PLATFORM=offscreen
 case "$mode" in
 demo)
     timeout 120 "$launcher" --demo --OrvaneExitAfterContentPaint 1
+    ;;
+term)
+    # The demo's local agent keeps its files in a temporary folder of the launch, made after the
+    # first picture.
+    export TMPDIR="$scratch/tmp"
+    mkdir "$TMPDIR"
+    "$launcher" --demo &
+    program=$!
+    for _ in $(seq 1200); do
+        compgen -G "$TMPDIR/Orvane-*" >/dev/null && break
+        kill -0 "$program" 2>/dev/null || break
+        sleep 0.1
+    done
+    compgen -G "$TMPDIR/Orvane-*" >/dev/null || { echo "the demo made no temporary folder" >&2; exit 1; }
+    kill -TERM "$program"
+    status=0
+    wait "$program" || status=$?
+    left="$(ls -A "$TMPDIR")"
+    echo "status $status, left in the temporary folder: ${left:-nothing}"
+    [[ $status -eq 0 && -z "$left" ]]
     ;;
 alone)
     mkdir "$scratch/bin"
