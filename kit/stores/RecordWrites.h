@@ -142,15 +142,15 @@ public:
                                declared.landing == WriteLanding::gone ||
                                declared.landing == WriteLanding::list;
         if (declared.landing == WriteLanding::list && !write.landed) {
-            Attempt<T> sent = co_await attempt(pinned(held, write.send));
+            Attempt<T> sent = co_await attempt(pinned(held, write.call, write.send));
             WriteOutcome<T> found = co_await foundAfterLoss(std::move(sent), write.reread);
             outcome = std::move(found);
         } else if (readsBack && write.reread && write.landed) {
             WriteOutcome<T> confirmed =
-                co_await confirmedWrite(pinned(held, write.send), write.reread, write.landed);
+                co_await confirmedWrite(pinned(held, write.call, write.send), write.reread, write.landed);
             outcome = std::move(confirmed);
         } else {
-            Attempt<T> sent = co_await attempt(pinned(held, write.send));
+            Attempt<T> sent = co_await attempt(pinned(held, write.call, write.send));
             outcome.held = std::move(sent.answer);
             outcome.failure = sent.failure;
         }
@@ -173,11 +173,14 @@ private:
     std::optional<WorkspaceScope> currentScope() const;
     void ended(const QString& record);
 
-    // Starts `send` addressed to the turn's workspace.
+    // Starts `send` in the turn: its request is addressed to the turn's workspace and sent as the
+    // declared write `call`. The request takes both as it is built, before the client's first
+    // suspension, so they hold while it waits for its token.
     template <class Send>
-    static auto pinned(const std::shared_ptr<Turn>& turn, const Send& send) {
-        return [turn, send] {
-            WorkspacePin pin(turn->scope() ? turn->scope()->workspaceId : QString());
+    static auto pinned(const std::shared_ptr<Turn>& turn, QStringView call, const Send& send) {
+        return [turn, call = call.toString(), send] {
+            WorkspacePin pin(
+                turn->scope() ? std::optional<QString>(turn->scope()->workspaceId) : std::nullopt, call);
             return send();
         };
     }

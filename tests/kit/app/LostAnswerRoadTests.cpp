@@ -44,6 +44,7 @@
 #include "tests/support/Await.h"
 #include "tests/support/LosingRelay.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/WatchedWrites.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -66,20 +67,8 @@ using test::ScriptedResponse;
 
 namespace {
 
-// Writes the network stack may send again by itself when a connection closes before the answer.
-bool safeToRepeat(const QByteArray& method) {
-    return method == "PATCH" || method == "PUT" || method == "DELETE";
-}
 // More copies than the stack sends of one request.
 constexpr int kEveryCopy = 10;
-
-// How often a write reached the service: once, or for a write safe to repeat at least once.
-void expectReceivedOnce(int received, const QByteArray& method) {
-    if (safeToRepeat(method))
-        EXPECT_GE(received, 1);
-    else
-        EXPECT_EQ(received, 1);
-}
 
 const QDateTime kExpiry(QDate(2030, 1, 1), QTime(0, 0), QTimeZone::utc());
 const QDateTime kThen = kExpiry.addYears(-5);
@@ -436,9 +425,19 @@ protected:
             std::make_shared<DiskCache>(environment.id, dir.path()), storage, nullptr,
             std::make_shared<AppleSignInCoordinator>(), std::make_shared<PasskeyCoordinator>());
         await(services->start());
+        watched = std::make_unique<test::WatchedWrites>(services->client());
         ASSERT_TRUE(QTest::qWaitFor([&] { return services->stores() != nullptr; }, 5000));
         issues()->reload();
         ASSERT_TRUE(QTest::qWaitFor([&] { return issues()->items().size() == 1; }, 5000));
+    }
+    void TearDown() override {
+        // Every case drives the stores, and each of their writes goes by the road; the client-level
+        // table alone calls the client itself, on purpose.
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        if (watched && name != "EveryWriteOfTheClientReachesTheServiceOnceWhenItsAnswerIsLost")
+            watched->expectNoneUnrouted();
+        relay.loseAnswers({}, 0);
+        watched.reset();
     }
 
     IssueStore* issues() const { return services->stores()->issues(); }
@@ -448,16 +447,27 @@ protected:
         return detail;
     }
     // The answer of the next request to `path` with `method` is lost once the service acted. A
-    // write safe to repeat is sent again by the network stack when its answer is lost; every copy
-    // loses its answer here, so that what follows a lost answer is what is tried.
+    // write the client lets the network stack send again is sent again when its answer is lost;
+    // every copy of it loses its answer here, so that what follows a lost answer is what is tried.
     void loseAnswerOf(const QByteArray& method, const QString& path, int times = 1) {
-        if (safeToRepeat(method))
-            times = std::max(times, kEveryCopy);
+        auto left = std::make_shared<int>(times);
         relay.loseAnswers(
-            [method, path](const RecordedRequest& request) {
-                return request.method == method && request.path() == path;
+            [this, method, path, left](const RecordedRequest& request) {
+                if (request.method != method || request.path() != path)
+                    return false;
+                if (*left <= 0 && !watched->mayRepeat(method, path))
+                    return false;
+                --*left;
+                return true;
             },
-            times);
+            std::max(times, kEveryCopy));
+    }
+    // How often a write reached the service: once, or for one the stack may repeat at least once.
+    void expectReceivedOnce(int received, const QByteArray& method, const QString& path) const {
+        if (watched && watched->mayRepeat(method, path))
+            EXPECT_GE(received, 1);
+        else
+            EXPECT_EQ(received, 1);
     }
 
     QTemporaryDir dir;
@@ -465,6 +475,7 @@ protected:
     test::LosingRelay relay{service.server.baseUrl()};
     std::shared_ptr<Settings> settings;
     std::unique_ptr<AppServices> services;
+    std::unique_ptr<test::WatchedWrites> watched;
 };
 
 // The records the store tables start from, each in the workspace "ws1".
@@ -1202,7 +1213,7 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
         }
         service.before = nullptr;
         EXPECT_TRUE(written);
-        expectReceivedOnce(service.received(c.method, c.path), c.method);
+        expectReceivedOnce(service.received(c.method, c.path), c.method, c.path);
         // Shown: what the service holds, or with no word from it, the state before the write.
         EXPECT_EQ(c.shown(), c.after);
         // Told it failed only when it did not land, and told it may have when that is not known.
@@ -1334,7 +1345,7 @@ TEST_F(LostAnswerRoadTest, EveryCreationWhoseAnswerIsLostShowsTheListTheServiceH
         }
         service.before = nullptr;
         EXPECT_TRUE(written);
-        expectReceivedOnce(service.received(c.method, c.path), c.method);
+        expectReceivedOnce(service.received(c.method, c.path), c.method, c.path);
         // Shown: what the service holds, each record once.
         EXPECT_EQ(c.shown(), c.heldBefore ? 0 : 1);
         if (c.heldBefore) {
@@ -1666,7 +1677,7 @@ TEST_F(LostAnswerRoadTest, EveryRecordWriteKeepsItsOrderItsWorkspaceAndTheTruth)
             const std::exception_ptr failure = outcome(row.write(first));
             service.before = nullptr;
             relay.loseAnswers({}, 0);
-            expectReceivedOnce(service.received(row.method, row.path), row.method);
+            expectReceivedOnce(service.received(row.method, row.path), row.method, row.path);
             switch (variant) {
             case Variant::refused:
                 ASSERT_NE(failure, nullptr);
@@ -1773,7 +1784,7 @@ TEST_F(LostAnswerRoadTest, EveryThreadAndLinkWriteWhoseAnswerIsLostIsReadBack) {
             }
             service.before = nullptr;
             relay.loseAnswers({}, 0);
-            expectReceivedOnce(service.received(row.method, row.path), row.method);
+            expectReceivedOnce(service.received(row.method, row.path), row.method, row.path);
             EXPECT_EQ(row.onService(), row.after);
             if (!readBackLost) {
                 EXPECT_EQ(failure, nullptr) << describe(failure);
