@@ -147,8 +147,10 @@ QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken
     if (!url)
         throw APIError::transport(URLError{URLError::badURL});
     cancel.throwIfCancelled();
-    const QString call = callName(where);
-    const WriteEndpoint* declared = declaredFor(endpoint, call);
+    // Reads are no declared writes, and go as their method allows.
+    const bool write = endpoint.method != HTTPMethod::get;
+    const QString call = write ? callName(where) : QString();
+    const WriteEndpoint* declared = write ? declaredFor(endpoint, call) : nullptr;
 
     HTTPRequest request;
     request.url = *url;
@@ -195,7 +197,7 @@ QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken
     // Cancelled while the token was fetched: nothing was sent, nothing is logged.
     cancel.throwIfCancelled();
 
-    if (endpoint.method != HTTPMethod::get)
+    if (write)
         noteWrite(endpoint, call, declared != nullptr, request.resend);
 
     QElapsedTimer clock;

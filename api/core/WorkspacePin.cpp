@@ -21,8 +21,4 @@ std::optional<RoadTurn> WorkspacePin::standing() {
     return pinned;
 }
 
-std::optional<QString> WorkspacePin::current() {
-    return pinned ? pinned->workspaceId : std::nullopt;
-}
-
 } // namespace orvane

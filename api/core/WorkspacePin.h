@@ -26,8 +26,6 @@ public:
 
     // The innermost turn standing; none without one.
     static std::optional<RoadTurn> standing();
-    // Its workspace; none without a pin, or when it names none.
-    static std::optional<QString> current();
 
 private:
     std::optional<RoadTurn> m_outer;
