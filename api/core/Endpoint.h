@@ -2,6 +2,7 @@
 
 #include "api/core/OrvaneCoding.h"
 #include "api/core/ServerEnvironment.h"
+#include "api/core/WorkspacePin.h"
 
 #include <optional>
 #include <QByteArray>
@@ -67,6 +68,10 @@ struct Endpoint {
     double timeout = defaultTimeout; // seconds
     // A larger answer is refused on its Content-Length or cut off as it arrives.
     std::optional<qint64> maxResponseBytes;
+    // The write road's turn standing where the endpoint is built, which the call does before its
+    // first suspension: the request goes to that turn's workspace and is sent as its declared
+    // write, whatever the client's workspace is by the time it leaves.
+    std::optional<RoadTurn> turn = WorkspacePin::standing();
 
     // The JSON body "{}" for calls that carry no input of their own.
     static const Body& emptyObjectBody();

@@ -3,16 +3,19 @@
 #include "api/core/RandomBytes.h"
 #include "api/core/TextTrim.h"
 #include "api/core/WorkerPool.h"
-#include "api/core/WorkspacePin.h"
 
 #include <charconv>
 #include <cmath>
 #include <qcoro/qcorofuture.h>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 
 namespace orvane {
 
 namespace {
+
+Q_LOGGING_CATEGORY(roadLog, "orvane.app.api.road")
 
 QString trimmedSpaces(const QString& text) {
     // Spaces and tabs, not line breaks.
@@ -89,30 +92,73 @@ std::optional<double> OrvaneClient::parseRetryAfter(const std::optional<QString>
     return std::max(0.0, static_cast<double>(now.msecsTo(*instant)) / 1000.0);
 }
 
-QCoro::Task<void> OrvaneClient::sendDiscardingBody(Endpoint endpoint, CancellationToken cancel) {
-    auto self = shared_from_this();
-    co_await send(std::move(endpoint), std::move(cancel));
+Resend OrvaneClient::resendByMethod(HTTPMethod method, bool keyed) {
+    if (method == HTTPMethod::post)
+        return keyed ? Resend::safe : Resend::once;
+    if (method == HTTPMethod::patch)
+        return Resend::safe;
+    return Resend::byMethod;
 }
 
-QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken cancel) {
+Resend OrvaneClient::resendDeclared(const WriteEndpoint& declared) {
+    return declared.repeat == WriteRepeat::safe ? Resend::safe : Resend::once;
+}
+
+const WriteEndpoint* OrvaneClient::declaredFor(const Endpoint& endpoint, const QString& call) {
+    if (!endpoint.turn || endpoint.turn->call != call)
+        return nullptr;
+    const WriteEndpoint* declared = declaredWrite(call);
+    return declared && declared->methods.contains(endpoint.method) ? declared : nullptr;
+}
+
+QString OrvaneClient::callName(const std::source_location& where) {
+    // The compilers spell the function in full: its return type, its qualified name, its
+    // parameters.
+    const QString function = QString::fromUtf8(where.function_name());
+    static const QRegularExpression member(QStringLiteral(R"(\bOrvaneClient::(\w+)\()"));
+    if (const QRegularExpressionMatch match = member.match(function); match.hasMatch())
+        return match.captured(1);
+    static const QRegularExpression any(QStringLiteral(R"((\w+)\()"));
+    const QRegularExpressionMatch match = any.match(function);
+    return match.hasMatch() ? match.captured(1) : function;
+}
+
+void OrvaneClient::noteWrite(const Endpoint& endpoint, const QString& call, bool onRoad, Resend resend) {
+    const SentWrite write{call, endpoint.method, endpoint.loggedPath(), onRoad, resend};
+    if (!onRoad) {
+        ++m_unroutedWrites;
+        qCWarning(roadLog).noquote() << "write outside the write road:" << call << wireText(endpoint.method)
+                                     << write.path;
+    }
+    if (m_writeObserver)
+        m_writeObserver(write);
+}
+
+QCoro::Task<void> OrvaneClient::sendDiscardingBody(Endpoint endpoint, CancellationToken cancel,
+                                                   std::source_location where) {
+    auto self = shared_from_this();
+    co_await send(std::move(endpoint), std::move(cancel), where);
+}
+
+QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken cancel,
+                                            std::source_location where) {
     auto self = shared_from_this();
     const auto url = makeURL(endpoint, m_environment);
     if (!url)
         throw APIError::transport(URLError{URLError::badURL});
     cancel.throwIfCancelled();
+    // Reads are no declared writes, and go as their method allows.
+    const bool write = endpoint.method != HTTPMethod::get;
+    const QString call = write ? callName(where) : QString();
+    const WriteEndpoint* declared = write ? declaredFor(endpoint, call) : nullptr;
 
     HTTPRequest request;
     request.url = *url;
     request.method = wireText(endpoint.method).toLatin1();
     request.timeout = endpoint.timeout;
     request.maxResponseBytes = endpoint.maxResponseBytes;
-    // A plain creation reaches the service once. Reads, PUT and DELETE, the PATCHes (each sets
-    // fields) and creations the service recognises by their idempotency key may be sent again when
-    // a connection closes before the answer.
-    if (endpoint.method == HTTPMethod::post)
-        request.resend = endpoint.idempotencyKey ? Resend::safe : Resend::once;
-    else if (endpoint.method == HTTPMethod::patch)
-        request.resend = Resend::safe;
+    request.resend = declared ? resendDeclared(*declared)
+                              : resendByMethod(endpoint.method, endpoint.idempotencyKey.has_value());
     request.headers.set("User-Agent", m_clientInfo.userAgent().toUtf8());
     request.headers.set("X-Orvane-Client", m_clientInfo.clientHeader().toUtf8());
     request.headers.set("Accept", "application/json");
@@ -129,7 +175,7 @@ QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken
         request.headers.set(it.key().toUtf8(), it.value().toUtf8());
     // A write goes to the workspace it was made in, which may no longer be the client's.
     const std::optional<QString> workspaceId =
-        WorkspacePin::current() ? WorkspacePin::current() : m_workspaceId;
+        endpoint.turn && endpoint.turn->workspaceId ? endpoint.turn->workspaceId : m_workspaceId;
     if (endpoint.sendsWorkspace() && workspaceId)
         request.headers.set("x-workspace-id", workspaceId->toUtf8());
 
@@ -150,6 +196,9 @@ QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken
     }
     // Cancelled while the token was fetched: nothing was sent, nothing is logged.
     cancel.throwIfCancelled();
+
+    if (write)
+        noteWrite(endpoint, call, declared != nullptr, request.resend);
 
     QElapsedTimer clock;
     clock.start();

@@ -12,7 +12,9 @@
 #include "api/core/HTTPTransfer.h"
 #include "api/core/OrvaneCoding.h"
 #include "api/core/RequestLog.h"
+#include "api/core/Resend.h"
 #include "api/core/ServerEnvironment.h"
+#include "api/core/WriteEndpoints.h"
 #include "api/crm/ClientsAPI.h"
 #include "api/crm/CrmAPI.h"
 #include "api/inbox/ActionsAPI.h"
@@ -29,6 +31,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <QDateTime>
+#include <source_location>
 
 class QNetworkAccessManager;
 
@@ -47,6 +50,18 @@ struct APIResponse {
 };
 
 using AuthEventHandler = std::function<void(const AuthEvent&)>;
+
+// A write as it leaves the client. One sent with no turn of the write road standing as its
+// endpoint was built (or with one declared for another call) is off the road: no store's road
+// ordered it, bound it to its workspace or reads it back after a lost answer.
+struct SentWrite {
+    QString call; // the interface call that sent it, e.g. "updateIssue"
+    HTTPMethod method = HTTPMethod::post;
+    QString path; // as the request log shows it
+    bool onRoad = false;
+    Resend resend = Resend::byMethod; // whether the network stack may send it again
+};
+using WriteObserver = std::function<void(const SentWrite&)>;
 
 // The one HTTP client of the service. It lives on the main thread and is shared: every
 // call keeps the client alive until it ends, so replacing the client (a server switch)
@@ -84,18 +99,40 @@ public:
     // An empty sink puts the default one (the "orvane.app.api" log) back.
     void setLogSink(RequestLogSink sink);
 
+    // Each write is told here as it leaves. One outside the write road is also counted and logged
+    // by its call's name: a store that forgot the road shows up in the tests that watch this.
+    void setWriteObserver(WriteObserver observer) { m_writeObserver = std::move(observer); }
+    qint64 unroutedWrites() const { return m_unroutedWrites; }
+
+    // Whether the network stack may send a request again by itself. A write the road sends as a
+    // declared write is resent as that declaration says; any other request by its method and key:
+    // a plain creation reaches the service once, while reads, PUT and DELETE, the PATCHes (each
+    // sets fields) and creations the service recognises by their key may go again.
+    static Resend resendByMethod(HTTPMethod method, bool keyed);
+    static Resend resendDeclared(const WriteEndpoint& declared);
+    // The declaration the road's turn sends `call`'s request as: none when no turn stands, when it
+    // names another call or when it declares no such method.
+    static const WriteEndpoint* declaredFor(const Endpoint& endpoint, const QString& call);
+    // The name of the interface call at `where`, e.g. "updateIssue" in OrvaneClient::updateIssue;
+    // the function's own name elsewhere.
+    static QString callName(const std::source_location& where);
+
     // Sends the request; a 2xx answer returns its body unread, anything else throws APIError.
-    QCoro::Task<APIResponse> send(Endpoint endpoint, CancellationToken cancel = {});
-    QCoro::Task<void> sendDiscardingBody(Endpoint endpoint, CancellationToken cancel = {});
+    // `where` is the interface call sending it, which names it to the write observer.
+    QCoro::Task<APIResponse> send(Endpoint endpoint, CancellationToken cancel = {},
+                                  std::source_location where = std::source_location::current());
+    QCoro::Task<void> sendDiscardingBody(Endpoint endpoint, CancellationToken cancel = {},
+                                         std::source_location where = std::source_location::current());
 
     // Answers at least this long are decoded on a worker thread: a long list would otherwise
     // hold up the window for as long as its decoding takes.
     static constexpr qsizetype workerDecodeBytes = 256 * 1024;
 
     template <class T>
-    QCoro::Task<T> sendAndDecode(Endpoint endpoint, CancellationToken cancel = {}) {
+    QCoro::Task<T> sendAndDecode(Endpoint endpoint, CancellationToken cancel = {},
+                                 std::source_location where = std::source_location::current()) {
         auto self = shared_from_this();
-        const APIResponse response = co_await send(std::move(endpoint), std::move(cancel));
+        const APIResponse response = co_await send(std::move(endpoint), std::move(cancel), where);
         if (response.body.size() < workerDecodeBytes)
             co_return decodeResponse<T>(response.body);
         T decoded = co_await decodeOnWorker<T>(response.body);
@@ -414,6 +451,7 @@ protected:
 private:
     void reportAuthEvent(const ServerFailure& failure, const std::optional<QString>& tokenUsed);
     void log(const RequestLogEntry& entry) const;
+    void noteWrite(const Endpoint& endpoint, const QString& call, bool onRoad, Resend resend);
 
     const ServerEnvironment m_environment;
     const ClientInfo m_clientInfo;
@@ -423,6 +461,8 @@ private:
     AuthEventHandler m_authEventHandler;
     std::optional<QString> m_lastReportedSessionDigest;
     RequestLogSink m_logSink;
+    WriteObserver m_writeObserver;
+    qint64 m_unroutedWrites = 0;
 };
 
 } // namespace orvane

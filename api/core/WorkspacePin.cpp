@@ -6,18 +6,18 @@ namespace orvane {
 
 namespace {
 
-thread_local std::optional<QString> pinned;
+thread_local std::optional<RoadTurn> pinned;
 
 } // namespace
 
-WorkspacePin::WorkspacePin(QString workspaceId)
-    : m_outer(std::exchange(pinned, std::move(workspaceId))) {}
+WorkspacePin::WorkspacePin(std::optional<QString> workspaceId, QString call)
+    : m_outer(std::exchange(pinned, RoadTurn{std::move(workspaceId), std::move(call)})) {}
 
 WorkspacePin::~WorkspacePin() {
     pinned = std::move(m_outer);
 }
 
-std::optional<QString> WorkspacePin::current() {
+std::optional<RoadTurn> WorkspacePin::standing() {
     return pinned;
 }
 

@@ -5,21 +5,30 @@
 
 namespace orvane {
 
-// While one stands, the requests started on this thread are addressed to its workspace rather
-// than to the client's current one: a write queued behind others goes to the workspace it was
-// made in. A request reads it as it starts, before its first suspension.
+// A turn of the write road as a request sees it: the workspace the write was made in (none: the
+// client's current one) and the declared write it is sent as, by its interface call's name.
+struct RoadTurn {
+    std::optional<QString> workspaceId;
+    QString call;
+};
+
+// While one stands, the requests built on this thread belong to the write road's turn it names:
+// they are addressed to its workspace rather than to the client's current one (a write queued
+// behind others goes to the workspace it was made in), and sent as the write it declares. A
+// request takes it as its endpoint is built, so what it was bound to holds across the call's
+// suspensions after that.
 class WorkspacePin {
 public:
-    explicit WorkspacePin(QString workspaceId);
+    explicit WorkspacePin(std::optional<QString> workspaceId, QString call = {});
     ~WorkspacePin();
     WorkspacePin(const WorkspacePin&) = delete;
     WorkspacePin& operator=(const WorkspacePin&) = delete;
 
-    // The workspace of the innermost pin standing; none without one.
-    static std::optional<QString> current();
+    // The innermost turn standing; none without one.
+    static std::optional<RoadTurn> standing();
 
 private:
-    std::optional<QString> m_outer;
+    std::optional<RoadTurn> m_outer;
 };
 
 } // namespace orvane

@@ -19,7 +19,7 @@ APIError tooLargeError() {
 
 QCoro::Task<APIResponse> upload(std::shared_ptr<OrvaneClient> client, QString attachmentsPath,
                                 QByteArray data, QString fileName, QUuid idempotencyKey,
-                                CancellationToken cancel) {
+                                CancellationToken cancel, std::source_location where) {
     if (data.size() > OrvaneClient::maxAttachmentBytes)
         throw tooLargeError();
     Endpoint endpoint;
@@ -30,7 +30,7 @@ QCoro::Task<APIResponse> upload(std::shared_ptr<OrvaneClient> client, QString at
     endpoint.headers.insert(QStringLiteral("X-Orvane-Filename"), percentEncodePathComponent(fileName));
     endpoint.idempotencyKey = idempotencyKey.toString(QUuid::WithoutBraces).toLower();
     endpoint.timeout = transferTimeout;
-    co_return co_await client->send(std::move(endpoint), std::move(cancel));
+    co_return co_await client->send(std::move(endpoint), std::move(cancel), where);
 }
 
 QCoro::Task<AttachmentContent> download(std::shared_ptr<OrvaneClient> client, QString attachmentPath,

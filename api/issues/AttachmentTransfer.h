@@ -19,10 +19,12 @@ namespace orvane::attachments {
 APIError tooLargeError();
 
 // Posts the bytes to `<attachmentsPath>/uploads`; refuses more than the limit before
-// anything is sent. Returns the answer (its status decides the outcome).
+// anything is sent. Returns the answer (its status decides the outcome). `where` is the interface
+// call uploading.
 QCoro::Task<APIResponse> upload(std::shared_ptr<OrvaneClient> client, QString attachmentsPath,
                                 QByteArray data, QString fileName, QUuid idempotencyKey,
-                                CancellationToken cancel);
+                                CancellationToken cancel,
+                                std::source_location where = std::source_location::current());
 
 // Fetches `<attachmentPath>/content`, never holding more than the limit in memory.
 QCoro::Task<AttachmentContent> download(std::shared_ptr<OrvaneClient> client, QString attachmentPath,

@@ -14,6 +14,7 @@
 #include "kit/app/AppServices.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/AttachmentsHolder.h"
+#include "kit/stores/RecordAttachmentsStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <qcoro/qcorofuture.h>
@@ -527,8 +528,8 @@ QCoro::Task<void> AttachmentsSection::openDownload(std::shared_ptr<WorkspaceStor
         co_return;
     const ServerEnvironment environment = app->services()->environment();
     try {
-        const DownloadTicket ticket = co_await stores->api().recordAttachments().createRecordDownloadTicket(
-            file.record, file.id, CancellationToken());
+        const DownloadTicket ticket =
+            co_await downloadTicket(stores->api(), stores->workspace(), stores.get(), file.record, file.id);
         QUrl address = environment.baseURL;
         QString path = address.path(QUrl::FullyEncoded);
         while (path.endsWith(u'/'))

@@ -283,7 +283,7 @@ QCoro::Task<void> ActionsStore::updateFollowUp(WaitingItem item, InputMaker make
     auto readFailed = std::make_shared<bool>(false); // then a failure is the read's, not the change's
     const auto send = [api, id, makeInput, sent, readFailed]() -> QCoro::Task<CrmActivity> {
         // Read as the send starts: the change after the read goes to the same workspace.
-        const std::optional<QString> workspace = WorkspacePin::current();
+        const std::optional<RoadTurn> turn = WorkspacePin::standing();
         const Attempt<CrmActivity> read = co_await attempt([&] { return api.crm().getActivity(id); });
         if (!read.answer) {
             *readFailed = true;
@@ -293,8 +293,8 @@ QCoro::Task<void> ActionsStore::updateFollowUp(WaitingItem item, InputMaker make
         *sent = makeInput(activity);
         QCoro::Task<CrmActivity> update = [&] {
             std::optional<WorkspacePin> pin;
-            if (workspace)
-                pin.emplace(*workspace);
+            if (turn)
+                pin.emplace(turn->workspaceId, turn->call);
             return api.crm().updateActivity(activity.id, **sent, activity.revision);
         }();
         co_return co_await std::move(update);

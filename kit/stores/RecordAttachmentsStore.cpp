@@ -188,4 +188,24 @@ QCoro::Task<void> RecordAttachmentsStore::removeAttachment(QString id) {
     co_await RecordWrites::of(m_workspace, this).remove(std::move(removal));
 }
 
+QCoro::Task<DownloadTicket> downloadTicket(ServiceAPI api, WorkspaceStore* workspace, QObject* owner,
+                                           AttachmentTarget record, QString fileId) {
+    const bool issue = record.kind == AttachmentTarget::Kind::issue;
+    RecordWrite<DownloadTicket> write{
+        QStringLiteral("download/") + record.storeKey() + u'/' + fileId,
+        QStringLiteral("the file's download"),
+        issue ? QStringView(u"createDownloadTicket") : QStringView(u"createRecordDownloadTicket"),
+        [api, record, fileId, issue]() -> QCoro::Task<DownloadTicket> {
+            if (issue)
+                co_return co_await api.issues().createDownloadTicket(record.id, fileId, CancellationToken());
+            co_return co_await api.recordAttachments().createRecordDownloadTicket(record, fileId,
+                                                                                  CancellationToken());
+        },
+        nullptr,
+        nullptr,
+        nullptr};
+    const DownloadTicket ticket = co_await RecordWrites::of(workspace, owner).write(std::move(write));
+    co_return ticket;
+}
+
 } // namespace orvane

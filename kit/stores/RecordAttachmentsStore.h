@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "api/issues/AttachmentRecords.h"
 #include "api/issues/RecordAttachmentRecords.h"
 #include "kit/app/ServiceAPI.h"
 #include "kit/stores/AttachmentsHolder.h"
@@ -70,5 +71,11 @@ private:
     // sends the same key, so the service stores it once even when the first try did land.
     QHash<QByteArray, QUuid> m_pendingUploadKeys;
 };
+
+// A ticket to download a file of `record`, asked for on the write road of `workspace` (or of
+// `owner` without one) as every write is; its answer is all it gives, and asking again only
+// makes another ticket.
+QCoro::Task<DownloadTicket> downloadTicket(ServiceAPI api, WorkspaceStore* workspace, QObject* owner,
+                                           AttachmentTarget record, QString fileId);
 
 } // namespace orvane

@@ -183,7 +183,7 @@ QCoro::Task<std::shared_ptr<RecordWrites::Turn>> RecordWrites::turn(QString reco
 QCoro::Task<void> RecordWrites::remove(RecordRemoval removal) {
     declaration(removal.call);
     std::shared_ptr<Turn> held = co_await turn(removal.record, removal.what);
-    const Attempt<void> sent = co_await attempt(pinned(held, removal.send));
+    const Attempt<void> sent = co_await attempt(pinned(held, removal.call, removal.send));
     if (sent.failure && isLostInTransitFailure(sent.failure)) {
         // Gone when read again: the removal landed.
         const Attempt<bool> still = co_await attempt(removal.held);

@@ -74,15 +74,15 @@ std::function<QCoro::Task<T>()> listedThenUnconfirmed(std::function<QCoro::Task<
 template <class T>
 std::function<QCoro::Task<T>()> resentOnceAfterLoss(std::function<QCoro::Task<T>()> send) {
     return [send]() -> QCoro::Task<T> {
-        const std::optional<QString> workspace = WorkspacePin::current();
+        const std::optional<RoadTurn> turn = WorkspacePin::standing();
         Attempt<T> first = co_await attempt(send);
         if (!first.failure)
             co_return std::move(*first.answer);
         if (!isLostInTransitFailure(first.failure))
             std::rethrow_exception(first.failure);
         std::optional<WorkspacePin> pin;
-        if (workspace)
-            pin.emplace(*workspace);
+        if (turn)
+            pin.emplace(turn->workspaceId, turn->call);
         Attempt<T> again = co_await attempt(send);
         pin.reset();
         if (again.failure && isLostInTransitFailure(again.failure))
@@ -178,15 +178,15 @@ public:
                                declared.landing == WriteLanding::gone ||
                                declared.landing == WriteLanding::list;
         if (declared.landing == WriteLanding::list && !write.landed) {
-            Attempt<T> sent = co_await attempt(pinned(held, write.send));
+            Attempt<T> sent = co_await attempt(pinned(held, write.call, write.send));
             WriteOutcome<T> found = co_await foundAfterLoss(std::move(sent), write.reread);
             outcome = std::move(found);
         } else if (readsBack && write.reread && write.landed) {
             WriteOutcome<T> confirmed =
-                co_await confirmedWrite(pinned(held, write.send), write.reread, write.landed);
+                co_await confirmedWrite(pinned(held, write.call, write.send), write.reread, write.landed);
             outcome = std::move(confirmed);
         } else {
-            Attempt<T> sent = co_await attempt(pinned(held, write.send));
+            Attempt<T> sent = co_await attempt(pinned(held, write.call, write.send));
             outcome.held = std::move(sent.answer);
             outcome.failure = sent.failure;
         }
@@ -215,14 +215,16 @@ private:
     // Wakes the writes waiting for their turn, which look again whether theirs is still current.
     void scopeMoved();
 
-    // Starts `send` addressed to the turn's workspace.
+    // Starts `send` in the turn: its request is addressed to the turn's workspace and sent as the
+    // declared write `call`. The request takes both as it is built, before the client's first
+    // suspension, so they hold while it waits for its token.
     template <class Send>
-    static auto pinned(const std::shared_ptr<Turn>& turn, const Send& send) {
-        return [turn, send] {
+    static auto pinned(const std::shared_ptr<Turn>& turn, QStringView call, const Send& send) {
+        return [turn, call = call.toString(), send] {
             // The account's writes belong to no workspace: the client addresses them as it will.
-            std::optional<WorkspacePin> pin;
-            if (turn->scope() && !turn->scope()->workspaceId.isEmpty())
-                pin.emplace(turn->scope()->workspaceId);
+            const bool addressed = turn->scope() && !turn->scope()->workspaceId.isEmpty();
+            WorkspacePin pin(addressed ? std::optional<QString>(turn->scope()->workspaceId) : std::nullopt,
+                             call);
             return send();
         };
     }

@@ -45,6 +45,7 @@
 #include "tests/support/Await.h"
 #include "tests/support/LosingRelay.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/WatchedWrites.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -67,21 +68,11 @@ using test::ScriptedResponse;
 
 namespace {
 
-// Writes the network stack may send again by itself when a connection closes before the answer.
-bool safeToRepeat(const QByteArray& method) {
-    return method == "PATCH" || method == "PUT" || method == "DELETE";
-}
 // More copies than the stack sends of one request.
 constexpr int kEveryCopy = 10;
 
-// How often a write reached the service: once, or for a write safe to repeat at least once.
-void expectReceivedOnce(int received, const QByteArray& method) {
-    if (safeToRepeat(method))
-        EXPECT_GE(received, 1);
-    else
-        EXPECT_EQ(received, 1);
-}
-void expectReceivedOnce(int received, const WriteEndpoint& declared) {
+// How often a write reached the service: once, or for a write declared safe to repeat at least once.
+void expectReceivedAsDeclared(int received, const WriteEndpoint& declared) {
     if (declared.repeat == WriteRepeat::safe)
         EXPECT_GE(received, 1);
     else
@@ -571,9 +562,19 @@ protected:
             std::make_shared<DiskCache>(environment.id, dir.path()), storage, nullptr,
             std::make_shared<AppleSignInCoordinator>(), std::make_shared<PasskeyCoordinator>());
         await(services->start());
+        watched = std::make_unique<test::WatchedWrites>(services->client());
         ASSERT_TRUE(QTest::qWaitFor([&] { return services->stores() != nullptr; }, 5000));
         issues()->reload();
         ASSERT_TRUE(QTest::qWaitFor([&] { return issues()->items().size() == 1; }, 5000));
+    }
+    void TearDown() override {
+        // Every case drives the stores, and each of their writes goes by the road; the client-level
+        // table alone calls the client itself, on purpose.
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        if (watched && name != "EveryWriteOfTheClientReachesTheServiceOnceWhenItsAnswerIsLost")
+            watched->expectNoneUnrouted();
+        relay.loseAnswers({}, 0);
+        watched.reset();
     }
 
     IssueStore* issues() const { return services->stores()->issues(); }
@@ -583,16 +584,27 @@ protected:
         return detail;
     }
     // The answer of the next request to `path` with `method` is lost once the service acted. A
-    // write safe to repeat is sent again by the network stack when its answer is lost; every copy
-    // loses its answer here, so that what follows a lost answer is what is tried.
+    // write the client lets the network stack send again is sent again when its answer is lost;
+    // every copy of it loses its answer here, so that what follows a lost answer is what is tried.
     void loseAnswerOf(const QByteArray& method, const QString& path, int times = 1) {
-        if (safeToRepeat(method))
-            times = std::max(times, kEveryCopy);
+        auto left = std::make_shared<int>(times);
         relay.loseAnswers(
-            [method, path](const RecordedRequest& request) {
-                return request.method == method && request.path() == path;
+            [this, method, path, left](const RecordedRequest& request) {
+                if (request.method != method || request.path() != path)
+                    return false;
+                if (*left <= 0 && !watched->mayRepeat(method, path))
+                    return false;
+                --*left;
+                return true;
             },
-            times);
+            std::max(times, kEveryCopy));
+    }
+    // How often a write reached the service: once, or for one the stack may repeat at least once.
+    void expectReceivedOnce(int received, const QByteArray& method, const QString& path) const {
+        if (watched && watched->mayRepeat(method, path))
+            EXPECT_GE(received, 1);
+        else
+            EXPECT_EQ(received, 1);
     }
 
     QTemporaryDir dir;
@@ -600,6 +612,7 @@ protected:
     test::LosingRelay relay{service.server.baseUrl()};
     std::shared_ptr<Settings> settings;
     std::unique_ptr<AppServices> services;
+    std::unique_ptr<test::WatchedWrites> watched;
 };
 
 // The records the store tables start from, each in the workspace "ws1".
@@ -1234,7 +1247,7 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
         }
         service.before = nullptr;
         EXPECT_TRUE(written);
-        expectReceivedOnce(service.received(c.method, c.path), c.method);
+        expectReceivedOnce(service.received(c.method, c.path), c.method, c.path);
         // Shown: what the service holds, or with no word from it, the state before the write.
         EXPECT_EQ(c.shown(), c.after);
         // Told it failed only when it did not land, and told it may have when that is not known.
@@ -1692,7 +1705,8 @@ QList<PageRow> LostAnswerRoadPageTest::rows() {
          {},
          issuePageLoad,
          [this](QString) -> QCoro::Task<void> {
-             co_await stores->api().issues().createDownloadTicket("a", "f1", CancellationToken());
+             co_await downloadTicket(stores->api(), stores->workspace(), stores.get(),
+                                     AttachmentTarget::issue("a"), "f1");
          },
          [] { return QString(); },
          [] { return QString(); },
@@ -1765,8 +1779,7 @@ QList<PageRow> LostAnswerRoadPageTest::rows() {
          linksLoad,
          [this, project](QString) -> QCoro::Task<void> {
              // As the attachments section asks for it, through the workspace's stores.
-             co_await stores->api().recordAttachments().createRecordDownloadTicket(project, "f1",
-                                                                                   CancellationToken());
+             co_await downloadTicket(stores->api(), stores->workspace(), stores.get(), project, "f1");
          },
          [] { return QString(); },
          [] { return QString(); },
@@ -2387,7 +2400,7 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteKeepsItsOrderItsWorkspaceAndTheTrut
             std::exception_ptr failure = outcome(row.write(first));
             relay.loseAnswers({}, 0);
             EXPECT_TRUE(written);
-            expectReceivedOnce(received(), *declaredWrite(QString::fromLatin1(row.call)));
+            expectReceivedAsDeclared(received(), *declaredWrite(QString::fromLatin1(row.call)));
             switch (variant) {
             case Variant::refused:
                 ASSERT_NE(failure, nullptr);

@@ -1,0 +1,180 @@
+// A write as the write road hands it to the client: bound, as its call starts, to the workspace it
+// was made in and to the write it is declared as, however long the call then waits before its
+// request leaves; and a write sent past the road is told, by its call's name.
+#include "api/core/OrvaneClient.h"
+#include "api/core/WorkspacePin.h"
+#include "api/core/WriteEndpoints.h"
+
+#include "tests/support/Await.h"
+#include "tests/support/TestHttpServer.h"
+
+#include <gtest/gtest.h>
+#include <qcoro/qcorofuture.h>
+#include <QPromise>
+#include <QSet>
+
+namespace orvane::ORVANE_TEST_FILE {
+
+using test::await;
+using test::awaitError;
+using test::RecordedRequest;
+using test::ScriptedResponse;
+using test::TestHttpServer;
+
+namespace {
+
+// Hands out its token only once let go, so that a call waits for it before its request leaves.
+class HeldToken : public TokenProvider {
+public:
+    HeldToken() { m_gate.start(); }
+    QCoro::Task<std::optional<QString>> accessToken() override {
+        const QFuture<void> gate = m_gate.future();
+        co_await gate;
+        std::optional<QString> token = QStringLiteral("tok");
+        co_return token;
+    }
+    void release() { m_gate.finish(); }
+
+private:
+    QPromise<void> m_gate;
+};
+
+std::shared_ptr<OrvaneClient> makeClient(const TestHttpServer& server,
+                                         std::shared_ptr<TokenProvider> tokens) {
+    return OrvaneClient::create(ServerEnvironment::custom(server.baseUrl()),
+                                ClientInfo{ClientInfo::Platform::macos, "1.4.0", "57", "Linux; Test"},
+                                std::move(tokens));
+}
+
+bool repeats(Resend resend, HTTPMethod method) {
+    return resend == Resend::safe ||
+           (resend == Resend::byMethod && (method == HTTPMethod::put || method == HTTPMethod::del));
+}
+
+QStringList roadLines;
+void captureRoadLines(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (context.category && QLatin1StringView(context.category) == QLatin1StringView("orvane.app.api.road"))
+        roadLines.append(message);
+}
+
+} // namespace
+
+// The call is made in a turn of the road for "ws1", then waits for its token while the person
+// switches workspaces. Its request still goes to "ws1"; and as the write it was declared as
+// (revoking the other sessions, harmless to repeat, though a POST without a key), it is sent
+// again when its connection closes before the answer. Sent past the road, or in a turn declared
+// for another call, it keeps the method's rule: a POST without a key goes once.
+TEST(WriteRoad, AWriteKeepsItsTurnsWorkspaceAndDeclarationWhileItWaitsForItsToken) {
+    struct Row {
+        const char* name;
+        std::optional<QString> turnCall; // none: no turn stands
+        bool sentAgain;
+        bool onRoad;
+    };
+    const Row rows[] = {
+        {"in its turn", QStringLiteral("revokeOtherSessions"), true, true},
+        {"past the road", std::nullopt, false, false},
+        {"in a turn declared for another call", QStringLiteral("createNote"), false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestHttpServer server;
+        ScriptedResponse dropped;
+        dropped.dropConnection = true;
+        server.enqueue(dropped);
+        server.enqueue(ScriptedResponse::json(204, ""));
+        const auto tokens = std::make_shared<HeldToken>();
+        const auto client = makeClient(server, tokens);
+        QList<SentWrite> sent;
+        client->setWriteObserver([&](const SentWrite& write) { sent.append(write); });
+        client->setWorkspaceId("ws1");
+
+        QCoro::Task<void> call = [&] {
+            std::optional<WorkspacePin> turn;
+            if (row.turnCall)
+                turn.emplace(QStringLiteral("ws1"), *row.turnCall);
+            return client->revokeOtherSessions({});
+        }();
+        client->setWorkspaceId("ws2"); // while the call waits for its token
+        tokens->release();
+
+        if (row.sentAgain) {
+            await(std::move(call));
+            ASSERT_EQ(server.requests().size(), 2);
+        } else {
+            const APIError error = awaitError<APIError>(std::move(call));
+            EXPECT_TRUE(error.isLostInTransit());
+            ASSERT_EQ(server.requests().size(), 1);
+        }
+        if (row.onRoad) {
+            for (const RecordedRequest& request : server.requests())
+                EXPECT_EQ(request.header("x-workspace-id"), QByteArray("ws1"));
+        }
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent.first().call, "revokeOtherSessions");
+        EXPECT_EQ(sent.first().onRoad, row.onRoad);
+        EXPECT_EQ(client->unroutedWrites(), row.onRoad ? 0 : 1);
+    }
+}
+
+// A write sent past the road is counted, told to the observer and logged by the interface call
+// that sent it, also when a helper of the client builds and sends it; reads are not writes, and a
+// write in its turn is on the road.
+TEST(WriteRoad, AWriteSentPastTheRoadIsToldByItsCallsName) {
+    TestHttpServer server;
+    server.setHandler([](const RecordedRequest&) { return ScriptedResponse::json(503, "{}"); });
+    const auto tokens = std::make_shared<HeldToken>();
+    tokens->release();
+    const auto answered = makeClient(server, tokens);
+    QStringList told;
+    answered->setWriteObserver([&](const SentWrite& write) {
+        if (!write.onRoad)
+            told.append(write.call + QLatin1Char(' ') + wireText(write.method) + QLatin1Char(' ') +
+                        write.path);
+    });
+    roadLines.clear();
+    const auto previous = qInstallMessageHandler(captureRoadLines);
+    awaitError<APIError>(answered->revokeSession("s2", {}));
+    awaitError<APIError>(answered->uploadAttachment("a", "bytes", "a.txt", QUuid::createUuid(), {}));
+    awaitError<APIError>(answered->listSessions({}));
+    awaitError<APIError>([&] {
+        WorkspacePin turn(std::nullopt, QStringLiteral("revokeSession"));
+        return answered->revokeSession("s3", {});
+    }());
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(told, (QStringList{"revokeSession DELETE /api/account/sessions/s2",
+                                 "uploadAttachment POST /api/issues/a/attachments/uploads"}));
+    EXPECT_EQ(answered->unroutedWrites(), 2);
+    ASSERT_EQ(roadLines.size(), 2);
+    EXPECT_TRUE(roadLines.first().contains("revokeSession")) << roadLines.first().toStdString();
+    EXPECT_TRUE(roadLines.last().contains("uploadAttachment")) << roadLines.last().toStdString();
+}
+
+// The road resends each write as its declaration says. That agrees with the method's rule the
+// client keeps for the writes sent past the road, except where the declaration knows a POST
+// without a key to be harmless when repeated; it never holds back a write the rule would resend.
+TEST(WriteRoad, DeclaredResendsAgreeWithTheMethodsRuleSaveForHarmlessPosts) {
+    // The creations the client sends with an idempotency key.
+    const QSet<QString> keyed = {"createIssue", "uploadAttachment", "uploadRecordAttachment"};
+    QStringList widened;
+    for (const WriteEndpoint& write : writeEndpoints()) {
+        const QString name = write.name.toString();
+        for (HTTPMethod method : write.methods) {
+            SCOPED_TRACE(name.toStdString() + " " + wireText(method).toStdString());
+            const bool declared = repeats(OrvaneClient::resendDeclared(write), method);
+            const bool byMethod = repeats(OrvaneClient::resendByMethod(method, keyed.contains(name)), method);
+            EXPECT_EQ(declared, write.repeat == WriteRepeat::safe);
+            if (declared == byMethod)
+                continue;
+            EXPECT_TRUE(declared) << "declared send-once, though its method and key let it go again";
+            widened.append(name);
+        }
+    }
+    EXPECT_EQ(widened,
+              (QStringList{"createDownloadTicket", "createRecordDownloadTicket", "setNoteFavorite",
+                           "recordInteractions", "markAllNotificationsRead", "revokeOtherSessions", "signOut",
+                           "passkeyRegistrationOptions", "passkeyAuthenticationOptions"}));
+}
+
+} // namespace orvane::ORVANE_TEST_FILE

@@ -1,0 +1,106 @@
+// A write's turn on the road holds for its request however long the client waits before sending
+// it: the request goes to the workspace the write was made in and is sent as the write declared.
+#include "api/core/OrvaneClient.h"
+#include "kit/cache/DiskCache.h"
+#include "kit/session/SessionStorage.h"
+#include "kit/session/SessionStore.h"
+#include "kit/stores/RecordWrites.h"
+#include "kit/workspace/WorkspaceStore.h"
+#include "tests/kit/workspace/FakeDirectory.h"
+#include "tests/support/Await.h"
+#include "tests/support/TestHttpServer.h"
+
+#include <gtest/gtest.h>
+#include <qcoro/qcorofuture.h>
+#include <QPromise>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace orvane::ORVANE_TEST_FILE {
+
+using test::await;
+using test::RecordedRequest;
+using test::ScriptedResponse;
+using test::TestHttpServer;
+
+namespace {
+
+// Hands out its token only once let go: the client waits for it before its request leaves.
+class HeldToken : public TokenProvider {
+public:
+    HeldToken() { m_gate.start(); }
+    QCoro::Task<std::optional<QString>> accessToken() override {
+        ++asked;
+        const QFuture<void> gate = m_gate.future();
+        co_await gate;
+        std::optional<QString> token = QStringLiteral("tok");
+        co_return token;
+    }
+    void release() { m_gate.finish(); }
+    int asked = 0;
+
+private:
+    QPromise<void> m_gate;
+};
+
+} // namespace
+
+// The person revokes their other sessions in "w1"; the client waits for its token while they
+// switch to "w2". The request still goes to "w1", and as the write it was declared as (harmless
+// to repeat, though a POST without a key) it is sent again when its connection closes before the
+// answer, and answered.
+TEST(RecordWritesTurn, AWriteGoesToItsWorkspaceAsDeclaredWhileItsCallWaitsForItsToken) {
+    const ServerEnvironment server = ServerEnvironment::production();
+    QTemporaryDir dir;
+    const auto cache = std::make_shared<DiskCache>(server.id, dir.path());
+    SessionStore session(server, ClientInfo{ClientInfo::Platform::macos, "1", "1", "Linux"},
+                         std::make_shared<InMemorySessionStorage>(), cache, nullptr);
+    const auto directory = std::make_shared<test::FakeDirectory>();
+    WorkspaceStore workspace(
+        ServiceAPI(
+            ServiceAPI::Parts{.owner = directory, .session = directory.get(), .workspace = directory.get()}),
+        cache, &session, nullptr);
+    session.setState(SessionState::signedIn(
+        Session{QStringLiteral("t"), QDateTime(QDate(2030, 1, 1), QTime(0, 0), QTimeZone::utc()),
+                SessionUser{QStringLiteral("u1"), QStringLiteral("ada@example.com"), QStringLiteral("Ada"),
+                            WorkspaceRole::member, std::nullopt},
+                std::nullopt, server}));
+    await(workspace.switchTo(QStringLiteral("w1")));
+
+    TestHttpServer service;
+    ScriptedResponse dropped;
+    dropped.dropConnection = true;
+    service.enqueue(dropped);
+    service.enqueue(ScriptedResponse::json(204, ""));
+    const auto tokens = std::make_shared<HeldToken>();
+    const auto client =
+        OrvaneClient::create(ServerEnvironment::custom(service.baseUrl()),
+                             ClientInfo{ClientInfo::Platform::macos, "1", "1", "Linux"}, tokens);
+    client->setWorkspaceId(QStringLiteral("w1"));
+    QList<SentWrite> sent;
+    client->setWriteObserver([&](const SentWrite& write) { sent.append(write); });
+
+    QObject owner;
+    QCoro::Task<void> removal =
+        RecordWrites::of(&workspace, &owner)
+            .remove(RecordRemoval{QStringLiteral("sessions"),
+                                  QStringLiteral("your other sessions"),
+                                  u"revokeOtherSessions",
+                                  [client] { return client->revokeOtherSessions({}); },
+                                  {},
+                                  {}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tokens->asked == 1; }, 5000));
+    await(workspace.switchTo(QStringLiteral("w2")));
+    client->setWorkspaceId(QStringLiteral("w2"));
+    tokens->release();
+    await(std::move(removal));
+
+    ASSERT_EQ(service.requests().size(), 2);
+    for (const RecordedRequest& request : service.requests())
+        EXPECT_EQ(request.header("x-workspace-id"), QByteArray("w1"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent.first().onRoad);
+    EXPECT_EQ(client->unroutedWrites(), 0);
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
