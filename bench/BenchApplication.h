@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 
 namespace orvane::bench {
 
@@ -14,13 +15,24 @@ namespace orvane::bench {
 // unless QT_QPA_PLATFORM names another platform.
 void ensureApplication();
 
+// The main thread's processor time, in nanoseconds: unlike the clock, it does not grow while
+// other programs on a loaded machine hold the processor.
+inline qint64 threadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 // The longest gap between shots of a timer firing every millisecond while the event loop runs,
-// less that millisecond: the longest time the window would not have answered.
+// less that millisecond: the longest time the window would not have answered. Beside it, the
+// processor time the main thread spent in that gap.
 struct StallProbe {
     QTimer timer;
     QElapsedTimer clock;
     qint64 last = 0;
     qint64 longest = 0;
+    qint64 lastCpu = threadCpuNs();
+    qint64 longestCpu = 0;
 
     StallProbe() {
         timer.setInterval(1);
@@ -31,13 +43,20 @@ struct StallProbe {
     }
     void shot() {
         const qint64 at = clock.nsecsElapsed();
-        longest = std::max(longest, at - last);
+        const qint64 cpu = threadCpuNs();
+        if (at - last > longest) {
+            longest = at - last;
+            longestCpu = cpu - lastCpu;
+        }
         last = at;
+        lastCpu = cpu;
     }
     double stallMs() {
         shot();
         return std::max(0.0, double(longest) / 1e6 - 1.0);
     }
+    // The processor time of the longest stall, once stallMs() has ended the probe.
+    double stallCpuMs() const { return double(longestCpu) / 1e6; }
 };
 
 // The stalls of the iterations, one a run: the longest (stall_ms), and the median, least and

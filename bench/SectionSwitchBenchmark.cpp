@@ -5,7 +5,8 @@
 // page coming from Issues), and lets the event loop run until the page has settled: its build,
 // its store's refresh and the paints that follow. stall_ms and its median and least are the
 // longest the main thread was held meanwhile (a probe every millisecond); the time is the whole
-// settling window, so only the stall counters say anything.
+// settling window, so only the stall counters say anything. cpu_ms and its median and least are
+// the main thread's processor time in those stalls, which a loaded machine does not stretch.
 #include "bench/BenchApplication.h"
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 #include "kit/session/SessionStorage.h"
 #include "kit/session/SessionStore.h"
 
+#include <algorithm>
 #include <memory>
 #include <QApplication>
 #include <QTemporaryDir>
@@ -133,6 +135,7 @@ void BM_SectionSwitchLargeWorkspace(benchmark::State& state) {
         kind == SidebarItem::Kind::work ? SidebarItem::Kind::issues : SidebarItem::Kind::work;
     state.SetLabel(SidebarItem::of(kind).title().toStdString());
     std::vector<double> stalls;
+    std::vector<double> cpu;
     double selectMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -141,8 +144,13 @@ void BM_SectionSwitchLargeWorkspace(benchmark::State& state) {
         bench::StallProbe probe;
         a.visit(kind, settleMs, &selectMs);
         stalls.push_back(probe.stallMs());
+        cpu.push_back(probe.stallCpuMs());
     }
     bench::reportStalls(state, stalls);
+    std::sort(cpu.begin(), cpu.end());
+    state.counters["cpu_ms"] = cpu.back();
+    state.counters["cpu_median_ms"] = cpu[cpu.size() / 2];
+    state.counters["cpu_min_ms"] = cpu.front();
     state.counters["select_ms"] = selectMs / double(state.iterations());
 }
 BENCHMARK(BM_SectionSwitchLargeWorkspace)

@@ -451,8 +451,9 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.sortKey = [this](int i) { return dueKey(m_rows.at(i)); };
         column.cell = [this](int i) {
             PageCell cell;
-            const QString text =
-                m_rows.at(i).dueDate ? RelativeDate::dueDay(*m_rows.at(i).dueDate) : QString();
+            const QString text = m_rows.at(i).dueDate
+                                     ? RelativeDate::dueDay(*m_rows.at(i).dueDate, QLocale(), m_dueZone)
+                                     : QString();
             cell.accessibleText = text;
             cell.paint = [text](QPainter& painter, const QRect& rect) {
                 drawElidedLine(painter, rect, text, OrvaneFont::callout(), OrvaneColor::textMuted());
@@ -639,6 +640,8 @@ QCoro::Task<void> IssuesTableView::showWhenBuilt(QPointer<IssuesTableView> self,
 void IssuesTableView::showRows(QList<IssueTableRow> rows, const std::optional<PageSort>& sortedFor,
                                QList<int> order) {
     dropLater(std::exchange(m_rows, std::move(rows)));
+    // Read once per list, not per due date drawn: finding the system's zone reads the file system.
+    m_dueZone = QTimeZone::systemTimeZone();
     ++m_rowBuilds;
     m_table->setRows(
         int(m_rows.size()), [this](int i) { return QVariant(m_rows.at(i).id); }, sortedFor, std::move(order));

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <QTimeZone>
 #include <QWidget>
 
 #include "kit/stores/IssueTableRow.h"
@@ -115,6 +116,8 @@ private:
     QPointer<WorkspaceStore> m_workspace;
 
     QList<IssueTableRow> m_rows;
+    // The zone the due dates of m_rows are told in.
+    QTimeZone m_dueZone;
     IssueTableRowCache m_rowCache;
     // What the rows were last built from; a change of either rebuilds them.
     std::optional<QList<IssueListItem>> m_sourceItems;

@@ -6,6 +6,7 @@
 #include "design/theme/ControlSheets.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/ElidedLine.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,7 +30,9 @@ void PagePill::setSelected(bool selected) {
 }
 
 QSize PagePill::sizeHint() const {
-    return {QFontMetrics(OrvaneFont::subheadline()).horizontalAdvance(text()) + 20, 26};
+    // From the kept advance: a layout pass asks every pill several times, and shaping its
+    // text anew each time was a good part of making a page with a picker.
+    return {qRound(lineAdvance(OrvaneFont::subheadline(), text())) + 20, 26};
 }
 
 void PagePill::enterEvent(QEnterEvent* event) {

@@ -292,6 +292,15 @@ QIcon OrvaneStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption*
     case SP_ToolBarVerticalExtensionButton:
         return OrvaneSymbols::icon(QStringLiteral("chevron.down"),
                                    QApplication::palette().color(QPalette::ButtonText));
+    case SP_LineEditClearButton: {
+        // The theme's icon differs by direction, which the option gives, else the application.
+        const Qt::LayoutDirection direction = option ? option->direction : QGuiApplication::layoutDirection();
+        const QString key = QIcon::themeName() + (direction == Qt::RightToLeft ? u'<' : u'>');
+        auto kept = m_clearButtons.constFind(key);
+        if (kept == m_clearButtons.constEnd())
+            kept = m_clearButtons.insert(key, QProxyStyle::standardIcon(standardIcon, option, widget));
+        return *kept;
+    }
     default:
         return QProxyStyle::standardIcon(standardIcon, option, widget);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QIcon>
 #include <QProxyStyle>
 
 class QAbstractButton;
@@ -40,8 +42,15 @@ public:
                     const QWidget* widget = nullptr) const override;
     // The tool-bar and menu-bar extension arrows are our own symbols, drawn when first shown
     // (the platform's come from the icon theme, which every menu bar would look up at once).
+    // A line edit's clear button is the base style's, kept once found.
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
+
+private:
+    // The clear buttons found, by icon theme and direction: on X the base style looks each up
+    // in the icon theme's folders, some milliseconds of file system reads for every search
+    // field a page makes.
+    mutable QHash<QString, QIcon> m_clearButtons;
 };
 
 } // namespace orvane
