@@ -42,6 +42,9 @@ struct RecordWrite {
     std::function<bool(const T&)> landed;
     // Puts on the page what the service holds, once no later write of the record waits.
     std::function<void(const T&)> show;
+    // Sent by no page of its own (the assistant's): what it leaves is told to the stores that show
+    // the record (`RecordWrites::recordWritten`) under the same rule as `show`.
+    bool tellsStores = false;
 };
 
 // A removal: `held` reads the record again after a lost answer and says whether it is still there.
@@ -52,6 +55,7 @@ struct RecordRemoval {
     std::function<QCoro::Task<void>()> send;
     std::function<QCoro::Task<bool>()> held;
     std::function<void()> show;
+    bool tellsStores = false; // as a write's
 };
 
 // A creation's reread when the record it made cannot be told from others: `refresh` reads again
@@ -112,6 +116,11 @@ Q_SIGNALS:
     // A write was dropped for being made in a workspace no longer current; `message` names it.
     // Told here as well as to its caller, whose page may be gone with that workspace.
     void writeDropped(const QString& message);
+    // A write that tells the stores (sent by no page of its own) left `record` as the service
+    // holds it now, or may have: it landed, was read back, or stayed unconfirmed. The stores that
+    // show the record read it again. Told under the same rule as `show`: only once no later write
+    // of the record waits, so what is read is never older than a page's later write.
+    void recordWritten(const QString& record);
 
 public:
     // Whether a write of `record` runs or waits.
@@ -154,8 +163,13 @@ public:
             outcome.held = std::move(sent.answer);
             outcome.failure = sent.failure;
         }
+        std::function<void()> shown;
         if (outcome.held && write.show)
-            held->show([show = write.show, record = *outcome.held] { show(record); });
+            shown = [show = write.show, record = *outcome.held] { show(record); };
+        if (write.tellsStores && (outcome.held || mayHaveLanded(outcome.failure)))
+            told(*held, write.record, std::move(shown));
+        else if (shown)
+            held->show(std::move(shown));
         co_return outcome;
     }
 
@@ -172,6 +186,11 @@ private:
     static const WriteEndpoint& declaration(QStringView call);
     std::optional<WorkspaceScope> currentScope() const;
     void ended(const QString& record);
+    // Whether a write that failed so may still have changed what the service holds.
+    static bool mayHaveLanded(const std::exception_ptr& failure);
+    // Shows `shown` (when given) and tells `recordWritten`, once the turn's write is the newest of
+    // its record to show.
+    void told(Turn& turn, const QString& record, std::function<void()> shown = {});
 
     // Starts `send` addressed to the turn's workspace.
     template <class Send>
