@@ -4,6 +4,7 @@
 #include "kit/cache/DiskCache.h"
 #include "kit/platform/AfterFirstPaint.h"
 #include "kit/session/SessionStore.h"
+#include "kit/stores/RecordWrites.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 namespace orvane {
@@ -40,6 +41,71 @@ WorkspaceStores::WorkspaceStores(ServiceAPI api, std::shared_ptr<DiskCache> cach
         if (issues)
             issues->applyIssueUpdate(issue);
     };
+    connect(&RecordWrites::of(workspace, this), &RecordWrites::recordWritten, this, &WorkspaceStores::reread);
+}
+
+namespace {
+
+// Reads a store again while it is there, only when it shows something already: a list nobody
+// opened stays unloaded.
+template <class Store>
+QCoro::Task<void> refreshShown(QPointer<Store> store) {
+    if (store && store->load().hasData)
+        co_await store->refresh();
+}
+
+template <class Store>
+QCoro::Task<void> refreshHeld(std::shared_ptr<Store> store) {
+    if (store && store->load().hasData)
+        co_await store->refresh();
+}
+
+} // namespace
+
+void WorkspaceStores::reread(const QString& record) {
+    // Record names are "<kind>/<id>[/<part>]" for one record, "<kind>s" for a creation in a list.
+    const QString kind = record.section(u'/', 0, 0);
+    const QString id = record.section(u'/', 1, 1);
+    const QString part = record.section(u'/', 2);
+    const auto is = [&](const char* one) {
+        const QLatin1StringView name(one);
+        return kind == name ||
+               (kind.size() == name.size() + 1 && kind.startsWith(name) && kind.endsWith(u's'));
+    };
+    if (is("issue")) {
+        if (!id.isEmpty())
+            refreshHeld(m_issues->openDetailStore(id));
+        // The lists show the issue's fields, not its thread.
+        if (part.isEmpty()) {
+            refreshShown(QPointer(m_issues));
+            refreshShown(QPointer(m_work));
+        }
+    } else if (is("project") || is("milestone") || kind == QLatin1StringView("project-update")) {
+        // A milestone or status update names no project: each open project page that holds it
+        // reads itself again.
+        for (const std::shared_ptr<ProjectDetailStore>& page : m_projects->openDetailStores()) {
+            const std::optional<ProjectDetail>& detail = page->detail();
+            const bool holds =
+                kind == QLatin1StringView("milestone") ? detail && indexOfId(detail->milestones, id) >= 0
+                : kind == QLatin1StringView("project-update") ? detail && indexOfId(detail->updates, id) >= 0
+                                                              : page->projectId() == id;
+            if (holds)
+                refreshHeld(page);
+        }
+        if (is("project"))
+            refreshShown(QPointer(m_projects));
+    } else if (is("initiative")) {
+        refreshShown(QPointer(m_initiatives));
+        if (!id.isEmpty() && m_initiatives->details().contains(id))
+            m_initiatives->loadDetail(id);
+    } else if (is("cycle")) {
+        refreshShown(QPointer(m_cycles));
+    } else if (is("deal") || is("contact") || is("company") || is("note")) {
+        refreshShown(QPointer(m_clients));
+    } else if (kind == QLatin1StringView("waiting") || kind == QLatin1StringView("follow-ups")) {
+        refreshShown(QPointer(m_actions));
+        m_actions->refreshBadge();
+    }
 }
 
 QCoro::Task<void> WorkspaceStores::restoreAndRefresh() {

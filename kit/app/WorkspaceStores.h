@@ -66,6 +66,10 @@ public:
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
 
 private:
+    // A write sent by no page of its own left `record` changed, or may have: the stores that show
+    // it read it again.
+    void reread(const QString& record);
+
     ServiceAPI m_api;
     QPointer<WorkspaceStore> m_workspace;
     BoundedStoreCache<RecordAttachmentsStore> m_attachmentStores{attachmentStoreCapacity};

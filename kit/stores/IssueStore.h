@@ -70,6 +70,10 @@ public:
     void applyIssueUpdate(const Issue& issue);
 
     std::shared_ptr<IssueDetailStore> detailStore(const QString& issueId);
+    // The detail store kept for the issue, if any; makes none.
+    std::shared_ptr<IssueDetailStore> openDetailStore(const QString& issueId) const {
+        return m_detailStores.existing(issueId);
+    }
 
     // The remembered collapse state of a status group.
     static bool isGroupCollapsed(const std::optional<WorkflowStatus>& status, const Settings& settings);

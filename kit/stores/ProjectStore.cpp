@@ -154,6 +154,13 @@ std::shared_ptr<ProjectDetailStore> ProjectStore::detailStore(const QString& pro
     });
 }
 
+QList<std::shared_ptr<ProjectDetailStore>> ProjectStore::openDetailStores() const {
+    QList<std::shared_ptr<ProjectDetailStore>> open;
+    for (const QString& id : m_detailStores.order())
+        open.append(m_detailStores.existing(id));
+    return open;
+}
+
 void ProjectStore::applyProjectUpdate(const Project& project) {
     QList<Project> list = m_projects;
     const auto found = std::find_if(list.begin(), list.end(),

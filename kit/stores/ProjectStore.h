@@ -76,6 +76,8 @@ public:
 
     // The same store for the same project while it stays among the most recently opened.
     std::shared_ptr<ProjectDetailStore> detailStore(const QString& projectId);
+    // The detail stores kept now; makes none.
+    QList<std::shared_ptr<ProjectDetailStore>> openDetailStores() const;
     // Brings the listed copy of a project up to date.
     void applyProjectUpdate(const Project& project);
 

@@ -180,26 +180,59 @@ QCoro::Task<std::shared_ptr<RecordWrites::Turn>> RecordWrites::turn(QString reco
     co_return turn;
 }
 
+bool RecordWrites::mayHaveLanded(const std::exception_ptr& failure) {
+    return isUnconfirmedWriteFailure(failure) || isLostInTransitFailure(failure);
+}
+
+void RecordWrites::showIn(Turn& turn, std::function<void()> shown, Display display) {
+    switch (display) {
+    case Display::asNewest:
+        turn.show(std::move(shown));
+        return;
+    case Display::atOnce:
+        shown();
+        return;
+    case Display::removed:
+        turn.showRemoved(std::move(shown));
+        return;
+    }
+}
+
+void RecordWrites::told(Turn& turn, const QString& record, std::function<void()> shown, Display display) {
+    QPointer<RecordWrites> self(this);
+    showIn(
+        turn,
+        [self, record, shown = std::move(shown)] {
+            if (shown)
+                shown();
+            if (self)
+                Q_EMIT self->recordWritten(record);
+        },
+        display);
+}
+
 QCoro::Task<void> RecordWrites::remove(RecordRemoval removal) {
     declaration(removal.call);
     std::shared_ptr<Turn> held = co_await turn(removal.record, removal.what);
     const Attempt<void> sent = co_await attempt(pinned(held, removal.call, removal.send));
-    if (sent.failure && isLostInTransitFailure(sent.failure)) {
+    std::exception_ptr failure = sent.failure;
+    bool landed = !failure;
+    const bool lost = failure && isLostInTransitFailure(failure);
+    if (lost) {
         // Gone when read again: the removal landed.
         const Attempt<bool> still = co_await attempt(removal.held);
-        if (isNotFoundFailure(still.failure) || (still.answer && !*still.answer)) {
-            if (removal.show)
-                held->showRemoved(removal.show);
-            co_return;
-        }
-        if (!still.answer)
-            std::rethrow_exception(unconfirmedWriteFailure());
-        std::rethrow_exception(sent.failure);
+        landed = isNotFoundFailure(still.failure) || (still.answer && !*still.answer);
+        if (!landed && !still.answer)
+            failure = unconfirmedWriteFailure();
     }
-    if (sent.failure)
-        std::rethrow_exception(sent.failure);
-    if (removal.show)
-        held->showRemoved(removal.show);
+    const std::function<void()> shown = landed ? removal.show : nullptr;
+    // Read back or not, a removal whose answer was lost may have changed what the stores show.
+    if (removal.tellsStores && (landed || lost))
+        told(*held, removal.record, shown, landed ? Display::removed : Display::asNewest);
+    else if (shown)
+        held->showRemoved(shown);
+    if (!landed)
+        std::rethrow_exception(failure);
 }
 
 } // namespace orvane

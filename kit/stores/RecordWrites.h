@@ -45,6 +45,9 @@ struct RecordWrite {
     std::function<bool(const T&)> landed;
     // Puts on the page what the service holds, once no later write of the record waits.
     std::function<void(const T&)> show;
+    // Sent by no page of its own (the assistant's): what it leaves is told to the stores that show
+    // the record (`RecordWrites::recordWritten`) under the same rule as `show`.
+    bool tellsStores = false;
 };
 
 // A removal: `held` reads the record again after a lost answer and says whether it is still there.
@@ -55,6 +58,7 @@ struct RecordRemoval {
     std::function<QCoro::Task<void>()> send;
     std::function<QCoro::Task<bool>()> held;
     std::function<void()> show;
+    bool tellsStores = false; // as a write's
 };
 
 // A creation's reread when the record it made cannot be told from others: `refresh` reads again
@@ -148,6 +152,11 @@ Q_SIGNALS:
     // A write was dropped for being made in a workspace no longer current; `message` names it.
     // Told here as well as to its caller, whose page may be gone with that workspace.
     void writeDropped(const QString& message);
+    // A write that tells the stores (sent by no page of its own) left `record` as the service
+    // holds it now, or may have: it landed, was read back, or stayed unconfirmed. The stores that
+    // show the record read it again. Told under the same rule as `show`: only once no later write
+    // of the record waits, so what is read is never older than a page's later write.
+    void recordWritten(const QString& record);
 
 public:
     // Whether a write of `record` runs or waits.
@@ -192,10 +201,14 @@ public:
         }
         // A creation's record is its own: an answer that made one is shown whatever waits behind
         // it, as the newer writes of its line make others.
-        if (outcome.held && write.show && declared.landing == WriteLanding::list)
-            write.show(*outcome.held);
-        else if (outcome.held && write.show)
-            held->show([show = write.show, record = *outcome.held] { show(record); });
+        const Display display = declared.landing == WriteLanding::list ? Display::atOnce : Display::asNewest;
+        std::function<void()> shown;
+        if (outcome.held && write.show)
+            shown = [show = write.show, record = *outcome.held] { show(record); };
+        if (write.tellsStores && (outcome.held || mayHaveLanded(outcome.failure)))
+            told(*held, write.record, std::move(shown), display);
+        else if (shown)
+            showIn(*held, std::move(shown), display);
         co_return outcome;
     }
 
@@ -214,6 +227,15 @@ private:
     void ended(const QString& record);
     // Wakes the writes waiting for their turn, which look again whether theirs is still current.
     void scopeMoved();
+    // Whether a write that failed so may still have changed what the service holds.
+    static bool mayHaveLanded(const std::exception_ptr& failure);
+    // How a write's answer reaches the page: as the newest of its record (a change), at once (a
+    // creation, whose record is its own), or at once with older answers of the record dropped (a
+    // removal, after which none of them may be shown).
+    enum class Display { asNewest, atOnce, removed };
+    static void showIn(Turn& turn, std::function<void()> shown, Display display);
+    // Shows `shown` (when given) and tells `recordWritten`, as `display` says.
+    void told(Turn& turn, const QString& record, std::function<void()> shown, Display display);
 
     // Starts `send` in the turn: its request is addressed to the turn's workspace and sent as the
     // declared write `call`. The request takes both as it is built, before the client's first

@@ -26,6 +26,7 @@
 #include "kit/session/StoredSessionRecords.h"
 #include "kit/stores/IssueDetailStore.h"
 #include "kit/stores/IssueStore.h"
+#include "kit/stores/ProjectDetailStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "tests/ai/session/FakeModel.h"
 #include "tests/kit/workspace/FakeDirectory.h"
@@ -405,6 +406,8 @@ void fill(Service& service) {
                     encoded(company),
                     {encoded(company)},
                     without(encoded(CompanyDetail{company, false, {}, {}, {}, {}}), "company")}},
+        // The clients page reads its notes with the rest.
+        {"/api/notes", Collection{"note", "notes", {}, {}, {}}},
     };
     service.waitingResolved = false;
     service.keyed.clear();
@@ -482,6 +485,170 @@ protected:
         return session->dispatcher();
     }
 
+    // The pages a card's write shows on, each through the store the app's page uses.
+    enum class Page { issues, issue, projects, project, initiative, cycles, clients, waiting };
+
+    // Loads the page's store from what the service holds now.
+    void open(Page page) {
+        const std::shared_ptr<WorkspaceStores> stores = services->stores();
+        switch (page) {
+        case Page::issues:
+            await(stores->issues()->reload());
+            break;
+        case Page::issue:
+            await(stores->issues()->detailStore("a")->refresh());
+            break;
+        case Page::projects:
+            await(stores->projects()->refresh());
+            break;
+        case Page::project:
+            await(stores->projects()->detailStore("p1")->refresh());
+            break;
+        case Page::initiative:
+            await(stores->initiatives()->refresh());
+            (void)await(stores->initiatives()->loadDetail("in1"));
+            break;
+        case Page::cycles:
+            await(stores->cycles()->refresh());
+            break;
+        case Page::clients:
+            await(stores->clients()->refresh());
+            break;
+        case Page::waiting:
+            await(stores->actions()->refresh());
+            break;
+        }
+        EXPECT_TRUE(showsHeld(page)) << "the page did not load: " << pages(page);
+    }
+
+    // The records the page's store shows, as the service encodes them.
+    QJsonArray shown(Page page) const {
+        const std::shared_ptr<WorkspaceStores> stores = services->stores();
+        QJsonArray out;
+        const auto add = [&out](const auto& records) {
+            for (const auto& record : records)
+                out.append(encodeValue(record));
+        };
+        switch (page) {
+        case Page::issues:
+            for (const IssueListItem& item : stores->issues()->items())
+                out.append(encodeValue(item.issue));
+            break;
+        case Page::issue:
+            if (const std::optional<IssueDetail>& detail = stores->issues()->detailStore("a")->detail()) {
+                out.append(encodeValue(detail->issue));
+                add(detail->comments);
+                add(detail->relations);
+                add(detail->attachments);
+            }
+            break;
+        case Page::projects:
+            add(stores->projects()->projects());
+            break;
+        case Page::project:
+            if (const std::optional<ProjectDetail>& detail =
+                    stores->projects()->detailStore("p1")->detail()) {
+                out.append(encodeValue(detail->project));
+                add(detail->milestones);
+                add(detail->updates);
+            }
+            break;
+        case Page::initiative:
+            add(stores->initiatives()->initiatives());
+            if (const auto detail = stores->initiatives()->details().constFind("in1");
+                detail != stores->initiatives()->details().cend())
+                add(detail->updates);
+            break;
+        case Page::cycles:
+            add(stores->cycles()->cycles());
+            break;
+        case Page::clients:
+            add(stores->clients()->contacts());
+            add(stores->clients()->companies());
+            add(stores->clients()->deals());
+            break;
+        case Page::waiting:
+            if (const std::optional<WaitingList>& list = stores->actions()->list())
+                for (const WaitingItem& item : list->items)
+                    out.append(QJsonObject{{"id", item.key}});
+            break;
+        }
+        return out;
+    }
+
+    // The same records as the service holds them.
+    QJsonArray held(Page page) const {
+        QJsonArray out;
+        const auto add = [&](const char* path, const QString& only = {}) {
+            for (const QJsonObject& record : service.collections.value(path).records)
+                if (only.isEmpty() || record.value("id").toString() == only)
+                    out.append(record);
+        };
+        switch (page) {
+        case Page::issues:
+            add("/api/issues");
+            break;
+        case Page::issue:
+            add("/api/issues", "a");
+            add("/api/issues/a/comments");
+            add("/api/issues/a/relations");
+            add("/api/issues/a/attachments");
+            break;
+        case Page::projects:
+            add("/api/projects");
+            break;
+        case Page::project:
+            add("/api/projects");
+            add("/api/projects/p1/milestones");
+            add("/api/projects/p1/updates");
+            break;
+        case Page::initiative:
+            add("/api/initiatives");
+            add("/api/initiatives/in1/updates");
+            break;
+        case Page::cycles:
+            add("/api/cycles");
+            break;
+        case Page::clients:
+            add("/api/contacts");
+            add("/api/companies");
+            add("/api/deals");
+            break;
+        case Page::waiting:
+            if (!service.waitingResolved)
+                out.append(QJsonObject{{"id", service.waiting.key}});
+            break;
+        }
+        return out;
+    }
+
+    // Whether the page shows the records the service holds, with the values a write changes.
+    bool showsHeld(Page page) const {
+        static const QStringList compared{"title",   "name",        "bodyMd",        "stageId",
+                                          "status",  "completedAt", "phones",        "initiativeId",
+                                          "cycleId", "relation",    "targetIssueId", "url"};
+        QHash<QString, QJsonObject> onPage;
+        for (const QJsonValue& record : shown(page))
+            onPage.insert(record.toObject().value("id").toString(), record.toObject());
+        const QJsonArray service = held(page);
+        if (onPage.size() != service.size())
+            return false;
+        for (const QJsonValue& value : service) {
+            const QJsonObject record = value.toObject();
+            const auto found = onPage.constFind(record.value("id").toString());
+            if (found == onPage.cend())
+                return false;
+            for (const QString& key : compared)
+                if (record.contains(key) && found->value(key) != record.value(key))
+                    return false;
+        }
+        return true;
+    }
+    std::string pages(Page page) const {
+        return "shown " + QJsonDocument(shown(page)).toJson(QJsonDocument::Compact).toStdString() +
+               "\nheld " + QJsonDocument(held(page)).toJson(QJsonDocument::Compact).toStdString();
+    }
+
     QTemporaryDir dir;
     Service service;
     test::LosingRelay relay{service.server.baseUrl()};
@@ -521,36 +688,45 @@ std::string said(const Applied& outcome) {
 // again or the same call made again makes no second record. With the read-back lost too, only
 // "may have been saved" is true; a refusal is told as the service said it.
 TEST_F(AssistantWriteRoadTest, EveryWriteToolOnTheAppsRoadIsHonestWhenItsAnswerIsLost) {
-    const QMap<QString, QString> rows{
-        {"create_issue", R"({"title":"Call Ana"})"},
-        {"update_issue", R"({"issue":"ENG-1","title":"Login page"})"},
-        {"add_issue_comment", R"({"issue":"ENG-1","bodyMd":"Looks good"})"},
-        {"edit_issue_comment", R"({"issue":"ENG-1","bodyMd":"Looks fine"})"},
-        {"link_issues", R"({"issue":"ENG-1","target":"ENG-2","relation":"blocks"})"},
-        {"unlink_issues", R"({"issue":"ENG-1","target":"ENG-2"})"},
-        {"attach_link_to_issue", R"({"issue":"ENG-1","title":"Doc","url":"https://example.com/doc"})"},
-        {"remove_issue_attachment", R"({"issue":"ENG-1","attachment":"Spec"})"},
-        {"create_project", R"({"name":"Website"})"},
-        {"update_project", R"({"project":"Mobile App","name":"Mobile"})"},
-        {"create_project_milestone", R"({"project":"Mobile App","name":"GA"})"},
-        {"update_project_milestone", R"({"project":"Mobile App","milestone":"Beta","completed":true})"},
-        {"post_project_update", R"({"project":"Mobile App","bodyMd":"On track","health":"on_track"})"},
-        {"edit_project_update", R"({"project":"Mobile App","bodyMd":"Slipping"})"},
-        {"create_initiative", R"({"name":"Retention"})"},
-        {"update_initiative", R"({"initiative":"Growth","name":"Growth 2027"})"},
-        {"link_project_to_initiative", R"({"project":"Mobile App","initiative":"Growth"})"},
-        {"post_initiative_update", R"({"initiative":"Growth","bodyMd":"Going well","health":"on_track"})"},
-        {"create_cycle", R"({"startsAt":"2026-04-06","endsAt":"2026-04-19"})"},
-        {"assign_issue_to_cycle", R"({"issue":"ENG-1","cycle":"Cycle 3"})"},
-        {"close_cycle", R"({"cycle":"Cycle 3"})"},
-        {"move_deal", R"({"deal":"Alder","stageName":"Won"})"},
-        {"create_deal", R"({"name":"Birch"})"},
-        {"update_deal", R"({"deal":"Alder","name":"Alder Oak"})"},
-        {"create_contact", R"({"name":"Eli Park"})"},
-        {"update_contact", R"({"contact":"Dana Lee","phone":"555-0100"})"},
-        {"create_company", R"({"name":"Birchworks"})"},
-        {"update_company", R"({"company":"Acme","name":"Acme Floors"})"},
-        {"resolve_waiting_item", R"({"item":"reply:w1","action":"no_action_needed"})"},
+    // Each write tool's arguments, and the page that shows what it changes.
+    struct Row {
+        QString arguments;
+        Page page;
+    };
+    const QMap<QString, Row> rows{
+        {"create_issue", {R"({"title":"Call Ana"})", Page::issues}},
+        {"update_issue", {R"({"issue":"ENG-1","title":"Login page"})", Page::issue}},
+        {"add_issue_comment", {R"({"issue":"ENG-1","bodyMd":"Looks good"})", Page::issue}},
+        {"edit_issue_comment", {R"({"issue":"ENG-1","bodyMd":"Looks fine"})", Page::issue}},
+        {"link_issues", {R"({"issue":"ENG-1","target":"ENG-2","relation":"blocks"})", Page::issue}},
+        {"unlink_issues", {R"({"issue":"ENG-1","target":"ENG-2"})", Page::issue}},
+        {"attach_link_to_issue",
+         {R"({"issue":"ENG-1","title":"Doc","url":"https://example.com/doc"})", Page::issue}},
+        {"remove_issue_attachment", {R"({"issue":"ENG-1","attachment":"Spec"})", Page::issue}},
+        {"create_project", {R"({"name":"Website"})", Page::projects}},
+        {"update_project", {R"({"project":"Mobile App","name":"Mobile"})", Page::project}},
+        {"create_project_milestone", {R"({"project":"Mobile App","name":"GA"})", Page::project}},
+        {"update_project_milestone",
+         {R"({"project":"Mobile App","milestone":"Beta","completed":true})", Page::project}},
+        {"post_project_update",
+         {R"({"project":"Mobile App","bodyMd":"On track","health":"on_track"})", Page::project}},
+        {"edit_project_update", {R"({"project":"Mobile App","bodyMd":"Slipping"})", Page::project}},
+        {"create_initiative", {R"({"name":"Retention"})", Page::initiative}},
+        {"update_initiative", {R"({"initiative":"Growth","name":"Growth 2027"})", Page::initiative}},
+        {"link_project_to_initiative", {R"({"project":"Mobile App","initiative":"Growth"})", Page::project}},
+        {"post_initiative_update",
+         {R"({"initiative":"Growth","bodyMd":"Going well","health":"on_track"})", Page::initiative}},
+        {"create_cycle", {R"({"startsAt":"2026-04-06","endsAt":"2026-04-19"})", Page::cycles}},
+        {"assign_issue_to_cycle", {R"({"issue":"ENG-1","cycle":"Cycle 3"})", Page::issue}},
+        {"close_cycle", {R"({"cycle":"Cycle 3"})", Page::cycles}},
+        {"move_deal", {R"({"deal":"Alder","stageName":"Won"})", Page::clients}},
+        {"create_deal", {R"({"name":"Birch"})", Page::clients}},
+        {"update_deal", {R"({"deal":"Alder","name":"Alder Oak"})", Page::clients}},
+        {"create_contact", {R"({"name":"Eli Park"})", Page::clients}},
+        {"update_contact", {R"({"contact":"Dana Lee","phone":"555-0100"})", Page::clients}},
+        {"create_company", {R"({"name":"Birchworks"})", Page::clients}},
+        {"update_company", {R"({"company":"Acme","name":"Acme Floors"})", Page::clients}},
+        {"resolve_waiting_item", {R"({"item":"reply:w1","action":"no_action_needed"})", Page::waiting}},
     };
     enum class Lost { answer, answerAndReadBack, refused };
     enum class Again { sameCard, sameCall };
@@ -580,9 +756,11 @@ TEST_F(AssistantWriteRoadTest, EveryWriteToolOnTheAppsRoadIsHonestWhenItsAnswerI
             SCOPED_TRACE(tool.name.toStdString() + ", " + c.name);
             fill(service);
             service.server.clear();
+            const Page page = rows.value(tool.name).page;
+            open(page);
             const std::shared_ptr<AssistantToolDispatcher> dispatcher = newChat();
             const std::optional<ToolPlan> card =
-                await(dispatcher->planTool(tool.name, rows.value(tool.name)));
+                await(dispatcher->planTool(tool.name, rows.value(tool.name).arguments));
             ASSERT_TRUE(card && card->isConfirm())
                 << (card && card->clarification() ? card->clarification()->json.toStdString() : "no card");
             const QByteArray before = service.state();
@@ -622,6 +800,10 @@ TEST_F(AssistantWriteRoadTest, EveryWriteToolOnTheAppsRoadIsHonestWhenItsAnswerI
                 << "the service did not act on " << sent.first().method.toStdString() << " "
                 << sent.first().path().toStdString();
             const bool confirmed = first.result && !isOutcomeUnknown(first.json());
+            // The open page shows what the service holds, whether the write was read back or not.
+            if (c.lost == Lost::answer) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return showsHeld(page); }, 5000)) << pages(page);
+            }
             // A change of a record the service holds is read back, and found.
             if (c.lost == Lost::answer && sent.first().method != "POST") {
                 EXPECT_TRUE(confirmed) << said(first);
@@ -644,7 +826,7 @@ TEST_F(AssistantWriteRoadTest, EveryWriteToolOnTheAppsRoadIsHonestWhenItsAnswerI
                 again = applied(*card);
             } else {
                 const std::optional<ToolPlan> asked =
-                    await(dispatcher->planTool(tool.name, rows.value(tool.name)));
+                    await(dispatcher->planTool(tool.name, rows.value(tool.name).arguments));
                 if (!asked || !asked->isConfirm()) // nothing left to do, and told so
                     continue;
                 again = applied(*asked);
@@ -657,6 +839,23 @@ TEST_F(AssistantWriteRoadTest, EveryWriteToolOnTheAppsRoadIsHonestWhenItsAnswerI
             }
         }
     }
+}
+
+// With the issue's page open and the issue list showing it, a card's change of the issue shows on
+// both without the person reloading either.
+TEST_F(AssistantWriteRoadTest, AnOpenPageShowsACardsChangeOfItsRecord) {
+    open(Page::issues);
+    open(Page::issue);
+    const std::shared_ptr<AssistantToolDispatcher> dispatcher = newChat();
+    const std::optional<ToolPlan> card =
+        await(dispatcher->planTool("update_issue", R"({"issue":"ENG-1","title":"From the card"})"));
+    ASSERT_TRUE(card && card->isConfirm());
+    const Applied outcome = applied(*card);
+    ASSERT_TRUE(outcome.result) << said(outcome);
+    const std::shared_ptr<IssueDetailStore> page = services->stores()->issues()->detailStore("a");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return page->issue() && page->issue()->title == "From the card"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsHeld(Page::issues); }, 5000)) << pages(Page::issues);
 }
 
 // A card's write of a record the issue page is writing waits for the page's answer, then goes to
