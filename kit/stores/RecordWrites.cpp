@@ -220,7 +220,7 @@ QCoro::Task<void> RecordWrites::remove(RecordRemoval removal) {
     const bool lost = failure && isLostInTransitFailure(failure);
     if (lost) {
         // Gone when read again: the removal landed.
-        const Attempt<bool> still = co_await attempt(removal.held);
+        const Attempt<bool> still = co_await attempt(pinned(held, removal.call, removal.held));
         landed = isNotFoundFailure(still.failure) || (still.answer && !*still.answer);
         if (!landed && !still.answer)
             failure = unconfirmedWriteFailure();

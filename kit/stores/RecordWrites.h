@@ -188,11 +188,15 @@ public:
                                declared.landing == WriteLanding::list;
         if (declared.landing == WriteLanding::list && !write.landed) {
             Attempt<T> sent = co_await attempt(pinned(held, write.call, write.send));
-            WriteOutcome<T> found = co_await foundAfterLoss(std::move(sent), write.reread);
+            // The read-back asks the workspace the write went to, whichever is current now.
+            std::function<QCoro::Task<T>()> reread;
+            if (write.reread)
+                reread = pinned(held, write.call, write.reread);
+            WriteOutcome<T> found = co_await foundAfterLoss(std::move(sent), std::move(reread));
             outcome = std::move(found);
         } else if (readsBack && write.reread && write.landed) {
-            WriteOutcome<T> confirmed =
-                co_await confirmedWrite(pinned(held, write.call, write.send), write.reread, write.landed);
+            WriteOutcome<T> confirmed = co_await confirmedWrite(
+                pinned(held, write.call, write.send), pinned(held, write.call, write.reread), write.landed);
             outcome = std::move(confirmed);
         } else {
             Attempt<T> sent = co_await attempt(pinned(held, write.call, write.send));

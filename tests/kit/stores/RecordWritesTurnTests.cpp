@@ -104,3 +104,79 @@ TEST(RecordWritesTurn, AWriteGoesToItsWorkspaceAsDeclaredWhileItsCallWaitsForIts
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
+
+namespace orvane::ORVANE_TEST_FILE {
+
+namespace {
+
+class FixedToken : public TokenProvider {
+public:
+    QCoro::Task<std::optional<QString>> accessToken() override { co_return QStringLiteral("tok"); }
+};
+
+} // namespace
+
+// A session ended in "w1" whose answer is lost while the person switches to "w2": the sessions
+// read back to learn whether it is gone are "w1"'s too, not the workspace current by then.
+TEST(RecordWritesTurn, AReadBackAfterALostAnswerAsksTheWritesWorkspace) {
+    const ServerEnvironment server = ServerEnvironment::production();
+    QTemporaryDir dir;
+    const auto cache = std::make_shared<DiskCache>(server.id, dir.path());
+    SessionStore session(server, ClientInfo{ClientInfo::Platform::macos, "1", "1", "Linux"},
+                         std::make_shared<InMemorySessionStorage>(), cache, nullptr);
+    const auto directory = std::make_shared<test::FakeDirectory>();
+    WorkspaceStore workspace(
+        ServiceAPI(
+            ServiceAPI::Parts{.owner = directory, .session = directory.get(), .workspace = directory.get()}),
+        cache, &session, nullptr);
+    session.setState(SessionState::signedIn(
+        Session{QStringLiteral("t"), QDateTime(QDate(2030, 1, 1), QTime(0, 0), QTimeZone::utc()),
+                SessionUser{QStringLiteral("u1"), QStringLiteral("ada@example.com"), QStringLiteral("Ada"),
+                            WorkspaceRole::member, std::nullopt},
+                std::nullopt, server}));
+    await(workspace.switchTo(QStringLiteral("w1")));
+
+    TestHttpServer service;
+    std::shared_ptr<OrvaneClient> client;
+    bool switched = false;
+    service.setHandler([&](const RecordedRequest& request) {
+        if (request.method != "DELETE")
+            return ScriptedResponse::json(200, R"({"sessions":[]})");
+        // The answer is lost, and the person moves on to another workspace meanwhile.
+        if (!switched) {
+            switched = true;
+            client->setWorkspaceId(QStringLiteral("w2"));
+            workspace.switchTo(QStringLiteral("w2"));
+        }
+        ScriptedResponse dropped;
+        dropped.dropConnection = true;
+        return dropped;
+    });
+    client = OrvaneClient::create(ServerEnvironment::custom(service.baseUrl()),
+                                  ClientInfo{ClientInfo::Platform::macos, "1", "1", "Linux"},
+                                  std::make_shared<FixedToken>());
+    client->setWorkspaceId(QStringLiteral("w1"));
+
+    QObject owner;
+    await(RecordWrites::of(&workspace, &owner)
+              .remove(RecordRemoval{QStringLiteral("session/s1"),
+                                    QStringLiteral("the session on Linux"),
+                                    u"revokeSession",
+                                    [client] { return client->revokeSession(QStringLiteral("s1"), {}); },
+                                    [client]() -> QCoro::Task<bool> {
+                                        const CancellationToken never;
+                                        const AccountSessionsResponse listed =
+                                            co_await client->listSessions(never);
+                                        co_return !listed.sessions.isEmpty();
+                                    },
+                                    {}}));
+    ASSERT_TRUE(switched);
+    int reads = 0;
+    for (const RecordedRequest& request : service.requests()) {
+        EXPECT_EQ(request.header("x-workspace-id"), QByteArray("w1")) << request.method.toStdString();
+        reads += request.method == "GET" ? 1 : 0;
+    }
+    EXPECT_EQ(reads, 1);
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
