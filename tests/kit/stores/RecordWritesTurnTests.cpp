@@ -43,6 +43,29 @@ private:
     QPromise<void> m_gate;
 };
 
+// Ada, signed in, in the workspace "w1".
+struct SignedInToW1 {
+    SignedInToW1() {
+        session.setState(SessionState::signedIn(
+            Session{QStringLiteral("t"), QDateTime(QDate(2030, 1, 1), QTime(0, 0), QTimeZone::utc()),
+                    SessionUser{QStringLiteral("u1"), QStringLiteral("ada@example.com"),
+                                QStringLiteral("Ada"), WorkspaceRole::member, std::nullopt},
+                    std::nullopt, server}));
+        await(workspace.switchTo(QStringLiteral("w1")));
+    }
+
+    const ServerEnvironment server = ServerEnvironment::production();
+    QTemporaryDir dir;
+    const std::shared_ptr<DiskCache> cache = std::make_shared<DiskCache>(server.id, dir.path());
+    SessionStore session{server, ClientInfo{ClientInfo::Platform::macos, "1", "1", "Linux"},
+                         std::make_shared<InMemorySessionStorage>(), cache, nullptr};
+    const std::shared_ptr<test::FakeDirectory> directory = std::make_shared<test::FakeDirectory>();
+    WorkspaceStore workspace{
+        ServiceAPI(
+            ServiceAPI::Parts{.owner = directory, .session = directory.get(), .workspace = directory.get()}),
+        cache, &session, nullptr};
+};
+
 } // namespace
 
 // The person revokes their other sessions in "w1"; the client waits for its token while they
@@ -50,22 +73,8 @@ private:
 // to repeat, though a POST without a key) it is sent again when its connection closes before the
 // answer, and answered.
 TEST(RecordWritesTurn, AWriteGoesToItsWorkspaceAsDeclaredWhileItsCallWaitsForItsToken) {
-    const ServerEnvironment server = ServerEnvironment::production();
-    QTemporaryDir dir;
-    const auto cache = std::make_shared<DiskCache>(server.id, dir.path());
-    SessionStore session(server, ClientInfo{ClientInfo::Platform::macos, "1", "1", "Linux"},
-                         std::make_shared<InMemorySessionStorage>(), cache, nullptr);
-    const auto directory = std::make_shared<test::FakeDirectory>();
-    WorkspaceStore workspace(
-        ServiceAPI(
-            ServiceAPI::Parts{.owner = directory, .session = directory.get(), .workspace = directory.get()}),
-        cache, &session, nullptr);
-    session.setState(SessionState::signedIn(
-        Session{QStringLiteral("t"), QDateTime(QDate(2030, 1, 1), QTime(0, 0), QTimeZone::utc()),
-                SessionUser{QStringLiteral("u1"), QStringLiteral("ada@example.com"), QStringLiteral("Ada"),
-                            WorkspaceRole::member, std::nullopt},
-                std::nullopt, server}));
-    await(workspace.switchTo(QStringLiteral("w1")));
+    SignedInToW1 signedIn;
+    WorkspaceStore& workspace = signedIn.workspace;
 
     TestHttpServer service;
     ScriptedResponse dropped;
@@ -119,22 +128,8 @@ public:
 // A session ended in "w1" whose answer is lost while the person switches to "w2": the sessions
 // read back to learn whether it is gone are "w1"'s too, not the workspace current by then.
 TEST(RecordWritesTurn, AReadBackAfterALostAnswerAsksTheWritesWorkspace) {
-    const ServerEnvironment server = ServerEnvironment::production();
-    QTemporaryDir dir;
-    const auto cache = std::make_shared<DiskCache>(server.id, dir.path());
-    SessionStore session(server, ClientInfo{ClientInfo::Platform::macos, "1", "1", "Linux"},
-                         std::make_shared<InMemorySessionStorage>(), cache, nullptr);
-    const auto directory = std::make_shared<test::FakeDirectory>();
-    WorkspaceStore workspace(
-        ServiceAPI(
-            ServiceAPI::Parts{.owner = directory, .session = directory.get(), .workspace = directory.get()}),
-        cache, &session, nullptr);
-    session.setState(SessionState::signedIn(
-        Session{QStringLiteral("t"), QDateTime(QDate(2030, 1, 1), QTime(0, 0), QTimeZone::utc()),
-                SessionUser{QStringLiteral("u1"), QStringLiteral("ada@example.com"), QStringLiteral("Ada"),
-                            WorkspaceRole::member, std::nullopt},
-                std::nullopt, server}));
-    await(workspace.switchTo(QStringLiteral("w1")));
+    SignedInToW1 signedIn;
+    WorkspaceStore& workspace = signedIn.workspace;
 
     TestHttpServer service;
     std::shared_ptr<OrvaneClient> client;
