@@ -3,6 +3,7 @@
 #include "ai/dispatch/AssistantWorkspaceContext.h"
 #include "kit/app/AppServices.h"
 #include "kit/session/SessionStore.h"
+#include "kit/stores/ActionsStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 namespace orvane {
@@ -651,16 +652,7 @@ QCoro::Task<WaitingResolveResult> OrvaneAssistantAPI::resolveWaiting(QString key
             }
             co_return held;
         },
-        [resolution](const WaitingResolveResult& held) {
-            switch (resolution.kind) {
-            case WaitingResolution::Kind::unsnooze:
-                return held.item.has_value();
-            case WaitingResolution::Kind::reassign:
-                return !held.item || held.item->ownerId == resolution.toUserId;
-            default: // it leaves the open items
-                return !held.item.has_value();
-            }
-        },
+        [resolution](const WaitingResolveResult& held) { return resolutionLanded(resolution, held); },
         {}};
     WaitingResolveResult result = co_await written(std::move(write));
     co_return result;

@@ -190,6 +190,17 @@ std::optional<WebHandoff::WebPage> ActionsStore::webOnlyAction(const WaitingItem
     return std::nullopt;
 }
 
+bool resolutionLanded(const WaitingResolution& resolution, const WaitingResolveResult& held) {
+    switch (resolution.kind) {
+    case WaitingResolution::Kind::unsnooze:
+        return held.item.has_value();
+    case WaitingResolution::Kind::reassign:
+        return !held.item || held.item->ownerId == resolution.toUserId;
+    default: // it leaves the open items
+        return !held.item.has_value();
+    }
+}
+
 QCoro::Task<WaitingResolveResult> ActionsStore::resolve(QString itemId, WaitingResolution resolution) {
     QPointer<ActionsStore> self(this);
     ServiceAPI api = m_api;
@@ -214,14 +225,7 @@ QCoro::Task<WaitingResolveResult> ActionsStore::resolve(QString itemId, WaitingR
         co_return held;
     };
     const auto landed = [&resolution](const WaitingResolveResult& held) {
-        switch (resolution.kind) {
-        case WaitingResolution::Kind::unsnooze:
-            return held.item.has_value();
-        case WaitingResolution::Kind::reassign:
-            return !held.item || held.item->ownerId == resolution.toUserId;
-        default: // it leaves the open items
-            return !held.item.has_value();
-        }
+        return resolutionLanded(resolution, held);
     };
     RecordWrite<WaitingResolveResult> write{QStringLiteral("waiting/") + itemId,
                                             QStringLiteral("\u201c%1\u201d").arg(shown.before.title),

@@ -23,6 +23,11 @@ class DiskCache;
 class SessionStore;
 class WorkspaceStore;
 
+// Whether `held`, the waiting item as the open list shows it after a resolution's answer was lost,
+// carries `resolution`: snoozed, done or dismissed items leave the open list, an unsnoozed one is
+// back on it, a reassigned one is someone else's.
+bool resolutionLanded(const WaitingResolution& resolution, const WaitingResolveResult& held);
+
 // What waits on the person: the service's waiting list for the chosen view and state, its
 // sections (narrowed by an optional kind), the load status, and the sidebar's badge count.
 // Shows the cached list at once, then the service's; writes go to the service and reload.
