@@ -149,6 +149,9 @@ void WorkspaceStores::reread(const QString& record, const QObject* from, const s
             if (holds)
                 refreshHeld(page);
         }
+        // The notes list holds a project's notes too.
+        if (part == QLatin1StringView("notes") && other(m_clients))
+            refreshShown(QPointer(m_clients));
         // The list shows the project's own fields, not its milestones, updates or notes.
         if (!is("project") || !part.isEmpty() || !other(m_projects))
             return;
@@ -168,6 +171,17 @@ void WorkspaceStores::reread(const QString& record, const QObject* from, const s
     } else if (is("deal") || is("contact") || is("company") || is("note")) {
         if (other(m_clients))
             refreshShown(QPointer(m_clients));
+        if (!is("note"))
+            return;
+        // A project's page lists the notes filed under it: the one the note names, or with no
+        // note in hand, the one that lists it.
+        const auto* note = std::any_cast<Note>(&answer);
+        for (const std::shared_ptr<ProjectDetailStore>& page : m_projects->openDetailStores()) {
+            const bool holds = note ? note->projectId == page->projectId()
+                                    : !id.isEmpty() && indexOfId(page->notes(), id) >= 0;
+            if (holds && other(page.get()))
+                refreshHeld(page);
+        }
     } else if (kind == QLatin1StringView("waiting") || kind == QLatin1StringView("follow-ups")) {
         if (!other(m_actions))
             return;
