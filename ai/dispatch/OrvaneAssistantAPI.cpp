@@ -147,8 +147,7 @@ QCoro::Task<T> OrvaneAssistantAPI::written(RecordWrite<T> write) {
         T answer = co_await write.send();
         co_return answer;
     }
-    // No page sent it: the pages that show the record learn what it left from the road.
-    write.tellsStores = true;
+    // No page sent it (`from` stays none): every store that shows the record learns what it left.
     T answer = co_await road->write(std::move(write));
     co_return answer;
 }
@@ -159,7 +158,6 @@ QCoro::Task<void> OrvaneAssistantAPI::removed(RecordRemoval removal) {
         co_await removal.send();
         co_return;
     }
-    removal.tellsStores = true;
     co_await road->remove(std::move(removal));
 }
 

@@ -620,15 +620,13 @@ QCoro::Task<void> IssueDetailView::runSave(QString title, QString description) {
     QPointer<IssueDetailView> self(this);
     QPointer<AppModel> app = m_app;
     std::shared_ptr<IssueDetailStore> store = m_store;
-    QPointer<IssueStore> issues = m_stores->issues();
     UpdateIssueInput input;
     input.title = title;
     input.descriptionMd = description.isEmpty() ? Patch<QString>::null() : Patch<QString>(description);
     QSet<IssueField> fields{IssueField::title, IssueField::description};
-    std::optional<Issue> saved;
     std::exception_ptr failure;
     try {
-        saved = co_await store->update(input, fields);
+        co_await store->update(input, fields);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -638,8 +636,6 @@ QCoro::Task<void> IssueDetailView::runSave(QString title, QString description) {
             app->showError(failure);
         co_return;
     }
-    if (issues)
-        issues->applyIssueUpdate(*saved);
     if (self)
         self->setEditing(false);
 }
@@ -663,7 +659,6 @@ void IssueDetailView::restore() {
 QCoro::Task<void> IssueDetailView::runArchived(bool archived) {
     QPointer<AppModel> app = m_app;
     std::shared_ptr<IssueDetailStore> store = m_store;
-    QPointer<IssueStore> issues = m_stores->issues();
     std::exception_ptr failure;
     try {
         co_await store->setArchived(archived);
@@ -675,8 +670,6 @@ QCoro::Task<void> IssueDetailView::runArchived(bool archived) {
             app->showError(failure);
         co_return;
     }
-    if (const std::optional<Issue> issue = store->issue(); issue && issues)
-        issues->applyIssueUpdate(*issue);
     if (app && app->toasts())
         app->toasts()->show(OrvaneTone::ok, archived ? u"Archived"_s : u"Restored"_s);
 }

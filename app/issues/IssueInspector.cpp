@@ -545,24 +545,15 @@ void IssueInspector::send(UpdateIssueInput input, IssueField field) {
 QCoro::Task<void> IssueInspector::save(UpdateIssueInput input, QSet<IssueField> fields) {
     QPointer<AppModel> app = m_app;
     std::shared_ptr<IssueDetailStore> store = m_store;
-    QPointer<IssueStore> issues = m_stores->issues();
-    QPointer<WorkStore> work = m_stores->work();
-    std::optional<Issue> saved;
+    // The other open stores showing the issue learn the answer from the write road.
     std::exception_ptr failure;
     try {
-        saved = co_await store->update(std::move(input), std::move(fields));
+        co_await store->update(std::move(input), std::move(fields));
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) {
-        if (app)
-            app->showError(failure);
-        co_return;
-    }
-    if (issues)
-        issues->applyIssueUpdate(*saved);
-    if (work)
-        work->applyIssueUpdate(*saved);
+    if (failure && app)
+        app->showError(failure);
 }
 
 void IssueInspector::openDuePopover() {

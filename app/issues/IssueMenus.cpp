@@ -57,25 +57,20 @@ void sendOnTrigger(QAction* action, AppModel* app, const std::shared_ptr<Workspa
         });
 }
 
-QCoro::Task<void> runUpdate(QPointer<AppModel> app, QPointer<IssueStore> issues, QPointer<WorkStore> work,
-                            QString issueId, UpdateIssueInput input) {
+QCoro::Task<void> runUpdate(QPointer<AppModel> app, QPointer<IssueStore> issues, QString issueId,
+                            UpdateIssueInput input) {
     if (!issues)
         co_return;
-    std::optional<Issue> saved;
     std::exception_ptr failure;
     try {
-        // The issue list shows the change at once and puts it back itself when the write fails.
-        saved = co_await issues->updateIssue(issueId, input);
+        // The issue list shows the change at once and puts it back itself when the write fails;
+        // the other open stores learn the answer from the write road.
+        co_await issues->updateIssue(issueId, input);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) {
-        if (app)
-            app->showError(failure);
-        co_return;
-    }
-    if (work)
-        work->applyIssueUpdate(*saved);
+    if (failure && app)
+        app->showError(failure);
 }
 
 std::optional<IssueListItem> firstWithId(const QList<IssueListItem>& items, const QString& issueId) {
@@ -143,8 +138,7 @@ void IssueMenus::apply(AppModel* app, const std::shared_ptr<WorkspaceStores>& st
     if (!stores)
         return;
     // Not kept: the task ends when the store has answered.
-    runUpdate(QPointer<AppModel>(app), QPointer<IssueStore>(stores->issues()),
-              QPointer<WorkStore>(stores->work()), issueId, std::move(input));
+    runUpdate(QPointer<AppModel>(app), QPointer<IssueStore>(stores->issues()), issueId, std::move(input));
 }
 
 void IssueMenus::addStatusEntries(QMenu* menu, AppModel* app, const std::shared_ptr<WorkspaceStores>& stores,

@@ -112,7 +112,6 @@ QCoro::Task<void> runIssueCommand(QPointer<AppModel> app, std::shared_ptr<Worksp
         const Issue updated = co_await issues->updateIssue(issueId, std::move(input));
         if (!app)
             co_return;
-        stores->work()->applyIssueUpdate(updated);
         app->toasts()->show(OrvaneTone::ok, updated.identifier + suffix);
     } catch (...) {
         failure = std::current_exception();

@@ -7,6 +7,10 @@
 #include "kit/stores/RecordWrites.h"
 #include "kit/workspace/WorkspaceStore.h"
 
+#include <algorithm>
+#include <any>
+#include <variant>
+
 namespace orvane {
 
 WorkspaceStore* WorkspaceStores::workspace() const {
@@ -60,10 +64,33 @@ QCoro::Task<void> refreshHeld(std::shared_ptr<Store> store) {
         co_await store->refresh();
 }
 
+// The issue a write's answer holds, when it holds one: the change's own answer or the detail read
+// back after a lost one.
+std::optional<Issue> issueIn(const std::any& answer) {
+    if (const auto* issue = std::any_cast<Issue>(&answer))
+        return *issue;
+    if (const auto* detail = std::any_cast<IssueDetail>(&answer))
+        return detail->issue;
+    // An issue page's change answers either.
+    if (const auto* either = std::any_cast<std::variant<Issue, IssueDetail>>(&answer)) {
+        if (const auto* detail = std::get_if<IssueDetail>(either))
+            return detail->issue;
+        return std::get<Issue>(*either);
+    }
+    return std::nullopt;
+}
+
+bool holdsIssue(const QList<IssueListItem>& items, const QString& id) {
+    return std::any_of(items.cbegin(), items.cend(),
+                       [&](const IssueListItem& item) { return item.issue.id == id; });
+}
+
 } // namespace
 
-void WorkspaceStores::reread(const QString& record) {
+void WorkspaceStores::reread(const QString& record, const QObject* from, const std::any& answer) {
     // Record names are "<kind>/<id>[/<part>]" for one record, "<kind>s" for a creation in a list.
+    // The store that sent the write (`from`) shows its answer already and is left alone; the
+    // others take the answer where they can, and read again only when they show the record.
     const QString kind = record.section(u'/', 0, 0);
     const QString id = record.section(u'/', 1, 1);
     const QString part = record.section(u'/', 2);
@@ -72,18 +99,48 @@ void WorkspaceStores::reread(const QString& record) {
         return kind == name ||
                (kind.size() == name.size() + 1 && kind.startsWith(name) && kind.endsWith(u's'));
     };
+    const auto other = [from](const QObject* store) { return store != from; };
     if (is("issue")) {
-        if (!id.isEmpty())
-            refreshHeld(m_issues->openDetailStore(id));
+        // The page reads itself again: it shows the change in its thread, which no answer carries.
+        if (!id.isEmpty()) {
+            if (const std::shared_ptr<IssueDetailStore> page = m_issues->openDetailStore(id);
+                page && other(page.get()))
+                refreshHeld(page);
+        }
         // The lists show the issue's fields, not its thread.
-        if (part.isEmpty()) {
-            refreshShown(QPointer(m_issues));
-            refreshShown(QPointer(m_work));
+        if (!part.isEmpty())
+            return;
+        if (id.isEmpty()) {
+            // A creation: the lists that show something may list it.
+            if (other(m_issues))
+                refreshShown(QPointer(m_issues));
+            if (other(m_work))
+                refreshShown(QPointer(m_work));
+            return;
+        }
+        const std::optional<Issue> issue = issueIn(answer);
+        if (issue) {
+            if (other(m_issues))
+                m_issues->applyIssueUpdate(*issue);
+            if (other(m_work))
+                m_work->applyIssueUpdate(*issue);
+        } else {
+            if (other(m_issues) && holdsIssue(m_issues->items(), id))
+                refreshShown(QPointer(m_issues));
+            if (other(m_work) && holdsIssue(m_work->items(), id))
+                refreshShown(QPointer(m_work));
+        }
+        // A triage row leaves the inbox when its status changes: only the same status is taken.
+        if (other(m_inbox) && holdsIssue(m_inbox->triage(), id)) {
+            if (!issue || !m_inbox->applyIssueUpdate(*issue))
+                refreshShown(QPointer(m_inbox));
         }
     } else if (is("project") || is("milestone") || kind == QLatin1StringView("project-update")) {
         // A milestone or status update names no project: each open project page that holds it
         // reads itself again.
         for (const std::shared_ptr<ProjectDetailStore>& page : m_projects->openDetailStores()) {
+            if (!other(page.get()))
+                continue;
             const std::optional<ProjectDetail>& detail = page->detail();
             const bool holds =
                 kind == QLatin1StringView("milestone") ? detail && indexOfId(detail->milestones, id) >= 0
@@ -92,17 +149,42 @@ void WorkspaceStores::reread(const QString& record) {
             if (holds)
                 refreshHeld(page);
         }
-        if (is("project"))
+        // The notes list holds a project's notes too.
+        if (part == QLatin1StringView("notes") && other(m_clients))
+            refreshShown(QPointer(m_clients));
+        // The list shows the project's own fields, not its milestones, updates or notes.
+        if (!is("project") || !part.isEmpty() || !other(m_projects))
+            return;
+        if (const auto* project = std::any_cast<Project>(&answer))
+            m_projects->applyProjectUpdate(*project);
+        else if (id.isEmpty() || indexOfId(m_projects->projects(), id) >= 0)
             refreshShown(QPointer(m_projects));
     } else if (is("initiative")) {
+        if (!other(m_initiatives))
+            return;
         refreshShown(QPointer(m_initiatives));
         if (!id.isEmpty() && m_initiatives->details().contains(id))
             m_initiatives->loadDetail(id);
     } else if (is("cycle")) {
-        refreshShown(QPointer(m_cycles));
+        if (other(m_cycles))
+            refreshShown(QPointer(m_cycles));
     } else if (is("deal") || is("contact") || is("company") || is("note")) {
-        refreshShown(QPointer(m_clients));
+        if (other(m_clients))
+            refreshShown(QPointer(m_clients));
+        if (!is("note"))
+            return;
+        // A project's page lists the notes filed under it: the one the note names, or with no
+        // note in hand, the one that lists it.
+        const auto* note = std::any_cast<Note>(&answer);
+        for (const std::shared_ptr<ProjectDetailStore>& page : m_projects->openDetailStores()) {
+            const bool holds = note ? note->projectId == page->projectId()
+                                    : !id.isEmpty() && indexOfId(page->notes(), id) >= 0;
+            if (holds && other(page.get()))
+                refreshHeld(page);
+        }
     } else if (kind == QLatin1StringView("waiting") || kind == QLatin1StringView("follow-ups")) {
+        if (!other(m_actions))
+            return;
         refreshShown(QPointer(m_actions));
         m_actions->refreshBadge();
     }

@@ -21,6 +21,7 @@
 #include "kit/stores/SearchStore.h"
 #include "kit/stores/WorkStore.h"
 
+#include <any>
 #include <memory>
 #include <qcoro/qcorotask.h>
 
@@ -66,9 +67,9 @@ public:
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
 
 private:
-    // A write sent by no page of its own left `record` changed, or may have: the stores that show
-    // it read it again.
-    void reread(const QString& record);
+    // A write left `record` changed, or may have: the stores that show it, but the one that sent
+    // the write, take `answer` or read the record again.
+    void reread(const QString& record, const QObject* from, const std::any& answer);
 
     ServiceAPI m_api;
     QPointer<WorkspaceStore> m_workspace;

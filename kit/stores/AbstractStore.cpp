@@ -85,8 +85,8 @@ AbstractStore::AbstractStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, W
     , m_workspace(workspace)
     , m_session(session) {}
 
-RecordWrites& AbstractStore::writes() {
-    return RecordWrites::of(m_workspace, this);
+StoreWrites AbstractStore::writes() {
+    return StoreWrites(RecordWrites::of(m_workspace, this), this);
 }
 
 std::optional<WorkspaceScope> AbstractStore::workspaceScope() const {

@@ -28,6 +28,7 @@
 namespace orvane {
 
 class RecordWrites;
+class StoreWrites;
 class SessionStore;
 class WorkspaceStore;
 
@@ -293,8 +294,9 @@ protected:
         co_await cache->write(std::move(value), *key);
     }
 
-    // The one road every write of the store goes by (see RecordWrites).
-    RecordWrites& writes();
+    // The one road every write of the store goes by (see RecordWrites), with the store named as
+    // the writes' sender.
+    StoreWrites writes();
 
     ServiceAPI m_api;
     std::shared_ptr<DiskCache> m_cache;

@@ -349,6 +349,20 @@ QCoro::Task<void> InboxStore::decide(QString issueId, TriageTarget target) {
                      reason);
 }
 
+bool InboxStore::applyIssueUpdate(const Issue& issue) {
+    QList<IssueListItem> current = m_triage;
+    for (IssueListItem& item : current) {
+        if (item.issue.id != issue.id)
+            continue;
+        if (item.issue.statusId != issue.statusId)
+            return false;
+        item.issue = issue;
+        setTriage(std::move(current));
+        return true;
+    }
+    return true;
+}
+
 QCoro::Task<WriteOutcome<Issue>> InboxStore::updatedIssue(QString issueId, UpdateIssueInput input) {
     ServiceAPI api = m_api;
     const auto reread = [api, issueId]() -> QCoro::Task<Issue> {

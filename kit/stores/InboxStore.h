@@ -103,6 +103,9 @@ public:
     QCoro::Task<void> decide(QString issueId, TriageTarget target);
     // Throws the service's error.
     QCoro::Task<void> assign(QString issueId, std::optional<QString> assigneeId);
+    // Puts an issue saved elsewhere into its triage row while its status stays that row's; false
+    // when the row's status changed, so that only the list read again tells whether it stays.
+    bool applyIssueUpdate(const Issue& issue);
 
 Q_SIGNALS:
     void changed();

@@ -345,7 +345,8 @@ QCoro::Task<Issue> IssueStore::createIssue(CreateIssueInput input) {
                              {},
                              {},
                              {}};
-    const Issue created = co_await RecordWrites::of(m_workspace, this).write(std::move(write));
+    const Issue created =
+        co_await StoreWrites(RecordWrites::of(m_workspace, this), this).write(std::move(write));
     if (!self)
         co_return created;
     m_pendingCreates.removeIf([&](const PendingCreate& pending) { return pending.key == key; });

@@ -115,7 +115,7 @@ QCoro::Task<void> RecordAttachmentsStore::attachLink(QString title, QString url)
             self->m_attachments.append(added);
             Q_EMIT self->attachmentsChanged();
         }};
-    co_await RecordWrites::of(m_workspace, this).write(std::move(write));
+    co_await StoreWrites(RecordWrites::of(m_workspace, this), this).write(std::move(write));
 }
 
 QByteArray RecordAttachmentsStore::uploadIdentity(const QByteArray& data, const QString& filename) {
@@ -147,7 +147,8 @@ QCoro::Task<RecordUploadOutcome> RecordAttachmentsStore::upload(QByteArray data,
         {},
         {},
         {}};
-    RecordUploadOutcome outcome = co_await RecordWrites::of(m_workspace, this).write(std::move(write));
+    RecordUploadOutcome outcome =
+        co_await StoreWrites(RecordWrites::of(m_workspace, this), this).write(std::move(write));
     if (!self)
         co_return outcome;
     m_pendingUploadKeys.remove(identity);
@@ -185,7 +186,7 @@ QCoro::Task<void> RecordAttachmentsStore::removeAttachment(QString id) {
             kept.removeIf([&](const RecordAttachment& attachment) { return attachment.id == id; });
             self->setAttachments(std::move(kept), true);
         }};
-    co_await RecordWrites::of(m_workspace, this).remove(std::move(removal));
+    co_await StoreWrites(RecordWrites::of(m_workspace, this), this).remove(std::move(removal));
 }
 
 QCoro::Task<DownloadTicket> downloadTicket(ServiceAPI api, WorkspaceStore* workspace, QObject* owner,

@@ -198,15 +198,18 @@ void RecordWrites::showIn(Turn& turn, std::function<void()> shown, Display displ
     }
 }
 
-void RecordWrites::told(Turn& turn, const QString& record, std::function<void()> shown, Display display) {
-    QPointer<RecordWrites> self(this);
+void RecordWrites::told(Turn& turn, const QString& record, QPointer<QObject> sender, std::any answer,
+                        std::function<void()> shown, Display display) {
+    // The road may be gone by the answer (signed out): then there is no one to tell. A sender
+    // gone meanwhile is named as none, so that every store still showing the record is told.
+    QPointer<RecordWrites> self = turn.m_road;
     showIn(
         turn,
-        [self, record, shown = std::move(shown)] {
+        [self, record, sender, answer = std::move(answer), shown = std::move(shown)] {
             if (shown)
                 shown();
             if (self)
-                Q_EMIT self->recordWritten(record);
+                Q_EMIT self->recordWritten(record, sender.data(), answer);
         },
         display);
 }
@@ -227,10 +230,8 @@ QCoro::Task<void> RecordWrites::remove(RecordRemoval removal) {
     }
     const std::function<void()> shown = landed ? removal.show : nullptr;
     // Read back or not, a removal whose answer was lost may have changed what the stores show.
-    if (removal.tellsStores && (landed || lost))
-        told(*held, removal.record, shown, landed ? Display::removed : Display::asNewest);
-    else if (shown)
-        held->showRemoved(shown);
+    if (landed || lost)
+        told(*held, removal.record, removal.from, {}, shown, landed ? Display::removed : Display::asNewest);
     if (!landed)
         std::rethrow_exception(failure);
 }

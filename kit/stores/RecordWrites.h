@@ -9,6 +9,7 @@
 #include "kit/cache/CacheKey.h"
 #include "kit/stores/AbstractStore.h"
 
+#include <any>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <QList>
 #include <QPromise>
 #include <QString>
+#include <type_traits>
 
 namespace orvane {
 
@@ -45,9 +47,10 @@ struct RecordWrite {
     std::function<bool(const T&)> landed;
     // Puts on the page what the service holds, once no later write of the record waits.
     std::function<void(const T&)> show;
-    // Sent by no page of its own (the assistant's): what it leaves is told to the stores that show
-    // the record (`RecordWrites::recordWritten`) under the same rule as `show`.
-    bool tellsStores = false;
+    // The store that sent it, which shows its answer itself: what the write leaves is told to the
+    // other stores that show the record (`RecordWrites::recordWritten`) under the same rule as
+    // `show`. None for a write sent by no page of its own (the assistant's).
+    QPointer<QObject> from;
 };
 
 // A removal: `held` reads the record again after a lost answer and says whether it is still there.
@@ -58,7 +61,7 @@ struct RecordRemoval {
     std::function<QCoro::Task<void>()> send;
     std::function<QCoro::Task<bool>()> held;
     std::function<void()> show;
-    bool tellsStores = false; // as a write's
+    QPointer<QObject> from; // as a write's
 };
 
 // A creation's reread when the record it made cannot be told from others: `refresh` reads again
@@ -152,11 +155,13 @@ Q_SIGNALS:
     // A write was dropped for being made in a workspace no longer current; `message` names it.
     // Told here as well as to its caller, whose page may be gone with that workspace.
     void writeDropped(const QString& message);
-    // A write that tells the stores (sent by no page of its own) left `record` as the service
-    // holds it now, or may have: it landed, was read back, or stayed unconfirmed. The stores that
-    // show the record read it again. Told under the same rule as `show`: only once no later write
-    // of the record waits, so what is read is never older than a page's later write.
-    void recordWritten(const QString& record);
+    // A write left `record` as the service holds it now, or may have: it landed, was read back,
+    // or stayed unconfirmed. `answer` holds what the service gave for it (the write's answer or
+    // what was read back), empty when nothing came; `from` is the store that sent it, which shows
+    // that itself. The other stores showing the record take the answer, or read the record again
+    // when they cannot. Told under the same rule as `show`: only once no later write of the record
+    // waits, so what they show is never older than a later write.
+    void recordWritten(const QString& record, const QObject* from, const std::any& answer);
 
 public:
     // Whether a write of `record` runs or waits.
@@ -209,10 +214,14 @@ public:
         std::function<void()> shown;
         if (outcome.held && write.show)
             shown = [show = write.show, record = *outcome.held] { show(record); };
-        if (write.tellsStores && (outcome.held || mayHaveLanded(outcome.failure)))
-            told(*held, write.record, std::move(shown), display);
-        else if (shown)
-            showIn(*held, std::move(shown), display);
+        if (outcome.held || mayHaveLanded(outcome.failure)) {
+            std::any answer;
+            if constexpr (std::is_copy_constructible_v<T>) {
+                if (outcome.held)
+                    answer = *outcome.held;
+            }
+            told(*held, write.record, write.from, std::move(answer), std::move(shown), display);
+        }
         co_return outcome;
     }
 
@@ -239,7 +248,8 @@ private:
     enum class Display { asNewest, atOnce, removed };
     static void showIn(Turn& turn, std::function<void()> shown, Display display);
     // Shows `shown` (when given) and tells `recordWritten`, as `display` says.
-    void told(Turn& turn, const QString& record, std::function<void()> shown, Display display);
+    static void told(Turn& turn, const QString& record, QPointer<QObject> sender, std::any answer,
+                     std::function<void()> shown, Display display);
 
     // Starts `send` in the turn: its request is addressed to the turn's workspace and sent as the
     // declared write `call`. The request takes both as it is built, before the client's first
@@ -281,6 +291,34 @@ private:
     bool m_bound; // made for a workspace or session store: its writes belong to its scope
     QList<std::weak_ptr<QPromise<void>>> m_waking; // of the writes waiting for their turn
     QHash<QString, Line> m_lines;
+};
+
+// The road as one store uses it: its writes name the store as their sender, so that what they
+// leave is told to the other stores showing the record and not read again by this one.
+class StoreWrites {
+public:
+    StoreWrites(RecordWrites& road, QObject* from)
+        : m_road(road)
+        , m_from(from) {}
+
+    template <class T>
+    QCoro::Task<T> write(RecordWrite<T> write) {
+        write.from = m_from;
+        return m_road.write(std::move(write));
+    }
+    template <class T>
+    QCoro::Task<WriteOutcome<T>> outcomeOf(RecordWrite<T> write) {
+        write.from = m_from;
+        return m_road.outcomeOf(std::move(write));
+    }
+    QCoro::Task<void> remove(RecordRemoval removal) {
+        removal.from = m_from;
+        return m_road.remove(std::move(removal));
+    }
+
+private:
+    RecordWrites& m_road;
+    QObject* m_from;
 };
 
 } // namespace orvane

@@ -686,7 +686,8 @@ std::string said(const Applied& outcome) {
 // Each write tool, its answer lost once the service acted: the card and the model are told it may
 // have been saved (or, read back, that it was), the service got it once, and the same card applied
 // again or the same call made again makes no second record. With the read-back lost too, only
-// "may have been saved" is true; a refusal is told as the service said it.
+// "may have been saved" is true, and the open page keeps what it held; a refusal is told as the
+// service said it.
 TEST_F(AssistantWriteRoadTest, EveryWriteToolOnTheAppsRoadIsHonestWhenItsAnswerIsLost) {
     // Each write tool's arguments, and the page that shows what it changes.
     struct Row {
@@ -758,6 +759,7 @@ TEST_F(AssistantWriteRoadTest, EveryWriteToolOnTheAppsRoadIsHonestWhenItsAnswerI
             service.server.clear();
             const Page page = rows.value(tool.name).page;
             open(page);
+            const QJsonArray pageBefore = shown(page);
             const std::shared_ptr<AssistantToolDispatcher> dispatcher = newChat();
             const std::optional<ToolPlan> card =
                 await(dispatcher->planTool(tool.name, rows.value(tool.name).arguments));
@@ -779,6 +781,11 @@ TEST_F(AssistantWriteRoadTest, EveryWriteToolOnTheAppsRoadIsHonestWhenItsAnswerI
             if (c.lost != Lost::refused)
                 relay.loseAnswers(isWrite, kEveryCopy);
             const Applied first = applied(*card);
+            if (c.lost == Lost::answerAndReadBack) {
+                // Not known to have landed: the page neither shows the change as made nor takes
+                // anything back as failed; it keeps what it held until a later read finds more.
+                EXPECT_EQ(shown(page), pageBefore) << pages(page);
+            }
             service.before = nullptr;
             relay.loseAnswers({}, 0);
 

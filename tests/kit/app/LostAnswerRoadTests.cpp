@@ -422,6 +422,10 @@ public:
                 issue.title = input.value("title").toString();
             if (input.contains("statusId"))
                 issue.statusId = input.value("statusId").toString();
+            if (input.contains("assigneeId"))
+                issue.assigneeId = input.value("assigneeId").isNull()
+                                       ? std::nullopt
+                                       : std::optional<QString>(input.value("assigneeId").toString());
             ++issue.revision;
             return OrvaneCoding::encode(IssueEnvelope{issue});
         }
@@ -1111,6 +1115,139 @@ TEST_F(LostAnswerRoadTest, ARenameWhoseAnswerIsLostShowsWhatTheServiceHolds) {
             EXPECT_EQ(issues()->items().first().issue.title, held);
         }
         EXPECT_TRUE(detail->saving().isEmpty());
+    }
+}
+
+// A write made on one page reaches the other open stores showing its record: the Issues list takes
+// the service's answer without a read of its own, the issue's page (whose thread no answer carries)
+// reads itself again when another page wrote, and the page that wrote reads nothing more. An older
+// answer coming late never shows over a newer write; with the answer and the read-back both lost,
+// the page keeps what it held and the list reads what the service holds.
+TEST_F(LostAnswerRoadTest, AWriteOnOnePageShowsInTheOtherOpenStoresAsTheServiceHoldsIt) {
+    enum class From { page, inbox };
+    struct Case {
+        const char* name;
+        From from;
+        bool lost = false;       // its answer is lost after the service acted
+        bool rereadLost = false; // and the issue cannot be read again either
+        bool late = false;       // its answer comes after a newer write of the issue was made
+    };
+    const Case cases[] = {
+        {"renamed on its page, answered", From::page},
+        {"renamed on its page, answer lost and read back", From::page, true},
+        {"renamed on its page, answer and read-back lost", From::page, true, true},
+        {"renamed on its page, late behind a rename in the list", From::page, false, false, true},
+        {"assigned from the inbox, answered", From::inbox},
+        {"assigned from the inbox, answer lost and read back", From::inbox, true},
+        {"assigned from the inbox, late behind a rename on the page", From::inbox, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.issue.title = "Old name";
+        service.issue.assigneeId.reset();
+        relay.loseAnswers({}, 0);
+        const auto page = openedIssue();
+        await(issues()->reload());
+        ASSERT_EQ(issues()->items().first().issue.title, "Old name");
+        ASSERT_EQ(issues()->items().first().issue.assigneeId, std::nullopt);
+        service.server.clear();
+        const auto reads = [&](const QString& path) {
+            const QList<RecordedRequest>& requests = service.server.requests();
+            return std::count_if(requests.cbegin(), requests.cend(), [&](const RecordedRequest& request) {
+                return request.method == "GET" && request.path() == path;
+            });
+        };
+        QStringList listShown; // the titles the list showed, in turn
+        const QMetaObject::Connection watching = QObject::connect(issues(), &IssueStore::itemsChanged, [&] {
+            const QString title = issues()->items().first().issue.title;
+            if (listShown.isEmpty() || listShown.last() != title)
+                listShown.append(title);
+        });
+        if (c.rereadLost) {
+            service.before = [](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+                if (request.method == "GET" && request.path() == "/api/issues/a")
+                    return ScriptedResponse::json(503, R"({"error":{"message":"Unavailable"}})");
+                return std::nullopt;
+            };
+        }
+        if (c.lost)
+            loseAnswerOf("PATCH", "/api/issues/a");
+        if (c.late) {
+            service.hold = std::make_shared<test::AnswerHold>();
+            service.holdWhen = [](const RecordedRequest& request) { return request.method == "PATCH"; };
+        }
+        UpdateIssueInput rename;
+        rename.title = "New name";
+        const auto renamed = [](std::shared_ptr<IssueDetailStore> store,
+                                UpdateIssueInput input) -> QCoro::Task<void> {
+            co_await store->update(input, IssueDetailStore::fieldsChangedBy(input));
+        };
+        QCoro::Task<void> write = c.from == From::inbox
+                                      ? services->stores()->inbox()->assign("a", QString("u1"))
+                                      : renamed(page, rename);
+        std::optional<QCoro::Task<void>> newer;
+        if (c.late) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return service.server.requests().size() >= 1; }, 5000));
+            UpdateIssueInput newest;
+            newest.title = c.from == From::inbox ? "New name" : "Newest";
+            if (c.from == From::inbox) {
+                newer.emplace(renamed(page, newest));
+            } else {
+                newer.emplace([](IssueStore* list, UpdateIssueInput input) -> QCoro::Task<void> {
+                    co_await list->updateIssue("a", std::move(input));
+                }(issues(), newest));
+            }
+            service.hold->release();
+        }
+        std::exception_ptr failure;
+        try {
+            await(std::move(write));
+            if (newer)
+                await(std::move(*newer));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        service.before = nullptr;
+        QObject::disconnect(watching);
+        const Issue held = service.issue;
+        const QString heldTitle = held.title;
+        EXPECT_EQ(heldTitle, c.late && c.from == From::page ? "Newest"
+                             : c.from == From::page         ? "New name"
+                             : c.late                       ? "New name"
+                                                            : "Old name");
+        EXPECT_EQ(held.assigneeId, c.from == From::inbox ? std::optional<QString>("u1") : std::nullopt);
+        // The list, which did not write, shows what the service holds, and read it only when no
+        // answer could tell it.
+        const auto listShowsHeld = [&] {
+            const Issue& row = issues()->items().first().issue;
+            return row.title == heldTitle && row.assigneeId == held.assigneeId;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(listShowsHeld, 5000));
+        // With nothing in hand, each list showing the issue (the Issues list, the Focus list and
+        // the inbox's triage) reads once.
+        EXPECT_EQ(reads("/api/issues"), c.rereadLost ? 3 : 0);
+        if (c.late && c.from == From::page) { // never back to the older answer once the newer showed
+            EXPECT_EQ(listShown.mid(listShown.indexOf("Newest")), QStringList{"Newest"})
+                << listShown.join(", ").toStdString();
+        }
+        if (c.rereadLost) {
+            // Neither made nor failed: the page keeps what it held, and says the change may not
+            // have been saved.
+            EXPECT_TRUE(isUnconfirmedWriteFailure(failure)) << describe(failure);
+            EXPECT_EQ(page->issue()->title, "Old name");
+            continue;
+        }
+        EXPECT_FALSE(failure) << describe(failure);
+        // The page shows what the service holds: its own answer when it wrote (read back once after
+        // a lost one), read again when another page wrote and the page's own later write did not
+        // answer for both.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return page->issue()->title == heldTitle && page->issue()->assigneeId == held.assigneeId; },
+            5000));
+        const qsizetype pageReads = c.from == From::inbox ? (c.late ? 0 : 1) + (c.lost ? 1 : 0)
+                                    : c.lost              ? 1
+                                                          : 0;
+        EXPECT_EQ(reads("/api/issues/a"), pageReads);
     }
 }
 

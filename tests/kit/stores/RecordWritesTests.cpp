@@ -4,6 +4,7 @@
 
 #include "tests/support/Await.h"
 
+#include <any>
 #include <gtest/gtest.h>
 #include <qcoro/qcorofuture.h>
 #include <QPromise>
@@ -53,42 +54,43 @@ TEST(RecordWrites, AWriteWaitingWhenTheRoadGoesIsDroppedAndNeverSent) {
     EXPECT_FALSE(secondSent);
 }
 
-// A write sent by no page tells the stores what it left only as the newest write of its record: one
-// from a page made after it, showing its own answer, is never followed by a read of the older
-// state; made before it, the page's answer gives way to what the stores read after both.
-TEST(RecordWrites, AWriteThatTellsTheStoresTellsOnlyAsTheNewestOfItsRecord) {
-    for (const bool tellingFirst : {true, false}) {
-        SCOPED_TRACE(tellingFirst ? "the page's write made after it" : "the page's write made before it");
+// Every write tells the stores what it left, naming its sender, and only as the newest write of its
+// record: an older answer is never told after a newer one, so no store shows or reads back the
+// older state. The page's own answer reaches the page only when it is the newest.
+TEST(RecordWrites, AWriteTellsTheStoresOnlyAsTheNewestOfItsRecordNamingItsSender) {
+    for (const bool pageLast : {true, false}) {
+        SCOPED_TRACE(pageLast ? "the page's write made after the assistant's"
+                              : "the page's write made before it");
         QObject owner;
+        QObject pageStore;
         auto* road = new RecordWrites(static_cast<WorkspaceStore*>(nullptr), &owner);
-        QStringList told;
+        QList<std::pair<const QObject*, int>> told;
         QObject::connect(road, &RecordWrites::recordWritten,
-                         [&](const QString& record) { told.append(record); });
+                         [&](const QString& record, const QObject* from, const std::any& answer) {
+                             EXPECT_EQ(record, "cycle/c1");
+                             told.append({from, std::any_cast<int>(answer)});
+                         });
         QPromise<int> firstAnswer;
         firstAnswer.start();
         const QFuture<int> first = firstAnswer.future();
+        const std::function<QCoro::Task<int>()> late = [first]() -> QCoro::Task<int> {
+            co_return co_await first;
+        };
+        const std::function<QCoro::Task<int>()> answersTwo = []() -> QCoro::Task<int> { co_return 2; };
         QList<int> pageShown;
-        RecordWrite<int> telling = writeOf([first]() -> QCoro::Task<int> { co_return co_await first; });
-        telling.tellsStores = true;
-        RecordWrite<int> page = writeOf([]() -> QCoro::Task<int> { co_return 2; });
+        RecordWrite<int> assistant = writeOf(pageLast ? late : answersTwo);
+        RecordWrite<int> page = writeOf(pageLast ? answersTwo : late);
+        page.from = &pageStore;
         page.show = [&](const int& shown) { pageShown.append(shown); };
-        if (!tellingFirst) {
-            page.send = telling.send;
-            telling.send = []() -> QCoro::Task<int> { co_return 2; };
-        }
-        auto firstWrite = road->write(tellingFirst ? telling : page);
-        auto secondWrite = road->write(tellingFirst ? page : telling);
+        auto firstWrite = road->write(pageLast ? assistant : page);
+        auto secondWrite = road->write(pageLast ? page : assistant);
         firstAnswer.addResult(1);
         firstAnswer.finish();
         EXPECT_EQ(await(std::move(firstWrite)), 1);
         EXPECT_EQ(await(std::move(secondWrite)), 2);
-        if (tellingFirst) {
-            EXPECT_TRUE(told.isEmpty());
-            EXPECT_EQ(pageShown, QList<int>{2});
-        } else {
-            EXPECT_EQ(told, QStringList{"cycle/c1"});
-            EXPECT_TRUE(pageShown.isEmpty());
-        }
+        const QList<std::pair<const QObject*, int>> newest{{pageLast ? &pageStore : nullptr, 2}};
+        EXPECT_EQ(told, newest);
+        EXPECT_EQ(pageShown, pageLast ? QList<int>{2} : QList<int>{});
     }
 }
 
