@@ -292,7 +292,12 @@ QCoro::Task<void> AgentApprovalsModel::decide(AgentDraftReview review, bool appr
     const std::optional<Decided>& held = outcome.held;
     if (outcome.failure) {
         if (isUnconfirmedWriteFailure(outcome.failure)) {
-            recordFailure(review, Failure::unconfirmed(approving));
+            // The buyer may have the reply: the menu offers no Approve for it again until the
+            // conversation is read again, and says why it went.
+            const Failure failure = Failure::unconfirmed(approving);
+            removeFromPending(review.identity());
+            m_menuNotice = failure.message();
+            recordFailure(review, failure);
         } else if (isDroppedWriteFailure(outcome.failure)) {
             recordFailure(review, Failure::dropped(PresentableError::from(outcome.failure).message()));
         } else if (held && held->readBack) {

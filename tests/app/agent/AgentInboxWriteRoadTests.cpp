@@ -136,6 +136,8 @@ enum class Case { late, switched, refused, lost, readBackLost };
 
 TEST_F(AgentInboxWriteRoad, EachWriteHoldsLateSwitchedRefusedAndWithItsAnswerOrItsReadBackLost) {
     const auto drafted = [this] {
+        await(approvals->refreshPending({"c1"}));
+        ASSERT_EQ(approvals->pending().size(), 1);
         approvals->setSheet(AgentApprovalsModel::Sheet{"c1", std::nullopt});
         await(approvals->loadSheet("c1"));
         ASSERT_EQ(approvals->sheetPhase().kind, Phase::Kind::ready);
@@ -319,6 +321,11 @@ TEST_F(AgentInboxWriteRoad, EachWriteHoldsLateSwitchedRefusedAndWithItsAnswerOrI
                 EXPECT_FALSE(told.contains("Not sent")) << told.toStdString();
                 if (!row.oneAtATime) {
                     EXPECT_EQ(row.shown(), row.values[0]); // no word from the service: as it was
+                } else {
+                    // Neither the sheet nor the menu offers the decision again.
+                    EXPECT_EQ(approvals->sheetPhase().kind, Phase::Kind::failed);
+                    EXPECT_TRUE(approvals->pending().isEmpty());
+                    EXPECT_EQ(approvals->menuNotice(), std::optional<QString>(told));
                 }
                 break;
             }
