@@ -26,6 +26,15 @@ QString Failure::message() const {
         return u"Sign in to Orvane on this computer to review here, or review it on the web."_s;
     case Kind::openOnWeb:
         return detail + u" Review it on the web."_s;
+    case Kind::unconfirmed:
+        // Never an invitation to approve again: the buyer may have the reply already.
+        return approving ? u"Not confirmed: the connection was lost before Orvane answered, so the reply may "
+                           "have been sent to the buyer. Open the conversation again to see what Orvane "
+                           "holds."_s
+                         : u"Not confirmed: the connection was lost before Orvane answered, so the draft may "
+                           "have been rejected. Open the conversation again to see what Orvane holds."_s;
+    case Kind::dropped:
+        return detail;
     case Kind::failed:
         break;
     }

@@ -56,15 +56,29 @@ struct Check {
 
 // Why a review or decision failed, with the sentence shown.
 struct Failure {
-    enum class Kind { conversationChanged, noLongerAvailable, signIn, openOnWeb, failed };
+    enum class Kind {
+        conversationChanged,
+        noLongerAvailable,
+        signIn,
+        openOnWeb,
+        failed,
+        unconfirmed,
+        dropped
+    };
     Kind kind = Kind::failed;
-    QString detail; // noLongerAvailable, openOnWeb (the reason), failed
+    QString detail;         // noLongerAvailable, openOnWeb (the reason), failed, dropped (the whole sentence)
+    bool approving = false; // unconfirmed: an approval rather than a rejection
 
     static Failure conversationChanged() { return {Kind::conversationChanged, {}}; }
     static Failure noLongerAvailable(QString detail) { return {Kind::noLongerAvailable, std::move(detail)}; }
     static Failure signIn() { return {Kind::signIn, {}}; }
     static Failure openOnWeb(QString reason) { return {Kind::openOnWeb, std::move(reason)}; }
     static Failure failed(QString detail) { return {Kind::failed, std::move(detail)}; }
+    // The decision's answer was lost and reading the conversation again failed too: the service
+    // may have acted on it.
+    static Failure unconfirmed(bool approving) { return {Kind::unconfirmed, {}, approving}; }
+    // Never sent: the workspace it was made in is no longer the current one.
+    static Failure dropped(QString sentence) { return {Kind::dropped, std::move(sentence)}; }
 
     QString message() const;
 

@@ -2,8 +2,8 @@
 
 #include "agent/approvals/AgentInboxEndpoints.h"
 #include "api/core/OrvaneClient.h"
-
-#include <QPointer>
+#include "kit/stores/RecordWrites.h"
+#include "kit/workspace/PresentableError.h"
 
 namespace orvane {
 
@@ -76,20 +76,8 @@ QCoro::Task<AgentApprovalsModel::Read> AgentApprovalsModel::read(std::shared_ptr
     co_return outcome;
 }
 
-QCoro::Task<std::optional<AgentApprovals::Failure>>
-AgentApprovalsModel::send(std::shared_ptr<OrvaneClient> client, AgentDraftReview review,
-                          std::optional<qint64> approveWithSequence) {
-    std::optional<Failure> failure;
-    try {
-        Endpoint endpoint =
-            approveWithSequence
-                ? AgentInboxEndpoints::approve(review.conversationId, review.messageId, *approveWithSequence)
-                : AgentInboxEndpoints::reject(review.conversationId, review.messageId);
-        co_await client->sendDiscardingBody(std::move(endpoint));
-    } catch (...) {
-        failure = AgentApprovals::failure(std::current_exception());
-    }
-    co_return failure;
+RecordWrites& AgentApprovalsModel::writes() {
+    return m_writes ? *m_writes : RecordWrites::of(nullptr, this);
 }
 
 QCoro::Task<std::optional<AgentDraftReview>>
@@ -229,59 +217,119 @@ void AgentApprovalsModel::finishDecision(const QString& conversationId) {
 }
 
 QCoro::Task<void> AgentApprovalsModel::approve(AgentDraftReview review) {
-    QPointer<AgentApprovalsModel> self(this);
-    const std::shared_ptr<OrvaneClient> client = m_source;
-    if (!startDecision(review))
-        co_return;
-    const quint64 version = m_sourceVersion;
-    const Read outcome = co_await read(client, review.conversationId);
-    // After a rebind the busy mark is gone already and the answer belongs to the old source.
-    if (!self || version != m_sourceVersion)
-        co_return;
-    if (outcome.failure) {
-        recordFailure(review, *outcome.failure);
-        finishDecision(review.conversationId);
-        co_return;
-    }
-    const AgentApprovals::Check check = AgentApprovals::check(review, *outcome.conversation, QLocale());
-    switch (check.kind) {
-    case AgentApprovals::Check::Kind::changed:
-        replaceChanged(review, *check.review, changedDraftNotice);
-        break;
-    case AgentApprovals::Check::Kind::settled:
-        settle(review, check.text);
-        break;
-    case AgentApprovals::Check::Kind::stale:
-        recordFailure(review, Failure::conversationChanged());
-        break;
-    case AgentApprovals::Check::Kind::approve: {
-        const std::optional<Failure> failure = co_await send(client, review, check.expectedSequence);
-        if (!self || version != m_sourceVersion)
-            co_return;
-        if (failure)
-            recordFailure(review, *failure);
-        else
-            recordDecision(review, true);
-        break;
-    }
-    }
-    finishDecision(review.conversationId);
+    co_await decide(std::move(review), true);
 }
 
 QCoro::Task<void> AgentApprovalsModel::reject(AgentDraftReview review) {
+    co_await decide(std::move(review), false);
+}
+
+QCoro::Task<void> AgentApprovalsModel::decide(AgentDraftReview review, bool approving) {
     QPointer<AgentApprovalsModel> self(this);
     const std::shared_ptr<OrvaneClient> client = m_source;
     if (!startDecision(review))
         co_return;
     const quint64 version = m_sourceVersion;
-    const std::optional<Failure> failure = co_await send(client, review, std::nullopt);
+    const QString id = review.conversationId;
+    const QString messageId = review.messageId;
+    const auto send = [self, version, client, review, approving]() -> QCoro::Task<Decided> {
+        // Taken as the send starts: the approval after the check goes to the workspace the check read.
+        const std::optional<RoadTurn> turn = WorkspacePin::standing();
+        Decided decided;
+        qint64 sequence = 0;
+        if (approving) {
+            const Read outcome = co_await read(client, review.conversationId);
+            // Rebound meanwhile: the old client's approval goes no further.
+            if (!self || version != self->m_sourceVersion)
+                co_return decided;
+            if (outcome.failure) {
+                decided.readFailure = outcome.failure;
+                co_return decided;
+            }
+            decided.check = AgentApprovals::check(review, *outcome.conversation, QLocale());
+            if (decided.check->kind != AgentApprovals::Check::Kind::approve)
+                co_return decided;
+            sequence = decided.check->expectedSequence;
+        }
+        QCoro::Task<void> sending = [&] {
+            std::optional<WorkspacePin> pin;
+            if (turn)
+                pin.emplace(turn->workspaceId, turn->call);
+            return approving
+                       ? AgentInboxEndpoints::approveDraft(client, review.conversationId, review.messageId,
+                                                           sequence)
+                       : AgentInboxEndpoints::rejectDraft(client, review.conversationId, review.messageId);
+        }();
+        co_await std::move(sending);
+        decided.landed = true;
+        co_return decided;
+    };
+    // After a lost answer the conversation read again shows the draft sent (visible) or rejected.
+    const auto reread = [client, id, messageId, approving]() -> QCoro::Task<Decided> {
+        Endpoint endpoint = AgentInboxEndpoints::conversation(id);
+        AgentDraftConversation conversation =
+            co_await client->sendAndDecode<AgentDraftConversation>(std::move(endpoint));
+        Decided decided;
+        for (const AgentDraftMessage& message : conversation.messages) {
+            if (message.id == messageId)
+                decided.landed = message.state == (approving ? u"visible"_s : u"rejected"_s);
+        }
+        decided.readBack = std::move(conversation);
+        co_return decided;
+    };
+    const QString what = u"the draft reply in \u201c%1\u201d"_s.arg(review.formName);
+    RecordWrite<Decided> write{u"agent-conversation/"_s + id,
+                               what,
+                               approving ? u"approveDraft" : u"rejectDraft",
+                               send,
+                               reread,
+                               [](const Decided& decided) { return decided.landed; },
+                               {}};
+    const WriteOutcome<Decided> outcome = co_await writes().outcomeOf(std::move(write));
+    // After a rebind the busy mark is gone already and the answer belongs to the old source.
     if (!self || version != m_sourceVersion)
         co_return;
-    if (failure)
-        recordFailure(review, *failure);
-    else
-        recordDecision(review, false);
-    finishDecision(review.conversationId);
+    const std::optional<Decided>& held = outcome.held;
+    if (outcome.failure) {
+        if (isUnconfirmedWriteFailure(outcome.failure)) {
+            // The buyer may have the reply: the menu offers no Approve for it again until the
+            // conversation is read again, and says why it went.
+            const Failure failure = Failure::unconfirmed(approving);
+            removeFromPending(review.identity());
+            m_menuNotice = failure.message();
+            recordFailure(review, failure);
+        } else if (isDroppedWriteFailure(outcome.failure)) {
+            recordFailure(review, Failure::dropped(PresentableError::from(outcome.failure).message()));
+        } else if (held && held->readBack) {
+            // Read again after the lost answer, the draft is not as the decision would leave it.
+            const AgentApprovals::Check now = AgentApprovals::check(review, *held->readBack, QLocale());
+            if (now.kind == AgentApprovals::Check::Kind::settled)
+                settle(review, now.text);
+            else
+                recordFailure(review, AgentApprovals::failure(outcome.failure));
+        } else {
+            recordFailure(review, AgentApprovals::failure(outcome.failure));
+        }
+    } else if (held->readFailure) {
+        recordFailure(review, *held->readFailure);
+    } else if (held->landed) {
+        recordDecision(review, approving);
+    } else if (held->check) {
+        switch (held->check->kind) {
+        case AgentApprovals::Check::Kind::changed:
+            replaceChanged(review, *held->check->review, changedDraftNotice);
+            break;
+        case AgentApprovals::Check::Kind::settled:
+            settle(review, held->check->text);
+            break;
+        case AgentApprovals::Check::Kind::stale:
+            recordFailure(review, Failure::conversationChanged());
+            break;
+        case AgentApprovals::Check::Kind::approve:
+            break;
+        }
+    }
+    finishDecision(id);
 }
 
 void AgentApprovalsModel::recordFailure(const AgentDraftReview& review, const Failure& failure) {

@@ -3,11 +3,13 @@
 #include <QObject>
 
 #include "agent/approvals/AgentApprovals.h"
+#include "kit/stores/RecordWrites.h"
 
 #include <functional>
 #include <memory>
 #include <qcoro/qcorotask.h>
 #include <QMap>
+#include <QPointer>
 
 namespace orvane {
 
@@ -78,6 +80,9 @@ public:
     void setJournalText(JournalText lookup) { m_journalText = std::move(lookup); }
     void setWorkspaceMismatch(WorkspaceMismatch check) { m_workspaceMismatch = std::move(check); }
     void setGrantWorkspaceName(GrantWorkspaceName name) { m_grantWorkspaceName = std::move(name); }
+    // The write road of the person's workspace, which sends the decisions; without one, the
+    // model's own, bound to no workspace.
+    void setWrites(RecordWrites* road) { m_writes = road; }
 
     // Binds to a client (none disables the model): raises sourceVersion and clears pending,
     // row notices, the menu notice and busy. Work started before drops its results.
@@ -97,9 +102,17 @@ private:
         std::optional<Failure> failure;
     };
     static QCoro::Task<Read> read(std::shared_ptr<OrvaneClient> client, QString conversationId);
-    static QCoro::Task<std::optional<Failure>> send(std::shared_ptr<OrvaneClient> client,
-                                                    AgentDraftReview review,
-                                                    std::optional<qint64> approveWithSequence);
+    // What a decision did in its turn on the conversation's line.
+    struct Decided {
+        std::optional<AgentApprovals::Check> check;     // an approval's check of the conversation
+        std::optional<Failure> readFailure;             // that check could not read it: nothing sent
+        std::optional<AgentDraftConversation> readBack; // after a lost answer
+        bool landed = false;                            // the decision went out and the service took it
+    };
+    // The decision on the draft through the write road: an approval reads the conversation in its
+    // turn, and goes only when the draft is still the one shown.
+    QCoro::Task<void> decide(AgentDraftReview review, bool approving);
+    RecordWrites& writes();
     QCoro::Task<std::optional<AgentDraftReview>> reviewOf(AgentDraftConversation conversation);
 
     std::optional<Failure> mismatch() const;
@@ -126,6 +139,7 @@ private:
     JournalText m_journalText;
     WorkspaceMismatch m_workspaceMismatch;
     GrantWorkspaceName m_grantWorkspaceName;
+    QPointer<RecordWrites> m_writes;
 };
 
 } // namespace orvane

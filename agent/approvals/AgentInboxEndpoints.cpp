@@ -1,5 +1,7 @@
 #include "agent/approvals/AgentInboxEndpoints.h"
 
+#include "api/core/OrvaneClient.h"
+
 namespace orvane::AgentInboxEndpoints {
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,6 +49,27 @@ Endpoint assignResponder(const QString& profileId, const std::optional<QString>&
                           u"/agent-inbox/profiles/"_s + percentEncodePathComponent(profileId) +
                               u"/responder"_s,
                           AssignResponderInput{connectionId});
+}
+
+// Each endpoint is built before the first suspension, so it takes the write road's turn standing
+// where the call is made.
+QCoro::Task<void> approveDraft(std::shared_ptr<OrvaneClient> client, QString conversationId,
+                               QString messageId, qint64 expectedSequence) {
+    Endpoint endpoint = approve(conversationId, messageId, expectedSequence);
+    co_await client->sendDiscardingBody(std::move(endpoint));
+}
+
+QCoro::Task<void> rejectDraft(std::shared_ptr<OrvaneClient> client, QString conversationId,
+                              QString messageId) {
+    Endpoint endpoint = reject(conversationId, messageId);
+    co_await client->sendDiscardingBody(std::move(endpoint));
+}
+
+QCoro::Task<AssignResponderResult> assignLeadFormResponder(std::shared_ptr<OrvaneClient> client,
+                                                           QString profileId,
+                                                           std::optional<QString> connectionId) {
+    Endpoint endpoint = assignResponder(profileId, connectionId);
+    co_return co_await client->sendAndDecode<AssignResponderResult>(std::move(endpoint));
 }
 
 } // namespace orvane::AgentInboxEndpoints

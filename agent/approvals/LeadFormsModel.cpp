@@ -3,8 +3,7 @@
 #include "agent/approvals/AgentInboxEndpoints.h"
 #include "api/core/APIError.h"
 #include "api/core/OrvaneClient.h"
-
-#include <QPointer>
+#include "kit/stores/RecordWrites.h"
 
 namespace orvane {
 
@@ -34,6 +33,7 @@ void LeadFormsModel::bind(std::shared_ptr<OrvaneClient> client) {
     m_connections.clear();
     m_needsRepublish.clear();
     m_busy.clear();
+    m_assigning.clear();
     m_errors.clear();
     m_notices.clear();
     Q_EMIT changed();
@@ -138,6 +138,10 @@ QCoro::Task<void> LeadFormsModel::reloadConnections() {
     setConnections(std::move(list->connections));
 }
 
+RecordWrites& LeadFormsModel::writes() {
+    return m_writes ? *m_writes : RecordWrites::of(nullptr, this);
+}
+
 QCoro::Task<void> LeadFormsModel::assignResponder(LeadFormSummary form, std::optional<QString> connectionId) {
     QPointer<LeadFormsModel> self(this);
     const std::shared_ptr<OrvaneClient> client = m_source;
@@ -146,57 +150,69 @@ QCoro::Task<void> LeadFormsModel::assignResponder(LeadFormSummary form, std::opt
     const quint64 version = m_sourceVersion;
     const QString id = form.id;
     beginBusy(id);
+    const quint64 assignment = ++m_assignments[id];
+    ++m_assigning[id];
 
-    const auto fail = [&](std::exception_ptr error) {
-        m_errors.insert(id, errorMessage(error));
-        m_busy.remove(id);
-        Q_EMIT changed();
+    // The form as the service holds it after the assignment, read again for whether it is still
+    // published. A failed read is the assignment's failure, as it was before the road.
+    const auto send = [client, form, connectionId]() -> QCoro::Task<LeadFormSummary> {
+        const std::optional<RoadTurn> turn = WorkspacePin::standing();
+        co_await AgentInboxEndpoints::assignLeadFormResponder(client, form.id, connectionId);
+        QCoro::Task<LeadFormSummary> reading = [&] {
+            std::optional<WorkspacePin> pin;
+            if (turn)
+                pin.emplace(turn->workspaceId, turn->call);
+            return client->sendAndDecode<LeadFormSummary>(AgentInboxEndpoints::leadForm(form.id));
+        }();
+        LeadFormSummary fresh = co_await std::move(reading);
+        co_return fresh;
     };
-
-    std::optional<Endpoint> endpoint;
-    try {
-        endpoint = AgentInboxEndpoints::assignResponder(id, connectionId);
-    } catch (...) {
-        fail(std::current_exception());
-        co_return;
-    }
-    std::exception_ptr failure;
-    try {
-        co_await client->sendAndDecode<AssignResponderResult>(std::move(*endpoint));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const auto reread = [client, id]() -> QCoro::Task<LeadFormSummary> {
+        return client->sendAndDecode<LeadFormSummary>(AgentInboxEndpoints::leadForm(id));
+    };
+    // Only the newest assignment's answer reaches the list: a late, older one never undoes it.
+    const auto show = [self, version, published = form.published](const LeadFormSummary& fresh) {
+        if (!self || version != self->m_sourceVersion)
+            return;
+        if (fresh.published)
+            self->m_needsRepublish.remove(fresh.id);
+        else if (published)
+            self->m_needsRepublish.insert(fresh.id);
+        const auto listed = std::find_if(self->m_forms.begin(), self->m_forms.end(),
+                                         [&](const LeadFormSummary& f) { return f.id == fresh.id; });
+        if (listed != self->m_forms.end())
+            *listed = fresh;
+        Q_EMIT self->changed();
+    };
+    RecordWrite<LeadFormSummary> write{
+        u"lead-form/"_s + id,
+        u"the responder of \u201c%1\u201d"_s.arg(form.name),
+        u"assignLeadFormResponder",
+        send,
+        reread,
+        [connectionId](const LeadFormSummary& held) { return held.primaryConnectionId == connectionId; },
+        show};
+    const WriteOutcome<LeadFormSummary> outcome = co_await writes().outcomeOf(std::move(write));
     // After a rebind the busy mark and the maps are gone already.
     if (!self || version != m_sourceVersion)
         co_return;
-    if (failure) {
-        fail(failure);
-        co_return;
+    if (outcome.failure) {
+        m_errors.insert(id, isUnconfirmedWriteFailure(outcome.failure)
+                                ? u"Change not confirmed: the connection was lost before Orvane answered, so "
+                                  "the responder may have changed. Reload the lead forms to see what Orvane "
+                                  "holds."_s
+                                : errorMessage(outcome.failure));
+    } else if (assignment == m_assignments.value(id)) {
+        // Only the newest assignment's success clears what an older one left; a newer one's
+        // failure (dropped at a switch) stays said.
+        m_errors.remove(id);
+        m_notices.remove(id);
     }
-
-    std::optional<LeadFormSummary> fresh;
-    try {
-        fresh = co_await client->sendAndDecode<LeadFormSummary>(AgentInboxEndpoints::leadForm(id));
-    } catch (...) {
-        failure = std::current_exception();
+    // Busy while any assignment of the form is still on its way.
+    if (--m_assigning[id] == 0) {
+        m_assigning.remove(id);
+        m_busy.remove(id);
     }
-    if (!self || version != m_sourceVersion)
-        co_return;
-    if (failure) {
-        fail(failure); // the assignment itself stays done on the service
-        co_return;
-    }
-
-    if (fresh->published)
-        m_needsRepublish.remove(id);
-    else if (form.published)
-        m_needsRepublish.insert(id);
-    const auto listed =
-        std::find_if(m_forms.begin(), m_forms.end(), [&](const LeadFormSummary& f) { return f.id == id; });
-    if (listed != m_forms.end())
-        *listed = *fresh;
-    m_notices.remove(id);
-    m_busy.remove(id);
     Q_EMIT changed();
 }
 

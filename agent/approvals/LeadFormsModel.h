@@ -3,12 +3,14 @@
 #include <QObject>
 
 #include "agent/approvals/AgentInboxRecords.h"
+#include "kit/stores/RecordWrites.h"
 
 #include <exception>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <QMap>
+#include <QPointer>
 #include <QSet>
 
 namespace orvane {
@@ -63,6 +65,9 @@ public:
 
     // Binds to a client (none disables the model) and resets everything else.
     void bind(std::shared_ptr<OrvaneClient> client);
+    // The write road of the person's workspace, which sends the assignments; without one, the
+    // model's own, bound to no workspace.
+    void setWrites(RecordWrites* road) { m_writes = road; }
 
     QCoro::Task<void> reload();
     QCoro::Task<void> reloadConnections();
@@ -87,6 +92,7 @@ private:
     const InboxConnectionSummary* connection(const QString& id) const;
     void setLoad(Load load);
     void setConnections(QList<InboxConnectionSummary> connections);
+    RecordWrites& writes();
 
     Load m_load;
     QList<LeadFormSummary> m_forms;
@@ -97,6 +103,9 @@ private:
     QMap<QString, QString> m_notices;
     std::shared_ptr<OrvaneClient> m_source;
     quint64 m_sourceVersion = 0;
+    QPointer<RecordWrites> m_writes;
+    QHash<QString, quint64> m_assignments; // per form, the newest assignment made
+    QHash<QString, int> m_assigning;       // per form, the assignments on their way
 };
 
 } // namespace orvane

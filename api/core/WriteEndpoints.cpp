@@ -63,6 +63,11 @@ const QList<WriteEndpoint>& writeEndpoints() {
         {u"setNotificationRead", {patch}, safe, record},
         {u"markAllNotificationsRead", {post}, safe, record},
         {u"resolveWaiting", {post}, once, record},
+        // The local agent's inbox: a draft approved reaches the buyer, so it goes once; the
+        // conversation read again shows the draft sent or rejected, the lead form its responder.
+        {u"approveDraft", {post}, once, record},
+        {u"rejectDraft", {post}, once, record},
+        {u"assignLeadFormResponder", {put}, safe, record},
         // The account and its settings.
         {u"updateProfile", {patch}, safe, record},
         {u"updatePreferences", {patch}, safe, record},

@@ -25,6 +25,7 @@
 #include "kit/platform/DesktopNotifications.h"
 #include "kit/session/Keychain.h"
 #include "kit/session/SessionStore.h"
+#include "kit/stores/RecordWrites.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <QApplication>
@@ -200,6 +201,10 @@ void LocalAgentModel::bindServices(AppServices* services, AssistantModel* assist
     m_assistant = assistant;
     if (!services)
         return;
+    // The inbox's decisions and assignments go by the workspace's one write road, as the pages' do.
+    RecordWrites& road = RecordWrites::of(services->workspace(), services);
+    m_approvals->setWrites(&road);
+    m_leadForms->setWrites(&road);
     m_servicesBound = true;
     bindSnapshot(makeSnapshot(*services, assistant));
 }

@@ -332,12 +332,13 @@ TEST_F(ApprovalsModelTest, AnswersThatArriveAfterARebindAreDropped) {
     newRead.hold = hold2;
     answer("GET", "c3", newRead);
     auto again = model.approve(review);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return count("GET", "/c3") == 3; }, 5000));
 
+    // Decisions on one conversation go one at a time: the new one reads once the old one ended.
     hold->release();
     await(std::move(load));
     await(std::move(refresh));
     await(std::move(approving));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count("GET", "/c3") == 3; }, 5000));
     EXPECT_EQ(model.sheetPhase(), Phase::ready(shown)) << "the late load must not settle the sheet";
     EXPECT_TRUE(model.pending().isEmpty()) << "the late refresh must not fill the list";
     EXPECT_TRUE(model.busy().contains("c3")) << "the old approval must not clear the new one's mark";

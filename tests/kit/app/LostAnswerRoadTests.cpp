@@ -41,6 +41,7 @@
 #include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "tests/kit/app/PageWriteRows.h"
+#include "tests/kit/app/WritesInCode.h"
 #include "tests/kit/workspace/FakeDirectory.h"
 #include "tests/support/Await.h"
 #include "tests/support/LosingRelay.h"
@@ -49,12 +50,9 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <QDirIterator>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -661,64 +659,15 @@ Note noteTitled(const QString& title) {
 
 } // namespace
 
-// Every write the client's code can send, by the name of the interface call that sends it, with
-// the methods it sends: each function of the interfaces' implementation that builds a POST, PATCH,
-// PUT or DELETE endpoint, itself or through a helper of its own (a function that names every
-// method translates methods and builds none). Read from the source, so that a write added there
-// is found without anyone listing it.
+// The writes found in the client's code (tests/kit/app/WritesInCode.h) that this program drives:
+// those sent from the service interfaces and the stores. Those sent from the parts above (the
+// local agent's inbox) have their rows in the app program.
 QMap<QString, QSet<QString>> writesInTheClientsCode() {
-    static const QRegularExpression definition(
-        QStringLiteral(R"(^(?=\S)(?!namespace|using|static_assert|#)[^\n;{}]*?((?:\w+::)*)(~?\w+)\()"),
-        QRegularExpression::MultilineOption);
-    // A method compared with is not one sent.
-    static const QRegularExpression writeMethod(
-        QStringLiteral(R"((?<!== )(?<!!= )(?<!case )HTTPMethod::(post|patch|put|del)\b)"));
-    QHash<QString, QString> bodies; // qualified name -> body
-    QDirIterator files(QStringLiteral(ORVANE_SOURCE_DIR "/api"), {QStringLiteral("*.cpp")}, QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(file.readAll());
-        for (auto it = definition.globalMatch(text); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            const qsizetype open = text.indexOf(QLatin1Char('{'), match.capturedEnd());
-            const qsizetype semicolon = text.indexOf(QLatin1Char(';'), match.capturedEnd());
-            if (open < 0 || (semicolon >= 0 && semicolon < open))
-                continue;
-            const qsizetype close = text.indexOf(QStringLiteral("\n}"), open);
-            bodies[match.captured(1) + match.captured(2)] += text.mid(open, close - open);
-        }
-    }
-    QHash<QString, QSet<QString>> writes;
-    for (auto it = bodies.cbegin(); it != bodies.cend(); ++it) {
-        if (it->contains(QStringLiteral("HTTPMethod::get")))
-            continue;
-        for (auto found = writeMethod.globalMatch(*it); found.hasNext();)
-            writes[it.key()].insert(found.next().captured(1));
-    }
-    // Through helpers: a function calling one that builds a write builds it too.
-    for (bool grew = true; grew;) {
-        grew = false;
-        const QHash<QString, QSet<QString>> known = writes;
-        for (auto it = bodies.cbegin(); it != bodies.cend(); ++it) {
-            for (auto helper = known.cbegin(); helper != known.cend(); ++helper) {
-                const QString name = helper.key().section(QStringLiteral("::"), -1);
-                if (helper.key() == it.key() || helper.key().startsWith(QStringLiteral("OrvaneClient::")) ||
-                    !it->contains(QRegularExpression(QStringLiteral("\\b") + name + QStringLiteral("\\("))))
-                    continue;
-                QSet<QString>& methods = writes[it.key()];
-                const qsizetype before = methods.size();
-                methods.unite(helper.value());
-                grew = grew || methods.size() != before;
-            }
-        }
-    }
     QMap<QString, QSet<QString>> calls;
-    for (auto it = writes.cbegin(); it != writes.cend(); ++it) {
-        if (it.key().startsWith(QStringLiteral("OrvaneClient::")))
-            calls.insert(it.key().section(QStringLiteral("::"), -1), it.value());
+    const QMap<QString, test::WriteInCode> found = test::writesInCode();
+    for (auto it = found.cbegin(); it != found.cend(); ++it) {
+        if (it->folder == QStringLiteral("api") || it->folder == QStringLiteral("kit"))
+            calls.insert(it.key(), it->methods);
     }
     return calls;
 }
@@ -981,12 +930,17 @@ QList<ClientWrite> clientWrites() {
 TEST(WriteEndpoints, EveryWriteTheClientCanSendIsDeclaredAndHasALostAnswerRow) {
     const QMap<QString, QSet<QString>> found = writesInTheClientsCode();
     ASSERT_GT(found.size(), 0) << "no write found in the client's code";
-    QMap<QString, QSet<QString>> declared;
+    QMap<QString, QSet<QString>> declared, everywhere;
     for (const WriteEndpoint& write : writeEndpoints()) {
         for (HTTPMethod method : write.methods)
             declared[write.name.toString()].insert(methodWord(method));
     }
-    EXPECT_EQ(found, declared);
+    const QMap<QString, test::WriteInCode> inCode = test::writesInCode();
+    for (auto it = inCode.cbegin(); it != inCode.cend(); ++it)
+        everywhere.insert(it.key(), it->methods);
+    EXPECT_EQ(everywhere, declared);
+    EXPECT_EQ(test::writesNoCallSends(), QStringList())
+        << "writes built where no call the scan names sends them";
     QSet<QString> rows;
     for (const ClientWrite& row : clientWrites())
         rows.insert(QString::fromLatin1(row.call));
