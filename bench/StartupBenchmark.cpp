@@ -81,16 +81,24 @@ std::optional<double> startToPicture(const QString& program, const QStringList& 
     return seconds;
 }
 
-double startToExit(const QString& program, const QStringList& arguments, const Home& home) {
+// The seconds to the program's end, or none when it did not end well within a minute: a program
+// that fails to start, crashes or says it failed is no start-up to measure (and would look fast).
+std::optional<double> startToExit(const QString& program, const QStringList& arguments, const Home& home) {
     QProcess process;
     process.setProcessEnvironment(home.environment());
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
-    if (!process.waitForFinished(60'000))
+    if (!process.waitForFinished(60'000)) {
         process.kill();
-    return clock.nsecsElapsed() / 1e9;
+        process.waitForFinished();
+        return std::nullopt;
+    }
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return seconds;
 }
 
 void runToPicture(benchmark::State& state, const QString& program, bool app) {
@@ -119,7 +127,12 @@ const QStringList labelToFirstPaint{"--exit-after-first-paint"};
 void runToExit(benchmark::State& state, const QString& program, const QStringList& arguments) {
     for (auto _ : state) {
         Home home;
-        state.SetIterationTime(startToExit(program, arguments, home));
+        const std::optional<double> seconds = startToExit(program, arguments, home);
+        if (!seconds) {
+            state.SkipWithError("the program did not end well");
+            break;
+        }
+        state.SetIterationTime(*seconds);
     }
 }
 
@@ -161,8 +174,8 @@ void runPaired(benchmark::State& state, const QStringList& appArguments) {
     std::vector<double> ratios;
     for (auto _ : state) {
         const bool appFirst = ratios.size() % 2 == 1;
-        double appSeconds = 0;
-        double bareSeconds = 0;
+        std::optional<double> appSeconds;
+        std::optional<double> bareSeconds;
         for (int turn = 0; turn < 2; ++turn) {
             Home home;
             if ((turn == 0) == appFirst)
@@ -170,13 +183,18 @@ void runPaired(benchmark::State& state, const QStringList& appArguments) {
             else
                 bareSeconds = startToExit(barePath(), labelToFirstPaint, home);
         }
-        app += appSeconds;
-        bare += bareSeconds;
-        ratios.push_back(appSeconds / std::max(1e-9, bareSeconds));
-        state.SetIterationTime(appSeconds);
+        if (!appSeconds || !bareSeconds) {
+            state.SkipWithError(appSeconds ? "the bare window did not end well"
+                                           : "the application did not end well");
+            break;
+        }
+        app += *appSeconds;
+        bare += *bareSeconds;
+        ratios.push_back(*appSeconds / std::max(1e-9, *bareSeconds));
+        state.SetIterationTime(*appSeconds);
     }
     std::sort(ratios.begin(), ratios.end());
-    const double n = double(state.iterations());
+    const double n = double(std::max<std::size_t>(1, ratios.size()));
     state.counters["app_ms"] = app / n * 1e3;
     state.counters["label_ms"] = bare / n * 1e3;
     state.counters["ratio_median"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
