@@ -3,8 +3,8 @@
 #include "api/core/APIError.h"
 #include "kit/app/Settings.h"
 #include "kit/interactions/InteractionScanAggregate.h"
-#include "kit/stores/RecordWrites.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordWrites.h"
 
 #include <QElapsedTimer>
 

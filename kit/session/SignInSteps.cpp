@@ -1,7 +1,7 @@
 #include "kit/session/SignInSteps.h"
 
-#include "kit/stores/RecordWrites.h"
 #include "kit/workspace/PresentableError.h"
+#include "kit/writes/RecordWrites.h"
 
 namespace orvane {
 

@@ -1,6 +1,5 @@
-#include "kit/stores/RecordWrites.h"
+#include "kit/writes/RecordWrites.h"
 
-#include "kit/session/SessionStore.h"
 #include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
 
@@ -42,32 +41,20 @@ RecordWrites::RecordWrites(WorkspaceStore* workspace, QObject* parent)
     : QObject(parent)
     , m_workspace(workspace)
     , m_bound(workspace != nullptr) {
-    if (workspace) {
-        connect(workspace, &WorkspaceStore::currentIdChanged, this, &RecordWrites::scopeMoved);
-        if (SessionStore* session = workspace->session())
-            connect(session, &SessionStore::stateChanged, this, &RecordWrites::scopeMoved);
-    }
+    if (workspace)
+        connect(workspace, &WorkspaceStore::workspaceScopeChanged, this, &RecordWrites::scopeMoved);
 }
 
-RecordWrites::RecordWrites(SessionStore* session, QObject* parent)
+RecordWrites::RecordWrites(std::function<std::optional<WorkspaceScope>()> scope, QObject* parent)
     : QObject(parent)
-    , m_session(session)
-    , m_bound(session != nullptr) {
-    if (session)
-        connect(session, &SessionStore::stateChanged, this, &RecordWrites::scopeMoved);
-}
+    , m_scope(std::move(scope))
+    , m_bound(true) {}
 
 RecordWrites& RecordWrites::of(WorkspaceStore* workspace, QObject* owner) {
     QObject* holder = workspace ? static_cast<QObject*>(workspace) : owner;
     if (auto* road = holder->findChild<RecordWrites*>(QString(), Qt::FindDirectChildrenOnly))
         return *road;
     return *new RecordWrites(workspace, holder);
-}
-
-RecordWrites& RecordWrites::of(SessionStore* session) {
-    if (auto* road = session->findChild<RecordWrites*>(QString(), Qt::FindDirectChildrenOnly))
-        return *road;
-    return *new RecordWrites(session, session);
 }
 
 const WriteEndpoint& RecordWrites::declaration(QStringView call) {
@@ -79,12 +66,8 @@ const WriteEndpoint& RecordWrites::declaration(QStringView call) {
 }
 
 std::optional<WorkspaceScope> RecordWrites::currentScope() const {
-    if (m_session) {
-        const std::optional<Session> session = m_session->state().session();
-        if (!session || !session->user)
-            return std::nullopt;
-        return WorkspaceScope{session->user->id, QString()};
-    }
+    if (m_scope)
+        return m_scope();
     return m_workspace ? m_workspace->workspaceScope() : std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 // The write road on its own: a write waiting its turn when the road goes is never sent.
 
-#include "kit/stores/RecordWrites.h"
+#include "kit/writes/RecordWrites.h"
 
 #include "tests/support/Await.h"
 
