@@ -13,6 +13,7 @@
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/interactions/DeviceRecordingModel.h"
 #include "kit/platform/AfterFirstPaint.h"
 #include "kit/session/AppleSignInCoordinator.h"
@@ -22,7 +23,6 @@
 #include "kit/session/SessionStorage.h"
 #include "kit/session/SessionStore.h"
 #include "kit/session/SignInStubs.h"
-#include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "kit/writes/RecordWrites.h"
 

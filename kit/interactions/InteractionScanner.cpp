@@ -85,7 +85,7 @@ RecordWrites& InteractionScanner::writes() const {
     if (m_writes)
         return *m_writes;
     if (!m_ownWrites)
-        m_ownWrites = std::make_unique<RecordWrites>(static_cast<WorkspaceStore*>(nullptr));
+        m_ownWrites = std::make_unique<RecordWrites>();
     return *m_ownWrites;
 }
 

@@ -1,7 +1,7 @@
 #include "kit/session/SessionStore.h"
 
 #include "api/core/OrvaneClient.h"
-#include "kit/workspace/PresentableError.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/writes/RecordWrites.h"
 
 #include <QPointer>

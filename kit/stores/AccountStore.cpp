@@ -1,8 +1,8 @@
 #include "kit/stores/AccountStore.h"
 
 #include "api/core/APIError.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/session/SessionStore.h"
-#include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "kit/writes/RecordWrites.h"
 

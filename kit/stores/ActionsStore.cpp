@@ -3,9 +3,9 @@
 #include "api/core/APIError.h"
 #include "api/core/WorkspacePin.h"
 #include "kit/cache/DiskCache.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/session/SessionStore.h"
 #include "kit/stores/ActionArranger.h"
-#include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "kit/writes/RecordWrites.h"
 

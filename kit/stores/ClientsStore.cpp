@@ -3,8 +3,8 @@
 #include "kit/writes/RecordWrites.h"
 
 #include "kit/cache/DiskCache.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/session/SessionStore.h"
-#include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <algorithm>

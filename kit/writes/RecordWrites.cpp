@@ -1,7 +1,6 @@
 #include "kit/writes/RecordWrites.h"
 
-#include "kit/workspace/PresentableError.h"
-#include "kit/workspace/WorkspaceStore.h"
+#include "kit/errors/PresentableError.h"
 
 #include <qcoro/qcorofuture.h>
 #include <QPromise>
@@ -37,25 +36,14 @@ bool isDroppedWriteFailure(const std::exception_ptr& failure) {
     return false;
 }
 
-RecordWrites::RecordWrites(WorkspaceStore* workspace, QObject* parent)
+RecordWrites::RecordWrites(QObject* parent)
     : QObject(parent)
-    , m_workspace(workspace)
-    , m_bound(workspace != nullptr) {
-    if (workspace)
-        connect(workspace, &WorkspaceStore::workspaceScopeChanged, this, &RecordWrites::scopeMoved);
-}
+    , m_bound(false) {}
 
 RecordWrites::RecordWrites(std::function<std::optional<WorkspaceScope>()> scope, QObject* parent)
     : QObject(parent)
     , m_scope(std::move(scope))
     , m_bound(true) {}
-
-RecordWrites& RecordWrites::of(WorkspaceStore* workspace, QObject* owner) {
-    QObject* holder = workspace ? static_cast<QObject*>(workspace) : owner;
-    if (auto* road = holder->findChild<RecordWrites*>(QString(), Qt::FindDirectChildrenOnly))
-        return *road;
-    return *new RecordWrites(workspace, holder);
-}
 
 const WriteEndpoint& RecordWrites::declaration(QStringView call) {
     const WriteEndpoint* declared = declaredWrite(call);
@@ -66,9 +54,7 @@ const WriteEndpoint& RecordWrites::declaration(QStringView call) {
 }
 
 std::optional<WorkspaceScope> RecordWrites::currentScope() const {
-    if (m_scope)
-        return m_scope();
-    return m_workspace ? m_workspace->workspaceScope() : std::nullopt;
+    return m_scope ? m_scope() : std::nullopt;
 }
 
 void RecordWrites::scopeMoved() {

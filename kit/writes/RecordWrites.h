@@ -22,8 +22,6 @@
 
 namespace orvane {
 
-class WorkspaceStore;
-
 // The failure of a write that was never sent because the workspace it was made in is no longer
 // the current one (another was chosen, or the person signed out); `what` names the change.
 std::exception_ptr droppedWriteFailure(const QString& what, bool signedOut);
@@ -105,17 +103,36 @@ std::function<QCoro::Task<T>()> resentOnceAfterLoss(std::function<QCoro::Task<T>
 class RecordWrites : public QObject {
     Q_OBJECT
 public:
-    // Without a workspace store (a store made on its own), writes are bound to no workspace.
-    explicit RecordWrites(WorkspaceStore* workspace, QObject* parent = nullptr);
-    // Bound to a scope of its own rather than to a workspace: `scope` tells the current one (none
-    // while there is none), and the road's owner calls `scopeMoved` whenever it may have moved.
-    // The account's writes are bound so to the signed-in person, whom signing out (or in as
-    // someone else) ends; a scope without a workspace addresses them to none of their own.
+    // Bound to no scope (a store made on its own): its writes belong to no workspace.
+    explicit RecordWrites(QObject* parent = nullptr);
+    // Bound to a scope: `scope` tells the current one (none while there is none), and the road's
+    // owner calls `scopeMoved` whenever it may have moved. The account's writes are bound so to
+    // the signed-in person, whom signing out (or in as someone else) ends; a scope without a
+    // workspace addresses them to none of their own.
     explicit RecordWrites(std::function<std::optional<WorkspaceScope>()> scope, QObject* parent = nullptr);
 
     // The road of the workspace store's stores: one for all of them, so that two stores writing one
-    // record (a list and a page) queue alike. Without a workspace store, `owner`'s own.
-    static RecordWrites& of(WorkspaceStore* workspace, QObject* owner);
+    // record (a list and a page) queue alike. Bound to the store's `workspaceScope()`, looked at
+    // again at each `workspaceScopeChanged`. Without a workspace store, `owner`'s own.
+    template <class Workspace>
+    static RecordWrites& of(Workspace* workspace, QObject* owner) {
+        QObject* holder = workspace ? static_cast<QObject*>(workspace) : owner;
+        if (auto* road = holder->findChild<RecordWrites*>(QString(), Qt::FindDirectChildrenOnly))
+            return *road;
+        if (!workspace)
+            return *new RecordWrites(holder);
+        auto* road = new RecordWrites(
+            [held = QPointer<Workspace>(workspace)] {
+                return held ? held->workspaceScope() : std::optional<WorkspaceScope>();
+            },
+            holder);
+        connect(workspace, &Workspace::workspaceScopeChanged, road, &RecordWrites::scopeMoved);
+        return *road;
+    }
+    template <class Workspace>
+    static RecordWrites& of(const QPointer<Workspace>& workspace, QObject* owner) {
+        return of(workspace.data(), owner);
+    }
 
     // A write's place in its record's line, held while it runs.
     class Turn {
@@ -275,9 +292,8 @@ private:
         co_return outcome;
     }
 
-    QPointer<WorkspaceStore> m_workspace;
     std::function<std::optional<WorkspaceScope>()> m_scope;
-    bool m_bound; // made for a workspace store or a scope: its writes belong to that scope
+    bool m_bound;                                  // made for a scope: its writes belong to it
     QList<std::weak_ptr<QPromise<void>>> m_waking; // of the writes waiting for their turn
     QHash<QString, Line> m_lines;
 };

@@ -1,7 +1,7 @@
 #include "kit/writes/WriteOutcome.h"
 
 #include "api/core/APIError.h"
-#include "kit/workspace/PresentableError.h"
+#include "kit/errors/PresentableError.h"
 
 namespace orvane {
 

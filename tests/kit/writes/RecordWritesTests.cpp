@@ -30,7 +30,7 @@ RecordWrite<int> writeOf(std::function<QCoro::Task<int>()> send) {
 // another is dropped then, as signed out, rather than sent by a road that is gone.
 TEST(RecordWrites, AWriteWaitingWhenTheRoadGoesIsDroppedAndNeverSent) {
     QObject owner;
-    auto* road = new RecordWrites(static_cast<WorkspaceStore*>(nullptr), &owner);
+    auto* road = new RecordWrites(&owner);
     QPromise<int> firstAnswer;
     firstAnswer.start();
     const QFuture<int> first = firstAnswer.future();
@@ -60,7 +60,7 @@ TEST(RecordWrites, AWriteThatTellsTheStoresTellsOnlyAsTheNewestOfItsRecord) {
     for (const bool tellingFirst : {true, false}) {
         SCOPED_TRACE(tellingFirst ? "the page's write made after it" : "the page's write made before it");
         QObject owner;
-        auto* road = new RecordWrites(static_cast<WorkspaceStore*>(nullptr), &owner);
+        auto* road = new RecordWrites(&owner);
         QStringList told;
         QObject::connect(road, &RecordWrites::recordWritten,
                          [&](const QString& record) { told.append(record); });
