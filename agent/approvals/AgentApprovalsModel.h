@@ -3,7 +3,7 @@
 #include <QObject>
 
 #include "agent/approvals/AgentApprovals.h"
-#include "kit/stores/RecordWrites.h"
+#include "kit/writes/RecordWrites.h"
 
 #include <functional>
 #include <memory>

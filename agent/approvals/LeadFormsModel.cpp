@@ -3,7 +3,7 @@
 #include "agent/approvals/AgentInboxEndpoints.h"
 #include "api/core/APIError.h"
 #include "api/core/OrvaneClient.h"
-#include "kit/stores/RecordWrites.h"
+#include "kit/writes/RecordWrites.h"
 
 namespace orvane {
 

@@ -1,8 +1,8 @@
 #include "ai/dispatch/LostAnswer.h"
 
 #include "ai/dispatch/ToolJSON.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/stores/AbstractStore.h"
-#include "kit/workspace/PresentableError.h"
 
 #include <QJsonDocument>
 

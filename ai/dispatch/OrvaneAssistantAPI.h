@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ai/dispatch/AssistantAPI.h"
-#include "kit/stores/RecordWrites.h"
+#include "kit/writes/RecordWrites.h"
 
 #include <functional>
 #include <memory>

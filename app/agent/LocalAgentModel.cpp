@@ -25,7 +25,7 @@
 #include "kit/platform/DesktopNotifications.h"
 #include "kit/session/Keychain.h"
 #include "kit/session/SessionStore.h"
-#include "kit/stores/RecordWrites.h"
+#include "kit/writes/RecordWrites.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <QApplication>

@@ -18,8 +18,8 @@
 #include "design/views/TokenLabel.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/crm/CrmOptions.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/stores/ClientsStore.h"
-#include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 using namespace Qt::StringLiterals;

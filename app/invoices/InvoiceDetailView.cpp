@@ -30,8 +30,8 @@
 #include "kit/app/AppServices.h"
 #include "kit/app/WebHandoff.h"
 #include "kit/app/WorkspaceStores.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/stores/InvoiceStore.h"
-#include "kit/workspace/PresentableError.h"
 #include "kit/workspace/RelativeDate.h"
 
 using namespace Qt::StringLiterals;

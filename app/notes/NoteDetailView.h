@@ -12,7 +12,7 @@
 #include "app/notes/NoteLinksRow.h"
 #include "app/notes/NoteRows.h"
 #include "design/page/FormSheetChrome.h"
-#include "kit/workspace/PresentableError.h"
+#include "kit/errors/PresentableError.h"
 
 #include <memory>
 #include <optional>

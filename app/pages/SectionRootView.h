@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "app/pages/DetailPages.h"
-#include "kit/workspace/PresentableError.h"
+#include "kit/errors/PresentableError.h"
 
 #include <optional>
 

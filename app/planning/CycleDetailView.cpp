@@ -18,9 +18,9 @@
 #include "design/views/StateViews.h"
 #include "design/views/TokenLabel.h"
 #include "kit/app/WorkspaceStores.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/stores/CycleStore.h"
 #include "kit/stores/ProjectStore.h"
-#include "kit/workspace/PresentableError.h"
 #include "kit/workspace/RowLabels.h"
 #include "kit/workspace/WorkspaceStore.h"
 

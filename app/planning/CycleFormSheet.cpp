@@ -7,8 +7,8 @@
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/TokenLabel.h"
 #include "kit/app/WorkspaceStores.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/stores/CycleStore.h"
-#include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <QComboBox>

@@ -12,9 +12,9 @@
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/TokenLabel.h"
 #include "kit/app/WorkspaceStores.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/stores/ClientsStore.h"
 #include "kit/stores/InitiativeStore.h"
-#include "kit/workspace/PresentableError.h"
 #include "kit/workspace/RowLabels.h"
 #include "kit/workspace/WorkspaceStore.h"
 

@@ -7,8 +7,8 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/TokenLabel.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/stores/ProjectDetailStore.h"
-#include "kit/workspace/PresentableError.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

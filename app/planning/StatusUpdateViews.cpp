@@ -8,7 +8,7 @@
 #include "design/views/Glyphs.h"
 #include "design/views/MarkdownTextView.h"
 #include "design/views/TokenLabel.h"
-#include "kit/workspace/PresentableError.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/workspace/RelativeDate.h"
 
 #include <QButtonGroup>

@@ -10,9 +10,9 @@
 #include "design/views/Glyphs.h"
 #include "kit/app/AppServices.h"
 #include "kit/demo/DemoData.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/session/SessionStore.h"
 #include "kit/stores/AccountStore.h"
-#include "kit/workspace/PresentableError.h"
 #include "kit/workspace/RelativeDate.h"
 
 #include <QDialog>

@@ -7,9 +7,9 @@
 #include "design/tokens/OrvaneTokens.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/WebHandoff.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/session/SessionStore.h"
 #include "kit/stores/AccountStore.h"
-#include "kit/workspace/PresentableError.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

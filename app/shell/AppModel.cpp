@@ -13,6 +13,7 @@
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/interactions/DeviceRecordingModel.h"
 #include "kit/platform/AfterFirstPaint.h"
 #include "kit/session/AppleSignInCoordinator.h"
@@ -22,9 +23,8 @@
 #include "kit/session/SessionStorage.h"
 #include "kit/session/SessionStore.h"
 #include "kit/session/SignInStubs.h"
-#include "kit/stores/RecordWrites.h"
-#include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordWrites.h"
 
 #include <qcoro/qcorosignal.h>
 
@@ -64,7 +64,7 @@ AppModel::AppModel(LaunchOptions launch, Parts parts, QObject* parent)
                 });
     }
     // The account's own writes, dropped when the person signed out before they went out.
-    connect(&RecordWrites::of(m_services->session()), &RecordWrites::writeDropped, m_toasts,
+    connect(&m_services->session()->writes(), &RecordWrites::writeDropped, m_toasts,
             [this](const QString& message) {
                 m_toasts->show(OrvaneTone::bad, QStringLiteral("Change not sent"), message);
             });

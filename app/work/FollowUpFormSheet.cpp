@@ -7,9 +7,9 @@
 #include "design/views/TokenLabel.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/crm/CrmText.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/stores/ActionsStore.h"
 #include "kit/stores/ClientsStore.h"
-#include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <QComboBox>

@@ -4,8 +4,8 @@
 #include "kit/cache/DiskCache.h"
 #include "kit/platform/AfterFirstPaint.h"
 #include "kit/session/SessionStore.h"
-#include "kit/stores/RecordWrites.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordWrites.h"
 
 #include <algorithm>
 #include <any>

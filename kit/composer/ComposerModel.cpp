@@ -1,6 +1,7 @@
 #include "kit/composer/ComposerModel.h"
 
 #include "kit/app/WorkspaceStores.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/session/SessionStore.h"
 #include "kit/speech/TranscriptInsertion.h"
 #include "kit/stores/ComposerDraftStore.h"
@@ -8,7 +9,6 @@
 #include "kit/stores/IssueStore.h"
 #include "kit/stores/ProjectStore.h"
 #include "kit/stores/WorkStore.h"
-#include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <algorithm>

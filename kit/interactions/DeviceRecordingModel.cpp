@@ -8,8 +8,8 @@
 #include "kit/interactions/MailSourceError.h"
 #include "kit/interactions/RecordingTexts.h"
 #include "kit/session/SessionStore.h"
-#include "kit/stores/RecordWrites.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordWrites.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -3,8 +3,8 @@
 #include "api/core/APIError.h"
 #include "kit/app/Settings.h"
 #include "kit/interactions/InteractionScanAggregate.h"
-#include "kit/stores/RecordWrites.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordWrites.h"
 
 #include <QElapsedTimer>
 
@@ -85,7 +85,7 @@ RecordWrites& InteractionScanner::writes() const {
     if (m_writes)
         return *m_writes;
     if (!m_ownWrites)
-        m_ownWrites = std::make_unique<RecordWrites>(static_cast<WorkspaceStore*>(nullptr));
+        m_ownWrites = std::make_unique<RecordWrites>();
     return *m_ownWrites;
 }
 

@@ -6,9 +6,9 @@
 
 #include "api/core/Cancellation.h"
 #include "api/crm/ClientsAPI.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/interactions/InteractionDeviceSource.h"
 #include "kit/interactions/InteractionScanScope.h"
-#include "kit/workspace/PresentableError.h"
 
 #include <exception>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "kit/session/SessionStore.h"
 
 #include "api/core/OrvaneClient.h"
-#include "kit/stores/RecordWrites.h"
-#include "kit/workspace/PresentableError.h"
+#include "kit/errors/PresentableError.h"
+#include "kit/writes/RecordWrites.h"
 
 #include <QPointer>
 
@@ -336,6 +336,22 @@ QCoro::Task<void> SessionStore::endSession(Session session, SignOutReason reason
         setState(SessionState::signedOut(reason));
 }
 
+RecordWrites& SessionStore::writes() {
+    if (m_writes)
+        return *m_writes;
+    QPointer<SessionStore> self(this);
+    m_writes = new RecordWrites(
+        [self]() -> std::optional<WorkspaceScope> {
+            const std::optional<Session> session = self ? self->m_state.session() : std::nullopt;
+            if (!session || !session->user)
+                return std::nullopt;
+            return WorkspaceScope{session->user->id, QString()};
+        },
+        this);
+    connect(this, &SessionStore::stateChanged, m_writes, &RecordWrites::scopeMoved);
+    return *m_writes;
+}
+
 QCoro::Task<void> SessionStore::signOut() {
     QPointer<SessionStore> self(this);
     const auto session = m_state.session();
@@ -361,7 +377,7 @@ QCoro::Task<void> SessionStore::signOut() {
                                 {},
                                 {}};
         // While the provider still holds the token it must carry.
-        co_await attempt([&] { return RecordWrites::of(this).write(std::move(write)); });
+        co_await attempt([&] { return writes().write(std::move(write)); });
         if (!self)
             co_return;
     }

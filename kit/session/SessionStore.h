@@ -18,6 +18,8 @@
 
 namespace orvane {
 
+class RecordWrites;
+
 // Owns the session of the application: the one SessionState the interface and the service
 // container observe, the token the client sends, the session kept in the keyring and the
 // cached description of the signed-in person. Main thread only; every state change goes
@@ -84,6 +86,10 @@ public:
     QCoro::Task<void> adoptSession(HandoffExchangeResponse response,
                                    std::optional<ServerEnvironment> environment = std::nullopt);
 
+    // The road of the account's own writes: bound to the signed-in person rather than to a
+    // workspace, so that signing out (or in as someone else) drops what still waits.
+    RecordWrites& writes();
+
 Q_SIGNALS:
     void stateChanged();
     void environmentChanged();
@@ -119,6 +125,7 @@ private:
     quint64 m_adoption = 0;               // which adoption may still install its session
     std::optional<QString> m_endingToken; // a session being ended is ended once
     quint64 m_signOuts = 0;
+    RecordWrites* m_writes = nullptr; // made on first use, a child of the store
     QTimer m_lockedRetry;
     QDateTime m_lockedSince;
 };

@@ -1,7 +1,7 @@
 #include "kit/session/SignInSteps.h"
 
-#include "kit/stores/RecordWrites.h"
-#include "kit/workspace/PresentableError.h"
+#include "kit/errors/PresentableError.h"
+#include "kit/writes/RecordWrites.h"
 
 namespace orvane {
 
@@ -72,7 +72,7 @@ std::shared_ptr<SignInSteps> SignInSteps::over(std::shared_ptr<NativeAuthAPI> au
 SignInSteps::SignInSteps(std::shared_ptr<NativeAuthAPI> auth, std::shared_ptr<HandoffExchanger> exchanger)
     : m_auth(std::move(auth))
     , m_exchanger(std::move(exchanger))
-    , m_road(std::make_unique<RecordWrites>(static_cast<WorkspaceStore*>(nullptr))) {}
+    , m_road(std::make_unique<RecordWrites>()) {}
 
 SignInSteps::~SignInSteps() = default;
 

@@ -1,55 +1,12 @@
 #include "kit/stores/AbstractStore.h"
 
-#include "api/core/APIError.h"
 #include "kit/session/SessionStore.h"
-#include "kit/stores/RecordWrites.h"
-#include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordWrites.h"
 
 #include <QJsonObject>
 
 namespace orvane {
-
-namespace {
-
-// Whether `failure` is an `Error` that `test` accepts.
-template <class Error, class Test>
-bool failureIs(const std::exception_ptr& failure, Test test) {
-    if (!failure)
-        return false;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const Error& error) {
-        return test(error);
-    } catch (...) {
-    }
-    return false;
-}
-
-const QString unconfirmedWriteTitle = QStringLiteral("Change not confirmed");
-
-} // namespace
-
-bool isNotFoundFailure(const std::exception_ptr& failure) {
-    return failureIs<APIError>(failure, [](const APIError& error) { return error.isNotFound(); });
-}
-
-bool isLostInTransitFailure(const std::exception_ptr& failure) {
-    return failureIs<APIError>(failure, [](const APIError& error) { return error.isLostInTransit(); });
-}
-
-std::exception_ptr unconfirmedWriteFailure() {
-    return std::make_exception_ptr(PresentableError(
-        unconfirmedWriteTitle,
-        QStringLiteral("The connection was lost before Orvane answered, so the change may not have been "
-                       "saved. Refresh to see what Orvane holds."),
-        std::nullopt, true, std::nullopt));
-}
-
-bool isUnconfirmedWriteFailure(const std::exception_ptr& failure) {
-    return failureIs<PresentableError>(
-        failure, [](const PresentableError& error) { return error.title() == unconfirmedWriteTitle; });
-}
 
 bool jsonHoldsChanges(const QJsonValue& record, const QJsonValue& input) {
     if (!input.isObject())

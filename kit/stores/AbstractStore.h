@@ -10,6 +10,7 @@
 #include "kit/cache/CacheKey.h"
 #include "kit/cache/DiskCache.h"
 #include "kit/stores/LoadState.h"
+#include "kit/writes/WriteOutcome.h"
 
 #include <exception>
 #include <functional>
@@ -41,64 +42,12 @@ bool assignChanged(T& stored, U&& value) {
     return true;
 }
 
-// The answer of a request, or the failure that came instead.
-template <class T>
-struct Attempt {
-    std::optional<T> answer;
-    std::exception_ptr failure;
-};
-
-// A request that gives nothing back: its failure, if any.
-template <>
-struct Attempt<void> {
-    std::exception_ptr failure;
-};
-
-// The answer of an attempt, or its failure thrown again.
-template <class T>
-T answerOrThrow(const Attempt<T>& outcome) {
-    if (outcome.failure)
-        std::rethrow_exception(outcome.failure);
-    return *outcome.answer;
-}
-
-template <class Request>
-using RequestValue = typename std::invoke_result_t<Request&>::value_type;
-
-// Starts a request (a callable that gives its task) and awaits it, keeping a failure instead of
-// throwing it. The callable is run inside, so a failure to start is kept too.
-template <class Request>
-QCoro::Task<Attempt<RequestValue<Request>>> attempt(Request request) {
-    Attempt<RequestValue<Request>> outcome;
-    try {
-        if constexpr (std::is_void_v<RequestValue<Request>>)
-            co_await request();
-        else
-            outcome.answer = co_await request();
-    } catch (...) {
-        outcome.failure = std::current_exception();
-    }
-    co_return outcome;
-}
-
 // A request whose failure means only that there is nothing: none instead of the failure.
 template <class Request>
 QCoro::Task<std::optional<RequestValue<Request>>> answerOrNone(Request request) {
     Attempt<RequestValue<Request>> outcome = co_await attempt(std::move(request));
     co_return std::move(outcome.answer);
 }
-
-// Whether a failure is the service saying the record does not exist (404); anything else, such
-// as being offline, can be tried again.
-bool isNotFoundFailure(const std::exception_ptr& failure);
-// Whether a write's failure leaves open that the service acted on it (no answer came back),
-// so that only reading the record again tells what it holds.
-bool isLostInTransitFailure(const std::exception_ptr& failure);
-
-// The failure of a write whose answer was lost and whose record could not be read again either:
-// the service may hold the change or not, and the person is told so.
-std::exception_ptr unconfirmedWriteFailure();
-bool isUnconfirmedWriteFailure(const std::exception_ptr& failure);
 
 // The record with `id` in a list read again after a lost answer; one that is not there cannot
 // confirm the write, which then fails as unconfirmed.
@@ -118,47 +67,6 @@ bool jsonHoldsChanges(const QJsonValue& record, const QJsonValue& input);
 template <class Record, class Input>
 bool holdsChanges(const Record& record, const Input& input) {
     return jsonHoldsChanges(encodeValue(record), encodeValue(input));
-}
-
-// What a write leaves: `held`, what the service holds afterwards (its answer, or after a lost
-// answer the record read again), none when nothing came; `failure`, when the write did not land.
-// A failure beside a held record means that record is shown instead of what the write put there.
-template <class T>
-struct WriteOutcome {
-    std::optional<T> held;
-    std::exception_ptr failure;
-};
-
-// The record a write left, or its failure thrown again.
-template <class T>
-T answerOrThrow(const WriteOutcome<T>& outcome) {
-    return answerOrThrow(Attempt<T>{outcome.held, outcome.failure});
-}
-
-// Sends a write. When its answer is lost in transit (the service may have acted), `reread` asks
-// the service what it holds and `landed` tells whether that carries the write, which then counts
-// as done. A refusal is passed on as it came; a failed reread gives `unconfirmedWriteFailure`.
-// The write's own answer, when it has one, is of the reread's type.
-template <class Write, class Reread>
-QCoro::Task<WriteOutcome<RequestValue<Reread>>>
-confirmedWrite(Write write, Reread reread, std::function<bool(const RequestValue<Reread>&)> landed) {
-    WriteOutcome<RequestValue<Reread>> outcome;
-    Attempt<RequestValue<Write>> sent = co_await attempt(std::move(write));
-    if constexpr (!std::is_void_v<RequestValue<Write>>)
-        outcome.held = std::move(sent.answer);
-    if (!sent.failure || !isLostInTransitFailure(sent.failure)) {
-        outcome.failure = sent.failure;
-        co_return outcome;
-    }
-    Attempt<RequestValue<Reread>> read = co_await attempt(std::move(reread));
-    if (!read.answer) {
-        outcome.failure = unconfirmedWriteFailure();
-        co_return outcome;
-    }
-    outcome.held = std::move(read.answer);
-    if (!landed(*outcome.held))
-        outcome.failure = sent.failure;
-    co_return outcome;
 }
 
 // Sends a creation, which the service takes more than once if it comes more than once. When its

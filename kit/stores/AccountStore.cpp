@@ -1,10 +1,10 @@
 #include "kit/stores/AccountStore.h"
 
 #include "api/core/APIError.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/session/SessionStore.h"
-#include "kit/stores/RecordWrites.h"
-#include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordWrites.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -68,7 +68,7 @@ std::exception_ptr AccountStore::unconfirmedDeletionFailure() {
 
 RecordWrites& AccountStore::writes() const {
     if (m_session)
-        return RecordWrites::of(m_session.data());
+        return m_session->writes();
     return RecordWrites::of(static_cast<WorkspaceStore*>(nullptr), const_cast<AccountStore*>(this));
 }
 

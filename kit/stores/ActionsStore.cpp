@@ -3,11 +3,11 @@
 #include "api/core/APIError.h"
 #include "api/core/WorkspacePin.h"
 #include "kit/cache/DiskCache.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/session/SessionStore.h"
 #include "kit/stores/ActionArranger.h"
-#include "kit/stores/RecordWrites.h"
-#include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordWrites.h"
 
 using namespace Qt::StringLiterals;
 

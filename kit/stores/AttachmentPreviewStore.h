@@ -6,8 +6,8 @@
 
 #include "api/core/Cancellation.h"
 #include "kit/app/ServiceAPI.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/stores/AttachmentItem.h"
-#include "kit/workspace/PresentableError.h"
 
 #include <functional>
 #include <memory>

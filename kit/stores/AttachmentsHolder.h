@@ -1,8 +1,8 @@
 #pragma once
 
 #include "kit/app/ServiceAPI.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/stores/AttachmentItem.h"
-#include "kit/workspace/PresentableError.h"
 
 #include <optional>
 #include <QByteArray>

@@ -1,10 +1,10 @@
 #include "kit/stores/ClientsStore.h"
 
-#include "kit/stores/RecordWrites.h"
+#include "kit/writes/RecordWrites.h"
 
 #include "kit/cache/DiskCache.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/session/SessionStore.h"
-#include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <algorithm>

@@ -7,10 +7,10 @@
 #include "api/core/ListQueries.h"
 #include "api/crm/ClientsAPI.h"
 #include "kit/cache/CacheKey.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/stores/AbstractStore.h"
 #include "kit/stores/ClientViews.h"
 #include "kit/stores/PipelineColumn.h"
-#include "kit/workspace/PresentableError.h"
 
 #include <functional>
 #include <memory>

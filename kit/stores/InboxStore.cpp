@@ -2,8 +2,8 @@
 
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
-#include "kit/stores/RecordWrites.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordWrites.h"
 
 #include <algorithm>
 #include <QSet>

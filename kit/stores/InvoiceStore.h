@@ -5,9 +5,9 @@
 #include <QPointer>
 
 #include "kit/cache/CacheKey.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/stores/AbstractStore.h"
 #include "kit/stores/NamedCases.h"
-#include "kit/workspace/PresentableError.h"
 
 #include <functional>
 #include <memory>

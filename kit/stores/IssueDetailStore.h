@@ -9,9 +9,9 @@
 #include "api/issues/IssueInputs.h"
 #include "api/issues/ResumeContext.h"
 #include "kit/cache/CacheKey.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/stores/AbstractStore.h"
 #include "kit/stores/AttachmentsHolder.h"
-#include "kit/workspace/PresentableError.h"
 
 #include <functional>
 #include <memory>

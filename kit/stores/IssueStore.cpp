@@ -5,9 +5,9 @@
 #include "kit/session/SessionStore.h"
 #include "kit/stores/AbstractStore.h"
 #include "kit/stores/IssueRollback.h"
-#include "kit/stores/RecordWrites.h"
 #include "kit/workspace/LocalIssueUpdates.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordWrites.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/page/ViewLoadState.h"
-#include "kit/workspace/PresentableError.h"
+#include "kit/errors/PresentableError.h"
 
 #include <exception>
 #include <optional>

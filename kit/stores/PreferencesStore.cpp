@@ -1,6 +1,6 @@
 #include "kit/stores/PreferencesStore.h"
 
-#include "kit/stores/RecordWrites.h"
+#include "kit/writes/RecordWrites.h"
 
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"

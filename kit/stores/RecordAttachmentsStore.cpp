@@ -1,7 +1,7 @@
 #include "kit/stores/RecordAttachmentsStore.h"
 
-#include "kit/stores/RecordWrites.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordWrites.h"
 
 #include <QCryptographicHash>
 

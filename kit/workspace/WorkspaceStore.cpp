@@ -14,7 +14,11 @@ WorkspaceStore::WorkspaceStore(ServiceAPI api, std::shared_ptr<DiskCache> cache,
     , m_api(std::move(api))
     , m_cache(std::move(cache))
     , m_session(session)
-    , m_settings(settings) {}
+    , m_settings(settings) {
+    connect(this, &WorkspaceStore::currentIdChanged, this, &WorkspaceStore::workspaceScopeChanged);
+    if (session)
+        connect(session, &SessionStore::stateChanged, this, &WorkspaceStore::workspaceScopeChanged);
+}
 
 std::optional<Session> WorkspaceStore::currentSession() const {
     if (!m_session)

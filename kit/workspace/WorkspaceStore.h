@@ -77,6 +77,9 @@ public:
 Q_SIGNALS:
     void workspacesChanged();
     void currentIdChanged();
+    // The account or the workspace of `workspaceScope()` may have moved: another workspace was
+    // chosen, or the session changed (signed out, or in as someone else).
+    void workspaceScopeChanged();
     void metaChanged(); // the directory and its lookup
     void teamScopeChanged();
     void showInitiativesChanged();

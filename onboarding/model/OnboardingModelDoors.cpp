@@ -5,11 +5,11 @@
 
 #include "api/core/APIError.h"
 #include "kit/app/Settings.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/session/HandoffSignIn.h"
 #include "kit/session/PasskeyCoordinator.h"
 #include "kit/session/SessionStore.h"
 #include "kit/session/SignInSteps.h"
-#include "kit/workspace/PresentableError.h"
 #include "onboarding/model/OnboardingValidation.h"
 
 namespace orvane {

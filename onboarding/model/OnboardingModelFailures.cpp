@@ -4,8 +4,8 @@
 #include "onboarding/model/OnboardingModel.h"
 
 #include "api/core/APIError.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/session/CapabilitiesStore.h"
-#include "kit/workspace/PresentableError.h"
 
 #include <cmath>
 

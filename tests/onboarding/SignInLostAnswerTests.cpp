@@ -3,7 +3,7 @@
 
 #include "tests/onboarding/OnboardingFixture.h"
 
-#include "kit/workspace/PresentableError.h"
+#include "kit/errors/PresentableError.h"
 #include "tests/support/LosingRelay.h"
 
 #include <QJsonDocument>

@@ -6,7 +6,7 @@
 #include "agent/approvals/AgentApprovalsModel.h"
 #include "agent/approvals/LeadFormsModel.h"
 #include "api/core/WriteEndpoints.h"
-#include "kit/stores/RecordWrites.h"
+#include "kit/writes/RecordWrites.h"
 #include "tests/app/agent/LocalAgentApp.h"
 #include "tests/kit/app/WritesInCode.h"
 #include "tests/support/LosingRelay.h"

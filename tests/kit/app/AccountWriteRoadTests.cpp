@@ -9,6 +9,7 @@
 #include "api/core/WriteEndpoints.h"
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
+#include "kit/errors/PresentableError.h"
 #include "kit/interactions/DeviceRecordingModel.h"
 #include "kit/session/AppleSignInCoordinator.h"
 #include "kit/session/PasskeyCoordinator.h"
@@ -16,9 +17,8 @@
 #include "kit/session/SessionStore.h"
 #include "kit/session/StoredSessionRecords.h"
 #include "kit/stores/AccountStore.h"
-#include "kit/stores/RecordWrites.h"
-#include "kit/workspace/PresentableError.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordWrites.h"
 #include "tests/kit/app/PageWriteRows.h"
 #include "tests/kit/workspace/FakeDirectory.h"
 #include "tests/support/Await.h"
@@ -252,7 +252,7 @@ struct Composition {
         recording = std::make_unique<DeviceRecordingModel>(nullptr, mail);
         recording->bind(services.get());
         const auto hear = [this](const QString& message) { told.append(message); };
-        QObject::connect(&RecordWrites::of(services->session()), &RecordWrites::writeDropped, hear);
+        QObject::connect(&services->session()->writes(), &RecordWrites::writeDropped, hear);
         QObject::connect(&RecordWrites::of(services->workspace(), services.get()),
                          &RecordWrites::writeDropped, hear);
         return recording->scanner() != nullptr;

@@ -1,7 +1,7 @@
 #include "kit/stores/ActionsStore.h"
 
 #include "kit/demo/DemoBackend.h"
-#include "kit/workspace/PresentableError.h"
+#include "kit/errors/PresentableError.h"
 #include "tests/kit/stores/ActionsStoreFixture.h"
 
 #include <gtest/gtest.h>

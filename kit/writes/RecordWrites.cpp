@@ -1,8 +1,6 @@
-#include "kit/stores/RecordWrites.h"
+#include "kit/writes/RecordWrites.h"
 
-#include "kit/session/SessionStore.h"
-#include "kit/workspace/PresentableError.h"
-#include "kit/workspace/WorkspaceStore.h"
+#include "kit/errors/PresentableError.h"
 
 #include <qcoro/qcorofuture.h>
 #include <QPromise>
@@ -38,37 +36,14 @@ bool isDroppedWriteFailure(const std::exception_ptr& failure) {
     return false;
 }
 
-RecordWrites::RecordWrites(WorkspaceStore* workspace, QObject* parent)
+RecordWrites::RecordWrites(QObject* parent)
     : QObject(parent)
-    , m_workspace(workspace)
-    , m_bound(workspace != nullptr) {
-    if (workspace) {
-        connect(workspace, &WorkspaceStore::currentIdChanged, this, &RecordWrites::scopeMoved);
-        if (SessionStore* session = workspace->session())
-            connect(session, &SessionStore::stateChanged, this, &RecordWrites::scopeMoved);
-    }
-}
+    , m_bound(false) {}
 
-RecordWrites::RecordWrites(SessionStore* session, QObject* parent)
+RecordWrites::RecordWrites(std::function<std::optional<WorkspaceScope>()> scope, QObject* parent)
     : QObject(parent)
-    , m_session(session)
-    , m_bound(session != nullptr) {
-    if (session)
-        connect(session, &SessionStore::stateChanged, this, &RecordWrites::scopeMoved);
-}
-
-RecordWrites& RecordWrites::of(WorkspaceStore* workspace, QObject* owner) {
-    QObject* holder = workspace ? static_cast<QObject*>(workspace) : owner;
-    if (auto* road = holder->findChild<RecordWrites*>(QString(), Qt::FindDirectChildrenOnly))
-        return *road;
-    return *new RecordWrites(workspace, holder);
-}
-
-RecordWrites& RecordWrites::of(SessionStore* session) {
-    if (auto* road = session->findChild<RecordWrites*>(QString(), Qt::FindDirectChildrenOnly))
-        return *road;
-    return *new RecordWrites(session, session);
-}
+    , m_scope(std::move(scope))
+    , m_bound(true) {}
 
 const WriteEndpoint& RecordWrites::declaration(QStringView call) {
     const WriteEndpoint* declared = declaredWrite(call);
@@ -79,13 +54,7 @@ const WriteEndpoint& RecordWrites::declaration(QStringView call) {
 }
 
 std::optional<WorkspaceScope> RecordWrites::currentScope() const {
-    if (m_session) {
-        const std::optional<Session> session = m_session->state().session();
-        if (!session || !session->user)
-            return std::nullopt;
-        return WorkspaceScope{session->user->id, QString()};
-    }
-    return m_workspace ? m_workspace->workspaceScope() : std::nullopt;
+    return m_scope ? m_scope() : std::nullopt;
 }
 
 void RecordWrites::scopeMoved() {

@@ -1,6 +1,6 @@
 // The write road on its own: a write waiting its turn when the road goes is never sent.
 
-#include "kit/stores/RecordWrites.h"
+#include "kit/writes/RecordWrites.h"
 
 #include "tests/support/Await.h"
 
@@ -31,7 +31,7 @@ RecordWrite<int> writeOf(std::function<QCoro::Task<int>()> send) {
 // another is dropped then, as signed out, rather than sent by a road that is gone.
 TEST(RecordWrites, AWriteWaitingWhenTheRoadGoesIsDroppedAndNeverSent) {
     QObject owner;
-    auto* road = new RecordWrites(static_cast<WorkspaceStore*>(nullptr), &owner);
+    auto* road = new RecordWrites(&owner);
     QPromise<int> firstAnswer;
     firstAnswer.start();
     const QFuture<int> first = firstAnswer.future();
@@ -63,7 +63,7 @@ TEST(RecordWrites, AWriteTellsTheStoresOnlyAsTheNewestOfItsRecordNamingItsSender
                               : "the page's write made before it");
         QObject owner;
         QObject pageStore;
-        auto* road = new RecordWrites(static_cast<WorkspaceStore*>(nullptr), &owner);
+        auto* road = new RecordWrites(&owner);
         QList<std::pair<const QObject*, int>> told;
         QObject::connect(road, &RecordWrites::recordWritten,
                          [&](const QString& record, const QObject* from, const std::any& answer) {

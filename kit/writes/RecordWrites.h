@@ -7,7 +7,7 @@
 #include "api/core/WorkspacePin.h"
 #include "api/core/WriteEndpoints.h"
 #include "kit/cache/CacheKey.h"
-#include "kit/stores/AbstractStore.h"
+#include "kit/writes/WriteOutcome.h"
 
 #include <any>
 #include <exception>
@@ -23,9 +23,6 @@
 #include <type_traits>
 
 namespace orvane {
-
-class SessionStore;
-class WorkspaceStore;
 
 // The failure of a write that was never sent because the workspace it was made in is no longer
 // the current one (another was chosen, or the person signed out); `what` names the change.
@@ -109,17 +106,36 @@ std::function<QCoro::Task<T>()> resentOnceAfterLoss(std::function<QCoro::Task<T>
 class RecordWrites : public QObject {
     Q_OBJECT
 public:
-    // Without a workspace store (a store made on its own), writes are bound to no workspace.
-    explicit RecordWrites(WorkspaceStore* workspace, QObject* parent = nullptr);
-    // Bound to the signed-in person rather than to a workspace: the account's own writes, which
-    // signing out (or in as someone else) drops. Addressed to no workspace of their own.
-    explicit RecordWrites(SessionStore* session, QObject* parent = nullptr);
+    // Bound to no scope (a store made on its own): its writes belong to no workspace.
+    explicit RecordWrites(QObject* parent = nullptr);
+    // Bound to a scope: `scope` tells the current one (none while there is none), and the road's
+    // owner calls `scopeMoved` whenever it may have moved. The account's writes are bound so to
+    // the signed-in person, whom signing out (or in as someone else) ends; a scope without a
+    // workspace addresses them to none of their own.
+    explicit RecordWrites(std::function<std::optional<WorkspaceScope>()> scope, QObject* parent = nullptr);
 
     // The road of the workspace store's stores: one for all of them, so that two stores writing one
-    // record (a list and a page) queue alike. Without a workspace store, `owner`'s own.
-    static RecordWrites& of(WorkspaceStore* workspace, QObject* owner);
-    // The road of the account's writes, one for the session store.
-    static RecordWrites& of(SessionStore* session);
+    // record (a list and a page) queue alike. Bound to the store's `workspaceScope()`, looked at
+    // again at each `workspaceScopeChanged`. Without a workspace store, `owner`'s own.
+    template <class Workspace>
+    static RecordWrites& of(Workspace* workspace, QObject* owner) {
+        QObject* holder = workspace ? static_cast<QObject*>(workspace) : owner;
+        if (auto* road = holder->findChild<RecordWrites*>(QString(), Qt::FindDirectChildrenOnly))
+            return *road;
+        if (!workspace)
+            return *new RecordWrites(holder);
+        auto* road = new RecordWrites(
+            [held = QPointer<Workspace>(workspace)] {
+                return held ? held->workspaceScope() : std::optional<WorkspaceScope>();
+            },
+            holder);
+        connect(workspace, &Workspace::workspaceScopeChanged, road, &RecordWrites::scopeMoved);
+        return *road;
+    }
+    template <class Workspace>
+    static RecordWrites& of(const QPointer<Workspace>& workspace, QObject* owner) {
+        return of(workspace.data(), owner);
+    }
 
     // A write's place in its record's line, held while it runs.
     class Turn {
@@ -151,6 +167,8 @@ public:
     // current when it was asked for is current still; throws `droppedWriteFailure` when not. A
     // write waiting when its workspace or session ends is dropped then, not behind a stuck one.
     QCoro::Task<std::shared_ptr<Turn>> turn(QString record, QString what);
+    // Wakes the writes waiting for their turn, which look again whether theirs is still current.
+    void scopeMoved();
 Q_SIGNALS:
     // A write was dropped for being made in a workspace no longer current; `message` names it.
     // Told here as well as to its caller, whose page may be gone with that workspace.
@@ -238,8 +256,6 @@ private:
     static const WriteEndpoint& declaration(QStringView call);
     std::optional<WorkspaceScope> currentScope() const;
     void ended(const QString& record);
-    // Wakes the writes waiting for their turn, which look again whether theirs is still current.
-    void scopeMoved();
     // Whether a write that failed so may still have changed what the service holds.
     static bool mayHaveLanded(const std::exception_ptr& failure);
     // How a write's answer reaches the page: as the newest of its record (a change), at once (a
@@ -286,9 +302,8 @@ private:
         co_return outcome;
     }
 
-    QPointer<WorkspaceStore> m_workspace;
-    QPointer<SessionStore> m_session;
-    bool m_bound; // made for a workspace or session store: its writes belong to its scope
+    std::function<std::optional<WorkspaceScope>()> m_scope;
+    bool m_bound;                                  // made for a scope: its writes belong to it
     QList<std::weak_ptr<QPromise<void>>> m_waking; // of the writes waiting for their turn
     QHash<QString, Line> m_lines;
 };

@@ -1,4 +1,4 @@
-#include "kit/workspace/PresentableError.h"
+#include "kit/errors/PresentableError.h"
 
 #include "api/core/APIError.h"
 

@@ -4,8 +4,8 @@
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStorage.h"
 #include "kit/session/SessionStore.h"
-#include "kit/stores/RecordWrites.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordWrites.h"
 #include "tests/kit/workspace/FakeDirectory.h"
 #include "tests/support/Await.h"
 #include "tests/support/TestHttpServer.h"
@@ -172,6 +172,66 @@ TEST(RecordWritesTurn, AReadBackAfterALostAnswerAsksTheWritesWorkspace) {
         reads += request.method == "GET" ? 1 : 0;
     }
     EXPECT_EQ(reads, 1);
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
+
+namespace orvane::ORVANE_TEST_FILE {
+
+// A write of "w1" waits behind one whose answer is slow when its scope moves: another workspace is
+// chosen, or another person signs in on this computer to the same workspace. The waiting write is
+// dropped then, while the first still waits, and never sent.
+TEST(RecordWritesTurn, AWriteWaitingWhenItsScopeMovesIsDroppedAtOnce) {
+    const std::function<void(SignedInToW1&)> moves[] = {
+        [](SignedInToW1& signedIn) { await(signedIn.workspace.switchTo(QStringLiteral("w2"))); },
+        [](SignedInToW1& signedIn) {
+            signedIn.session.setState(SessionState::signedIn(
+                Session{QStringLiteral("t2"), QDateTime(QDate(2030, 1, 1), QTime(0, 0), QTimeZone::utc()),
+                        SessionUser{QStringLiteral("u2"), QStringLiteral("grace@example.com"),
+                                    QStringLiteral("Grace"), WorkspaceRole::member, std::nullopt},
+                        std::nullopt, signedIn.server}));
+        },
+    };
+    for (const auto& move : moves) {
+        SignedInToW1 signedIn;
+        QObject owner;
+        RecordWrites& road = RecordWrites::of(&signedIn.workspace, &owner);
+        const auto write = [](std::function<QCoro::Task<int>()> send) {
+            return RecordWrite<int>{QStringLiteral("cycle/c1"),
+                                    QStringLiteral("the cycle “Q3”"),
+                                    u"updateCycle",
+                                    std::move(send),
+                                    nullptr,
+                                    nullptr,
+                                    nullptr};
+        };
+        QPromise<int> firstAnswer;
+        firstAnswer.start();
+        const QFuture<int> first = firstAnswer.future();
+        auto running = road.write(write([first]() -> QCoro::Task<int> { co_return co_await first; }));
+        bool secondSent = false;
+        bool secondEnded = false;
+        Attempt<int> second;
+        const auto waitSecond = [&]() -> QCoro::Task<void> {
+            second = co_await attempt([&] {
+                return road.write(write([&secondSent]() -> QCoro::Task<int> {
+                    secondSent = true;
+                    co_return 2;
+                }));
+            });
+            secondEnded = true;
+        };
+        auto waiting = waitSecond();
+        move(signedIn);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return secondEnded; }));
+        EXPECT_TRUE(isDroppedWriteFailure(second.failure));
+        EXPECT_FALSE(secondSent);
+        firstAnswer.addResult(1);
+        firstAnswer.finish();
+        EXPECT_EQ(await(std::move(running)), 1);
+        if (!secondEnded)
+            await(std::move(waiting));
+    }
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
