@@ -114,21 +114,26 @@ public:
     // workspace addresses them to none of their own.
     explicit RecordWrites(std::function<std::optional<WorkspaceScope>()> scope, QObject* parent = nullptr);
 
+    // A store made on its own: `owner`'s road, bound to no workspace.
+    static RecordWrites& of(std::nullptr_t, QObject* owner) {
+        if (auto* road = owner->findChild<RecordWrites*>(QString(), Qt::FindDirectChildrenOnly))
+            return *road;
+        return *new RecordWrites(owner);
+    }
     // The road of the workspace store's stores: one for all of them, so that two stores writing one
     // record (a list and a page) queue alike. Bound to the store's `workspaceScope()`, looked at
     // again at each `workspaceScopeChanged`. Without a workspace store, `owner`'s own.
     template <class Workspace>
     static RecordWrites& of(Workspace* workspace, QObject* owner) {
-        QObject* holder = workspace ? static_cast<QObject*>(workspace) : owner;
-        if (auto* road = holder->findChild<RecordWrites*>(QString(), Qt::FindDirectChildrenOnly))
-            return *road;
         if (!workspace)
-            return *new RecordWrites(holder);
+            return of(nullptr, owner);
+        if (auto* road = workspace->template findChild<RecordWrites*>(QString(), Qt::FindDirectChildrenOnly))
+            return *road;
         auto* road = new RecordWrites(
             [held = QPointer<Workspace>(workspace)] {
                 return held ? held->workspaceScope() : std::optional<WorkspaceScope>();
             },
-            holder);
+            workspace);
         connect(workspace, &Workspace::workspaceScopeChanged, road, &RecordWrites::scopeMoved);
         return *road;
     }
