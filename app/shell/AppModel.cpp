@@ -49,7 +49,9 @@ AppModel::AppModel(LaunchOptions launch, Parts parts, QObject* parent)
         m_settings->setDemoMode(true);
     if (m_launch.appearance)
         m_settings->setAppearance(*m_launch.appearance);
-    auto cache = parts.cache ? parts.cache : std::make_shared<DiskCache>(ServerEnvironment::production().id);
+    if (!parts.cache)
+        m_ownCache = std::make_shared<DiskCache>(ServerEnvironment::production().id);
+    auto cache = parts.cache ? parts.cache : m_ownCache;
     auto storage = parts.storage ? parts.storage
                                  : std::make_shared<KeychainSessionStorage>(std::make_shared<Keychain>());
     m_services = new AppServices(
@@ -120,7 +122,10 @@ QCoro::Task<void> runAssistantSelfTest(QPointer<AssistantModel> assistant,
 
 } // namespace
 
-AppModel::~AppModel() = default;
+AppModel::~AppModel() {
+    if (m_ownCache)
+        m_ownCache->close();
+}
 
 void AppModel::setPendingShellAction(std::optional<ShellAction> action) {
     if (m_pendingShellAction == action)

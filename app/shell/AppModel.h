@@ -134,6 +134,9 @@ private:
     ToastCenter* m_toasts = nullptr;
     AppUpdater* m_updater = nullptr;
     AppServices* m_services = nullptr;
+    // The cache this model made for itself (none when one was handed in): closed as the model
+    // goes, so that no write still in flight outlives the application.
+    std::shared_ptr<DiskCache> m_ownCache;
     OllamaModelDownloads* m_modelDownloads = nullptr;
     AssistantModel* m_assistant = nullptr;
     LocalAgentModel* m_localAgent = nullptr;

@@ -44,6 +44,22 @@ DiskCache::~DiskCache() {
     m_pool->waitForDone();
 }
 
+void DiskCache::close() {
+    m_closed = true;
+    m_pool->waitForDone();
+}
+
+bool DiskCache::writable(const QString& path) const {
+    if (m_closed)
+        return false;
+    const QString clean = QDir::cleanPath(path);
+    for (const QString& removed : *m_removals) {
+        if (clean == removed || clean.startsWith(removed + QLatin1Char('/')))
+            return false;
+    }
+    return true;
+}
+
 QString DiskCache::defaultRoot() {
     QString caches = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (caches.isEmpty()) // never a shared temporary folder: the person's own data folder instead
@@ -92,6 +108,10 @@ void DiskCache::writeFile(const QString& base, const QString& path, const QByteA
 }
 
 QCoro::Task<void> DiskCache::removePath(QString path) {
+    path = QDir::cleanPath(path);
+    // Held by this coroutine, which may resume after the cache is gone.
+    std::shared_ptr<Removals> removals = m_removals;
+    removals->append(path);
     auto future = QtConcurrent::run(m_pool.get(), [path]() {
         const QFileInfo info(path);
         if (info.isDir() && !info.isSymLink())
@@ -100,6 +120,9 @@ QCoro::Task<void> DiskCache::removePath(QString path) {
             QFile::remove(path);
     });
     co_await future;
+    // Resumed on the asking thread: whoever waits for the removal says the data is gone before
+    // it takes another turn, so later writes come from after the removal.
+    removals->removeOne(path);
 }
 
 QCoro::Task<void> DiskCache::remove(CacheKey key) {

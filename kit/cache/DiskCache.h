@@ -17,7 +17,13 @@ namespace orvane {
 // The last known copy of the service's data: one JSON file per key (exactly the shared
 // encoder's bytes), one folder per server environment, account and workspace. Missing or
 // unreadable documents read as absent; failed writes and removals are dropped. Operations run
-// one at a time on the cache's own thread, in the order they were asked for.
+// one at a time on the cache's own thread, in the order they were asked for. Used from one
+// thread, the one that made it.
+//
+// A write never lands where a removal took the data away: a write asked while a removal of its
+// document or a folder above it is still running is dropped, since what it holds was read before
+// the removal's owner could say the data is gone (a store's answer arriving while signing out
+// clears the person's folder). Writes asked before the removal run before it and go with it.
 class DiskCache {
 public:
     // No root: "OrvaneCache" in the person's cache folder. Folders are made private (0700)
@@ -26,6 +32,11 @@ public:
     ~DiskCache();
 
     static QString defaultRoot();
+
+    // For whoever made the cache and owns its folder, before letting the folder go: waits for
+    // the operations in flight, and drops every write asked later. Coroutines still holding the
+    // cache may outlive its owner; their writes must not put the folder back.
+    void close();
 
     const QString& root() const { return m_root; }
     const QString& environmentId() const { return m_environmentId; }
@@ -60,9 +71,13 @@ public:
     // still runs in order with the cache's other operations.
     template <class T>
     void writeBehind(T value, CacheKey key) {
-        (void)QtConcurrent::run(m_pool.get(), [path = fileURL(key), base = m_root, value = std::move(value)] {
-            encodeAndWrite(base, path, value);
-        });
+        QString path = fileURL(key);
+        if (!writable(path))
+            return;
+        (void)QtConcurrent::run(m_pool.get(),
+                                [path = std::move(path), base = m_root, value = std::move(value)] {
+                                    encodeAndWrite(base, path, value);
+                                });
     }
 
     QCoro::Task<void> remove(CacheKey key);
@@ -96,6 +111,8 @@ private:
 
     template <class T>
     QCoro::Task<void> writeDocument(T value, QString path) {
+        if (!writable(path))
+            co_return;
         const QString base = m_root;
         auto future = QtConcurrent::run(
             m_pool.get(), [path, base, value = std::move(value)]() { encodeAndWrite(base, path, value); });
@@ -114,10 +131,18 @@ private:
     }
 
     QCoro::Task<void> removePath(QString path);
+    // False once closed, or while a removal of `path` or a folder above it runs.
+    bool writable(const QString& path) const;
+
+    // The paths being removed, one entry per removal; shared with the removals' coroutines,
+    // which may end after the cache.
+    using Removals = QList<QString>;
 
     QString m_root;
     QString m_environmentId;
     std::unique_ptr<QThreadPool> m_pool;
+    std::shared_ptr<Removals> m_removals = std::make_shared<Removals>();
+    bool m_closed = false;
 };
 
 } // namespace orvane

@@ -50,4 +50,23 @@ std::optional<WorkspaceScope> AbstractStore::workspaceScope() const {
     return m_workspace ? m_workspace->workspaceScope() : std::nullopt;
 }
 
+bool AbstractStore::signedInOwner(const CacheKey& key) const {
+    std::optional<QString> account;
+    if (const auto* workspace = std::get_if<CacheKey::Workspace>(&key.scope()))
+        account = workspace->accountId;
+    else if (const auto* owner = std::get_if<CacheKey::Account>(&key.scope()))
+        account = owner->id;
+    if (!account)
+        return true;
+    std::optional<QString> person;
+    if (m_session) {
+        const std::optional<Session> session = m_session->state().session();
+        if (session && session->user)
+            person = session->user->id;
+    } else if (const std::optional<WorkspaceScope> scope = workspaceScope()) {
+        person = scope->accountId;
+    }
+    return person == account;
+}
+
 } // namespace orvane

@@ -193,14 +193,19 @@ protected:
         co_return std::move(outcome.answer);
     }
 
-    // Keeps content under `key`, when there is one; a failed write is dropped.
+    // Keeps content under `key`, when there is one and the person it belongs to is still the
+    // one signed in: their folder is cleared as they sign out, and an answer arriving later must
+    // not put it back. A failed write is dropped.
     template <class T>
     QCoro::Task<void> writeCached(std::optional<CacheKey> key, T value) {
-        if (!key || !m_cache)
+        if (!key || !m_cache || !signedInOwner(*key))
             co_return;
         std::shared_ptr<DiskCache> cache = m_cache;
         co_await cache->write(std::move(value), *key);
     }
+
+    // Whether the account `key` belongs to (when it names one) is the signed-in person's.
+    bool signedInOwner(const CacheKey& key) const;
 
     // The one road every write of the store goes by (see RecordWrites), with the store named as
     // the writes' sender.

@@ -413,7 +413,8 @@ QCoro::Task<void> ClientsStore::refresh() {
     const QDateTime at = now();
     updateLoad([at](LoadState& load) { load.succeed(at); });
 
-    if (scope && query.isEmpty() && generation == m_refreshGeneration && cache) {
+    if (scope && query.isEmpty() && generation == m_refreshGeneration && cache &&
+        signedInOwner(CacheKey::contacts(*scope))) {
         co_await writeCache(cache, *scope, std::move(*contacts), std::move(*companies),
                             std::move(deals->deals), std::move(*notes));
     }

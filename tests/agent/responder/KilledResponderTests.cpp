@@ -69,6 +69,11 @@ TEST(KilledResponder, AnAttemptSavedBeforeTheProcessWasKilledIsSentOnceWithItsId
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(childFolderVariable), folder.path);
+        // The child is killed before it can remove its own temporary folders: they are made in
+        // this one's, which goes with it.
+        const QString childTemp = folder.root.filePath(u"child-tmp"_s);
+        QDir().mkpath(childTemp);
+        environment.insert(u"TMPDIR"_s, childTemp);
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();

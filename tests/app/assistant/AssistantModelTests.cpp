@@ -80,8 +80,11 @@ protected:
         model, std::make_shared<OrvaneAssistantAPI>(ServiceAPI(), std::nullopt), quietOptions(clock));
     AssistantHistoryModel history{store};
 
+    // Every save and load still running is waited for: a late one would make the folder again
+    // after the test removed it.
     void TearDown() override {
-        history.saveNow();
+        if (const std::optional<ChatWork> work = history.saveNow())
+            test::await([](ChatWork work) -> QCoro::Task<void> { co_await work; }(*work));
         test::await(session->flushPendingWork());
         settle();
     }

@@ -59,9 +59,20 @@ protected:
         begin();
     }
 
+    void TearDown() override { end(); }
+
+    // The installation goes with its folder: writes still in flight land before the folder is
+    // removed, later ones not at all.
+    void end() {
+        if (services)
+            services->cache()->close();
+        services.reset();
+        dir.reset();
+    }
+
     // A fresh installation, signed out, talking to the loopback server.
     void begin() {
-        services.reset();
+        end();
         session = workspaces = meta = issues = work = triage = Answer{};
         dir = std::make_unique<QTemporaryDir>();
         settings = std::make_shared<Settings>(

@@ -103,4 +103,60 @@ TEST(DiskCache, UnreadableDocumentsAndRemovals) {
     EXPECT_TRUE(await(cache.read<Doc>(CacheKey::session())).has_value());
 }
 
+// A store's answer that arrives while its folder is being removed (signing out) was read before the
+// removal; keeping it would put the person's data back. Nothing lets the event loop run between
+// the asks, so the removal is still running when the later writes are asked.
+TEST(DiskCache, WritesAskedWhileTheirFolderIsRemovedAreDropped) {
+    QTemporaryDir dir;
+    DiskCache cache("production", dir.path());
+    const CacheKey work = CacheKey::meta({"u1", "w1"});
+    const CacheKey prefs = CacheKey::preferences("u1");
+    const CacheKey elsewhere = CacheKey::meta({"u2", "w1"});
+    await(cache.write(Doc{"before", std::nullopt}, work));
+
+    QCoro::Task<void> removal = cache.removeScope("u1");
+    QCoro::Task<void> late = cache.write(Doc{"late", std::nullopt}, work);
+    cache.writeBehind(Doc{"late", std::nullopt}, prefs);
+    QCoro::Task<void> beside = cache.write(Doc{"beside", std::nullopt}, elsewhere);
+    await(std::move(removal));
+    await(std::move(late));
+    await(std::move(beside));
+    EXPECT_EQ(await(cache.read<Doc>(work)), std::nullopt);
+    EXPECT_EQ(await(cache.read<Doc>(prefs)), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(cache.fileURL(work)));
+    EXPECT_EQ(await(cache.read<Doc>(elsewhere)), (Doc{"beside", std::nullopt}));
+
+    // Once the removal is over, the folder is written again (the next sign-in).
+    await(cache.write(Doc{"after", std::nullopt}, work));
+    EXPECT_EQ(await(cache.read<Doc>(work)), (Doc{"after", std::nullopt}));
+
+    // The same for one document, and for the whole cache.
+    QCoro::Task<void> one = cache.remove(work);
+    await(cache.write(Doc{"late", std::nullopt}, work));
+    await(std::move(one));
+    EXPECT_EQ(await(cache.read<Doc>(work)), std::nullopt);
+    QCoro::Task<void> all = cache.removeAllEnvironments();
+    await(cache.write(Doc{"late", std::nullopt}, elsewhere));
+    await(std::move(all));
+    EXPECT_FALSE(QFileInfo::exists(dir.path()));
+}
+
+// Coroutines holding the cache may outlive whoever owns its folder: once closed, the writes in
+// flight have landed and later ones never recreate the folder.
+TEST(DiskCache, ClosingWaitsForWritesInFlightAndDropsLaterOnes) {
+    QTemporaryDir dir;
+    DiskCache cache("production", dir.path());
+    const CacheKey key = CacheKey::meta({"u1", "w1"});
+    QCoro::Task<void> inFlight = cache.write(Doc{"kept", std::nullopt}, key);
+    cache.close();
+    EXPECT_TRUE(QFileInfo::exists(cache.fileURL(key)));
+    await(std::move(inFlight));
+
+    ASSERT_TRUE(dir.remove());
+    await(cache.write(Doc{"late", std::nullopt}, key));
+    cache.writeBehind(Doc{"late", std::nullopt}, CacheKey::session());
+    EXPECT_EQ(await(cache.read<Doc>(key)), std::nullopt); // after every operation asked before it
+    EXPECT_FALSE(QFileInfo::exists(dir.path()));
+}
+
 } // namespace orvane

@@ -115,7 +115,11 @@ protected:
         storage = std::make_shared<InMemorySessionStorage>();
         makeStore();
     }
+    // Writes still in flight land before the folder goes, later ones not at all.
+    void TearDown() override { cache->close(); }
     void makeStore() {
+        if (cache)
+            cache->close();
         cache = std::make_shared<DiskCache>(kServer.id, dir.path());
         store = std::make_unique<SessionStore>(
             kServer, ClientInfo{ClientInfo::Platform::macos, "1", "1", "Linux"}, storage, cache, runner);

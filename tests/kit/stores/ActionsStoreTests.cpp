@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 namespace orvane::ORVANE_TEST_FILE {
@@ -203,6 +204,23 @@ TEST_F(ActionsStoreTest, ALateAnswerAfterAWorkspaceSwitchIsCachedOnlyUnderTheAsk
     EXPECT_FALSE(cached("w2", "mine"));
     EXPECT_FALSE(store->list()); // not shown as the new workspace's list
     EXPECT_FALSE(store->load().isRefreshing);
+}
+
+// Signing out clears the person's folder; their answer arriving afterwards must not put it back.
+TEST_F(ActionsStoreTest, ALateAnswerAfterSigningOutIsNotCached) {
+    signIn("w1");
+    service->hold = true;
+    service->answer = [](const WaitingQuery&) { return listNamed("w1-list"); };
+    auto late = store->refresh();
+    ASSERT_TRUE(spinUntil([&] { return service->parked.size() == 1; }));
+
+    await(session->signOut());
+    ASSERT_FALSE(session->state().isSignedIn());
+    service->releaseAll();
+    await(std::move(late));
+
+    EXPECT_FALSE(cached("w1", "mine"));
+    EXPECT_FALSE(QFileInfo::exists(cache->environmentFolder() + "/u1"));
 }
 
 TEST_F(ActionsStoreTest, OnlyTheLatestRequestIsShownAndCached) {

@@ -330,6 +330,20 @@ TEST_F(ClientsStoreLoadingTest, ALateAnswerIsCachedForTheWorkspaceItWasAskedFor)
     EXPECT_FALSE(cached<Deal>(CacheKey::deals(scopeOf(QStringLiteral("w2")))));
 }
 
+// Signing out clears the person's folder; their lists arriving afterwards must not put it back.
+TEST_F(ClientsStoreLoadingTest, ALateAnswerAfterSigningOutIsNotCached) {
+    seedService();
+    fake->held.insert(QStringLiteral("listContacts"));
+    auto refresh = store->refresh();
+    await(session->signOut());
+    ASSERT_FALSE(session->state().isSignedIn());
+    fake->release(QStringLiteral("listContacts"));
+    await(std::move(refresh));
+
+    EXPECT_FALSE(cached<Contact>(CacheKey::contacts(scopeOf(QStringLiteral("w1")))));
+    EXPECT_FALSE(cached<Deal>(CacheKey::deals(scopeOf(QStringLiteral("w1")))));
+}
+
 TEST_F(ClientsStoreLoadingTest, TheCacheFollowsTheSearchTextOfTheRequest) {
     seedService();
     // Asked without a search, answered after one was typed: the unfiltered lists are cached.

@@ -90,6 +90,9 @@ public:
         await(workspace->restoreAndRefresh());
     }
 
+    // Writes still in flight land before the folder goes, later ones not at all.
+    ~WorkspaceHarness() { cache->close(); }
+
     WorkspaceScope scope(const QString& workspaceId = "w1") const {
         return WorkspaceScope{"u1", workspaceId};
     }
