@@ -8,6 +8,7 @@
 #include "kit/app/AppServices.h"
 #include "kit/workspace/WorkspaceStore.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -81,7 +82,12 @@ void SectionRootView::show(Shown shown, QWidget* content) {
         // The old page may be the sender of the change that replaces it.
         m_layout->removeWidget(m_content);
         m_content->hide();
-        m_content->deleteLater();
+        // Deleted on a later turn of the event loop, once the new page has been laid out and
+        // painted: taking a large page down is no part of showing the next one.
+        auto* later = new QTimer(m_content);
+        later->setSingleShot(true);
+        connect(later, &QTimer::timeout, m_content, &QObject::deleteLater);
+        later->start(0);
     }
     m_shown = shown;
     m_content = content;
