@@ -29,6 +29,14 @@ AppServices::AppServices(ClientInfo clientInfo, std::shared_ptr<Settings> settin
     , m_passkeys(std::move(passkeys)) {
     m_session = new SessionStore(m_environment, m_clientInfo, std::move(storage), m_cache,
                                  std::move(webRunner), this);
+    // The cache keeps only the signed-in person's documents: an answer that comes after they
+    // signed out (or someone else signed in) is not written, whichever store asked for it.
+    m_cache->keepOnlyFor([session = QPointer<SessionStore>(m_session)]() -> std::optional<QString> {
+        const std::optional<Session> signedIn = session ? session->state().session() : std::nullopt;
+        if (!signedIn || !signedIn->user)
+            return std::nullopt;
+        return signedIn->user->id;
+    });
     m_client = OrvaneClient::create(m_environment, m_clientInfo, m_session->tokenProvider());
     m_signIn = SignInSteps::over(m_client, m_client);
     m_api = ServiceAPI(m_client);

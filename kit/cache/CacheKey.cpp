@@ -62,6 +62,14 @@ CacheKey::CacheKey(Scope scope, const QString& rawName)
     : m_scope(std::move(scope))
     , m_name(sanitize(rawName)) {}
 
+std::optional<QString> CacheKey::accountId() const {
+    if (const auto* workspace = std::get_if<Workspace>(&m_scope))
+        return workspace->accountId;
+    if (const auto* account = std::get_if<Account>(&m_scope))
+        return account->id;
+    return std::nullopt;
+}
+
 QString CacheKey::relativePath() const {
     const QString file = m_name + QStringLiteral(".json");
     if (const auto* account = std::get_if<Account>(&m_scope))

@@ -36,6 +36,9 @@ public:
 
     const Scope& scope() const { return m_scope; }
     const QString& name() const { return m_name; }
+    // The account the document belongs to: an account's or a workspace's; none for the
+    // environment's own.
+    std::optional<QString> accountId() const;
     // Relative to the environment folder, "/"-separated, ending in ".json".
     QString relativePath() const;
 

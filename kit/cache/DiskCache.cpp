@@ -60,6 +60,13 @@ bool DiskCache::writable(const QString& path) const {
     return true;
 }
 
+bool DiskCache::keeps(const CacheKey& key) const {
+    if (!m_person)
+        return true;
+    const std::optional<QString> account = key.accountId();
+    return !account || account == m_person();
+}
+
 QString DiskCache::defaultRoot() {
     QString caches = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (caches.isEmpty()) // never a shared temporary folder: the person's own data folder instead

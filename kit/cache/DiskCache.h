@@ -3,6 +3,7 @@
 #include "api/core/OrvaneCoding.h"
 #include "kit/cache/CacheKey.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QByteArray>
@@ -58,13 +59,19 @@ public:
         return readDocument<T>(fileURL(key, environmentId));
     }
 
+    // Whose documents the cache keeps: a write of a document that belongs to an account (its key
+    // names one) other than the one `person` gives is dropped. A store's answer that comes after
+    // its person signed out, or after someone else signed in, must not put their data back, and
+    // this holds for every write, whichever store or road asks for it. Unset, every write is kept.
+    void keepOnlyFor(std::function<std::optional<QString>()> person) { m_person = std::move(person); }
+
     template <class T>
     QCoro::Task<void> write(T value, CacheKey key) {
-        return writeDocument<T>(std::move(value), fileURL(key));
+        return writeDocument<T>(std::move(value), fileURL(key), keeps(key));
     }
     template <class T>
     QCoro::Task<void> write(T value, CacheKey key, const QString& environmentId) {
-        return writeDocument<T>(std::move(value), fileURL(key, environmentId));
+        return writeDocument<T>(std::move(value), fileURL(key, environmentId), keeps(key));
     }
 
     // Writes `value` without anyone waiting for it: for a copy nothing reads back at once. It
@@ -72,7 +79,7 @@ public:
     template <class T>
     void writeBehind(T value, CacheKey key) {
         QString path = fileURL(key);
-        if (!writable(path))
+        if (!keeps(key) || !writable(path))
             return;
         (void)QtConcurrent::run(m_pool.get(),
                                 [path = std::move(path), base = m_root, value = std::move(value)] {
@@ -110,8 +117,8 @@ private:
     }
 
     template <class T>
-    QCoro::Task<void> writeDocument(T value, QString path) {
-        if (!writable(path))
+    QCoro::Task<void> writeDocument(T value, QString path, bool kept) {
+        if (!kept || !writable(path))
             co_return;
         const QString base = m_root;
         auto future = QtConcurrent::run(
@@ -133,6 +140,8 @@ private:
     QCoro::Task<void> removePath(QString path);
     // False once closed, or while a removal of `path` or a folder above it runs.
     bool writable(const QString& path) const;
+    // Whether the document `key` names belongs to no account, or to the one `keepOnlyFor` gives.
+    bool keeps(const CacheKey& key) const;
 
     // The paths being removed, one entry per removal; shared with the removals' coroutines,
     // which may end after the cache.
@@ -143,6 +152,7 @@ private:
     std::unique_ptr<QThreadPool> m_pool;
     std::shared_ptr<Removals> m_removals = std::make_shared<Removals>();
     bool m_closed = false;
+    std::function<std::optional<QString>()> m_person;
 };
 
 } // namespace orvane

@@ -51,11 +51,7 @@ std::optional<WorkspaceScope> AbstractStore::workspaceScope() const {
 }
 
 bool AbstractStore::signedInOwner(const CacheKey& key) const {
-    std::optional<QString> account;
-    if (const auto* workspace = std::get_if<CacheKey::Workspace>(&key.scope()))
-        account = workspace->accountId;
-    else if (const auto* owner = std::get_if<CacheKey::Account>(&key.scope()))
-        account = owner->id;
+    const std::optional<QString> account = key.accountId();
     if (!account)
         return true;
     std::optional<QString> person;

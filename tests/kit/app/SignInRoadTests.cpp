@@ -17,6 +17,7 @@
 #include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -234,6 +235,32 @@ TEST_F(SignInRoadTest, TheDirectoryIsAskedForOnceWhenTheWindowComesBackOrTheList
     await(std::move(focus));
     EXPECT_EQ(count("/api/meta"), 1);
     EXPECT_EQ(count("/api/workspaces"), 1);
+}
+
+// The installation's cache keeps only the signed-in person's documents, whichever store or road
+// writes them: an answer that comes after its person signed out, or that belongs to someone else,
+// never puts their data on disk.
+TEST_F(SignInRoadTest, TheCacheKeepsOnlyTheSignedInPersonsDocuments) {
+    adopt();
+    ASSERT_TRUE(pagesLoaded());
+    const std::shared_ptr<DiskCache> cache = services->cache();
+    const CacheKey mine = CacheKey::meta({"u1", "ws1"});
+    const CacheKey theirs = CacheKey::meta({"u2", "ws1"});
+    const QString folder = cache->environmentFolder();
+
+    await(cache->write(test::directory("ws1"), mine));
+    cache->writeBehind(test::directory("ws1"), theirs);
+    await(cache->write(test::directory("ws1"), theirs));
+    EXPECT_TRUE(await(cache->read<WorkspaceMeta>(mine)).has_value());
+    EXPECT_FALSE(QFileInfo::exists(folder + "/u2"));
+
+    await(services->session()->signOut());
+    ASSERT_FALSE(services->session()->state().isSignedIn());
+    await(cache->write(test::directory("ws1"), mine));
+    cache->writeBehind(test::directory("ws1"), mine);
+    await(cache->write(test::directory("ws1"), CacheKey::preferences("u1")));
+    await(cache->read<WorkspaceMeta>(theirs)); // after the writes behind, in the cache's order
+    EXPECT_FALSE(QFileInfo::exists(folder + "/u1"));
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
