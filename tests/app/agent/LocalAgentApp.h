@@ -103,8 +103,11 @@ public:
             HandoffExchangeResponse{QStringLiteral("tok"), QDateTime::currentDateTimeUtc().addDays(30)}));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
+                // The client too: the directory may answer after the agent knows the workspace,
+                // and a request sent before that is addressed to none.
                 return agent->signedIn() && agent->currentUserId() == person.id &&
-                       agent->currentWorkspaceId();
+                       agent->currentWorkspaceId() &&
+                       app->services()->client()->workspaceId() == agent->currentWorkspaceId();
             },
             5000));
         await(agent->reconciled());
