@@ -2,8 +2,8 @@
 
 #include "agent/approvals/AgentInboxEndpoints.h"
 #include "api/core/OrvaneClient.h"
-#include "kit/writes/RecordWrites.h"
 #include "kit/errors/PresentableError.h"
+#include "kit/writes/RecordWrites.h"
 
 namespace orvane {
 

@@ -25,8 +25,8 @@
 #include "kit/platform/DesktopNotifications.h"
 #include "kit/session/Keychain.h"
 #include "kit/session/SessionStore.h"
-#include "kit/writes/RecordWrites.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordWrites.h"
 
 #include <QApplication>
 #include <qcoro/qcorosignal.h>
