@@ -235,16 +235,16 @@ TEST(LocalAgentMenuView, AMenuNoticeWithoutDrafts) {
     rig.addActivity({test::activityEntry(u"1"_s, Entry::Kind::draftAwaitingApproval)});
     Menu panel(*rig.app);
     panel.show();
-    // The panel redraws on the turn after the model changes.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return rig.agent->approvals()->menuNotice().has_value() &&
-                   !shown(panel, u"menuNotice"_s).isEmpty();
-        },
-        3000));
-    EXPECT_EQ(shown(panel, u"draftsTitle"_s), u"Waiting for your approval"_s);
-    EXPECT_EQ(shown(panel, u"menuNotice"_s), *rig.agent->approvals()->menuNotice());
-    EXPECT_TRUE(shownNamed(panel, u"draftBlock"_s).isEmpty());
+    // The panel redraws on the turn after the model changes, and the refreshes may change it more
+    // than once: a redraw's new rows show a turn later still. So all of it is looked at at once.
+    const auto noticeAlone = [&] {
+        const std::optional<QString> notice = rig.agent->approvals()->menuNotice();
+        return notice && shown(panel, u"draftsTitle"_s) == u"Waiting for your approval"_s &&
+               shown(panel, u"menuNotice"_s) == *notice && shownNamed(panel, u"draftBlock"_s).isEmpty();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(noticeAlone, 3000))
+        << "title \"" << shown(panel, u"draftsTitle"_s).toStdString() << "\", notice \""
+        << shown(panel, u"menuNotice"_s).toStdString() << "\"";
 }
 
 // After a sign-out the parked agent keeps its state line and its way back in, but shows

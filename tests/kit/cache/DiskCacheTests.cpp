@@ -3,6 +3,7 @@
 #include "tests/support/Await.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -104,17 +105,28 @@ TEST(DiskCache, UnreadableDocumentsAndRemovals) {
 }
 
 // A store's answer that arrives while its folder is being removed (signing out) was read before the
-// removal; keeping it would put the person's data back. Nothing lets the event loop run between
-// the asks, so the removal is still running when the later writes are asked.
+// removal; keeping it would put the person's data back. Once a removal waits for the cache's
+// thread, it ends only when the event loop runs, which nothing here lets happen between the asks,
+// so it is still running when the later writes are asked. (One that the thread finished before it
+// could wait is over, and asked again.)
 TEST(DiskCache, WritesAskedWhileTheirFolderIsRemovedAreDropped) {
     QTemporaryDir dir;
     DiskCache cache("production", dir.path());
+    const auto running = [](const std::function<QCoro::Task<void>()>& ask) {
+        for (int tries = 0; tries < 100; ++tries) {
+            QCoro::Task<void> removal = ask();
+            if (!removal.isReady())
+                return removal;
+        }
+        ADD_FAILURE() << "every removal was over before it could wait";
+        return ask();
+    };
     const CacheKey work = CacheKey::meta({"u1", "w1"});
     const CacheKey prefs = CacheKey::preferences("u1");
     const CacheKey elsewhere = CacheKey::meta({"u2", "w1"});
     await(cache.write(Doc{"before", std::nullopt}, work));
 
-    QCoro::Task<void> removal = cache.removeScope("u1");
+    QCoro::Task<void> removal = running([&] { return cache.removeScope("u1"); });
     QCoro::Task<void> late = cache.write(Doc{"late", std::nullopt}, work);
     cache.writeBehind(Doc{"late", std::nullopt}, prefs);
     QCoro::Task<void> beside = cache.write(Doc{"beside", std::nullopt}, elsewhere);
@@ -131,11 +143,11 @@ TEST(DiskCache, WritesAskedWhileTheirFolderIsRemovedAreDropped) {
     EXPECT_EQ(await(cache.read<Doc>(work)), (Doc{"after", std::nullopt}));
 
     // The same for one document, and for the whole cache.
-    QCoro::Task<void> one = cache.remove(work);
+    QCoro::Task<void> one = running([&] { return cache.remove(work); });
     await(cache.write(Doc{"late", std::nullopt}, work));
     await(std::move(one));
     EXPECT_EQ(await(cache.read<Doc>(work)), std::nullopt);
-    QCoro::Task<void> all = cache.removeAllEnvironments();
+    QCoro::Task<void> all = running([&] { return cache.removeAllEnvironments(); });
     await(cache.write(Doc{"late", std::nullopt}, elsewhere));
     await(std::move(all));
     EXPECT_FALSE(QFileInfo::exists(dir.path()));
