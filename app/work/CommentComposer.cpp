@@ -59,6 +59,14 @@ protected:
     }
 };
 
+// The shortcut beside the button asks for no room of its own: it shows only where the row has
+// room for it whole (see fitPostHint).
+class PostHint : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+};
+
 } // namespace
 
 CommentComposer::CommentComposer(IssueDetailStore* store, QString issueId,
@@ -82,6 +90,7 @@ CommentComposer::CommentComposer(IssueDetailStore* store, QString issueId,
     margin->setContentsMargins(28, 12, 28, 12);
     outer->addLayout(margin);
     auto* column = new QWidget(this);
+    m_column = column;
     column->setMaximumWidth(800);
     margin->addWidget(column);
     auto* stack = new QVBoxLayout(column);
@@ -128,10 +137,10 @@ CommentComposer::CommentComposer(IssueDetailStore* store, QString issueId,
         setDictationButton(mic);
     }
     m_row->addStretch(1);
-    auto* hint = new QLabel(tr("Ctrl+↩ to post"), column);
-    hint->setFont(OrvaneFont::subheadline());
-    colorWithToken(hint, OrvaneColor::textTertiary);
-    m_row->addWidget(hint);
+    m_postHint = new PostHint(tr("Ctrl+↩ to post"), column);
+    m_postHint->setFont(OrvaneFont::subheadline());
+    colorWithToken(m_postHint, OrvaneColor::textTertiary);
+    m_row->addWidget(m_postHint);
     m_comment = new QPushButton(tr("Comment"), column);
     m_comment->setDefault(true);
     m_comment->setToolTip(tr("Post the comment (Ctrl+Return)"));
@@ -148,6 +157,22 @@ CommentComposer::CommentComposer(IssueDetailStore* store, QString issueId,
 }
 
 CommentComposer::~CommentComposer() = default;
+
+void CommentComposer::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitPostHint();
+}
+
+void CommentComposer::fitPostHint() {
+    // The shortcut beside the button shows only where the row has room for it whole: a narrow
+    // window gives that room to the buttons, and the button's tooltip names the same shortcut.
+    if (!m_postHint)
+        return; // not made yet
+    int others = m_row->sizeHint().width();
+    if (!m_postHint->isHidden())
+        others -= m_postHint->sizeHint().width() + m_row->spacing();
+    m_postHint->setHidden(m_column->width() < others + m_row->spacing() + m_postHint->sizeHint().width());
+}
 
 QString CommentComposer::text() const {
     return m_editor->toPlainText();
@@ -241,6 +266,7 @@ void CommentComposer::setDictationButton(QWidget* button) {
         return;
     m_dictationSlot->layout()->addWidget(button);
     m_dictationSlot->show();
+    fitPostHint();
 }
 
 void CommentComposer::fillMentionMenu() {

@@ -69,7 +69,9 @@ private:
     void syncEnabled();
     void syncHeight();
     void syncBorder();
+    void fitPostHint();
 
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QPointer<IssueDetailStore> m_store;
@@ -83,6 +85,8 @@ private:
     PullDownButton* m_mention = nullptr;
     QMenu* m_mentionMenu = nullptr;
     QHBoxLayout* m_row = nullptr;
+    QWidget* m_column = nullptr;
+    QLabel* m_postHint = nullptr;
     QWidget* m_dictationSlot = nullptr;
     QPushButton* m_comment = nullptr;
 };

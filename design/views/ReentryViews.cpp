@@ -53,8 +53,11 @@ ReentryBriefView::ReentryBriefView(ReentryBriefModel model, QWidget* parent)
         head->addWidget(new PillView(model.stale->text(), quiet ? OrvaneTone::warn : OrvaneTone::ok));
     }
     layout->addLayout(head);
-    layout->addWidget(new TokenLabel(model.meta, OrvaneFont::monospaced(OrvaneFont::Style::caption),
-                                     [] { return OrvaneColor::textTertiary(); }));
+    auto* meta = new TokenLabel(model.meta, OrvaneFont::monospaced(OrvaneFont::Style::caption),
+                                [] { return OrvaneColor::textTertiary(); });
+    // In a narrow column the line wraps rather than running past the card's edge.
+    meta->setWordWrap(true);
+    layout->addWidget(meta);
     auto* stands =
         new TokenLabel(model.whereItStands, OrvaneFont::body(), [] { return OrvaneColor::textBody(); });
     stands->setWordWrap(true);

@@ -3,6 +3,7 @@
 #include "kit/stores/IssueDetailStore.h"
 #include "tests/app/work/WorkViewsFixture.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -81,6 +82,28 @@ TEST_F(CommentComposerTest, TheDictationButtonFollowsTheApplicationsOneDictation
     EXPECT_FALSE(mic->isEnabled());
     dictation->cancel();
     EXPECT_TRUE(mic->isEnabled());
+}
+
+TEST_F(CommentComposerTest, ANarrowRowDropsTheShortcutHintAndKeepsEveryButtonWhole) {
+    QLabel* hint = nullptr;
+    for (QLabel* label : composer->findChildren<QLabel*>())
+        hint = label->text() == "Ctrl+↩ to post" ? label : hint;
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isVisible());
+    // The composer of an issue page in an 800-pixel window.
+    composer->resize(300, 160);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hint->isHidden(); }, 2000));
+    QPushButton* comment = composer->commentButton();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return comment->width() >= comment->sizeHint().width(); }, 2000))
+        << comment->width() << " of " << comment->sizeHint().width();
+    for (QPushButton* button : composer->findChildren<QPushButton*>()) {
+        if (!button->isVisible())
+            continue;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    }
+    EXPECT_EQ(comment->toolTip(), "Post the comment (Ctrl+Return)");
+    composer->resize(700, 160);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hint->isVisible(); }, 2000));
 }
 
 TEST(CommentComposerText, WhatStaysAfterAPost) {
