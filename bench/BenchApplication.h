@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 
 namespace orvane::bench {
 
@@ -14,6 +15,14 @@ namespace orvane::bench {
 // needs it: Qt's Markdown reader sets fonts, and tables and transcripts are widgets. Off screen,
 // unless QT_QPA_PLATFORM names another platform.
 void ensureApplication();
+
+// Runs `tearDown` when the program ends (end(), newest first), while the application is still
+// there: for what a benchmark made once and shares across its runs, which holds a folder of its
+// own (a cache, a demo's folder) that would otherwise be left in the temporary folder.
+void atEnd(std::function<void()> tearDown);
+// Called by main once the benchmarks have run: the tear-downs above, then the application's
+// own runtime folder.
+void end();
 
 // The main thread's processor time, in nanoseconds: unlike the clock, it does not grow while
 // other programs on a loaded machine hold the processor.

@@ -146,12 +146,15 @@ void reopenLongChat(benchmark::State& state, const std::function<void(AssistantS
         if (show)
             show(*session);
         state.PauseTiming();
-        history.saveNow();
+        // The save is waited for too: one still running when the folder goes would make it again.
         bool flushed = false;
-        auto flush = [](AssistantSession* session, bool* flushed) -> QCoro::Task<void> {
+        auto flush = [](AssistantSession* session, std::optional<ChatWork> saved,
+                        bool* flushed) -> QCoro::Task<void> {
+            if (saved)
+                co_await *saved;
             co_await session->flushPendingWork();
             *flushed = true;
-        }(session.get(), &flushed);
+        }(session.get(), history.saveNow(), &flushed);
         spinUntil([&] { return flushed; });
         session.reset();
         state.ResumeTiming();

@@ -3,6 +3,7 @@
 
 #include "api/core/OrvaneCoding.h"
 #include "api/core/ServiceEnums.h"
+#include "bench/BenchApplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -193,6 +194,8 @@ int main(int argc, char** argv) {
             "\n10,000-row page: bare parse %.2f ms, codec decode %.2f ms, ratio %.2fx (target <= 2x)\n", bare,
             codec, codec / bare);
     }
+    // What the benchmarks share goes before the program does, and its folders with it.
+    orvane::bench::end();
     benchmark::Shutdown();
     return 0;
 }

@@ -94,6 +94,7 @@ IssueDetail benchDetail() {
 
 struct Workspace {
     QTemporaryDir dir;
+    std::shared_ptr<DiskCache> cache = std::make_shared<DiskCache>("production", dir.path());
     std::unique_ptr<AppModel> app;
     std::shared_ptr<WorkspaceStores> stores;
 
@@ -101,8 +102,7 @@ struct Workspace {
         auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
             "orvane.bench.issuepage" + QUuid::createUuid().toString(QUuid::Id128)));
         app = std::make_unique<AppModel>(
-            LaunchOptions{}, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
-                                             std::make_shared<InMemorySessionStorage>()});
+            LaunchOptions{}, AppModel::Parts{settings, cache, std::make_shared<InMemorySessionStorage>()});
         run(app->services()->enterDemo(ServiceAPI(DemoBackend::create())));
         stores = app->services()->stores();
         // The detail store shows the cached copy; the demo service does not know the issue.
@@ -110,11 +110,23 @@ struct Workspace {
         run(app->services()->cache()->write(benchDetail(), CacheKey::issue(*scope, issueId)));
         run(stores->issues()->detailStore(issueId)->restoreAndRefresh());
     }
+
+    // The cache's writes still on their way are waited for before its folder goes.
+    ~Workspace() {
+        stores.reset();
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        cache->close();
+    }
 };
 
 Workspace& workspace() {
     bench::ensureApplication();
-    static Workspace* shared = new Workspace;
+    static Workspace* shared = [] {
+        auto* made = new Workspace;
+        bench::atEnd([made] { delete made; });
+        return made;
+    }();
     return *shared;
 }
 

@@ -74,6 +74,7 @@ void enlarge(DemoBackend& demo) {
 
 struct App {
     QTemporaryDir dir;
+    std::shared_ptr<DiskCache> cache = std::make_shared<DiskCache>("production", dir.path());
     std::unique_ptr<AppModel> model;
     std::unique_ptr<MainWindowView> window;
     std::unique_ptr<AppCommands> commands;
@@ -84,8 +85,7 @@ struct App {
         auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
             "orvane.bench.sections" + QUuid::createUuid().toString(QUuid::Id128)));
         model = std::make_unique<AppModel>(
-            launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
-                                    std::make_shared<InMemorySessionStorage>()});
+            launch, AppModel::Parts{settings, cache, std::make_shared<InMemorySessionStorage>()});
         model->makeDemoBackend = [] {
             std::shared_ptr<DemoBackend> demo = DemoBackend::create();
             enlarge(*demo);
@@ -115,6 +115,16 @@ struct App {
         });
         settle(ms);
     }
+    // The application goes as it would: its window, then its model (and the agent's demo folder
+    // with it); the cache's writes still on their way are waited for before its folder goes.
+    ~App() {
+        commands.reset();
+        window.reset();
+        model.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        cache->close();
+    }
+
     static void settle(int ms) {
         QElapsedTimer clock;
         clock.start();
@@ -124,7 +134,11 @@ struct App {
 
 App& app() {
     bench::ensureApplication();
-    static App* shared = new App;
+    static App* shared = [] {
+        auto* made = new App;
+        bench::atEnd([made] { delete made; });
+        return made;
+    }();
     return *shared;
 }
 
