@@ -5,6 +5,7 @@
 #include "app/pages/SectionRootView.h"
 #include "app/shell/MainWindowView.h"
 #include "app/shell/SidebarView.h"
+#include "design/tokens/OrvaneColor.h"
 #include "kit/platform/AfterFirstPaint.h"
 
 #include <cstdio>
@@ -12,9 +13,11 @@
 #include <memory>
 #include <optional>
 #include <QAbstractEventDispatcher>
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QPainter>
 #include <QTimer>
 
 namespace orvane {
@@ -38,6 +41,25 @@ std::optional<bool> screenIsUsable(const MainWindowView& window) {
         break;
     }
     return std::nullopt;
+}
+
+// The window's picture memory is made and written once while the window manager maps the window
+// (in its own process): the first paint would otherwise make it, then wait for the system to
+// hand it over page by page as it fills the window. Nothing of it is shown: the whole window is
+// painted over before the first flush.
+void prepareWindowImage(QWidget& window) {
+    QBackingStore* store = window.backingStore();
+    if (!store)
+        return;
+    if (store->size() != window.size())
+        store->resize(window.size());
+    const QRect whole(QPoint(), window.size());
+    store->beginPaint(whole);
+    if (QPaintDevice* device = store->paintDevice()) {
+        QPainter painter(device);
+        painter.fillRect(whole, OrvaneColor::windowBackground());
+    }
+    store->endPaint();
 }
 
 } // namespace
@@ -115,8 +137,10 @@ void FirstPaintWatch::showWhenReady(int patienceMs) {
             return;
         if (!m_window || m_window->isVisible() || readyToShow(*m_window) || since->elapsed() >= patienceMs) {
             m_showing->stop();
-            if (m_window && !m_window->isVisible())
+            if (m_window && !m_window->isVisible()) {
                 m_window->show();
+                prepareWindowImage(*m_window);
+            }
         }
     };
     connect(m_showing, &QTimer::timeout, this, look);
