@@ -1,5 +1,6 @@
 #include "app/shell/FirstPaintWatch.h"
 
+#include "api/core/WorkerPool.h"
 #include "app/pages/FocusView.h"
 #include "app/pages/ItemPageView.h"
 #include "app/pages/SectionRootView.h"
@@ -12,9 +13,12 @@
 #include <memory>
 #include <optional>
 #include <QAbstractEventDispatcher>
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QImage>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
 
 namespace orvane {
@@ -38,6 +42,37 @@ std::optional<bool> screenIsUsable(const MainWindowView& window) {
         break;
     }
     return std::nullopt;
+}
+
+// The window's picture memory, made while the window is built and its stores load: the first
+// paint would otherwise make it, then wait for the system to hand it over page by page as it
+// fills the window. A worker asks for every page of it meanwhile; nothing it writes is shown, as
+// the whole window is painted over before its first flush. The memory is made anew only when a
+// paint finds the window's size changed, so it stays until then; the worker is waited for before
+// the window is shown or made again.
+QFuture<void> prepareWindowImage(QWidget& window) {
+    (void)window.winId();
+    QBackingStore* store = window.backingStore();
+    if (!store)
+        return {};
+    if (store->size() != window.size())
+        store->resize(window.size());
+    store->beginPaint(QRect(QPoint(), window.size()));
+    QPaintDevice* device = store->paintDevice();
+    const auto* image =
+        device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    // Not bits(): that would copy a picture shared with anyone else.
+    auto* bits = image ? const_cast<uchar*>(image->constBits()) : nullptr;
+    const qsizetype bytes = image ? image->sizeInBytes() : 0;
+    store->endPaint();
+    if (!bits || bytes <= 0)
+        return {};
+    return QtConcurrent::run(WorkerPool::instance(), [bits, bytes] {
+        constexpr qsizetype page = 4096;
+        for (qsizetype at = 0; at < bytes; at += page)
+            bits[at] = 0;
+        bits[bytes - 1] = 0;
+    });
 }
 
 } // namespace
@@ -108,6 +143,8 @@ void FirstPaintWatch::showWhenReady(int patienceMs) {
     // couple of milliseconds while it stays busy.
     m_showing->setInterval(2);
     m_showing->setTimerType(Qt::PreciseTimer);
+    if (!m_window->isVisible())
+        m_imageAhead = prepareWindowImage(*m_window);
     auto since = std::make_shared<QElapsedTimer>();
     since->start();
     const auto look = [this, since, patienceMs] {
@@ -115,6 +152,7 @@ void FirstPaintWatch::showWhenReady(int patienceMs) {
             return;
         if (!m_window || m_window->isVisible() || readyToShow(*m_window) || since->elapsed() >= patienceMs) {
             m_showing->stop();
+            m_imageAhead.waitForFinished();
             if (m_window && !m_window->isVisible())
                 m_window->show();
         }
@@ -125,7 +163,16 @@ void FirstPaintWatch::showWhenReady(int patienceMs) {
     m_showing->start();
 }
 
+FirstPaintWatch::~FirstPaintWatch() {
+    m_imageAhead.waitForFinished();
+}
+
 bool FirstPaintWatch::eventFilter(QObject* watched, QEvent* event) {
+    // Shown or made again (a new parent, new window flags), the window's picture may be painted
+    // or taken down.
+    if (watched == m_window && m_imageAhead.isValid() &&
+        (event->type() == QEvent::Show || event->type() == QEvent::ParentAboutToChange))
+        m_imageAhead.waitForFinished();
     if (event->type() != QEvent::Paint || !watched->isWidgetType() || !m_window)
         return false;
     const auto* widget = static_cast<const QWidget*>(watched);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 
@@ -18,6 +19,7 @@ class MainWindowView;
 class FirstPaintWatch : public QObject {
 public:
     explicit FirstPaintWatch(MainWindowView* window, int patienceMs = 1000, QObject* parent = nullptr);
+    ~FirstPaintWatch() override;
 
     // Whether painting `painted` shows such a screen of `window`.
     static bool showsUsableScreen(const MainWindowView& window, const QWidget* painted);
@@ -53,6 +55,7 @@ private:
     QTimer* m_showing = nullptr;
     Exit m_exit = Exit::never;
     bool m_released = false;
+    QFuture<void> m_imageAhead;
 };
 
 } // namespace orvane

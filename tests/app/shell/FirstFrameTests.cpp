@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QBackingStore>
+#include <QImage>
 #include <QMap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -84,6 +86,44 @@ TEST(FirstFrame, TheSidebarsFirstPictureHoldsEveryCount) {
     // nothing of it is left waiting when the application goes.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !bound.isEmpty(); }, 10'000));
     QCoreApplication::processEvents();
+}
+
+// The window's picture memory is made and written before the window is shown; what reaches the
+// screen is the window's own picture all the same, also when the window changed size in between.
+TEST(FirstFrame, TheFirstPictureIsTheWindowsOwnWhateverWasMadeAhead) {
+    for (const bool resizedBeforeShown : {false, true}) {
+        SCOPED_TRACE(resizedBeforeShown ? "resized before shown" : "same size");
+        QTemporaryDir dir;
+        AfterFirstPaint::hold();
+        LaunchOptions launch;
+        launch.demoMode = true;
+        auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
+            "orvane.test.firstframe" + QUuid::createUuid().toString(QUuid::Id128)));
+        AppModel app(launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
+                                             std::make_shared<InMemorySessionStorage>()});
+        app.makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
+        MainWindowView window(&app, defaultShellParts());
+        window.resize(1100, 700);
+        FirstPaintWatch watch(&window);
+        QSignalSpy bound(app.services(), &AppServices::bindingFinished);
+        watch.showWhenReady(60'000);
+        ASSERT_NE(window.backingStore(), nullptr);
+        EXPECT_EQ(window.backingStore()->size(), QSize(1100, 700));
+        if (resizedBeforeShown)
+            window.resize(1000, 650);
+        (void)app.start();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !AfterFirstPaint::holding(); }, 10'000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !bound.isEmpty(); }, 10'000));
+        QCoreApplication::processEvents();
+        // Looked at once the window has nothing left to repaint (the sidebar's counts may still
+        // come in after the hold ends).
+        const auto sameAsItsOwn = [&window] {
+            auto* shown = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+            const QImage own = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            return shown && shown->convertToFormat(QImage::Format_RGB32) == own;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(sameAsItsOwn, 10'000));
+    }
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
