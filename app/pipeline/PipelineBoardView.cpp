@@ -204,6 +204,7 @@ StageColumn::StageColumn(PipelineColumn column, std::shared_ptr<WorkspaceStores>
     const std::optional<QColor> dotColor =
         column_.stage.color ? colorFromHex(*column_.stage.color) : std::nullopt;
     auto* dot = new QWidget;
+    dot_ = dot;
     dot->setFixedSize(8, 8);
     dot->setObjectName(u"StageDot"_s);
     const QColor fixed = dotColor.value_or(QColor());
@@ -337,11 +338,11 @@ void StageColumn::paintEvent(QPaintEvent*) {
     path.addRoundedRect(QRectF(rect()), OrvaneRadius::card, OrvaneRadius::card);
     painter.fillPath(path, targeted_ ? OrvaneColor::fillSelected() : OrvaneColor::fillFaint());
     // The stage's dot.
-    if (QWidget* dot = findChild<QWidget*>(u"StageDot"_s)) {
-        const QColor color = dot->property("dotColor").value<QColor>();
+    if (dot_) {
+        const QColor color = dot_->property("dotColor").value<QColor>();
         painter.setPen(Qt::NoPen);
         painter.setBrush(color.isValid() ? color : OrvaneColor::textTertiary());
-        painter.drawEllipse(QRectF(dot->geometry()));
+        painter.drawEllipse(QRectF(dot_->geometry()));
     }
 }
 

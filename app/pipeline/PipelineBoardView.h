@@ -104,6 +104,7 @@ private:
     QPointer<MacRouter> router_;
     std::function<void(const Deal&)> edit_;
     bool targeted_ = false;
+    QWidget* dot_ = nullptr; // the stage's dot, which the column paints
     QVBoxLayout* cards_;
 };
 

@@ -75,9 +75,10 @@ QCoro::Task<void> loadMoreProjects(QPointer<ProjectStore> store) {
 
 QList<ProjectTableRow> ProjectTableRow::rows(const QList<Project>& projects, const QList<Company>& companies,
                                              const std::optional<QString>& teamId,
-                                             const WorkspaceLookup& lookup) {
+                                             const WorkspaceLookup& lookup, const QTimeZone& zone) {
     const QDateTime undated = QDateTime(QDate(9999, 12, 31), QTime(0, 0), QTimeZone::utc());
     QList<ProjectTableRow> result;
+    result.reserve(projects.size());
     for (const Project& project : projects) {
         if (teamId && project.teamId != teamId)
             continue;
@@ -103,7 +104,7 @@ QList<ProjectTableRow> ProjectTableRow::rows(const QList<Project>& projects, con
             row.leadEmail = lead->email;
         }
         row.targetDate = project.targetDate;
-        row.targetSort = project.targetDate ? project.targetDate->date(QTimeZone::systemTimeZone()) : undated;
+        row.targetSort = project.targetDate ? project.targetDate->date(zone) : undated;
         row.updatedAt = project.updatedAt;
         result.append(row);
     }
@@ -319,7 +320,8 @@ void ProjectsTableView::rebuildColumns() {
         };
         column.cell = [this](int i) {
             PageCell cell;
-            cell.text = m_rows[i].targetDate ? RelativeDate::dueDay(*m_rows[i].targetDate) : u"—"_s;
+            cell.text = m_rows[i].targetDate ? RelativeDate::dueDay(*m_rows[i].targetDate, QLocale(), m_zone)
+                                             : u"—"_s;
             cell.color = OrvaneColor::textSecondary();
             return cell;
         };
@@ -334,8 +336,8 @@ void ProjectsTableView::rebuildColumns() {
         };
         column.cell = [this](int i) {
             PageCell cell;
-            const QString text =
-                RelativeDate::shortText(m_rows[i].updatedAt, QDateTime::currentDateTimeUtc());
+            const QString text = RelativeDate::shortText(m_rows[i].updatedAt, QDateTime::currentDateTimeUtc(),
+                                                         QLocale(), m_zone);
             cell.accessibleText = text;
             cell.paint = [text](QPainter& painter, const QRect& rect) {
                 drawElidedLine(painter, rect, text, OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
@@ -359,8 +361,8 @@ void ProjectsTableView::syncSource() {
     ProjectStore* projects = m_stores->projects();
     const WorkspaceLookup& lookup =
         m_stores->workspace() ? m_stores->workspace()->lookup() : WorkspaceLookup::empty();
-    QList<ProjectTableRow> rows =
-        ProjectTableRow::rows(projects->projects(), m_stores->clients()->companies(), teamId(), lookup);
+    QList<ProjectTableRow> rows = ProjectTableRow::rows(
+        projects->projects(), m_stores->clients()->companies(), teamId(), lookup, m_zone);
     if (rows != m_rows || m_table->rowCount() != rows.size()) {
         m_rows = std::move(rows);
         m_table->setRows(int(m_rows.size()), [this](int i) { return QVariant(m_rows[i].id); });

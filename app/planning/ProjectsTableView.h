@@ -3,6 +3,7 @@
 // Qt first: moc cannot parse <concepts>, which the coding headers pull in, before a Qt header.
 #include <QPointer>
 #include <QPushButton>
+#include <QTimeZone>
 #include <QWidget>
 
 #include "api/crm/CompanyRecords.h"
@@ -46,7 +47,8 @@ struct ProjectTableRow {
     // The rows of a team's projects (all of them without a team), planned first and the most
     // recently updated first within a status.
     static QList<ProjectTableRow> rows(const QList<Project>& projects, const QList<Company>& companies,
-                                       const std::optional<QString>& teamId, const WorkspaceLookup& lookup);
+                                       const std::optional<QString>& teamId, const WorkspaceLookup& lookup,
+                                       const QTimeZone& zone = QTimeZone::systemTimeZone());
 };
 
 // The root page of the Projects section: the workspace's projects of the chosen view in a
@@ -80,6 +82,9 @@ private:
     std::shared_ptr<WorkspaceStores> m_stores;
     QList<ProjectTableRow> m_rows;
     std::optional<bool> m_clientColumn;
+    // The days' zone, looked up once for the page: building the system zone costs a file
+    // lookup, which per cell and per paint adds up.
+    QTimeZone m_zone = QTimeZone::systemTimeZone();
 
     PageHead* m_head = nullptr;
     QWidget* m_controls = nullptr;

@@ -10,6 +10,8 @@
 #include <QStaticText>
 #include <QString>
 
+#include <array>
+
 namespace orvane {
 
 namespace {
@@ -36,8 +38,33 @@ QCache<QString, qreal>& keptAdvances() {
     return cache;
 }
 
+// The font's key, remembered for the last few fonts asked: a key writes out every property of
+// the font, and a page's cells ask for the same few fonts over and over. Equal fonts have equal
+// keys; the properties the key holds beyond what equality compares are compared here too.
+const QString& fontKey(const QFont& font) {
+    struct Held {
+        QFont font;
+        QString key;
+    };
+    static std::array<Held, 6> held;
+    static std::size_t next = 0;
+    for (const Held& entry : held) {
+        if (!entry.key.isEmpty() && entry.font == font && entry.font.stretch() == font.stretch() &&
+            entry.font.capitalization() == font.capitalization() &&
+            entry.font.letterSpacingType() == font.letterSpacingType() &&
+            entry.font.letterSpacing() == font.letterSpacing() &&
+            entry.font.wordSpacing() == font.wordSpacing())
+            return entry.key;
+    }
+    Held& entry = held[next];
+    next = (next + 1) % held.size();
+    entry.font = font;
+    entry.key = font.key();
+    return entry.key;
+}
+
 QString lineKey(const QFont& font, int dpi, int width, Qt::TextElideMode elide, const QString& text) {
-    return font.key() + u'\n' + QString::number(dpi) + u'\n' + QString::number(width) + u'\n' +
+    return fontKey(font) + u'\n' + QString::number(dpi) + u'\n' + QString::number(width) + u'\n' +
            QString::number(int(elide)) + u'\n' + text;
 }
 

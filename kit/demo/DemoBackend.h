@@ -367,8 +367,15 @@ public:
     // ==== end of PlanningAPI (RECORDS) =============================================
 
 private:
+    // The positions of `projects`, newest update first, as the listing orders them. Sorted when
+    // the list is asked for, and kept while the list is unchanged: `m_projectsSorted` shares the
+    // list it was sorted for, so any change to `projects` detaches it onto other storage.
+    const QList<qsizetype>& projectsNewestFirst();
+
     SeedFiles m_seedFiles = SeedFiles::atOnce;
     bool m_filesPending = false;
+    QList<Project> m_projectsSorted;
+    QList<qsizetype> m_projectsOrder;
 };
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
 
+#include <algorithm>
 #include <tuple>
 
 // Companies and contacts, the deal relinking their writes trigger, and a company's feed.
@@ -146,17 +147,26 @@ QCoro::Task<QList<Contact>> DemoBackend::listContacts(std::optional<QString> sea
                                                       std::optional<QString> companyId, bool includeArchived,
                                                       OffsetPage page, CancellationToken) {
     const std::optional<QString> query = activeQuery(search);
+    // Only the page's contacts are copied, not every one that passes.
+    qint64 skip = std::max<qint64>(0, page.offset);
+    const qint64 limit = std::max<qint64>(0, page.limit);
     QList<Contact> kept;
     for (const Contact& contact : contacts) {
+        if (kept.size() >= limit)
+            break;
         if (query && !matches(contact.name, *query))
             continue;
         if (!linkMatches(contact.companyId, companyId))
             continue;
         if (!includeArchived && contact.archivedAt)
             continue;
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
         kept.append(contact);
     }
-    co_return offsetPage(kept, page.offset, page.limit);
+    co_return kept;
 }
 
 QCoro::Task<ContactDetail> DemoBackend::getContact(QString id, CancellationToken) {

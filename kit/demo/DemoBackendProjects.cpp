@@ -4,6 +4,8 @@
 #include "kit/demo/DemoStatusUpdates.h"
 #include "kit/workspace/WorkspaceLookup.h"
 
+#include <algorithm>
+
 // Projects, their milestones and their status updates. None of these writes records
 // activity, and nothing is validated beyond finding the records an operation names.
 
@@ -46,6 +48,35 @@ Project DemoBackend::updatingProject(qsizetype position, const UpdateProjectInpu
     return project;
 }
 
+const QList<qsizetype>& DemoBackend::projectsNewestFirst() {
+    if (!m_projectsSorted.isSharedWith(projects) || m_projectsOrder.size() != projects.size()) {
+        // The same order as a stable sort by update time, newest first: an invalid time is
+        // older than any, and equal times keep the list's order.
+        struct Ranked {
+            bool valid;
+            qint64 msecs;
+            qsizetype position;
+        };
+        QList<Ranked> ranked;
+        ranked.reserve(projects.size());
+        for (qsizetype i = 0; i < projects.size(); ++i) {
+            const QDateTime& at = projects.at(i).updatedAt;
+            ranked.append(Ranked{at.isValid(), at.isValid() ? at.toMSecsSinceEpoch() : 0, i});
+        }
+        std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+            if (a.valid != b.valid)
+                return a.valid;
+            return a.msecs > b.msecs;
+        });
+        m_projectsOrder.clear();
+        m_projectsOrder.reserve(ranked.size());
+        for (const Ranked& entry : std::as_const(ranked))
+            m_projectsOrder.append(entry.position);
+        m_projectsSorted = projects;
+    }
+    return m_projectsOrder;
+}
+
 QCoro::Task<QList<Project>> DemoBackend::listProjects(std::optional<QString> q,
                                                       std::optional<QString> teamKey, bool unassignedOnly,
                                                       std::optional<QString> initiativeId,
@@ -53,8 +84,15 @@ QCoro::Task<QList<Project>> DemoBackend::listProjects(std::optional<QString> q,
                                                       OffsetPage page, CancellationToken) {
     const WorkspaceLookup& lookup = DemoData::lookup();
     const std::optional<QString> query = activeQuery(q);
+    // Walked in the kept order, so only the page's projects are copied (a listing of 2,000
+    // projects otherwise copies and sorts every one of them for a page of 50).
+    qint64 skip = std::max<qint64>(0, page.offset);
+    const qint64 limit = std::max<qint64>(0, page.limit);
     QList<Project> kept;
-    for (const Project& project : projects) {
+    for (const qsizetype position : projectsNewestFirst()) {
+        if (kept.size() >= limit)
+            break;
+        const Project& project = projects.at(position);
         if (query && !matches(project.name, *query))
             continue;
         if (teamKey) {
@@ -71,10 +109,13 @@ QCoro::Task<QList<Project>> DemoBackend::listProjects(std::optional<QString> q,
             continue;
         if (archivedOnly ? !project.archivedAt : (!includeArchived && project.archivedAt))
             continue;
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
         kept.append(project);
     }
-    sortNewestFirst(kept, [](const Project& project) { return project.updatedAt; });
-    co_return offsetPage(kept, page.offset, page.limit);
+    co_return kept;
 }
 
 QCoro::Task<ProjectDetail> DemoBackend::fetchProject(QString projectId, CancellationToken) {

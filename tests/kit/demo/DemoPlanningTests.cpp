@@ -61,6 +61,37 @@ TEST_F(DemoPlanning, ListProjectsFiltersByNameTeamAndArchive) {
                     .isEmpty());
 }
 
+// The listing keeps its order between calls: pages walked by offset add up to the whole list,
+// equal times keep the list's order, and a change to the list, even in place, orders it anew.
+TEST_F(DemoPlanning, ProjectPagesFollowTheListAsItChanges) {
+    const auto listed = [this](OffsetPage page) {
+        return run(
+            planning().listProjects(std::nullopt, std::nullopt, false, std::nullopt, true, false, page));
+    };
+    const auto paged = [&] {
+        QList<Project> pages;
+        for (qint64 offset = 0;; offset += 2) {
+            const QList<Project> page = listed(OffsetPage{2, offset});
+            pages.append(page);
+            if (page.size() < 2)
+                return pages;
+        }
+    };
+    const QDateTime at = backend->projects.first().updatedAt;
+    for (Project& project : backend->projects)
+        project.updatedAt = at;
+    backend->projects.last().updatedAt = QDateTime();
+    QList<Project> expected = backend->projects;
+    EXPECT_EQ(listed(all()), expected);
+    EXPECT_EQ(paged(), expected);
+
+    backend->projects[1].updatedAt = at.addSecs(1);
+    expected.move(1, 0);
+    expected.first().updatedAt = at.addSecs(1);
+    EXPECT_EQ(paged(), expected);
+    EXPECT_EQ(listed(OffsetPage{1, qint64(expected.size()) - 1}), QList<Project>{expected.last()});
+}
+
 TEST_F(DemoPlanning, ProjectsCreatedTogetherListLatestFirst) {
     CreateProjectInput input;
     input.name = QStringLiteral("Kitchen remodel");
