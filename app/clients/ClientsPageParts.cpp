@@ -126,8 +126,8 @@ std::optional<QDateTime> lastContact(const std::optional<QDateTime>& contacted,
     return contacted ? contacted : heard;
 }
 
-QString lastContactText(const std::optional<QDateTime>& date, const QDateTime& now) {
-    return date ? RelativeDate::shortText(*date, now) : u"\u2014"_s;
+QString lastContactText(const std::optional<QDateTime>& date, const QDateTime& now, const QTimeZone& zone) {
+    return date ? RelativeDate::shortText(*date, now, QLocale(), zone) : u"\u2014"_s;
 }
 
 QString countText(qsizetype count, const QString& singular, const QString& plural) {

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
+#include <QTimeZone>
 #include <QUrl>
 #include <QWidget>
 
@@ -57,8 +58,9 @@ QCoro::Task<void> ensureClientListsLoaded(QPointer<ClientsStore> store);
 // The time of the last contact, or none for never.
 std::optional<QDateTime> lastContact(const std::optional<QDateTime>& contacted,
                                      const std::optional<QDateTime>& heard);
-// "—" for never, else the short relative time against `now`.
-QString lastContactText(const std::optional<QDateTime>& date, const QDateTime& now);
+// "—" for never, else the short relative time against `now`, its dates in `zone`.
+QString lastContactText(const std::optional<QDateTime>& date, const QDateTime& now,
+                        const QTimeZone& zone = QTimeZone::systemTimeZone());
 
 // The order a person expects of names: case-insensitive, digits by value, locale-aware; equal
 // names keep their order. Each name's key is made once.

@@ -156,9 +156,11 @@ PageColumn ClientsTablePage::lastContactColumn(std::function<std::optional<QDate
         const auto when = date(i);
         return PageSortKey::number(when ? when->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min());
     };
-    column.cell = [date](int i) {
+    // Read once for the page: finding the system's zone reads the file system, and the cells ask
+    // for their texts on every paint.
+    column.cell = [date, zone = QTimeZone::systemTimeZone()](int i) {
         PageCell cell;
-        const QString text = ClientsPage::lastContactText(date(i), QDateTime::currentDateTimeUtc());
+        const QString text = ClientsPage::lastContactText(date(i), QDateTime::currentDateTimeUtc(), zone);
         cell.accessibleText = text;
         cell.paint = [text](QPainter& painter, const QRect& rect) {
             drawElidedLine(painter, rect, text, OrvaneFont::figures(OrvaneFont::Style::subheadline),

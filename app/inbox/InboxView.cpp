@@ -388,9 +388,9 @@ void InboxView::setBodyWidth(double width) {
     m_model->width = int(next);
     const IssueRowLayout layout = usesWideRows(next) ? IssueRowLayout::wide : IssueRowLayout::phone;
     m_model->layout = layout;
-    // Heights of wrapped texts follow the width.
+    // Heights of wrapped texts follow the width; the rows' texts do not.
     m_model->reset(m_model->rows);
-    rebuildList();
+    placeListWidgets();
 }
 
 QList<InboxView::ListEntry> InboxView::entries() const {
@@ -516,6 +516,10 @@ void InboxView::rebuildList() {
         m_model->reset(std::move(rows));
         m_rows->verticalScrollBar()->setValue(scrolled);
     }
+    placeListWidgets();
+}
+
+void InboxView::placeListWidgets() {
     // A reset drops the widgets placed in the list.
     m_loadMore = nullptr;
     for (int i = 0; i < m_model->rowCount(); ++i) {

@@ -87,6 +87,7 @@ private:
     void update();
     void updateHead();
     void rebuildList();
+    void placeListWidgets();
     void updateRightColumn();
     void setBodyWidth(double width);
     void openNotification(const QString& id);

@@ -1,5 +1,6 @@
 #include "design/views/ElidedLine.h"
 
+#include <array>
 #include <QCache>
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -9,8 +10,6 @@
 #include <QScreen>
 #include <QStaticText>
 #include <QString>
-
-#include <array>
 
 namespace orvane {
 
@@ -38,34 +37,57 @@ QCache<QString, qreal>& keptAdvances() {
     return cache;
 }
 
-// The font's key, remembered for the last few fonts asked: a key writes out every property of
-// the font, and a page's cells ask for the same few fonts over and over. Equal fonts have equal
-// keys; the properties the key holds beyond what equality compares are compared here too.
+// QFont::key() writes the font's whole description out on every call, and the cells of a page
+// ask it for their few fonts hundreds of times a paint: the keys of the fonts asked for last are
+// kept. Fonts that compare equal have the same key.
 const QString& fontKey(const QFont& font) {
     struct Held {
         QFont font;
         QString key;
     };
-    static std::array<Held, 6> held;
+    // Never destroyed: fonts outliving the application are not taken down after it.
+    static auto* held = new std::array<Held, 16>;
     static std::size_t next = 0;
-    for (const Held& entry : held) {
-        if (!entry.key.isEmpty() && entry.font == font && entry.font.stretch() == font.stretch() &&
-            entry.font.capitalization() == font.capitalization() &&
-            entry.font.letterSpacingType() == font.letterSpacingType() &&
-            entry.font.letterSpacing() == font.letterSpacing() &&
-            entry.font.wordSpacing() == font.wordSpacing())
-            return entry.key;
+    for (const Held& one : *held) {
+        if (!one.key.isEmpty() && one.font == font)
+            return one.key;
     }
-    Held& entry = held[next];
-    next = (next + 1) % held.size();
-    entry.font = font;
-    entry.key = font.key();
-    return entry.key;
+    Held& slot = (*held)[next];
+    next = (next + 1) % held->size();
+    slot = Held{font, font.key()};
+    return slot.key;
+}
+
+// As QString::number writes it, without a string of its own.
+void appendNumber(QString& to, qint64 number) {
+    if (number < 0) {
+        to += u'-';
+        number = -number;
+    }
+    char16_t digits[20];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    while (count > 0)
+        to += QChar(digits[--count]);
 }
 
 QString lineKey(const QFont& font, int dpi, int width, Qt::TextElideMode elide, const QString& text) {
-    return fontKey(font) + u'\n' + QString::number(dpi) + u'\n' + QString::number(width) + u'\n' +
-           QString::number(int(elide)) + u'\n' + text;
+    const QString& face = fontKey(font);
+    QString key;
+    key.reserve(face.size() + text.size() + 20);
+    key += face;
+    key += u'\n';
+    appendNumber(key, dpi);
+    key += u'\n';
+    appendNumber(key, width);
+    key += u'\n';
+    appendNumber(key, int(elide));
+    key += u'\n';
+    key += text;
+    return key;
 }
 
 // The painter draws a static text from the layout it was prepared with while the two

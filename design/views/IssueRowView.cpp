@@ -16,6 +16,16 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 
+namespace {
+
+// The row's one-line texts from the kept glyphs: a list paints the same rows on every visit.
+void drawLine(QPainter& painter, const QRect& rect, int flags, const QString& text) {
+    if (!drawTextLine(painter, rect, flags, text))
+        painter.drawText(rect, flags, text);
+}
+
+} // namespace
+
 IssueRowView::IssueRowView(IssueRowModel model, IssueRowLayout layout, QWidget* parent)
     : QWidget(parent)
     , model_(std::move(model))
@@ -81,8 +91,8 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
     painter.setFont(OrvaneFont::monospaced(OrvaneFont::Style::subheadline));
     painter.setPen(OrvaneColor::textTertiary());
     const int idWidth = std::max(56, qRound(lineAdvance(painter.font(), model.identifier, painter.device())));
-    painter.drawText(QRect(x, rect.top(), idWidth, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     model.identifier);
+    drawLine(painter, QRect(x, rect.top(), idWidth, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
+             model.identifier);
     x += idWidth + 10;
 
     // From the right: date, assignee, project.
@@ -90,8 +100,8 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
     if (model.dateText) {
         const int width = int(std::ceil(lineAdvance(painter.font(), *model.dateText, painter.device())));
         painter.setPen(OrvaneColor::textTertiary());
-        painter.drawText(QRect(right - width, rect.top(), width, rect.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, *model.dateText);
+        drawLine(painter, QRect(right - width, rect.top(), width, rect.height()),
+                 Qt::AlignRight | Qt::AlignVCenter, *model.dateText);
         right -= width + 12;
     }
     if (wide && (model.assigneeName || model.assigneeEmail)) {
@@ -168,8 +178,8 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
     }
     if (!fit.overflow.isEmpty()) {
         painter.setPen(OrvaneColor::textTertiary());
-        painter.drawText(QRect(lx, rect.top(), right - lx, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         fit.overflow);
+        drawLine(painter, QRect(lx, rect.top(), right - lx, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                 fit.overflow);
     }
     if (labelsWidth > 0)
         right -= labelsWidth + 8;
@@ -177,8 +187,8 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
     painter.setFont(OrvaneFont::body());
     painter.setPen(OrvaneColor::textPrimary());
     const QRect titleRect(x, rect.top(), std::max(0, right - x), rect.height());
-    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-                     elidedLine(painter.font(), model.title, titleRect.width(), painter.device()));
+    drawLine(painter, titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+             elidedLine(painter.font(), model.title, titleRect.width(), painter.device()));
     painter.restore();
 }
 

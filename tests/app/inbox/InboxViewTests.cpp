@@ -255,6 +255,14 @@ TEST_F(InboxViewTest, UnreadCountsMarkAllReadAndLoadMore) {
     };
     loadInbox();
     ASSERT_TRUE(page->loadMoreButton());
+    // A new width resets the list's row heights, which takes the placed button away: it is
+    // placed again, and the rows stay.
+    page->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->currentListWidth() > 360; }, 2000));
+    page->resize(500, 800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->currentListWidth() == 360; }, 2000));
+    ASSERT_TRUE(page->loadMoreButton());
+    EXPECT_EQ(textsOf(page->entries(), Entry::Type::notification), (QStringList{"Update n1"}));
     page->loadMoreButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return inbox()->notifications().size() == 2; }, 2000));
     EXPECT_EQ(backend->notificationQueries.last().cursor, "page-2");

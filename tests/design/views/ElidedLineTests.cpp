@@ -115,6 +115,14 @@ TEST(ElidedLine, MeasuresALineAsQtMeasuresIt) {
             }
         }
     }
+    // More fonts in turn than the keys of the last ones kept: each is still measured in itself.
+    for (int round = 0; round < 2; ++round) {
+        for (int pixels = 8; pixels < 40; ++pixels) {
+            QFont font = OrvaneFont::body();
+            font.setPixelSize(pixels);
+            EXPECT_EQ(lineAdvance(font, texts[3]), QFontMetricsF(font).horizontalAdvance(texts[3])) << pixels;
+        }
+    }
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
