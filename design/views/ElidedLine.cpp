@@ -17,8 +17,24 @@ namespace {
 // In characters: a few thousand cells' texts, the rows of several pages.
 constexpr int heldCharacters = 200'000;
 
-QCache<QString, QStaticText>& keptLines() {
-    static QCache<QString, QStaticText> cache(heldCharacters);
+// A line as drawn or measured: its font, the resolution, the width it is cut to (-1 for none),
+// the side cut and the text. Compared field by field: a font's name as a string is
+// built anew each time it is asked for, which cost more than the lookup it named.
+struct LineKey {
+    QFont font;
+    int dpi = 0;
+    int width = 0;
+    int elide = 0;
+    QString text;
+    friend bool operator==(const LineKey&, const LineKey&) = default;
+};
+
+size_t qHash(const LineKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.font, key.dpi, key.width, key.elide, key.text);
+}
+
+QCache<LineKey, QStaticText>& keptLines() {
+    static QCache<LineKey, QStaticText> cache(heldCharacters);
     return cache;
 }
 
@@ -31,14 +47,13 @@ int defaultDpi() {
     return 100;
 }
 
-QCache<QString, qreal>& keptAdvances() {
-    static QCache<QString, qreal> cache(heldCharacters);
+QCache<LineKey, qreal>& keptAdvances() {
+    static QCache<LineKey, qreal> cache(heldCharacters);
     return cache;
 }
 
-QString lineKey(const QFont& font, int dpi, int width, Qt::TextElideMode elide, const QString& text) {
-    return font.key() + u'\n' + QString::number(dpi) + u'\n' + QString::number(width) + u'\n' +
-           QString::number(int(elide)) + u'\n' + text;
+LineKey lineKey(const QFont& font, int dpi, int width, Qt::TextElideMode elide, const QString& text) {
+    return {font, dpi, width, int(elide), text};
 }
 
 // The painter draws a static text from the layout it was prepared with while the two
@@ -55,7 +70,7 @@ QTransform withoutTranslation(const QTransform& transform) {
 const QStaticText& preparedLine(QPainter& painter, const QString& text, int width, Qt::TextElideMode elide) {
     const QFont& font = painter.font();
     const int dpi = painter.device()->logicalDpiY();
-    const QString key = lineKey(font, dpi, width, elide, text);
+    const LineKey key = lineKey(font, dpi, width, elide, text);
     if (const QStaticText* held = keptLines().object(key))
         return *held;
     QString shown = text;
@@ -135,7 +150,7 @@ bool drawTextLine(QPainter& painter, const QRect& rect, int flags, const QString
 }
 
 qreal lineAdvance(const QFont& font, const QString& text, const QPaintDevice* device) {
-    const QString key = lineKey(font, device ? device->logicalDpiY() : defaultDpi(), -1, Qt::ElideNone, text);
+    const LineKey key = lineKey(font, device ? device->logicalDpiY() : defaultDpi(), -1, Qt::ElideNone, text);
     if (const qreal* held = keptAdvances().object(key))
         return *held;
     const qreal advance = device ? QFontMetricsF(font, device).horizontalAdvance(text)
