@@ -50,6 +50,12 @@ QCache<PlacedKey, QImage>& keptPictures() {
 
 int drawnCount = 0;
 
+// The window's and pictures' own formats, which an opaque colour fills exactly.
+bool isPlainFormat(QImage::Format format) {
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
+
 bool isWhole(qreal value) {
     return value == std::floor(value);
 }
@@ -66,7 +72,8 @@ void paintKept(QPainter& painter, const QRectF& rect, const KeptPictureKey& key,
     const bool keepable =
         background.style() == Qt::SolidPattern && background.color().alpha() == 255 && target &&
         engine->type() == QPaintEngine::Raster && target->devType() == QInternal::Image &&
-        painter.opacity() == 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+        isPlainFormat(static_cast<const QImage*>(target)->format()) && painter.opacity() == 1.0 &&
+        painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
         transform.type() <= QTransform::TxScale && transform.m22() == scale && scale >= 1 && isWhole(scale) &&
         isWhole(transform.dx()) && isWhole(transform.dy()) && !rect.isEmpty();
     if (!keepable) {
@@ -90,6 +97,11 @@ void paintKept(QPainter& painter, const QRectF& rect, const KeptPictureKey& key,
                      int(std::lround(offset.y() * 256)),
                      int(painter.renderHints()),
                      int(painter.layoutDirection())};
+    // Too large to keep among the others: drawn directly, as it would be anyway.
+    if (qint64(placed.width) * placed.height * 4 > heldBytes / 16) {
+        draw(painter, rect);
+        return;
+    }
     const QImage* picture = keptPictures().object(placed);
     if (!picture) {
         auto* made = new QImage(placed.width, placed.height, QImage::Format(placed.format));
@@ -109,15 +121,12 @@ void paintKept(QPainter& painter, const QRectF& rect, const KeptPictureKey& key,
             draw(inner, QRectF(offset / scale, rect.size()));
         }
         ++drawnCount;
-        const qsizetype bytes = made->sizeInBytes();
-        if (bytes > heldBytes / 16) {
-            // Too large to keep among the others: drawn directly, as it would be anyway.
-            delete made;
+        keptPictures().insert(placed, made, int(made->sizeInBytes()));
+        picture = keptPictures().object(placed);
+        if (!picture) {
             draw(painter, rect);
             return;
         }
-        keptPictures().insert(placed, made, int(bytes));
-        picture = keptPictures().object(placed);
     }
     // From logical to device pixels is a whole move and a whole scale, so the picture's
     // corner falls on the device pixel it was drawn for.
