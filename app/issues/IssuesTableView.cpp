@@ -23,6 +23,7 @@
 #include "design/views/Chips.h"
 #include "design/views/ElidedLine.h"
 #include "design/views/Glyphs.h"
+#include "design/views/KeptPicture.h"
 #include "design/views/PullDownButton.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/IssueStore.h"
@@ -30,6 +31,7 @@
 #include "kit/workspace/RowLabels.h"
 #include "kit/workspace/WorkspaceStore.h"
 
+#include <cmath>
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 #include <QtConcurrent/QtConcurrentRun>
@@ -124,6 +126,15 @@ QList<OrvanePriority> filterPriorities() {
 
 IssuePriority wirePriority(OrvanePriority priority) {
     return IssuePriority::fromWire(toWire(priority));
+}
+
+// The description of a picture kept for a row's cell: what it shows, in the appearance it is
+// drawn in, at its size.
+KeptPictureKey keptKey(const QRectF& rect, QString text, const QFont& font, quint64 first = 0,
+                       quint64 second = 0) {
+    const quint64 size =
+        (quint64(std::lround(rect.width() * 256)) << 32) | quint64(std::lround(rect.height() * 256));
+    return {std::move(text), font, {quint64(OrvaneColor::isDark()), size, first, second, 0, 0}};
 }
 
 QColor statusColor(const IssueTableRow& row) {
@@ -281,6 +292,9 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
     // A narrow window leaves columns out: the head names them, and hovering a row tells them.
     showHiddenColumns(m_table, m_head);
     m_table->setRowHeight(rowHeight);
+    // What the page fills itself with shows under the rows: their chips, avatars and glyphs
+    // are kept as pictures drawn on it.
+    m_table->rows()->setBackdrop([] { return OrvaneColor::background(); });
     m_loadView = new LoadStateView(
         u"Loading issues…"_s, [store = m_issues] { refreshIssues(store); }, m_table);
 
@@ -305,6 +319,8 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
             cell.accessibleText = cell.toolTip;
             cell.paint = [priority](QPainter& painter, const QRect& rect) {
                 const int size = std::min(16, rect.width());
+                // Drawn directly: its bars fall on fractions of a pixel that a move of the
+                // picture would not keep exactly.
                 PriorityGlyph::paint(painter,
                                      QRectF(rect.left() + (rect.width() - size) / 2.0,
                                             rect.center().y() - size / 2.0 + 0.5, size, size),
@@ -348,9 +364,11 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
             cell.accessibleText = name;
             cell.paint = [name, type, color](QPainter& painter, const QRect& rect) {
                 const int size = 14;
-                StatusGlyph::paint(painter,
-                                   QRectF(rect.left(), rect.center().y() - size / 2.0 + 0.5, size, size),
-                                   type, color);
+                const QRectF glyph(rect.left(), rect.center().y() - size / 2.0 + 0.5, size, size);
+                paintKept(painter, glyph, keptKey(glyph, u"status"_s, QFont(), quint64(type), color.rgba64()),
+                          [type, color](QPainter& on, const QRectF& at) {
+                              StatusGlyph::paint(on, at, type, color);
+                          });
                 drawElidedLine(painter, rect.adjusted(size + 6, 0, 0, 0), name, OrvaneFont::callout(),
                                OrvaneColor::text());
             };
@@ -404,10 +422,14 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
                     QSize size = sizes[c];
                     // A first chip wider than the cell is cut, leaving the "+N" its room.
                     size.setWidth(std::max(0, std::min(size.width(), rect.right() + 1 - x - overflowWidth)));
-                    LabelChipView::paint(
-                        painter,
-                        QRectF(x, rect.center().y() - size.height() / 2.0 + 0.5, size.width(), size.height()),
-                        labels[c]);
+                    const QRectF chip(x, rect.center().y() - size.height() / 2.0 + 0.5, size.width(),
+                                      size.height());
+                    const LabelChipModel& label = labels[c];
+                    paintKept(
+                        painter, chip,
+                        keptKey(chip, label.name + u'\n' + label.colorHex.value_or(QString()),
+                                OrvaneFont::caption()),
+                        [&label](QPainter& on, const QRectF& at) { LabelChipView::paint(on, at, label); });
                     x += size.width() + gap;
                 }
                 if (!fit.overflow.isEmpty()) {
@@ -433,9 +455,15 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
             cell.accessibleText = name.value_or(u"Unassigned"_s);
             cell.paint = [name, email](QPainter& painter, const QRect& rect) {
                 const int size = 20;
-                AvatarView::paint(painter,
-                                  QRectF(rect.left(), rect.center().y() - size / 2.0 + 0.5, size, size), name,
-                                  email);
+                const QRectF avatar(rect.left(), rect.center().y() - size / 2.0 + 0.5, size, size);
+                paintKept(
+                    painter, avatar,
+                    keptKey(avatar,
+                            (name ? u"n"_s + *name : u"-"_s) + u'\n' + (email ? u"e"_s + *email : u"-"_s),
+                            OrvaneFont::caption(QFont::DemiBold)),
+                    [&name, &email](QPainter& on, const QRectF& at) {
+                        AvatarView::paint(on, at, name, email);
+                    });
                 drawElidedLine(painter, rect.adjusted(size + 6, 0, 0, 0), name.value_or(u"Unassigned"_s),
                                OrvaneFont::callout(), name ? OrvaneColor::text() : OrvaneColor::textFaint());
             };

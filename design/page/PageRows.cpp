@@ -1,6 +1,7 @@
 #include "design/page/PageRows.h"
 
 #include <QAccessible>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -16,6 +17,28 @@ namespace {
 
 bool sameId(const QVariant& a, const QVariant& b) {
     return a.isValid() && b.isValid() && a == b;
+}
+
+// `tint` over the opaque `base`, as filling a rect of `base` with it leaves a pixel; invalid
+// for a base that is not opaque.
+QColor tinted(const QColor& base, const QColor& tint) {
+    if (!base.isValid() || base.alpha() != 255)
+        return {};
+    static QRgb lastBase = 0;
+    static QRgb lastTint = 0;
+    static QColor last;
+    if (last.isValid() && lastBase == base.rgba() && lastTint == tint.rgba())
+        return last;
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    pixel.fill(base);
+    {
+        QPainter painter(&pixel);
+        painter.fillRect(QRect(0, 0, 1, 1), tint);
+    }
+    lastBase = base.rgba();
+    lastTint = tint.rgba();
+    last = pixel.pixelColor(0, 0);
+    return last;
 }
 
 } // namespace
@@ -372,11 +395,15 @@ void PageRowsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->save();
     const std::optional<QPoint> pointer = rows_->pointerInViewport();
     const bool hovered = pointer && rect.contains(*pointer);
+    QColor under = rows_->backdrop();
     if (isSelected || isHighlighted) {
         painter->fillRect(rect, OrvaneColor::fillSelected());
+        under = tinted(under, OrvaneColor::fillSelected());
     } else if (hovered || (option.state & QStyle::State_MouseOver)) {
         painter->fillRect(rect, OrvaneColor::fillQuiet());
+        under = tinted(under, OrvaneColor::fillQuiet());
     }
+    painter->setBackground(under.isValid() && under.alpha() == 255 ? QBrush(under) : QBrush());
     // One device pixel along the bottom edge.
     const qreal pixel = 1.0 / rows_->devicePixelRatioF();
     painter->fillRect(QRectF(rect.left(), rect.bottom() + 1 - pixel, rect.width(), pixel),

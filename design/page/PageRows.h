@@ -45,6 +45,11 @@ public:
     // pinned (pinning is off, or the head is in its own place).
     QModelIndex pinnedHead(int* top = nullptr) const;
 
+    // The opaque colour the page paints under its rows, for row painters that keep pictures of
+    // what they draw (they are drawn on it); none when unknown, and then nothing is kept.
+    void setBackdrop(std::function<QColor()> color) { backdrop_ = std::move(color); }
+    QColor backdrop() const { return backdrop_ ? backdrop_() : QColor(); }
+
     // Opens the record of a row.
     void setOpen(std::function<void(const QVariant&)> open) { open_ = std::move(open); }
 
@@ -100,6 +105,7 @@ private:
 
     PageRowsContext* context_;
     std::function<void(const QVariant&)> open_;
+    std::function<QColor()> backdrop_;
     // The rows' identifiers in list order and the model row of each; stale after the entries
     // change, until first asked for.
     mutable QList<QVariant> orderIds_;
@@ -115,7 +121,9 @@ private:
 };
 
 // Draws the row chrome: the highlight or hover tint, the selection bar and the rule along
-// the bottom; the row's contents come from `paintContent`, inside the page inset.
+// the bottom; the row's contents come from `paintContent`, inside the page inset. While they
+// are drawn, the painter's background is the opaque colour under them (the rows' backdrop
+// with the row's tint over it), or no brush when the backdrop is unknown.
 class PageRowsDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

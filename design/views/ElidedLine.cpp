@@ -1,6 +1,5 @@
 #include "design/views/ElidedLine.h"
 
-#include <array>
 #include <QCache>
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -18,8 +17,24 @@ namespace {
 // In characters: a few thousand cells' texts, the rows of several pages.
 constexpr int heldCharacters = 200'000;
 
-QCache<QString, QStaticText>& keptLines() {
-    static QCache<QString, QStaticText> cache(heldCharacters);
+// A line as drawn or measured: its font, the resolution, the width it is cut to (-1 for none),
+// the side cut and the text. Compared field by field: a font's name as a string is
+// built anew each time it is asked for, which cost more than the lookup it named.
+struct LineKey {
+    QFont font;
+    int dpi = 0;
+    int width = 0;
+    int elide = 0;
+    QString text;
+    friend bool operator==(const LineKey&, const LineKey&) = default;
+};
+
+size_t qHash(const LineKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.font, key.dpi, key.width, key.elide, key.text);
+}
+
+QCache<LineKey, QStaticText>& keptLines() {
+    static QCache<LineKey, QStaticText> cache(heldCharacters);
     return cache;
 }
 
@@ -32,62 +47,13 @@ int defaultDpi() {
     return 100;
 }
 
-QCache<QString, qreal>& keptAdvances() {
-    static QCache<QString, qreal> cache(heldCharacters);
+QCache<LineKey, qreal>& keptAdvances() {
+    static QCache<LineKey, qreal> cache(heldCharacters);
     return cache;
 }
 
-// QFont::key() writes the font's whole description out on every call, and the cells of a page
-// ask it for their few fonts hundreds of times a paint: the keys of the fonts asked for last are
-// kept. Fonts that compare equal have the same key.
-const QString& fontKey(const QFont& font) {
-    struct Held {
-        QFont font;
-        QString key;
-    };
-    // Never destroyed: fonts outliving the application are not taken down after it.
-    static auto* held = new std::array<Held, 16>;
-    static std::size_t next = 0;
-    for (const Held& one : *held) {
-        if (!one.key.isEmpty() && one.font == font)
-            return one.key;
-    }
-    Held& slot = (*held)[next];
-    next = (next + 1) % held->size();
-    slot = Held{font, font.key()};
-    return slot.key;
-}
-
-// As QString::number writes it, without a string of its own.
-void appendNumber(QString& to, qint64 number) {
-    if (number < 0) {
-        to += u'-';
-        number = -number;
-    }
-    char16_t digits[20];
-    int count = 0;
-    do {
-        digits[count++] = char16_t(u'0' + number % 10);
-        number /= 10;
-    } while (number > 0);
-    while (count > 0)
-        to += QChar(digits[--count]);
-}
-
-QString lineKey(const QFont& font, int dpi, int width, Qt::TextElideMode elide, const QString& text) {
-    const QString& face = fontKey(font);
-    QString key;
-    key.reserve(face.size() + text.size() + 20);
-    key += face;
-    key += u'\n';
-    appendNumber(key, dpi);
-    key += u'\n';
-    appendNumber(key, width);
-    key += u'\n';
-    appendNumber(key, int(elide));
-    key += u'\n';
-    key += text;
-    return key;
+LineKey lineKey(const QFont& font, int dpi, int width, Qt::TextElideMode elide, const QString& text) {
+    return {font, dpi, width, int(elide), text};
 }
 
 // The painter draws a static text from the layout it was prepared with while the two
@@ -104,7 +70,7 @@ QTransform withoutTranslation(const QTransform& transform) {
 const QStaticText& preparedLine(QPainter& painter, const QString& text, int width, Qt::TextElideMode elide) {
     const QFont& font = painter.font();
     const int dpi = painter.device()->logicalDpiY();
-    const QString key = lineKey(font, dpi, width, elide, text);
+    const LineKey key = lineKey(font, dpi, width, elide, text);
     if (const QStaticText* held = keptLines().object(key))
         return *held;
     QString shown = text;
@@ -184,7 +150,7 @@ bool drawTextLine(QPainter& painter, const QRect& rect, int flags, const QString
 }
 
 qreal lineAdvance(const QFont& font, const QString& text, const QPaintDevice* device) {
-    const QString key = lineKey(font, device ? device->logicalDpiY() : defaultDpi(), -1, Qt::ElideNone, text);
+    const LineKey key = lineKey(font, device ? device->logicalDpiY() : defaultDpi(), -1, Qt::ElideNone, text);
     if (const qreal* held = keptAdvances().object(key))
         return *held;
     const qreal advance = device ? QFontMetricsF(font, device).horizontalAdvance(text)

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QPainter;
+class QRectF;
+
+namespace orvane {
+
+// What a kept picture was drawn from, besides where and on what it lands: a text, a font and a
+// few numbers (colours, sizes, kinds) the caller's drawing reads. Two drawings with equal
+// descriptions must paint the same pixels.
+struct KeptPictureKey {
+    QString text;
+    QFont font;
+    std::array<quint64, 6> values{};
+    friend bool operator==(const KeptPictureKey&, const KeptPictureKey&) = default;
+};
+
+// Paints what `draw` paints into `rect`, from a picture of it kept from an earlier paint when
+// one was drawn for the same key, at the same fraction of a device pixel, on the same colour
+// and device: rows of a table draw the same chips, avatars and glyphs over and over, and
+// a page built again on each visit paints them again. The painter's background brush names
+// the opaque colour under `rect` (a row's delegate sets it); the picture is drawn on that
+// colour, so its pixels are those `draw` would leave there. Without such a background, on a
+// device other than an image, or under a transform other than a whole-pixel move and a whole
+// scale, `draw` paints directly. `draw` must stay inside `rect`. Main thread only.
+void paintKept(QPainter& painter, const QRectF& rect, const KeptPictureKey& key,
+               const std::function<void(QPainter&, const QRectF&)>& draw);
+
+// How many pictures were drawn rather than reused, for tests.
+int keptPicturesDrawn();
+
+} // namespace orvane
