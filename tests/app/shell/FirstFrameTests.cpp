@@ -51,21 +51,35 @@ private:
     QWidget* m_window;
 };
 
+// The application in demo mode as the program makes it, its deferred work held, before it starts.
+struct DemoApp {
+    QTemporaryDir dir;
+    std::shared_ptr<Settings> settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
+        "orvane.test.firstframe" + QUuid::createUuid().toString(QUuid::Id128)));
+    AppModel app{demoLaunch(),
+                 AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
+                                 std::make_shared<InMemorySessionStorage>()}};
+
+    DemoApp() {
+        app.makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
+    }
+
+    static LaunchOptions demoLaunch() {
+        AfterFirstPaint::hold();
+        LaunchOptions launch;
+        launch.demoMode = true;
+        return launch;
+    }
+};
+
 } // namespace
 
 // The application starts as the program starts it (deferred work held, the window shown once
 // its screen is ready): the first picture of the sidebar already holds the Inbox and Actions
 // counts, none of them painted a frame later.
 TEST(FirstFrame, TheSidebarsFirstPictureHoldsEveryCount) {
-    QTemporaryDir dir;
-    AfterFirstPaint::hold();
-    LaunchOptions launch;
-    launch.demoMode = true;
-    auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
-        "orvane.test.firstframe" + QUuid::createUuid().toString(QUuid::Id128)));
-    AppModel app(launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
-                                         std::make_shared<InMemorySessionStorage>()});
-    app.makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
+    DemoApp demo;
+    AppModel& app = demo.app;
     MainWindowView window(&app, defaultShellParts());
     FirstPaintWatch watch(&window);
     window.resize(1280, 800);
@@ -93,15 +107,8 @@ TEST(FirstFrame, TheSidebarsFirstPictureHoldsEveryCount) {
 TEST(FirstFrame, TheFirstPictureIsTheWindowsOwnWhateverWasMadeAhead) {
     for (const bool resizedBeforeShown : {false, true}) {
         SCOPED_TRACE(resizedBeforeShown ? "resized before shown" : "same size");
-        QTemporaryDir dir;
-        AfterFirstPaint::hold();
-        LaunchOptions launch;
-        launch.demoMode = true;
-        auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
-            "orvane.test.firstframe" + QUuid::createUuid().toString(QUuid::Id128)));
-        AppModel app(launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
-                                             std::make_shared<InMemorySessionStorage>()});
-        app.makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
+        DemoApp demo;
+        AppModel& app = demo.app;
         MainWindowView window(&app, defaultShellParts());
         window.resize(1100, 700);
         FirstPaintWatch watch(&window);
