@@ -52,4 +52,21 @@ QString IssueRelationType::title() const {
     return displayTitle();
 }
 
+QString IssueRelationType::titleFrom(bool source) const {
+    if (source)
+        return title();
+    switch (kind()) {
+    case blocks:
+        return QStringLiteral("Blocked by");
+    case blockedBy:
+        return QStringLiteral("Blocks");
+    case duplicates:
+        return QStringLiteral("Duplicated by");
+    case relatesTo:
+    case unknown:
+        break;
+    }
+    return title();
+}
+
 } // namespace orvane

@@ -76,6 +76,10 @@ public:
     static constexpr std::array wireValues{"blocks"_L1, "blocked_by"_L1, "relates_to"_L1, "duplicates"_L1};
     using LenientEnum::LenientEnum;
     QString title() const;
+    // The kind as read from one end of a stored relation: the source reads it as stored, the
+    // target the other way round ("Blocks" there reads "Blocked by", "Duplicates" "Duplicated
+    // by"). A kind whose other side is unknown reads as stored from both ends.
+    QString titleFrom(bool source) const;
 };
 
 class AttachmentKind : public LenientEnum<AttachmentKind> {

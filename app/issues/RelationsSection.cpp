@@ -118,6 +118,12 @@ QString RelationsSection::label(const IssueRelationType& relation) {
     return words.join(u' ');
 }
 
+QString RelationsSection::label(const IssueRelation& relation, const QString& issueId) {
+    if (!relation.relation.isKnown())
+        return label(relation.relation);
+    return relation.relation.titleFrom(relation.sourceIssueId == issueId);
+}
+
 QList<IssueListItem> RelationsSection::candidates(const QList<IssueListItem>& items, const QString& issueId,
                                                   const QString& query) {
     const QString needle = query.toLower();
@@ -170,7 +176,7 @@ void RelationsSection::rebuild() {
         title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(title);
         const QString meta =
-            label(relation.relation) + u" · "_s + (related ? related->identifier : QString());
+            label(relation, m_store->issueId()) + u" · "_s + (related ? related->identifier : QString());
         auto* metaLabel = new TokenLabel(
             meta, OrvaneFont::subheadline(), [] { return OrvaneColor::textTertiary(); }, row);
         metaLabel->setElided(true);

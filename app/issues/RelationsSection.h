@@ -23,6 +23,7 @@ class AppModel;
 class IssueDetailStore;
 class WorkspaceStores;
 struct IssueListItem;
+struct IssueRelation;
 
 // The "Relations" section of the issue inspector: the issue's relations to other issues, each
 // removed with one click, and "Link issue…", which links another issue of the loaded issue
@@ -36,6 +37,9 @@ public:
 
     // The label of a relation kind; unknown kinds from their wire text ("waits_on": "Waits on").
     static QString label(const IssueRelationType& relation);
+    // A stored relation read from `issueId`'s end: the target of "AB-2 is blocked by AB-1" reads
+    // "Blocks". Unknown kinds read as stored.
+    static QString label(const IssueRelation& relation, const QString& issueId);
     static const QList<IssueRelationType>& offeredKinds();
     // The issues offered for a link: the list's items without this issue whose title or
     // identifier holds the query, ignoring case.

@@ -138,10 +138,11 @@ QCoro::Task<ToolPlan> UnlinkIssuesTool::plan(const Arguments& arguments,
     }
     const IssueRelation chosen = candidates.first();
     const QString word = wordFrom(chosen, issueId);
-    const QList<ConfirmLine> lines{
-        {u"Issue"_s, issueLine(detail.issue), std::nullopt},
-        {u"Unlink"_s, IssueRelationType::fromWire(word).title().toLower() + u" "_s + issueLine(targetIssue),
-         std::nullopt}};
+    const QList<ConfirmLine> lines{{u"Issue"_s, issueLine(detail.issue), std::nullopt},
+                                   {u"Unlink"_s,
+                                    chosen.relation.titleFrom(chosen.sourceIssueId == issueId).toLower() +
+                                        u" "_s + issueLine(targetIssue),
+                                    std::nullopt}};
     auto api = context.api;
     const QString relationId = chosen.id;
     ToolPlan::Execute execute = [api, issueId, relationId, identifier, word, target]() {

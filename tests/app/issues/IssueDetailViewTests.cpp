@@ -435,8 +435,8 @@ TEST_F(IssuePageTest, RelationsListLinkAndRemove) {
     RelationsSection section(app.get(), store, stores);
     EXPECT_TRUE(section.rowTexts().isEmpty()); // "No linked issues"
     test::await(store->refresh());
-    // The stored kind, read from source to target; a missing issue shows its bare id.
-    EXPECT_EQ(section.rowTexts(), QStringList({"Issue i2\nBlocks · ORVN-i2", "i9\nWaits on · "}));
+    // Each relation read from this issue's end; a missing issue shows its bare id.
+    EXPECT_EQ(section.rowTexts(), QStringList({"Issue i2\nBlocked by · ORVN-i2", "i9\nWaits on · "}));
 
     QList<IssueListItem> items = stores->issues()->items();
     EXPECT_EQ(RelationsSection::candidates(items, "i1", "").size(), 2);
