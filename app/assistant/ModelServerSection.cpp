@@ -12,6 +12,7 @@
 
 #include "ai/models/OllamaModelDownloads.h"
 #include "ai/providers/LocalModelCatalog.h"
+#include "app/assistant/AssistantModel.h"
 #include "app/assistant/AssistantSettingsParts.h"
 #include "app/shell/AppModel.h"
 #include "design/page/Spinner.h"
@@ -161,6 +162,11 @@ ModelServerSection::ModelServerSection(AppModel* app, QWidget* parent)
     help->addLayout(links);
     column->addWidget(m_helpBlock);
 
+    // The stored model is not on the server: the page names the one every request goes out with.
+    m_activeModelNote = settingsNote(QString(), this);
+    m_activeModelNote->setObjectName(QStringLiteral("activeModelNote"));
+    column->addWidget(m_activeModelNote);
+
     if (m_app && m_app->settings()) {
         connect(m_app->settings(), &Settings::changed, this, [this](const QString& key) {
             if (key == QLatin1String("aiProvider") || key == QLatin1String("ollamaHost") ||
@@ -171,6 +177,8 @@ ModelServerSection::ModelServerSection(AppModel* app, QWidget* parent)
                 render();
         });
     }
+    if (m_app && m_app->assistant())
+        connect(m_app->assistant(), &AssistantModel::activeModelChanged, this, [this] { render(); });
     if (m_app && m_app->modelDownloads())
         connect(m_app->modelDownloads(), &OllamaModelDownloads::finishedChanged, this,
                 [this] { scheduleCheck(); });
@@ -371,6 +379,16 @@ void ModelServerSection::render() {
     }
     m_offerBlock->setVisible(m_offered && !m_looking);
     m_helpBlock->setVisible(m_notFound && !m_looking);
+
+    const std::optional<QString> active =
+        m_app && m_app->assistant() ? m_app->assistant()->activeModel() : std::nullopt;
+    const QString stored = m_app && m_app->settings() ? m_app->settings()->ollamaModel() : QString();
+    const bool showActive = !local && active && *active != stored;
+    if (showActive)
+        m_activeModelNote->setText(
+            QStringLiteral("%1 isn’t installed, so the assistant is using %2. Pick a model to change that.")
+                .arg(stored, *active));
+    m_activeModelNote->setVisible(showActive);
 
     const bool showContext = local && !m_notFound;
     m_contextLabel->setVisible(showContext);

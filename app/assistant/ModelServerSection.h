@@ -85,6 +85,7 @@ private:
     QLabel* m_contextLabel = nullptr;
     QComboBox* m_contextPicker = nullptr;
     QLabel* m_contextNote = nullptr;
+    QLabel* m_activeModelNote = nullptr;
 };
 
 } // namespace orvane

@@ -452,4 +452,67 @@ TEST_F(AISettingsTest, EveryPickerShowsItsValueInsideItsFrame) {
     }
 }
 
+// The page names the model the assistant uses when it is not the stored one, in each state of
+// the server section, and says nothing when they agree.
+TEST_F(AISettingsTest, ThePageNamesTheModelTheAssistantUses) {
+    const QString missing = "qwen3:4b-instruct-2507-q4_K_M isn\u2019t installed, so the assistant is using "
+                            "llama3.2:3b. Pick a model to change that.";
+    const struct {
+        const char* state;
+        AIProviderChoice provider;
+        QString stored; // empty: none chosen, the default model
+        bool running;
+        QString note; // empty: no note
+    } states[] = {
+        {"default model missing", AIProviderChoice::ollama, {}, true, missing},
+        {"stored model installed", AIProviderChoice::ollama, "llama3.2:3b", true, {}},
+        {"no server", AIProviderChoice::ollama, {}, false, {}},
+        {"OpenAI-compatible server", AIProviderChoice::openAICompatible, {}, true, {}},
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.state);
+        TestHttpServer server;
+        const bool running = state.running;
+        server.setHandler([running](const test::RecordedRequest& request) {
+            if (!running)
+                return ScriptedResponse::json(503, "{}");
+            if (request.path() == "/api/tags")
+                return ScriptedResponse::json(
+                    200, R"({"models":[{"name":"llama3.2:3b","model":"llama3.2:3b","size":1}]})");
+            if (request.path() == "/api/version")
+                return ScriptedResponse::json(200, R"({"version":"0.9.0"})");
+            if (request.path() == "/v1/models")
+                return ScriptedResponse::json(200, R"({"data":[{"id":"llama3.2:3b"}]})");
+            return ScriptedResponse::json(404, "{}");
+        });
+        settings->setAiProvider(state.provider);
+        settings->setOllamaHost(server.baseUrl());
+        settings->setLocalServerHost(server.baseUrl());
+        if (state.stored.isEmpty())
+            settings->defaults().remove("ollamaModel");
+        else
+            settings->setOllamaModel(state.stored);
+        app->assistant()->configure(app->services());
+
+        AssistantSettingsView page(app.get());
+        ASSERT_TRUE(page.modelServerSection());
+        ModelServerSection* section = page.modelServerSection();
+        section->usualServers = QList<ModelServerDetector::Candidate>{};
+        page.resize(700, 900);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return page.availability().has_value() && !section->looking() &&
+                       (section->notFound() || section->models().has_value()) &&
+                       (!running || app->assistant()->activeModel().has_value());
+            },
+            8000));
+        auto* note = section->findChild<QLabel*>("activeModelNote");
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->isVisibleTo(&page), !state.note.isEmpty());
+        if (!state.note.isEmpty())
+            EXPECT_EQ(note->text(), state.note);
+    }
+}
+
 } // namespace orvane::ORVANE_TEST_FILE
