@@ -68,7 +68,10 @@ QString clientNameOf(const CustomerInvoice& invoice, const ClientsStore* clients
     return u"\u2014"_s;
 }
 
-QCoro::Task<void> loadInvoices(QPointer<InvoiceStore> store, CancellationToken cancel) {
+// The clients section loads too: a row names its client as the client's page does, whether or
+// not a client page was opened before.
+QCoro::Task<void> loadInvoices(QPointer<InvoiceStore> store, QPointer<ClientsStore> clients,
+                               CancellationToken cancel) {
     if (!store)
         co_return;
     InvoiceStore* owner = store.data();
@@ -77,6 +80,8 @@ QCoro::Task<void> loadInvoices(QPointer<InvoiceStore> store, CancellationToken c
             co_await store->restoreAndRefresh();
     };
     co_await coalesceSectionLoad(owner, operation, cancel);
+    if (clients && !cancel.isCancelled())
+        co_await ClientsPage::loadSection(clients, cancel);
 }
 
 QCoro::Task<void> refreshInvoices(QPointer<InvoiceStore> store) {
@@ -301,7 +306,11 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
 
     const int token = m_router ? int(m_router->refreshToken()) : 0;
     m_loads = new LoadsOnce(
-        this, [store = m_invoices](CancellationToken cancel) { return loadInvoices(store, cancel); }, token);
+        this,
+        [store = m_invoices, clients = m_clients](CancellationToken cancel) {
+            return loadInvoices(store, clients, cancel);
+        },
+        token);
     if (m_router) {
         m_loads->setPathEmpty(m_router->path().isEmpty());
         connect(m_router, &MacRouter::refreshTokenChanged, m_loads,
