@@ -20,6 +20,7 @@
 #include "kit/crm/CrmOptions.h"
 #include "kit/errors/PresentableError.h"
 #include "kit/stores/ClientsStore.h"
+#include "kit/workspace/DateFieldFormat.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 using namespace Qt::StringLiterals;
@@ -132,7 +133,7 @@ OptionalDayPicker::OptionalDayPicker(std::optional<CalendarDay> day, const QDate
     m_toggle->setAccessibleName(u"Set a day"_s);
     m_picker = new QDateEdit(this);
     m_picker->setCalendarPopup(true);
-    m_picker->setDisplayFormat(u"yyyy-MM-dd"_s);
+    m_picker->setDisplayFormat(dateFieldFormat());
     row->addWidget(m_toggle);
     row->addWidget(m_picker);
     row->addStretch(1);

@@ -9,6 +9,7 @@
 #include "kit/app/WorkspaceStores.h"
 #include "kit/errors/PresentableError.h"
 #include "kit/stores/CycleStore.h"
+#include "kit/workspace/DateFieldFormat.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <QComboBox>
@@ -69,11 +70,11 @@ CycleFormSheet::CycleFormSheet(AppModel* app, std::shared_ptr<WorkspaceStores> s
     const QDateTime now = QDateTime::currentDateTime();
     m_starts = new QDateTimeEdit(m_existing ? m_existing->startsAt.toLocalTime() : now, form);
     m_starts->setCalendarPopup(true);
-    m_starts->setDisplayFormat(u"yyyy-MM-dd HH:mm"_s);
+    m_starts->setDisplayFormat(dateTimeFieldFormat());
     second->addRow(u"Starts"_s, m_starts);
     m_ends = new QDateTimeEdit(m_existing ? m_existing->endsAt.toLocalTime() : now.addSecs(1'209'600), form);
     m_ends->setCalendarPopup(true);
-    m_ends->setDisplayFormat(u"yyyy-MM-dd HH:mm"_s);
+    m_ends->setDisplayFormat(dateTimeFieldFormat());
     second->addRow(u"Ends"_s, m_ends);
     if (m_existing && m_existing->status.kind() != CycleStatus::completed) {
         m_status = new QComboBox(form);

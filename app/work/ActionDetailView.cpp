@@ -15,6 +15,7 @@
 #include "kit/app/WebHandoff.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/ActionsStore.h"
+#include "kit/workspace/DateFieldFormat.h"
 #include "kit/workspace/RelativeDate.h"
 #include "kit/workspace/WorkspaceStore.h"
 
@@ -421,7 +422,7 @@ void ActionDetailView::openSheet(bool reschedule) {
     layout->addWidget(title);
     m_sheetDate = new QDateTimeEdit(reschedule ? m_rescheduleDate : m_snoozeDate, sheet);
     m_sheetDate->setCalendarPopup(true);
-    m_sheetDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    m_sheetDate->setDisplayFormat(dateTimeFieldFormat());
     layout->addWidget(m_sheetDate);
     auto* buttons = new QHBoxLayout;
     auto* cancel = new QPushButton(tr("Cancel"), sheet);

@@ -10,6 +10,7 @@
 #include "kit/errors/PresentableError.h"
 #include "kit/stores/ActionsStore.h"
 #include "kit/stores/ClientsStore.h"
+#include "kit/workspace/DateFieldFormat.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <QComboBox>
@@ -89,7 +90,7 @@ FollowUpFormSheet::FollowUpFormSheet(std::shared_ptr<WorkspaceStores> stores, Ap
     fields->addRow(u"What needs to happen?"_s, m_title);
     m_due = new QDateTimeEdit(defaultDueDate(QDateTime::currentDateTime()));
     m_due->setCalendarPopup(true);
-    m_due->setDisplayFormat(u"yyyy-MM-dd HH:mm"_s);
+    m_due->setDisplayFormat(dateTimeFieldFormat());
     fields->addRow(u"Due (your local time)"_s, m_due);
 
     fields->addRow(sectionHead(u"Details"_s));

@@ -138,8 +138,8 @@ QCoro::Task<ToolPlan> CreateCycleTool::plan(const Arguments& arguments, const As
     input.name = nonBlank(arguments.name).value_or(cycleweeks::defaultName(input.startsAt, input.endsAt));
     QList<ConfirmLine> lines{{u"Name"_s, *input.name, std::nullopt},
                              {u"Team"_s, team.record().name, std::nullopt},
-                             {u"Starts"_s, first->isoString(), std::nullopt},
-                             {u"Ends"_s, last->isoString(), std::nullopt}};
+                             {u"Starts"_s, shownDay(*first), std::nullopt},
+                             {u"Ends"_s, shownDay(*last), std::nullopt}};
 
     QStringList references;
     for (const QString& reference : arguments.issues.value_or(QList<QString>())) {

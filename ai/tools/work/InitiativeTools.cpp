@@ -68,7 +68,7 @@ QCoro::Task<ToolPlan> CreateInitiativeTool::plan(const Arguments& arguments,
     pickText(arguments.objectiveMd, u"Objective"_s, input.objectiveMd, lines);
     if (arguments.priority) {
         input.priority = IssuePriority::fromWire(wireWord(*arguments.priority));
-        lines.append({u"Priority"_s, wireWord(*arguments.priority), std::nullopt});
+        lines.append({u"Priority"_s, input.priority->title(), std::nullopt});
     }
     if (arguments.owner) {
         if (auto ask = pickPerson(context, *arguments.owner, u"Owner"_s, input.ownerId, lines))

@@ -184,7 +184,7 @@ QCoro::Task<ToolPlan> CreateIssueTool::plan(const Arguments& arguments, const As
     }
     if (arguments.priority) {
         input.priority = IssuePriority::fromWire(priorityWord(*arguments.priority));
-        lines.append({u"Priority"_s, priorityWord(*arguments.priority), std::nullopt});
+        lines.append({u"Priority"_s, input.priority->title(), std::nullopt});
     }
     if (arguments.descriptionMd && !arguments.descriptionMd->isEmpty()) {
         input.descriptionMd = nonBlank(arguments.descriptionMd);
@@ -194,7 +194,7 @@ QCoro::Task<ToolPlan> CreateIssueTool::plan(const Arguments& arguments, const As
         // An unreadable due date never asks: the issue is made without one.
         if (const auto day = context.resolveDay(*phrase)) {
             input.dueDate = day;
-            lines.append({u"Due"_s, day->isoString(), std::nullopt});
+            lines.append({u"Due"_s, shownDay(*day), std::nullopt});
         } else {
             lines.append({u"Due"_s, dash(),
                           u"Couldn\u2019t read "_s + quoted(*phrase) + u" \u2014 set it after creating."_s});
@@ -278,7 +278,8 @@ QCoro::Task<ToolPlan> UpdateIssueTool::plan(const Arguments& arguments, const As
         if (word != issue.priority.wireValue()) {
             input.priority = IssuePriority::fromWire(word);
             changed.append(u"priority"_s);
-            lines.append({u"Priority"_s, arrow(issue.priority.wireValue(), word), std::nullopt});
+            lines.append(
+                {u"Priority"_s, arrow(issue.priority.title(), input.priority->title()), std::nullopt});
         }
     }
     if (arguments.assignee) {
@@ -324,9 +325,7 @@ QCoro::Task<ToolPlan> UpdateIssueTool::plan(const Arguments& arguments, const As
         if (issue.dueDate != day) {
             input.dueDate = *day;
             changed.append(u"due date"_s);
-            lines.append({u"Due"_s,
-                          arrow(issue.dueDate ? issue.dueDate->isoString() : dash(), day->isoString()),
-                          std::nullopt});
+            lines.append({u"Due"_s, arrow(shownDay(issue.dueDate), shownDay(*day)), std::nullopt});
         }
     }
     QStringList labelsToAdd;

@@ -170,7 +170,7 @@ QCoro::Task<ToolPlan> ResolveWaitingItemTool::plan(const Arguments& arguments,
         const QDateTime until = date.isValid() ? QDateTime(date, QTime(8, 0))
                                                : (context.now ? context.now() : QDateTime::currentDateTime());
         resolution = WaitingResolution::snooze(until);
-        lines.append(ConfirmLine{u"Snooze until"_s, day->isoString(), std::nullopt});
+        lines.append(ConfirmLine{u"Snooze until"_s, worktools::shownDay(*day), std::nullopt});
         status = u"snooze"_s;
         break;
     }
@@ -260,7 +260,7 @@ QCoro::Task<ToolPlan> CaptureInquiryTool::plan(const Arguments& arguments,
                          static_cast<int>(day->day));
         if (date.isValid())
             input.dueAt = QDateTime(date, QTime(9, 0));
-        lines.append({u"Next step"_s, *input.nextStep + u" by "_s + day->isoString(), std::nullopt});
+        lines.append({u"Next step"_s, *input.nextStep + u" by "_s + shownDay(*day), std::nullopt});
     } else {
         lines.append({u"Next step"_s, *input.nextStep, u"Due one business hour from now."_s});
     }

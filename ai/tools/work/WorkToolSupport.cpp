@@ -1,6 +1,7 @@
 #include "ai/tools/work/WorkToolSupport.h"
 
 #include "ai/dispatch/NameMatching.h"
+#include "kit/workspace/RelativeDate.h"
 
 #include <QTimeZone>
 
@@ -35,6 +36,14 @@ QString arrow(const QString& from, const QString& to) {
 
 QString dash() {
     return u"\u2014"_s;
+}
+
+QString shownDay(const CalendarDay& day) {
+    return RelativeDate::dueDay(day);
+}
+
+QString shownDay(const std::optional<CalendarDay>& day) {
+    return day ? shownDay(*day) : dash();
 }
 
 std::optional<QString> nonBlank(const std::optional<QString>& text) {
@@ -234,7 +243,7 @@ std::optional<ToolPlan> changeDay(const AssistantToolContext& context, const std
     if (!day || current == day)
         return std::nullopt;
     field = *day;
-    card.add(word, title, arrow(current ? current->isoString() : dash(), day->isoString()));
+    card.add(word, title, arrow(shownDay(current), shownDay(*day)));
     return std::nullopt;
 }
 
@@ -281,7 +290,7 @@ std::optional<Status> changedStatus(const std::optional<Argument>& status, const
     const QString word = wireWord(*status);
     if (word == current.wireValue())
         return std::nullopt;
-    card.add(u"status"_s, u"Status"_s, arrow(current.wireValue(), word));
+    card.add(u"status"_s, u"Status"_s, arrow(current.title(), Status::fromWire(word).title()));
     return Status::fromWire(word);
 }
 
@@ -317,7 +326,7 @@ std::optional<ToolPlan> pickDay(const AssistantToolContext& context, const std::
         return reading.question;
     if (reading.day) {
         field = reading.day;
-        lines.append({title, reading.day->isoString(), std::nullopt});
+        lines.append({title, shownDay(*reading.day), std::nullopt});
     }
     return std::nullopt;
 }

@@ -22,6 +22,10 @@ QString quoted(const QString& text);
 QString arrow(const QString& from, const QString& to);
 // "—": a value that is not set.
 QString dash();
+// A day as the pages show it ("Jan 8"), in the person's locale.
+QString shownDay(const CalendarDay& day);
+// An optional day as the pages show it, "—" when not set.
+QString shownDay(const std::optional<CalendarDay>& day);
 
 // The text trimmed of white space and line breaks; nothing when absent or blank.
 std::optional<QString> nonBlank(const std::optional<QString>& text);

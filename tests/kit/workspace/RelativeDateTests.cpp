@@ -1,3 +1,4 @@
+#include "kit/workspace/DateFieldFormat.h"
 #include "kit/workspace/RelativeDate.h"
 
 #include "tests/kit/workspace/WorkspaceFixtures.h"
@@ -105,6 +106,30 @@ TEST(RelativeDate, DueMomentWordsPastAndComing) {
     // 20:00 UTC on the 10th is the 11th in Tokyo: tomorrow there.
     EXPECT_TRUE(
         RelativeDate::dueMoment(at("2026-03-10T20:00:00Z"), now, british, tokyo).startsWith("Due tomorrow"));
+}
+
+// A date field writes the day in the locale's order with the whole year and the time without
+// seconds, and reads back what it wrote.
+TEST(DateFieldFormat, TheLocalesOrderTheWholeYearNoSeconds) {
+    const QDateTime moment(QDate(2027, 1, 8), QTime(14, 5));
+    const struct {
+        const char* locale;
+        const char* shown;
+    } locales[] = {
+        {"en_US", "1/8/2027"},
+        {"en_GB", "08/01/2027"},
+        {"de_DE", "08.01.2027"},
+    };
+    for (const auto& each : locales) {
+        SCOPED_TRACE(each.locale);
+        const QLocale locale(QString::fromLatin1(each.locale));
+        const QString format = dateTimeFieldFormat(locale);
+        EXPECT_FALSE(format.contains(u's')) << format.toStdString();
+        const QString text = locale.toString(moment, format);
+        EXPECT_TRUE(text.startsWith(QString::fromLatin1(each.shown))) << text.toStdString();
+        EXPECT_EQ(locale.toDateTime(text, format), moment) << text.toStdString();
+        EXPECT_EQ(locale.toString(moment.date(), dateFieldFormat(locale)), QString::fromLatin1(each.shown));
+    }
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

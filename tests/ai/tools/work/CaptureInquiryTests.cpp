@@ -23,7 +23,7 @@ TEST_F(CaptureInquiryTest, CardLinesAndTheInquirySent) {
         {R"({"request":"Deck","phone":"555 0101","email":"sam@example.com","owner":"ben","nextStep":"Call back",)"
          R"("dueAt":"tomorrow","channel":"call","company":"Acme"})",
          {"From: 555 0101", "Request: Deck", "Phone: 555 0101", "Email: sam@example.com", "Owner: Ben Ode",
-          "Next step: Call back by 2026-03-12"}},
+          "Next step: Call back by Mar 12"}},
         {R"({"request":"Deck","dueAt":"someday"})",
          {"I couldn\u2019t read the date \u201Csomeday\u201D. When exactly?"}},
     };

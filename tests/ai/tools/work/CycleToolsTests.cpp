@@ -59,16 +59,16 @@ TEST_F(CycleToolsTest, CreateCycleCardsAndRequests) {
     };
     const QList<Case> cases{
         {R"({"startsAt":"this week","endsAt":"this week"})",
-         {"Name: Week of Mar 9", "Team: Engineering", "Starts: 2026-03-09", "Ends: 2026-03-15"},
+         {"Name: Week of Mar 9", "Team: Engineering", "Starts: Mar 9", "Ends: Mar 15"},
          R"({"endsAt":")" + instant(2026, 3, 16) + R"(","name":"Week of Mar 9","startsAt":")" +
              instant(2026, 3, 9) + R"(","teamKey":"ENG"})"},
         {R"({"team":"ops","name":"  ","startsAt":"this week","endsAt":"next week","issues":[" eng-1","ENG-1","ENG-404"," "]})",
-         {"Name: Cycle from Mar 9", "Team: Operations", "Starts: 2026-03-09", "Ends: 2026-03-22",
+         {"Name: Cycle from Mar 9", "Team: Operations", "Starts: Mar 9", "Ends: Mar 22",
           "Issues: ENG-1 [Not found: ENG-404]"},
          R"({"endsAt":")" + instant(2026, 3, 23) + R"(","name":"Cycle from Mar 9","startsAt":")" +
              instant(2026, 3, 9) + R"(","teamKey":"OPS"})"},
         {R"({"name":"Sprint","startsAt":"2026-04-01","endsAt":"2026-04-14","issues":["ENG-9"]})",
-         {"Name: Sprint", "Team: Engineering", "Starts: 2026-04-01", "Ends: 2026-04-14",
+         {"Name: Sprint", "Team: Engineering", "Starts: Apr 1", "Ends: Apr 14",
           "Issues: \u2014 [Not found: ENG-9]"},
          R"({"endsAt":")" + instant(2026, 4, 15) + R"(","name":"Sprint","startsAt":")" + instant(2026, 4, 1) +
              R"(","teamKey":"ENG"})"},

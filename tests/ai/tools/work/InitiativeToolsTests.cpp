@@ -57,8 +57,8 @@ TEST_F(InitiativeToolsTest, CreateInitiative) {
          R"({"status":"created","initiative":"Reach"})"},
         {R"({"name":"Reach","objectiveMd":")" + objective +
              R"(","priority":"none","owner":"ben","targetDate":"2026-12-01"})",
-         {"Name: Reach", "Objective: " + QString(119, QChar('o')) + "\u2026", "Priority: none",
-          "Owner: Ben Ode", "Target: 2026-12-01"},
+         {"Name: Reach", "Objective: " + QString(119, QChar('o')) + "\u2026", "Priority: No priority",
+          "Owner: Ben Ode", "Target: Dec 1"},
          R"(createInitiative {"name":"Reach","objectiveMd":")" + objective +
              R"(","ownerId":"u2","priority":"none","targetDate":"2026-12-01"})",
          R"({"status":"created","initiative":"Reach"})"},
@@ -73,8 +73,8 @@ TEST_F(InitiativeToolsTest, CreateInitiative) {
 TEST_F(InitiativeToolsTest, UpdateInitiative) {
     check<UpdateInitiativeTool>({
         {R"({"initiative":"growth","name":"growth","status":"completed","owner":"UNASSIGNED","targetDate":"2026-10-01"})",
-         {"Initiative: Growth", "Name: Growth \u2192 growth", "Status: active \u2192 completed",
-          "Owner: Ana Ruiz \u2192 Nobody", "Target: 2026-09-01 \u2192 2026-10-01"},
+         {"Initiative: Growth", "Name: Growth \u2192 growth", "Status: Active \u2192 Completed",
+          "Owner: Ana Ruiz \u2192 Nobody", "Target: Sep 1 \u2192 Oct 1"},
          R"(updateInitiative in1 {"name":"growth","ownerId":null,"status":"completed","targetDate":"2026-10-01"})",
          R"({"status":"updated","initiative":"growth","changed":["name","status","owner","target date"]})"},
         {R"({"initiative":"quiet","objectiveMd":"Calm","owner":"ben"})",

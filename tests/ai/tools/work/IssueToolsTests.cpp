@@ -35,7 +35,7 @@ TEST_F(IssueToolsTest, CreateIssueCardAndRequest) {
          R"("descriptionMd":")" +
              longText + R"(","dueDate":"tomorrow","labels":["frontend","Frontend","legacy"]})",
          {"Title: Fix login", "Assignee: Ben Ode", "Project: Mobile App", "Status: In Progress",
-          "Priority: high", "Description: " + QString(119, QChar('d')) + "\u2026", "Due: 2026-03-12",
+          "Priority: High", "Description: " + QString(119, QChar('d')) + "\u2026", "Due: Mar 12",
           "Labels: Frontend",
           "Skipped labels: legacy [Not existing labels \u2014 add them from the composer if wanted.]"},
          R"({"assigneeId":"u2","descriptionMd":")" + longText +
@@ -114,12 +114,12 @@ TEST_F(IssueToolsTest, UpdateIssueProposesOnlyRealChanges) {
     const QList<Case> cases{
         {R"({"issue":"eng-1","title":"New title","status":"in progress","priority":"none"})",
          {issueLine, "Title: " + QString(39, QChar('t')) + "\u2026 \u2192 New title",
-          "Status: Todo \u2192 In Progress", "Priority: low \u2192 none"},
+          "Status: Todo \u2192 In Progress", "Priority: Low \u2192 No priority"},
          R"({"priority":"none","statusId":"s-doing","title":"New title"})",
          R"({"status":"updated","id":"ENG-1","changed":["title","status","priority"]})"},
         {R"({"issue":"ENG-1","assignee":"No-One","project":"mobile","dueDate":"tomorrow","archived":true})",
          {issueLine, "Assignee: Ana Ruiz \u2192 Unassigned", "Project: Mobile App",
-          "Due: 2026-03-20 \u2192 2026-03-12", "Archive: ENG-1"},
+          "Due: Mar 20 \u2192 Mar 12", "Archive: ENG-1"},
          R"({"archived":true,"assigneeId":null,"dueDate":"2026-03-12","projectId":"p1"})",
          R"({"status":"updated","id":"ENG-1","changed":["assignee","project","due date","archived"]})"},
         {R"({"issue":"ENG-1","assignee":"ben","labels":["bug","frontend","legacy"]})",

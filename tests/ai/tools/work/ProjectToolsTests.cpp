@@ -69,7 +69,7 @@ TEST_F(ProjectToolsTest, CreateProject) {
         {R"({"name":"Roof","team":"ops","lead":"ben","summary":")" + summary +
              R"(","startDate":"today","targetDate":"2026-05-01"})",
          {"Name: Roof", "Team: Operations", "Lead: Ben Ode",
-          "Summary: " + QString(119, QChar('s')) + "\u2026", "Start: 2026-03-11", "Target: 2026-05-01"},
+          "Summary: " + QString(119, QChar('s')) + "\u2026", "Start: Mar 11", "Target: May 1"},
          R"(createProject {"leadId":"u2","name":"Roof","startDate":"2026-03-11","summary":")" + summary +
              R"(","targetDate":"2026-05-01","teamId":"t2"})",
          R"({"status":"created","project":"Roof"})"},
@@ -86,15 +86,15 @@ TEST_F(ProjectToolsTest, UpdateProject) {
     check<UpdateProjectTool>({
         {R"({"project":"mobile","name":"Mobile App 2","status":"paused","lead":"No-One","startDate":"2026-03-01",)"
          R"("targetDate":"2026-07-01","archived":true})",
-         {"Project: Mobile App", "Name: Mobile App \u2192 Mobile App 2", "Status: active \u2192 paused",
-          "Lead: Ana Ruiz \u2192 Nobody", "Start: \u2014 \u2192 2026-03-01",
-          "Target: 2026-06-30 \u2192 2026-07-01", "Archive: Mobile App"},
+         {"Project: Mobile App", "Name: Mobile App \u2192 Mobile App 2", "Status: Active \u2192 Paused",
+          "Lead: Ana Ruiz \u2192 Nobody", "Start: \u2014 \u2192 Mar 1", "Target: Jun 30 \u2192 Jul 1",
+          "Archive: Mobile App"},
          R"(updateProject p1 {"archived":true,"leadId":null,"name":"Mobile App 2","startDate":"2026-03-01",)"
          R"("status":"paused","targetDate":"2026-07-01"})",
          R"({"status":"updated","project":"Mobile App 2","changed":["name","status","lead","start date",)"
          R"("target date","archived"]})"},
         {R"({"project":"odd","status":"active","lead":"ben","summary":"New","archived":false})",
-         {"Project: Odd", "Status: frozen \u2192 active", "Lead: Nobody \u2192 Ben Ode", "Summary: New",
+         {"Project: Odd", "Status: Frozen \u2192 Active", "Lead: Nobody \u2192 Ben Ode", "Summary: New",
           "Restore: Odd"},
          R"(updateProject p2 {"archived":false,"leadId":"u2","status":"active","summary":"New"})",
          R"({"status":"updated","project":"Updated project","changed":["status","lead","summary","restored"]})"},
@@ -114,14 +114,14 @@ TEST_F(ProjectToolsTest, UpdateProject) {
 TEST_F(ProjectToolsTest, Milestones) {
     check<CreateMilestoneTool>({
         {R"({"project":"mobile","name":" GA ","targetDate":"tomorrow","descriptionMd":"  "})",
-         {"Project: Mobile App", "Milestone:  GA ", "Target: 2026-03-12"},
+         {"Project: Mobile App", "Milestone:  GA ", "Target: Mar 12"},
          R"(createMilestone p1 {"name":"GA","targetDate":"2026-03-12"})",
          R"({"status":"created","milestone":"GA","project":"Mobile App"})"},
     });
     check<UpdateMilestoneTool>({
         {R"({"project":"mobile","milestone":"beta","name":"Beta 2","targetDate":"2026-04-02","completed":true})",
-         {"Project: Mobile App", "Milestone: Beta", "Name: Beta \u2192 Beta 2",
-          "Target: 2026-04-01 \u2192 2026-04-02", "Complete: Beta"},
+         {"Project: Mobile App", "Milestone: Beta", "Name: Beta \u2192 Beta 2", "Target: Apr 1 \u2192 Apr 2",
+          "Complete: Beta"},
          R"(updateMilestone p1 m1 {"completed":true,"name":"Beta 2","targetDate":"2026-04-02"})",
          R"({"status":"updated","milestone":"Beta 2","changed":["name","target date","completed"]})"},
         {R"({"project":"mobile","milestone":"alpha","completed":false})",
