@@ -70,7 +70,7 @@ AgentAttention AgentAttention::fileSetAside(QString fileName, std::optional<QStr
     return a;
 }
 
-QString AgentAttention::message() const {
+QString AgentAttention::message(bool answering) const {
     switch (m_kind) {
     case Kind::reconsentRequired:
         return u"Orvane needs you to connect this computer again. Open Settings › Local agent and press Connect."_s;
@@ -89,7 +89,8 @@ QString AgentAttention::message() const {
                u" Check the playbook and the connection, then resume."_s;
     case Kind::modelUnavailable:
         return u"Replies to general lead forms need the local model. "_s + m_text +
-               u" Flooring answers continue."_s;
+               (answering ? u" Flooring answers continue."_s
+                          : u" Flooring answers continue once the agent resumes."_s);
     case Kind::conversationNeedsHuman:
         return u"An inquiry needs you: "_s + m_text;
     case Kind::inboxDisabled:
@@ -103,7 +104,8 @@ QString AgentAttention::message() const {
     }
     case Kind::actionsPaused:
         return u"The agent paused its own follow-ups, quote drafts and notes: "_s + m_text +
-               u" Leads are still captured and replies continue."_s;
+               (answering ? u" Leads are still captured and replies continue."_s
+                          : u" Leads are captured and replies continue once the agent resumes."_s);
     case Kind::fileSetAside:
         if (m_holdsAgent) {
             const QString kept = m_optional ? u", so the file was kept aside as “"_s + *m_optional +

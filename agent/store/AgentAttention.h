@@ -54,8 +54,9 @@ struct AgentAttention {
     const QString& current() const { return m_second; }       // workspaceChanged
     bool holdsAgent() const { return m_holdsAgent; }          // fileSetAside
 
-    // The sentence shown to the person.
-    QString message() const;
+    // The sentence shown to the person. While the agent is paused nothing is answered, so what
+    // it says goes on says so only once the agent resumes.
+    QString message(bool answering = true) const;
     // The case and its values, for the log.
     QString debugDescription() const;
 

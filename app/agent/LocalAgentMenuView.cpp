@@ -200,7 +200,8 @@ QWidget* LocalAgentMenuView::header(QWidget* parent) {
     if (state.kind() == Kind::paused && state.pause() == LocalAgentState::Pause::signedOut)
         line(u"signedOutNotice"_s, LocalAgentTexts::signedOutBody(), OrvaneColor::warn);
     if (store && store->attention() && store->attention()->kind() == AgentAttention::Kind::actionsPaused)
-        line(u"actionsPaused"_s, store->attention()->message(), OrvaneColor::warn);
+        line(u"actionsPaused"_s, store->attention()->message(state.kind() != Kind::paused),
+             OrvaneColor::warn);
     if (const auto seen = model ? model->lastSeenText() : std::nullopt) {
         const bool stale = seen->second;
         line(u"lastSeen"_s, seen->first, stale ? OrvaneColor::warn : OrvaneColor::textSecondary);

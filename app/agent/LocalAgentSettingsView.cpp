@@ -49,6 +49,9 @@ const QString LocalAgentSettingsView::disconnectTitle = u"Disconnect this comput
 const QString LocalAgentSettingsView::disconnectMessage =
     u"The agent stops answering your lead forms and this computer forgets its sign-in; connecting "
     u"again asks for your consent in the browser."_s;
+const QString LocalAgentSettingsView::demoDisconnectMessage =
+    u"The agent stops answering your lead forms; in the demo, connecting again connects this computer "
+    u"at once, without a browser."_s;
 const QString LocalAgentSettingsView::scopeUpgradeTitle =
     u"Give the local agent the same access as your other connected agents"_s;
 
@@ -657,8 +660,9 @@ void LocalAgentSettingsView::confirmDisconnect() {
         return;
     // Asked inside the window, as the discard question is: a window of its own had its title cut
     // by the window manager.
-    QDialog* prompt =
-        promptInWindow(this, disconnectTitle, disconnectMessage, u"Disconnect"_s, u"Cancel"_s, true);
+    QDialog* prompt = promptInWindow(this, disconnectTitle,
+                                     agent() && agent()->isDemo() ? demoDisconnectMessage : disconnectMessage,
+                                     u"Disconnect"_s, u"Cancel"_s, true);
     prompt->setObjectName(u"disconnectConfirmation"_s);
     if (auto* accept = prompt->findChild<QPushButton*>(u"SheetPromptAccept"_s))
         accept->setObjectName(u"confirmDisconnect"_s);

@@ -57,6 +57,8 @@ public:
 
     static const QString disconnectTitle;
     static const QString disconnectMessage;
+    // The demo connects without a browser, so its question says so.
+    static const QString demoDisconnectMessage;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -355,8 +355,9 @@ void LocalAgentStatusCard::renderStatus() {
         line->setObjectName(u"attentionRow"_s);
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(cardText(store->attention()->message(), OrvaneFont::subheadline(), OrvaneColor::warn,
-                                line, u"attentionRowText"_s),
+        const bool answering = state.kind() != Kind::paused;
+        row->addWidget(cardText(store->attention()->message(answering), OrvaneFont::subheadline(),
+                                OrvaneColor::warn, line, u"attentionRowText"_s),
                        1, Qt::AlignTop);
         auto* dismiss = cardButton(u"Dismiss"_s, u"dismiss"_s, true, line);
         QPointer<AgentResponderStore> weakStore(store);

@@ -6,7 +6,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -106,15 +106,25 @@ void showUnopened(const QUrl& url, QWidget* parent) {
     address->setReadOnly(true);
     address->selectAll();
     layout->addWidget(address);
-    auto* buttons = new QDialogButtonBox(dialog);
-    QPushButton* copy = buttons->addButton(QStringLiteral("Copy Address"), QDialogButtonBox::ActionRole);
-    buttons->addButton(QDialogButtonBox::Close);
+    // Plain buttons, as the window's other questions have (a standard Close carries the style's
+    // icon and Copy none); Return in the address field copies it.
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    auto* close = new QPushButton(QStringLiteral("Close"), dialog);
+    close->setObjectName(QStringLiteral("Close"));
+    close->setAutoDefault(false);
+    auto* copy = new QPushButton(QStringLiteral("Copy Address"), dialog);
+    copy->setObjectName(QStringLiteral("CopyAddress"));
+    copy->setDefault(true);
     QObject::connect(copy, &QPushButton::clicked, dialog, [url, copy] {
         QGuiApplication::clipboard()->setText(url.toString());
         copy->setText(QStringLiteral("Copied"));
     });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    buttons->addWidget(close);
+    buttons->addWidget(copy);
+    layout->addLayout(buttons);
     QObject::connect(dialog, &QDialog::finished, dialog, [before, window] {
         // A control gone meanwhile (a row rebuilt, say) leaves the focus on the window itself.
         if (before && before->isVisible())

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 
@@ -83,6 +84,14 @@ TEST_F(DemoAgentPage, TheConnectionTextsSayWhatTheDemoDoes) {
     EXPECT_FALSE(named(page.get(), "listingHint")->isVisible());
     // The demo monitors no form, so it never waits for a first check.
     EXPECT_EQ(text(page.get(), "lastCheckedValue"), LocalAgentStatusCard::noFormsCheckedText);
+    // Disconnect's question speaks of no browser the demo does not open.
+    auto* disconnect = qobject_cast<QPushButton*>(named(page.get(), "disconnect"));
+    ASSERT_TRUE(disconnect);
+    disconnect->click();
+    ASSERT_TRUE(page->disconnectConfirmation());
+    EXPECT_EQ(text(page->disconnectConfirmation(), "SheetPromptMessage"),
+              LocalAgentSettingsView::demoDisconnectMessage);
+    page->disconnectConfirmation()->reject();
 }
 
 // The demo reads no lead forms: the section says so at once, with no spinner and no refresh

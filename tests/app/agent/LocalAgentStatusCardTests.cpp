@@ -268,6 +268,14 @@ TEST(LocalAgentStatusCard, AttentionRowsDismissAndTheSignedOutNotice) {
     EXPECT_TRUE(shown(card, u"attentionRowText"_s).isEmpty());
     EXPECT_EQ(rig.agent->state(), before);
 
+    // What the agent goes on doing is said to go on only while it is not paused.
+    const AgentAttention noModel = AgentAttention::modelUnavailable(u"No model."_s);
+    rig.apply(AgentResponderEvent::notice(noModel));
+    ASSERT_NE(rig.agent->state().kind(), State::Kind::paused);
+    EXPECT_EQ(shown(card, u"attentionRowText"_s), noModel.message());
+    EXPECT_TRUE(noModel.message().endsWith(u" Flooring answers continue."_s));
+    button(card, u"dismiss"_s)->click();
+
     // A session the service revoked parks the agent: the notice, and no header button.
     rig.bind(AgentApp::signedOut(LocalAgentOwnership::SessionEnd::revoked));
     ASSERT_EQ(rig.agent->state(), State::paused(Pause::signedOut));
@@ -276,6 +284,10 @@ TEST(LocalAgentStatusCard, AttentionRowsDismissAndTheSignedOutNotice) {
         u"Signed out of Orvane: the agent is paused. Inquiries wait in Orvane for up to 7 days. Sign in to "
         u"resume."_s);
     EXPECT_TRUE(buttons(card, u"headerButton"_s).isEmpty());
+    rig.apply(AgentResponderEvent::notice(noModel));
+    EXPECT_EQ(shown(card, u"attentionRowText"_s),
+              u"Replies to general lead forms need the local model. No model. Flooring answers continue "
+              u"once the agent resumes."_s);
 }
 
 // The connections are read again 300 seconds after the card shows or the connection changes,

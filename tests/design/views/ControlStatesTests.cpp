@@ -269,10 +269,17 @@ TEST(ExternalLink, WhenNoBrowserOpensAMessageOffersTheAddress) {
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->text(), address.toString());
     EXPECT_EQ(field->selectedText(), address.toString());
-    for (QPushButton* button : dialog->findChildren<QPushButton*>())
-        if (button->text() == "Copy Address")
-            button->click();
+    // Return in the address field copies it; the buttons are alike, none with an icon.
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), address.toString());
+    QStringList buttons;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        buttons.append(button->text());
+        EXPECT_TRUE(button->icon().isNull()) << button->text().toStdString();
+    }
+    EXPECT_EQ(buttons, QStringList({"Close", "Copied"}));
+    EXPECT_TRUE(dialog->isVisible());
     dialog->close();
     ExternalLink::setOpener(nullptr);
 }
