@@ -1,4 +1,5 @@
 #include "app/shell/CommandPaletteView.h"
+#include "design/helpers/ExternalLink.h"
 
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
@@ -28,7 +29,7 @@ namespace orvane {
 
 namespace {
 
-enum Role { RowIndexRole = Qt::UserRole + 1, SymbolRole, DetailRole };
+enum Role { RowIndexRole = Qt::UserRole + 1, SymbolRole, DetailRole, ExternalRole };
 
 QString resultSymbol(const SearchEntityType& type) {
     switch (type.kind()) {
@@ -64,13 +65,18 @@ QStandardItem* headerItem(const QString& text) {
 }
 
 QStandardItem* rowItem(int index, const QString& symbol, const QString& title,
-                       const std::optional<QString>& detail) {
+                       const std::optional<QString>& detail, bool external = false) {
     auto* item = new QStandardItem(title);
     item->setFlags(Qt::ItemIsEnabled);
     item->setData(index, RowIndexRole);
     item->setData(symbol, SymbolRole);
     if (detail)
         item->setData(*detail, DetailRole);
+    if (external) {
+        // Leaves for the browser, as every other control that opens it says.
+        item->setData(true, ExternalRole);
+        item->setToolTip(QStringLiteral("Opens in your browser"));
+    }
     return item;
 }
 
@@ -114,6 +120,12 @@ public:
                                   painter->device() ? painter->device()->devicePixelRatioF() : 1.0);
         painter->drawPixmap(QRect(content.left() + 1, content.center().y() - 7, 14, 14), symbol);
         content.setLeft(content.left() + 16 + 10);
+        if (index.data(ExternalRole).toBool()) {
+            const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+            const QPixmap mark = ExternalLink::icon().pixmap(QSize(12, 12), ratio);
+            painter->drawPixmap(QRect(content.right() - 12, content.center().y() - 6, 12, 12), mark);
+            content.setRight(content.right() - 12 - 10);
+        }
         const QString detail = index.data(DetailRole).toString();
         if (!detail.isEmpty()) {
             painter->setFont(OrvaneFont::subheadline());
@@ -317,7 +329,8 @@ void CommandPaletteView::rebuild() {
     if (!commands.isEmpty())
         m_model->appendRow(headerItem(commandsHeader()));
     for (const PaletteCommand& command : commands)
-        m_model->appendRow(rowItem(index++, command.symbol, command.title, command.hint));
+        m_model->appendRow(rowItem(index++, command.symbol, command.title, command.hint,
+                                   command.action.kind == PaletteCommand::Action::Kind::web));
     const bool empty = index == 0;
     m_list->setVisible(!empty);
     m_empty->setVisible(empty);
