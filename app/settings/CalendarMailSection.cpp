@@ -4,6 +4,7 @@
 #include "design/page/Spinner.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/SplitMenuButton.h"
 #include "design/views/TokenLabel.h"
 #include "kit/interactions/DeviceRecordingModel.h"
 #include "kit/interactions/InteractionDeviceSource.h"
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
+
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -64,11 +66,8 @@ CalendarMailRow::CalendarMailRow(DeviceRecordingModel* model, RecordedInteractio
     m_forget = new QPushButton(QStringLiteral("Forget\u2026"), this);
     m_forget->setObjectName(QStringLiteral("forget"));
     top->addWidget(m_forget, 0, Qt::AlignVCenter);
-    m_record = new QToolButton(this);
+    m_record = new SplitMenuButton(QStringLiteral("Record"), this);
     m_record->setObjectName(QStringLiteral("record"));
-    m_record->setText(QStringLiteral("Record"));
-    m_record->setPopupMode(QToolButton::MenuButtonPopup);
-    m_record->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto* menu = new QMenu(m_record);
     QAction* sinceLast = menu->addAction(QStringLiteral("Since last time"));
     QAction* lastYear = menu->addAction(QStringLiteral("Last 12 months"));
