@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <utility>
 
@@ -23,6 +24,7 @@
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/Chips.h"
 #include "design/views/IssueRowView.h"
+#include "design/views/SplitMenuButton.h"
 #include "tests/support/DrawnText.h"
 
 namespace orvane::ORVANE_TEST_FILE {
@@ -329,6 +331,57 @@ TEST(ChipFit, ChipsThatDoNotFitAreCountedAfterThoseThatDo) {
         const ChipFit fit = fitChips(c.widths, c.available, 4, measure, c.limit);
         EXPECT_EQ(fit.shown, c.shown) << c.available;
         EXPECT_EQ(fit.overflow, c.overflow) << c.available;
+    }
+}
+
+// A split button is framed in both looks, with a divider before its chevron; the text runs the
+// button's own action and the whole chevron part opens the menu.
+TEST(SplitMenuButton, FramedInBothLooksEachPartDoingItsOwn) {
+    struct RestoreLight {
+        ~RestoreLight() {
+            qApp->setStyleSheet(QString());
+            OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
+        }
+    } restore;
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        OrvaneAppearance::instance().setTheme(dark ? OrvaneTheme::dark : OrvaneTheme::light);
+        qApp->setStyleSheet(OrvaneAppearance::styleSheet(dark));
+        QWidget host;
+        auto* layout = new QHBoxLayout(&host);
+        auto* button = new SplitMenuButton(QStringLiteral("Record"), &host);
+        auto* menu = new QMenu(button);
+        menu->addAction(QStringLiteral("Last 12 months"));
+        button->setMenu(menu);
+        layout->addWidget(button);
+        layout->addStretch(1);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) +
+                                       2 * SplitMenuButton::padding + SplitMenuButton::menuWidth);
+        const QImage image = button->grab().toImage();
+        const double ratio = image.devicePixelRatio();
+        const auto at = [&](int x, int y) { return image.pixelColor(int(x * ratio), int(y * ratio)); };
+        const QColor fill = at(4, button->height() / 2);
+        EXPECT_EQ(fill, OrvaneColor::background());
+        EXPECT_NE(at(button->width() / 3, 0), fill) << "no frame";
+        EXPECT_NE(at(button->width() - SplitMenuButton::menuWidth, button->height() / 2), fill)
+            << "no divider";
+
+        int clicks = 0;
+        QObject::connect(button, &QToolButton::clicked, [&] { ++clicks; });
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        EXPECT_EQ(clicks, 1);
+        EXPECT_FALSE(menu->isVisible());
+        // The menu runs its own loop while open: closed from inside it.
+        bool opened = false;
+        QTimer::singleShot(0, menu, [&] {
+            opened = menu->isVisible();
+            menu->close();
+        });
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->menuRect().topLeft() + QPoint(2, 4));
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(clicks, 1);
     }
 }
 
