@@ -510,8 +510,9 @@ TEST_F(AISettingsTest, ThePageNamesTheModelTheAssistantUses) {
         auto* note = section->findChild<QLabel*>("activeModelNote");
         ASSERT_TRUE(note);
         EXPECT_EQ(note->isVisibleTo(&page), !state.note.isEmpty());
-        if (!state.note.isEmpty())
+        if (!state.note.isEmpty()) {
             EXPECT_EQ(note->text(), state.note);
+        }
     }
 }
 
