@@ -23,7 +23,8 @@ FormSheetChrome::FormSheetChrome(const QString& title, const QString& saveLabel,
     , saveLabel_(saveLabel)
     , cancelAction_(std::move(cancel))
     , saveAction_(std::move(save)) {
-    setFixedSize(OrvaneLayout::sheetWidth, OrvaneLayout::sheetHeight);
+    // The sheet's height is what it would like: in a lower window the form scrolls inside.
+    setFixedWidth(OrvaneLayout::sheetWidth);
     fillWithToken(this, [] { return OrvaneColor::groupedBackground(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -76,6 +77,10 @@ FormSheetChrome::FormSheetChrome(const QString& title, const QString& saveLabel,
         connect(save, &QShortcut::activated, this, &FormSheetChrome::runSave);
     }
     refresh();
+}
+
+QSize FormSheetChrome::sizeHint() const {
+    return QSize(OrvaneLayout::sheetWidth, OrvaneLayout::sheetHeight);
 }
 
 void FormSheetChrome::setSaving(bool saving) {
