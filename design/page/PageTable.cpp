@@ -293,6 +293,7 @@ void PageTable::setColumns(QList<PageColumn> columns) {
     // Columns do not re-sort; they only change what is drawn.
     columns_ = std::move(columns);
     contentWidths_.reset();
+    filledShares_.reset();
     header_->update();
     rows_->viewport()->update();
     syncHiddenSoon();
@@ -301,6 +302,7 @@ void PageTable::setColumns(QList<PageColumn> columns) {
 void PageTable::setRows(int count, std::function<QVariant(int)> id) {
     rowCount_ = count;
     contentWidths_.reset();
+    filledShares_.reset();
     id_ = std::move(id);
     resort();
     syncHiddenSoon();
@@ -314,6 +316,7 @@ void PageTable::setRows(int count, std::function<QVariant(int)> id, const std::o
     }
     rowCount_ = count;
     contentWidths_.reset();
+    filledShares_.reset();
     id_ = std::move(id);
     sorted_ = std::move(order);
     rebuild();
@@ -408,7 +411,39 @@ QList<double> PageTable::columnWidths() const {
         names.append(column.namesRow);
         givesWay.append(column.givesWay);
     }
-    return PageTableLogic::columnWidths(width_, widths, names, contentWidths(), givesWay);
+    QList<double> result = PageTableLogic::columnWidths(width_, widths, names, contentWidths(), givesWay);
+    // Only a table too narrow for all its columns reads how full each is, to choose which go.
+    if (std::any_of(result.cbegin(), result.cend(), [](double width) { return width <= 0; }))
+        result =
+            PageTableLogic::columnWidths(width_, widths, names, contentWidths(), givesWay, filledShares());
+    return result;
+}
+
+const QList<double>& PageTable::filledShares() const {
+    if (filledShares_)
+        return *filledShares_;
+    // A sample of the rows, as for the content widths: a cell counts when it says something
+    // other than the dash of no value.
+    constexpr int sampledRows = 200;
+    const int sampled = std::min(rowCount_, sampledRows);
+    QList<double> shares(columns_.size(), -1);
+    for (qsizetype c = 0; c < columns_.size() && sampled > 0; ++c) {
+        const PageColumn& column = columns_[c];
+        if (!column.cell)
+            continue;
+        int withValue = 0;
+        for (int row = 0; row < sampled; ++row) {
+            const PageCell cell = column.cell(row);
+            // A drawing that says nothing of itself is taken as a value.
+            const QString text = cell.spokenText().trimmed();
+            if ((cell.paint && cell.accessibleText.isEmpty()) ||
+                (!text.isEmpty() && text != u"\u2014"_s && text != u"-"_s))
+                ++withValue;
+        }
+        shares[c] = double(withValue) / sampled;
+    }
+    filledShares_ = shares;
+    return *filledShares_;
 }
 
 const QList<double>& PageTable::contentWidths() const {
