@@ -39,6 +39,8 @@ FormSheetChrome::FormSheetChrome(const QString& title, const QString& saveLabel,
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The form's fields take the keyboard; the box around them is never a stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     scroll->setWidget(content);

@@ -86,7 +86,7 @@ QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& colu
         const auto rank = [&](qsizetype c) { return c < givesWay.size() ? givesWay[c] : 0; };
         const auto share = [&](qsizetype c) { return c < filled.size() ? filled[c] : -1.0; };
         const auto empty = [&](qsizetype c) { return share(c) == 0; };
-        const auto sparse = [&](qsizetype c) { return share(c) >= 0 && share(c) < 0.5; };
+        const auto sparse = [&](qsizetype c) { return share(c) >= 0 && share(c) <= 0.5; };
         const bool ranked = std::any_of(givesWay.cbegin(), givesWay.cend(), [](int r) { return r > 0; });
         // The title's room beyond its minimum: kept by the columns that give way, and by every
         // column of a table that names none; no more than its own cells need.
