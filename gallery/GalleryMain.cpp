@@ -1,7 +1,9 @@
 // Shows every shared view with the preview samples, in the light and the dark appearance,
-// and writes one picture per screen into the folder given on the command line.
+// and writes one picture per screen into the folder given on the command line; the sheets
+// also as they are shown, inside a 960 × 600 window.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include "design/page/PageRows.h"
 #include "design/page/PageTable.h"
 #include "design/page/PageViewPicker.h"
+#include "design/page/SheetOverlay.h"
 #include "design/preview/PreviewSamples.h"
 #include "design/theme/FocusRing.h"
 #include "design/theme/OrvaneAppearance.h"
@@ -355,6 +358,30 @@ QWidget* sheetScreen() {
     return sheet;
 }
 
+// A 960 × 600 window with the issues page, and over it, dimmed, a sheet as every sheet of the
+// application is shown: the record form (which scrolls inside in so low a window) or a question.
+QWidget* sheetWindow(QList<IssueRowModel>* issues, bool question) {
+    auto* window = new QWidget;
+    fillWithToken(window, [] { return OrvaneColor::windowBackground(); });
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(issuesPage(issues));
+    window->resize(960, 600);
+    if (question) {
+        promptInWindow(window, u"Archive this company?"_s,
+                       u"It leaves lists and pickers but nothing is deleted; you can restore it from the "
+                       u"Archived view at any time."_s,
+                       u"Archive"_s, u"Cancel"_s, true);
+        return window;
+    }
+    auto* sheet = new QDialog(window);
+    auto* column = new QVBoxLayout(sheet);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(sheetScreen());
+    SheetOverlay::present(sheet, window);
+    return window;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -373,8 +400,13 @@ int main(int argc, char** argv) {
     for (auto theme : {OrvaneTheme::light, OrvaneTheme::dark}) {
         OrvaneAppearance::instance().setTheme(theme);
         const QList<std::pair<QString, QWidget*>> screens = {
-            {u"page"_s, issuesPage(&issues)},  {u"views"_s, viewsScreen()}, {u"states"_s, statesScreen()},
-            {u"controls"_s, controlsScreen()}, {u"sheet"_s, sheetScreen()},
+            {u"page"_s, issuesPage(&issues)},
+            {u"views"_s, viewsScreen()},
+            {u"states"_s, statesScreen()},
+            {u"controls"_s, controlsScreen()},
+            {u"sheet"_s, sheetScreen()},
+            {u"sheet-in-window"_s, sheetWindow(&issues, false)},
+            {u"question-in-window"_s, sheetWindow(&issues, true)},
         };
         for (const auto& [name, widget] : screens) {
             widget->show();

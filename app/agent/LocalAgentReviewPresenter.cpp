@@ -5,6 +5,7 @@
 #include "app/agent/LocalAgentReviewSheet.h"
 #include "app/shell/AppModel.h"
 #include "design/helpers/ExternalLink.h"
+#include "design/page/SheetOverlay.h"
 
 #include <QApplication>
 
@@ -60,7 +61,7 @@ void LocalAgentReviewPresenter::sync() {
             ExternalLink::open(url, QApplication::activeWindow());
     };
     m_sheet = sheet;
-    sheet->open();
+    SheetOverlay::present(sheet, m_window);
 }
 
 } // namespace orvane

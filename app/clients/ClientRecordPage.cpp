@@ -11,6 +11,7 @@
 #include "design/page/FormSheetChrome.h"
 #include "design/page/LoadStateView.h"
 #include "design/page/PageChrome.h"
+#include "design/page/SheetOverlay.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/views/StateViews.h"
 #include "kit/app/WorkspaceStores.h"
@@ -129,7 +130,7 @@ QWidget* ClientRecordPage::archiveControls(const QString& word, bool archived) {
 void ClientRecordPage::openSheet(QDialog* sheet) {
     m_sheet = sheet;
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet->open();
+    SheetOverlay::present(m_sheet, this);
     trackSheet();
 }
 

@@ -11,6 +11,7 @@
 #include "design/page/LoadStateView.h"
 #include "design/page/PageChrome.h"
 #include "design/page/SectionLoading.h"
+#include "design/page/SheetOverlay.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -145,7 +146,7 @@ void ClientsTablePage::openRecord(const QString& id) {
 void ClientsTablePage::showSheet(QDialog* sheet) {
     m_sheet = sheet;
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet->open();
+    SheetOverlay::present(m_sheet, this);
 }
 
 PageColumn ClientsTablePage::lastContactColumn(std::function<std::optional<QDateTime>(int)> date) {

@@ -13,6 +13,7 @@
 #include "app/shell/ToastCenter.h"
 #include "design/fields/CrmFields.h"
 #include "design/page/FormSheetChrome.h"
+#include "design/page/SheetOverlay.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/TokenLabel.h"
@@ -290,7 +291,7 @@ DealFormSheet* openDealForm(std::shared_ptr<WorkspaceStores> stores, AppModel* a
     auto* sheet = new DealFormSheet(std::move(stores), app, router, std::move(existing), std::move(companyId),
                                     std::move(contactId), std::move(onSaved), parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->open();
+    SheetOverlay::present(sheet, parent);
     return sheet;
 }
 

@@ -397,6 +397,8 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.title = u"Labels"_s;
         column.header = u"Labels"_s;
         column.width = PageColumnWidth::flex(90, 1.4);
+        // Read on the issue's page too: in a narrow window they go before whom and when.
+        column.givesWay = 1;
         column.sortKey = [this](int i) { return labelsKey(m_rows.at(i)); };
         column.cell = [this](int i) {
             PageCell cell;

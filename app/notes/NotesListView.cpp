@@ -26,6 +26,7 @@
 #include "design/page/PageTable.h"
 #include "design/page/PageViewPicker.h"
 #include "design/page/SectionLoading.h"
+#include "design/page/SheetOverlay.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -722,7 +723,7 @@ void NotesListView::startNewNote() {
         return;
     m_sheet = new NoteComposerSheet(m_stores, m_app, m_router, {}, this);
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet->open();
+    SheetOverlay::present(m_sheet, this);
 }
 
 } // namespace orvane

@@ -1,5 +1,7 @@
 #include "app/pages/FocusView.h"
 
+#include "app/pages/SectionRootView.h"
+
 #include <algorithm>
 #include <array>
 #include <QApplication>
@@ -171,6 +173,8 @@ FocusView::FocusView(AppModel* app, MacRouter* router, std::shared_ptr<Workspace
     // A click on the page gives it the arrow keys; Tab goes straight to its cards and rows, which
     // show the keyboard themselves, rather than framing the whole page first.
     setFocusPolicy(Qt::ClickFocus);
+    // Switched to, the section's keyboard starts here, so the arrows walk the cards at once.
+    SectionRootView::markAsList(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 

@@ -4,14 +4,23 @@
 #include "app/shell/AppModel.h"
 #include "app/shell/ShellParts.h"
 #include "design/page/PageChrome.h"
+#include "design/page/PageRows.h"
 #include "design/tokens/OrvaneColor.h"
 #include "kit/app/AppServices.h"
 #include "kit/workspace/WorkspaceStore.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace orvane {
+
+namespace {
+
+const char* const listProperty = "orvaneSectionList";
+
+} // namespace
 
 SectionRootView::SectionRootView(AppModel* app, MacRouter* router, DetailPages pages, QWidget* parent)
     : QWidget(parent)
@@ -66,14 +75,86 @@ void SectionRootView::sync() {
     // Another team of the same section keeps the page and its state; a new workspace does not.
     if (m_content && m_shown == Shown::page && m_kind == kind && m_stores == stores.get())
         return;
+    const bool switched = m_kind != kind;
     m_kind = kind;
     m_stores = stores.get();
     const SidebarItem section = m_router->sidebar();
     QWidget* page = m_pages.root ? m_pages.root(section, stores, this) : nullptr;
     show(Shown::page, page ? page : ShellParts::placeholder(section.title(), this));
+    // A section switched to is used from its list: Down moves through the rows at once.
+    if (switched)
+        focusListWhenShown();
+}
+
+QWidget* SectionRootView::listOf(const QWidget* page) {
+    if (!page)
+        return nullptr;
+    QList<QWidget*> lists = page->findChildren<QWidget*>();
+    lists.prepend(const_cast<QWidget*>(page));
+    for (QWidget* widget : std::as_const(lists)) {
+        if ((qobject_cast<PageRows*>(widget) || widget->property(listProperty).toBool()) &&
+            widget->isVisible() && widget->isEnabled())
+            return widget;
+    }
+    return nullptr;
+}
+
+void SectionRootView::markAsList(QWidget* view) {
+    view->setProperty(listProperty, true);
+}
+
+void SectionRootView::focusListWhenShown() {
+    if (focusList())
+        return;
+    if (!m_waitingForList) {
+        m_waitingForList = true;
+        qApp->installEventFilter(this);
+    }
+}
+
+bool SectionRootView::focusList() {
+    QWidget* list = m_shown == Shown::page ? listOf(m_content) : nullptr;
+    if (!list)
+        return false;
+    stopWaitingForList();
+    list->setFocus(Qt::OtherFocusReason);
+    // The row whose record is open is the current one; with none, Down starts at the top.
+    if (auto* rows = qobject_cast<PageRows*>(list);
+        rows && !rows->highlight().isValid() && rows->selected().isValid())
+        rows->context()->setHighlight(rows->selected());
+    return true;
+}
+
+void SectionRootView::stopWaitingForList() {
+    if (!m_waitingForList)
+        return;
+    m_waitingForList = false;
+    qApp->removeEventFilter(this);
+}
+
+bool SectionRootView::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_waitingForList || !watched->isWidgetType())
+        return QWidget::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Show && m_content && m_content->isAncestorOf(widget)) {
+        // Once the list's own showing is done.
+        QPointer<SectionRootView> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->m_waitingForList)
+                self->focusList();
+        });
+    } else if (event->type() == QEvent::FocusIn) {
+        // The person put the keyboard somewhere first: it stays there.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+            reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+            stopWaitingForList();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SectionRootView::show(Shown shown, QWidget* content) {
+    stopWaitingForList();
     if (shown != Shown::page)
         m_stores = nullptr;
     if (shown != Shown::error)

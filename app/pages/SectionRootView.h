@@ -26,9 +26,22 @@ public:
 
     Shown shown() const { return m_shown; }
     QWidget* content() const { return m_content; }
+    // The list of `page` that takes the keyboard when its section is switched to: its first
+    // shown list of rows (or a view marked as the section's list); null while none shows.
+    static QWidget* listOf(const QWidget* page);
+    // Marks `view` as its page's list, for a page whose list is not a list of rows.
+    static void markAsList(QWidget* view);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void sync();
+    // Puts the keyboard in the page's list as soon as it shows, unless the person puts it
+    // elsewhere first.
+    void focusListWhenShown();
+    bool focusList();
+    void stopWaitingForList();
     void show(Shown shown, QWidget* content);
     void retry();
 
@@ -41,6 +54,7 @@ private:
     std::optional<SidebarItem::Kind> m_kind;
     const WorkspaceStores* m_stores = nullptr;
     std::optional<PresentableError> m_error;
+    bool m_waitingForList = false;
 };
 
 } // namespace orvane

@@ -78,7 +78,7 @@ void presentSheet(QWidget* page, QPointer<QDialog>& slot, QDialog* sheet) {
         if (slot == sheet)
             slot = nullptr;
     });
-    sheet->open();
+    SheetOverlay::present(sheet, page);
 }
 
 OrvaneHealth orvaneHealth(const Health& health) {

@@ -350,7 +350,7 @@ void AccountSettingsView::openDeleteSheet() {
         return;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
-    sheet->open();
+    SheetOverlay::present(sheet, this);
 }
 
 void AccountSettingsView::setSessions(std::optional<AccountSessionsResponse> sessions) {

@@ -10,18 +10,21 @@
 #include "app/shell/ToastCenter.h"
 #include "app/shell/WindowSnapshots.h"
 #include "design/page/PageChrome.h"
+#include "design/theme/ButtonKeys.h"
 #include "design/theme/OrvaneAppearance.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/TokenLabel.h"
 #include "kit/app/AppServices.h"
+#include "kit/app/Settings.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/interactions/DeviceRecordingModel.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "onboarding/views/PasskeyOfferPresenter.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -77,12 +80,16 @@ MainWindowView::MainWindowView(AppModel* app, ShellParts parts, QWidget* parent)
     , m_parts(std::move(parts)) {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Orvane"));
+    ButtonKeys::install();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect frame = initialGeometry(screen ? screen->availableGeometry() : QRect());
     setMinimumSize(preferredMinimumSize.boundedTo(frame.size()));
     resize(frame.size());
     if (screen)
         move(frame.topLeft());
+    // Back as it was left; the first start keeps the frame above.
+    if (m_app && restoreWindowGeometry())
+        m_frameFitted = true;
     m_router = new MacRouter(this);
     m_stack = new QStackedWidget(this);
     // The window itself paints its background in this colour (the application palette's), so
@@ -124,6 +131,11 @@ MainWindowView::MainWindowView(AppModel* app, ShellParts parts, QWidget* parent)
             m_passkeyOffer->setModel(weakSignedIn ? weakSignedIn->model() : nullptr);
         });
         qApp->installEventFilter(this);
+        // Quitting leaves the window as it is: it is kept as it was last seen.
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+            if (isVisible())
+                saveWindowGeometry();
+        });
         // Coming back to the application brings the session, workspace and stores up to date.
         connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive && m_app && m_app->started())
@@ -152,6 +164,52 @@ QRect MainWindowView::initialGeometry(const QRect& available, const QMargins& fr
     QRect outer(QPoint(0, 0), size.grownBy(frame));
     outer.moveCenter(available.center());
     return outer.marginsRemoved(frame);
+}
+
+QRect MainWindowView::keptOnScreens(const QRect& window, const QList<QRect>& areas) {
+    for (const QRect& area : areas) {
+        if (!area.contains(window.center()))
+            continue;
+        QRect kept = window;
+        kept.moveTopLeft(QPoint(std::max(kept.left(), area.left()), std::max(kept.top(), area.top())));
+        return kept;
+    }
+    if (areas.isEmpty())
+        return window;
+    const QRect& primary = areas.first();
+    QRect kept(QPoint(0, 0), window.size().boundedTo(primary.size()));
+    kept.moveCenter(primary.center());
+    return kept;
+}
+
+bool MainWindowView::restoreWindowGeometry() {
+    // A size asked for on the command line wins over the kept one.
+    if (m_app->launch().windowSize)
+        return false;
+    const std::optional<QByteArray> saved = m_app->settings()->defaults().data(geometryKey);
+    if (!saved || !restoreGeometry(*saved))
+        return false;
+    // A maximised window comes back maximised on its screen; the place it is restored to
+    // from there, as the one of a normal window, stays on a screen that is still there.
+    QList<QRect> areas;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        areas.append(primary->availableGeometry());
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            areas.append(screen->availableGeometry());
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return true;
+    const QRect kept = keptOnScreens(geometry(), areas);
+    if (kept != geometry())
+        setGeometry(kept);
+    return true;
+}
+
+void MainWindowView::saveWindowGeometry() const {
+    // A size asked for on the command line (a snapshot's) is not the person's.
+    if (!m_app || m_app->launch().windowSize)
+        return;
+    m_app->settings()->defaults().set(geometryKey, saveGeometry());
 }
 
 void MainWindowView::moveEvent(QMoveEvent* event) {
@@ -207,6 +265,9 @@ void MainWindowView::showEvent(QShowEvent* event) {
 
 void MainWindowView::hideEvent(QHideEvent* event) {
     QMainWindow::hideEvent(event);
+    // Closed: the next start opens the window as it was.
+    if (!event->spontaneous())
+        saveWindowGeometry();
     // Closed, not minimised: unless it keeps listening, the local agent pauses.
     if (!event->spontaneous() && m_app && m_app->localAgent())
         m_app->localAgent()->mainWindowClosed();

@@ -45,6 +45,14 @@ public:
     // With the window manager's `frame` around it, the whole framed window fits the area; the
     // rectangle is the window's inside.
     static QRect initialGeometry(const QRect& available, const QMargins& frame = {});
+    // Where the window goes back to, kept in the settings as saveGeometry() wrote it.
+    static inline const QString geometryKey = QStringLiteral("mainWindowGeometry");
+    // A window frame left as `window`, on screens whose free areas are now `areas` (the primary
+    // first): kept where it was while its middle is on one of them, with its top-left corner
+    // (the title bar) inside that area; else centred on the primary, no larger than it.
+    static QRect keptOnScreens(const QRect& window, const QList<QRect>& areas);
+    // Keeps the window's size, place and maximised state for the next start.
+    void saveWindowGeometry() const;
 
     void performShellAction();
     // Carries out the request parked in the shared PendingIntent once the window can take it.
@@ -71,6 +79,8 @@ private:
     void showScreen();
     void sessionChanged(const SessionState& old, const SessionState& now);
     void resetForNextSession();
+    // The size, place and state the window was left in, if any was kept.
+    bool restoreWindowGeometry();
 
     QPointer<AppModel> m_app;
     ShellParts m_parts;

@@ -4,6 +4,7 @@
 #include "app/shell/ServerPickerMenu.h"
 #include "app/shell/SignedInOnboarding.h"
 #include "design/page/PageChrome.h"
+#include "design/page/SheetOverlay.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -382,7 +383,7 @@ void SignInView::showCustomServerPrompt() {
         dialog->accept();
     });
     m_customPrompt = dialog;
-    dialog->open();
+    SheetOverlay::present(dialog, this);
 }
 
 QCoro::Task<void> SignInView::switchServer(ServerEnvironment environment) {

@@ -6,6 +6,7 @@
 #include "design/helpers/ExternalLink.h"
 #include "design/page/LoadStateView.h"
 #include "design/page/PageChrome.h"
+#include "design/page/SheetOverlay.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/PullDownButton.h"
@@ -440,7 +441,7 @@ void ActionDetailView::openSheet(bool reschedule) {
         if (m_sheet == sheet)
             cancelSheet();
     });
-    sheet->open();
+    SheetOverlay::present(sheet, this);
 }
 
 void ActionDetailView::cancelSheet() {

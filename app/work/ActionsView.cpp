@@ -17,6 +17,7 @@
 #include "kit/workspace/RelativeDate.h"
 #include "kit/workspace/WorkspaceStore.h"
 
+#include "design/page/SheetOverlay.h"
 #include "design/views/PullDownButton.h"
 #include <QAbstractListModel>
 #include <QHBoxLayout>
@@ -617,7 +618,7 @@ void ActionsView::openFollowUp(NewFollowUp seed) {
     m_sheet = new FollowUpFormSheet(m_stores, m_app, seed.dealId, seed.contactId, seed.companyId, this);
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_sheet, &QObject::destroyed, this, [this] { m_newFollowUp.reset(); });
-    m_sheet->open();
+    SheetOverlay::present(m_sheet, this);
 }
 
 } // namespace orvane

@@ -23,7 +23,8 @@ FormSheetChrome::FormSheetChrome(const QString& title, const QString& saveLabel,
     , saveLabel_(saveLabel)
     , cancelAction_(std::move(cancel))
     , saveAction_(std::move(save)) {
-    setFixedSize(OrvaneLayout::sheetWidth, OrvaneLayout::sheetHeight);
+    // The sheet's height is what it would like: in a lower window the form scrolls inside.
+    setFixedWidth(OrvaneLayout::sheetWidth);
     fillWithToken(this, [] { return OrvaneColor::groupedBackground(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -38,6 +39,8 @@ FormSheetChrome::FormSheetChrome(const QString& title, const QString& saveLabel,
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The form's fields take the keyboard; the box around them is never a stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     scroll->setWidget(content);
@@ -76,6 +79,10 @@ FormSheetChrome::FormSheetChrome(const QString& title, const QString& saveLabel,
         connect(save, &QShortcut::activated, this, &FormSheetChrome::runSave);
     }
     refresh();
+}
+
+QSize FormSheetChrome::sizeHint() const {
+    return QSize(OrvaneLayout::sheetWidth, OrvaneLayout::sheetHeight);
 }
 
 void FormSheetChrome::setSaving(bool saving) {

@@ -19,6 +19,8 @@ public:
                     std::function<void()> save, QWidget* content, QWidget* leading = nullptr,
                     QWidget* parent = nullptr);
 
+    QSize sizeHint() const override;
+
     void setSaving(bool saving);
     void setCanSave(bool canSave);
     void setError(std::optional<QString> error);

@@ -293,6 +293,8 @@ void PageTable::setColumns(QList<PageColumn> columns) {
     // Columns do not re-sort; they only change what is drawn.
     columns_ = std::move(columns);
     contentWidths_.reset();
+    filledShares_.reset();
+    narrowContentWidths_.reset();
     header_->update();
     rows_->viewport()->update();
     syncHiddenSoon();
@@ -301,6 +303,8 @@ void PageTable::setColumns(QList<PageColumn> columns) {
 void PageTable::setRows(int count, std::function<QVariant(int)> id) {
     rowCount_ = count;
     contentWidths_.reset();
+    filledShares_.reset();
+    narrowContentWidths_.reset();
     id_ = std::move(id);
     resort();
     syncHiddenSoon();
@@ -314,6 +318,8 @@ void PageTable::setRows(int count, std::function<QVariant(int)> id, const std::o
     }
     rowCount_ = count;
     contentWidths_.reset();
+    filledShares_.reset();
+    narrowContentWidths_.reset();
     id_ = std::move(id);
     sorted_ = std::move(order);
     rebuild();
@@ -408,7 +414,37 @@ QList<double> PageTable::columnWidths() const {
         names.append(column.namesRow);
         givesWay.append(column.givesWay);
     }
-    return PageTableLogic::columnWidths(width_, widths, names, contentWidths(), givesWay);
+    QList<double> result = PageTableLogic::columnWidths(width_, widths, names, contentWidths(), givesWay);
+    // Only a table too narrow for all its columns reads how full each is, to choose which go.
+    if (std::any_of(result.cbegin(), result.cend(), [](double width) { return width <= 0; }))
+        result = PageTableLogic::columnWidths(width_, widths, names, narrowContentWidths(), givesWay,
+                                              filledShares());
+    return result;
+}
+
+const QList<double>& PageTable::filledShares() const {
+    if (filledShares_)
+        return *filledShares_;
+    // A sample of the rows, as for the content widths: a cell counts when it says something
+    // other than the dash of no value.
+    constexpr int sampledRows = 200;
+    const int sampled = std::min(rowCount_, sampledRows);
+    QList<double> shares(columns_.size(), -1);
+    for (qsizetype c = 0; c < columns_.size() && sampled > 0; ++c) {
+        const PageColumn& column = columns_[c];
+        if (!column.cell)
+            continue;
+        int withValue = 0;
+        for (int row = 0; row < sampled; ++row) {
+            // What a cell says is its value (a drawn cell says what it shows).
+            const QString text = column.cell(row).spokenText().trimmed();
+            if (!text.isEmpty() && text != u"\u2014"_s && text != u"-"_s)
+                ++withValue;
+        }
+        shares[c] = double(withValue) / sampled;
+    }
+    filledShares_ = shares;
+    return *filledShares_;
 }
 
 const QList<double>& PageTable::contentWidths() const {
@@ -450,6 +486,38 @@ const QList<double>& PageTable::contentWidths() const {
     }
     contentWidths_ = widths;
     return *contentWidths_;
+}
+
+const QList<double>& PageTable::narrowContentWidths() const {
+    if (narrowContentWidths_)
+        return *narrowContentWidths_;
+    // Every flex column's cells, where the content widths leave them unknown: a narrow table
+    // keeps for the title only the room its cells need, and moves room from the columns wider
+    // than their cells to those that cut theirs. A drawing of unknown width is taken as what it
+    // says, after a symbol or an avatar in a naming column.
+    QList<double> widths = contentWidths();
+    constexpr int measuredRows = 200;
+    const QFontMetrics metrics(OrvaneFont::body());
+    for (qsizetype c = 0; c < columns_.size(); ++c) {
+        const PageColumn& column = columns_[c];
+        if (widths[c] >= 0 || column.width.kind != PageColumnWidth::Kind::flex || !column.cell)
+            continue;
+        double widest = 0;
+        for (int row = 0; row < std::min(rowCount_, measuredRows); ++row) {
+            const PageCell cell = column.cell(row);
+            double width = 0;
+            if (cell.paint)
+                width = cell.contentWidth >= 0
+                            ? cell.contentWidth
+                            : (column.namesRow ? 28 : 4) + metrics.horizontalAdvance(cell.spokenText());
+            else
+                width = (cell.symbol.isEmpty() ? 0 : 14 + 6) + metrics.horizontalAdvance(cell.text);
+            widest = std::max(widest, width + 1);
+        }
+        widths[c] = widest;
+    }
+    narrowContentWidths_ = widths;
+    return *narrowContentWidths_;
 }
 
 QRect PageTable::cellRect(const QVariant& id, int column) const {

@@ -150,6 +150,12 @@ public:
     QList<double> columnWidths() const;
     // How wide each flex column's widest cell is (negative: unknown, and for other columns).
     const QList<double>& contentWidths() const;
+    // Per column, the share of rows whose cell has a value (a sample of them), for choosing
+    // which columns a narrow table leaves out.
+    const QList<double>& filledShares() const;
+    // The content widths with every flex column's measured or estimated, for a table too narrow
+    // for its columns.
+    const QList<double>& narrowContentWidths() const;
     PageRows* rows() const { return rows_; }
     PageTableHeader* header() const { return header_; }
     PageTableModel* model() const { return model_; }
@@ -199,6 +205,8 @@ private:
     QList<int> sorted_;
     double width_ = 0;
     mutable std::optional<QList<double>> contentWidths_;
+    mutable std::optional<QList<double>> filledShares_;
+    mutable std::optional<QList<double>> narrowContentWidths_;
     PageTableHeader* header_;
     PageRows* rows_;
     PageTableModel* model_;

@@ -69,7 +69,7 @@ namespace PageTableLogic {
 
 QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& columns,
                            const QList<bool>& namesRow, const QList<double>& contents,
-                           const QList<int>& givesWay) {
+                           const QList<int>& givesWay, const QList<double>& filled) {
     const qsizetype n = columns.size();
     const auto names = [&](qsizetype c) { return c < namesRow.size() && namesRow[c]; };
     qsizetype primary = -1;
@@ -84,25 +84,36 @@ QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& colu
             return column.kind == PageColumnWidth::Kind::fixed ? column.width : column.min;
         };
         const auto rank = [&](qsizetype c) { return c < givesWay.size() ? givesWay[c] : 0; };
+        const auto share = [&](qsizetype c) { return c < filled.size() ? filled[c] : -1.0; };
+        const auto empty = [&](qsizetype c) { return share(c) == 0; };
+        const auto sparse = [&](qsizetype c) { return share(c) >= 0 && share(c) <= 0.5; };
         const bool ranked = std::any_of(givesWay.cbegin(), givesWay.cend(), [](int r) { return r > 0; });
         // The title's room beyond its minimum: kept by the columns that give way, and by every
-        // column of a table that names none.
-        const double titleRoom = need(columns[primary]) * 0.5;
+        // column of a table that names none; no more than its own cells need.
+        double titleRoom = need(columns[primary]) * 0.5;
+        if (primary < contents.size() && contents[primary] >= 0)
+            titleRoom = std::min(titleRoom, std::max(0.0, contents[primary] - need(columns[primary])));
         double needed = 56 + need(columns[primary]);
         for (qsizetype c = 0; c < n; ++c) {
             if (c != primary)
                 needed += need(columns[c]) + 12;
         }
-        // Highest rank first; equal ranks from the right.
+        // Empty columns first; then the highest rank first, the mostly empty before the full of
+        // a rank; then from the right.
         QList<qsizetype> order;
         for (qsizetype c = n - 1; c >= 0; --c) {
             if (!names(c))
                 order.append(c);
         }
-        std::stable_sort(order.begin(), order.end(),
-                         [&](qsizetype a, qsizetype b) { return rank(a) > rank(b); });
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            if (empty(a) != empty(b))
+                return empty(a);
+            if (rank(a) != rank(b))
+                return rank(a) > rank(b);
+            return sparse(a) && !sparse(b);
+        });
         for (const qsizetype c : order) {
-            const double room = !ranked || rank(c) > 0 ? titleRoom : 0;
+            const double room = !ranked || rank(c) > 0 || sparse(c) ? titleRoom : 0;
             if (needed + room <= tableWidth)
                 continue;
             shown[size_t(c)] = false;

@@ -74,9 +74,12 @@ namespace PageTableLogic {
 // With `givesWay` given (per column: how soon it hides, 0 when it stays longest), the columns
 // that give way hide first, the highest first, while the title lacks its room; only then do the
 // others (the figures), from the right, and those only once the title is down to its minimum.
+// With `filled` given (per column: the share of rows with a value, unknown when negative), an
+// empty column hides before all others, and a mostly empty one (under half filled) before the
+// full ones of its rank. The title keeps its room only as far as its own cells need it.
 QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& columns,
                            const QList<bool>& namesRow = {}, const QList<double>& contents = {},
-                           const QList<int>& givesWay = {});
+                           const QList<int>& givesWay = {}, const QList<double>& filled = {});
 
 // Display order of `count` rows (as input positions). `ascending(a, b)` is a strict ordering
 // on input positions. Rows with equal keys keep their input order in both directions, so a

@@ -1,6 +1,7 @@
 #include "design/page/SheetOverlay.h"
 
 #include "design/page/PageChrome.h"
+#include "design/theme/ButtonKeys.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/TokenLabel.h"
@@ -40,9 +41,24 @@ SheetOverlay* SheetOverlay::present(QDialog* sheet, QWidget* host, Placement pla
     }
     SheetOverlay* overlay = of(sheet);
     if (!overlay) {
+        QWidget* owner = sheet->parentWidget();
         // A frameless child: no title bar of its own, so the sheet's heading is its one title.
         sheet->setParent(window, Qt::Widget);
+        // A window paints its own ground; a child shows what is beneath it unless it fills.
+        if (!sheet->autoFillBackground())
+            sheet->setAutoFillBackground(true);
         overlay = new SheetOverlay(sheet, window, placement);
+        // The page that opened the sheet still owns it: the sheet goes with the page, as a child
+        // would have.
+        if (owner && owner != window) {
+            QPointer<QDialog> weak(sheet);
+            QObject::connect(owner, &QObject::destroyed, overlay, [weak] {
+                if (!weak)
+                    return;
+                weak->hide();
+                weak->deleteLater();
+            });
+        }
     }
     sheet->open();
     return overlay;
@@ -58,7 +74,8 @@ SheetOverlay::SheetOverlay(QDialog* sheet, QWidget* window, Placement placement)
     , m_sheetObject(sheet)
     , m_window(window)
     , m_placement(placement)
-    , m_wanted(sheet->size()) {
+    , m_followsHint(!sheet->testAttribute(Qt::WA_Resized))
+    , m_wanted(m_followsHint ? sheet->sizeHint() : sheet->size()) {
     setObjectName(u"SheetOverlay"_s);
     setFocusPolicy(Qt::NoFocus);
     hide();
@@ -88,7 +105,13 @@ void SheetOverlay::cover() {
     if (!m_window || !m_sheet)
         return;
     setGeometry(m_window->rect());
-    m_sheet->setGeometry(placement(m_window->rect(), m_wanted, m_sheet->minimumSize(), m_placement));
+    if (m_followsHint)
+        m_wanted = m_sheet->sizeHint();
+    // What the sheet's layout cannot do without, as well as what it was told: a sheet taller
+    // than its window scrolls inside rather than squeezing its controls.
+    const QSize minimum = m_sheet->minimumSize().expandedTo(m_sheet->minimumSizeHint());
+    m_sheet->setGeometry(placement(m_window->rect(), m_wanted, minimum, m_placement));
+    update();
 }
 
 void SheetOverlay::block() {
@@ -138,15 +161,10 @@ bool SheetOverlay::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress:
             // Return on a focused button presses that button, as Space does; the dialog would
             // otherwise press its default one, whichever had the keyboard.
-            if (const auto* key = static_cast<QKeyEvent*>(event);
-                (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-                auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-                if (button && m_sheet->isAncestorOf(button) && !qobject_cast<QCheckBox*>(button) &&
-                    !qobject_cast<QRadioButton*>(button) && button->isEnabled()) {
-                    button->click();
-                    return true;
-                }
+            if (QAbstractButton* button = ButtonKeys::pressedBy(static_cast<QKeyEvent*>(event));
+                button && m_sheet->isAncestorOf(button)) {
+                button->click();
+                return true;
             }
             break;
         case QEvent::Show:
@@ -172,6 +190,11 @@ bool SheetOverlay::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Hide:
             lift();
             hide();
+            break;
+        case QEvent::LayoutRequest:
+            // A sheet sized by its content follows it (an error line shown, a step changed).
+            if (isVisible())
+                cover();
             break;
         default:
             break;

@@ -44,6 +44,8 @@ private:
     const QObject* m_sheetObject; // for telling its events apart only; never used to reach it
     QPointer<QWidget> m_window;
     Placement m_placement;
+    // A sheet given no size of its own takes its layout's, now and as that changes.
+    bool m_followsHint;
     QSize m_wanted;
     QPointer<QWidget> m_returnFocus;
     QList<QPointer<QWidget>> m_disabled;

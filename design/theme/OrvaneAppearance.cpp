@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "design/theme/ButtonKeys.h"
 #include "design/theme/ControlSheets.h"
 #include "design/theme/FocusRing.h"
 #include "design/theme/OrvaneStyle.h"
@@ -53,6 +54,7 @@ void OrvaneAppearance::apply() {
             QApplication::setStyle(new OrvaneStyle);
         }
         FocusRing::install();
+        ButtonKeys::install();
         app->setPalette(palette(dark));
         // Each control carries the rules of its kind; the widgets that are none of them are
         // drawn by the style alone.

@@ -1,5 +1,6 @@
 #include "onboarding/views/PasskeyOfferPresenter.h"
 
+#include "design/page/SheetOverlay.h"
 #include "onboarding/model/OnboardingModel.h"
 #include "onboarding/views/PasskeyOfferSheet.h"
 
@@ -44,7 +45,7 @@ void PasskeyOfferPresenter::sync() {
         if (m_onEnd)
             m_onEnd();
     });
-    sheet->open();
+    SheetOverlay::present(sheet, m_host);
 }
 
 } // namespace orvane

@@ -405,13 +405,15 @@ TEST_F(IssuesTableViewTest, ColumnsANarrowWindowLeavesOutAreNamedAndTheirValuesS
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->rows().size() == 1; }, 3000));
     view->resize(736, 600); // the content of a 960 window beside the sidebar
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view->table()->hiddenColumns().isEmpty(); }, 1000));
-    EXPECT_EQ(view->table()->hiddenColumns(), (QStringList{"Assignee", "Due"}));
-    EXPECT_TRUE(labelTexts(view.get()).contains("1 matching · Assignee, Due hidden"))
+    // The labels, which give way first, go; the assignee and the due day stay.
+    EXPECT_EQ(view->table()->hiddenColumns(), (QStringList{"Labels"}));
+    EXPECT_TRUE(labelTexts(view.get()).contains("1 matching · Labels hidden"))
         << labelTexts(view.get()).join(" | ").toStdString();
     const PageColumn& title = view->table()->columns().at(3);
     ASSERT_EQ(title.title, "Title");
     const QString tip = view->table()->toolTip(0, 3);
-    EXPECT_TRUE(tip.startsWith("Assignee: Unassigned\nDue: ")) << tip.toStdString();
+    EXPECT_FALSE(tip.contains("Assignee")) << tip.toStdString();
+    EXPECT_FALSE(tip.contains("Due")) << tip.toStdString();
 
     view->resize(1200, 600);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->table()->hiddenColumns().isEmpty(); }, 1000));

@@ -62,14 +62,15 @@ TEST(HiddenColumns, EveryListTableNamesWhatANarrowWindowLeavesOut) {
     await(app.start());
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.services()->stores() != nullptr; }, 3000));
 
-    // What the narrow window still shows: the figures, while the texts that give way hide first.
+    // What the narrow window leaves out: empty and mostly empty columns first (the notes'
+    // favourite mark, a contact's job title), then those that give way, then from the right;
+    // the columns that name the record stay.
     const struct {
         S kind;
-        QStringList kept;
-    } pages[] = {
-        {S::issues, {}},    {S::projects, {"Name", "Status", "Health", "Priority", "Target date", "Updated"}},
-        {S::notes, {}},     {S::contacts, {}},
-        {S::companies, {}}, {S::invoices, {"Number", "Title", "Status", "Total", "Due"}}};
+        QStringList hidden;
+    } pages[] = {{S::issues, {"Labels"}},  {S::projects, {"Client", "Lead"}},
+                 {S::notes, {"Favorite"}}, {S::contacts, {"Title"}},
+                 {S::companies, {}},       {S::invoices, {"Client", "Group"}}};
     for (const auto& page : pages) {
         const SidebarItem item = SidebarItem::of(page.kind);
         SCOPED_TRACE(item.title().toStdString());
@@ -77,11 +78,13 @@ TEST(HiddenColumns, EveryListTableNamesWhatANarrowWindowLeavesOut) {
         window.router()->select(item);
         PageTable* table = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return (table = shownTable(window)) && !table->hiddenColumns().isEmpty(); }, 5000));
-
+            [&] { return (table = shownTable(window)) && table->hiddenColumns() == page.hidden; }, 5000))
+            << (table ? table->hiddenColumns().join(", ").toStdString() : "no table");
         const QStringList hidden = table->hiddenColumns();
-        for (const QString& kept : page.kept)
-            EXPECT_FALSE(hidden.contains(kept)) << kept.toStdString() << " hidden";
+        if (hidden.isEmpty()) {
+            EXPECT_TRUE(headTexts(window).filter(" hidden").isEmpty());
+            continue;
+        }
         const QString named = hidden.join(", ") + " hidden";
         EXPECT_TRUE(headTexts(window).filter(named).size() == 1)
             << headTexts(window).join(" | ").toStdString();

@@ -5,15 +5,20 @@
 #include "app/shell/DefaultShellParts.h"
 #include "app/shell/MacRouter.h"
 #include "app/shell/MainWindowView.h"
+#include "design/page/SheetOverlay.h"
 #include "design/theme/FocusRing.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
+#include "kit/app/WorkspaceStores.h"
 #include "kit/cache/DiskCache.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/session/SessionStorage.h"
+#include "kit/stores/ActionsStore.h"
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -314,6 +319,90 @@ TEST_F(OverlaySheetsTest, TheKeyboardLandsOnAControlNotOnTheSidebarOrThePage) {
     EXPECT_EQ(ring.target(), nullptr);
     press(Qt::Key_Tab);
     expectRingedControl();
+}
+
+// Every sheet a page opens comes up inside the 960 × 600 window over its dimmed backdrop, whole
+// (the window less a margin) and with none of its controls squeezed; Esc puts it away and the
+// page is usable again.
+TEST_F(OverlaySheetsTest, EverySheetOfAPageOpensInTheWindowAndFitsIt) {
+    const auto clickButton = [this](const QString& text) {
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            if (button->text() == text && button->isVisible() && button->isEnabled()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return true;
+            }
+        }
+        return false;
+    };
+    // The action pane's sheets are in its More menu and its own buttons.
+    const auto triggerAction = [this](const QString& text) {
+        for (QAction* action : window->findChildren<QAction*>()) {
+            if (action->text() == text && action->isEnabled()) {
+                action->trigger();
+                return true;
+            }
+        }
+        return false;
+    };
+    // A follow-up's pane, as a click on its row opens it.
+    const auto followUpPane = [this]() -> bool {
+        for (const ActionSection& section : app->services()->stores()->actions()->sections())
+            for (const WaitingItem& item : section.items)
+                if (item.isFollowUp() && !ActionsStore::webOnlyAction(item)) {
+                    const auto selection = ContentSelection::of(ContentSelection::Kind::action, item.key);
+                    if (window->router()->path().isEmpty() || !(window->router()->path().last() == selection))
+                        window->router()->push(selection);
+                    return true;
+                }
+        return false;
+    };
+    const struct {
+        const char* name;
+        SidebarItem::Kind section;
+        std::function<bool()> open;
+    } cases[] = {
+        {"New note", SidebarItem::Kind::notes, [&] { return clickButton("New note"); }},
+        {"New follow-up", SidebarItem::Kind::actions, [&] { return clickButton("New follow-up"); }},
+        {"New cycle", SidebarItem::Kind::cycles, [&] { return clickButton("New cycle"); }},
+        {"New initiative", SidebarItem::Kind::initiatives, [&] { return clickButton("New initiative"); }},
+        {"New company", SidebarItem::Kind::companies, [&] { return clickButton("New company"); }},
+        {"New contact", SidebarItem::Kind::contacts, [&] { return clickButton("New contact"); }},
+        {"New deal", SidebarItem::Kind::pipeline, [&] { return clickButton("New deal"); }},
+        {"Snooze until", SidebarItem::Kind::actions,
+         [&] { return followUpPane() && triggerAction("Snooze…"); }},
+        {"Reschedule follow-up", SidebarItem::Kind::actions,
+         [&] { return followUpPane() && clickButton("Reschedule…"); }},
+    };
+    const auto shownSheet = [this]() -> QDialog* {
+        for (QDialog* dialog : window->findChildren<QDialog*>())
+            if (dialog->isVisible())
+                return dialog;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible())
+                return dialog;
+        return nullptr;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->router()->select(SidebarItem::of(c.section));
+        // The page has loaded what its buttons need (the action pane its first item).
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.open(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownSheet() != nullptr; }, 2000));
+        QDialog* sheet = shownSheet();
+        expectOverlayOfTheWindow(sheet);
+        const QRect inWindow(sheet->mapTo(window.get(), QPoint()), sheet->size());
+        EXPECT_TRUE(window->rect().marginsRemoved(QMargins(12, 12, 12, 12)).contains(inWindow))
+            << inWindow.width() << "×" << inWindow.height();
+        EXPECT_GE(sheet->height(), sheet->minimumSizeHint().height());
+        EXPECT_GE(sheet->width(), sheet->minimumSizeHint().width());
+        ASSERT_TRUE(SheetOverlay::of(sheet));
+        EXPECT_TRUE(SheetOverlay::of(sheet)->isVisible());
+        QPointer<QDialog> gone(sheet);
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !gone || !gone->isVisible(); }, 2000));
+        EXPECT_TRUE(window->centralWidget()->isEnabled());
+        EXPECT_TRUE(window->menuBar()->isEnabled());
+    }
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

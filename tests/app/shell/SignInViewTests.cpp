@@ -145,9 +145,12 @@ TEST_F(SignInViewTest, CustomAddressesAreAcceptedOnlyWhenTheyKeepTheSessionSafe)
 
 TEST_F(SignInViewTest, ThePromptShowsTheRefusalAndKeepsTheTypedText) {
     SignInView view(app.get());
+    // The prompt is drawn inside the window that asks.
+    view.show();
     view.showCustomServerPrompt();
     QDialog* prompt = view.customServerPrompt();
     ASSERT_TRUE(prompt);
+    EXPECT_FALSE(prompt->isWindow());
     auto* field = prompt->findChild<QLineEdit*>("CustomServerField");
     QTest::keyClicks(field, "http://files.example.net");
     QTest::mouseClick(prompt->findChild<QPushButton*>("UseServer"), Qt::LeftButton);

@@ -101,6 +101,66 @@ TEST(PageTableLogic, ColumnsThatGiveWayHideBeforeTheFigures) {
     EXPECT_GT(plain[2], 0) << "the client";
 }
 
+// What the columns hold decides which go: an empty column first, then a mostly empty one
+// before the full ones; and the title keeps only the room its own cells need.
+TEST(PageTableLogic, EmptyAndMostlyEmptyColumnsGiveWayFirst) {
+    // The issues table: priority, ID, status, title, labels, assignee, due.
+    const QList<PageColumnWidth> issues = {PageColumnWidth::fixed(20),     PageColumnWidth::fixed(68),
+                                           PageColumnWidth::fixed(120),    PageColumnWidth::flex(160, 4),
+                                           PageColumnWidth::flex(90, 1.4), PageColumnWidth::flex(110, 1.2),
+                                           PageColumnWidth::fixed(80)};
+    const QList<bool> issueNames = {false, true, false, true, false, false, false};
+    // The companies table: name, domain, industry, last contact.
+    const QList<PageColumnWidth> companies = {PageColumnWidth::flex(180, 3), PageColumnWidth::flex(140, 1.5),
+                                              PageColumnWidth::flex(120, 1.2), PageColumnWidth::fixed(90)};
+    const QList<bool> companyNames = {true, false, false, false};
+    const struct {
+        const char* name;
+        QList<PageColumnWidth> columns;
+        QList<bool> names;
+        QList<double> contents;
+        QList<double> filled;
+        double width;
+        QList<bool> shown;
+    } cases[] = {
+        {"no labels on any issue: the labels go, the assignee and due stay",
+         issues,
+         issueNames,
+         {-1, -1, -1, 200, 0, 120, -1},
+         {1, 1, 1, 1, 0, 1, 1},
+         770,
+         {true, true, true, true, false, true, true}},
+        {"long titles keep their room",
+         issues,
+         issueNames,
+         {-1, -1, -1, 600, 0, 120, -1},
+         {1, 1, 1, 1, 0, 1, 1},
+         700,
+         {true, true, true, true, false, true, false}},
+        {"an almost empty domain goes before the last contact",
+         companies,
+         companyNames,
+         {400, 120, 110, -1},
+         {1, 0.2, 1, 1},
+         560,
+         {true, false, true, true}},
+        {"full columns still go from the right",
+         companies,
+         companyNames,
+         {400, 120, 110, -1},
+         {1, 1, 1, 1},
+         560,
+         {true, true, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<double> widths =
+            PageTableLogic::columnWidths(c.width, c.columns, c.names, c.contents, {}, c.filled);
+        for (qsizetype i = 0; i < c.columns.size(); ++i)
+            EXPECT_EQ(widths[i] > 0, c.shown[i]) << "column " << i;
+    }
+}
+
 TEST(PageTableLogic, EqualKeysKeepInputOrderInBothDirections) {
     const QList<int> keys = {2, 1, 2, 1, 3};
     auto ascending = [&](int a, int b) { return keys[a] < keys[b]; };

@@ -62,7 +62,10 @@ TEST(FormSheetChrome, SaveIsInertWhileSavingOrNotSavable) {
     EXPECT_EQ(saves, 1);
     QTest::keyClick(&sheet, Qt::Key_Escape);
     EXPECT_EQ(cancels, 1);
-    EXPECT_EQ(sheet.size(), QSize(640, 620));
+    // The tokens' size is what it asks for; a lower window gets a lower sheet that scrolls.
+    EXPECT_EQ(sheet.sizeHint(), QSize(640, 620));
+    EXPECT_EQ(sheet.width(), 640);
+    EXPECT_LT(sheet.minimumSizeHint().height(), 600 - 2 * 12);
 }
 
 TEST(ArchiveRestoreControls, ArchiveAsksRestoreDoesNot) {
