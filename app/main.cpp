@@ -199,6 +199,7 @@ int orvane_main(int argc, char** argv, OrvaneWaitForFontConfiguration waitForFon
         return *answered;
     }
     orvane::ThreadPlacement::noteMainThreadCpu();
+    orvane::WorkerPool::coalesceFreesWhereTheyHappen();
     FontsAhead fonts(waitForFontConfiguration);
     QApplication application(argc, argv);
     orvane::WorkerPool::leaveGlobalPoolToPainting();

@@ -220,7 +220,7 @@ void BM_IssuesTableSort(benchmark::State& state) {
     for (auto _ : state) {
         bench::StallProbe probe;
         p.view.table()->toggleSort(QStringLiteral("Title"));
-        bench::spinUntil([&] { return !p.view.isBuildingRows(); });
+        bench::spinUntil([&] { return !p.view.isSortingRows(); });
         QApplication::processEvents();
         stalls.push_back(probe.stallMs());
         cpu.push_back(probe.stallCpuMs());

@@ -3,6 +3,7 @@
 // agent's settings pages, then prints its peak resident size in KiB ("VmHWM") and ends. With
 // `--issues N` the demo workspace holds N issues and the program opens only the Issues section,
 // then prints its resident size in KiB ("VmRSS") with those issues held.
+#include "api/core/WorkerPool.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/DefaultShellParts.h"
 #include "app/shell/FirstPaintWatch.h"
@@ -44,6 +45,7 @@ void settle(int ms) {
 } // namespace
 
 int main(int argc, char** argv) {
+    orvane::WorkerPool::coalesceFreesWhereTheyHappen();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     QApplication::setOrganizationName(QStringLiteral("orvane.app"));
