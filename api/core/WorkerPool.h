@@ -27,7 +27,7 @@ void leaveGlobalPoolToPainting();
 // it, instead of keeping it aside to be merged on a later allocation. Lists made on the main
 // thread are freed on the workers (10,000 issues are hundreds of thousands of blocks); kept
 // aside, they were all merged by the main thread's next larger allocation, 40 to 200 ms of it.
-// Called once, early.
+// Called once, before long lists are made.
 void coalesceFreesWhereTheyHappen();
 
 } // namespace orvane::WorkerPool
