@@ -229,6 +229,8 @@ int orvane_main(int argc, char** argv, OrvaneWaitForFontConfiguration waitForFon
 
     // What the first picture of the window does not need waits until it is painted.
     orvane::AfterFirstPaint::hold();
+    // Long lists come later; start-up's many short-lived blocks keep glibc's quicker road.
+    orvane::AfterFirstPaint::run(&application, [] { orvane::WorkerPool::coalesceFreesWhereTheyHappen(); });
 
     // Listening for notification taps before any window, so the tap that started us is kept
     // (the session bus itself is joined after the first picture, or at the first post).

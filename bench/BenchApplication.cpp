@@ -40,6 +40,9 @@ void ensureApplication() {
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     }
+    // As the application does; ORVANE_BENCH_KEEP_FAST_BINS=1 leaves glibc as it is, to compare.
+    if (qEnvironmentVariableIsEmpty("ORVANE_BENCH_KEEP_FAST_BINS"))
+        WorkerPool::coalesceFreesWhereTheyHappen();
     static int argc = 1;
     static char name[] = "orvane_bench";
     static char* argv[] = {name, nullptr};

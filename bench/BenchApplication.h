@@ -80,6 +80,18 @@ void reportStalls(State& state, Stalls stalls) {
     state.counters["stall_min_ms"] = stalls.front();
 }
 
+// The same for the main thread's processor time in each iteration's longest stall (cpu_ms, its
+// median and least), which other programs on a loaded machine do not stretch.
+template <class State, class Cpu>
+void reportStallCpu(State& state, Cpu cpu) {
+    if (cpu.empty())
+        return;
+    std::sort(cpu.begin(), cpu.end());
+    state.counters["cpu_ms"] = cpu.back();
+    state.counters["cpu_median_ms"] = cpu[cpu.size() / 2];
+    state.counters["cpu_min_ms"] = cpu.front();
+}
+
 // Runs the event loop until `done`, or for `limitMs` at most.
 template <class Done>
 void spinUntil(Done done, int limitMs = 120'000) {

@@ -1,10 +1,12 @@
-// The issues page with 10,000 issues: building its rows for a changed filter, and drawing the
-// whole page offscreen at 1280 by 800. BM_IssuesTableFilterChange gives lists whose every issue
-// differs from all shown before (each title changes), so no row can be kept: the worst case;
-// BM_IssuesTableNarrowingFilter is typing in a filter, one list narrowed and widened.
+// The issues page with 10,000 and 50,000 issues: building its rows for a changed filter, sorting
+// them, and drawing the whole page offscreen at 1280 by 800. BM_IssuesTableFilterChange gives
+// lists whose every issue differs from all shown before (each title changes), so no row can be
+// kept: the worst case; BM_IssuesTableNarrowingFilter is typing in a filter, one list narrowed and
+// widened; BM_IssuesTableSort a click on the Title column's head.
 #include "bench/BenchApplication.h"
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -20,7 +22,9 @@ using namespace orvane;
 
 namespace {
 
-constexpr int issueCount = 10'000;
+// The sizes the interactions are measured at.
+constexpr int smallCount = 10'000;
+constexpr int largeCount = 50'000;
 
 // A directory of a few teams, statuses, people and labels.
 WorkspaceLookup benchLookup() {
@@ -60,7 +64,7 @@ WorkspaceLookup benchLookup() {
     return WorkspaceLookup(meta);
 }
 
-QList<IssueListItem> benchItems(const WorkspaceLookup& lookup, int salt) {
+QList<IssueListItem> benchItems(const WorkspaceLookup& lookup, int salt, int issueCount) {
     const char* priorities[] = {"none", "low", "medium", "high", "urgent"};
     const QDateTime updated = QDateTime::fromSecsSinceEpoch(1'750'000'000, QTimeZone::utc());
     QList<IssueListItem> items;
@@ -94,13 +98,25 @@ QList<IssueListItem> benchItems(const WorkspaceLookup& lookup, int salt) {
 
 struct Page {
     WorkspaceLookup lookup = benchLookup();
-    QList<IssueListItem> first = benchItems(lookup, 0);
+    std::map<int, QList<IssueListItem>> firsts; // by size
     IssuesTableView view{nullptr, nullptr, nullptr};
     int salt = 1; // the next list no filter has shown yet
 
     Page() {
         view.resize(1280, 800);
         view.show();
+        QApplication::processEvents();
+    }
+    // One list of each size, the same every time it is asked for.
+    const QList<IssueListItem>& first(int count) {
+        auto at = firsts.find(count);
+        if (at == firsts.end())
+            at = firsts.emplace(count, benchItems(lookup, 0, count)).first;
+        return at->second;
+    }
+    void show(const QList<IssueListItem>& items) {
+        view.applySource(items, lookup);
+        bench::spinUntil([&] { return !view.isBuildingRows(); });
         QApplication::processEvents();
     }
 };
@@ -115,18 +131,22 @@ Page& page() {
 // and handed to the table, which re-applies the chosen sort. Every iteration brings a list the
 // table has not shown, so no row can be kept. The time is until the table has the new rows;
 // stall_ms is the longest the main thread was held meanwhile (a probe every millisecond; the
-// page's paint of the new rows included), stall_median_ms the median iteration's, and
-// call_ms the time applySource itself took, paint_ms that of the paint.
+// page's paint of the new rows included), stall_median_ms the median iteration's, cpu_ms and
+// cpu_median_ms the main thread's processor time in those stalls (which a loaded machine does
+// not stretch), call_ms the time applySource itself took, paint_ms that of the paint.
 void BM_IssuesTableFilterChange(benchmark::State& state) {
     Page& p = page();
-    p.view.table()->setSort(state.range(0) ? std::optional<PageSort>(PageSort{QStringLiteral("Title"), true})
+    const int issueCount = int(state.range(0));
+    p.view.table()->setSort(state.range(1) ? std::optional<PageSort>(PageSort{QStringLiteral("Title"), true})
                                            : std::nullopt);
+    p.show(p.first(issueCount));
     std::vector<double> stalls;
+    std::vector<double> cpu;
     double callMs = 0;
     double paintMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QList<IssueListItem> items = benchItems(p.lookup, ++p.salt);
+        const QList<IssueListItem> items = benchItems(p.lookup, ++p.salt, issueCount);
         state.ResumeTiming();
         bench::StallProbe probe;
         QElapsedTimer call;
@@ -140,67 +160,103 @@ void BM_IssuesTableFilterChange(benchmark::State& state) {
         QApplication::processEvents();
         paintMs += double(paint.nsecsElapsed()) / 1e6;
         stalls.push_back(probe.stallMs());
+        cpu.push_back(probe.stallCpuMs());
         benchmark::DoNotOptimize(p.view.rows().size());
     }
     bench::reportStalls(state, stalls);
+    bench::reportStallCpu(state, cpu);
     state.counters["call_ms"] = callMs / double(state.iterations());
     state.counters["paint_ms"] = paintMs / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * issueCount);
 }
 BENCHMARK(BM_IssuesTableFilterChange)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("sortedByTitle")
-    ->Unit(benchmark::kMillisecond);
+    ->ArgsProduct({{smallCount, largeCount}, {0, 1}})
+    ->ArgNames({"issues", "sortedByTitle"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(12);
 
-// Typing in a filter narrows and widens one list: all 10,000 issues, then the third of them that
+// Typing in a filter narrows and widens one list: all the issues, then the third of them that
 // match, and back. Rows of issues shown before are taken as they were.
 void BM_IssuesTableNarrowingFilter(benchmark::State& state) {
     Page& p = page();
-    p.view.table()->setSort(state.range(0) ? std::optional<PageSort>(PageSort{QStringLiteral("Title"), true})
+    const QList<IssueListItem>& first = p.first(int(state.range(0)));
+    p.view.table()->setSort(state.range(1) ? std::optional<PageSort>(PageSort{QStringLiteral("Title"), true})
                                            : std::nullopt);
     QList<IssueListItem> narrowed;
-    for (qsizetype i = 0; i < p.first.size(); i += 3)
-        narrowed.append(p.first[i]);
-    p.view.applySource(p.first, p.lookup);
-    bench::spinUntil([&] { return !p.view.isBuildingRows(); });
+    for (qsizetype i = 0; i < first.size(); i += 3)
+        narrowed.append(first[i]);
+    p.show(first);
     std::vector<double> stalls;
+    std::vector<double> cpu;
     bool flip = false;
     for (auto _ : state) {
         bench::StallProbe probe;
-        p.view.applySource(flip ? p.first : narrowed, p.lookup);
+        p.view.applySource(flip ? first : narrowed, p.lookup);
         bench::spinUntil([&] { return !p.view.isBuildingRows(); });
         QApplication::processEvents();
         stalls.push_back(probe.stallMs());
+        cpu.push_back(probe.stallCpuMs());
         flip = !flip;
         benchmark::DoNotOptimize(p.view.rows().size());
     }
     bench::reportStalls(state, stalls);
+    bench::reportStallCpu(state, cpu);
 }
 BENCHMARK(BM_IssuesTableNarrowingFilter)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("sortedByTitle")
+    ->ArgsProduct({{smallCount, largeCount}, {0, 1}})
+    ->ArgNames({"issues", "sortedByTitle"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(12);
+
+// A click on the Title column's head, each one turning the order round (ascending, descending),
+// until the page has painted the rows in their new order. stall_ms and its median as above.
+void BM_IssuesTableSort(benchmark::State& state) {
+    Page& p = page();
+    const int issueCount = int(state.range(0));
+    p.view.table()->setSort(PageSort{QStringLiteral("Title"), true});
+    p.show(p.first(issueCount));
+    std::vector<double> stalls;
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        bench::StallProbe probe;
+        p.view.table()->toggleSort(QStringLiteral("Title"));
+        bench::spinUntil([&] { return !p.view.isSortingRows(); });
+        QApplication::processEvents();
+        stalls.push_back(probe.stallMs());
+        cpu.push_back(probe.stallCpuMs());
+        benchmark::DoNotOptimize(p.view.table()->sorted().size());
+    }
+    bench::reportStalls(state, stalls);
+    bench::reportStallCpu(state, cpu);
+    state.SetItemsProcessed(state.iterations() * issueCount);
+}
+BENCHMARK(BM_IssuesTableSort)
+    ->Arg(smallCount)
+    ->Arg(largeCount)
+    ->ArgName("issues")
     ->Unit(benchmark::kMillisecond);
 
 // Only the rows: building and base-ordering them without the table.
 void BM_IssuesTableRowsOnly(benchmark::State& state) {
     Page& p = page();
+    const QList<IssueListItem>& first = p.first(int(state.range(0)));
     for (auto _ : state) {
-        auto rows = IssueTableRow::rows(p.first, p.lookup);
+        auto rows = IssueTableRow::rows(first, p.lookup);
         benchmark::DoNotOptimize(rows.size());
     }
-    state.SetItemsProcessed(state.iterations() * issueCount);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_IssuesTableRowsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IssuesTableRowsOnly)
+    ->Arg(smallCount)
+    ->Arg(largeCount)
+    ->ArgName("issues")
+    ->Unit(benchmark::kMillisecond);
 
 // A full re-render of the visible page (head, controls and the rows on screen).
 void BM_IssuesTableRender(benchmark::State& state) {
     Page& p = page();
     p.view.table()->setSort(std::nullopt);
-    p.view.applySource(p.first, p.lookup);
-    bench::spinUntil([&] { return !p.view.isBuildingRows(); });
-    QApplication::processEvents();
+    p.show(p.first(smallCount));
     QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         p.view.render(&image);

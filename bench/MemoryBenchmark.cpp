@@ -1,7 +1,9 @@
 // Peak resident memory of the application in demo mode once it has visited every section, the
 // assistant and the settings pages (the local agent's among them): a fresh process a run, with
 // private settings, cache and runtime folders (bench/tour/MemoryTour.cpp). The counters give
-// the median, least and most peak in MiB over the runs.
+// the median, least and most peak in MiB over the runs. BM_ResidentMemoryIssuesHeld: the
+// resident size of the application showing the Issues section of a demo workspace of 10,000 and
+// of 50,000 issues, and the bytes each issue beyond the first 10,000 costs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,8 +23,8 @@ QString tourPath() {
     return QDir(folder).filePath(QStringLiteral("orvane_memory_tour"));
 }
 
-// The peak in KiB the tour printed, or -1.
-long runTour() {
+// The size in KiB the tour printed, or -1.
+long runTour(const QStringList& arguments = {}) {
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -35,7 +37,7 @@ long runTour() {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(tourPath(), {QStringLiteral("--demo")});
+    process.start(tourPath(), QStringList{QStringLiteral("--demo")} + arguments);
     if (!process.waitForFinished(120'000)) {
         process.kill();
         process.waitForFinished();
@@ -62,6 +64,32 @@ void BM_PeakMemoryEveryPageOpen(benchmark::State& state) {
     state.counters["peak_max_mib"] = peaks.back();
 }
 
+// One pair of fresh processes an iteration, 10,000 and 50,000 issues; the counters are medians.
+void BM_ResidentMemoryIssuesHeld(benchmark::State& state) {
+    std::vector<double> small;
+    std::vector<double> large;
+    std::vector<double> perIssue;
+    for (auto _ : state) {
+        const long smallKiB = runTour({QStringLiteral("--issues"), QStringLiteral("10000")});
+        const long largeKiB = runTour({QStringLiteral("--issues"), QStringLiteral("50000")});
+        if (smallKiB < 0 || largeKiB < 0) {
+            state.SkipWithError("the tour printed no size");
+            return;
+        }
+        small.push_back(double(smallKiB) / 1024.0);
+        large.push_back(double(largeKiB) / 1024.0);
+        perIssue.push_back(double(largeKiB - smallKiB) * 1024.0 / 40'000.0);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["rss_10k_mib"] = median(small);
+    state.counters["rss_50k_mib"] = median(large);
+    state.counters["bytes_per_issue"] = median(perIssue);
+}
+
 } // namespace
 
+BENCHMARK(BM_ResidentMemoryIssuesHeld)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PeakMemoryEveryPageOpen)->Unit(benchmark::kMillisecond)->Iterations(3);

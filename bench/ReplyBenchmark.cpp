@@ -1,5 +1,6 @@
-// The reply composer's own work around one model call: a 1,200-character draft judged by the
-// reply gate against a 200-message conversation, and the prompt of that conversation.
+// The reply composer's own work around one model call: drafts of 500 to 8,000 characters judged
+// by the reply gate against one 200-message conversation (the cost should grow in step with the
+// reply: s_per_kchar is the time per 1,000 characters, in seconds), and the prompt of that conversation.
 #include <benchmark/benchmark.h>
 
 #include "agent/reply/ReplyGate.h"
@@ -22,14 +23,14 @@ ResponderPlaybook playbook() {
 
 // A draft the way local models write them: a reasoning block, a link, amounts and spacing to take
 // out, every check passed, so that the gate reads the whole conversation for grounds.
-InquiryReplyDraft draft() {
+InquiryReplyDraft draft(qsizetype length) {
     QString message = QStringLiteral("<think>The customer asks about a kitchen; quote the visit.</think>");
     const QString sentence = QStringLiteral(
         "Thanks for reaching out!  A site visit is $95, and installation runs 9 to 14 per sq ft.\n\n\n"
         "Our FAQ is at https://floors.example.com/faq/kitchens and we visit 450 sq ft rooms every day. ");
-    while (message.size() < 1200)
+    while (message.size() < length)
         message += sentence;
-    message.truncate(1200);
+    message.truncate(length);
     return {message, false, std::nullopt};
 }
 
@@ -51,14 +52,23 @@ InboxConversation conversation() {
 
 void BM_ReplyGate(benchmark::State& state) {
     const ResponderPlaybook rules = playbook();
-    const InquiryReplyDraft reply = draft();
+    const InquiryReplyDraft reply = draft(state.range(0));
     const GateGrounds grounds = GateGrounds::of(conversation().messages);
     for (auto _ : state) {
-        const GateVerdict verdict = ReplyGate::judge(reply.message, grounds, rules);
+        const auto verdict = ReplyGate::judge(reply.message, grounds, rules);
         benchmark::DoNotOptimize(verdict);
     }
+    state.counters["s_per_kchar"] =
+        benchmark::Counter(double(state.iterations()) * double(reply.message.size()) / 1e3,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ReplyGate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplyGate)
+    ->Arg(500)
+    ->Arg(1'200)
+    ->Arg(2'000)
+    ->Arg(8'000)
+    ->ArgName("chars")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ReplyPrompt(benchmark::State& state) {
     const ResponderPlaybook rules = playbook();

@@ -1,13 +1,14 @@
 // Switching sections in the sidebar with a large workspace: the application composed as the
 // `orvane` program composes it (its model, the main window with the shell's own parts and the
-// menu bar's commands) in demo mode, on a demo workspace of 10,000 issues, 2,000 projects and
-// 2,000 contacts. Each iteration selects one section, coming from the Focus page (and the Focus
+// menu bar's commands) in demo mode, on a demo workspace of 10,000 or 50,000 issues, 2,000
+// projects and 2,000 contacts. Each iteration selects one section, coming from the Focus page (and the Focus
 // page coming from Issues), and lets the event loop run until the page has settled: its build,
 // its store's refresh and the paints that follow. stall_ms and its median and least are the
 // longest the main thread was held meanwhile (a probe every millisecond); the time is the whole
 // settling window, so only the stall counters say anything. cpu_ms and its median and least are
 // the main thread's processor time in those stalls, which a loaded machine does not stretch.
 #include "bench/BenchApplication.h"
+#include "bench/DemoWorkspace.h"
 #include <benchmark/benchmark.h>
 
 #include "app/shell/AppCommands.h"
@@ -27,68 +28,35 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
+#include <utility>
 #include <vector>
 
 using namespace orvane;
 
 namespace {
 
-constexpr int issueCount = 10'000;
-constexpr int projectCount = 2'000;
-constexpr int contactCount = 2'000;
 // How long a switch is given to settle: the page's build, its store's answer and their paints.
 constexpr int settleMs = 250;
 
-// The demo's seed grown to the benchmark's size: copies of the seeded records under new ids,
-// numbers and names, so every list holds that many distinct rows.
-void enlarge(DemoBackend& demo) {
-    const QList<IssueListItem> issues = demo.issues;
-    for (qsizetype i = issues.size(); i < issueCount; ++i) {
-        IssueListItem item = issues[i % issues.size()];
-        const qint64 number = demo.nextIssueNumber++;
-        item.issue.id = QStringLiteral("bulk-issue-%1").arg(i);
-        item.issue.number = number;
-        item.issue.identifier = item.issue.identifier.section(u'-', 0, 0) + u'-' + QString::number(number);
-        item.issue.title = item.issue.title + QStringLiteral(" (%1)").arg(i);
-        item.issue.updatedAt = item.issue.updatedAt.addSecs(-60 * i);
-        demo.issues.append(item);
-    }
-    const QList<Project> projects = demo.projects;
-    for (qsizetype i = projects.size(); i < projectCount; ++i) {
-        Project project = projects[i % projects.size()];
-        project.id = QStringLiteral("bulk-project-%1").arg(i);
-        project.name = project.name + QStringLiteral(" %1").arg(i);
-        project.slug = project.slug + QStringLiteral("-%1").arg(i);
-        demo.projects.append(project);
-    }
-    const QList<Contact> contacts = demo.contacts;
-    for (qsizetype i = contacts.size(); i < contactCount; ++i) {
-        Contact contact = contacts[i % contacts.size()];
-        contact.id = QStringLiteral("bulk-contact-%1").arg(i);
-        contact.name = contact.name + QStringLiteral(" %1").arg(i);
-        for (QString& email : contact.emails)
-            email = QStringLiteral("%1.").arg(i) + email;
-        demo.contacts.append(contact);
-    }
-}
-
 struct App {
+    int issueCount;
     QTemporaryDir dir;
     std::shared_ptr<DiskCache> cache = std::make_shared<DiskCache>("production", dir.path());
     std::unique_ptr<AppModel> model;
     std::unique_ptr<MainWindowView> window;
     std::unique_ptr<AppCommands> commands;
 
-    App() {
+    explicit App(int issues)
+        : issueCount(issues) {
         LaunchOptions launch;
         launch.demoMode = true;
         auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
             "orvane.bench.sections" + QUuid::createUuid().toString(QUuid::Id128)));
         model = std::make_unique<AppModel>(
             launch, AppModel::Parts{settings, cache, std::make_shared<InMemorySessionStorage>()});
-        model->makeDemoBackend = [] {
+        model->makeDemoBackend = [issues] {
             std::shared_ptr<DemoBackend> demo = DemoBackend::create();
-            enlarge(*demo);
+            bench::enlargeDemo(*demo, issues, 2'000, 2'000);
             return ServiceAPI(demo);
         };
         window = std::make_unique<MainWindowView>(model.get(), defaultShellParts());
@@ -132,19 +100,27 @@ struct App {
     }
 };
 
-App& app() {
+// One application at a time, of the size asked for: the sizes' runs come one after the other.
+App& app(int issueCount) {
     bench::ensureApplication();
-    static App* shared = [] {
-        auto* made = new App;
-        bench::atEnd([made] { delete made; });
-        return made;
-    }();
+    static App* shared = nullptr;
+    static bool registered = false;
+    if (shared && shared->issueCount != issueCount) {
+        delete shared;
+        shared = nullptr;
+    }
+    if (!shared)
+        shared = new App(issueCount);
+    if (!registered) {
+        registered = true;
+        bench::atEnd([] { delete std::exchange(shared, nullptr); });
+    }
     return *shared;
 }
 
 void BM_SectionSwitchLargeWorkspace(benchmark::State& state) {
-    App& a = app();
-    const auto kind = SidebarItem::Kind(state.range(0));
+    App& a = app(int(state.range(0)));
+    const auto kind = SidebarItem::Kind(state.range(1));
     const SidebarItem::Kind from =
         kind == SidebarItem::Kind::work ? SidebarItem::Kind::issues : SidebarItem::Kind::work;
     state.SetLabel(SidebarItem::of(kind).title().toStdString());
@@ -161,15 +137,17 @@ void BM_SectionSwitchLargeWorkspace(benchmark::State& state) {
         cpu.push_back(probe.stallCpuMs());
     }
     bench::reportStalls(state, stalls);
-    std::sort(cpu.begin(), cpu.end());
-    state.counters["cpu_ms"] = cpu.back();
-    state.counters["cpu_median_ms"] = cpu[cpu.size() / 2];
-    state.counters["cpu_min_ms"] = cpu.front();
+    bench::reportStallCpu(state, cpu);
     state.counters["select_ms"] = selectMs / double(state.iterations());
 }
+void sections(benchmark::internal::Benchmark* bench) {
+    for (const int issues : {10'000, 50'000})
+        for (int kind = 0; kind < int(SidebarItem::Kind::settings); ++kind)
+            bench->Args({issues, kind});
+}
 BENCHMARK(BM_SectionSwitchLargeWorkspace)
-    ->DenseRange(0, int(SidebarItem::Kind::settings) - 1)
-    ->ArgName("section")
+    ->Apply(sections)
+    ->ArgNames({"issues", "section"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(8);
 

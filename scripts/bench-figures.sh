@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the start-up and section-switch benchmarks briefly on X (scripts/bench-x.sh) with a session
-# bus of their own, as desktops have, and prints their figures: about a minute and a half. Fails
+# Runs the start-up, section-switch (10,000 issues) and 50,000-issue filter-change benchmarks
+# briefly on X (scripts/bench-x.sh) with a session bus of their own, as desktops have, and prints
+# their figures: about two minutes. Fails
 # only when a benchmark did not run (a program that would not start or crashed, a benchmark gone
 # missing), never on a figure.
 set -euo pipefail
@@ -19,19 +20,21 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 status=0
 
-# A benchmark, and how many times its rounds are run: the switch's one round visits every section.
+# A benchmark (a name, or a name and the leading arguments it runs with), and how many times its
+# rounds are run: the switch's one round visits every section.
 run() {
     local name="$1" repetitions="$2"
+    local file="${name//[^A-Za-z0-9_]/_}"
     echo "bench-figures: $name, load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
     if ! ORVANE_BUILD_DIR="$build" "${session[@]}" "$root/scripts/bench-x.sh" -- \
         --benchmark_filter="^$name/" --benchmark_repetitions="$repetitions" \
-        --benchmark_out="$work/$name.json" --benchmark_out_format=json; then
+        --benchmark_out="$work/$file.json" --benchmark_out_format=json; then
         echo "bench-figures: $name: the benchmark program failed" >&2
         status=1
         return
     fi
     # A benchmark that stops with an error still lets the program end well: read what it wrote.
-    python3 - "$work/$name.json" "$name" <<'CHECK' || status=1
+    python3 - "$work/$file.json" "$name" <<'CHECK' || status=1
 import json
 import sys
 
@@ -47,5 +50,6 @@ CHECK
 }
 
 run BM_StartupPairedContentPaint 3
-run BM_SectionSwitchLargeWorkspace 1
+run BM_SectionSwitchLargeWorkspace/issues:10000 1
+run BM_IssuesTableFilterChange/issues:50000/sortedByTitle:1 1
 exit "$status"

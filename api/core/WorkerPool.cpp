@@ -1,6 +1,7 @@
 #include "api/core/WorkerPool.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <memory>
 #include <qcoro/qcorofuture.h>
 #include <QPromise>
@@ -34,6 +35,14 @@ QCoro::Task<void> run(std::function<void()> work) {
 
 void leaveGlobalPoolToPainting() {
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+}
+
+void coalesceFreesWhereTheyHappen() {
+#ifdef M_MXFAST
+    // No "fast" bins: a freed block is merged with its free neighbours as it is freed. The
+    // thread cache in front of them still serves the small blocks that come and go quickly.
+    mallopt(M_MXFAST, 0);
+#endif
 }
 
 } // namespace orvane::WorkerPool

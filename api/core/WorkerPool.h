@@ -23,4 +23,11 @@ QCoro::Task<void> run(std::function<void()> work);
 // Nothing long may run on that pool, or painting would wait for it.
 void leaveGlobalPoolToPainting();
 
+// Has glibc put every freed small block back in its place at once, on the thread that frees
+// it, instead of keeping it aside to be merged on a later allocation. Lists made on the main
+// thread are freed on the workers (10,000 issues are hundreds of thousands of blocks); kept
+// aside, they were all merged by the main thread's next larger allocation, 40 to 200 ms of it.
+// Called once, before long lists are made.
+void coalesceFreesWhereTheyHappen();
+
 } // namespace orvane::WorkerPool

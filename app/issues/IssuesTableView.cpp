@@ -494,6 +494,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
     }
     m_table->setColumns(columns);
     m_table->setOpen(openAs<QString>([this](const QString& id) { openIssue(id); }));
+    m_table->setSortLater([this](const std::optional<PageSort>& sort) { return sortLater(sort); });
     m_table->setMenu([this](const QVariant& id, QMenu* menu) {
         if (m_stores) {
             IssueMenus::addContextActions(menu, m_app, m_router, m_stores, id.toString());
@@ -667,8 +668,40 @@ QCoro::Task<void> IssuesTableView::showWhenBuilt(QPointer<IssuesTableView> self,
     self->showRows(sorted.build.rows(), sorted.sortedFor, sorted.order);
 }
 
+bool IssuesTableView::sortLater(const std::optional<PageSort>& sort) {
+    const RowKey key = sort ? rowKeyFor(sort->column) : nullptr;
+    if (!key || m_rows.size() < IssueTableRowCache::parallelFrom) {
+        m_pendingSort = 0;
+        return false;
+    }
+    // Ordering 50,000 titles takes several frames: off this thread, from the rows as they are
+    // now (shared, never written), shown once done unless other rows came meanwhile.
+    const quint64 sorting = ++m_sorts;
+    m_pendingSort = sorting;
+    QFuture<QList<int>> sorted =
+        QtConcurrent::run(WorkerPool::instance(), [rows = m_rows, key, ascending = sort->ascending] {
+            return PageTableLogic::sortedOrderByKeys(
+                int(rows.size()), [&rows, key](int i) { return key(rows[i]); }, ascending);
+        });
+    showWhenSorted(this, std::move(sorted), sorting, *sort);
+    return true;
+}
+
+QCoro::Task<void> IssuesTableView::showWhenSorted(QPointer<IssuesTableView> self, QFuture<QList<int>> sorted,
+                                                  quint64 sorting, PageSort sort) {
+    QList<int> order = co_await sorted;
+    if (!self || self->m_pendingSort != sorting)
+        co_return;
+    self->m_pendingSort = 0;
+    self->m_table->setRows(
+        int(self->m_rows.size()), [view = self.data()](int i) { return QVariant(view->m_rows.at(i).id); },
+        sort, std::move(order));
+}
+
 void IssuesTableView::showRows(QList<IssueTableRow> rows, const std::optional<PageSort>& sortedFor,
                                QList<int> order) {
+    // The new rows come in their own order: a sort still under way was for the rows before.
+    m_pendingSort = 0;
     dropLater(std::exchange(m_rows, std::move(rows)));
     // Read once per list, not per due date drawn: finding the system's zone reads the file system.
     m_dueZone = QTimeZone::systemTimeZone();

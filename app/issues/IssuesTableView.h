@@ -58,6 +58,9 @@ public:
     void applySource(const QList<IssueListItem>& items, const WorkspaceLookup& lookup);
     // Whether rows are being built for the last list given.
     bool isBuildingRows() const { return m_pendingBuild != 0; }
+    // Whether a new sort of many rows is being worked out off this thread; the rows keep their
+    // order until it is done.
+    bool isSortingRows() const { return m_pendingSort != 0; }
 
     const QList<IssueTableRow>& rows() const { return m_rows; }
     // The rows in the order the table shows them.
@@ -106,6 +109,9 @@ private:
     };
     void showRows(QList<IssueTableRow> rows, const std::optional<PageSort>& sortedFor = std::nullopt,
                   QList<int> order = {});
+    bool sortLater(const std::optional<PageSort>& sort);
+    static QCoro::Task<void> showWhenSorted(QPointer<IssuesTableView> self, QFuture<QList<int>> sorted,
+                                            quint64 sorting, PageSort sort);
     static QCoro::Task<void> showWhenBuilt(QPointer<IssuesTableView> self, QFuture<SortedBuild> built,
                                            quint64 source);
 
@@ -125,6 +131,8 @@ private:
     int m_rowBuilds = 0;
     quint64 m_source = 0;       // raised with every list given
     quint64 m_pendingBuild = 0; // the list being built off this thread, 0 for none
+    quint64 m_sorts = 0;        // raised with every sort begun off this thread
+    quint64 m_pendingSort = 0;  // the sort being worked out off this thread, 0 for none
 
     PageHead* m_head = nullptr;
     FilterBar* m_controls = nullptr;

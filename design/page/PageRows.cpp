@@ -128,6 +128,10 @@ void PageRows::rebuildOrder() {
     }
     // The kinds are cheap to read and painting needs the heads; the identifiers of a long list
     // are not, and only the keyboard and lookups by identifier need them: read when first asked.
+    if (const QVariant heads = model()->data(QModelIndex(), SectionHeadRowsRole); heads.isValid()) {
+        sectionHeadRows_ = heads.value<QList<int>>();
+        return;
+    }
     const int count = model()->rowCount();
     for (int row = 0; row < count; ++row) {
         if (kindOf(model()->index(row, 0)) == Kind::sectionHead) {

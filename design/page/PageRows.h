@@ -23,6 +23,9 @@ public:
         KindRole,                    // Kind; rows when absent
         HasActionRole,               // bool: a click runs the row's own action instead
         MinHeightRole,               // int: the row's minimum height (40 when absent)
+        // QList<int>, asked of the root index: the rows of kind sectionHead, from a model that
+        // knows them without its rows being read one by one (a long table's); absent: read.
+        SectionHeadRowsRole,
     };
     enum class Kind { row, sectionHead, other };
     // The kind that an index's KindRole names.

@@ -126,6 +126,11 @@ int PageTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant PageTableModel::data(const QModelIndex& index, int role) const {
+    // A table has no section heads (its group heads are of another kind): a list of 50,000
+    // rows need not be read through to learn it.
+    if (!index.isValid() && role == PageRows::SectionHeadRowsRole) {
+        return QVariant::fromValue(QList<int>());
+    }
     if (!index.isValid() || index.row() >= entries_.size()) {
         return {};
     }
@@ -163,6 +168,22 @@ QVariant PageTableModel::data(const QModelIndex& index, int role) const {
 void PageTableModel::rebuild(bool hasEmpty, bool hasFooter) {
     beginResetModel();
     entries_.clear();
+    if (!table_->groupBy()) {
+        // One group of every row: written straight into place, not through a copy of the order.
+        const QList<int>& sorted = table_->sorted();
+        groups_ = {PageTableLogic::Group{QString(), sorted}};
+        const bool empty = hasEmpty && sorted.isEmpty();
+        entries_.resize(sorted.size() + (empty ? 1 : 0) + (hasFooter ? 1 : 0));
+        Entry* out = entries_.data();
+        if (empty)
+            *out++ = {EntryKind::empty, 0};
+        for (const int row : sorted)
+            *out++ = {EntryKind::row, row};
+        if (hasFooter)
+            *out = {EntryKind::footer, 0};
+        endResetModel();
+        return;
+    }
     groups_ = PageTableLogic::groupedRows(table_->sorted(), table_->groupBy());
     entries_.reserve(table_->sorted().size() + groups_.size() + 2);
     if (hasEmpty && table_->sorted().isEmpty()) {
@@ -332,7 +353,10 @@ void PageTable::setSort(const std::optional<PageSort>& sort) {
         return;
     }
     sort_ = sort;
-    resort();
+    if (sortLater_ && sortLater_(sort_))
+        header_->update();
+    else
+        resort();
     Q_EMIT sortChanged(sort_);
 }
 

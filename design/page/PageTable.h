@@ -130,6 +130,12 @@ public:
     void setSort(const std::optional<PageSort>& sort);
     // A sortable header was clicked.
     void toggleSort(const QString& column);
+    // Lets the page work out a new sort's order elsewhere (a long list, on a worker): given the
+    // new sort, it returns true when it will hand the order back through the setRows above; the
+    // rows keep their order until then. False, or none set: the table sorts at once.
+    void setSortLater(std::function<bool(const std::optional<PageSort>&)> sortLater) {
+        sortLater_ = std::move(sortLater);
+    }
 
     void setGroupBy(std::function<QString(int)> groupBy);
     const std::function<QString(int)>& groupBy() const { return groupBy_; }
@@ -197,6 +203,7 @@ private:
     int rowCount_ = 0;
     std::function<QVariant(int)> id_;
     std::optional<PageSort> sort_;
+    std::function<bool(const std::optional<PageSort>&)> sortLater_;
     std::function<QString(int)> groupBy_;
     int rowHeight_ = 36;
     QWidget* empty_ = nullptr;

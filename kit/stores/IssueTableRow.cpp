@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <QCoreApplication>
 #include <QStringList>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
+#include <QThread>
 #include <vector>
 
 #include "api/core/WorkerPool.h"
@@ -120,7 +122,15 @@ void IssueTableRowCache::prepare(const WorkspaceLookup& lookup, const QTimeZone&
 IssueTableRowCache::Build IssueTableRowCache::build(const History& history, const QList<IssueListItem>& items,
                                                     const WorkspaceLookup& lookup, const QTimeZone& zone) {
     const std::vector<qsizetype> order = baseOrder(items, lookup);
-    auto shown = std::make_shared<Shown>();
+    // Whoever lets go of a list last, it is freed on a worker: a list of 50,000 takes tens of
+    // milliseconds to free.
+    std::shared_ptr<Shown> shown(new Shown, [](Shown* list) {
+        const QCoreApplication* application = QCoreApplication::instance();
+        if (application && QThread::currentThread() == application->thread())
+            (void)QtConcurrent::run(WorkerPool::instance(), [list] { delete list; });
+        else
+            delete list;
+    });
     shown->items.reserve(qsizetype(order.size()));
     for (const qsizetype at : order)
         shown->items.append(items.at(at));
@@ -172,9 +182,8 @@ void IssueTableRowCache::keep(const Build& build) {
     for (qsizetype i = 0; i < m_shown.size(); ++i) {
         held += m_shown.at(i)->items.size();
         if (i > 0 && held > bound) {
-            // Freeing the rows of a list of 10,000 takes longer than a frame: on a worker.
-            (void)QtConcurrent::run(WorkerPool::instance(),
-                                    [dropped = m_shown.mid(i)]() mutable { dropped.clear(); });
+            // Freeing the rows of a list of 10,000 takes longer than a frame: on a worker, by
+            // the lists' own deleter, wherever their last holder lets go.
             m_shown.resize(i);
             break;
         }

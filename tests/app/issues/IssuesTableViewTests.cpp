@@ -1,3 +1,4 @@
+#include "api/core/WorkerPool.h"
 #include "app/issues/IssuesTableView.h"
 #include "app/shell/MacRouter.h"
 #include "design/page/LoadStateView.h"
@@ -175,7 +176,26 @@ TEST_F(IssuesTableViewTest, ALongListShowsWhenBuiltAndALaterListWinsOverIt) {
     EXPECT_EQ(view->rows(), IssueTableRow::rows(many, lookup));
     const QList<IssueTableRow> shown = view->displayedRows();
     view->table()->setSort(std::nullopt);
+    EXPECT_FALSE(view->isSortingRows());
+    EXPECT_EQ(idsOf(view->displayedRows()), idsOf(view->rows()));
+    // A new sort of a long list is worked out off the main thread; of two sorts asked for in
+    // turn the later one is shown, whenever the first one ends.
+    view->table()->setSort(PageSort{"Title", false});
     view->table()->setSort(PageSort{"Title", true});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isSortingRows(); }, 5000));
+    WorkerPool::instance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(idsOf(view->displayedRows()), idsOf(shown));
+    // A list given while a sort may still be under way wins over it.
+    view->table()->setSort(PageSort{"Title", false});
+    view->applySource({issueItem("s1", "s-todo", "low")}, lookup);
+    EXPECT_FALSE(view->isSortingRows());
+    WorkerPool::instance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(idsOf(view->displayedRows()), QStringList({"s1"}));
+    view->table()->setSort(PageSort{"Title", true});
+    view->applySource(many, lookup);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isBuildingRows(); }, 5000));
     EXPECT_EQ(idsOf(view->displayedRows()), idsOf(shown));
     EXPECT_TRUE(labelTexts(view.get()).contains(QString("%1 matching").arg(many.size())));
 
