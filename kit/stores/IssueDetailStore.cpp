@@ -320,15 +320,24 @@ QCoro::Task<void> IssueDetailStore::refresh() {
     // request counts as no brief.
     auto briefTask = answerOrNone([&] { return api.issues().fetchIssueResume(id); });
 
-    const quint64 startedAt = m_localStep;
-    const Attempt<IssueDetail> outcome = co_await attempt([&] { return api.issues().fetchIssue(id); });
+    // Asked again when a write of the issue or its thread overtook it, from a local step taken
+    // when it was asked last.
+    quint64 startedAt = m_localStep;
+    const std::optional<Attempt<IssueDetail>> outcome =
+        co_await readShown(shownBy(u"IssueDetailStore", id), [&] {
+            if (self)
+                startedAt = self->m_localStep;
+            return api.issues().fetchIssue(id);
+        });
     if (!self)
         co_return;
     const auto show = [this, startedAt](const IssueDetail& detail) {
         setDetail(landed(withThread(detail, startedAt)));
     };
-    if (showOutcome<IssueDetail>(outcome, show)) {
-        co_await writeCached(key, *outcome.answer);
+    if (!outcome)
+        updateLoad([](LoadState& load) { load.endRefresh(); });
+    else if (showOutcome<IssueDetail>(*outcome, show)) {
+        co_await writeCached(key, *outcome->answer);
         if (!self)
             co_return;
     }

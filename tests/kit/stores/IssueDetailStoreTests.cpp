@@ -228,13 +228,15 @@ TEST_F(IssueDetailStoreTest, ARefreshKeepsTheOlderPagesAndTheLinesMadeSinceItBeg
     EXPECT_EQ(eventIds(store->detail()->activity), (QList<QString>{"a0", "a1", "a2", "a3", "a4", "a5"}));
     EXPECT_TRUE(store->detail()->activityHasMore);
 
-    // A change made while a refresh is on its way keeps its line; the next refresh brings the
-    // service's own.
+    // A change answered while a refresh asked before it is on its way: the refresh's answer may
+    // not hold it, and is asked again, bringing the service's own line for the change.
     issues->onUpdate = [](const QString&, const UpdateIssueInput&) {
         Issue saved = makeIssue("i1", "s-todo");
         saved.priority = IssuePriority::urgent;
         return saved;
     };
+    const IssueDetail before = fresh;
+    answerDetail(before);
     issues->fetchGate.hold = true;
     auto refreshing = store->refresh();
     ASSERT_TRUE(settle([&] { return issues->fetchGate.parked() == 1; }));
@@ -243,12 +245,15 @@ TEST_F(IssueDetailStoreTest, ARefreshKeepsTheOlderPagesAndTheLinesMadeSinceItBeg
     await(store->update(input, {IssueField::priority}));
     const ActivityEvent line = store->detail()->activity.first();
     EXPECT_TRUE(line.summary.endsWith(" set priority to Urgent")) << line.summary.toStdString();
+    IssueDetail after = fresh;
+    after.issue.priority = IssuePriority::urgent;
+    after.activity.prepend(event("a9", ActivityEntityType::issue, 9));
+    answerDetail(after);
     issues->fetchGate.hold = false;
-    issues->fetchGate.releaseAll();
+    issues->fetchGate.releaseAll(); // answers what the service held when it was asked
     await(std::move(refreshing));
-    EXPECT_EQ(store->detail()->activity.first(), line);
-    await(store->refresh());
-    EXPECT_EQ(store->detail()->activity.first().id, "a0");
+    EXPECT_EQ(store->detail()->issue.priority, IssuePriority::urgent);
+    EXPECT_EQ(store->detail()->activity.first().id, "a9");
 
     // An answer that holds the whole thread replaces it.
     fresh.activity = {event("a0", ActivityEntityType::issue, 0)};
