@@ -330,6 +330,44 @@ TEST_F(IssueDetailStoreTest, AFailedUpdateUndoesOnlyItsOwnChange) {
     EXPECT_TRUE(store->saving().isEmpty());
 }
 
+// The labels editor sends what the person changed, not the list the page showed: each change is
+// put on the labels the service holds when its turn comes. A label whose adding was refused is not
+// sent again by the next change made on top of it; one that landed is kept by it.
+TEST_F(IssueDetailStoreTest, ALabelChangeIsSentOnTheLabelsTheServiceHoldsNotOnThePage) {
+    for (const bool firstRefused : {true, false}) {
+        SCOPED_TRACE(firstRefused ? "the first change refused" : "the first change saved");
+        loadDetail();
+        QList<QList<QString>> sent;
+        issues->updateGate.hold = true;
+        issues->onUpdate = [&sent, firstRefused](const QString& id, const UpdateIssueInput& input) -> Issue {
+            sent.append(input.labels.value_or(QList<QString>{}));
+            if (firstRefused && sent.size() == 1)
+                throw test::serverError(409);
+            return makeIssue(id, "s-todo", kNow);
+        };
+        auto bug = store->changeLabels({"Bug"}, {});
+        auto feature = store->changeLabels({"Feature"}, {});
+        ASSERT_EQ(store->detail()->labels.size(), 2); // both shown while they are saved
+        issues->updateGate.release();
+        if (firstRefused)
+            awaitError<APIError>(std::move(bug));
+        else
+            await(std::move(bug));
+        ASSERT_TRUE(settle([&] { return issues->updateGate.parked() == 1; }));
+        issues->updateGate.releaseAll();
+        await(std::move(feature));
+        const QList<QList<QString>> expected = firstRefused
+                                                   ? QList<QList<QString>>{{"Bug"}, {"Feature"}}
+                                                   : QList<QList<QString>>{{"Bug"}, {"Bug", "Feature"}};
+        EXPECT_EQ(sent, expected);
+        QList<QString> shown;
+        for (const Label& label : store->detail()->labels)
+            shown.append(label.name);
+        EXPECT_EQ(shown, expected.last());
+        issues->updateGate.hold = false;
+    }
+}
+
 // Quick choices on one issue: sent one at a time in the order made, each shown until its own
 // answer, a field marked as saving while any of its writes runs, and a refused write taking
 // back only its own field, to what the service and the later writes say.
