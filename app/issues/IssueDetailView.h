@@ -110,6 +110,7 @@ private:
     bool m_editing = false;
     QString m_draftTitle;
     QString m_draftDescription;
+    std::optional<Issue> m_editedFrom; // the issue as editing began on it
     bool m_opened = false;
     std::optional<QCoro::Task<void>> m_opening;
     quint64 m_refreshToken = 0;
