@@ -279,6 +279,45 @@ TEST_F(ProjectPagesTest, TheEditSheetSendsOnlyWhatThePersonChangedAndRefusesAFie
     }
 }
 
+// A new milestone whose answer was lost ("Change not confirmed"): when the project read again
+// holds it, the sheet closes on it; when it does not, the sheet says so and offers no second
+// Create of the same milestone until the person changes something.
+TEST_F(ProjectPagesTest, AMilestoneSheetAfterAnUnconfirmedCreateOffersNoSecondCreate) {
+    for (const bool made : {true, false}) {
+        SCOPED_TRACE(made ? "the service made it" : "the service did not make it");
+        auto store = kitchen();
+        await(store->refresh());
+        const qsizetype before = store->detail()->milestones.size();
+        backend->milestoneAnswerLost = true;
+        backend->milestoneMade = made;
+        backend->milestonesAsked = 0;
+        MilestoneSheet sheet(store, std::nullopt);
+        const QString name = made ? QStringLiteral("Handover") : QStringLiteral("Snagging");
+        sheet.nameField()->setText(name);
+        sheet.save();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return sheet.result() == QDialog::Accepted || !sheet.chrome()->errorLabel()->text().isEmpty();
+            },
+            5000));
+        EXPECT_EQ(backend->milestonesAsked, 1);
+        EXPECT_EQ(store->detail()->milestones.size(), before + (made ? 1 : 0));
+        if (made) {
+            EXPECT_EQ(sheet.result(), QDialog::Accepted);
+            continue;
+        }
+        EXPECT_NE(sheet.result(), QDialog::Accepted);
+        EXPECT_FALSE(sheet.chrome()->saveButton()->isEnabled());
+        sheet.save(); // pressed anyway: nothing is sent
+        EXPECT_EQ(backend->milestonesAsked, 1);
+        sheet.nameField()->setText(name + " list");
+        EXPECT_TRUE(sheet.chrome()->saveButton()->isEnabled());
+        sheet.nameField()->setText(name);
+        EXPECT_FALSE(sheet.chrome()->saveButton()->isEnabled());
+    }
+    backend->milestoneAnswerLost = false;
+}
+
 TEST_F(ProjectPagesTest, TheDetailPageTogglesAMilestoneAndPostsAnUpdate) {
     auto* page = keep(new ProjectDetailView(nullptr, &router, stores, DemoData::kitchenProjectID));
     ProjectDetailStore* store = page->store();
