@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "api/issues/IssueRecords.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
