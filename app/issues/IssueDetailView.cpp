@@ -1,5 +1,7 @@
 #include "app/issues/IssueDetailView.h"
 
+#include "kit/stores/FormChanges.h"
+
 #include <algorithm>
 
 #include "app/issues/IssueMenus.h"
@@ -592,6 +594,7 @@ void IssueDetailView::startEditing() {
         return;
     m_draftTitle = issue->title;
     m_draftDescription = issue->descriptionMd.value_or(QString());
+    m_editedFrom = issue;
     setEditing(true);
 }
 
@@ -623,10 +626,16 @@ QCoro::Task<void> IssueDetailView::runSave(QString title, QString description) {
     UpdateIssueInput input;
     input.title = title;
     input.descriptionMd = description.isEmpty() ? Patch<QString>::null() : Patch<QString>(description);
-    QSet<IssueField> fields{IssueField::title, IssueField::description};
+    // Only what the person changed goes, against the issue as editing began on it: a field
+    // changed elsewhere meanwhile is not written back, one changed on both sides is refused.
+    std::optional<UpdateIssueInput> changed = input;
     std::exception_ptr failure;
     try {
-        co_await store->update(input, fields);
+        if (m_editedFrom)
+            changed = changedSince(input, *m_editedFrom, store->issue(),
+                                   u"The issue %1"_s.arg(m_editedFrom->identifier));
+        if (changed)
+            co_await store->update(*changed, IssueDetailStore::fieldsChangedBy(*changed));
     } catch (...) {
         failure = std::current_exception();
     }

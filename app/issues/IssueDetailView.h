@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "api/issues/IssueRecords.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -110,6 +112,7 @@ private:
     bool m_editing = false;
     QString m_draftTitle;
     QString m_draftDescription;
+    std::optional<Issue> m_editedFrom; // the issue as editing began on it
     bool m_opened = false;
     std::optional<QCoro::Task<void>> m_opening;
     quint64 m_refreshToken = 0;

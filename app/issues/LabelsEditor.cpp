@@ -115,12 +115,12 @@ void LabelsEditor::fillMenu() {
 }
 
 void LabelsEditor::removeLabel(const QString& labelId) {
-    QList<QString> names;
+    QList<QString> removed;
     for (const Label& label : labels()) {
-        if (label.id != labelId)
-            names.append(label.name);
+        if (label.id == labelId)
+            removed.append(label.name);
     }
-    write(std::move(names));
+    write({}, std::move(removed));
 }
 
 void LabelsEditor::toggleLabel(const Label& toggled) {
@@ -132,22 +132,19 @@ void LabelsEditor::toggleLabel(const Label& toggled) {
         removeLabel(toggled.id);
         return;
     }
-    QList<QString> names;
-    for (const Label& label : current)
-        names.append(label.name);
-    names.append(toggled.name);
-    write(std::move(names));
+    write({toggled.name}, {});
 }
 
-void LabelsEditor::write(QList<QString> names) {
-    runWrite(m_app, m_store, std::move(names)); // not kept: it ends when the service answers
+void LabelsEditor::write(QList<QString> added, QList<QString> removed) {
+    // Not kept: it ends when the service answers.
+    runWrite(m_app, m_store, std::move(added), std::move(removed));
 }
 
 QCoro::Task<void> LabelsEditor::runWrite(QPointer<AppModel> app, std::shared_ptr<IssueDetailStore> store,
-                                         QList<QString> names) {
+                                         QList<QString> added, QList<QString> removed) {
     std::exception_ptr failure;
     try {
-        co_await store->setLabels(std::move(names));
+        co_await store->changeLabels(std::move(added), std::move(removed));
     } catch (...) {
         failure = std::current_exception();
     }

@@ -44,9 +44,10 @@ private:
     void rebuild();
     void fillMenu();
     QList<Label> labels() const;
-    void write(QList<QString> names);
+    // Sends the change alone: the labels it adds and takes off, not the list as shown.
+    void write(QList<QString> added, QList<QString> removed);
     static QCoro::Task<void> runWrite(QPointer<AppModel> app, std::shared_ptr<IssueDetailStore> store,
-                                      QList<QString> names);
+                                      QList<QString> added, QList<QString> removed);
 
     QPointer<AppModel> m_app;
     std::shared_ptr<IssueDetailStore> m_store;

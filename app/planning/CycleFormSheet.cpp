@@ -1,5 +1,10 @@
 #include "app/planning/CycleFormSheet.h"
 
+#include "kit/stores/FormChanges.h"
+#include "kit/writes/WriteOutcome.h"
+
+#include <QSet>
+
 #include "api/core/TextTrim.h"
 #include "app/shell/AppModel.h"
 #include "design/page/FormSheetChrome.h"
@@ -104,14 +109,19 @@ CycleFormSheet::CycleFormSheet(AppModel* app, std::shared_ptr<WorkspaceStores> s
     connect(m_name, &QLineEdit::textChanged, this, &CycleFormSheet::refresh);
     connect(m_starts, &QDateTimeEdit::dateTimeChanged, this, &CycleFormSheet::refresh);
     connect(m_ends, &QDateTimeEdit::dateTimeChanged, this, &CycleFormSheet::refresh);
+    connect(m_description, &QPlainTextEdit::textChanged, this, &CycleFormSheet::refresh);
     refresh();
+}
+
+CycleFormSheet::~CycleFormSheet() {
+    m_description->disconnect(this);
 }
 
 bool CycleFormSheet::canSave() const {
     if (m_ends->dateTime() <= m_starts->dateTime())
         return false;
     if (!m_existing)
-        return m_team && m_team->currentIndex() >= 0;
+        return m_team && m_team->currentIndex() >= 0 && (!m_unconfirmed || createInput() != m_unconfirmed);
     return !trimSpacesAndTabs(m_name->text()).isEmpty();
 }
 
@@ -178,32 +188,70 @@ void CycleFormSheet::save() {
         if (!create)
             return; // the team left the directory meanwhile
     }
+    // An edit sends only what the person changed against the cycle as the sheet was opened on it;
+    // one changed elsewhere in the same field meanwhile is refused rather than overwritten.
+    std::optional<UpdateCycleInput> update = updateInput();
+    if (m_existing) {
+        std::optional<Cycle> now;
+        for (const Cycle& cycle : m_stores->cycles()->cycles()) {
+            if (cycle.id == m_existing->id)
+                now = cycle;
+        }
+        try {
+            update =
+                changedSince(updateInput(), *m_existing, now,
+                             u"The cycle \u201c%1\u201d"_s.arg(m_existing->name.value_or(u"Untitled"_s)));
+        } catch (...) {
+            m_chrome->setError(PresentableError::from(std::current_exception()).message());
+            return;
+        }
+        if (!update) {
+            accept();
+            return;
+        }
+    }
     m_saving = true;
     m_chrome->setSaving(true);
     send(this, m_stores, m_existing ? std::optional<QString>(m_existing->id) : std::nullopt, create,
-         updateInput());
+         update.value_or(UpdateCycleInput{}));
 }
 
 QCoro::Task<void> CycleFormSheet::send(QPointer<CycleFormSheet> self, std::shared_ptr<WorkspaceStores> stores,
                                        std::optional<QString> id, std::optional<CreateCycleInput> create,
                                        UpdateCycleInput update) {
-    std::optional<QString> error;
+    std::exception_ptr failure;
+    QSet<QString> known; // the cycles listed before the creation
+    for (const Cycle& cycle : stores->cycles()->cycles())
+        known.insert(cycle.id);
     try {
         if (id)
             co_await stores->cycles()->updateCycle(*id, std::move(update));
         else
-            co_await stores->cycles()->createCycle(std::move(*create));
+            co_await stores->cycles()->createCycle(*create);
     } catch (...) {
-        error = PresentableError::from(std::current_exception()).message();
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
-    if (error)
-        self->m_chrome->setError(error);
-    else
-        self->accept();
     self->m_saving = false;
     self->m_chrome->setSaving(false);
+    if (!failure) {
+        self->accept();
+        co_return;
+    }
+    if (!id && isUnconfirmedWriteFailure(failure)) {
+        // The list was read again: a new cycle there like the one sent is the one made.
+        for (const Cycle& cycle : stores->cycles()->cycles()) {
+            if (!known.contains(cycle.id) && cycle.name == create->name &&
+                cycle.startsAt == create->startsAt) {
+                self->accept();
+                co_return;
+            }
+        }
+        self->m_unconfirmed = create;
+    }
+    self->m_chrome->setError(PresentableError::from(failure).message());
+    self->refresh();
 }
 
 } // namespace orvane

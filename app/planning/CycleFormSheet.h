@@ -30,6 +30,8 @@ class CycleFormSheet : public QDialog {
 public:
     CycleFormSheet(AppModel* app, std::shared_ptr<WorkspaceStores> stores, std::optional<Cycle> existing,
                    QWidget* parent = nullptr);
+    // The fields' signals are let go first: a field emptied as it goes is not read again.
+    ~CycleFormSheet() override;
 
     bool canSave() const;
     // What saving sends. Creating needs a team the directory knows.
@@ -55,6 +57,9 @@ private:
     QPointer<AppModel> m_app;
     std::shared_ptr<WorkspaceStores> m_stores;
     std::optional<Cycle> m_existing;
+    // A creation whose answer was lost and not found read back: the same one is not offered
+    // again until the person changes something.
+    std::optional<CreateCycleInput> m_unconfirmed;
     bool m_saving = false;
     QComboBox* m_team = nullptr;
     QLineEdit* m_name = nullptr;

@@ -1,5 +1,10 @@
 #include "app/planning/ProjectSheets.h"
+
 #include "app/clients/ClientFormSheets.h"
+#include "kit/stores/FormChanges.h"
+#include "kit/writes/WriteOutcome.h"
+
+#include <QSet>
 
 #include "api/core/TextTrim.h"
 #include "app/planning/PlanningWidgets.h"
@@ -61,7 +66,8 @@ ProjectEditSheet::ProjectEditSheet(std::shared_ptr<ProjectDetailStore> store, QW
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_chrome);
 
-    if (const auto project = m_store->project()) {
+    m_opened = m_store->project();
+    if (const auto& project = m_opened) {
         m_name->setText(project->name);
         m_summary->setText(project->summary.value_or(QString()));
         m_description->setPlainText(project->descriptionMd.value_or(QString()));
@@ -87,9 +93,26 @@ UpdateProjectInput ProjectEditSheet::input() const {
 void ProjectEditSheet::save() {
     if (m_saving || trimSpacesAndTabs(m_name->text()).isEmpty())
         return;
+    // Only what the person changed goes, against the project as the sheet was opened on it: a
+    // field changed elsewhere meanwhile is not written back, and one changed on both sides is
+    // refused rather than overwritten.
+    std::optional<UpdateProjectInput> changed = input();
+    if (m_opened) {
+        try {
+            changed = changedSince(input(), *m_opened, m_store->project(),
+                                   u"The project \u201c%1\u201d"_s.arg(m_opened->name));
+        } catch (...) {
+            m_chrome->setError(PresentableError::from(std::current_exception()).message());
+            return;
+        }
+    }
+    if (!changed) {
+        accept();
+        return;
+    }
     m_saving = true;
     m_chrome->setSaving(true);
-    send(this, m_store, input());
+    send(this, m_store, *changed);
 }
 
 QCoro::Task<void> ProjectEditSheet::send(QPointer<ProjectEditSheet> self,
@@ -147,11 +170,19 @@ MilestoneSheet::MilestoneSheet(std::shared_ptr<ProjectDetailStore> store,
         m_target->setDay(m_existing->targetDate);
     }
     connect(m_name, &QLineEdit::textChanged, this, &MilestoneSheet::refresh);
+    connect(m_description, &QPlainTextEdit::textChanged, this, &MilestoneSheet::refresh);
+    connect(m_target, &OptionalDayPicker::dayChanged, this, &MilestoneSheet::refresh);
     refresh();
 }
 
+MilestoneSheet::~MilestoneSheet() {
+    m_description->disconnect(this);
+    m_target->disconnect(this);
+}
+
 void MilestoneSheet::refresh() {
-    m_chrome->setCanSave(!trimSpacesAndTabs(m_name->text()).isEmpty());
+    m_chrome->setCanSave(!trimSpacesAndTabs(m_name->text()).isEmpty() &&
+                         (!m_unconfirmed || createInput() != *m_unconfirmed));
 }
 
 MilestoneInput MilestoneSheet::createInput() const {
@@ -175,7 +206,8 @@ UpdateMilestoneInput MilestoneSheet::updateInput() const {
 }
 
 void MilestoneSheet::save() {
-    if (m_saving || trimSpacesAndTabs(m_name->text()).isEmpty())
+    if (m_saving || trimSpacesAndTabs(m_name->text()).isEmpty() ||
+        (!m_existing && createInput() == m_unconfirmed))
         return;
     m_saving = true;
     m_chrome->setSaving(true);
@@ -186,23 +218,42 @@ void MilestoneSheet::save() {
 QCoro::Task<void> MilestoneSheet::send(QPointer<MilestoneSheet> self,
                                        std::shared_ptr<ProjectDetailStore> store, std::optional<QString> id,
                                        MilestoneInput create, UpdateMilestoneInput update) {
-    std::optional<QString> error;
+    std::exception_ptr failure;
+    QSet<QString> known; // the milestones listed before the creation
+    if (store->detail()) {
+        for (const ProjectMilestone& milestone : store->detail()->milestones)
+            known.insert(milestone.id);
+    }
     try {
         if (id)
             co_await store->updateMilestone(*id, std::move(update));
         else
-            co_await store->createMilestone(std::move(create));
+            co_await store->createMilestone(create);
     } catch (...) {
-        error = PresentableError::from(std::current_exception()).message();
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
-    if (error)
-        self->m_chrome->setError(error);
-    else
-        self->accept();
     self->m_saving = false;
     self->m_chrome->setSaving(false);
+    if (!failure) {
+        self->accept();
+        co_return;
+    }
+    if (!id && isUnconfirmedWriteFailure(failure)) {
+        // The project was read again: a new milestone there like the one sent is the one made.
+        if (store->detail()) {
+            for (const ProjectMilestone& milestone : store->detail()->milestones) {
+                if (!known.contains(milestone.id) && milestone.name == create.name) {
+                    self->accept();
+                    co_return;
+                }
+            }
+        }
+        self->m_unconfirmed = create;
+    }
+    self->m_chrome->setError(PresentableError::from(failure).message());
+    self->refresh();
 }
 
 void MilestoneSheet::askToDelete() {

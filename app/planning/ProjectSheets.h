@@ -42,6 +42,7 @@ private:
     void refresh();
 
     std::shared_ptr<ProjectDetailStore> m_store;
+    std::optional<Project> m_opened; // the project as the sheet was opened on it
     bool m_saving = false;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_summary = nullptr;
@@ -55,6 +56,8 @@ class MilestoneSheet : public QDialog {
 public:
     MilestoneSheet(std::shared_ptr<ProjectDetailStore> store, std::optional<ProjectMilestone> existing,
                    QWidget* parent = nullptr);
+    // The fields' signals are let go first: a field emptied as it goes is not read again.
+    ~MilestoneSheet() override;
 
     MilestoneInput createInput() const;
     UpdateMilestoneInput updateInput() const;
@@ -78,6 +81,9 @@ private:
 
     std::shared_ptr<ProjectDetailStore> m_store;
     std::optional<ProjectMilestone> m_existing;
+    // A creation whose answer was lost and not found read back: the same one is not offered
+    // again until the person changes something.
+    std::optional<MilestoneInput> m_unconfirmed;
     bool m_saving = false;
     QLineEdit* m_name = nullptr;
     OptionalDayPicker* m_target = nullptr;

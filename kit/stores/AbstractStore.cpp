@@ -46,6 +46,10 @@ StoreWrites AbstractStore::writes() {
     return StoreWrites(RecordWrites::of(m_workspace, this), this);
 }
 
+RecordWrites& AbstractStore::road() {
+    return RecordWrites::of(m_workspace, this);
+}
+
 std::optional<WorkspaceScope> AbstractStore::workspaceScope() const {
     return m_workspace ? m_workspace->workspaceScope() : std::nullopt;
 }

@@ -10,6 +10,8 @@
 #include "kit/cache/CacheKey.h"
 #include "kit/cache/DiskCache.h"
 #include "kit/stores/LoadState.h"
+#include "kit/writes/RecordWrites.h"
+#include "kit/writes/ShownRecords.h"
 #include "kit/writes/WriteOutcome.h"
 
 #include <exception>
@@ -180,17 +182,35 @@ protected:
 
     // The second step: the load turns refreshing, the request runs and its outcome is shown
     // (`showOutcome`), unless the store went away or `fits` (when given) says the answer no
-    // longer belongs to what is shown. Gives the answer that was shown.
+    // longer belongs to what is shown. Gives the answer that was shown. With `shown`, the
+    // records the answer shows (`shownBy`), the request is a read fenced by their writes
+    // (`readShown`): an answer that writes overtook is not shown.
     template <class Request>
     QCoro::Task<std::optional<RequestValue<Request>>>
     refreshContent(Request request, std::function<void(const RequestValue<Request>&)> show,
-                   std::function<bool()> fits = {}) {
+                   std::function<bool()> fits = {}, QStringList shown = {}) {
         QPointer<AbstractStore> self(this);
         updateLoad([](LoadState& load) { load.beginRefresh(); });
-        Attempt<RequestValue<Request>> outcome = co_await attempt(std::move(request));
-        if (!self || (fits && !fits()) || !showOutcome(outcome, show))
+        std::optional<Attempt<RequestValue<Request>>> outcome = co_await readShown(std::move(shown), request);
+        if (self && !outcome)
+            updateLoad([](LoadState& load) { load.endRefresh(); });
+        if (!self || !outcome || (fits && !fits()) || !showOutcome(*outcome, show))
             co_return std::nullopt;
-        co_return std::move(outcome.answer);
+        co_return std::move(outcome->answer);
+    }
+
+    // A read of the records `shown` names, never older than their writes on the store's road
+    // (`RecordWrites::read`): none when writes overtook it each time it was asked, and what they
+    // left stands. With nothing named it is a plain read.
+    template <class Request>
+    QCoro::Task<std::optional<Attempt<RequestValue<Request>>>> readShown(QStringList shown, Request request) {
+        if (shown.isEmpty()) {
+            std::optional<Attempt<RequestValue<Request>>> plain = co_await attempt(std::move(request));
+            co_return plain;
+        }
+        std::optional<Attempt<RequestValue<Request>>> fenced =
+            co_await road().read(std::move(shown), std::move(request));
+        co_return fenced;
     }
 
     // Keeps content under `key`, when there is one and the person it belongs to is still the
@@ -210,6 +230,8 @@ protected:
     // The one road every write of the store goes by (see RecordWrites), with the store named as
     // the writes' sender.
     StoreWrites writes();
+    // That road itself, whose reads (`readShown`) are fenced by its writes.
+    RecordWrites& road();
 
     ServiceAPI m_api;
     std::shared_ptr<DiskCache> m_cache;

@@ -126,12 +126,18 @@ QCoro::Task<void> ActionsStore::refresh() {
 
     updateLoad([](LoadState& load) { load.beginRefresh(); });
     ServiceAPI api = m_api;
-    Attempt<WaitingList> outcome = co_await attempt([&] { return api.actions().listWaiting(query); });
+    const std::optional<Attempt<WaitingList>> read =
+        co_await readShown(shownBy(u"ActionsStore"), [&] { return api.actions().listWaiting(query); });
     if (!self)
         co_return;
     // A newer request is on its way: it owns the list, the load state and the cache.
     if (generation != m_generation)
         co_return;
+    if (!read) {
+        updateLoad([](LoadState& load) { load.endRefresh(); });
+        co_return;
+    }
+    Attempt<WaitingList> outcome = *read;
     const bool sameWorkspace = workspaceScope() == scope;
     if (!outcome.answer) {
         if (sameWorkspace)

@@ -368,29 +368,26 @@ QCoro::Task<void> ClientsStore::refresh() {
 
     ServiceAPI api = m_api;
     std::shared_ptr<DiskCache> cache = m_cache;
-    CancellationSource source;
-    const CancellationToken token = source.token();
-    const OffsetPage first{limit, 0};
-    auto contactsTask = api.clients().listContacts(search, std::nullopt, true, first, token);
-    auto companiesTask = api.clients().listCompanies(search, true, first, token);
-    auto stagesTask = api.clients().listDealStages(token);
-    auto dealsTask = fetchDealPages(api, search, limit, 0, token);
-    auto notesTask = api.clients().listNotes(search, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                             false, first, token);
-
-    std::exception_ptr failure;
-    std::optional<QList<Contact>> contacts = co_await settle(contactsTask, failure, source);
-    std::optional<QList<Company>> companies = co_await settle(companiesTask, failure, source);
-    std::optional<QList<DealStage>> stages = co_await settle(stagesTask, failure, source);
-    std::optional<DealPages> deals = co_await settle(dealsTask, failure, source);
-    std::optional<QList<Note>> notes = co_await settle(notesTask, failure, source);
+    // The lists are one read of what the page shows: asked again together when a write of any
+    // record in them overtook it.
+    const auto fetch = [api, search, limit] { return fetchLists(api, search, limit); };
+    const std::optional<Attempt<Lists>> read = co_await readShown(shownBy(u"ClientsStore"), fetch);
     if (!self)
         co_return;
-    if (failure) {
-        // All or nothing: what was shown stays, beside the error.
-        updateLoad([failure](LoadState& load) { load.fail(failure); });
+    if (!read) {
+        updateLoad([](LoadState& load) { load.endRefresh(); });
         co_return;
     }
+    if (read->failure) {
+        // All or nothing: what was shown stays, beside the error.
+        updateLoad([failure = read->failure](LoadState& load) { load.fail(failure); });
+        co_return;
+    }
+    std::optional<QList<Contact>> contacts = read->answer->contacts;
+    std::optional<QList<Company>> companies = read->answer->companies;
+    std::optional<QList<DealStage>> stages = read->answer->stages;
+    std::optional<DealPages> deals = read->answer->deals;
+    std::optional<QList<Note>> notes = read->answer->notes;
 
     setContacts(*contacts);
     setCompanies(*companies);
@@ -418,6 +415,30 @@ QCoro::Task<void> ClientsStore::refresh() {
         co_await writeCache(cache, *scope, std::move(*contacts), std::move(*companies),
                             std::move(deals->deals), std::move(*notes));
     }
+}
+
+QCoro::Task<ClientsStore::Lists> ClientsStore::fetchLists(ServiceAPI api, std::optional<QString> search,
+                                                          qint64 limit) {
+    CancellationSource source;
+    const CancellationToken token = source.token();
+    const OffsetPage first{limit, 0};
+    auto contactsTask = api.clients().listContacts(search, std::nullopt, true, first, token);
+    auto companiesTask = api.clients().listCompanies(search, true, first, token);
+    auto stagesTask = api.clients().listDealStages(token);
+    auto dealsTask = fetchDealPages(api, search, limit, 0, token);
+    auto notesTask = api.clients().listNotes(search, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                             false, first, token);
+
+    std::exception_ptr failure;
+    std::optional<QList<Contact>> contacts = co_await settle(contactsTask, failure, source);
+    std::optional<QList<Company>> companies = co_await settle(companiesTask, failure, source);
+    std::optional<QList<DealStage>> stages = co_await settle(stagesTask, failure, source);
+    std::optional<DealPages> deals = co_await settle(dealsTask, failure, source);
+    std::optional<QList<Note>> notes = co_await settle(notesTask, failure, source);
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return Lists{std::move(*contacts), std::move(*companies), std::move(*stages), std::move(*deals),
+                    std::move(*notes)};
 }
 
 QCoro::Task<void> ClientsStore::writeCache(std::shared_ptr<DiskCache> cache, WorkspaceScope scope,

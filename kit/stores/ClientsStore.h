@@ -139,6 +139,15 @@ public:
     // Up to `dealsMaxPages` deal pages from `offset`, one after another, repeats dropped.
     static QCoro::Task<DealPages> fetchDealPages(ServiceAPI api, std::optional<QString> search, qint64 limit,
                                                  qint64 offset, CancellationToken cancel = {});
+    // The first page of each list, read together; the first failure is thrown.
+    struct Lists {
+        QList<Contact> contacts;
+        QList<Company> companies;
+        QList<DealStage> stages;
+        DealPages deals;
+        QList<Note> notes;
+    };
+    static QCoro::Task<Lists> fetchLists(ServiceAPI api, std::optional<QString> search, qint64 limit);
 
 Q_SIGNALS:
     void changed();

@@ -92,8 +92,9 @@ QCoro::Task<void> CycleStore::refresh() {
         sortByStart(cycles);
         co_return cycles;
     };
-    const std::optional<QList<Cycle>> shown =
-        co_await refreshContent(request, [this](const QList<Cycle>& sorted) { setCycles(sorted); });
+    const std::function<bool()> always;
+    const std::optional<QList<Cycle>> shown = co_await refreshContent(
+        request, [this](const QList<Cycle>& sorted) { setCycles(sorted); }, always, shownBy(u"CycleStore"));
     if (self && shown)
         co_await writeCached(workspaceKey(&CacheKey::cycles), *shown);
 }

@@ -108,10 +108,14 @@ QCoro::Task<void> InboxStore::refresh() {
     ServiceAPI api = m_api;
     updateLoad([](LoadState& load) { load.beginRefresh(); });
     auto notifications = loadNotifications();
-    const Attempt<QList<IssueListItem>> triage =
-        co_await attempt([&] { return api.issues().listIssues(triageQuery()); });
-    if (self && showOutcome<QList<IssueListItem>>(triage, [this](const auto& items) { setTriage(items); }))
-        co_await writeCached(workspaceKey(&CacheKey::inbox), *triage.answer);
+    const IssueListQuery query = triageQuery();
+    const std::optional<Attempt<QList<IssueListItem>>> triage =
+        co_await readShown(shownBy(u"InboxStore"), [&] { return api.issues().listIssues(query); });
+    if (self && !triage)
+        updateLoad([](LoadState& load) { load.endRefresh(); });
+    if (self && triage &&
+        showOutcome<QList<IssueListItem>>(*triage, [this](const auto& items) { setTriage(items); }))
+        co_await writeCached(workspaceKey(&CacheKey::inbox), *triage->answer);
     co_await notifications;
 }
 

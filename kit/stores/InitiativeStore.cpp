@@ -46,9 +46,11 @@ QCoro::Task<void> InitiativeStore::refresh() {
     QPointer<InitiativeStore> self(this);
     ServiceAPI api = m_api;
     const OffsetPage page{pageLimit, 0};
+    const std::function<bool()> always;
     const std::optional<QList<Initiative>> shown = co_await refreshContent(
         [&] { return api.planning().listInitiatives(std::nullopt, false, false, page); },
-        [this](const QList<Initiative>& initiatives) { setInitiatives(initiatives); });
+        [this](const QList<Initiative>& initiatives) { setInitiatives(initiatives); }, always,
+        shownBy(u"InitiativeStore"));
     if (self && shown)
         co_await writeCached(workspaceKey(&CacheKey::initiatives), *shown);
 }

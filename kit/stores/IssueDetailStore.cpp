@@ -9,6 +9,7 @@
 #include "kit/workspace/LocalIssueUpdates.h"
 #include "kit/workspace/WorkspaceStore.h"
 
+#include <algorithm>
 #include <QUuid>
 
 namespace orvane {
@@ -320,15 +321,24 @@ QCoro::Task<void> IssueDetailStore::refresh() {
     // request counts as no brief.
     auto briefTask = answerOrNone([&] { return api.issues().fetchIssueResume(id); });
 
-    const quint64 startedAt = m_localStep;
-    const Attempt<IssueDetail> outcome = co_await attempt([&] { return api.issues().fetchIssue(id); });
+    // Asked again when a write of the issue or its thread overtook it, from a local step taken
+    // when it was asked last.
+    quint64 startedAt = m_localStep;
+    const std::optional<Attempt<IssueDetail>> outcome =
+        co_await readShown(shownBy(u"IssueDetailStore", id), [&] {
+            if (self)
+                startedAt = self->m_localStep;
+            return api.issues().fetchIssue(id);
+        });
     if (!self)
         co_return;
     const auto show = [this, startedAt](const IssueDetail& detail) {
         setDetail(landed(withThread(detail, startedAt)));
     };
-    if (showOutcome<IssueDetail>(outcome, show)) {
-        co_await writeCached(key, *outcome.answer);
+    if (!outcome)
+        updateLoad([](LoadState& load) { load.endRefresh(); });
+    else if (showOutcome<IssueDetail>(*outcome, show)) {
+        co_await writeCached(key, *outcome->answer);
         if (!self)
             co_return;
     }
@@ -447,6 +457,11 @@ bool IssueDetailStore::holdsWrite(const IssueDetail& held, const UpdateIssueInpu
 }
 
 QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueField> fields) {
+    return update(std::move(input), std::move(fields), nullptr);
+}
+
+QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueField> fields,
+                                            std::function<void(UpdateIssueInput&)> rebase) {
     QPointer<IssueDetailStore> self(this);
     const QString what = issueNamed(); // as the person saw it, before this change shows
     const quint64 ticket = m_nextWriteTicket++;
@@ -488,7 +503,15 @@ QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueFi
     RecordWrite<IssueAnswer> write{issueRecord(),
                                    what,
                                    u"updateIssue",
-                                   [&]() -> QCoro::Task<IssueAnswer> {
+                                   [&, self]() -> QCoro::Task<IssueAnswer> {
+                                       if (rebase && self) {
+                                           rebase(input);
+                                           // Shown as sent from now on, under the later writes.
+                                           for (PendingWrite& pending : self->m_pendingWrites) {
+                                               if (pending.ticket == ticket)
+                                                   pending.input = input;
+                                           }
+                                       }
                                        Issue saved = co_await api.issues().updateIssue(id, input);
                                        co_return IssueAnswer(std::move(saved));
                                    },
@@ -546,8 +569,16 @@ QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueFi
         std::rethrow_exception(failure);
     }
     const Issue saved = std::get<Issue>(*outcome.held);
-    if (input.labels && optimistic)
-        m_confirmedLabels = optimistic->labels;
+    if (input.labels) {
+        // What this write sent is what the service holds now.
+        WorkspaceLookup lookup;
+        if (m_workspace)
+            lookup = m_workspace->lookup();
+        m_confirmedLabels = lookup.labelsNamed(*input.labels);
+        std::optional<QList<Label>> labels = m_confirmedLabels;
+        withPendingWrites(saved, &labels);
+        patchDetail([&](IssueDetail& detail) { detail.labels = *labels; });
+    }
     applyIssue(saved);
     countSaving(fields, -1);
     co_return saved;
@@ -578,6 +609,44 @@ QCoro::Task<void> IssueDetailStore::setLabels(QList<QString> names) {
     QSet<IssueField> fields;
     fields.insert(IssueField::labels);
     co_await update(std::move(input), std::move(fields));
+}
+
+QList<QString> IssueDetailStore::labelsChanged(QList<QString> names, const QList<QString>& added,
+                                               const QList<QString>& removed) {
+    const auto among = [](const QList<QString>& list, const QString& name) {
+        return std::any_of(list.cbegin(), list.cend(),
+                           [&](const QString& one) { return one.compare(name, Qt::CaseInsensitive) == 0; });
+    };
+    names.removeIf([&](const QString& name) { return among(removed, name); });
+    for (const QString& name : added) {
+        if (!among(names, name))
+            names.append(name);
+    }
+    return names;
+}
+
+QCoro::Task<void> IssueDetailStore::changeLabels(QList<QString> added, QList<QString> removed) {
+    const auto namesOf = [](const QList<Label>& labels) {
+        QList<QString> names;
+        for (const Label& label : labels)
+            names.append(label.name);
+        return names;
+    };
+    // Shown at once on what the page shows; sent on what the service holds by then.
+    UpdateIssueInput input;
+    input.labels = labelsChanged(m_detail ? namesOf(m_detail->labels) : QList<QString>(), added, removed);
+    QSet<IssueField> fields;
+    fields.insert(IssueField::labels);
+    QPointer<IssueDetailStore> self(this);
+    const std::function<void(UpdateIssueInput&)> rebase = [self, namesOf, added,
+                                                           removed](UpdateIssueInput& sent) {
+        const std::optional<QList<Label>> held =
+            self->m_confirmedLabels ? self->m_confirmedLabels
+                                    : (self->m_detail ? std::optional(self->m_detail->labels) : std::nullopt);
+        if (held)
+            sent.labels = labelsChanged(namesOf(*held), added, removed);
+    };
+    co_await update(std::move(input), std::move(fields), rebase);
 }
 
 QCoro::Task<void> IssueDetailStore::setArchived(bool archived) {

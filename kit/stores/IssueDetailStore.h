@@ -110,6 +110,9 @@ public:
     // The fields an input changes, to be shown as saving while it runs.
     static QSet<IssueField> fieldsChangedBy(const UpdateIssueInput& input);
     QCoro::Task<void> setLabels(QList<QString> names);
+    // Adds and takes off labels by name, against the labels the service holds when the change is
+    // sent (after the issue's earlier writes): never a copy of the rest as the page showed it.
+    QCoro::Task<void> changeLabels(QList<QString> added, QList<QString> removed);
     QCoro::Task<void> setArchived(bool archived);
     QCoro::Task<IssueComment> addComment(QString body, std::optional<QString> parentCommentId = std::nullopt);
     QCoro::Task<void> editComment(QString id, QString body);
@@ -143,6 +146,13 @@ Q_SIGNALS:
 private:
     std::optional<CacheKey> cacheKey() const;
     QCoro::Task<void> changeComment(QString id, EditCommentInput input);
+    // An update whose input `rebase` brings in line, when its turn comes, with what the service
+    // holds then (none: sent as made).
+    QCoro::Task<Issue> update(UpdateIssueInput input, QSet<IssueField> fields,
+                              std::function<void(UpdateIssueInput&)> rebase);
+    // `names` with `added` put on and `removed` taken off, by name alike in case.
+    static QList<QString> labelsChanged(QList<QString> names, const QList<QString>& added,
+                                        const QList<QString>& removed);
     // The comment in `detail` that a post of `input` by `author` made: one the thread did not hold
     // before (`known`), with this text and parent.
     static std::optional<IssueComment> postedComment(const IssueDetail& detail, const AddCommentInput& input,

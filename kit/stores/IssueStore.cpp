@@ -8,6 +8,7 @@
 #include "kit/workspace/LocalIssueUpdates.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "kit/writes/RecordWrites.h"
+#include "kit/writes/ShownRecords.h"
 
 #include <QSet>
 
@@ -225,17 +226,28 @@ QCoro::Task<void> IssueStore::fetchFirstPage(quint64 generation, CancellationTok
     const std::optional<WorkspaceScope> scope = cacheScope();
     ServiceAPI api = m_api;
 
-    std::optional<QList<IssueListItem>> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await api.issues().listIssues(query, cancel);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    // Asked again when a write of an issue overtook it: the list never shows an issue older than
+    // its last change.
+    const std::optional<Attempt<QList<IssueListItem>>> read =
+        co_await RecordWrites::of(m_workspace, this).read(shownBy(u"IssueStore"), [&] {
+            return api.issues().listIssues(query, cancel);
+        });
     if (!self)
         co_return;
     if (generation != m_fetchGeneration)
         co_return; // a newer refresh owns the list and the load state
+    std::optional<QList<IssueListItem>> answer;
+    std::exception_ptr failure;
+    if (read) {
+        answer = read->answer;
+        failure = read->failure;
+    }
+    if (!read) {
+        LoadState next = m_load;
+        next.endRefresh();
+        setLoad(next);
+        co_return;
+    }
     // The answer belongs to the filter it was asked for; the reload of a newer filter asks
     // again. An answer for another workspace is never shown.
     if (m_filter != filter)

@@ -47,13 +47,15 @@ QCoro::Task<void> PreferencesStore::refresh() {
     if (!m_api)
         co_return; // no service to ask
     ServiceAPI api = m_api;
+    const std::function<bool()> always;
     const std::optional<AccountPreferencesResponse> shown =
         co_await refreshContent([&] { return api.workspace().getPreferences(); },
                                 [this](const AccountPreferencesResponse& answer) {
                                     setPreferences(answer.preferences);
                                     publishShowInitiatives();
                                     setMobileChannel(answer.mobileNotificationCapability());
-                                });
+                                },
+                                always, shownBy(u"PreferencesStore"));
     if (self && shown)
         co_await writeCached(cacheKey(), shown->preferences);
 }

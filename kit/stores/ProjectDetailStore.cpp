@@ -66,6 +66,36 @@ QCoro::Task<void> ProjectDetailStore::refresh() {
     const QString projectId = m_projectId;
     updateLoad([](LoadState& load) { load.beginRefresh(); });
 
+    auto briefTask =
+        answerOrNone([&] { return api.planning().fetchPlanningResume(EntityType::project, projectId); });
+    // The detail, its issues and its notes are one read of what the page shows: asked again
+    // together when a write of any of them overtook it.
+    const auto fetch = [api, projectId] { return fetchShown(api, projectId); };
+    const std::optional<Attempt<Shown>> read =
+        co_await readShown(shownBy(u"ProjectDetailStore", projectId), fetch);
+    if (self && !read)
+        updateLoad([](LoadState& load) { load.endRefresh(); });
+    if (self && read) {
+        const Attempt<ProjectDetail> outcome{
+            read->answer ? std::optional(read->answer->detail) : std::nullopt, read->failure};
+        const auto show = [this](const ProjectDetail& detail) {
+            ++m_detailGeneration;
+            setDetail(detail);
+        };
+        if (showOutcome<ProjectDetail>(outcome, show)) {
+            if (read->answer->issues)
+                setIssues(*read->answer->issues);
+            if (read->answer->notes)
+                setNotes(*read->answer->notes);
+            co_await writeCached(cacheKey(), *outcome.answer);
+        }
+    }
+    std::optional<GenericResumeContext> brief = co_await briefTask;
+    if (self)
+        setBrief(brief);
+}
+
+QCoro::Task<ProjectDetailStore::Shown> ProjectDetailStore::fetchShown(ServiceAPI api, QString projectId) {
     // The side requests run beside the detail; each gives none instead of failing.
     IssueListQuery issueQuery;
     issueQuery.projectId = projectId;
@@ -75,26 +105,13 @@ QCoro::Task<void> ProjectDetailStore::refresh() {
         return api.clients().listNotes(std::nullopt, std::nullopt, std::nullopt, std::nullopt, projectId,
                                        false, OffsetPage{notesLimit, 0});
     });
-    auto briefTask =
-        answerOrNone([&] { return api.planning().fetchPlanningResume(EntityType::project, projectId); });
-
-    const Attempt<ProjectDetail> outcome =
+    const Attempt<ProjectDetail> detail =
         co_await attempt([&] { return api.planning().fetchProject(projectId); });
-    const auto show = [this](const ProjectDetail& detail) {
-        ++m_detailGeneration;
-        setDetail(detail);
-    };
-    if (self && showOutcome<ProjectDetail>(outcome, show))
-        co_await writeCached(cacheKey(), *outcome.answer);
     std::optional<QList<IssueListItem>> issues = co_await issuesTask;
-    if (self && issues)
-        setIssues(*issues);
     std::optional<QList<Note>> notes = co_await notesTask;
-    if (self && notes)
-        setNotes(*notes);
-    std::optional<GenericResumeContext> brief = co_await briefTask;
-    if (self)
-        setBrief(brief);
+    if (detail.failure)
+        std::rethrow_exception(detail.failure);
+    co_return Shown{*detail.answer, std::move(issues), std::move(notes)};
 }
 
 QCoro::Task<void> ProjectDetailStore::loadOlderUpdates() {

@@ -81,6 +81,14 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // One read of what the page shows: the detail, and beside it its issues and notes (none when
+    // their own request failed).
+    struct Shown {
+        ProjectDetail detail;
+        std::optional<QList<IssueListItem>> issues;
+        std::optional<QList<Note>> notes;
+    };
+    static QCoro::Task<Shown> fetchShown(ServiceAPI api, QString projectId);
     std::optional<CacheKey> cacheKey() const;
     QCoro::Task<ProjectUpdate> editUpdate(QString id, EditStatusUpdateInput input);
     // The project and its milestones as the person reads them in a message.

@@ -117,7 +117,7 @@ QCoro::Task<void> ProjectStore::refresh() {
     // Another view or a later refresh owns the list now.
     const auto fits = [this, generation, view] { return generation == m_generation && view == m_view; };
     const std::optional<PageAnswer> shown =
-        co_await refreshContent([&] { return fetchPage(view, first); }, show, fits);
+        co_await refreshContent([&] { return fetchPage(view, first); }, show, fits, shownBy(u"ProjectStore"));
     if (self && shown)
         co_await writeCached(listKey(view), shown->projects);
 }

@@ -108,15 +108,17 @@ QCoro::Task<void> WorkStore::runRefresh() {
     query.assigneeId = *person;
     query.teamKey = team;
     query.limit = itemLimit;
-    const Attempt<QList<IssueListItem>> outcome =
-        co_await attempt([&] { return api.issues().listIssues(std::move(query)); });
+    const std::optional<Attempt<QList<IssueListItem>>> read =
+        co_await readShown(shownBy(u"WorkStore"), [&] { return api.issues().listIssues(query); });
     if (!self)
         co_return;
-    // The person, workspace or team changed meanwhile: the answer is someone else's list.
-    if (personId() != person || workspaceScope() != scope || teamKey() != team) {
+    // The person, workspace or team changed meanwhile: the answer is someone else's list. A
+    // list that writes overtook each time it was asked is not shown either.
+    if (!read || personId() != person || workspaceScope() != scope || teamKey() != team) {
         updateLoad([](LoadState& load) { load.endRefresh(); });
         co_return;
     }
+    const Attempt<QList<IssueListItem>>& outcome = *read;
     const auto show = [this](const QList<IssueListItem>& items) {
         m_isCapped = items.size() >= itemLimit;
         setItems(items);

@@ -65,12 +65,43 @@ void RecordWrites::scopeMoved() {
     }
 }
 
+bool RecordWrites::isShown(const QStringList& shown, const QString& record) {
+    for (const QString& name : shown) {
+        if (!record.startsWith(name))
+            continue;
+        const QStringView rest = QStringView(record).mid(name.size());
+        if (rest.isEmpty() || rest.startsWith(u'/'))
+            return true;
+        // A kind takes in the creations of its list.
+        if (rest == u"s" && !name.contains(u'/'))
+            return true;
+    }
+    return false;
+}
+
+bool RecordWrites::writtenSince(const QStringList& shown, quint64 at) const {
+    for (auto it = m_answered.cbegin(); it != m_answered.cend(); ++it) {
+        if (it.value() > at && isShown(shown, it.key()))
+            return true;
+    }
+    return false;
+}
+
 RecordWrites::Turn::Turn(QPointer<RecordWrites> road, QString record, std::optional<WorkspaceScope> scope)
     : m_road(std::move(road))
     , m_record(std::move(record))
     , m_scope(std::move(scope)) {}
 
+void RecordWrites::Turn::answered() {
+    if (m_answered)
+        return;
+    m_answered = true;
+    if (m_road)
+        m_road->m_answered.insert(m_record, ++m_road->m_clock);
+}
+
 RecordWrites::Turn::~Turn() {
+    answered();
     if (m_promise)
         std::static_pointer_cast<QPromise<void>>(m_promise)->finish();
     if (m_road)
@@ -186,7 +217,7 @@ void RecordWrites::told(Turn& turn, const QString& record, QPointer<QObject> sen
 QCoro::Task<void> RecordWrites::remove(RecordRemoval removal) {
     declaration(removal.call);
     std::shared_ptr<Turn> held = co_await turn(removal.record, removal.what);
-    const Attempt<void> sent = co_await attempt(pinned(held, removal.call, removal.send));
+    const Attempt<void> sent = co_await attempt(answeredBy(held, pinned(held, removal.call, removal.send)));
     std::exception_ptr failure = sent.failure;
     bool landed = !failure;
     const bool lost = failure && isLostInTransitFailure(failure);
@@ -197,6 +228,7 @@ QCoro::Task<void> RecordWrites::remove(RecordRemoval removal) {
         if (!landed && !still.answer)
             failure = unconfirmedWriteFailure();
     }
+    held->answered();
     const std::function<void()> shown = landed ? removal.show : nullptr;
     // Read back or not, a removal whose answer was lost may have changed what the stores show.
     if (landed || lost)

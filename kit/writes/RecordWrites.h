@@ -153,6 +153,9 @@ public:
         const std::optional<WorkspaceScope>& scope() const { return m_scope; }
         // Whether a write of the record made after this one waits.
         bool hasLaterWrites() const;
+        // Its answer is in, or none will come: reads of the record asked from now on hold what
+        // the service made of it.
+        void answered();
         // Shows what this write left now when no later write waits; otherwise keeps it for the
         // newest, which shows it when it leaves nothing of its own.
         void show(std::function<void()> apply);
@@ -166,6 +169,7 @@ public:
         QString m_record;
         std::optional<WorkspaceScope> m_scope;
         std::shared_ptr<void> m_promise;
+        bool m_answered = false; // its answer (or the word that none will come) is in
     };
 
     // Waits until every earlier write of `record` has ended, then checks that the workspace
@@ -189,6 +193,32 @@ Q_SIGNALS:
 public:
     // Whether a write of `record` runs or waits.
     bool isWriting(const QString& record) const { return m_lines.contains(record); }
+
+    // A read of what the service holds of the records `shown` names, never older than a write of
+    // them: an answer asked before a write of them was answered, and delivered after, may not
+    // hold it and is dropped and asked again. (A write still waiting for its answer shows that
+    // answer when it comes, over whatever was read meanwhile.) Each name in `shown` is a record
+    // ("issue/a", which takes in its parts such as "issue/a/thread") or a kind, which takes in
+    // all its records and the creations of its list ("issue": "issue/a", "issues"). None when
+    // writes kept being answered past a few reads: what is shown then is what they left, and each
+    // told the stores that show its record. A failure comes as it came.
+    template <class Request>
+    QCoro::Task<std::optional<Attempt<RequestValue<Request>>>> read(QStringList shown, Request request) {
+        QPointer<RecordWrites> self(this);
+        for (int asked = 0; asked < readsPerAnswer; ++asked) {
+            const quint64 askedAt = self->m_clock;
+            std::optional<Attempt<RequestValue<Request>>> got = co_await attempt(request);
+            // Gone with the session: nothing it shows is written any more.
+            if (!self || got->failure || !self->writtenSince(shown, askedAt))
+                co_return got;
+        }
+        co_return std::nullopt;
+    }
+    // Whether `record` is among those `shown` names, as `read` takes them.
+    static bool isShown(const QStringList& shown, const QString& record);
+    // Whether a write of the records `shown` names was answered since the road's clock read `at`.
+    bool writtenSince(const QStringList& shown, quint64 at) const;
+    quint64 clock() const { return m_clock; }
 
     // A change (or a creation, by its endpoint's declaration) in its record's turn: what the
     // service holds afterwards, or the failure thrown.
@@ -215,7 +245,7 @@ public:
                                declared.landing == WriteLanding::gone ||
                                declared.landing == WriteLanding::list;
         if (declared.landing == WriteLanding::list && !write.landed) {
-            Attempt<T> sent = co_await attempt(pinned(held, write.call, write.send));
+            Attempt<T> sent = co_await attempt(answeredBy(held, pinned(held, write.call, write.send)));
             // The read-back asks the workspace the write went to, whichever is current now.
             std::function<QCoro::Task<T>()> reread;
             if (write.reread)
@@ -223,14 +253,16 @@ public:
             WriteOutcome<T> found = co_await foundAfterLoss(std::move(sent), std::move(reread));
             outcome = std::move(found);
         } else if (readsBack && write.reread && write.landed) {
-            WriteOutcome<T> confirmed = co_await confirmedWrite(
-                pinned(held, write.call, write.send), pinned(held, write.call, write.reread), write.landed);
+            WriteOutcome<T> confirmed =
+                co_await confirmedWrite(answeredBy(held, pinned(held, write.call, write.send)),
+                                        pinned(held, write.call, write.reread), write.landed);
             outcome = std::move(confirmed);
         } else {
-            Attempt<T> sent = co_await attempt(pinned(held, write.call, write.send));
+            Attempt<T> sent = co_await attempt(answeredBy(held, pinned(held, write.call, write.send)));
             outcome.held = std::move(sent.answer);
             outcome.failure = sent.failure;
         }
+        held->answered();
         // A creation's record is its own: an answer that made one is shown whatever waits behind
         // it, as the newer writes of its line make others.
         const Display display = declared.landing == WriteLanding::list ? Display::atOnce : Display::asNewest;
@@ -286,6 +318,22 @@ private:
         };
     }
 
+    // `send`, after which the turn's write counts as answered, whatever came: what a read-back
+    // asks from then on (a list read again, the page's own refresh among them) is not held for it.
+    template <class Send>
+    static auto answeredBy(const std::shared_ptr<Turn>& turn, Send send) {
+        return [turn, send]() -> QCoro::Task<RequestValue<Send>> {
+            Attempt<RequestValue<Send>> sent = co_await attempt(send);
+            turn->answered();
+            if constexpr (std::is_void_v<RequestValue<Send>>) {
+                if (sent.failure)
+                    std::rethrow_exception(sent.failure);
+            } else {
+                co_return answerOrThrow(sent);
+            }
+        };
+    }
+
     // A creation's outcome: after a lost answer, what the reread finds, else the failure that
     // says it may have been made.
     template <class T>
@@ -306,6 +354,12 @@ private:
         }
         co_return outcome;
     }
+
+    // Reads are fenced by the writes of what they show: the road's clock moves as the answer of
+    // each write comes, and each record keeps when its last came.
+    static constexpr int readsPerAnswer = 4;
+    quint64 m_clock = 0;
+    QHash<QString, quint64> m_answered; // record -> the clock when a write of it was last answered
 
     std::function<std::optional<WorkspaceScope>()> m_scope;
     bool m_bound;                                  // made for a scope: its writes belong to it

@@ -249,7 +249,7 @@ TEST_F(IssuePageTest, EditSaveCancelAndDiscard) {
     QTest::keyClick(page->titleField(), Qt::Key_Return);
     EXPECT_TRUE(api->updates.isEmpty());
 
-    // Save trims both texts; an empty description is sent as null.
+    // Save trims both texts and sends what changed: an empty description over none is not sent.
     page->titleField()->selectAll();
     QTest::keyClicks(page->titleField(), "  Clear the gutter ");
     page->descriptionEditor()->setPlainText("  \n ");
@@ -263,7 +263,7 @@ TEST_F(IssuePageTest, EditSaveCancelAndDiscard) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->editing(); }, 5000));
     ASSERT_EQ(api->updates.size(), 1);
     EXPECT_EQ(api->updates[0].second.title, "Clear the gutter");
-    EXPECT_TRUE(api->updates[0].second.descriptionMd.isNull());
+    EXPECT_TRUE(api->updates[0].second.descriptionMd.isAbsent());
     EXPECT_FALSE(api->updates[0].second.statusId);
     EXPECT_EQ(page->titleText(), "Clear the gutter");
     EXPECT_EQ(listed("i1")->issue.title, "Clear the gutter"); // the list follows

@@ -240,6 +240,84 @@ TEST_F(ProjectPagesTest, EditSheetsSendTrimmedTextsAndNullsForEmptyOnes) {
 
 // Off until mended: on a loaded machine the update sheet sometimes stays open after its post
 // was shown, even with ten seconds' wait, so the page's close after posting has a race.
+// The edit sheet sends what the person changed against the project it was opened on: a field
+// changed elsewhere meanwhile is not written back from the sheet's copy, and a field changed on
+// both sides is refused as changed elsewhere, with nothing sent.
+TEST_F(ProjectPagesTest, TheEditSheetSendsOnlyWhatThePersonChangedAndRefusesAFieldChangedElsewhere) {
+    for (const bool sameField : {false, true}) {
+        SCOPED_TRACE(sameField ? "the same field changed elsewhere" : "another field changed elsewhere");
+        auto store = kitchen();
+        await(store->refresh());
+        ProjectEditSheet edit(store);
+        UpdateProjectInput elsewhere;
+        elsewhere.summary = Patch<QString>(sameField ? QString("Theirs") : QString("Changed elsewhere"));
+        await(store->update(elsewhere));
+        backend->projectWrites.clear();
+        const QString nameBefore = store->project()->name;
+        if (sameField)
+            edit.summaryField()->setText("Mine");
+        else
+            edit.nameField()->setText("Kitchen, renamed");
+        edit.save();
+        if (sameField) {
+            EXPECT_TRUE(backend->projectWrites.isEmpty());
+            EXPECT_TRUE(edit.chrome()->errorLabel()->text().contains("changed elsewhere"))
+                << edit.chrome()->errorLabel()->text().toStdString();
+            EXPECT_EQ(store->project()->summary, QString("Theirs"));
+            EXPECT_EQ(store->project()->name, nameBefore);
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit.result() == QDialog::Accepted; }, 5000));
+        UpdateProjectInput renamed;
+        renamed.name = "Kitchen, renamed";
+        EXPECT_EQ(backend->projectWrites, QList<UpdateProjectInput>{renamed});
+        EXPECT_EQ(store->project()->summary, QString("Changed elsewhere"));
+        // Put back for the next case.
+        UpdateProjectInput back;
+        back.name = nameBefore;
+        await(store->update(back));
+    }
+}
+
+// A new milestone whose answer was lost ("Change not confirmed"): when the project read again
+// holds it, the sheet closes on it; when it does not, the sheet says so and offers no second
+// Create of the same milestone until the person changes something.
+TEST_F(ProjectPagesTest, AMilestoneSheetAfterAnUnconfirmedCreateOffersNoSecondCreate) {
+    for (const bool made : {true, false}) {
+        SCOPED_TRACE(made ? "the service made it" : "the service did not make it");
+        auto store = kitchen();
+        await(store->refresh());
+        const qsizetype before = store->detail()->milestones.size();
+        backend->milestoneAnswerLost = true;
+        backend->milestoneMade = made;
+        backend->milestonesAsked = 0;
+        MilestoneSheet sheet(store, std::nullopt);
+        const QString name = made ? QStringLiteral("Handover") : QStringLiteral("Snagging");
+        sheet.nameField()->setText(name);
+        sheet.save();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return sheet.result() == QDialog::Accepted || !sheet.chrome()->errorLabel()->text().isEmpty();
+            },
+            5000));
+        EXPECT_EQ(backend->milestonesAsked, 1);
+        EXPECT_EQ(store->detail()->milestones.size(), before + (made ? 1 : 0));
+        if (made) {
+            EXPECT_EQ(sheet.result(), QDialog::Accepted);
+            continue;
+        }
+        EXPECT_NE(sheet.result(), QDialog::Accepted);
+        EXPECT_FALSE(sheet.chrome()->saveButton()->isEnabled());
+        sheet.save(); // pressed anyway: nothing is sent
+        EXPECT_EQ(backend->milestonesAsked, 1);
+        sheet.nameField()->setText(name + " list");
+        EXPECT_TRUE(sheet.chrome()->saveButton()->isEnabled());
+        sheet.nameField()->setText(name);
+        EXPECT_FALSE(sheet.chrome()->saveButton()->isEnabled());
+    }
+    backend->milestoneAnswerLost = false;
+}
+
 TEST_F(ProjectPagesTest, TheDetailPageTogglesAMilestoneAndPostsAnUpdate) {
     auto* page = keep(new ProjectDetailView(nullptr, &router, stores, DemoData::kitchenProjectID));
     ProjectDetailStore* store = page->store();

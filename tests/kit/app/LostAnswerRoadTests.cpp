@@ -6,6 +6,7 @@
 
 #include "api/core/WriteEndpoints.h"
 
+#include "api/crm/ContactRecords.h"
 #include "api/crm/CrmActivityRecords.h"
 #include "api/crm/DealRecords.h"
 #include "api/crm/NoteRecords.h"
@@ -40,6 +41,7 @@
 #include "kit/stores/RecordAttachmentsStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "kit/writes/RecordWrites.h"
+#include "kit/writes/ShownRecords.h"
 #include "tests/kit/app/PageWriteRows.h"
 #include "tests/kit/app/WritesInCode.h"
 #include "tests/kit/workspace/FakeDirectory.h"
@@ -1348,6 +1350,194 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
             EXPECT_TRUE(PresentableError::from(failure).message().contains("may not have been saved"))
                 << describe(failure);
         }
+    }
+}
+
+// A read asked before a write of its record and answered by the service before the write landed,
+// but delivered after the write's answer, never shows over the write: every store that shows a
+// record (the code's own list of them) shows what the service holds once both are in, with the
+// person's change in it. Each store has its rows here; a store added to the list without one fails.
+TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredBeforeIt) {
+    const auto encoded = [](const auto& value) { return encodeValue(value).toObject(); };
+    const Project project = projectNamed("Old name");
+    const Cycle cycle = activeCycle(QString("Old name"));
+    const Initiative initiative = initiativeNamed("Old name");
+    Contact contact;
+    contact.id = "c1";
+    contact.workspaceId = "ws1";
+    contact.name = "Ada Byron";
+    contact.jobTitle = QString("Analyst");
+    contact.createdAt = contact.updatedAt = kThen;
+    CrmActivity activity;
+    activity.id = "f1";
+    activity.revision = 1;
+    activity.title = "Call back";
+    activity.dueAt = kExpiry;
+    activity.ownerId = "u1";
+    activity.createdAt = activity.updatedAt = kThen;
+    AccountPreferences preferences;
+    preferences.firstDayOfWeek = 0;
+    QJsonObject projectDetail = encoded(ProjectDetail{project, {}, {}, false, {}});
+    projectDetail.remove("project");
+    QJsonObject initiativeDetail = encoded(InitiativeDetail{initiative, {}, {}, {}, {}, {}, {}, false});
+    initiativeDetail.remove("initiative");
+
+    const std::shared_ptr<WorkspaceStores> stores = services->stores();
+    std::shared_ptr<IssueDetailStore> issuePage;
+    std::shared_ptr<ProjectDetailStore> projectPage;
+    struct Case {
+        QString store; // as the list of record-showing stores names it
+        const char* name;
+        QString readAt; // the path of the read whose answer comes late
+        std::function<QCoro::Task<void>()> read;
+        std::function<QCoro::Task<void>()> write;
+        std::function<QString()> shown;
+        QString after;
+    };
+    const auto refreshed = [](auto* store) -> std::function<QCoro::Task<void>()> {
+        return [store]() -> QCoro::Task<void> { co_await store->refresh(); };
+    };
+    const auto renamedOnItsPage = [&]() -> QCoro::Task<void> {
+        UpdateIssueInput input;
+        input.title = "New name";
+        co_await issuePage->update(input, IssueDetailStore::fieldsChangedBy(input));
+    };
+    const auto firstTitle = [](const QList<IssueListItem>& items) {
+        return items.isEmpty() ? QString("none") : items.first().issue.title;
+    };
+    const auto firstName = [](const auto& list) {
+        return list.isEmpty() ? QString("none") : list.first().name;
+    };
+    const QList<Case> cases = {
+        {"IssueDetailStore", "issue page, renamed from the list", "/api/issues/a",
+         [&]() -> QCoro::Task<void> { co_await issuePage->refresh(); },
+         [&]() -> QCoro::Task<void> {
+             UpdateIssueInput input;
+             input.title = "New name";
+             co_await issues()->updateIssue("a", input);
+         },
+         [&] { return issuePage->issue()->title; }, "New name"},
+        {"IssueDetailStore", "issue page, a comment posted", "/api/issues/a",
+         [&]() -> QCoro::Task<void> { co_await issuePage->refresh(); },
+         [&]() -> QCoro::Task<void> { co_await issuePage->addComment("Noted"); },
+         [&] {
+             QStringList bodies;
+             for (const IssueComment& comment : issuePage->detail()->comments)
+                 bodies.append(comment.bodyMd);
+             return bodies.join(", ");
+         },
+         "Noted"},
+        {"IssueStore", "Issues list", "/api/issues", refreshed(issues()), renamedOnItsPage,
+         [&] { return firstTitle(issues()->items()); }, "New name"},
+        {"WorkStore", "Focus list", "/api/issues", refreshed(stores->work()), renamedOnItsPage,
+         [&] { return firstTitle(stores->work()->items()); }, "New name"},
+        {"InboxStore", "inbox triage", "/api/issues", refreshed(stores->inbox()), renamedOnItsPage,
+         [&] { return firstTitle(stores->inbox()->triage()); }, "New name"},
+        {"ProjectStore", "Projects list", "/api/projects", refreshed(stores->projects()),
+         [&]() -> QCoro::Task<void> {
+             UpdateProjectInput input;
+             input.name = "New name";
+             co_await projectPage->update(input);
+         },
+         [&] { return firstName(stores->projects()->projects()); }, "New name"},
+        {"ProjectDetailStore", "project page", "/api/projects/p1",
+         [&]() -> QCoro::Task<void> { co_await projectPage->refresh(); },
+         [&]() -> QCoro::Task<void> {
+             UpdateProjectInput input;
+             input.name = "New name";
+             co_await projectPage->update(input);
+         },
+         [&] { return projectPage->project()->name; }, "New name"},
+        {"CycleStore", "cycles", "/api/cycles", refreshed(stores->cycles()),
+         [&]() -> QCoro::Task<void> {
+             UpdateCycleInput input;
+             input.name = QString("New name");
+             co_await stores->cycles()->updateCycle("y1", input);
+         },
+         [&] {
+             const QList<Cycle>& cycles = stores->cycles()->cycles();
+             return cycles.isEmpty() ? QString("none") : cycles.first().name.value_or(QString());
+         },
+         "New name"},
+        {"InitiativeStore", "initiatives", "/api/initiatives", refreshed(stores->initiatives()),
+         [&]() -> QCoro::Task<void> {
+             UpdateInitiativeInput input;
+             input.name = "New name";
+             co_await stores->initiatives()->update("i1", input);
+         },
+         [&] { return firstName(stores->initiatives()->initiatives()); }, "New name"},
+        {"ClientsStore", "contacts list", "/api/contacts", refreshed(stores->clients()),
+         [&]() -> QCoro::Task<void> {
+             UpdateContactInput input;
+             input.jobTitle = QString("Director");
+             co_await stores->clients()->updateContact("c1", input);
+         },
+         [&] {
+             const QList<Contact>& contacts = stores->clients()->contacts();
+             return contacts.isEmpty() ? QString("none") : contacts.first().jobTitle.value_or(QString());
+         },
+         "Director"},
+        {"ActionsStore", "waiting list", "/api/waiting", refreshed(stores->actions()),
+         [&]() -> QCoro::Task<void> {
+             const WaitingItem item = stores->actions()->list()->items.first();
+             co_await stores->actions()->completeFollowUp(item);
+         },
+         [&] {
+             return QStringLiteral("%1 waiting")
+                 .arg(stores->actions()->list() ? stores->actions()->list()->items.size() : -1);
+         },
+         "0 waiting"},
+        {"PreferencesStore", "preferences", "/api/account/preferences", refreshed(stores->preferences()),
+         [&]() -> QCoro::Task<void> { co_await stores->preferences()->setFirstDayOfWeek(3); },
+         [&] { return QString::number(stores->preferences()->firstDayOfWeek()); }, "3"},
+    };
+    QSet<QString> rowed;
+    for (const Case& c : cases)
+        rowed.insert(c.store);
+    for (const ShownRecords& listed : recordShowingStores())
+        EXPECT_TRUE(rowed.contains(listed.store.toString()))
+            << "no row for " << listed.store.toString().toStdString();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.held = {
+            {"/api/projects/p1", {"project", "projects", encoded(project), projectDetail}},
+            {"/api/cycles/y1", {"cycle", "cycles", encoded(cycle), {}}},
+            {"/api/initiatives/i1", {"initiative", "initiatives", encoded(initiative), initiativeDetail}},
+            {"/api/contacts/c1", {"contact", "contacts", encoded(contact), {}}},
+            {"/api/crm/activities/f1", {"activity", {}, encoded(activity), {}}},
+            {"/api/account/preferences",
+             {"preferences", {}, encoded(preferences), {{"capabilities", QJsonValue::Null}}}},
+        };
+        service.comments.clear();
+        service.waitingResolved = false;
+        service.issue = serviceIssue("a", "Old name");
+        service.issue.statusId = "s1";
+        // Every store shows the records as the service holds them before the write.
+        issuePage = issues()->detailStore("a");
+        await(issuePage->refresh());
+        await(issues()->refresh());
+        await(stores->projects()->refresh());
+        projectPage = stores->projects()->detailStore("p1");
+        await(projectPage->refresh());
+        await(c.read());
+        const QString before = c.shown();
+        ASSERT_NE(before, c.after);
+        ASSERT_NE(before, "none");
+
+        // The read reaches the service, which answers it at once with what it holds; the answer
+        // is delivered only after the write landed and was answered.
+        service.hold = std::make_shared<test::AnswerHold>();
+        service.holdWhen = [&c](const RecordedRequest& request) {
+            return request.method == "GET" && request.path() == c.readAt;
+        };
+        QCoro::Task<void> reading = c.read();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !service.holdWhen; }, 5000));
+        await(c.write());
+        EXPECT_EQ(c.shown(), c.after);
+        service.hold->release();
+        await(std::move(reading));
+        EXPECT_EQ(c.shown(), c.after) << "was " << before.toStdString();
     }
 }
 

@@ -228,13 +228,15 @@ TEST_F(IssueDetailStoreTest, ARefreshKeepsTheOlderPagesAndTheLinesMadeSinceItBeg
     EXPECT_EQ(eventIds(store->detail()->activity), (QList<QString>{"a0", "a1", "a2", "a3", "a4", "a5"}));
     EXPECT_TRUE(store->detail()->activityHasMore);
 
-    // A change made while a refresh is on its way keeps its line; the next refresh brings the
-    // service's own.
+    // A change answered while a refresh asked before it is on its way: the refresh's answer may
+    // not hold it, and is asked again, bringing the service's own line for the change.
     issues->onUpdate = [](const QString&, const UpdateIssueInput&) {
         Issue saved = makeIssue("i1", "s-todo");
         saved.priority = IssuePriority::urgent;
         return saved;
     };
+    const IssueDetail before = fresh;
+    answerDetail(before);
     issues->fetchGate.hold = true;
     auto refreshing = store->refresh();
     ASSERT_TRUE(settle([&] { return issues->fetchGate.parked() == 1; }));
@@ -243,12 +245,15 @@ TEST_F(IssueDetailStoreTest, ARefreshKeepsTheOlderPagesAndTheLinesMadeSinceItBeg
     await(store->update(input, {IssueField::priority}));
     const ActivityEvent line = store->detail()->activity.first();
     EXPECT_TRUE(line.summary.endsWith(" set priority to Urgent")) << line.summary.toStdString();
+    IssueDetail after = fresh;
+    after.issue.priority = IssuePriority::urgent;
+    after.activity.prepend(event("a9", ActivityEntityType::issue, 9));
+    answerDetail(after);
     issues->fetchGate.hold = false;
-    issues->fetchGate.releaseAll();
+    issues->fetchGate.releaseAll(); // answers what the service held when it was asked
     await(std::move(refreshing));
-    EXPECT_EQ(store->detail()->activity.first(), line);
-    await(store->refresh());
-    EXPECT_EQ(store->detail()->activity.first().id, "a0");
+    EXPECT_EQ(store->detail()->issue.priority, IssuePriority::urgent);
+    EXPECT_EQ(store->detail()->activity.first().id, "a9");
 
     // An answer that holds the whole thread replaces it.
     fresh.activity = {event("a0", ActivityEntityType::issue, 0)};
@@ -323,6 +328,44 @@ TEST_F(IssueDetailStoreTest, AFailedUpdateUndoesOnlyItsOwnChange) {
     EXPECT_EQ(store->issue()->revision, 9);
     EXPECT_EQ(store->detail()->comments.size(), 2);
     EXPECT_TRUE(store->saving().isEmpty());
+}
+
+// The labels editor sends what the person changed, not the list the page showed: each change is
+// put on the labels the service holds when its turn comes. A label whose adding was refused is not
+// sent again by the next change made on top of it; one that landed is kept by it.
+TEST_F(IssueDetailStoreTest, ALabelChangeIsSentOnTheLabelsTheServiceHoldsNotOnThePage) {
+    for (const bool firstRefused : {true, false}) {
+        SCOPED_TRACE(firstRefused ? "the first change refused" : "the first change saved");
+        loadDetail();
+        QList<QList<QString>> sent;
+        issues->updateGate.hold = true;
+        issues->onUpdate = [&sent, firstRefused](const QString& id, const UpdateIssueInput& input) -> Issue {
+            sent.append(input.labels.value_or(QList<QString>{}));
+            if (firstRefused && sent.size() == 1)
+                throw test::serverError(409);
+            return makeIssue(id, "s-todo", kNow);
+        };
+        auto bug = store->changeLabels({"Bug"}, {});
+        auto feature = store->changeLabels({"Feature"}, {});
+        ASSERT_EQ(store->detail()->labels.size(), 2); // both shown while they are saved
+        issues->updateGate.release();
+        if (firstRefused)
+            awaitError<APIError>(std::move(bug));
+        else
+            await(std::move(bug));
+        ASSERT_TRUE(settle([&] { return issues->updateGate.parked() == 1; }));
+        issues->updateGate.releaseAll();
+        await(std::move(feature));
+        const QList<QList<QString>> expected = firstRefused
+                                                   ? QList<QList<QString>>{{"Bug"}, {"Feature"}}
+                                                   : QList<QList<QString>>{{"Bug"}, {"Bug", "Feature"}};
+        EXPECT_EQ(sent, expected);
+        QList<QString> shown;
+        for (const Label& label : store->detail()->labels)
+            shown.append(label.name);
+        EXPECT_EQ(shown, expected.last());
+        issues->updateGate.hold = false;
+    }
 }
 
 // Quick choices on one issue: sent one at a time in the order made, each shown until its own

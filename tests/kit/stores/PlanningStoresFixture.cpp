@@ -28,6 +28,18 @@ QCoro::Task<void> CallGate::pass(QString name) {
         co_await QCoro::sleepFor(std::chrono::milliseconds(2));
 }
 
+QCoro::Task<ProjectMilestone> HeldDemoBackend::createMilestone(QString projectId, MilestoneInput input,
+                                                               CancellationToken cancel) {
+    ++milestonesAsked;
+    if (milestoneAnswerLost && !milestoneMade)
+        throw APIError::transport(URLError{URLError::networkConnectionLost});
+    ProjectMilestone made =
+        co_await DemoBackend::createMilestone(std::move(projectId), std::move(input), cancel);
+    if (milestoneAnswerLost)
+        throw APIError::transport(URLError{URLError::networkConnectionLost});
+    co_return made;
+}
+
 QCoro::Task<void> HeldDemoBackend::enter(QString name) {
     calls[name] += 1;
     co_await gate.pass(name);

@@ -141,6 +141,13 @@ public:
     // Recorded at once, applied when the call passes the gate "updateProject": a held call is a
     // request still on its way, so released calls reach the service in the order released.
     QList<UpdateProjectInput> projectWrites;
+    // With `milestoneAnswerLost`, a creation's answer is lost: after the demo made the milestone
+    // when `milestoneMade`, before it otherwise.
+    bool milestoneAnswerLost = false;
+    bool milestoneMade = false;
+    int milestonesAsked = 0;
+    QCoro::Task<ProjectMilestone> createMilestone(QString projectId, MilestoneInput input,
+                                                  CancellationToken cancel) override;
     QCoro::Task<Project> updateProject(QString projectId, UpdateProjectInput input,
                                        CancellationToken cancel) override;
     QCoro::Task<UpdatesPage<ProjectUpdate>> listProjectUpdates(QString projectId,

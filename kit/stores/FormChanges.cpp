@@ -1,0 +1,56 @@
+#include "kit/stores/FormChanges.h"
+
+#include "kit/errors/PresentableError.h"
+#include "kit/stores/AbstractStore.h"
+
+namespace orvane {
+
+namespace {
+
+const QString changedElsewhereTitle = QStringLiteral("Changed elsewhere");
+
+// A value the record does not carry reads as none.
+QJsonValue heldValueOf(const QJsonValue& record, const QString& key) {
+    const QJsonValue value = record.toObject().value(key);
+    return value.isUndefined() ? QJsonValue(QJsonValue::Null) : value;
+}
+
+} // namespace
+
+std::exception_ptr changedElsewhereFailure(const QString& what) {
+    return std::make_exception_ptr(PresentableError(
+        changedElsewhereTitle,
+        QStringLiteral("%1 was changed elsewhere since you opened this form, so your changes were not "
+                       "saved. Open it again to see what it holds now.")
+            .arg(what),
+        std::nullopt, false, std::nullopt));
+}
+
+bool isChangedElsewhereFailure(const std::exception_ptr& failure) {
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PresentableError& error) {
+        return error.title() == changedElsewhereTitle;
+    } catch (...) {
+    }
+    return false;
+}
+
+QJsonObject jsonChangedSince(const QJsonObject& sent, const QJsonValue& opened, const QJsonValue& now,
+                             const QString& what) {
+    QJsonObject changed;
+    bool movedElsewhere = false;
+    for (auto it = sent.constBegin(); it != sent.constEnd(); ++it) {
+        if (jsonHoldsChanges(opened, QJsonObject{{it.key(), it.value()}}))
+            continue; // left as it was opened
+        changed.insert(it.key(), it.value());
+        movedElsewhere = movedElsewhere || heldValueOf(opened, it.key()) != heldValueOf(now, it.key());
+    }
+    if (movedElsewhere)
+        std::rethrow_exception(changedElsewhereFailure(what));
+    return changed;
+}
+
+} // namespace orvane

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "api/core/Coding.h"
+
+#include <exception>
+#include <optional>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+namespace orvane {
+
+// The failure of a form saved over a record that, since the form was opened, changed elsewhere in
+// a field the person changed too: nothing is sent, so neither change is lost unseen.
+std::exception_ptr changedElsewhereFailure(const QString& what);
+bool isChangedElsewhereFailure(const std::exception_ptr& failure);
+
+// `sent` (a change's body, as the service reads it) with only the fields whose value differs from
+// `opened` (the record as the form was opened on it). Throws `changedElsewhereFailure` naming
+// `what` when `now` (the record as the service holds it now) differs from `opened` in one of them.
+QJsonObject jsonChangedSince(const QJsonObject& sent, const QJsonValue& opened, const QJsonValue& now,
+                             const QString& what);
+
+// A form's change sent as what the person changed against the record it was opened on: the other
+// fields, which may have changed elsewhere meanwhile, are left out. None when nothing changed.
+template <class Input, class Record>
+std::optional<Input> changedSince(const Input& input, const Record& opened, const std::optional<Record>& now,
+                                  const QString& what) {
+    const QJsonValue openedJson = encodeValue(opened);
+    const QJsonObject changed = jsonChangedSince(encodeValue(input).toObject(), openedJson,
+                                                 now ? encodeValue(*now) : openedJson, what);
+    if (changed.isEmpty())
+        return std::nullopt;
+    return decodeValue<Input>(QJsonValue(changed));
+}
+
+} // namespace orvane
