@@ -104,10 +104,10 @@ public:
     void setWriteObserver(WriteObserver observer) { m_writeObserver = std::move(observer); }
     qint64 unroutedWrites() const { return m_unroutedWrites; }
 
-    // Whether the network stack may send a request again by itself. A write the road sends as a
-    // declared write is resent as that declaration says; any other request by its method and key:
-    // a plain creation reaches the service once, while reads, PUT and DELETE, the PATCHes (each
-    // sets fields) and creations the service recognises by their key may go again.
+    // Whether the network stack may send a request again by itself. A declared write is resent as
+    // its declaration says, whoever sends it; any other request by its method and key: a plain
+    // creation reaches the service once, while reads, PUT and DELETE, the PATCHes (each sets
+    // fields) and creations the service recognises by their key may go again.
     static Resend resendByMethod(HTTPMethod method, bool keyed);
     static Resend resendDeclared(const WriteEndpoint& declared);
     // The declaration the road's turn sends `call`'s request as: none when no turn stands, when it
@@ -449,7 +449,8 @@ protected:
                  std::shared_ptr<TokenProvider> tokenProvider, QNetworkAccessManager* network);
 
 private:
-    void reportAuthEvent(const ServerFailure& failure, const std::optional<QString>& tokenUsed);
+    void reportAuthEvent(const ServerFailure& failure, const std::optional<QString>& tokenUsed,
+                         const std::optional<QString>& workspaceAsked);
     void log(const RequestLogEntry& entry) const;
     void noteWrite(const Endpoint& endpoint, const QString& call, bool onRoad, Resend resend);
 

@@ -298,7 +298,7 @@ QCoro::Task<void> ActionsStore::updateFollowUp(WaitingItem item, InputMaker make
         QCoro::Task<CrmActivity> update = [&] {
             std::optional<WorkspacePin> pin;
             if (turn)
-                pin.emplace(turn->workspaceId, turn->call);
+                pin.emplace(*turn);
             return api.crm().updateActivity(activity.id, **sent, activity.revision);
         }();
         co_return co_await std::move(update);

@@ -88,7 +88,7 @@ public:
     // refreshes.
     QCoro::Task<void> restoreAndRefresh();
     // Fetches the first pages of every list and the stages together, and keeps all or none.
-    QCoro::Task<void> refresh();
+    QCoro::Task<void> refresh() override;
     bool hasMore(ClientList list) const { return m_nextPages.contains(list); }
     QCoro::Task<void> loadMore(ClientList list);
 

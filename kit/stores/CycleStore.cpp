@@ -92,10 +92,12 @@ QCoro::Task<void> CycleStore::refresh() {
         sortByStart(cycles);
         co_return cycles;
     };
+    // Kept under the workspace it is asked in, whichever is current by the answer.
+    const std::optional<CacheKey> key = workspaceKey(&CacheKey::cycles);
     const std::optional<QList<Cycle>> shown =
         co_await refreshContent(request, [this](const QList<Cycle>& sorted) { setCycles(sorted); });
     if (self && shown)
-        co_await writeCached(workspaceKey(&CacheKey::cycles), *shown);
+        co_await writeCached(key, *shown);
 }
 
 QCoro::Task<std::optional<Cycle>> CycleStore::cycle(QString id) {

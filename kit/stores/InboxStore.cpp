@@ -106,12 +106,16 @@ QCoro::Task<void> InboxStore::refresh() {
     if (!m_api.offersIssues() || !m_api.offersInbox())
         co_return; // no service to ask
     ServiceAPI api = m_api;
+    // Shown and kept only in the workspace it is asked in, whichever is current by the answer.
+    const std::optional<WorkspaceScope> asked = workspaceScope();
+    const std::optional<CacheKey> key = workspaceKey(&CacheKey::inbox);
     updateLoad([](LoadState& load) { load.beginRefresh(); });
     auto notifications = loadNotifications();
     const Attempt<QList<IssueListItem>> triage =
         co_await attempt([&] { return api.issues().listIssues(triageQuery()); });
-    if (self && showOutcome<QList<IssueListItem>>(triage, [this](const auto& items) { setTriage(items); }))
-        co_await writeCached(workspaceKey(&CacheKey::inbox), *triage.answer);
+    if (self && stillAsked(asked) &&
+        showOutcome<QList<IssueListItem>>(triage, [this](const auto& items) { setTriage(items); }))
+        co_await writeCached(key, *triage.answer);
     co_await notifications;
 }
 

@@ -46,11 +46,13 @@ QCoro::Task<void> InitiativeStore::refresh() {
     QPointer<InitiativeStore> self(this);
     ServiceAPI api = m_api;
     const OffsetPage page{pageLimit, 0};
+    // Kept under the workspace it is asked in, whichever is current by the answer.
+    const std::optional<CacheKey> key = workspaceKey(&CacheKey::initiatives);
     const std::optional<QList<Initiative>> shown = co_await refreshContent(
         [&] { return api.planning().listInitiatives(std::nullopt, false, false, page); },
         [this](const QList<Initiative>& initiatives) { setInitiatives(initiatives); });
     if (self && shown)
-        co_await writeCached(workspaceKey(&CacheKey::initiatives), *shown);
+        co_await writeCached(key, *shown);
 }
 
 QCoro::Task<std::optional<InitiativeDetail>> InitiativeStore::loadDetail(QString id) {

@@ -64,6 +64,9 @@ QCoro::Task<void> ProjectDetailStore::refresh() {
     QPointer<ProjectDetailStore> self(this);
     ServiceAPI api = m_api;
     const QString projectId = m_projectId;
+    // Shown and kept only in the workspace it is asked in.
+    const std::optional<WorkspaceScope> asked = workspaceScope();
+    const std::optional<CacheKey> key = cacheKey();
     updateLoad([](LoadState& load) { load.beginRefresh(); });
 
     // The side requests run beside the detail; each gives none instead of failing.
@@ -84,16 +87,18 @@ QCoro::Task<void> ProjectDetailStore::refresh() {
         ++m_detailGeneration;
         setDetail(detail);
     };
-    if (self && showOutcome<ProjectDetail>(outcome, show))
-        co_await writeCached(cacheKey(), *outcome.answer);
+    // The side answers are awaited either way: their requests are already on their way.
+    const auto current = [&] { return self && stillAsked(asked); };
+    if (current() && showOutcome<ProjectDetail>(outcome, show))
+        co_await writeCached(key, *outcome.answer);
     std::optional<QList<IssueListItem>> issues = co_await issuesTask;
-    if (self && issues)
+    if (current() && issues)
         setIssues(*issues);
     std::optional<QList<Note>> notes = co_await notesTask;
-    if (self && notes)
+    if (current() && notes)
         setNotes(*notes);
     std::optional<GenericResumeContext> brief = co_await briefTask;
-    if (self)
+    if (current())
         setBrief(brief);
 }
 

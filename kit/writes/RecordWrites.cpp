@@ -149,6 +149,15 @@ QCoro::Task<std::shared_ptr<RecordWrites::Turn>> RecordWrites::turn(QString reco
     co_return turn;
 }
 
+std::exception_ptr RecordWrites::followUpDropped(const Asked& asked, const QString& what) {
+    const std::optional<WorkspaceScope> now = currentScope();
+    if (!m_bound || !asked.m_scope || now == asked.m_scope)
+        return nullptr;
+    const std::exception_ptr dropped = droppedWriteFailure(what, !now);
+    Q_EMIT writeDropped(PresentableError::from(dropped).message());
+    return dropped;
+}
+
 bool RecordWrites::mayHaveLanded(const std::exception_ptr& failure) {
     return isUnconfirmedWriteFailure(failure) || isLostInTransitFailure(failure);
 }
@@ -184,17 +193,19 @@ void RecordWrites::told(Turn& turn, const QString& record, QPointer<QObject> sen
 }
 
 QCoro::Task<void> RecordWrites::remove(RecordRemoval removal) {
-    declaration(removal.call);
+    const WriteEndpoint& declared = declaration(removal.call);
     std::shared_ptr<Turn> held = co_await turn(removal.record, removal.what);
     const Attempt<void> sent = co_await attempt(pinned(held, removal.call, removal.send));
     std::exception_ptr failure = sent.failure;
     bool landed = !failure;
     const bool lost = failure && isLostInTransitFailure(failure);
-    if (lost) {
+    // A "not found" may be the answer of a second copy whose first removed the record: read
+    // again, as after a lost answer.
+    if (lost || (mayAnswerACopy(declared, failure) && removal.held)) {
         // Gone when read again: the removal landed.
         const Attempt<bool> still = co_await attempt(pinned(held, removal.call, removal.held));
         landed = isNotFoundFailure(still.failure) || (still.answer && !*still.answer);
-        if (!landed && !still.answer)
+        if (!landed && !still.answer && lost)
             failure = unconfirmedWriteFailure();
     }
     const std::function<void()> shown = landed ? removal.show : nullptr;

@@ -86,7 +86,7 @@ std::function<QCoro::Task<T>()> resentOnceAfterLoss(std::function<QCoro::Task<T>
             std::rethrow_exception(first.failure);
         std::optional<WorkspacePin> pin;
         if (turn)
-            pin.emplace(turn->workspaceId, turn->call);
+            pin.emplace(*turn);
         Attempt<T> again = co_await attempt(send);
         pin.reset();
         if (again.failure && isLostInTransitFailure(again.failure))
@@ -167,6 +167,25 @@ public:
         std::optional<WorkspaceScope> m_scope;
         std::shared_ptr<void> m_promise;
     };
+
+    // The turn a request is asked in: the workspace and person current as it is asked, as the road
+    // sees them. Only the road makes one; what follows from the request's answer (a write the
+    // answer starts) goes in that turn or not at all.
+    class Asked {
+    public:
+        friend bool operator==(const Asked&, const Asked&) = default;
+
+    private:
+        friend class RecordWrites;
+        explicit Asked(std::optional<WorkspaceScope> scope)
+            : m_scope(std::move(scope)) {}
+        std::optional<WorkspaceScope> m_scope;
+    };
+    Asked asked() const { return Asked(currentScope()); }
+    // Whether a write that follows from an answer asked in `asked` may start: only while that turn
+    // is current. When it is not, the write (`what`) is dropped and told as a write dropped by a
+    // switch or sign-out is, and its failure given; none while it may start.
+    std::exception_ptr followUpDropped(const Asked& asked, const QString& what);
 
     // Waits until every earlier write of `record` has ended, then checks that the workspace
     // current when it was asked for is current still; throws `droppedWriteFailure` when not. A
@@ -280,10 +299,17 @@ private:
         return [turn, call = call.toString(), send] {
             // The account's writes belong to no workspace: the client addresses them as it will.
             const bool addressed = turn->scope() && !turn->scope()->workspaceId.isEmpty();
-            WorkspacePin pin(addressed ? std::optional<QString>(turn->scope()->workspaceId) : std::nullopt,
-                             call);
+            WorkspacePin pin(RoadTurn(
+                addressed ? std::optional<QString>(turn->scope()->workspaceId) : std::nullopt, call));
             return send();
         };
+    }
+
+    // Whether `failure` may be the answer of a second copy of a removal, sent again by the network
+    // stack after the first copy's answer was lost: its "not found" says nothing of the first
+    // copy, which may have removed the record.
+    static bool mayAnswerACopy(const WriteEndpoint& declared, const std::exception_ptr& failure) {
+        return declared.repeat == WriteRepeat::safe && isNotFoundFailure(failure);
     }
 
     // A creation's outcome: after a lost answer, what the reread finds, else the failure that

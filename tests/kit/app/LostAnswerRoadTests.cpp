@@ -50,6 +50,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -2555,6 +2556,64 @@ TEST_F(LostAnswerRoadPageTest, EveryWriteTheClientCanSendHasAPageRow) {
     std::sort(unknown.begin(), unknown.end());
     EXPECT_EQ(missing, QStringList()) << "no row drives these through a page";
     EXPECT_EQ(unknown, QStringList()) << "rows for writes the client cannot send";
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
+
+namespace orvane::ORVANE_TEST_FILE {
+
+// Every store of workspace content (those the workspace's stores hold, and the pages they make),
+// asked for its content in "ws1" and answered only after the person switched to "ws2", where
+// nothing answers: the old answer is neither kept in ws2's cache nor shown there later, and the
+// stores of ws2 read nothing of it.
+TEST_F(LostAnswerRoadTest, AnAnswerDeliveredAfterASwitchIsNeverCachedAsTheNewWorkspaces) {
+    const std::shared_ptr<WorkspaceStores> held = services->stores(); // as an open page holds them
+    std::vector<std::shared_ptr<QObject>> pages{held->projects()->detailStore("p1"),
+                                                held->issues()->detailStore("a")};
+    QList<AbstractStore*> stores = held->findChildren<AbstractStore*>();
+    for (const std::shared_ptr<QObject>& page : pages)
+        stores.append(qobject_cast<AbstractStore*>(page.get()));
+    ASSERT_GE(stores.size(), 10);
+    const auto ws2Documents = [&] {
+        QStringList found;
+        QDirIterator files(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            if (path.contains("/ws2/") && !path.section('/', -1).startsWith("meta.json"))
+                found.append(path.section('/', -1));
+        }
+        return found;
+    };
+    service.issue.title = "Only in ws1";
+    for (AbstractStore* store : std::as_const(stores)) {
+        SCOPED_TRACE(store->metaObject()->className());
+        ASSERT_EQ(services->workspace()->currentId(), QString("ws1"));
+        auto hold = std::make_shared<test::AnswerHold>();
+        auto asked = std::make_shared<int>(0);
+        service.before = [this, hold,
+                          asked](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+            if (request.method != "GET")
+                return std::nullopt;
+            const QString path = request.path();
+            if (request.header("x-workspace-id") == "ws2" && path != "/api/meta")
+                return ScriptedResponse::json(500, R"({"error":{"message":"Unavailable"}})");
+            if (request.header("x-workspace-id") != "ws1" || hold->released())
+                return std::nullopt;
+            ++*asked;
+            ScriptedResponse later = service.read(request);
+            later.hold = hold;
+            return later;
+        };
+        QCoro::Task<void> refreshed = store->refresh();
+        // A store with nothing to ask in this workspace (no invoicing) has nothing to place.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *asked > 0 || refreshed.isReady(); }, 5000));
+        await(services->workspace()->switchTo("ws2"));
+        hold->release();
+        await(std::move(refreshed));
+        EXPECT_EQ(ws2Documents(), QStringList());
+        service.before = nullptr;
+        await(services->workspace()->switchTo("ws1"));
+    }
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
