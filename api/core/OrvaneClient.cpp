@@ -202,8 +202,12 @@ QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken
     // Cancelled while the token was fetched: nothing was sent, nothing is logged.
     cancel.throwIfCancelled();
 
-    if (write)
+    if (write) {
         noteWrite(endpoint, call, declared != nullptr, request.resend);
+        // No road ordered it, bound it to its workspace or will read it back: it is not sent.
+        if (!declared && m_refusesOffRoad)
+            throw APIError::transport(URLError{URLError::badURL});
+    }
 
     QElapsedTimer clock;
     clock.start();

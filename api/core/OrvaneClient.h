@@ -103,6 +103,9 @@ public:
     // by its call's name: a store that forgot the road shows up in the tests that watch this.
     void setWriteObserver(WriteObserver observer) { m_writeObserver = std::move(observer); }
     qint64 unroutedWrites() const { return m_unroutedWrites; }
+    // Refuses, rather than only tells, a write outside the write road: it fails before anything
+    // is sent. The application's client does; the client's own tests call it directly.
+    void setRefusesWritesOffTheRoad(bool refuses) { m_refusesOffRoad = refuses; }
 
     // Whether the network stack may send a request again by itself. A declared write is resent as
     // its declaration says, whoever sends it; any other request by its method and key: a plain
@@ -464,6 +467,7 @@ private:
     RequestLogSink m_logSink;
     WriteObserver m_writeObserver;
     qint64 m_unroutedWrites = 0;
+    bool m_refusesOffRoad = false;
 };
 
 } // namespace orvane

@@ -30,6 +30,8 @@ AppServices::AppServices(ClientInfo clientInfo, std::shared_ptr<Settings> settin
     m_session = new SessionStore(m_environment, m_clientInfo, std::move(storage), m_cache,
                                  std::move(webRunner), this);
     m_client = OrvaneClient::create(m_environment, m_clientInfo, m_session->tokenProvider());
+    // Every write of the application goes by the write road: one that does not is refused.
+    m_client->setRefusesWritesOffTheRoad(true);
     m_signIn = SignInSteps::over(m_client, m_client);
     m_api = ServiceAPI(m_client);
     // Demo mode never survives a restart: it is entered afresh at each launch that asks for it.
@@ -336,6 +338,8 @@ QCoro::Task<void> AppServices::performEnvironmentSwitch(ServerEnvironment enviro
 
 void AppServices::rebuildClient() {
     m_client = OrvaneClient::create(m_environment, m_clientInfo, m_session->tokenProvider());
+    // Every write of the application goes by the write road: one that does not is refused.
+    m_client->setRefusesWritesOffTheRoad(true);
     m_signIn = SignInSteps::over(m_nativeAuthOverride ? m_nativeAuthOverride : m_client, m_client);
     setApi(ServiceAPI(m_client));
     m_workspace->setApi(m_api);

@@ -192,7 +192,8 @@ private:
         QHash<QString, D> ClientsStore::*details;
         T D::*inDetail;
         void (ClientsStore::*detailsChanged)();
-        const char* noun; // as the person reads it, e.g. "contact"
+        const char* noun;                     // as the person reads it, e.g. "contact"
+        QString (*record)(const QString& id); // its name on the write road (RecordKey)
     };
     static const Records<Contact, ContactDetail> contactRecords;
     static const Records<Company, CompanyDetail> companyRecords;

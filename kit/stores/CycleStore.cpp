@@ -1,5 +1,6 @@
 #include "kit/stores/CycleStore.h"
 
+#include "kit/writes/RecordKeys.h"
 #include "kit/writes/RecordWrites.h"
 
 #include "kit/cache/DiskCache.h"
@@ -150,7 +151,7 @@ QCoro::Task<Cycle> CycleStore::createCycle(CreateCycleInput input) {
 QCoro::Task<Cycle> CycleStore::updateCycle(QString id, UpdateCycleInput input) {
     QPointer<CycleStore> self(this);
     ServiceAPI api = m_api;
-    RecordWrite<Cycle> write{QStringLiteral("cycle/") + id,
+    RecordWrite<Cycle> write{RecordKey::cycle(id),
                              cycleNamed(id),
                              u"updateCycle",
                              [&] { return api.planning().updateCycle(id, input); },
@@ -175,7 +176,7 @@ QCoro::Task<CloseCycleResult> CycleStore::closeCycle(QString id, CloseCycleInput
         co_return held;
     };
     RecordWrite<CloseCycleResult> write{
-        QStringLiteral("cycle/") + id,
+        RecordKey::cycle(id),
         cycleNamed(id),
         u"closeCycle",
         [&] { return api.planning().closeCycle(id, input); },

@@ -3,6 +3,7 @@
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordKeys.h"
 #include "kit/writes/RecordWrites.h"
 
 #include <algorithm>
@@ -206,7 +207,7 @@ QCoro::Task<void> InboxStore::setRead(QString id, bool read) {
         }
         return std::nullopt;
     };
-    RecordWrite<NotificationInboxPage> write{QStringLiteral("notification/") + id,
+    RecordWrite<NotificationInboxPage> write{RecordKey::notification(id),
                                              QStringLiteral("a notification's read mark"),
                                              u"setNotificationRead",
                                              [&]() -> QCoro::Task<NotificationInboxPage> {
@@ -378,7 +379,7 @@ QCoro::Task<WriteOutcome<Issue>> InboxStore::updatedIssue(QString issueId, Updat
         if (item.issue.id == issueId)
             what = item.issue.identifier;
     }
-    RecordWrite<Issue> write{QStringLiteral("issue/") + issueId,
+    RecordWrite<Issue> write{RecordKey::issue(issueId),
                              what,
                              u"updateIssue",
                              [&] { return api.issues().updateIssue(issueId, input); },

@@ -3,6 +3,7 @@
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordKeys.h"
 #include "kit/writes/RecordWrites.h"
 
 #include <algorithm>
@@ -141,7 +142,7 @@ QCoro::Task<Project> ProjectDetailStore::update(UpdateProjectInput input) {
     };
     // Quick successive choices go out in the order they were made, and only the newest answer is
     // shown.
-    RecordWrite<Project> write{QStringLiteral("project/") + id,
+    RecordWrite<Project> write{RecordKey::project(id),
                                projectNamed(),
                                u"updateProject",
                                [&] { return api.planning().updateProject(id, input); },
@@ -182,7 +183,7 @@ QCoro::Task<ProjectMilestone> ProjectDetailStore::createMilestone(MilestoneInput
     ServiceAPI api = m_api;
     const QString projectId = m_projectId;
     RecordWrite<ProjectMilestone> write{
-        QStringLiteral("project/") + projectId + QStringLiteral("/milestones"),
+        RecordKey::projectMilestones(projectId),
         QStringLiteral("the new milestone \u201c%1\u201d").arg(input.name),
         u"createMilestone",
         [&] { return api.planning().createMilestone(projectId, input); },
@@ -215,7 +216,7 @@ QCoro::Task<ProjectMilestone> ProjectDetailStore::updateMilestone(QString id, Up
         co_return heldRecord(detail.milestones, id);
     };
     RecordWrite<ProjectMilestone> write{
-        QStringLiteral("milestone/") + id,
+        RecordKey::milestone(id),
         milestoneNamed(id),
         u"updateMilestone",
         [&] { return api.planning().updateMilestone(projectId, id, input); },
@@ -240,7 +241,7 @@ QCoro::Task<void> ProjectDetailStore::deleteMilestone(QString id) {
     ServiceAPI api = m_api;
     const QString projectId = m_projectId;
     RecordRemoval removal{
-        QStringLiteral("milestone/") + id,
+        RecordKey::milestone(id),
         milestoneNamed(id),
         u"deleteMilestone",
         [&]() -> QCoro::Task<void> { co_await api.planning().deleteMilestone(projectId, id); },
@@ -265,7 +266,7 @@ QCoro::Task<ProjectUpdate> ProjectDetailStore::postStatusUpdate(Health health, Q
     const QString projectId = m_projectId;
     PostStatusUpdateInput input{std::move(health), std::move(bodyMd)};
     RecordWrite<ProjectUpdate> write{
-        QStringLiteral("project/") + projectId + QStringLiteral("/updates"),
+        RecordKey::projectUpdates(projectId),
         QStringLiteral("the status update of ") + projectNamed(),
         u"postProjectUpdate",
         [&] { return api.planning().postProjectUpdate(projectId, input); },
@@ -298,7 +299,7 @@ QCoro::Task<ProjectUpdate> ProjectDetailStore::editUpdate(QString id, EditStatus
         const ProjectDetail detail = co_await api.planning().fetchProject(projectId);
         co_return heldRecord(detail.updates, id);
     };
-    RecordWrite<ProjectUpdate> write{QStringLiteral("project-update/") + id,
+    RecordWrite<ProjectUpdate> write{RecordKey::projectUpdate(id),
                                      QStringLiteral("a status update of ") + projectNamed(),
                                      u"editProjectUpdate",
                                      [&] { return api.planning().editProjectUpdate(projectId, id, input); },
@@ -321,7 +322,7 @@ QCoro::Task<Note> ProjectDetailStore::createNote(QString title, QString bodyMd) 
     input.projectId = m_projectId;
     if (const auto shown = project())
         input.companyId = shown->companyId;
-    RecordWrite<Note> write{QStringLiteral("project/") + m_projectId + QStringLiteral("/notes"),
+    RecordWrite<Note> write{RecordKey::projectNotes(m_projectId),
                             QStringLiteral("the new note \u201c%1\u201d").arg(input.title),
                             u"createNote",
                             [&] { return api.clients().createNote(input); },

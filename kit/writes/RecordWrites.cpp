@@ -3,6 +3,7 @@
 #include "kit/errors/PresentableError.h"
 
 #include <qcoro/qcorofuture.h>
+#include <QLoggingCategory>
 #include <QPromise>
 
 #include <utility>
@@ -13,6 +14,8 @@ namespace {
 
 const QString droppedWriteTitle = QStringLiteral("Change not sent");
 
+Q_LOGGING_CATEGORY(writesLog, "orvane.app.writes")
+
 } // namespace
 
 std::exception_ptr droppedWriteFailure(const QString& what, bool signedOut) {
@@ -22,6 +25,13 @@ std::exception_ptr droppedWriteFailure(const QString& what, bool signedOut) {
         droppedWriteTitle,
         QStringLiteral("Your change to %1 was not saved: %2 before it was sent.").arg(what, why),
         std::nullopt, false, std::nullopt));
+}
+
+std::exception_ptr undeclaredWriteFailure(const QString& what) {
+    return std::make_exception_ptr(PresentableError(
+        droppedWriteTitle,
+        QStringLiteral("Your change to %1 was not saved: Orvane could not send it.").arg(what), std::nullopt,
+        false, std::nullopt));
 }
 
 bool isDroppedWriteFailure(const std::exception_ptr& failure) {
@@ -45,12 +55,13 @@ RecordWrites::RecordWrites(std::function<std::optional<WorkspaceScope>()> scope,
     , m_scope(std::move(scope))
     , m_bound(true) {}
 
-const WriteEndpoint& RecordWrites::declaration(QStringView call) {
+const WriteEndpoint* RecordWrites::declaration(QStringView call) {
+    // Every write a store sends is declared; one that is not is a fault of this program, and
+    // refused.
     const WriteEndpoint* declared = declaredWrite(call);
-    // Every write a store sends is declared; one that is not is a fault of this program.
-    Q_ASSERT_X(declared, "RecordWrites", "a write the endpoints do not declare");
-    static const WriteEndpoint undeclared{u"", {}, WriteRepeat::sendOnce, WriteLanding::none};
-    return declared ? *declared : undeclared;
+    if (!declared)
+        qCWarning(writesLog).noquote() << "refused a write the endpoints do not declare:" << call;
+    return declared;
 }
 
 std::optional<WorkspaceScope> RecordWrites::currentScope() const {
@@ -193,7 +204,10 @@ void RecordWrites::told(Turn& turn, const QString& record, QPointer<QObject> sen
 }
 
 QCoro::Task<void> RecordWrites::remove(RecordRemoval removal) {
-    const WriteEndpoint& declared = declaration(removal.call);
+    const WriteEndpoint* declaring = declaration(removal.call);
+    if (!declaring)
+        std::rethrow_exception(undeclaredWriteFailure(removal.what));
+    const WriteEndpoint& declared = *declaring;
     std::shared_ptr<Turn> held = co_await turn(removal.record, removal.what);
     const Attempt<void> sent = co_await attempt(pinned(held, removal.call, removal.send));
     std::exception_ptr failure = sent.failure;

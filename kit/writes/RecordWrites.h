@@ -27,6 +27,9 @@ namespace orvane {
 // The failure of a write that was never sent because the workspace it was made in is no longer
 // the current one (another was chosen, or the person signed out); `what` names the change.
 std::exception_ptr droppedWriteFailure(const QString& what, bool signedOut);
+// The failure of a write the road refuses to send because no endpoint declares it: a fault of
+// this program, told to the person as a change not sent.
+std::exception_ptr undeclaredWriteFailure(const QString& what);
 bool isDroppedWriteFailure(const std::exception_ptr& failure);
 
 // One write of a record, as a store hands it to the road.
@@ -221,8 +224,15 @@ public:
     // than what the write asked for (a dropped write holds nothing).
     template <class T>
     QCoro::Task<WriteOutcome<T>> outcomeOf(RecordWrite<T> write) {
-        const WriteEndpoint& declared = declaration(write.call);
         WriteOutcome<T> outcome;
+        // A write the endpoints do not declare is refused: nothing says how it may be resent or
+        // read back, so it is not sent at all.
+        const WriteEndpoint* declaring = declaration(write.call);
+        if (!declaring) {
+            outcome.failure = undeclaredWriteFailure(write.what);
+            co_return outcome;
+        }
+        const WriteEndpoint& declared = *declaring;
         Attempt<std::shared_ptr<Turn>> waited =
             co_await attempt([&] { return turn(write.record, write.what); });
         if (!waited.answer) {
@@ -244,6 +254,15 @@ public:
         } else if (readsBack && write.reread && write.landed) {
             WriteOutcome<T> confirmed = co_await confirmedWrite(
                 pinned(held, write.call, write.send), pinned(held, write.call, write.reread), write.landed);
+            // A removal's "not found" may be a second copy's, after the first removed the record:
+            // read back, it has landed when the record is gone.
+            if (declared.landing == WriteLanding::gone && mayAnswerACopy(declared, confirmed.failure)) {
+                Attempt<T> read = co_await attempt(pinned(held, write.call, write.reread));
+                if (read.answer && write.landed(*read.answer)) {
+                    confirmed.held = std::move(read.answer);
+                    confirmed.failure = nullptr;
+                }
+            }
             outcome = std::move(confirmed);
         } else {
             Attempt<T> sent = co_await attempt(pinned(held, write.call, write.send));
@@ -277,7 +296,7 @@ private:
         std::function<void()> newest; // the newest answer kept while later writes waited
     };
 
-    static const WriteEndpoint& declaration(QStringView call);
+    static const WriteEndpoint* declaration(QStringView call);
     std::optional<WorkspaceScope> currentScope() const;
     void ended(const QString& record);
     // Whether a write that failed so may still have changed what the service holds.

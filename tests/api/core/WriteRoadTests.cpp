@@ -181,3 +181,28 @@ TEST(WriteRoad, DeclaredResendsAgreeWithTheMethodsRuleSaveForHarmlessPosts) {
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
+
+namespace orvane::ORVANE_TEST_FILE {
+
+// The application's client refuses a write outside the road before anything leaves, and still
+// sends it in its turn; reads go as ever.
+TEST(WriteRoad, TheApplicationsClientRefusesAWriteOffTheRoad) {
+    TestHttpServer server;
+    server.setHandler([](const RecordedRequest&) { return ScriptedResponse::json(204, ""); });
+    const auto tokens = std::make_shared<HeldToken>();
+    tokens->release();
+    const auto client = makeClient(server, tokens);
+    client->setRefusesWritesOffTheRoad(true);
+    const APIError refused = awaitError<APIError>(client->revokeSession("s2", {}));
+    EXPECT_EQ(refused.urlError(), URLError{URLError::badURL});
+    EXPECT_EQ(server.requests().size(), 0);
+    EXPECT_EQ(client->unroutedWrites(), 1);
+    await([&] {
+        WorkspacePin turn(RoadTurnForTests::make(std::nullopt, QStringLiteral("revokeSession")));
+        return client->revokeSession("s2", {});
+    }());
+    await(client->sendDiscardingBody(Endpoint::get("/session")));
+    EXPECT_EQ(server.requests().size(), 2);
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
