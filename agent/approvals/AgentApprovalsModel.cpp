@@ -254,7 +254,7 @@ QCoro::Task<void> AgentApprovalsModel::decide(AgentDraftReview review, bool appr
         QCoro::Task<void> sending = [&] {
             std::optional<WorkspacePin> pin;
             if (turn)
-                pin.emplace(turn->workspaceId, turn->call);
+                pin.emplace(*turn);
             return approving
                        ? AgentInboxEndpoints::approveDraft(client, review.conversationId, review.messageId,
                                                            sequence)

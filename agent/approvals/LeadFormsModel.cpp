@@ -161,7 +161,7 @@ QCoro::Task<void> LeadFormsModel::assignResponder(LeadFormSummary form, std::opt
         QCoro::Task<LeadFormSummary> reading = [&] {
             std::optional<WorkspacePin> pin;
             if (turn)
-                pin.emplace(turn->workspaceId, turn->call);
+                pin.emplace(*turn);
             return client->sendAndDecode<LeadFormSummary>(AgentInboxEndpoints::leadForm(form.id));
         }();
         LeadFormSummary fresh = co_await std::move(reading);

@@ -540,8 +540,10 @@ ToolDispatchResult::Outcome AssistantToolDispatcher::decisionOutcome(const QStri
         return Outcome::cancelled;
     if (*status == u"moved_to_composer"_s)
         return Outcome::movedToComposer;
-    if (*status == u"failed"_s || *status == u"revision_conflict"_s || *status == u"unknown_tool"_s ||
-        *status == u"invalid_arguments"_s)
+    // A write whose answer was lost did not apply as far as anyone knows: the card says "Change not
+    // confirmed", and the chat must not say it was done.
+    if (*status == u"failed"_s || *status == u"outcome_unknown"_s || *status == u"revision_conflict"_s ||
+        *status == u"unknown_tool"_s || *status == u"invalid_arguments"_s)
         return Outcome::failed;
     if (*status == u"needs_clarification"_s)
         return Outcome::clarify;

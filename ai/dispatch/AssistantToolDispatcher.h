@@ -104,6 +104,8 @@ public:
 
     static QString appendAssumed(const QString& text, const QStringList& assumptions);
     static std::optional<QString> keyForValue(const QString& argumentsJSON, const QString& phrase);
+    // How a tool's or a write's answer ended, by its status: the one reading of them in the app,
+    // for the model's turn and the person's card alike.
     static ToolDispatchResult::Outcome decisionOutcome(const QString& text);
     static QString errorMessage(std::exception_ptr error);
 

@@ -5,6 +5,7 @@
 #include "kit/session/SessionStore.h"
 #include "kit/stores/ActionsStore.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordKeys.h"
 
 namespace orvane {
 
@@ -142,22 +143,18 @@ OrvaneAssistantAPI::workspaceOf(AppServices* services) {
 
 template <class T>
 QCoro::Task<T> OrvaneAssistantAPI::written(RecordWrite<T> write) {
-    RecordWrites* road = m_road ? m_road() : nullptr;
-    if (!road) {
-        T answer = co_await write.send();
-        co_return answer;
-    }
+    RecordWrites* road = m_road ? m_road() : m_ownRoad.get();
+    if (!road) // never past the road: with no road left there is no session to write in
+        std::rethrow_exception(droppedWriteFailure(write.what, true));
     // No page sent it (`from` stays none): every store that shows the record learns what it left.
     T answer = co_await road->write(std::move(write));
     co_return answer;
 }
 
 QCoro::Task<void> OrvaneAssistantAPI::removed(RecordRemoval removal) {
-    RecordWrites* road = m_road ? m_road() : nullptr;
-    if (!road) {
-        co_await removal.send();
-        co_return;
-    }
+    RecordWrites* road = m_road ? m_road() : m_ownRoad.get();
+    if (!road)
+        std::rethrow_exception(droppedWriteFailure(removal.what, true));
     co_await road->remove(std::move(removal));
 }
 
@@ -194,7 +191,7 @@ QCoro::Task<Issue> OrvaneAssistantAPI::createIssue(CreateIssueInput input, QUuid
 QCoro::Task<Issue> OrvaneAssistantAPI::updateIssue(QString issueId, UpdateIssueInput input) {
     const ServiceAPI service = m_service;
     RecordWrite<Issue> write{
-        u"issue/"_s + issueId,
+        RecordKey::issue(issueId),
         u"the issue"_s,
         u"updateIssue",
         [service, issueId, input] { return service.issues().updateIssue(issueId, input); },
@@ -213,7 +210,7 @@ QCoro::Task<void> OrvaneAssistantAPI::addComment(QString issueId, QString bodyMd
     AddCommentInput input;
     input.bodyMd = std::move(bodyMd);
     RecordWrite<bool> write{
-        u"issue/"_s + issueId + u"/thread"_s,
+        RecordKey::issueThread(issueId),
         u"a comment on the issue"_s,
         u"addComment",
         [service, issueId, input] { return ended(service.issues().addComment(issueId, input)); },
@@ -225,7 +222,7 @@ QCoro::Task<void> OrvaneAssistantAPI::addComment(QString issueId, QString bodyMd
 QCoro::Task<void> OrvaneAssistantAPI::editComment(QString issueId, QString commentId,
                                                   EditCommentInput input) {
     const ServiceAPI service = m_service;
-    RecordWrite<bool> write{u"issue/"_s + issueId + u"/thread"_s,
+    RecordWrite<bool> write{RecordKey::issueThread(issueId),
                             u"a comment on the issue"_s,
                             u"editComment",
                             [service, issueId, commentId, input] {
@@ -242,7 +239,7 @@ QCoro::Task<void> OrvaneAssistantAPI::editComment(QString issueId, QString comme
 QCoro::Task<IssueRelation> OrvaneAssistantAPI::linkRelation(QString issueId, LinkRelationInput input) {
     const ServiceAPI service = m_service;
     RecordWrite<IssueRelation> write{
-        u"issue/"_s + issueId + u"/thread"_s,
+        RecordKey::issueThread(issueId),
         u"the issue's links to other issues"_s,
         u"linkRelation",
         [service, issueId, input] { return service.issues().linkRelation(issueId, input); },
@@ -254,7 +251,7 @@ QCoro::Task<IssueRelation> OrvaneAssistantAPI::linkRelation(QString issueId, Lin
 }
 QCoro::Task<void> OrvaneAssistantAPI::removeRelation(QString issueId, QString relationId) {
     const ServiceAPI service = m_service;
-    RecordRemoval removal{u"issue/"_s + issueId + u"/thread"_s,
+    RecordRemoval removal{RecordKey::issueThread(issueId),
                           u"the issue's links to other issues"_s,
                           u"removeRelation",
                           [service, issueId, relationId] {
@@ -271,7 +268,7 @@ QCoro::Task<IssueAttachment> OrvaneAssistantAPI::addAttachmentLink(QString issue
                                                                    AddAttachmentLinkInput input) {
     const ServiceAPI service = m_service;
     RecordWrite<IssueAttachment> write{
-        u"issue/"_s + issueId + u"/thread"_s,
+        RecordKey::issueThread(issueId),
         u"the link \u201c%1\u201d"_s.arg(input.title),
         u"addAttachmentLink",
         [service, issueId, input] { return service.issues().addAttachmentLink(issueId, input); },
@@ -283,7 +280,7 @@ QCoro::Task<IssueAttachment> OrvaneAssistantAPI::addAttachmentLink(QString issue
 }
 QCoro::Task<void> OrvaneAssistantAPI::removeAttachment(QString issueId, QString attachmentId) {
     const ServiceAPI service = m_service;
-    RecordRemoval removal{u"issue/"_s + issueId + u"/thread"_s,
+    RecordRemoval removal{RecordKey::issueThread(issueId),
                           u"the issue's links"_s,
                           u"removeAttachment",
                           [service, issueId, attachmentId] {
@@ -334,7 +331,7 @@ QCoro::Task<Project> OrvaneAssistantAPI::createProject(CreateProjectInput input)
 QCoro::Task<Project> OrvaneAssistantAPI::updateProject(QString projectId, UpdateProjectInput input) {
     const ServiceAPI service = m_service;
     RecordWrite<Project> write{
-        u"project/"_s + projectId,
+        RecordKey::project(projectId),
         u"the project"_s,
         u"updateProject",
         [service, projectId, input] { return service.planning().updateProject(projectId, input); },
@@ -350,7 +347,7 @@ QCoro::Task<Project> OrvaneAssistantAPI::updateProject(QString projectId, Update
 QCoro::Task<ProjectMilestone> OrvaneAssistantAPI::createMilestone(QString projectId, MilestoneInput input) {
     const ServiceAPI service = m_service;
     RecordWrite<ProjectMilestone> write{
-        u"project/"_s + projectId + u"/milestones"_s,
+        RecordKey::projectMilestones(projectId),
         u"the new milestone \u201c%1\u201d"_s.arg(input.name),
         u"createMilestone",
         [service, projectId, input] { return service.planning().createMilestone(projectId, input); },
@@ -364,7 +361,7 @@ QCoro::Task<ProjectMilestone> OrvaneAssistantAPI::updateMilestone(QString projec
                                                                   UpdateMilestoneInput input) {
     const ServiceAPI service = m_service;
     RecordWrite<ProjectMilestone> write{
-        u"milestone/"_s + milestoneId,
+        RecordKey::milestone(milestoneId),
         u"the milestone"_s,
         u"updateMilestone",
         [service, projectId, milestoneId, input] {
@@ -383,7 +380,7 @@ QCoro::Task<ProjectUpdate> OrvaneAssistantAPI::postProjectUpdate(QString project
                                                                  PostStatusUpdateInput input) {
     const ServiceAPI service = m_service;
     RecordWrite<ProjectUpdate> write{
-        u"project/"_s + projectId + u"/updates"_s,
+        RecordKey::projectUpdates(projectId),
         u"a status update of the project"_s,
         u"postProjectUpdate",
         [service, projectId, input] { return service.planning().postProjectUpdate(projectId, input); },
@@ -397,7 +394,7 @@ QCoro::Task<void> OrvaneAssistantAPI::editProjectUpdate(QString projectId, QStri
                                                         EditStatusUpdateInput input) {
     const ServiceAPI service = m_service;
     RecordWrite<bool> write{
-        u"project-update/"_s + updateId,
+        RecordKey::projectUpdate(updateId),
         u"the status update of the project"_s,
         u"editProjectUpdate",
         [service, projectId, updateId, input] {
@@ -436,7 +433,7 @@ QCoro::Task<Initiative> OrvaneAssistantAPI::updateInitiative(QString initiativeI
                                                              UpdateInitiativeInput input) {
     const ServiceAPI service = m_service;
     RecordWrite<Initiative> write{
-        u"initiative/"_s + initiativeId,
+        RecordKey::initiative(initiativeId),
         u"the initiative"_s,
         u"updateInitiative",
         [service, initiativeId, input] { return service.planning().updateInitiative(initiativeId, input); },
@@ -452,7 +449,7 @@ QCoro::Task<Initiative> OrvaneAssistantAPI::updateInitiative(QString initiativeI
 QCoro::Task<InitiativeUpdate> OrvaneAssistantAPI::postInitiativeUpdate(QString initiativeId,
                                                                        PostStatusUpdateInput input) {
     const ServiceAPI service = m_service;
-    RecordWrite<InitiativeUpdate> write{u"initiative/"_s + initiativeId + u"/updates"_s,
+    RecordWrite<InitiativeUpdate> write{RecordKey::initiativeUpdates(initiativeId),
                                         u"a status update of the initiative"_s,
                                         u"postInitiativeUpdate",
                                         [service, initiativeId, input] {
@@ -487,7 +484,7 @@ QCoro::Task<Cycle> OrvaneAssistantAPI::createCycle(CreateCycleInput input) {
 QCoro::Task<CloseCycleResult> OrvaneAssistantAPI::closeCycle(QString cycleId, CloseCycleInput input) {
     const ServiceAPI service = m_service;
     RecordWrite<CloseCycleResult> write{
-        u"cycle/"_s + cycleId,
+        RecordKey::cycle(cycleId),
         u"the cycle"_s,
         u"closeCycle",
         [service, cycleId, input] { return service.planning().closeCycle(cycleId, input); },
@@ -518,7 +515,7 @@ std::function<QCoro::Task<Deal>()> dealReread(ServiceAPI service, QString dealId
 
 QCoro::Task<Deal> OrvaneAssistantAPI::moveDeal(QString dealId, MoveDealInput input) {
     const ServiceAPI service = m_service;
-    RecordWrite<Deal> write{u"deal/"_s + dealId,
+    RecordWrite<Deal> write{RecordKey::deal(dealId),
                             u"the deal"_s,
                             u"moveDeal",
                             [service, dealId, input] { return service.clients().moveDeal(dealId, input); },
@@ -545,7 +542,7 @@ QCoro::Task<Deal> OrvaneAssistantAPI::updateDeal(QString dealId, AssistantDealIn
     const ServiceAPI service = m_service;
     const UpdateDealInput converted = dealUpdate(input);
     RecordWrite<Deal> write{
-        u"deal/"_s + dealId,
+        RecordKey::deal(dealId),
         u"the deal"_s,
         u"updateDeal",
         [service, dealId, converted] { return service.clients().updateDeal(dealId, converted); },
@@ -576,7 +573,7 @@ QCoro::Task<Contact> OrvaneAssistantAPI::updateContact(QString contactId, Assist
     const ServiceAPI service = m_service;
     const UpdateContactInput converted = contactUpdate(input);
     RecordWrite<Contact> write{
-        u"contact/"_s + contactId,
+        RecordKey::contact(contactId),
         u"the contact"_s,
         u"updateContact",
         [service, contactId, converted] { return service.clients().updateContact(contactId, converted); },
@@ -611,7 +608,7 @@ QCoro::Task<Company> OrvaneAssistantAPI::updateCompany(QString companyId, Assist
     const ServiceAPI service = m_service;
     const UpdateCompanyInput converted = companyUpdate(input);
     RecordWrite<Company> write{
-        u"company/"_s + companyId,
+        RecordKey::company(companyId),
         u"the company"_s,
         u"updateCompany",
         [service, companyId, converted] { return service.clients().updateCompany(companyId, converted); },
@@ -635,7 +632,7 @@ QCoro::Task<WaitingResolveResult> OrvaneAssistantAPI::resolveWaiting(QString key
                                                                      WaitingResolution resolution) {
     const ServiceAPI service = m_service;
     RecordWrite<WaitingResolveResult> write{
-        u"waiting/"_s + key,
+        RecordKey::waiting(key),
         u"the waiting item"_s,
         u"resolveWaiting",
         [service, key, resolution] { return service.actions().resolveWaiting(key, resolution); },

@@ -32,10 +32,11 @@ public:
     // The team project and cycle listings default to now; none for all teams.
     std::optional<QString> teamKey() const;
 
-    // The road the stores of the chosen workspace write on, asked at each write; none (no
-    // workspace, or none given) sends the write as it is. On the road, the assistant's writes
-    // queue with the pages' writes of the same record, go to the workspace they were made in,
-    // and are read back as their endpoints declare when their answer is lost.
+    // The road the stores of the chosen workspace write on, asked at each write. On the road, the
+    // assistant's writes queue with the pages' writes of the same record, go to the workspace
+    // they were made in, and are read back as their endpoints declare when their answer is lost.
+    // Without one given, the assistant's own road, bound to no workspace; one given that has no
+    // road any more (the services gone, signed out) sends nothing.
     using WriteRoad = std::function<RecordWrites*()>;
     void setWriteRoad(WriteRoad road) { m_road = std::move(road); }
 
@@ -126,6 +127,7 @@ private:
     ServiceAPI m_service;
     TeamScope m_teamScope;
     WriteRoad m_road;
+    std::unique_ptr<RecordWrites> m_ownRoad = std::make_unique<RecordWrites>();
     DeviceRecording m_recording;
 };
 

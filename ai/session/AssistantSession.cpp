@@ -1058,8 +1058,8 @@ QCoro::Task<void> AssistantSession::applyPending(QString callId) {
                 return std::nullopt;
             return it->stringValue();
         };
-        const QString status = text("status").value_or(QString());
-        if (status == QLatin1String("needs_clarification")) {
+        const ToolDispatchResult::Outcome outcome = AssistantToolDispatcher::decisionOutcome(value.json);
+        if (outcome == ToolDispatchResult::Outcome::clarify) {
             const auto question = text("question");
             patchCard(pending.callId, [value, question](ToolCard& card) {
                 card.state = ToolCardState::clarify;
@@ -1067,9 +1067,7 @@ QCoro::Task<void> AssistantSession::applyPending(QString callId) {
                 if (question)
                     card.question = question;
             });
-        } else if (status == QLatin1String("failed") || status == QLatin1String("outcome_unknown") ||
-                   status == QLatin1String("revision_conflict") || status == QLatin1String("unknown_tool") ||
-                   status == QLatin1String("invalid_arguments")) {
+        } else if (outcome == ToolDispatchResult::Outcome::failed) {
             const QString error =
                 text("error").value_or(text("message").value_or(QStringLiteral("Nothing was saved.")));
             patchCard(pending.callId, [value, error](ToolCard& card) {

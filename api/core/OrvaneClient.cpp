@@ -105,7 +105,7 @@ Resend OrvaneClient::resendDeclared(const WriteEndpoint& declared) {
 }
 
 const WriteEndpoint* OrvaneClient::declaredFor(const Endpoint& endpoint, const QString& call) {
-    if (!endpoint.turn || endpoint.turn->call != call)
+    if (!endpoint.turn || endpoint.turn->call() != call)
         return nullptr;
     const WriteEndpoint* declared = declaredWrite(call);
     return declared && declared->methods.contains(endpoint.method) ? declared : nullptr;
@@ -157,8 +157,13 @@ QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken
     request.method = wireText(endpoint.method).toLatin1();
     request.timeout = endpoint.timeout;
     request.maxResponseBytes = endpoint.maxResponseBytes;
-    request.resend = declared ? resendDeclared(*declared)
-                              : resendByMethod(endpoint.method, endpoint.idempotencyKey.has_value());
+    // Resent as the write is declared, on the road or not: the declaration knows what the method
+    // does not (a PUT that carries its revision, a POST harmless to repeat).
+    const WriteEndpoint* named = write ? declaredWrite(call) : nullptr;
+    if (named && !named->methods.contains(endpoint.method))
+        named = nullptr;
+    request.resend =
+        named ? resendDeclared(*named) : resendByMethod(endpoint.method, endpoint.idempotencyKey.has_value());
     request.headers.set("User-Agent", m_clientInfo.userAgent().toUtf8());
     request.headers.set("X-Orvane-Client", m_clientInfo.clientHeader().toUtf8());
     request.headers.set("Accept", "application/json");
@@ -175,7 +180,7 @@ QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken
         request.headers.set(it.key().toUtf8(), it.value().toUtf8());
     // A write goes to the workspace it was made in, which may no longer be the client's.
     const std::optional<QString> workspaceId =
-        endpoint.turn && endpoint.turn->workspaceId ? endpoint.turn->workspaceId : m_workspaceId;
+        endpoint.turn && endpoint.turn->workspaceId() ? endpoint.turn->workspaceId() : m_workspaceId;
     if (endpoint.sendsWorkspace() && workspaceId)
         request.headers.set("x-workspace-id", workspaceId->toUtf8());
 
@@ -197,8 +202,12 @@ QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken
     // Cancelled while the token was fetched: nothing was sent, nothing is logged.
     cancel.throwIfCancelled();
 
-    if (write)
+    if (write) {
         noteWrite(endpoint, call, declared != nullptr, request.resend);
+        // No road ordered it, bound it to its workspace or will read it back: it is not sent.
+        if (!declared && m_refusesOffRoad)
+            throw APIError::transport(URLError{URLError::badURL});
+    }
 
     QElapsedTimer clock;
     clock.start();
@@ -239,16 +248,19 @@ QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken
     const ServerFailure failure = makeServerFailure(status, outcome.body, requestId,
                                                     parseRetryAfter(outcome.response.header("Retry-After")));
     if (endpoint.scope == Endpoint::Scope::api)
-        reportAuthEvent(failure, tokenUsed);
+        reportAuthEvent(failure, tokenUsed, workspaceId);
     throw APIError::server(failure);
 }
 
-void OrvaneClient::reportAuthEvent(const ServerFailure& failure, const std::optional<QString>& tokenUsed) {
+void OrvaneClient::reportAuthEvent(const ServerFailure& failure, const std::optional<QString>& tokenUsed,
+                                   const std::optional<QString>& workspaceAsked) {
     if (!m_authEventHandler)
         return;
     if (failure.status == 403) {
+        // The workspace that refused is the one the request went to: after a switch, the one the
+        // person is in now was not asked.
         if (failure.isNotWorkspaceMember())
-            m_authEventHandler(AuthEvent::workspaceRejected(m_workspaceId.value_or(QString())));
+            m_authEventHandler(AuthEvent::workspaceRejected(workspaceAsked.value_or(QString())));
         else if (const auto gate = failure.gate())
             m_authEventHandler(AuthEvent::gated(*gate, failure.message));
         return;

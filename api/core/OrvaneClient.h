@@ -103,11 +103,14 @@ public:
     // by its call's name: a store that forgot the road shows up in the tests that watch this.
     void setWriteObserver(WriteObserver observer) { m_writeObserver = std::move(observer); }
     qint64 unroutedWrites() const { return m_unroutedWrites; }
+    // Refuses, rather than only tells, a write outside the write road: it fails before anything
+    // is sent. The application's client does; the client's own tests call it directly.
+    void setRefusesWritesOffTheRoad(bool refuses) { m_refusesOffRoad = refuses; }
 
-    // Whether the network stack may send a request again by itself. A write the road sends as a
-    // declared write is resent as that declaration says; any other request by its method and key:
-    // a plain creation reaches the service once, while reads, PUT and DELETE, the PATCHes (each
-    // sets fields) and creations the service recognises by their key may go again.
+    // Whether the network stack may send a request again by itself. A declared write is resent as
+    // its declaration says, whoever sends it; any other request by its method and key: a plain
+    // creation reaches the service once, while reads, PUT and DELETE, the PATCHes (each sets
+    // fields) and creations the service recognises by their key may go again.
     static Resend resendByMethod(HTTPMethod method, bool keyed);
     static Resend resendDeclared(const WriteEndpoint& declared);
     // The declaration the road's turn sends `call`'s request as: none when no turn stands, when it
@@ -449,7 +452,8 @@ protected:
                  std::shared_ptr<TokenProvider> tokenProvider, QNetworkAccessManager* network);
 
 private:
-    void reportAuthEvent(const ServerFailure& failure, const std::optional<QString>& tokenUsed);
+    void reportAuthEvent(const ServerFailure& failure, const std::optional<QString>& tokenUsed,
+                         const std::optional<QString>& workspaceAsked);
     void log(const RequestLogEntry& entry) const;
     void noteWrite(const Endpoint& endpoint, const QString& call, bool onRoad, Resend resend);
 
@@ -463,6 +467,7 @@ private:
     RequestLogSink m_logSink;
     WriteObserver m_writeObserver;
     qint64 m_unroutedWrites = 0;
+    bool m_refusesOffRoad = false;
 };
 
 } // namespace orvane

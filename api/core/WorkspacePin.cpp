@@ -10,8 +10,8 @@ thread_local std::optional<RoadTurn> pinned;
 
 } // namespace
 
-WorkspacePin::WorkspacePin(std::optional<QString> workspaceId, QString call)
-    : m_outer(std::exchange(pinned, RoadTurn{std::move(workspaceId), std::move(call)})) {}
+WorkspacePin::WorkspacePin(RoadTurn turn)
+    : m_outer(std::exchange(pinned, std::move(turn))) {}
 
 WorkspacePin::~WorkspacePin() {
     pinned = std::move(m_outer);

@@ -2,14 +2,31 @@
 
 #include <optional>
 #include <QString>
+#include <utility>
 
 namespace orvane {
 
+class RecordWrites;
+struct RoadTurnForTests;
+
 // A turn of the write road as a request sees it: the workspace the write was made in (none: the
-// client's current one) and the declared write it is sent as, by its interface call's name.
-struct RoadTurn {
-    std::optional<QString> workspaceId;
-    QString call;
+// client's current one) and the declared write it is sent as, by its interface call's name. Only
+// the road makes one, as it gives a write its turn: a request cannot name a workspace or a
+// declaration for itself. It can be copied, so that a write resent in its turn goes as the first.
+class RoadTurn {
+public:
+    const std::optional<QString>& workspaceId() const { return m_workspaceId; }
+    const QString& call() const { return m_call; }
+
+private:
+    friend class RecordWrites;
+    friend struct RoadTurnForTests;
+    RoadTurn(std::optional<QString> workspaceId, QString call)
+        : m_workspaceId(std::move(workspaceId))
+        , m_call(std::move(call)) {}
+
+    std::optional<QString> m_workspaceId;
+    QString m_call;
 };
 
 // While one stands, the requests built on this thread belong to the write road's turn it names:
@@ -19,7 +36,7 @@ struct RoadTurn {
 // suspensions after that.
 class WorkspacePin {
 public:
-    explicit WorkspacePin(std::optional<QString> workspaceId, QString call = {});
+    explicit WorkspacePin(RoadTurn turn);
     ~WorkspacePin();
     WorkspacePin(const WorkspacePin&) = delete;
     WorkspacePin& operator=(const WorkspacePin&) = delete;

@@ -58,7 +58,8 @@ const QList<WriteEndpoint>& writeEndpoints() {
         {u"recordInteractions", {post}, safe, answer}, // the service merges what it already holds
         {u"forgetInteractionSource", {del}, safe, answer},
         {u"createActivity", {post}, once, list},
-        {u"updateActivity", {put}, safe, record},
+        // Carries the revision it was built on: a second copy would be refused as a conflict.
+        {u"updateActivity", {put}, once, record},
         // Inbox and actions.
         {u"setNotificationRead", {patch}, safe, record},
         {u"markAllNotificationsRead", {post}, safe, record},

@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
+#include <QNetworkProxy>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTcpServer>
@@ -191,9 +192,18 @@ public:
             const QByteArray bytes = body.value_or(QByteArray());
             request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
             request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+            // On a connection of its own, never a kept-alive one: a server closes those when idle
+            // (Node after 5 s, balancers after theirs), and a request written on one whose close
+            // is already on its way reaches no one, yet could not be sent again. A fresh one the
+            // server has not closed; were it to close before the body went, the body starts over.
+            request.setRawHeader("Connection", "close");
+            auto* own = makeEphemeralManager(nullptr);
+            own->setProxy(manager->proxy());
             auto* once = new OnceReadBody(bytes, nullptr);
-            QNetworkReply* reply = manager->sendCustomRequest(request, method, once);
+            QNetworkReply* reply = own->sendCustomRequest(request, method, once);
             once->setParent(reply);
+            // The connection goes with the reply.
+            QObject::connect(reply, &QObject::destroyed, own, &QObject::deleteLater);
             return std::make_unique<QtReply>(reply);
         }
         QNetworkReply* reply = body ? manager->sendCustomRequest(request, method, *body)

@@ -29,15 +29,9 @@ AppServices::AppServices(ClientInfo clientInfo, std::shared_ptr<Settings> settin
     , m_passkeys(std::move(passkeys)) {
     m_session = new SessionStore(m_environment, m_clientInfo, std::move(storage), m_cache,
                                  std::move(webRunner), this);
-    // The cache keeps only the signed-in person's documents: an answer that comes after they
-    // signed out (or someone else signed in) is not written, whichever store asked for it.
-    m_cache->keepOnlyFor([session = QPointer<SessionStore>(m_session)]() -> std::optional<QString> {
-        const std::optional<Session> signedIn = session ? session->state().session() : std::nullopt;
-        if (!signedIn || !signedIn->user)
-            return std::nullopt;
-        return signedIn->user->id;
-    });
     m_client = OrvaneClient::create(m_environment, m_clientInfo, m_session->tokenProvider());
+    // Every write of the application goes by the write road: one that does not is refused.
+    m_client->setRefusesWritesOffTheRoad(true);
     m_signIn = SignInSteps::over(m_client, m_client);
     m_api = ServiceAPI(m_client);
     // Demo mode never survives a restart: it is entered afresh at each launch that asks for it.
@@ -45,6 +39,18 @@ AppServices::AppServices(ClientInfo clientInfo, std::shared_ptr<Settings> settin
         m_settings->setDemoMode(false);
     m_isDemo = false;
     m_workspace = new WorkspaceStore(m_api, m_cache, m_session, m_settings.get(), this);
+    // The cache keeps only the signed-in person's documents, and of their workspaces only the
+    // current one's: an answer that comes after they signed out, someone else signed in or they
+    // switched workspaces is not written, whichever store asked for it.
+    m_cache->keepOnlyFor([session = QPointer<SessionStore>(m_session),
+                          workspace =
+                              QPointer<WorkspaceStore>(m_workspace)]() -> std::optional<WorkspaceScope> {
+        const std::optional<Session> signedIn = session ? session->state().session() : std::nullopt;
+        if (!signedIn || !signedIn->user)
+            return std::nullopt;
+        const std::optional<WorkspaceScope> current = workspace ? workspace->workspaceScope() : std::nullopt;
+        return WorkspaceScope{signedIn->user->id, current ? current->workspaceId : QString()};
+    });
     const bool hasApple = EntitlementCheck::has(QStringLiteral("com.apple.developer.applesignin"));
     const bool hasDomains = EntitlementCheck::has(QStringLiteral("com.apple.developer.associated-domains"));
     m_capabilities = new CapabilitiesStore(m_settings, m_environment, m_client, hasApple, hasDomains,
@@ -332,6 +338,8 @@ QCoro::Task<void> AppServices::performEnvironmentSwitch(ServerEnvironment enviro
 
 void AppServices::rebuildClient() {
     m_client = OrvaneClient::create(m_environment, m_clientInfo, m_session->tokenProvider());
+    // Every write of the application goes by the write road: one that does not is refused.
+    m_client->setRefusesWritesOffTheRoad(true);
     m_signIn = SignInSteps::over(m_nativeAuthOverride ? m_nativeAuthOverride : m_client, m_client);
     setApi(ServiceAPI(m_client));
     m_workspace->setApi(m_api);

@@ -61,10 +61,16 @@ bool DiskCache::writable(const QString& path) const {
 }
 
 bool DiskCache::keeps(const CacheKey& key) const {
-    if (!m_person)
+    if (!m_scope)
         return true;
     const std::optional<QString> account = key.accountId();
-    return !account || account == m_person();
+    if (!account)
+        return true;
+    const std::optional<WorkspaceScope> current = m_scope();
+    if (!current || current->accountId != *account)
+        return false;
+    const auto* workspace = std::get_if<CacheKey::Workspace>(&key.scope());
+    return !workspace || workspace->id == current->workspaceId;
 }
 
 QString DiskCache::defaultRoot() {

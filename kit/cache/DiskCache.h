@@ -60,10 +60,12 @@ public:
     }
 
     // Whose documents the cache keeps: a write of a document that belongs to an account (its key
-    // names one) other than the one `person` gives is dropped. A store's answer that comes after
-    // its person signed out, or after someone else signed in, must not put their data back, and
-    // this holds for every write, whichever store or road asks for it. Unset, every write is kept.
-    void keepOnlyFor(std::function<std::optional<QString>()> person) { m_person = std::move(person); }
+    // names one) other than the one `scope` gives, or to a workspace other than the one it gives,
+    // is dropped. A store's answer that comes after its person signed out, after someone else
+    // signed in or after a switch to another workspace must not put the old data back or place
+    // it as another's, and this holds for every write, whichever store or road asks for it. A
+    // scope with no workspace keeps the account's own documents only. Unset, every write is kept.
+    void keepOnlyFor(std::function<std::optional<WorkspaceScope>()> scope) { m_scope = std::move(scope); }
 
     template <class T>
     QCoro::Task<void> write(T value, CacheKey key) {
@@ -140,7 +142,8 @@ private:
     QCoro::Task<void> removePath(QString path);
     // False once closed, or while a removal of `path` or a folder above it runs.
     bool writable(const QString& path) const;
-    // Whether the document `key` names belongs to no account, or to the one `keepOnlyFor` gives.
+    // Whether the document `key` names belongs to no account, or to the account and workspace
+    // `keepOnlyFor` gives.
     bool keeps(const CacheKey& key) const;
 
     // The paths being removed, one entry per removal; shared with the removals' coroutines,
@@ -152,7 +155,7 @@ private:
     std::unique_ptr<QThreadPool> m_pool;
     std::shared_ptr<Removals> m_removals = std::make_shared<Removals>();
     bool m_closed = false;
-    std::function<std::optional<QString>()> m_person;
+    std::function<std::optional<WorkspaceScope>()> m_scope;
 };
 
 } // namespace orvane

@@ -10,6 +10,7 @@
 #include "kit/stores/ProjectStore.h"
 #include "kit/stores/WorkStore.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordWrites.h"
 
 #include <algorithm>
 
@@ -179,6 +180,9 @@ QCoro::Task<void> ComposerModel::create() {
             teamKey = team->key;
     }
     const CreateIssueInput input = m_stores->composer()->createInput(teamKey);
+    // The comment follows the create in the turn it was asked in, or not at all.
+    QPointer<RecordWrites> road(&RecordWrites::of(m_workspace, this));
+    const RecordWrites::Asked asked = road->asked();
     std::optional<Issue> issue;
     std::optional<QString> failure;
     try {
@@ -201,7 +205,13 @@ QCoro::Task<void> ComposerModel::create() {
             break;
         }
     }
-    if (comment) {
+    const std::exception_ptr dropped =
+        comment && road ? road->followUpDropped(asked, QStringLiteral("your comment on ") + issue->identifier)
+                        : nullptr;
+    if (dropped) {
+        // Created in the workspace the person left: the comment is not sent to the one they are in.
+        setError(PresentableError::from(dropped).message());
+    } else if (comment) {
         try {
             std::shared_ptr<IssueDetailStore> detail = m_stores->issues()->detailStore(issue->id);
             co_await detail->addComment(*comment);

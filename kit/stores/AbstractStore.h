@@ -127,6 +127,10 @@ class AbstractStore : public QObject {
 public:
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
 
+    // Asks the service for the store's content again and shows it, in the workspace current as
+    // it asks.
+    virtual QCoro::Task<void> refresh() = 0;
+
 protected:
     using LoadTransition = std::function<void(LoadState&)>;
 
@@ -180,21 +184,27 @@ protected:
         return true;
     }
 
+    // Whether the workspace a request was asked in (`asked`, taken as it was made) is the current
+    // one still: an answer for another is neither shown nor cached, since it is not this one's.
+    bool stillAsked(const std::optional<WorkspaceScope>& asked) const { return workspaceScope() == asked; }
+
     // The second step: the load turns refreshing, the request runs and its outcome is shown
-    // (`showOutcome`), unless the store went away or `fits` (when given) says the answer no
-    // longer belongs to what is shown. Gives the answer that was shown. With `shown`, the
-    // records the answer shows (`shownBy`), the request is a read fenced by their writes
-    // (`readShown`): an answer that writes overtook is not shown.
+    // (`showOutcome`), unless the store went away, the workspace it was asked in is no longer
+    // the current one or `fits` (when given) says the answer no longer belongs to what is shown.
+    // Gives the answer that was shown. Its cache key is to be taken before it, in the scope asked.
+    // With `shown`, the records the answer shows (`shownBy`), the request is a read fenced by
+    // their writes (`readShown`): an answer that writes overtook is not shown.
     template <class Request>
     QCoro::Task<std::optional<RequestValue<Request>>>
     refreshContent(Request request, std::function<void(const RequestValue<Request>&)> show,
                    std::function<bool()> fits = {}, QStringList shown = {}) {
         QPointer<AbstractStore> self(this);
+        const std::optional<WorkspaceScope> asked = workspaceScope();
         updateLoad([](LoadState& load) { load.beginRefresh(); });
         std::optional<Attempt<RequestValue<Request>>> outcome = co_await readShown(std::move(shown), request);
         if (self && !outcome)
             updateLoad([](LoadState& load) { load.endRefresh(); });
-        if (!self || !outcome || (fits && !fits()) || !showOutcome(*outcome, show))
+        if (!self || !outcome || !stillAsked(asked) || (fits && !fits()) || !showOutcome(*outcome, show))
             co_return std::nullopt;
         co_return std::move(outcome->answer);
     }

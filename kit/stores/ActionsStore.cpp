@@ -7,6 +7,7 @@
 #include "kit/session/SessionStore.h"
 #include "kit/stores/ActionArranger.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordKeys.h"
 #include "kit/writes/RecordWrites.h"
 
 using namespace Qt::StringLiterals;
@@ -233,7 +234,7 @@ QCoro::Task<WaitingResolveResult> ActionsStore::resolve(QString itemId, WaitingR
     const auto landed = [&resolution](const WaitingResolveResult& held) {
         return resolutionLanded(resolution, held);
     };
-    RecordWrite<WaitingResolveResult> write{QStringLiteral("waiting/") + itemId,
+    RecordWrite<WaitingResolveResult> write{RecordKey::waiting(itemId),
                                             QStringLiteral("\u201c%1\u201d").arg(shown.before.title),
                                             u"resolveWaiting",
                                             [&] { return api.actions().resolveWaiting(itemId, resolution); },
@@ -304,14 +305,14 @@ QCoro::Task<void> ActionsStore::updateFollowUp(WaitingItem item, InputMaker make
         QCoro::Task<CrmActivity> update = [&] {
             std::optional<WorkspacePin> pin;
             if (turn)
-                pin.emplace(turn->workspaceId, turn->call);
+                pin.emplace(*turn);
             return api.crm().updateActivity(activity.id, **sent, activity.revision);
         }();
         co_return co_await std::move(update);
     };
     // After a lost answer the follow-up read again tells whether it holds the new status and due
     // instant.
-    RecordWrite<CrmActivity> write{QStringLiteral("follow-up/") + id,
+    RecordWrite<CrmActivity> write{RecordKey::followUp(id),
                                    QStringLiteral("the follow-up \u201c%1\u201d").arg(item.title),
                                    u"updateActivity",
                                    send,

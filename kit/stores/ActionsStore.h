@@ -61,7 +61,7 @@ public:
     // The cached list when nothing is held yet, then the service's. Never throws.
     QCoro::Task<void> restoreAndRefresh();
     // The service's list for the view and state chosen now. Never throws: the outcome is in load().
-    QCoro::Task<void> refresh();
+    QCoro::Task<void> refresh() override;
     // The waiting count alone; a failure keeps the last count. Never throws.
     QCoro::Task<void> refreshBadge();
     void rebuildSections();

@@ -1,5 +1,6 @@
 #include "kit/stores/ClientsStore.h"
 
+#include "kit/writes/RecordKeys.h"
 #include "kit/writes/RecordWrites.h"
 
 #include "kit/cache/DiskCache.h"
@@ -654,7 +655,7 @@ QCoro::Task<Deal> ClientsStore::moveDeal(QString id, QString stageId) {
         const DealDetail detail = co_await api.clients().getDeal(id);
         co_return detail.deal;
     };
-    RecordWrite<Deal> write{QStringLiteral("deal/") + id,
+    RecordWrite<Deal> write{RecordKey::deal(id),
                             QStringLiteral("the deal \u201c%1\u201d").arg(original.name),
                             u"moveDeal",
                             [&] { return api.clients().moveDeal(id, input); },
@@ -698,7 +699,7 @@ QCoro::Task<Note> ClientsStore::createNote(CreateNoteInput input) {
 QCoro::Task<void> ClientsStore::setNoteFavorite(QString id, bool favorite) {
     QPointer<ClientsStore> self(this);
     ServiceAPI api = m_api;
-    RecordWrite<Note> write{QStringLiteral("note/") + id,
+    RecordWrite<Note> write{RecordKey::note(id),
                             noteNamed(id),
                             u"setNoteFavorite",
                             [&] { return api.clients().setNoteFavorite(id, favorite); },
@@ -714,7 +715,7 @@ QCoro::Task<void> ClientsStore::setNoteFavorite(QString id, bool favorite) {
 QCoro::Task<Note> ClientsStore::updateNote(QString id, UpdateNoteInput input) {
     QPointer<ClientsStore> self(this);
     ServiceAPI api = m_api;
-    RecordWrite<Note> write{QStringLiteral("note/") + id,
+    RecordWrite<Note> write{RecordKey::note(id),
                             noteNamed(id),
                             u"updateNote",
                             [&] { return api.clients().updateNote(id, input); },
@@ -758,13 +759,16 @@ QString ClientsStore::archiveConfirmation(const QString& noun) {
 
 const ClientsStore::Records<Contact, ContactDetail> ClientsStore::contactRecords{
     &ClientsStore::m_contacts, &ClientsStore::contactsChanged,       &ClientsStore::m_contactDetails,
-    &ContactDetail::contact,   &ClientsStore::contactDetailsChanged, "contact"};
+    &ContactDetail::contact,   &ClientsStore::contactDetailsChanged, "contact",
+    &RecordKey::contact};
 const ClientsStore::Records<Company, CompanyDetail> ClientsStore::companyRecords{
     &ClientsStore::m_companies, &ClientsStore::companiesChanged,      &ClientsStore::m_companyDetails,
-    &CompanyDetail::company,    &ClientsStore::companyDetailsChanged, "company"};
+    &CompanyDetail::company,    &ClientsStore::companyDetailsChanged, "company",
+    &RecordKey::company};
 const ClientsStore::Records<Deal, DealDetail> ClientsStore::dealRecords{
     &ClientsStore::m_deals, &ClientsStore::dealsChanged,       &ClientsStore::m_dealDetails,
-    &DealDetail::deal,      &ClientsStore::dealDetailsChanged, "deal"};
+    &DealDetail::deal,      &ClientsStore::dealDetailsChanged, "deal",
+    &RecordKey::deal};
 
 template <class T, class D>
 void ClientsStore::absorb(const Records<T, D>& records, const T& record) {
@@ -832,7 +836,7 @@ QCoro::Task<T> ClientsStore::updated(const Records<T, D>& records, QStringView c
     const QList<T>& list = this->*records.list;
     const qsizetype at = indexOfId(list, id);
     RecordWrite<T> write{
-        QString::fromLatin1(records.noun) + QLatin1Char('/') + id,
+        records.record(id),
         at >= 0 ? QStringLiteral("the %1 \u201c%2\u201d").arg(QLatin1String(records.noun), list.at(at).name)
                 : QStringLiteral("a ") + QLatin1String(records.noun),
         call,

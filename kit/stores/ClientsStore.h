@@ -88,7 +88,7 @@ public:
     // refreshes.
     QCoro::Task<void> restoreAndRefresh();
     // Fetches the first pages of every list and the stages together, and keeps all or none.
-    QCoro::Task<void> refresh();
+    QCoro::Task<void> refresh() override;
     bool hasMore(ClientList list) const { return m_nextPages.contains(list); }
     QCoro::Task<void> loadMore(ClientList list);
 
@@ -201,7 +201,8 @@ private:
         QHash<QString, D> ClientsStore::*details;
         T D::*inDetail;
         void (ClientsStore::*detailsChanged)();
-        const char* noun; // as the person reads it, e.g. "contact"
+        const char* noun;                     // as the person reads it, e.g. "contact"
+        QString (*record)(const QString& id); // its name on the write road (RecordKey)
     };
     static const Records<Contact, ContactDetail> contactRecords;
     static const Records<Company, CompanyDetail> companyRecords;

@@ -1,5 +1,6 @@
 #include "kit/stores/CycleStore.h"
 
+#include "kit/writes/RecordKeys.h"
 #include "kit/writes/RecordWrites.h"
 
 #include "kit/cache/DiskCache.h"
@@ -92,11 +93,13 @@ QCoro::Task<void> CycleStore::refresh() {
         sortByStart(cycles);
         co_return cycles;
     };
+    // Kept under the workspace it is asked in, whichever is current by the answer.
+    const std::optional<CacheKey> key = workspaceKey(&CacheKey::cycles);
     const std::function<bool()> always;
     const std::optional<QList<Cycle>> shown = co_await refreshContent(
         request, [this](const QList<Cycle>& sorted) { setCycles(sorted); }, always, shownBy(u"CycleStore"));
     if (self && shown)
-        co_await writeCached(workspaceKey(&CacheKey::cycles), *shown);
+        co_await writeCached(key, *shown);
 }
 
 QCoro::Task<std::optional<Cycle>> CycleStore::cycle(QString id) {
@@ -149,7 +152,7 @@ QCoro::Task<Cycle> CycleStore::createCycle(CreateCycleInput input) {
 QCoro::Task<Cycle> CycleStore::updateCycle(QString id, UpdateCycleInput input) {
     QPointer<CycleStore> self(this);
     ServiceAPI api = m_api;
-    RecordWrite<Cycle> write{QStringLiteral("cycle/") + id,
+    RecordWrite<Cycle> write{RecordKey::cycle(id),
                              cycleNamed(id),
                              u"updateCycle",
                              [&] { return api.planning().updateCycle(id, input); },
@@ -174,7 +177,7 @@ QCoro::Task<CloseCycleResult> CycleStore::closeCycle(QString id, CloseCycleInput
         co_return held;
     };
     RecordWrite<CloseCycleResult> write{
-        QStringLiteral("cycle/") + id,
+        RecordKey::cycle(id),
         cycleNamed(id),
         u"closeCycle",
         [&] { return api.planning().closeCycle(id, input); },

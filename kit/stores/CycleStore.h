@@ -76,7 +76,7 @@ public:
 
     // Never throw: failures land in load().
     QCoro::Task<void> restoreAndRefresh();
-    QCoro::Task<void> refresh();
+    QCoro::Task<void> refresh() override;
     // None when the cycle is neither listed nor to be had from the service.
     QCoro::Task<std::optional<Cycle>> cycle(QString id);
 

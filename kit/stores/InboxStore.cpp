@@ -3,6 +3,7 @@
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordKeys.h"
 #include "kit/writes/RecordWrites.h"
 
 #include <algorithm>
@@ -106,6 +107,9 @@ QCoro::Task<void> InboxStore::refresh() {
     if (!m_api.offersIssues() || !m_api.offersInbox())
         co_return; // no service to ask
     ServiceAPI api = m_api;
+    // Shown and kept only in the workspace it is asked in, whichever is current by the answer.
+    const std::optional<WorkspaceScope> asked = workspaceScope();
+    const std::optional<CacheKey> key = workspaceKey(&CacheKey::inbox);
     updateLoad([](LoadState& load) { load.beginRefresh(); });
     auto notifications = loadNotifications();
     const IssueListQuery query = triageQuery();
@@ -113,9 +117,9 @@ QCoro::Task<void> InboxStore::refresh() {
         co_await readShown(shownBy(u"InboxStore"), [&] { return api.issues().listIssues(query); });
     if (self && !triage)
         updateLoad([](LoadState& load) { load.endRefresh(); });
-    if (self && triage &&
+    if (self && triage && stillAsked(asked) &&
         showOutcome<QList<IssueListItem>>(*triage, [this](const auto& items) { setTriage(items); }))
-        co_await writeCached(workspaceKey(&CacheKey::inbox), *triage->answer);
+        co_await writeCached(key, *triage->answer);
     co_await notifications;
 }
 
@@ -206,7 +210,7 @@ QCoro::Task<void> InboxStore::setRead(QString id, bool read) {
         }
         return std::nullopt;
     };
-    RecordWrite<NotificationInboxPage> write{QStringLiteral("notification/") + id,
+    RecordWrite<NotificationInboxPage> write{RecordKey::notification(id),
                                              QStringLiteral("a notification's read mark"),
                                              u"setNotificationRead",
                                              [&]() -> QCoro::Task<NotificationInboxPage> {
@@ -378,7 +382,7 @@ QCoro::Task<WriteOutcome<Issue>> InboxStore::updatedIssue(QString issueId, Updat
         if (item.issue.id == issueId)
             what = item.issue.identifier;
     }
-    RecordWrite<Issue> write{QStringLiteral("issue/") + issueId,
+    RecordWrite<Issue> write{RecordKey::issue(issueId),
                              what,
                              u"updateIssue",
                              [&] { return api.issues().updateIssue(issueId, input); },

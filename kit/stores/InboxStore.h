@@ -94,7 +94,7 @@ public:
 
     // None of these throws but assign: failures land in load() or decisionError().
     QCoro::Task<void> restoreAndRefresh();
-    QCoro::Task<void> refresh();
+    QCoro::Task<void> refresh() override;
     QCoro::Task<void> loadNotifications();
     QCoro::Task<void> loadMore();
     QCoro::Task<void> refreshUnreadCount();

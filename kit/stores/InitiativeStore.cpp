@@ -1,5 +1,6 @@
 #include "kit/stores/InitiativeStore.h"
 
+#include "kit/writes/RecordKeys.h"
 #include "kit/writes/RecordWrites.h"
 
 #include "kit/cache/DiskCache.h"
@@ -46,13 +47,15 @@ QCoro::Task<void> InitiativeStore::refresh() {
     QPointer<InitiativeStore> self(this);
     ServiceAPI api = m_api;
     const OffsetPage page{pageLimit, 0};
+    // Kept under the workspace it is asked in, whichever is current by the answer.
+    const std::optional<CacheKey> key = workspaceKey(&CacheKey::initiatives);
     const std::function<bool()> always;
     const std::optional<QList<Initiative>> shown = co_await refreshContent(
         [&] { return api.planning().listInitiatives(std::nullopt, false, false, page); },
         [this](const QList<Initiative>& initiatives) { setInitiatives(initiatives); }, always,
         shownBy(u"InitiativeStore"));
     if (self && shown)
-        co_await writeCached(workspaceKey(&CacheKey::initiatives), *shown);
+        co_await writeCached(key, *shown);
 }
 
 QCoro::Task<std::optional<InitiativeDetail>> InitiativeStore::loadDetail(QString id) {
@@ -106,7 +109,7 @@ QCoro::Task<Initiative> InitiativeStore::update(QString id, UpdateInitiativeInpu
         const InitiativeDetail detail = co_await api.planning().fetchInitiative(id);
         co_return detail.initiative;
     };
-    RecordWrite<Initiative> write{QStringLiteral("initiative/") + id,
+    RecordWrite<Initiative> write{RecordKey::initiative(id),
                                   initiativeNamed(id),
                                   u"updateInitiative",
                                   [&] { return api.planning().updateInitiative(id, input); },
@@ -136,7 +139,7 @@ QCoro::Task<void> InitiativeStore::postUpdate(QString initiativeId, Health healt
             co_await self->loadDetail(initiativeId);
     };
     RecordWrite<InitiativeUpdate> write{
-        QStringLiteral("initiative/") + initiativeId,
+        RecordKey::initiative(initiativeId),
         QStringLiteral("the status update of ") + initiativeNamed(initiativeId),
         u"postInitiativeUpdate",
         [&] { return api.planning().postInitiativeUpdate(initiativeId, input); },
@@ -164,7 +167,7 @@ QCoro::Task<void> InitiativeStore::editedUpdate(QString initiativeId, QString up
         co_return heldRecord(detail.updates, updateId);
     };
     RecordWrite<InitiativeUpdate> write{
-        QStringLiteral("initiative-update/") + updateId,
+        RecordKey::initiativeUpdate(updateId),
         QStringLiteral("a status update of ") + initiativeNamed(initiativeId),
         u"editInitiativeUpdate",
         [&] { return api.planning().editInitiativeUpdate(initiativeId, updateId, input); },

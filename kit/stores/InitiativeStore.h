@@ -66,7 +66,7 @@ public:
 
     // Never throw: list failures land in load(); detail failures are dropped.
     QCoro::Task<void> restoreAndRefresh();
-    QCoro::Task<void> refresh();
+    QCoro::Task<void> refresh() override;
     QCoro::Task<std::optional<InitiativeDetail>> loadDetail(QString id);
 
     // Throw the service's error and leave the store as it was.

@@ -71,7 +71,7 @@ public:
     // page failures are dropped.
     // The cached list of the kind first (only while nothing is listed), then the first page.
     QCoro::Task<void> restoreAndRefresh();
-    QCoro::Task<void> refresh();
+    QCoro::Task<void> refresh() override;
     QCoro::Task<void> loadMore();
     // The fresh detail, else the one fetched earlier, else none.
     QCoro::Task<std::optional<CustomerInvoiceDetail>> detail(QString id);

@@ -1,5 +1,6 @@
 #include "kit/stores/IssueDetailStore.h"
 
+#include "kit/writes/RecordKeys.h"
 #include "kit/writes/RecordWrites.h"
 
 #include "kit/cache/DiskCache.h"
@@ -585,7 +586,7 @@ QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueFi
 }
 
 QString IssueDetailStore::issueRecord() const {
-    return QStringLiteral("issue/") + m_issueId;
+    return RecordKey::issue(m_issueId);
 }
 
 QString IssueDetailStore::issueNamed() const {
@@ -724,7 +725,7 @@ IssueDetailStore::written(QStringView call, QString what, Request request,
     };
     // The thread's writes (comments, links, relations) keep their order among themselves; the
     // issue's fields have their own line.
-    RecordWrite<T> write{issueRecord() + QStringLiteral("/thread"),
+    RecordWrite<T> write{RecordKey::issueThread(m_issueId),
                          std::move(what),
                          call,
                          std::move(request),
@@ -946,7 +947,7 @@ QCoro::Task<void> IssueDetailStore::setFollowing(bool following) {
     const NotificationSubjectType subject = NotificationSubjectType::issue;
     // After a lost answer the follow state read again says whether it holds the choice.
     RecordWrite<FollowState> write{
-        QStringLiteral("following/") + id,
+        RecordKey::following(id),
         QStringLiteral("following ") + issueNamed(),
         u"setFollowing",
         [&] { return api.issues().setFollowing(subject, id, following); },

@@ -96,7 +96,7 @@ public:
 
     // None of these throws; failures land in load(), briefError() or are dropped.
     QCoro::Task<void> restoreAndRefresh();
-    QCoro::Task<void> refresh();
+    QCoro::Task<void> refresh() override;
     QCoro::Task<void> reloadBrief();
     QCoro::Task<void> loadOlderActivity();
     QCoro::Task<void> loadFollowState();

@@ -42,7 +42,7 @@ public:
 
     // Never throw: failures land in load().
     QCoro::Task<void> restoreAndRefresh();
-    QCoro::Task<void> refresh();
+    QCoro::Task<void> refresh() override;
 
     // Throw the service's error after taking their change back.
     QCoro::Task<void> setShowInitiatives(bool value);

@@ -3,6 +3,7 @@
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordKeys.h"
 #include "kit/writes/RecordWrites.h"
 
 #include <algorithm>
@@ -64,6 +65,9 @@ QCoro::Task<void> ProjectDetailStore::refresh() {
     QPointer<ProjectDetailStore> self(this);
     ServiceAPI api = m_api;
     const QString projectId = m_projectId;
+    // Shown and kept only in the workspace it is asked in.
+    const std::optional<WorkspaceScope> asked = workspaceScope();
+    const std::optional<CacheKey> key = cacheKey();
     updateLoad([](LoadState& load) { load.beginRefresh(); });
 
     auto briefTask =
@@ -75,7 +79,9 @@ QCoro::Task<void> ProjectDetailStore::refresh() {
         co_await readShown(shownBy(u"ProjectDetailStore", projectId), fetch);
     if (self && !read)
         updateLoad([](LoadState& load) { load.endRefresh(); });
-    if (self && read) {
+    // Shown and kept only while the workspace it was asked in is current.
+    const auto current = [&] { return self && stillAsked(asked); };
+    if (current() && read) {
         const Attempt<ProjectDetail> outcome{
             read->answer ? std::optional(read->answer->detail) : std::nullopt, read->failure};
         const auto show = [this](const ProjectDetail& detail) {
@@ -87,11 +93,11 @@ QCoro::Task<void> ProjectDetailStore::refresh() {
                 setIssues(*read->answer->issues);
             if (read->answer->notes)
                 setNotes(*read->answer->notes);
-            co_await writeCached(cacheKey(), *outcome.answer);
+            co_await writeCached(key, *outcome.answer);
         }
     }
     std::optional<GenericResumeContext> brief = co_await briefTask;
-    if (self)
+    if (current())
         setBrief(brief);
 }
 
@@ -153,7 +159,7 @@ QCoro::Task<Project> ProjectDetailStore::update(UpdateProjectInput input) {
     };
     // Quick successive choices go out in the order they were made, and only the newest answer is
     // shown.
-    RecordWrite<Project> write{QStringLiteral("project/") + id,
+    RecordWrite<Project> write{RecordKey::project(id),
                                projectNamed(),
                                u"updateProject",
                                [&] { return api.planning().updateProject(id, input); },
@@ -194,7 +200,7 @@ QCoro::Task<ProjectMilestone> ProjectDetailStore::createMilestone(MilestoneInput
     ServiceAPI api = m_api;
     const QString projectId = m_projectId;
     RecordWrite<ProjectMilestone> write{
-        QStringLiteral("project/") + projectId + QStringLiteral("/milestones"),
+        RecordKey::projectMilestones(projectId),
         QStringLiteral("the new milestone \u201c%1\u201d").arg(input.name),
         u"createMilestone",
         [&] { return api.planning().createMilestone(projectId, input); },
@@ -227,7 +233,7 @@ QCoro::Task<ProjectMilestone> ProjectDetailStore::updateMilestone(QString id, Up
         co_return heldRecord(detail.milestones, id);
     };
     RecordWrite<ProjectMilestone> write{
-        QStringLiteral("milestone/") + id,
+        RecordKey::milestone(id),
         milestoneNamed(id),
         u"updateMilestone",
         [&] { return api.planning().updateMilestone(projectId, id, input); },
@@ -252,7 +258,7 @@ QCoro::Task<void> ProjectDetailStore::deleteMilestone(QString id) {
     ServiceAPI api = m_api;
     const QString projectId = m_projectId;
     RecordRemoval removal{
-        QStringLiteral("milestone/") + id,
+        RecordKey::milestone(id),
         milestoneNamed(id),
         u"deleteMilestone",
         [&]() -> QCoro::Task<void> { co_await api.planning().deleteMilestone(projectId, id); },
@@ -277,7 +283,7 @@ QCoro::Task<ProjectUpdate> ProjectDetailStore::postStatusUpdate(Health health, Q
     const QString projectId = m_projectId;
     PostStatusUpdateInput input{std::move(health), std::move(bodyMd)};
     RecordWrite<ProjectUpdate> write{
-        QStringLiteral("project/") + projectId + QStringLiteral("/updates"),
+        RecordKey::projectUpdates(projectId),
         QStringLiteral("the status update of ") + projectNamed(),
         u"postProjectUpdate",
         [&] { return api.planning().postProjectUpdate(projectId, input); },
@@ -310,7 +316,7 @@ QCoro::Task<ProjectUpdate> ProjectDetailStore::editUpdate(QString id, EditStatus
         const ProjectDetail detail = co_await api.planning().fetchProject(projectId);
         co_return heldRecord(detail.updates, id);
     };
-    RecordWrite<ProjectUpdate> write{QStringLiteral("project-update/") + id,
+    RecordWrite<ProjectUpdate> write{RecordKey::projectUpdate(id),
                                      QStringLiteral("a status update of ") + projectNamed(),
                                      u"editProjectUpdate",
                                      [&] { return api.planning().editProjectUpdate(projectId, id, input); },
@@ -333,7 +339,7 @@ QCoro::Task<Note> ProjectDetailStore::createNote(QString title, QString bodyMd) 
     input.projectId = m_projectId;
     if (const auto shown = project())
         input.companyId = shown->companyId;
-    RecordWrite<Note> write{QStringLiteral("project/") + m_projectId + QStringLiteral("/notes"),
+    RecordWrite<Note> write{RecordKey::projectNotes(m_projectId),
                             QStringLiteral("the new note \u201c%1\u201d").arg(input.title),
                             u"createNote",
                             [&] { return api.clients().createNote(input); },

@@ -63,7 +63,7 @@ public:
 
     // Never throw: failures land in load() or are dropped.
     QCoro::Task<void> restoreAndRefresh();
-    QCoro::Task<void> refresh();
+    QCoro::Task<void> refresh() override;
     QCoro::Task<void> loadOlderUpdates();
 
     // Throw the service's error and change nothing.

@@ -116,10 +116,12 @@ QCoro::Task<void> ProjectStore::refresh() {
     };
     // Another view or a later refresh owns the list now.
     const auto fits = [this, generation, view] { return generation == m_generation && view == m_view; };
+    // Kept under the workspace it is asked in, whichever is current by the answer.
+    const std::optional<CacheKey> key = listKey(view);
     const std::optional<PageAnswer> shown =
         co_await refreshContent([&] { return fetchPage(view, first); }, show, fits, shownBy(u"ProjectStore"));
     if (self && shown)
-        co_await writeCached(listKey(view), shown->projects);
+        co_await writeCached(key, shown->projects);
 }
 
 QCoro::Task<void> ProjectStore::loadMore() {

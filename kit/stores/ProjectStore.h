@@ -71,7 +71,7 @@ public:
 
     // Never throw: failures land in load().
     QCoro::Task<void> restoreAndRefresh();
-    QCoro::Task<void> refresh();
+    QCoro::Task<void> refresh() override;
     QCoro::Task<void> loadMore();
 
     // The same store for the same project while it stays among the most recently opened.

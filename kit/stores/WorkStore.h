@@ -59,7 +59,7 @@ public:
     // Never throw: failures land in load().
     QCoro::Task<void> restoreAndRefresh();
     // Joins a refresh already running instead of starting a second one.
-    QCoro::Task<void> refresh();
+    QCoro::Task<void> refresh() override;
     QCoro::Task<void> refreshIfStale(QDateTime now, int maxAgeSeconds);
     QCoro::Task<void> loadBriefs();
 

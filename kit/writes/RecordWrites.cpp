@@ -3,6 +3,7 @@
 #include "kit/errors/PresentableError.h"
 
 #include <qcoro/qcorofuture.h>
+#include <QLoggingCategory>
 #include <QPromise>
 
 #include <utility>
@@ -13,6 +14,8 @@ namespace {
 
 const QString droppedWriteTitle = QStringLiteral("Change not sent");
 
+Q_LOGGING_CATEGORY(writesLog, "orvane.app.writes")
+
 } // namespace
 
 std::exception_ptr droppedWriteFailure(const QString& what, bool signedOut) {
@@ -22,6 +25,13 @@ std::exception_ptr droppedWriteFailure(const QString& what, bool signedOut) {
         droppedWriteTitle,
         QStringLiteral("Your change to %1 was not saved: %2 before it was sent.").arg(what, why),
         std::nullopt, false, std::nullopt));
+}
+
+std::exception_ptr undeclaredWriteFailure(const QString& what) {
+    return std::make_exception_ptr(PresentableError(
+        droppedWriteTitle,
+        QStringLiteral("Your change to %1 was not saved: Orvane could not send it.").arg(what), std::nullopt,
+        false, std::nullopt));
 }
 
 bool isDroppedWriteFailure(const std::exception_ptr& failure) {
@@ -45,12 +55,13 @@ RecordWrites::RecordWrites(std::function<std::optional<WorkspaceScope>()> scope,
     , m_scope(std::move(scope))
     , m_bound(true) {}
 
-const WriteEndpoint& RecordWrites::declaration(QStringView call) {
+const WriteEndpoint* RecordWrites::declaration(QStringView call) {
+    // Every write a store sends is declared; one that is not is a fault of this program, and
+    // refused.
     const WriteEndpoint* declared = declaredWrite(call);
-    // Every write a store sends is declared; one that is not is a fault of this program.
-    Q_ASSERT_X(declared, "RecordWrites", "a write the endpoints do not declare");
-    static const WriteEndpoint undeclared{u"", {}, WriteRepeat::sendOnce, WriteLanding::none};
-    return declared ? *declared : undeclared;
+    if (!declared)
+        qCWarning(writesLog).noquote() << "refused a write the endpoints do not declare:" << call;
+    return declared;
 }
 
 std::optional<WorkspaceScope> RecordWrites::currentScope() const {
@@ -180,6 +191,15 @@ QCoro::Task<std::shared_ptr<RecordWrites::Turn>> RecordWrites::turn(QString reco
     co_return turn;
 }
 
+std::exception_ptr RecordWrites::followUpDropped(const Asked& asked, const QString& what) {
+    const std::optional<WorkspaceScope> now = currentScope();
+    if (!m_bound || !asked.m_scope || now == asked.m_scope)
+        return nullptr;
+    const std::exception_ptr dropped = droppedWriteFailure(what, !now);
+    Q_EMIT writeDropped(PresentableError::from(dropped).message());
+    return dropped;
+}
+
 bool RecordWrites::mayHaveLanded(const std::exception_ptr& failure) {
     return isUnconfirmedWriteFailure(failure) || isLostInTransitFailure(failure);
 }
@@ -215,17 +235,22 @@ void RecordWrites::told(Turn& turn, const QString& record, QPointer<QObject> sen
 }
 
 QCoro::Task<void> RecordWrites::remove(RecordRemoval removal) {
-    declaration(removal.call);
+    const WriteEndpoint* declaring = declaration(removal.call);
+    if (!declaring)
+        std::rethrow_exception(undeclaredWriteFailure(removal.what));
+    const WriteEndpoint& declared = *declaring;
     std::shared_ptr<Turn> held = co_await turn(removal.record, removal.what);
     const Attempt<void> sent = co_await attempt(answeredBy(held, pinned(held, removal.call, removal.send)));
     std::exception_ptr failure = sent.failure;
     bool landed = !failure;
     const bool lost = failure && isLostInTransitFailure(failure);
-    if (lost) {
+    // A "not found" may be the answer of a second copy whose first removed the record: read
+    // again, as after a lost answer.
+    if (lost || (mayAnswerACopy(declared, failure) && removal.held)) {
         // Gone when read again: the removal landed.
         const Attempt<bool> still = co_await attempt(pinned(held, removal.call, removal.held));
         landed = isNotFoundFailure(still.failure) || (still.answer && !*still.answer);
-        if (!landed && !still.answer)
+        if (!landed && !still.answer && lost)
             failure = unconfirmedWriteFailure();
     }
     held->answered();

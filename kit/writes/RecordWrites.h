@@ -27,6 +27,9 @@ namespace orvane {
 // The failure of a write that was never sent because the workspace it was made in is no longer
 // the current one (another was chosen, or the person signed out); `what` names the change.
 std::exception_ptr droppedWriteFailure(const QString& what, bool signedOut);
+// The failure of a write the road refuses to send because no endpoint declares it: a fault of
+// this program, told to the person as a change not sent.
+std::exception_ptr undeclaredWriteFailure(const QString& what);
 bool isDroppedWriteFailure(const std::exception_ptr& failure);
 
 // One write of a record, as a store hands it to the road.
@@ -86,7 +89,7 @@ std::function<QCoro::Task<T>()> resentOnceAfterLoss(std::function<QCoro::Task<T>
             std::rethrow_exception(first.failure);
         std::optional<WorkspacePin> pin;
         if (turn)
-            pin.emplace(turn->workspaceId, turn->call);
+            pin.emplace(*turn);
         Attempt<T> again = co_await attempt(send);
         pin.reset();
         if (again.failure && isLostInTransitFailure(again.failure))
@@ -172,6 +175,25 @@ public:
         bool m_answered = false; // its answer (or the word that none will come) is in
     };
 
+    // The turn a request is asked in: the workspace and person current as it is asked, as the road
+    // sees them. Only the road makes one; what follows from the request's answer (a write the
+    // answer starts) goes in that turn or not at all.
+    class Asked {
+    public:
+        friend bool operator==(const Asked&, const Asked&) = default;
+
+    private:
+        friend class RecordWrites;
+        explicit Asked(std::optional<WorkspaceScope> scope)
+            : m_scope(std::move(scope)) {}
+        std::optional<WorkspaceScope> m_scope;
+    };
+    Asked asked() const { return Asked(currentScope()); }
+    // Whether a write that follows from an answer asked in `asked` may start: only while that turn
+    // is current. When it is not, the write (`what`) is dropped and told as a write dropped by a
+    // switch or sign-out is, and its failure given; none while it may start.
+    std::exception_ptr followUpDropped(const Asked& asked, const QString& what);
+
     // Waits until every earlier write of `record` has ended, then checks that the workspace
     // current when it was asked for is current still; throws `droppedWriteFailure` when not. A
     // write waiting when its workspace or session ends is dropped then, not behind a stuck one.
@@ -232,8 +254,15 @@ public:
     // than what the write asked for (a dropped write holds nothing).
     template <class T>
     QCoro::Task<WriteOutcome<T>> outcomeOf(RecordWrite<T> write) {
-        const WriteEndpoint& declared = declaration(write.call);
         WriteOutcome<T> outcome;
+        // A write the endpoints do not declare is refused: nothing says how it may be resent or
+        // read back, so it is not sent at all.
+        const WriteEndpoint* declaring = declaration(write.call);
+        if (!declaring) {
+            outcome.failure = undeclaredWriteFailure(write.what);
+            co_return outcome;
+        }
+        const WriteEndpoint& declared = *declaring;
         Attempt<std::shared_ptr<Turn>> waited =
             co_await attempt([&] { return turn(write.record, write.what); });
         if (!waited.answer) {
@@ -256,6 +285,15 @@ public:
             WriteOutcome<T> confirmed =
                 co_await confirmedWrite(answeredBy(held, pinned(held, write.call, write.send)),
                                         pinned(held, write.call, write.reread), write.landed);
+            // A removal's "not found" may be a second copy's, after the first removed the record:
+            // read back, it has landed when the record is gone.
+            if (declared.landing == WriteLanding::gone && mayAnswerACopy(declared, confirmed.failure)) {
+                Attempt<T> read = co_await attempt(pinned(held, write.call, write.reread));
+                if (read.answer && write.landed(*read.answer)) {
+                    confirmed.held = std::move(read.answer);
+                    confirmed.failure = nullptr;
+                }
+            }
             outcome = std::move(confirmed);
         } else {
             Attempt<T> sent = co_await attempt(answeredBy(held, pinned(held, write.call, write.send)));
@@ -290,7 +328,7 @@ private:
         std::function<void()> newest; // the newest answer kept while later writes waited
     };
 
-    static const WriteEndpoint& declaration(QStringView call);
+    static const WriteEndpoint* declaration(QStringView call);
     std::optional<WorkspaceScope> currentScope() const;
     void ended(const QString& record);
     // Whether a write that failed so may still have changed what the service holds.
@@ -312,8 +350,8 @@ private:
         return [turn, call = call.toString(), send] {
             // The account's writes belong to no workspace: the client addresses them as it will.
             const bool addressed = turn->scope() && !turn->scope()->workspaceId.isEmpty();
-            WorkspacePin pin(addressed ? std::optional<QString>(turn->scope()->workspaceId) : std::nullopt,
-                             call);
+            WorkspacePin pin(RoadTurn(
+                addressed ? std::optional<QString>(turn->scope()->workspaceId) : std::nullopt, call));
             return send();
         };
     }
@@ -332,6 +370,13 @@ private:
                 co_return answerOrThrow(sent);
             }
         };
+    }
+
+    // Whether `failure` may be the answer of a second copy of a removal, sent again by the network
+    // stack after the first copy's answer was lost: its "not found" says nothing of the first
+    // copy, which may have removed the record.
+    static bool mayAnswerACopy(const WriteEndpoint& declared, const std::exception_ptr& failure) {
+        return declared.repeat == WriteRepeat::safe && isNotFoundFailure(failure);
     }
 
     // A creation's outcome: after a lost answer, what the reread finds, else the failure that

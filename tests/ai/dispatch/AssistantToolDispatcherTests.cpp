@@ -285,6 +285,9 @@ TEST(AssistantToolDispatcherShared, AssumptionsDecisionsAndReplayKeys) {
     EXPECT_EQ(AssistantToolDispatcher::appendAssumed("[1]", {"a"}), "[1]");
     using O = ToolDispatchResult::Outcome;
     EXPECT_EQ(AssistantToolDispatcher::decisionOutcome(R"({"status":"revision_conflict"})"), O::failed);
+    // A write whose answer was lost is not done: the chat never follows it with "Done.".
+    EXPECT_EQ(AssistantToolDispatcher::decisionOutcome(R"({"status":"outcome_unknown","error":"x"})"),
+              O::failed);
     EXPECT_EQ(AssistantToolDispatcher::decisionOutcome(R"({"status":"moved_to_composer"})"),
               O::movedToComposer);
     EXPECT_EQ(AssistantToolDispatcher::decisionOutcome(R"({"status":3})"), O::applied);

@@ -1,5 +1,6 @@
 #include "api/core/OrvaneClient.h"
 #include "api/core/WorkspacePin.h"
+#include "tests/support/RoadTurnForTests.h"
 
 #include "tests/support/Await.h"
 #include "tests/support/TestHttpServer.h"
@@ -93,11 +94,36 @@ TEST_F(ClientTest, ARequestStartedUnderAPinGoesToThePinsWorkspace) {
         QCoro::Task<void> sent = [&] {
             std::optional<WorkspacePin> pin;
             if (pinned)
-                pin.emplace(*pinned);
+                pin.emplace(RoadTurnForTests::make(*pinned));
             return client->sendDiscardingBody(Endpoint::emptyObject(HTTPMethod::patch, "/thing"));
         }();
         await(std::move(sent));
         EXPECT_EQ(server.lastRequest().header("x-workspace-id"), pinned.value_or("ws2").toUtf8());
+    }
+}
+
+// A refusal names the workspace the request went to, not the one current when it answers: a
+// read asked in "ws1" and answered after a switch to "ws2", and a write pinned to "ws1", each
+// report "ws1" as the workspace that refused, so the one the person is in now stays.
+TEST_F(ClientTest, AWorkspaceRefusalNamesTheWorkspaceTheRequestWentTo) {
+    const auto refused =
+        ScriptedResponse::json(403, R"({"error":{"message":"You are not a member of that workspace."}})");
+    for (const bool pinned : {false, true}) {
+        SCOPED_TRACE(pinned ? "a write pinned to ws1" : "a read asked in ws1");
+        events.clear();
+        client->setWorkspaceId(pinned ? "ws2" : "ws1");
+        server.enqueue(refused);
+        QCoro::Task<void> sent = [&] {
+            std::optional<WorkspacePin> pin;
+            if (pinned)
+                pin.emplace(RoadTurnForTests::make(QStringLiteral("ws1")));
+            return client->sendDiscardingBody(pinned ? Endpoint::emptyObject(HTTPMethod::patch, "/thing")
+                                                     : Endpoint::get("/items"));
+        }();
+        client->setWorkspaceId("ws2");
+        EXPECT_THROW(await(std::move(sent)), APIError);
+        EXPECT_EQ(server.lastRequest().header("x-workspace-id"), "ws1");
+        EXPECT_EQ(events, QList<AuthEvent>{AuthEvent::workspaceRejected("ws1")});
     }
 }
 

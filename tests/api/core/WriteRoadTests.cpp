@@ -4,6 +4,7 @@
 #include "api/core/OrvaneClient.h"
 #include "api/core/WorkspacePin.h"
 #include "api/core/WriteEndpoints.h"
+#include "tests/support/RoadTurnForTests.h"
 
 #include "tests/support/Await.h"
 #include "tests/support/TestHttpServer.h"
@@ -62,8 +63,9 @@ void captureRoadLines(QtMsgType, const QMessageLogContext& context, const QStrin
 // The call is made in a turn of the road for "ws1", then waits for its token while the person
 // switches workspaces. Its request still goes to "ws1"; and as the write it was declared as
 // (revoking the other sessions, harmless to repeat, though a POST without a key), it is sent
-// again when its connection closes before the answer. Sent past the road, or in a turn declared
-// for another call, it keeps the method's rule: a POST without a key goes once.
+// again when its connection closes before the answer. Resend is decided by the declaration alone:
+// sent past the road, or in a turn declared for another call, it is resent alike, but goes to the
+// client's workspace and counts as off the road.
 TEST(WriteRoad, AWriteKeepsItsTurnsWorkspaceAndDeclarationWhileItWaitsForItsToken) {
     struct Row {
         const char* name;
@@ -73,8 +75,8 @@ TEST(WriteRoad, AWriteKeepsItsTurnsWorkspaceAndDeclarationWhileItWaitsForItsToke
     };
     const Row rows[] = {
         {"in its turn", QStringLiteral("revokeOtherSessions"), true, true},
-        {"past the road", std::nullopt, false, false},
-        {"in a turn declared for another call", QStringLiteral("createNote"), false, false},
+        {"past the road", std::nullopt, true, false},
+        {"in a turn declared for another call", QStringLiteral("createNote"), true, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -92,7 +94,7 @@ TEST(WriteRoad, AWriteKeepsItsTurnsWorkspaceAndDeclarationWhileItWaitsForItsToke
         QCoro::Task<void> call = [&] {
             std::optional<WorkspacePin> turn;
             if (row.turnCall)
-                turn.emplace(QStringLiteral("ws1"), *row.turnCall);
+                turn.emplace(RoadTurnForTests::make(QStringLiteral("ws1"), *row.turnCall));
             return client->revokeOtherSessions({});
         }();
         client->setWorkspaceId("ws2"); // while the call waits for its token
@@ -138,7 +140,7 @@ TEST(WriteRoad, AWriteSentPastTheRoadIsToldByItsCallsName) {
     awaitError<APIError>(answered->uploadAttachment("a", "bytes", "a.txt", QUuid::createUuid(), {}));
     awaitError<APIError>(answered->listSessions({}));
     awaitError<APIError>([&] {
-        WorkspacePin turn(std::nullopt, QStringLiteral("revokeSession"));
+        WorkspacePin turn(RoadTurnForTests::make(std::nullopt, QStringLiteral("revokeSession")));
         return answered->revokeSession("s3", {});
     }());
     qInstallMessageHandler(previous);
@@ -153,11 +155,12 @@ TEST(WriteRoad, AWriteSentPastTheRoadIsToldByItsCallsName) {
 
 // The road resends each write as its declaration says. That agrees with the method's rule the
 // client keeps for the writes sent past the road, except where the declaration knows a POST
-// without a key to be harmless when repeated; it never holds back a write the rule would resend.
+// without a key to be harmless when repeated, and where it knows a PUT to carry the revision it
+// was built on (a second copy would be refused as a conflict of its own making).
 TEST(WriteRoad, DeclaredResendsAgreeWithTheMethodsRuleSaveForHarmlessPosts) {
     // The creations the client sends with an idempotency key.
     const QSet<QString> keyed = {"createIssue", "uploadAttachment", "uploadRecordAttachment"};
-    QStringList widened;
+    QStringList widened, narrowed;
     for (const WriteEndpoint& write : writeEndpoints()) {
         const QString name = write.name.toString();
         for (HTTPMethod method : write.methods) {
@@ -167,14 +170,39 @@ TEST(WriteRoad, DeclaredResendsAgreeWithTheMethodsRuleSaveForHarmlessPosts) {
             EXPECT_EQ(declared, write.repeat == WriteRepeat::safe);
             if (declared == byMethod)
                 continue;
-            EXPECT_TRUE(declared) << "declared send-once, though its method and key let it go again";
-            widened.append(name);
+            (declared ? widened : narrowed).append(name);
         }
     }
     EXPECT_EQ(widened,
               (QStringList{"createDownloadTicket", "createRecordDownloadTicket", "setNoteFavorite",
                            "recordInteractions", "markAllNotificationsRead", "revokeOtherSessions", "signOut",
                            "passkeyRegistrationOptions", "passkeyAuthenticationOptions"}));
+    EXPECT_EQ(narrowed, QStringList{"updateActivity"});
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
+
+namespace orvane::ORVANE_TEST_FILE {
+
+// The application's client refuses a write outside the road before anything leaves, and still
+// sends it in its turn; reads go as ever.
+TEST(WriteRoad, TheApplicationsClientRefusesAWriteOffTheRoad) {
+    TestHttpServer server;
+    server.setHandler([](const RecordedRequest&) { return ScriptedResponse::json(204, ""); });
+    const auto tokens = std::make_shared<HeldToken>();
+    tokens->release();
+    const auto client = makeClient(server, tokens);
+    client->setRefusesWritesOffTheRoad(true);
+    const APIError refused = awaitError<APIError>(client->revokeSession("s2", {}));
+    EXPECT_EQ(refused.urlError(), URLError{URLError::badURL});
+    EXPECT_EQ(server.requests().size(), 0);
+    EXPECT_EQ(client->unroutedWrites(), 1);
+    await([&] {
+        WorkspacePin turn(RoadTurnForTests::make(std::nullopt, QStringLiteral("revokeSession")));
+        return client->revokeSession("s2", {});
+    }());
+    await(client->sendDiscardingBody(Endpoint::get("/session")));
+    EXPECT_EQ(server.requests().size(), 2);
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

@@ -52,6 +52,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -205,7 +206,12 @@ public:
         const QByteArray body = write(request);
         return ScriptedResponse::json(status, body);
     }
-    int status = 200; // of the answer `write` gives
+    int status = 200;      // of the answer `write` gives
+    QSet<QString> removed; // the held records removed so far, by path
+    QByteArray notFound() {
+        status = 404;
+        return R"({"error":{"message":"Not found"}})";
+    }
 
     ScriptedResponse read(const RecordedRequest& request) const {
         const QString path = request.path();
@@ -340,8 +346,12 @@ public:
                 one.record.insert("revision", one.record.value("revision").toInt() + 1);
             return answerOf(one);
         }
-        if (request.method == "DELETE" && held.contains(path))
+        if (request.method == "DELETE" && held.contains(path)) {
+            removed.insert(path);
             return answerOf(held.take(path));
+        }
+        if (request.method == "DELETE" && removed.contains(path)) // a second copy of a removal
+            return notFound();
         if (request.method == "POST" && makes.contains(path)) {
             const Made& kind = makes[path];
             QJsonObject record = kind.like;
@@ -361,7 +371,7 @@ public:
         if (request.method == "PATCH" && path.startsWith("/api/issues/a/comments/")) {
             const qsizetype at = indexOfId(comments, path.section('/', -1));
             if (at < 0)
-                return R"({"error":{"message":"Not found"}})";
+                return notFound();
             comments[at].bodyMd = input.value("bodyMd").toString();
             return OrvaneCoding::encode(CommentEnvelope{comments.at(at)});
         }
@@ -377,13 +387,13 @@ public:
         if (request.method == "DELETE" && path.startsWith("/api/issues/a/relations/")) {
             const qsizetype at = indexOfId(relations, path.section('/', -1));
             if (at < 0)
-                return R"({"error":{"message":"Not found"}})";
+                return notFound();
             return OrvaneCoding::encode(RelationEnvelope{relations.takeAt(at)});
         }
         if (request.method == "DELETE" && path.startsWith("/api/issues/a/attachments/")) {
             const qsizetype at = indexOfId(links, path.section('/', -1));
             if (at < 0)
-                return R"({"error":{"message":"Not found"}})";
+                return notFound();
             return OrvaneCoding::encode(AttachmentEnvelope{links.takeAt(at)});
         }
         if (request.method == "POST" && path == "/api/waiting/w1/resolve") {
@@ -457,8 +467,8 @@ public:
         }
         if (request.method == "DELETE" && path.startsWith("/api/projects/p1/attachments/")) {
             const qsizetype at = indexOfId(projectLinks, path.section('/', -1));
-            if (at < 0) // gone already: a body no removal answer decodes from
-                return R"({"error":{"message":"Not found"}})";
+            if (at < 0) // gone already
+                return notFound();
             return OrvaneCoding::encode(RecordAttachmentEnvelope{projectLinks.takeAt(at)});
         }
         if (request.method == "POST" && path == "/api/issues/a/comments") {
@@ -955,6 +965,8 @@ TEST(WriteEndpoints, EveryWriteTheClientCanSendIsDeclaredAndHasALostAnswerRow) {
 // repeat may be sent again by the stack, and a keyed creation sent again, by the stack or by the
 // person, gets the first answer and makes nothing new.
 TEST_F(LostAnswerRoadTest, EveryWriteOfTheClientReachesTheServiceOnceWhenItsAnswerIsLost) {
+    // The client itself, past the road, which the application's client would refuse.
+    services->client()->setRefusesWritesOffTheRoad(false);
     const auto isWrite = [](const RecordedRequest& request) { return request.method != "GET"; };
     const auto writesReceived = [&] {
         int n = 0;
@@ -2568,12 +2580,13 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteKeepsItsOrderItsWorkspaceAndTheTrut
     const auto told = [](const std::exception_ptr& failure) {
         return PresentableError::from(failure).message();
     };
-    enum class Variant { late, switched, refused, lost, readBackLost };
+    enum class Variant { late, switched, refused, lost, firstCopyLost, readBackLost };
     const std::pair<Variant, const char*> variants[] = {
         {Variant::late, "two quick writes, the first answer late"},
         {Variant::switched, "a switch with a write queued"},
         {Variant::refused, "refused"},
         {Variant::lost, "answer lost"},
+        {Variant::firstCopyLost, "first copy's answer lost, the second's answered"},
         {Variant::readBackLost, "answer and read-back lost"}};
     for (const PageRow& row : rows()) {
         if (row.noPage)
@@ -2590,8 +2603,12 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteKeepsItsOrderItsWorkspaceAndTheTrut
         };
         for (const auto& [variant, variantName] : variants) {
             SCOPED_TRACE(std::string(row.call) + ", " + variantName);
+            // Only a write the stack may send again has a second copy: a send-once write's one
+            // copy losing its answer is the lost case.
+            const bool resent = declaredWrite(QString::fromLatin1(row.call))->repeat == WriteRepeat::safe;
             if ((variant == Variant::switched && row.noSecondWrite) ||
-                (variant == Variant::readBackLost && row.noReadBack))
+                (variant == Variant::readBackLost && row.noReadBack) ||
+                (variant == Variant::firstCopyLost && !resent))
                 continue;
             reset();
             await(row.load());
@@ -2676,7 +2693,9 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteKeepsItsOrderItsWorkspaceAndTheTrut
                 }
                 return std::nullopt;
             };
-            if (variant != Variant::refused)
+            if (variant == Variant::firstCopyLost)
+                relay.loseAnswers(sameWrite, 1);
+            else if (variant != Variant::refused)
                 loseAnswerOf(row.method, row.path);
             std::exception_ptr failure = outcome(row.write(first));
             relay.loseAnswers({}, 0);
@@ -2688,6 +2707,13 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteKeepsItsOrderItsWorkspaceAndTheTrut
                 EXPECT_TRUE(told(failure).contains("Not allowed")) << told(failure).toStdString();
                 EXPECT_EQ(row.held(), row.values[0]);
                 EXPECT_EQ(row.shown(), row.values[0]);
+                break;
+            case Variant::firstCopyLost:
+                // The second copy's answer ("not found" after a removal) is not the outcome: what
+                // the first copy did is.
+                EXPECT_EQ(failure, nullptr) << describe(failure);
+                EXPECT_EQ(row.held(), row.values[1]);
+                EXPECT_EQ(row.shown(), row.values[1]);
                 break;
             case Variant::lost:
                 if (row.noReadBack) {
@@ -2745,6 +2771,64 @@ TEST_F(LostAnswerRoadPageTest, EveryWriteTheClientCanSendHasAPageRow) {
     std::sort(unknown.begin(), unknown.end());
     EXPECT_EQ(missing, QStringList()) << "no row drives these through a page";
     EXPECT_EQ(unknown, QStringList()) << "rows for writes the client cannot send";
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
+
+namespace orvane::ORVANE_TEST_FILE {
+
+// Every store of workspace content (those the workspace's stores hold, and the pages they make),
+// asked for its content in "ws1" and answered only after the person switched to "ws2", where
+// nothing answers: the old answer is neither kept in ws2's cache nor shown there later, and the
+// stores of ws2 read nothing of it.
+TEST_F(LostAnswerRoadTest, AnAnswerDeliveredAfterASwitchIsNeverCachedAsTheNewWorkspaces) {
+    const std::shared_ptr<WorkspaceStores> held = services->stores(); // as an open page holds them
+    std::vector<std::shared_ptr<QObject>> pages{held->projects()->detailStore("p1"),
+                                                held->issues()->detailStore("a")};
+    QList<AbstractStore*> stores = held->findChildren<AbstractStore*>();
+    for (const std::shared_ptr<QObject>& page : pages)
+        stores.append(qobject_cast<AbstractStore*>(page.get()));
+    ASSERT_GE(stores.size(), 10);
+    const auto ws2Documents = [&] {
+        QStringList found;
+        QDirIterator files(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            if (path.contains("/ws2/") && !path.section('/', -1).startsWith("meta.json"))
+                found.append(path.section('/', -1));
+        }
+        return found;
+    };
+    service.issue.title = "Only in ws1";
+    for (AbstractStore* store : std::as_const(stores)) {
+        SCOPED_TRACE(store->metaObject()->className());
+        ASSERT_EQ(services->workspace()->currentId(), QString("ws1"));
+        auto hold = std::make_shared<test::AnswerHold>();
+        auto asked = std::make_shared<int>(0);
+        service.before = [this, hold,
+                          asked](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+            if (request.method != "GET")
+                return std::nullopt;
+            const QString path = request.path();
+            if (request.header("x-workspace-id") == "ws2" && path != "/api/meta")
+                return ScriptedResponse::json(500, R"({"error":{"message":"Unavailable"}})");
+            if (request.header("x-workspace-id") != "ws1" || hold->released())
+                return std::nullopt;
+            ++*asked;
+            ScriptedResponse later = service.read(request);
+            later.hold = hold;
+            return later;
+        };
+        QCoro::Task<void> refreshed = store->refresh();
+        // A store with nothing to ask in this workspace (no invoicing) has nothing to place.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *asked > 0 || refreshed.isReady(); }, 5000));
+        await(services->workspace()->switchTo("ws2"));
+        hold->release();
+        await(std::move(refreshed));
+        EXPECT_EQ(ws2Documents(), QStringList());
+        service.before = nullptr;
+        await(services->workspace()->switchTo("ws1"));
+    }
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

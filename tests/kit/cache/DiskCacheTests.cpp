@@ -172,3 +172,39 @@ TEST(DiskCache, ClosingWaitsForWritesInFlightAndDropsLaterOnes) {
 }
 
 } // namespace orvane
+
+namespace orvane {
+
+// The cache keeps the documents of the person and workspace it is told are current: an answer
+// written after a switch (or a sign-out) is dropped, whether it names the old workspace or
+// another account; the environment's own documents and the account's are kept by account alone.
+TEST(DiskCache, KeepsOnlyTheCurrentPersonsAndWorkspacesDocuments) {
+    QTemporaryDir dir;
+    DiskCache cache("production", dir.path());
+    std::optional<WorkspaceScope> current = WorkspaceScope{"u1", "w2"};
+    cache.keepOnlyFor([&] { return current; });
+    const struct {
+        CacheKey key;
+        bool kept;
+    } cases[] = {
+        {CacheKey::inbox({"u1", "w2"}), true},
+        {CacheKey::inbox({"u1", "w1"}), false}, // the workspace left
+        {CacheKey::inbox({"u2", "w2"}), false}, // someone else's
+        {CacheKey::preferences("u1"), true},
+        {CacheKey::preferences("u2"), false},
+        {CacheKey::session(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.relativePath().toStdString());
+        await(cache.write(Doc{"x", 1}, c.key));
+        EXPECT_EQ(await(cache.read<Doc>(c.key)).has_value(), c.kept);
+    }
+    current = WorkspaceScope{"u1", QString()}; // signed in, no workspace chosen
+    await(cache.write(Doc{"y", 1}, CacheKey::cycles({"u1", "w3"})));
+    EXPECT_FALSE(await(cache.read<Doc>(CacheKey::cycles({"u1", "w3"}))).has_value());
+    current.reset(); // signed out
+    await(cache.write(Doc{"y", 1}, CacheKey::preferences("u1")));
+    EXPECT_EQ(await(cache.read<Doc>(CacheKey::preferences("u1"))), (Doc{"x", 1}));
+}
+
+} // namespace orvane
