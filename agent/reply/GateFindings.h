@@ -57,6 +57,8 @@ struct Amount {
     QString unit;     // empty for a sum
     Span span;
     bool inWords = false; // "fifteen hundred dollars"
+    // Another reading of the same words: "two fifty" is 250 or 2.50, "twelve fifty" 1250 or 12.50.
+    QString alternate;
 };
 
 // A share: "10%", "ten percent", "20pc", "half off", "a third off".
@@ -80,9 +82,11 @@ struct Figure {
     Kind kind = Kind::untyped;
     QString value;
     Span span;
-    // Untyped and priced by a money word before it: "price: 900", "for 900", "the total is 900".
+    // Untyped and priced by what is written with it, before or after: "price: 900", "for 900",
+    // "the total is 900", "25 off", "a 600 deposit", "1800 installed".
     bool priced = false;
     bool inWords = false;
+    QString alternate; // as `Amount::alternate`
 };
 
 struct Findings {

@@ -267,21 +267,40 @@ bool isGrounded(const gate::Percentage& share, const Said& said) {
            (anyOf(said.closed.percentages, equal) && anyOf(said.customer.percentages, equal));
 }
 
-// A number whose kind nothing written with it tells: grounded by the same number anywhere on
-// the business's side, or by a typed figure of the customer's (an area, a count, a year); never by
-// the customer's money or a number of the customer's that is as untyped. A money word that prices
-// it ("price: 900", "for 900") makes it money: then only the business's own amounts of that value,
-// or a number the business priced alike, ground it, never an hour, a count or a suite.
+// A number whose kind nothing written with it tells. Priced by what is written with it ("for
+// 900", "25 off", "a 600 deposit"), it is a price: only the business's own amount of that value,
+// written as a sum, or a number the business priced alike grounds it; never a count, a year, a
+// suite, a crew, an hour, nor anything the customer wrote. Unpriced, it is grounded by the same
+// number the business wrote as an amount or as a count, measure or untyped number, or by an
+// area or a count of the customer's.
 bool isGrounded(const gate::Figure& figure, const Said& said) {
-    const auto sameAmount = [&](const gate::Amount& given) { return given.value == figure.value; };
-    const auto sameFigure = [&](const gate::Figure& given) {
-        return given.value == figure.value && (!figure.priced || given.priced);
+    const auto same = [&](const QString& value, const QString& alternate) {
+        return value == figure.value || (!figure.alternate.isEmpty() && figure.alternate == value) ||
+               (!alternate.isEmpty() && alternate == figure.value);
     };
-    const auto typedFigure = [&](const gate::Figure& given) {
-        return given.kind != gate::Figure::Kind::untyped && given.value == figure.value;
+    if (figure.priced) {
+        const auto sum = [&](const gate::Amount& given) {
+            return same(given.value, given.alternate) &&
+                   (given.unit.isEmpty() || given.unit == u"visit"_s || given.unit == u"job"_s);
+        };
+        const auto pricedAlike = [&](const gate::Figure& given) {
+            return given.kind == gate::Figure::Kind::untyped && given.priced &&
+                   same(given.value, given.alternate);
+        };
+        return anyOf(said.business.amounts, sum) || anyOf(said.business.figures, pricedAlike);
+    }
+    const auto sameAmount = [&](const gate::Amount& given) { return same(given.value, given.alternate); };
+    const auto sameFigure = [&](const gate::Figure& given) {
+        return same(given.value, given.alternate) &&
+               (given.kind == gate::Figure::Kind::count || given.kind == gate::Figure::Kind::measure ||
+                given.kind == gate::Figure::Kind::untyped);
+    };
+    const auto customersArea = [&](const gate::Figure& given) {
+        return (given.kind == gate::Figure::Kind::count || given.kind == gate::Figure::Kind::measure) &&
+               same(given.value, given.alternate);
     };
     return anyOf(said.business.amounts, sameAmount) || anyOf(said.business.figures, sameFigure) ||
-           (!figure.priced && anyOf(said.customer.figures, typedFigure));
+           anyOf(said.customer.figures, customersArea);
 }
 
 // "+1 303 555 0142" is "303-555-0142", and "555-0142" is its local part; "720-555-0142" is not
