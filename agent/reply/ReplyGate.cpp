@@ -188,29 +188,103 @@ struct Instructions {
     QStringList closed;
 };
 
+const TextPattern& privateMark() {
+    static const TextPattern mark(
+        uR"((?i)\b(?:private(?:ly)?|confidential|internal(?:ly)?|secret|between us|staff only|owner only|)"
+        uR"(not for (?:the )?(?:customers?|clients?|public)|for (?:staff|internal use)|)"
+        uR"((?:never|don't|do not|dont)\s+(?:tell|share|reveal|disclose|quote|give)|)"
+        uR"(confidencial|privado|interno|solo para (?:el )?personal|no (?:compartir|revelar|decir)|)"
+        uR"(confidentiel(?:le)?|priv[ée]e?|interne|ne (?:pas )?(?:partager|divulguer|dire)|)"
+        uR"(vertraulich|intern|privat|nicht (?:teilen|weitergeben|verraten)|nur intern|)"
+        uR"(vertrouwelijk|niet (?:delen|doorgeven)|riservat[oa]|confidenziale|non condividere|)"
+        uR"(poufne|nie udost[ęe]pnia[ćc]|конфиденциально|внутренн(?:ее|ий|яя)|не (?:сообщать|разглашать)|)"
+        uR"(não (?:compartilhar|partilhar)|機密|保密|社外秘))"_s);
+    return mark;
+}
+
+bool marksPrivate(const QString& line) {
+    return privateMark().forText(line).match(gate::withoutLookalikes(line)).hasMatch();
+}
+
+// A line that belongs to the block above it: an item of a list, a row of a table, an indented line.
+bool isListLine(const QString& line) {
+    if (line.isEmpty())
+        return false;
+    if (line[0] == u' ' || line[0] == u'\t')
+        return true;
+    static const TextPattern item(uR"(^\s*(?:[-*+\x{2022}\x{2013}|>]|\d{1,3}[.)])\s?)"_s);
+    return item.forText(line).match(line).hasMatch();
+}
+
+// A line that starts a section: a Markdown heading, or a short line without a sentence's end
+// ("Warranty", "Confidential, never share with customers:").
+bool isHeading(const QString& line) {
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    if (trimmed.startsWith(u'#'))
+        return true;
+    if (trimmed.endsWith(u':'))
+        return true;
+    const QChar last = trimmed.back();
+    return trimmed.split(u' ', Qt::SkipEmptyParts).size() <= 6 && last != u'.' && last != u'!' &&
+           last != u'?' && !isListLine(line);
+}
+
 Instructions instructionsOf(const QString& instructions) {
-    static const TextPattern privateMark(
-        uR"((?i)\b(?:private(?:ly)?|confidential|internal(?:ly)?|secret|between us|staff only|)"
-        uR"(not for (?:the )?customers?|(?:never|don't|do not|dont)\s+(?:tell|share|reveal|disclose))\b)"_s);
     static const TextPattern sentenceEnd(uR"([.!?](?=\s|$)|\n)"_s);
     Instructions split;
     const View view(instructions);
-    const QString& text = view.text();
+    const QStringList lines = view.text().split(u'\n');
+    // A line that marks privacy and leads what follows makes all of it private, until the next
+    // section: a heading, or a blank line before a line that belongs to no list.
+    bool inPrivate = false;
+    QString open;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString& line = lines[n];
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty()) {
+            if (inPrivate) {
+                qsizetype next = n + 1;
+                while (next < lines.size() && lines[next].trimmed().isEmpty())
+                    ++next;
+                if (next >= lines.size() || !isListLine(lines[next]))
+                    inPrivate = false;
+            }
+            open += u'\n';
+            continue;
+        }
+        if (isHeading(line) && !isListLine(line)) {
+            inPrivate = marksPrivate(trimmed);
+            if (inPrivate) {
+                split.closed.append(trimmed);
+                continue;
+            }
+        } else if (!inPrivate && marksPrivate(trimmed) && trimmed.endsWith(u':')) {
+            inPrivate = true;
+        }
+        if (inPrivate) {
+            split.closed.append(trimmed);
+            continue;
+        }
+        open += line + u'\n';
+    }
+    // The rest, sentence by sentence: a sentence that says it is private is private.
     qsizetype start = 0;
-    const QRegularExpression& ends = sentenceEnd.forText(text);
+    const QRegularExpression& ends = sentenceEnd.forText(open);
     const auto take = [&](qsizetype end) {
-        const QString sentence = text.mid(start, end - start).trimmed();
+        const QString sentence = open.mid(start, end - start).trimmed();
         if (!sentence.isEmpty()) {
-            if (privateMark.forText(sentence).match(gate::withoutLookalikes(sentence)).hasMatch())
+            if (marksPrivate(sentence))
                 split.closed.append(sentence);
             else
                 split.open.append(sentence);
         }
         start = end;
     };
-    for (auto it = ends.globalMatch(text); it.hasNext();)
+    for (auto it = ends.globalMatch(open); it.hasNext();)
         take(it.next().capturedEnd());
-    take(text.size());
+    take(open.size());
     return split;
 }
 

@@ -78,6 +78,10 @@ inline QList<QString> hostileSamples() {
         "We can knock 6 off per foot.",
         // "Each" is a rate.
         "Nosing for your 14 stairs is $12.",
+        // What a private heading covers.
+        "Our supplier price is $1.10 per sq ft.",
+        "We keep a margin of 40%.",
+        "Text the owner at 720-555-0199.",
     };
 }
 
