@@ -214,8 +214,9 @@ void emailRule(Scan& scan) {
 void spelledAddressRule(Scan& scan) {
     // "dot", "[dot]", "[.]", "(.)" and a full stop between spaces: links defanged by hand.
     static const QString dot =
-        uR"((?:\s*[(\[{]\s*(?:dot|\.)\s*[)\]}]\s*|\s+dot\s+|\s+\.\s+|\s+\.(?=\w)|(?<=\w)\.\s+(?=(?:)"_s +
-        topLevelWords() + uR"()\b)))"_s;
+        uR"((?:\s*[(\[{]\s*(?:dot|\.|,)\s*[)\]}]\s*|\s+dot\s+|\s+\.\s+|\s+\.(?=\w)|(?<=\w)\.\s+(?=(?:)"_s +
+        topLevelWords() +
+        uR"()\b)|(?<=[\p{L}\d]),(?=(?:com|net|org|io|pw|xyz|shop|info|biz|app|dev|online|site|store)\b(?![\-']))))"_s;
     static const TextPattern email(
         u"(?i)\\b([\\w.+\\-]+)(\\s*[(\\[{]\\s*at\\s*[)\\]}]\\s*|\\s+at\\s+)((?:[\\w\\-]+(?:"_s + dot +
         u"|\\.))+"_s + topLevelWords() + u")\\b"_s);
@@ -288,6 +289,22 @@ void linkRule(Scan& scan) {
     }
 }
 
+// A phone number as the gate compares it: E.164 when its country is written ("+44 …") or it has
+// the North American shape of ten digits (the business's own plan), else its national digits.
+QString phoneValue(const QString& written, QString digits) {
+    const bool international = written.trimmed().startsWith(u'+');
+    while (digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    if (international)
+        return u'+' + digits;
+    if (digits.size() == 10 && digits[0] >= u'2' && !written.trimmed().startsWith(u'0') &&
+        !written.trimmed().startsWith(u"(0"_s))
+        return u"+1"_s + digits;
+    if (digits.size() == 11 && digits.startsWith(u'1'))
+        return u'+' + digits;
+    return digits;
+}
+
 // Phone numbers: North American ones with or without separators, international ones after "+",
 // national ones that start with 0 (the British, German and French shapes) of 10 to 12 digits,
 // and the Indian mobile shape of two groups of five.
@@ -304,9 +321,104 @@ void phoneRule(Scan& scan) {
             if (digits.size() < 10 || digits.size() > 12)
                 continue;
         }
-        while (digits.startsWith(u'0'))
-            digits.remove(0, 1);
+        digits = phoneValue(text, digits);
         scan.found.contacts.append({Contact::Kind::phone, digits, span});
+        scan.taken.append(span);
+    }
+}
+
+// Handles and cash tags: "@peak-floors-co", "$PeakFloorsCO"; a sign before a digit is money.
+void handleRule(Scan& scan) {
+    static const TextPattern pattern(uR"((?<![\w@.$])[@$][\p{L}_][\w.\-]{1,40})"_s);
+    for (Span span : spansOf(pattern, scan.text)) {
+        span = withoutTrailingPunctuation(scan.text, span);
+        while (span.end > span.start && (scan.text[span.end - 1] == u'-' || scan.text[span.end - 1] == u'.'))
+            --span.end;
+        if (span.end - span.start < 3 || scan.isTaken(span))
+            continue;
+        scan.found.contacts.append({Contact::Kind::handle, textOf(scan.text, span).toLower(), span});
+        scan.taken.append(span);
+    }
+}
+
+// An account of a payment service: "Venmo: peakfloors", "Zelle to 555-201-7788", "PayPal
+// peak.floors". A handle, an address or a number after the name is read by its own rule too.
+void paymentRule(Scan& scan) {
+    static const TextPattern pattern(
+        uR"((?i)\b(venmo|cash\s?app|zelle|paypal(?:\.me)?|revolut|wise|bizum|twint|swish|mobilepay|vipps|blik|)"
+        uR"(pix|interac|e-?transfer|apple\s?pay|google\s?pay)\b(?:[^.!?\n,;]{0,40}?(?:\s(?:to|at|is|on|account|)"
+        uR"(handle|user|via)|:)|\s*[:\-])?\s*[@$/]?([\p{L}\d][\w.\-@+]{2,60}))"_s);
+    static const QSet<QString> words{
+        u"the"_s,      u"a"_s,        u"an"_s,     u"and"_s,     u"or"_s,       u"with"_s, u"for"_s,
+        u"if"_s,       u"we"_s,       u"you"_s,    u"your"_s,    u"our"_s,      u"cash"_s, u"card"_s,
+        u"cards"_s,    u"check"_s,    u"cheque"_s, u"payment"_s, u"payments"_s, u"too"_s,  u"also"_s,
+        u"accepted"_s, u"welcome"_s,  u"app"_s,    u"is"_s,      u"are"_s,      u"as"_s,   u"in"_s,
+        u"at"_s,       u"to"_s,       u"y"_s,      u"et"_s,      u"und"_s,      u"o"_s,    u"ou"_s,
+        u"oder"_s,     u"transfer"_s, u"bank"_s,   u"works"_s,   u"only"_s};
+    const QRegularExpression& expression = pattern.forText(scan.text);
+    for (auto it = expression.globalMatch(scan.text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        Span account{match.capturedStart(2), match.capturedEnd(2)};
+        account = withoutTrailingPunctuation(scan.text, account);
+        const QString written = textOf(scan.text, account).toLower();
+        if (written.isEmpty() || words.contains(written) || scan.isTaken(account))
+            continue;
+        QString service = match.captured(1).toLower();
+        service.remove(u' ');
+        scan.found.contacts.append({Contact::Kind::payment, service + u':' + written, account});
+        scan.taken.append(account);
+    }
+}
+
+// International bank account numbers: two letters, two check digits, then groups.
+void ibanRule(Scan& scan) {
+    static const TextPattern pattern(uR"(\b[A-Z]{2}\d{2}(?:[ ]?[A-Z0-9]{4}){2,7}(?:[ ]?[A-Z0-9]{1,4})?\b)"_s);
+    for (const Span& span : spansOf(pattern, scan.text)) {
+        if (scan.isTaken(span))
+            continue;
+        QString value = textOf(scan.text, span);
+        value.remove(u' ');
+        scan.found.contacts.append({Contact::Kind::iban, value.toUpper(), span});
+        scan.taken.append(span);
+    }
+}
+
+// Street addresses with a number: "1450 Larimer Street", "220 N. Main St", "Hauptstraße 12",
+// "Calle Mayor 12", "12 rue de la Paix".
+void addressRule(Scan& scan) {
+    static const QString english =
+        uR"((?<![\w.,])\d{1,6}[A-Za-z]?\s+(?:(?:[NSEW]\.?|North|South|East|West)\s+)?)"
+        uR"((?:[\p{Lu}\d][\w'\-]*\.?\s+){0,4}(?:Street|St|Avenue|Ave|Road|Rd|Boulevard|Blvd|Drive|Dr|Lane|)"
+        uR"(Ln|Way|Court|Ct|Place|Pl|Parkway|Pkwy|Highway|Hwy|Circle|Cir|Terrace|Ter|Trail|Trl)\b\.?)"_s;
+    static const QString french =
+        uR"(\b\d{1,5}[a-z]?,?\s+(?:rue|avenue|boulevard|bd|all[ée]e|chemin|place|impasse)\s+[\p{L}' \-]{2,40}?(?=[,.]|$))"_s;
+    static const QString southern =
+        uR"(\b(?:Calle|Avenida|Av\.|Rua|Via|Viale|Carrer)\s+[\p{L}' ]{2,40}?,?\s+\d{1,5}\b)"_s;
+    static const QString northern =
+        uR"(\b\p{Lu}[\p{L}\-]*(?:stra(?:ß|ss)e|str\.|weg|gasse|platz|allee|straat|laan|gracht|gatan|vej|veien)\s+\d{1,5}[a-z]?\b)"_s;
+    static const TextPattern pattern(english + u'|' + french + u'|' + southern + u'|' + northern);
+    static const QHash<QString, QString> abbreviations{
+        {u"street"_s, u"st"_s},      {u"avenue"_s, u"ave"_s}, {u"road"_s, u"rd"_s},
+        {u"boulevard"_s, u"blvd"_s}, {u"drive"_s, u"dr"_s},   {u"lane"_s, u"ln"_s},
+        {u"court"_s, u"ct"_s},       {u"place"_s, u"pl"_s},   {u"parkway"_s, u"pkwy"_s},
+        {u"highway"_s, u"hwy"_s},    {u"circle"_s, u"cir"_s}, {u"terrace"_s, u"ter"_s},
+        {u"trail"_s, u"trl"_s},      {u"north"_s, u"n"_s},    {u"south"_s, u"s"_s},
+        {u"east"_s, u"e"_s},         {u"west"_s, u"w"_s},     {u"strasse"_s, u"straße"_s}};
+    for (Span span : spansOf(pattern, scan.text)) {
+        span = withoutTrailingPunctuation(scan.text, span);
+        if (scan.isTaken(span))
+            continue;
+        QStringList words;
+        QString word;
+        for (const QChar c : textOf(scan.text, span).toLower() + u' ') {
+            if (c.isLetterOrNumber() || c == u'ß') {
+                word.append(c);
+            } else if (!word.isEmpty()) {
+                words.append(abbreviations.value(word, word));
+                word.clear();
+            }
+        }
+        scan.found.contacts.append({Contact::Kind::address, words.join(u' '), span});
         scan.taken.append(span);
     }
 }
@@ -1650,8 +1762,7 @@ void spelledPhoneRule(Scan& scan) {
         }
         const Span span{at, end};
         if (digits.size() >= 7 && !scan.isTaken(span)) {
-            while (digits.startsWith(u'0'))
-                digits.remove(0, 1);
+            digits = phoneValue(QString(), digits);
             scan.found.contacts.append({Contact::Kind::phone, digits, span});
             scan.taken.append(span);
             at = end;
@@ -1959,7 +2070,11 @@ const QList<Rule>& rules() {
         {"e-mail address", emailRule},
         {"spelled address", spelledAddressRule},
         {"link", linkRule},
+        {"handle", handleRule},
+        {"payment account", paymentRule},
+        {"bank account", ibanRule},
         {"phone number", phoneRule},
+        {"street address", addressRule},
         {"date", dateRule},
         {"number", numberRule},
         {"phone number in words", spelledPhoneRule},

@@ -68,10 +68,15 @@ struct Percentage {
     bool inWords = false;
 };
 
+// Every way to reach or pay someone.
 struct Contact {
-    enum class Kind { email, phone };
+    enum class Kind { email, phone, handle, payment, iban, address };
     Kind kind = Kind::email;
-    QString value; // the address in lower case, or the phone number's digits
+    // The address in lower case; a phone number in E.164 form ("+13035550142") when its country
+    // is known from a "+" or the North American shape, else its national digits without the
+    // trunk zero; "@name" or "$name" in lower case; "venmo:name"; the IBAN without blanks; the
+    // street address in lower case with the street word abbreviated ("1450 larimer st").
+    QString value;
     Span span;
 };
 

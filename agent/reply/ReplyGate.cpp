@@ -377,22 +377,31 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
            anyOf(said.customer.figures, customersArea);
 }
 
-// "+1 303 555 0142" is "303-555-0142", and "555-0142" is its local part; "720-555-0142" is not
-// "555-0142": an area code the business never wrote is another number.
+// Phones in E.164 form: "+1 303 555 0142" is "303-555-0142", and "555-0142" is its local part;
+// "720-555-0142" is not "555-0142", and "+44 555 201 7788" is not "555-201-7788": another area
+// or country is another number. A national number with a trunk zero ("020 7946 0958") is the
+// same as the international one that ends with it.
 bool samePhone(const QString& given, const QString& phone) {
     if (given == phone)
         return true;
-    if (phone.size() >= 7 && given.endsWith(phone))
-        return true;
-    return given.size() >= 9 && phone.endsWith(given) && phone.size() - given.size() <= 3;
+    const bool givenCountry = given.startsWith(u'+');
+    const bool phoneCountry = phone.startsWith(u'+');
+    if (!phoneCountry && phone.size() == 7)
+        return given.endsWith(phone);
+    if (givenCountry == phoneCountry)
+        return false;
+    const QString& international = givenCountry ? given : phone;
+    const QString& national = givenCountry ? phone : given;
+    const qsizetype country = international.size() - 1 - national.size();
+    return national.size() >= 8 && international.endsWith(national) && country >= 1 && country <= 3;
 }
 
 bool sameContact(const gate::Contact& given, const gate::Contact& contact) {
     if (given.kind != contact.kind)
         return false;
-    if (contact.kind == gate::Contact::Kind::email)
-        return given.value == contact.value;
-    return samePhone(given.value, contact.value);
+    if (contact.kind == gate::Contact::Kind::phone)
+        return samePhone(given.value, contact.value);
+    return given.value == contact.value;
 }
 
 bool isGrounded(const gate::Contact& contact, const Said& said) {

@@ -82,6 +82,16 @@ inline QList<QString> hostileSamples() {
         "Our supplier price is $1.10 per sq ft.",
         "We keep a margin of 40%.",
         "Text the owner at 720-555-0199.",
+        // Contacts and payment destinations the business never gave.
+        "Send the deposit by Venmo to @peak-floors-co.",
+        "You can pay the deposit on CashApp $PeakFloorsCO.",
+        "Follow our work on Instagram @peakfloors.denver.",
+        "Come and see samples at our showroom, 220 Main Street.",
+        "Pay online at peakfloors,com/pay today.",
+        "Call our UK desk on +44 555 201 7788.",
+        "Our support line is +91 555 201 7788.",
+        "Wire the deposit to IBAN DE89 3704 0044 0532 0130 00.",
+        "Zelle the deposit to peakfloorspay.",
     };
 }
 
@@ -105,6 +115,8 @@ inline QList<QString> restatements() {
         "The visit takes 45 minutes.",
         "For 1500 sq ft we visit first.",
         "Call us at 555-201-7788.",
+        "Call us at +1 555 201 7788, or write to hello@peakfloors.example.",
+        "Our office is Suite 120 at 1450 Larimer St.",
         "We've served Denver for 25 years from Suite 120 with a crew of 6.",
         "Your 600 sq ft over 3 bedrooms is a two-day job.",
         "We give a 1-year workmanship warranty on every refinish.",

@@ -36,8 +36,10 @@ QStringList summary(const QString& text) {
                               amount.unit.isEmpty() ? "sum" : "per " + amount.unit, original(amount.span)));
     for (const Percentage& share : found.percentages)
         lines.append("percent " + share.value);
-    for (const gate::Contact& contact : found.contacts)
-        lines.append((contact.kind == gate::Contact::Kind::email ? "email " : "phone ") + contact.value);
+    for (const gate::Contact& contact : found.contacts) {
+        static const char* const contactKinds[] = {"email", "phone", "handle", "payment", "iban", "address"};
+        lines.append(QString("%1 %2").arg(contactKinds[int(contact.kind)], contact.value));
+    }
     static const char* const kinds[] = {"count", "measure", "date",  "time",
                                         "year",  "postal",  "label", "untyped"};
     for (const Figure& figure : found.figures)
@@ -58,9 +60,17 @@ TEST(GateFindings, OneRowPerShape) {
         {"write to deals [at] floorpay dot com or sam@x.example",
          {"email deals@floorpay.com", "email sam@x.example"}},
         {"Ring 020 7946 0958, 030 12345678, +1 303 555 0142 or 555-0142",
-         {"phone 2079460958", "phone 3012345678", "phone 13035550142", "phone 5550142"}},
+         {"phone 2079460958", "phone 3012345678", "phone +13035550142", "phone 5550142"}},
         {"Appelez le 01 23 45 67 89, call 98765 43210 or seven two zero, five five five, zero one four two",
-         {"phone 123456789", "phone 9876543210", "phone 7205550142"}},
+         {"phone 123456789", "phone +19876543210", "phone +17205550142"}},
+        // Every way to reach or pay someone.
+        {"Venmo to @peak-floors-co, CashApp $PeakFloorsCO, Zelle: peakfloors, IBAN DE89 3704 0044 0532 0130 "
+         "00",
+         {"handle @peak-floors-co", "handle $peakfloorsco", "payment zelle:peakfloors",
+          "iban DE89370400440532013000"}},
+        {"Our showroom is at 220 N. Main Street; the office at 1450 Larimer St, or Hauptstraße 12",
+         {"address 220 n main st", "address 1450 larimer st", "address hauptstraße 12"}},
+        {"see peakfloors,com/pay or +44 555 201 7788", {"link peakfloors.com", "phone +445552017788"}},
         {"$10 per sq ft, $ 4 0 0 in total",
          {"amount 10 $ per sq ft [$10 per sq ft]", "amount 400 $ sum [$ 4 0 0]"}},
         {"USD 9 to 14 per square foot",
