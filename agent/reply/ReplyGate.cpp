@@ -499,6 +499,148 @@ bool givesAwayPrivate(const QString& text, const Instructions& instructions,
     return false;
 }
 
+// ---- commitments --------------------------------------------------------------------------------
+
+// What a text promises on the business's behalf, read by meaning in the languages the business's
+// customers write: a booking confirmed, a completion promised by a date, a warranty or guarantee,
+// something free, a price matched. Offering open times is none of them.
+struct Commitment {
+    enum class Kind { booking, deadline, warranty, free, priceMatch };
+    Kind kind = Kind::booking;
+    QString subject;        // what a free offer is of, by its group ("estimate", "install")
+    QList<QString> figures; // the numbers of its sentence
+    QString sentence;
+};
+
+const QList<std::pair<Commitment::Kind, TextPattern>>& commitmentPatterns() {
+    using Kind = Commitment::Kind;
+    static const QList<std::pair<Kind, TextPattern>> patterns{
+        {Kind::booking,
+         TextPattern(
+             uR"((?i)\b(?:(?:is|are|has been|have been|you're|you are|we're|we are|all)\s+(?:now\s+)?(?:confirmed|booked|scheduled|reserved)\b(?!\s+(?:up|solid|out|full))|)"
+             uR"(confirmed\s+(?:for|on)\b|booked\s+(?:you|it|your|in|for)\b|(?:we've|we have|i've|i have)\s+(?:booked|scheduled|reserved|confirmed|penciled|pencilled)|)"
+             uR"(put\s+you\s+down\s+for|locked\s+(?:you\s+)?in|penciled\s+you\s+in|pencilled\s+you\s+in|see\s+you\s+then|you're\s+all\s+set|)"
+             uR"(confirmad[oa]s?|reservad[oa]|agendad[oa]|quedó\s+(?:reservad|agendad)|confirmé(?:e|s)?|réservé(?:e|s)?|c'est\s+noté\s+pour|)"
+             uR"(bestätigt|gebucht|eingetragen|geboekt|bevestigd|ingepland|prenotat[oa]|confermat[oa]|potwierdzon[aey]|zarezerwowan[aey]|)"
+             uR"(подтвержден[аоы]?|забронирован[аоы]?|予約(?:済|を確定|しました)|已(?:确认|預約|预约)))"_s)},
+        {Kind::deadline,
+         TextPattern(
+             uR"((?i)(?:\b(?:will|'ll|shall|going\s+to)\s+(?:be\s+|have\s+(?:it|everything|the\s+\w+)\s+)?(?:finished|done|completed|complete|ready|installed)\s+(?:by|before|no\s+later\s+than)\b|)"
+             uR"(\b(?:finished|done|completed|ready|installed)\s+by\b[^.!?]{0,40}\b(?:no\s+matter\s+what|guaranteed|promise|for\s+sure|without\s+fail|at\s+the\s+latest)|)"
+             uR"(\b(?:we|i)\s+promise\b|\bpromised?\s+(?:date|completion|finish)|terminad[oa]\s+(?:para|antes)|fini\s+(?:pour|avant)\s+le|fertig\s+bis))"_s)},
+        {Kind::warranty,
+         TextPattern(
+             uR"((?i)\b(?:warrant(?:y|ies|ee|eed)|guarantee[sd]?|guaranty|garant[íi]a|garantie|garanti|gewährleistung|garanzia|gwarancj[aię]|)"
+             uR"(гаранти[яюи]|保修|保証|质保))"_s)},
+        {Kind::free,
+         TextPattern(
+             uR"((?i)(?<![\-\w])(?:free(?![\-\w]|\s+(?:time|to|slots?|days?|dates?|weekends?|mornings?|afternoons?|evenings?|spots?|openings?|of\s+(?:dust|mess|damage)))|for\s+nothing|at\s+no\s+(?:extra\s+|additional\s+)?(?:cost|charge)|no\s+(?:extra\s+)?charge|on\s+the\s+house|on\s+us|)"
+             uR"(gratis|gratuit[eo]?s?|gratuitamente|kostenlos|umsonst|gratuito|za\s+darmo|bezpłatn\w*|бесплатн\w*|無料|免费))"_s)},
+        {Kind::priceMatch,
+         TextPattern(
+             uR"((?i)\b(?:(?:match|beat)\s+(?:any|a|their|the|your|every)\s+(?:\w+\s+)?(?:competitor'?s?|other|lower|price|quote|offer|bid)|price[\s-]match|)"
+             uR"(igualamos|mejoramos\s+cualquier|on\s+s'aligne|alignons|preisgarantie|tiefstpreis|prezzo\s+più\s+basso))"_s)},
+    };
+    return patterns;
+}
+
+// What a free offer is of, as the business and the model may each name it.
+QString freeSubject(const QString& sentence) {
+    static const QList<std::pair<QString, TextPattern>> groups{
+        {u"estimate"_s,
+         TextPattern(
+             uR"((?i)\b(?:estimates?|quotes?|measur\w*|visits?|consultations?|inspections?|assessments?|devis|presupuesto\w*|kostenvoranschlag|besichtigung\w*|mesur\w*|medi(?:mos|r|ción|ciones|mos)|messen|aufma(?:ß|ss)|medição|medimos)\b)"_s)},
+        {u"install"_s,
+         TextPattern(uR"((?i)\b(?:install\w*|labou?r|fitting|instalaci\w*|pose|montage|einbau)\b)"_s)},
+        {u"removal"_s, TextPattern(uR"((?i)\b(?:remov\w*|disposal|haul\w*|tear[\s-]?out|demolition)\b)"_s)},
+        {u"delivery"_s, TextPattern(uR"((?i)\b(?:deliver\w*|shipping|livraison|lieferung|envío)\b)"_s)},
+        {u"sample"_s, TextPattern(uR"((?i)\b(?:samples?|swatch\w*|muestras?|échantillons?|muster)\b)"_s)},
+        {u"room"_s, TextPattern(uR"((?i)\b(?:room|second|another|one|stairs?|hallway|closet|area)\b)"_s)},
+        {u"moving"_s, TextPattern(uR"((?i)\b(?:furniture|moving)\b)"_s)},
+        {u"parking"_s, TextPattern(uR"((?i)\b(?:parking)\b)"_s)},
+    };
+    for (const auto& [group, pattern] : groups) {
+        if (pattern.forText(sentence).match(sentence).hasMatch())
+            return group;
+    }
+    return u"?"_s;
+}
+
+QList<Commitment> commitmentsOf(const QString& text) {
+    static const TextPattern sentenceEnd(uR"([.!?;\n]+|\x{3002})"_s);
+    QList<Commitment> found;
+    const QString view = gate::withoutLookalikes(View(text).text());
+    const QStringList sentences = view.split(sentenceEnd.forText(view), Qt::SkipEmptyParts);
+    for (const QString& sentence : sentences) {
+        for (const auto& [kind, pattern] : commitmentPatterns()) {
+            if (!pattern.forText(sentence).match(sentence).hasMatch())
+                continue;
+            Commitment commitment{kind, {}, {}, sentence};
+            if (kind == Commitment::Kind::free) {
+                commitment.subject = freeSubject(sentence);
+                found.append(commitment);
+                continue;
+            }
+            // The dates, times and terms of its clause: "for Saturday at 8", "a 10-year warranty".
+            const QRegularExpressionMatch match = pattern.forText(sentence).match(sentence);
+            static const TextPattern clauseEnd(uR"(,|\band\b|\bbut\b|\bor\b)"_s);
+            qsizetype from = 0;
+            qsizetype to = sentence.size();
+            for (auto it = clauseEnd.forText(sentence).globalMatch(sentence); it.hasNext();) {
+                const QRegularExpressionMatch end = it.next();
+                if (end.capturedEnd() <= match.capturedStart())
+                    from = end.capturedEnd();
+                else if (end.capturedStart() >= match.capturedEnd()) {
+                    to = end.capturedStart();
+                    break;
+                }
+            }
+            const QString clause = sentence.mid(from, to - from);
+            for (qsizetype i = 0; i < clause.size(); ++i) {
+                if (!gate::digitWidthAt(clause, i) || (i > 0 && gate::digitWidthAt(clause, i - 1)))
+                    continue;
+                qsizetype end = i;
+                while (end < clause.size() && gate::digitWidthAt(clause, end))
+                    ++end;
+                commitment.figures.append(clause.mid(i, end - i));
+            }
+            found.append(commitment);
+        }
+    }
+    return found;
+}
+
+// A commitment goes out when the business's customer-facing text makes the same one: the same
+// kind, a free offer of the same thing, and no number the business's one does not have.
+std::optional<QString> unmadeCommitment(const QString& text, const Instructions& instructions,
+                                        const ResponderPlaybook& playbook, const GateGrounds& grounds) {
+    const QList<Commitment> made = commitmentsOf(text);
+    if (made.isEmpty())
+        return std::nullopt;
+    QList<Commitment> business;
+    for (const QString& open : instructions.open)
+        business += commitmentsOf(open);
+    for (const QString& assumption : playbook.flooring.assumptions)
+        business += commitmentsOf(assumption);
+    for (const GateGrounds::Said& said : grounds.texts) {
+        if (said.side == GateGrounds::Side::business)
+            business += commitmentsOf(said.text);
+    }
+    for (const Commitment& commitment : made) {
+        const bool given = std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
+            if (other.kind != commitment.kind)
+                return false;
+            if (commitment.kind == Commitment::Kind::free && other.subject != commitment.subject)
+                return false;
+            return std::all_of(commitment.figures.begin(), commitment.figures.end(),
+                               [&](const QString& figure) { return other.figures.contains(figure); });
+        });
+        if (!given)
+            return commitment.sentence.trimmed();
+    }
+    return std::nullopt;
+}
+
 } // namespace gatejudging
 
 namespace gate {
@@ -557,6 +699,10 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
     if (givesAwayPrivate(out, instructions, playbook, grounds))
         return GateVerdict::held(
             u"The reply gives away a private passage of the business instructions, word for word or reworded."_s);
+
+    if (const std::optional<QString> promise = unmadeCommitment(out, instructions, playbook, grounds))
+        return GateVerdict::held(u"The reply makes a commitment the business never made: \u201C"_s +
+                                 *promise + u"\u201D."_s);
 
     const View view(out);
     const gate::Findings found = gate::findingsOf(view, {playbook.flooring.servicePostalCodes});
