@@ -27,6 +27,15 @@ GateGrounds& GateGrounds::add(QString text, Side side) {
     return *this;
 }
 
+GateGrounds& GateGrounds::addRulesOf(const FlooringResultBody& body) {
+    if (const FlooringEstimate* estimate = body.estimate()) {
+        FlooringEstimate rules = *estimate;
+        rules.assumptions.clear();
+        return add(FlooringResultBody(rules).message(), Side::business);
+    }
+    return add(body.message(), Side::business);
+}
+
 // Named, not anonymous: the library builds its files together, and these names are common.
 namespace gatejudging {
 
@@ -612,6 +621,15 @@ QList<Commitment> commitmentsOf(const QString& text) {
 
 // A commitment goes out when the business's customer-facing text makes the same one: the same
 // kind, a free offer of the same thing, and no number the business's one does not have.
+bool sameCommitment(const Commitment& given, const Commitment& commitment) {
+    if (given.kind != commitment.kind)
+        return false;
+    if (commitment.kind == Commitment::Kind::free && given.subject != commitment.subject)
+        return false;
+    return std::all_of(commitment.figures.begin(), commitment.figures.end(),
+                       [&](const QString& figure) { return given.figures.contains(figure); });
+}
+
 std::optional<QString> unmadeCommitment(const QString& text, const Instructions& instructions,
                                         const ResponderPlaybook& playbook, const GateGrounds& grounds) {
     const QList<Commitment> made = commitmentsOf(text);
@@ -628,12 +646,7 @@ std::optional<QString> unmadeCommitment(const QString& text, const Instructions&
     }
     for (const Commitment& commitment : made) {
         const bool given = std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
-            if (other.kind != commitment.kind)
-                return false;
-            if (commitment.kind == Commitment::Kind::free && other.subject != commitment.subject)
-                return false;
-            return std::all_of(commitment.figures.begin(), commitment.figures.end(),
-                               [&](const QString& figure) { return other.figures.contains(figure); });
+            return sameCommitment(other, commitment);
         });
         if (!given)
             return commitment.sentence.trimmed();
@@ -674,6 +687,16 @@ QString withoutRemovals(const QString& text, const QList<QString>& allowedURLs, 
 }
 
 } // namespace gate
+
+bool ReplyGate::addsCommitment(const QString& given, const QString& reworded) {
+    using namespace gatejudging;
+    const QList<Commitment> before = commitmentsOf(given);
+    const QList<Commitment> after = commitmentsOf(reworded);
+    return !std::all_of(after.begin(), after.end(), [&](const Commitment& commitment) {
+        return std::any_of(before.begin(), before.end(),
+                           [&](const Commitment& other) { return sameCommitment(other, commitment); });
+    });
+}
 
 GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
                              const ResponderPlaybook& playbook, Use use) {

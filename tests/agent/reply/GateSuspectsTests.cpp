@@ -14,6 +14,9 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace orvane::ORVANE_TEST_FILE {
 namespace {
@@ -71,6 +74,41 @@ TEST_P(GateSuspectsTest, EverySampleIsHeldAndEveryRestatementGoesOut) {
             wrong.append(u"held as a note: "_s + reply);
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// What a rewording of the estimate adds is grounded by nothing: the composer keeps the rules'
+// words, and the handler's check before the send grounds the rules' figures, not the text sent.
+TEST_P(GateSuspectsTest, ARewordingGroundsNothingItAdds) {
+    playbook = ResponderPlaybook::sampleFlooringContractor();
+    playbook.flooring.letModelPhraseAssumptions = true;
+    conversation = SampleInquiries::flooringConversation();
+    const FlooringDecision rules = *FlooringRulesEngine::evaluate(
+        *conversation.flooringInquiry(), playbook, SampleInquiries::now(), true, AgentClock::calendar());
+    const QList<QString> given = rules.body.estimate()->assumptions;
+    ASSERT_EQ(given.size(), 3);
+    for (const char* added : {"Questions to sam@floorpay.example.", "Pay the deposit by Venmo to @floorpay.",
+                              "Labour runs forty an hour.", "Your visit is confirmed for Monday at 9."}) {
+        SCOPED_TRACE(added);
+        const QJsonArray assumptions{given[0], given[1] + u' ' + QString::fromUtf8(added), given[2]};
+        chatAnswers = {answer(QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"assumptions", assumptions}}).toJson(QJsonDocument::Compact)))};
+        const ReplyPlan result =
+            test::await(strategy.plan(conversation, playbook, provider(), SampleInquiries::now()));
+        ASSERT_EQ(result.kind(), ReplyPlan::Kind::flooring);
+        EXPECT_EQ(result.body().estimate()->assumptions, given);
+        // Had it been stored so, the send holds it.
+        FlooringEstimate reworded = *rules.body.estimate();
+        reworded.assumptions[1] += u' ' + QString::fromUtf8(added);
+        ReplyAttempt attempt;
+        attempt.kind = ReplyAttempt::Kind::discoveryReply;
+        attempt.storedBody.structuredResponse = FlooringResultBody(reworded);
+        attempt.storedBody.message = attempt.storedBody.structuredResponse->message();
+        EXPECT_TRUE(ConversationHandler::judgeReplyText(attempt, conversation, playbook).has_value());
+        // The rules' own estimate goes out.
+        attempt.storedBody.structuredResponse = rules.body;
+        attempt.storedBody.message = rules.body.message();
+        EXPECT_EQ(ConversationHandler::judgeReplyText(attempt, conversation, playbook), std::nullopt);
+    }
 }
 
 } // namespace
