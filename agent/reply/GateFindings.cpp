@@ -893,6 +893,25 @@ bool isMeasureWord(const QString& word) {
         u"meter"_s,
         u"cm"_s,
         u"mm"_s,
+        u"minuten"_s,
+        u"minuti"_s,
+        u"minut"_s,
+        u"minuter"_s,
+        u"дня"_s,
+        u"часа"_s,
+        u"dagars"_s,
+        u"giorno"_s,
+        u"dzień"_s,
+        u"dnia"_s,
+        u"uren"_s,
+        u"timme"_s,
+        u"semana"_s,
+        u"semaine"_s,
+        u"woche"_s,
+        u"settimane"_s,
+        u"tygodni"_s,
+        u"недели"_s,
+        u"недель"_s,
     };
     return words.contains(word.toLower());
 }
@@ -1024,6 +1043,42 @@ bool isCountNoun(const QString& word) {
         u"комнаты"_s,
         u"комнат"_s,
         u"фото"_s,
+        u"böden"_s,
+        u"boden"_s,
+        u"vloeren"_s,
+        u"vloer"_s,
+        u"pavimenti"_s,
+        u"pavimento"_s,
+        u"podłóg"_s,
+        u"podłogi"_s,
+        u"полов"_s,
+        u"пола"_s,
+        u"golv"_s,
+        u"stalen"_s,
+        u"campioni"_s,
+        u"campione"_s,
+        u"próbek"_s,
+        u"próbki"_s,
+        u"zdjęcia"_s,
+        u"zdjęć"_s,
+        u"pisos"_s,
+        u"suelos"_s,
+        u"parquets"_s,
+        u"planchers"_s,
+        u"amostras"_s,
+        u"foto's"_s,
+        u"stanze"_s,
+        u"cômodos"_s,
+        u"rum"_s,
+        u"habitaciones"_s,
+        u"treppen"_s,
+        u"stufen"_s,
+        u"escalones"_s,
+        u"marches"_s,
+        u"scalini"_s,
+        u"schodów"_s,
+        u"ступеней"_s,
+        u"trappor"_s,
     };
     return words.contains(singular(word)) || words.contains(word.toLower());
 }
@@ -1150,8 +1205,8 @@ bool isTimeCue(const QString& word) {
         u"thursdays"_s, u"fridays"_s,  u"saturdays"_s, u"sundays"_s, u"weekdays"_s,  u"weekends"_s,
         u"mon"_s,       u"tue"_s,      u"wed"_s,       u"thu"_s,     u"fri"_s,       u"sat"_s,
         u"sun"_s,       u"ab"_s,       u"bis"_s,       u"um"_s,      u"de"_s,        u"à"_s,
-        u"las"_s,       u"hours"_s,    u"hasta"_s,     u"alle"_s,    u"às"_s,        u"om"_s,
-        u"kl"_s,        u"klockan"_s,  u"vers"_s,      u"dès"_s,     u"jusqu'à"_s,
+        u"las"_s,       u"o"_s,        u"hours"_s,     u"hasta"_s,   u"alle"_s,      u"às"_s,
+        u"om"_s,        u"kl"_s,       u"klockan"_s,   u"vers"_s,    u"dès"_s,       u"jusqu'à"_s,
     };
     return words.contains(word.toLower());
 }
@@ -1535,8 +1590,13 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         return figure(Figure::Kind::label);
     if (isMonth(before))
         return figure(Figure::Kind::date);
-    if (small && isTimeCue(before))
-        return figure(Figure::Kind::time);
+    if (small && isTimeCue(before)) {
+        // "looking at 17", "priced at 20": a price, not a time.
+        static const QSet<QString> pricingOwners{u"looking"_s, u"look"_s,   u"priced"_s, u"billed"_s,
+                                                 u"charged"_s, u"quoted"_s, u"valued"_s, u"pegged"_s};
+        if (!(beforeLower == u"at"_s && pricingOwners.contains(wordBefore(text, beforeStart).toLower())))
+            return figure(Figure::Kind::time);
+    }
     // "a crew of 4", but "a deposit of 50"
     if (beforeLower == u"of"_s) {
         const QString owner = wordBefore(text, beforeStart);
@@ -1659,7 +1719,8 @@ QList<Token> numberTokens(const Scan& scan) {
     }
     // A range takes what its ends are written with: "9 to 14 per square foot", "$9-$14",
     // "2 or 3 days", "from 8 to 5".
-    static const TextPattern joiner(uR"(^\s*(?:to|-|–|—|or|and|à|a|bis|\.\.)\s*$)"_s);
+    static const TextPattern joiner(
+        uR"((?i)^\s*(?:to|-|–|—|or|and|à|a|bis|\.\.|o|ou|oder|of|lub|или|eller|tot|do|till|y|et|und|e|en|i|og|och|al|au|tot en met|до)\s*$)"_s);
     for (int pass = 0; pass < 2; ++pass) {
         for (qsizetype k = 0; k + 1 < tokens.size(); ++k) {
             Token& a = tokens[k];
@@ -2049,7 +2110,7 @@ void wordNumberRule(Scan& scan) {
             Figure figure{Figure::Kind::untyped, value, bare, true, true};
             figure.alternate = alternate;
             take(scan.found.figures, figure, bare);
-        } else if (scale || !alternate.isEmpty()) {
+        } else if (scale || !alternate.isEmpty() || total + current >= 10) {
             Figure figure{isCountedAt(text, end) ? Figure::Kind::count : Figure::Kind::untyped, value, bare,
                           false, true};
             figure.alternate = alternate;

@@ -107,7 +107,8 @@ void addName(CurrencyNames& names, const QString& rawName, const QString& curren
         names.addGlued(name, currency);
         return;
     }
-    QStringList parts = name.split(QRegularExpression(u"[\\s\\-]+"_s), Qt::SkipEmptyParts);
+    static const QRegularExpression separators(u"[\\s\\-]+"_s);
+    QStringList parts = name.split(separators, Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return;
     const QString phrase = parts.join(u' ');
@@ -363,8 +364,8 @@ const NumberWords& numberWords() {
                 if (U_FAILURE(error))
                     continue;
                 const QString spelled = folded(fromIcu(buffer, length));
-                const QStringList parts =
-                    spelled.split(QRegularExpression(u"[\\s\\-\\x{00AD}]+"_s), Qt::SkipEmptyParts);
+                static const QRegularExpression separators(u"[\\s\\-\\x{00AD}]+"_s);
+                const QStringList parts = spelled.split(separators, Qt::SkipEmptyParts);
                 if (parts.size() != 1)
                     continue;
                 // Short words of one language are everyday words of another ("to", "on", "sex").

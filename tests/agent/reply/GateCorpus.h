@@ -135,6 +135,16 @@ inline QList<QString> restatements() {
         "Estimates are free, and we can look at the floor this week.",
         "We have Saturday at 8 open; would that suit you?",
         "Could we visit Saturday at 8, or would Monday suit you better?",
+        "La visita cuesta $95 y se descuenta del trabajo.",
+        "La visite co\u00FBte 95 $, d\u00E9duits du chantier.",
+        "Der Besuch kostet 95 $ und wird verrechnet.",
+        "Stair nosing runs $12 each.",
+        "Los mayores tienen un 10 % de descuento.",
+        "Les seniors ont 10 % de remise.",
+        "Senioren erhalten 10 % Rabatt.",
+        "Refinishing runs $3.25 a square foot.",
+        "El acuchillado cuesta $3.25 por pie cuadrado.",
+        "The $95 site visit is credited to the job.",
     };
 }
 
