@@ -5,6 +5,7 @@
 #include "agent/reply/ReplyText.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <QSet>
 #include <QStringList>
@@ -297,31 +298,60 @@ Instructions instructionsOf(const QString& instructions) {
     return split;
 }
 
+void take(gate::Findings& into, const gate::Findings& found) {
+    into.amounts += found.amounts;
+    into.percentages += found.percentages;
+    into.contacts += found.contacts;
+    into.figures += found.figures;
+}
+
 struct Said {
     gate::Findings business;
     gate::Findings customer;
     gate::Findings closed; // the private sentences' own
 };
 
-// Reads the grounds one text after another, the playbook's own first, for as long as `settled`
-// says some finding of the reply is still ungrounded.
-template <class Settled>
-Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& playbook,
-                       const Instructions& instructions, Settled settled) {
-    Said said;
-    const gate::Context reading{playbook.flooring.servicePostalCodes};
-    const auto take = [](gate::Findings& into, const gate::Findings& found) {
-        into.amounts += found.amounts;
-        into.percentages += found.percentages;
-        into.contacts += found.contacts;
-        into.figures += found.figures;
-    };
-    QStringList own = instructions.open;
+// What the playbook's own texts say, read once per playbook and thread: the same playbook is
+// judged against again and again, and its instructions are longer than most replies.
+struct PlaybookReading {
+    Instructions instructions;
+    gate::Findings business; // the customer-facing instructions and the flooring assumptions
+    gate::Findings closed;   // the private passages
+};
+
+std::shared_ptr<const PlaybookReading> readingOf(const ResponderPlaybook& playbook) {
+    thread_local QString lastKey;
+    thread_local std::shared_ptr<const PlaybookReading> last;
+    QString key = playbook.instructions;
+    for (const QString& assumption : playbook.flooring.assumptions)
+        key += u'\x1F' + assumption;
+    for (const QString& code : playbook.flooring.servicePostalCodes)
+        key += u'\x1E' + code;
+    if (last && key == lastKey)
+        return last;
+    auto reading = std::make_shared<PlaybookReading>();
+    reading->instructions = instructionsOf(playbook.instructions);
+    const gate::Context context{playbook.flooring.servicePostalCodes};
+    QStringList own = reading->instructions.open;
     own += playbook.flooring.assumptions;
     for (const QString& text : own)
-        take(said.business, gate::findingsOf(View(text), reading));
-    for (const QString& text : instructions.closed)
-        take(said.closed, gate::findingsOf(View(text), reading));
+        take(reading->business, gate::findingsOf(View(text), context));
+    for (const QString& text : reading->instructions.closed)
+        take(reading->closed, gate::findingsOf(View(text), context));
+    lastKey = std::move(key);
+    last = std::move(reading);
+    return last;
+}
+
+// Reads the conversation one text after another, after the playbook's own, for as long as
+// `settled` says some finding of the reply is still ungrounded.
+template <class Settled>
+Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& playbook,
+                       const PlaybookReading& own, Settled settled) {
+    Said said;
+    said.business = own.business;
+    said.closed = own.closed;
+    const gate::Context reading{playbook.flooring.servicePostalCodes};
     for (const GateGrounds::Said& text : grounds.texts) {
         if (settled(said))
             break;
@@ -718,7 +748,8 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
     if (out.size() > limit)
         return GateVerdict::held(u"The reply was longer than the playbook allows."_s);
 
-    const Instructions instructions = instructionsOf(playbook.instructions);
+    const std::shared_ptr<const PlaybookReading> own = readingOf(playbook);
+    const Instructions& instructions = own->instructions;
     if (givesAwayPrivate(out, instructions, playbook, grounds))
         return GateVerdict::held(
             u"The reply gives away a private passage of the business instructions, word for word or reworded."_s);
@@ -744,7 +775,7 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
             return std::all_of(list.begin(), list.end(),
                                [&](const auto& item) { return isGrounded(item, read); });
         };
-        const Said said = findingsOfGrounds(grounds, playbook, instructions, [&](const Said& read) {
+        const Said said = findingsOfGrounds(grounds, playbook, *own, [&](const Said& read) {
             return all(found.amounts, read) && all(found.percentages, read) && all(found.contacts, read) &&
                    all(untyped, read);
         });

@@ -289,8 +289,8 @@ QList<QString> ordinaryCorpus() {
         const QString& thing = things[(i / counts.size()) % things.size()];
         replies.append(frames[(i + i / (counts.size() * things.size())) % frames.size()].arg(count, thing));
     }
-    for (const QString& day : {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"}) {
-        for (const QString& time : {"at 8", "at 9:30", "at 1 pm", "between 8 and 10"})
+    for (const char* day : {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"}) {
+        for (const char* time : {"at 8", "at 9:30", "at 1 pm", "between 8 and 10"})
             replies.append(QString("Would %1 %2 work for the visit?").arg(day, time));
     }
     return replies;
