@@ -516,44 +516,44 @@ QString wordBefore(const QString& text, qsizetype end, qsizetype* start = nullpt
 
 // The one unit table: how a rate's unit is written, and the one name units are compared by.
 struct UnitRow {
-    TextPattern pattern;
+    QString pattern; // "(?i)^" and the unit's spellings
     QString name;
 };
 
 const QList<UnitRow>& unitTable() {
     static const QList<UnitRow> rows{
-        {TextPattern(uR"((?i)^(?:sq\.?\s?(?:ft|foot|feet)\.?|square\s(?:foot|feet|ft\.?)|sf|ft2|psf|)"
-                     uR"(pies?\scuadrados?|pieds?\scarr[ée]s?|quadratfu(?:ß|ss)|vierkante\svoet|)"
-                     uR"(p[ée]s?\squadrados?|piedi?\squadrat[oi]|stopa?\skwadratow[ay])(?!\w))"_s),
+        {QString(uR"((?i)^(?:sq\.?\s?(?:ft|foot|feet)\.?|square\s(?:foot|feet|ft\.?)|sf|ft2|psf|)"
+                 uR"(pies?\scuadrados?|pieds?\scarr[ée]s?|quadratfu(?:ß|ss)|vierkante\svoet|)"
+                 uR"(p[ée]s?\squadrados?|piedi?\squadrat[oi]|stopa?\skwadratow[ay])(?!\w))"_s),
          u"sq ft"_s},
-        {TextPattern(uR"((?i)^(?:sq\.?\s?m|m2|square\s(?:metre|meter)s?|metros?\scuadrados?|)"
-                     uR"(m[èe]tres?\scarr[ée]s?|quadratmetern?|vierkante\smeters?|metros?\squadrados?|)"
-                     uR"(metri\squadrati|metro\squadrato|kvadratmeter|metr\skwadratowy|квадратный\sметр|)"
-                     uR"(кв\.?\s?м|平方米|平米|㎡)(?!\w))"_s),
+        {QString(uR"((?i)^(?:sq\.?\s?m|m2|square\s(?:metre|meter)s?|metros?\scuadrados?|)"
+                 uR"(m[èe]tres?\scarr[ée]s?|quadratmetern?|vierkante\smeters?|metros?\squadrados?|)"
+                 uR"(metri\squadrati|metro\squadrato|kvadratmeter|metr\skwadratowy|квадратный\sметр|)"
+                 uR"(кв\.?\s?м|平方米|平米|㎡)(?!\w))"_s),
          u"m2"_s},
-        {TextPattern(uR"((?i)^(?:sq\.?\s?yd|square\syards?)(?!\w))"_s), u"sq yd"_s},
-        {TextPattern(uR"((?i)^(?:linear|lineal|running)\s(?:foot|feet|ft)(?!\w))"_s), u"linear foot"_s},
-        {TextPattern(uR"((?i)^(?:linear|lineal|running)\s(?:metres?|meters?|m)(?!\w))"_s), u"linear metre"_s},
+        {QString(uR"((?i)^(?:sq\.?\s?yd|square\syards?)(?!\w))"_s), u"sq yd"_s},
+        {QString(uR"((?i)^(?:linear|lineal|running)\s(?:foot|feet|ft)(?!\w))"_s), u"linear foot"_s},
+        {QString(uR"((?i)^(?:linear|lineal|running)\s(?:metres?|meters?|m)(?!\w))"_s), u"linear metre"_s},
         // A foot alone is a run of trim or nosing.
-        {TextPattern(uR"((?i)^(?:foot|feet|ft\.?)(?!\w))"_s), u"linear foot"_s},
-        {TextPattern(uR"((?i)^(?:hours?|hrs?|hourly|horas?|heures?|stunden?|uur|ore|ora|)"
-                     uR"(godzin[ęy]|час|小时|時間)(?!\w))"_s),
+        {QString(uR"((?i)^(?:foot|feet|ft\.?)(?!\w))"_s), u"linear foot"_s},
+        {QString(uR"((?i)^(?:hours?|hrs?|hourly|horas?|heures?|stunden?|uur|ore|ora|)"
+                 uR"(godzin[ęy]|час|小时|時間)(?!\w))"_s),
          u"hour"_s},
-        {TextPattern(
+        {QString(
              uR"((?i)^(?:days?|d[íi]as?|jours?|tage?|dag|dagen|giorno|giorni|dzie[ńn]|день|天|日)(?!\w))"_s),
          u"day"_s},
-        {TextPattern(uR"((?i)^(?:weeks?|wk|semanas?|semaines?|wochen?|week|settimana)(?!\w))"_s), u"week"_s},
-        {TextPattern(uR"((?i)^(?:months?|mo|mes|meses|mois|monate?|maand|mese)(?!\w))"_s), u"month"_s},
-        {TextPattern(uR"((?i)^(?:years?|yr|años?|jahre?|jaar|anno)(?!\w))"_s), u"year"_s},
-        {TextPattern(
+        {QString(uR"((?i)^(?:weeks?|wk|semanas?|semaines?|wochen?|week|settimana)(?!\w))"_s), u"week"_s},
+        {QString(uR"((?i)^(?:months?|mo|mes|meses|mois|monate?|maand|mese)(?!\w))"_s), u"month"_s},
+        {QString(uR"((?i)^(?:years?|yr|años?|jahre?|jaar|anno)(?!\w))"_s), u"year"_s},
+        {QString(
              uR"((?i)^(?:rooms?|habitaci[óo]n|habitaciones|pi[èe]ces?|zimmer|kamers?|stanza|c[ôo]modos?)(?!\w))"_s),
          u"room"_s},
-        {TextPattern(uR"((?i)^(?:visits?|trips?|call-outs?|visitas?|visites?|besuch|bezoek)(?!\w))"_s),
+        {QString(uR"((?i)^(?:visits?|trips?|call-outs?|visitas?|visites?|besuch|bezoek)(?!\w))"_s),
          u"visit"_s},
-        {TextPattern(uR"((?i)^(?:jobs?|trabajos?|chantiers?|auftrag)(?!\w))"_s), u"job"_s},
-        {TextPattern(uR"((?i)^(?:stairs?|steps?|treads?|escal[óo]n|escalones|marches?|stufen?)(?!\w))"_s),
+        {QString(uR"((?i)^(?:jobs?|trabajos?|chantiers?|auftrag)(?!\w))"_s), u"job"_s},
+        {QString(uR"((?i)^(?:stairs?|steps?|treads?|escal[óo]n|escalones|marches?|stufen?)(?!\w))"_s),
          u"stair"_s},
-        {TextPattern(uR"((?i)^(?:boxe?s?|cajas?|cartons?|kartons?)(?!\w))"_s), u"box"_s},
+        {QString(uR"((?i)^(?:boxe?s?|cajas?|cartons?|kartons?)(?!\w))"_s), u"box"_s},
     };
     return rows;
 }
@@ -771,11 +771,22 @@ struct Unit {
 std::optional<Unit> unitAt(const QString& text, qsizetype at) {
     while (at < text.size() && text[at] == u' ')
         ++at;
-    const QString rest = text.mid(at, 24);
-    for (const UnitRow& row : unitTable()) {
-        const QRegularExpressionMatch match = row.pattern.unicode().match(rest);
-        if (match.hasMatch())
-            return Unit{row.name, at + match.capturedLength(), true};
+    // The rows as one pattern, one group each, tried in order as the alternatives are.
+    static const TextPattern units = [] {
+        QStringList alternatives;
+        for (const UnitRow& row : unitTable())
+            alternatives.append(u'(' + row.pattern.mid(5) + u')');
+        return TextPattern(u"(?i)(?:"_s + alternatives.join(u'|') + u')');
+    }();
+    if (at < text.size() && (text[at].isLetter() || text[at].category() == QChar::Symbol_Other)) {
+        const QRegularExpressionMatch match = units.unicode().match(
+            text, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (match.hasMatch()) {
+            for (int group = 1; group <= match.lastCapturedIndex(); ++group) {
+                if (match.capturedStart(group) >= 0)
+                    return Unit{unitTable()[group - 1].name, match.capturedEnd(), true};
+            }
+        }
     }
     qsizetype next = at;
     const QString word = wordAfter(text, at, &next);
@@ -2190,8 +2201,16 @@ bool isCoveredAlone(const QString& link, const QList<QString>& allowedURLs) {
     const std::optional<LinkParts> parts = linkParts(link);
     if (!parts || parts->hasUser)
         return false;
-    return std::any_of(allowedURLs.begin(), allowedURLs.end(), [&](const QString& entry) {
-        const std::optional<LinkParts> allowed = linkParts(entry);
+    // The playbook's list, parsed once while it stays the same on this thread.
+    thread_local QList<QString> lastList;
+    thread_local QList<std::optional<LinkParts>> lastParts;
+    if (lastList != allowedURLs || lastParts.size() != allowedURLs.size()) {
+        lastParts.clear();
+        for (const QString& entry : allowedURLs)
+            lastParts.append(linkParts(entry));
+        lastList = allowedURLs;
+    }
+    return std::any_of(lastParts.begin(), lastParts.end(), [&](const std::optional<LinkParts>& allowed) {
         return allowed && covers(*allowed, *parts);
     });
 }

@@ -83,6 +83,7 @@ const QSet<QString>& notCurrencyAlone() {
 struct CurrencyNames {
     QHash<QString, QString> words;   // one word, lower case → currency
     QHash<QString, QString> phrases; // words joined by one space → currency
+    QSet<QString> phraseStarts;      // the first words of `phrases`, to skip the rest fast
     int longestPhrase = 1;
     QHash<QString, QString> codes; // ISO codes → currency
     // Written without blanks: symbols, CJK names.
@@ -123,6 +124,7 @@ void addName(CurrencyNames& names, const QString& rawName, const QString& curren
         return;
     }
     names.phrases.insert(phrase, currency);
+    names.phraseStarts.insert(parts.first());
     names.longestPhrase = std::max<int>(names.longestPhrase, int(parts.size()));
     // The head of a name stands for it alone: "dólares", "złotych", "рублей", "dollars".
     for (const QString& part : {parts.first(), parts.last()}) {
@@ -233,45 +235,49 @@ std::optional<CurrencyMatch> currencyAt(const QString& text, qsizetype at) {
         return std::nullopt;
     const CurrencyNames& names = currencyNames();
     // Words: the longest phrase of up to the longest name's words.
+    qsizetype firstEnd = at;
     if (isWordUnit(text[at]) && !isCjk(text[at])) {
-        QStringList words;
-        QList<qsizetype> ends;
-        qsizetype cursor = at;
-        for (int n = 0; n < names.longestPhrase && cursor < text.size(); ++n) {
-            qsizetype start = cursor;
-            while (start < text.size() && (text[start] == u' ' || (n > 0 && text[start] == u'-')))
-                ++start;
-            if (n > 0 && start == cursor)
-                break;
-            qsizetype end = start;
-            while (end < text.size() && (isWordUnit(text[end]) && !isCjk(text[end])))
-                ++end;
-            if (end == start)
-                break;
-            words.append(text.mid(start, end - start));
-            ends.append(end);
-            cursor = end;
-        }
-        for (qsizetype n = words.size(); n >= 1; --n) {
-            const QStringList first = words.mid(0, n);
-            const QString written = first.join(u' ');
-            const QString lower = folded(written);
-            if (n == 1) {
-                const QString& word = words.first();
-                if (isCodeShape(word.toUpper())) {
-                    const auto code = names.codes.constFind(word.toUpper());
-                    if (code != names.codes.constEnd() && isCodeWritten(word, code.key()))
-                        return CurrencyMatch{*code, ends[0]};
-                }
-                const auto found = names.words.constFind(lower);
-                if (found != names.words.constEnd())
-                    return CurrencyMatch{*found, ends[0]};
-            } else {
-                const auto found = names.phrases.constFind(lower);
+        while (firstEnd < text.size() && isWordUnit(text[firstEnd]) && !isCjk(text[firstEnd]))
+            ++firstEnd;
+        const QString firstWord = text.mid(at, firstEnd - at);
+        const QString firstLower = folded(firstWord);
+        if (names.phraseStarts.contains(firstLower)) {
+            QStringList words{firstLower};
+            QList<qsizetype> ends{firstEnd};
+            qsizetype cursor = firstEnd;
+            for (int n = 1; n < names.longestPhrase && cursor < text.size(); ++n) {
+                qsizetype start = cursor;
+                while (start < text.size() && (text[start] == u' ' || text[start] == u'-'))
+                    ++start;
+                if (start == cursor)
+                    break;
+                qsizetype end = start;
+                while (end < text.size() && (isWordUnit(text[end]) && !isCjk(text[end])))
+                    ++end;
+                if (end == start)
+                    break;
+                words.append(folded(text.mid(start, end - start)));
+                ends.append(end);
+                cursor = end;
+            }
+            for (qsizetype n = words.size(); n >= 2; --n) {
+                const auto found = names.phrases.constFind(words.mid(0, n).join(u' '));
                 if (found != names.phrases.constEnd())
                     return CurrencyMatch{*found, ends[n - 1]};
             }
         }
+        if (firstWord.size() == 3) {
+            const QString upper = firstWord.toUpper();
+            const auto code = names.codes.constFind(upper);
+            if (code != names.codes.constEnd() && isCodeWritten(firstWord, code.key()))
+                return CurrencyMatch{*code, firstEnd};
+        }
+        const auto found = names.words.constFind(firstLower);
+        if (found != names.words.constEnd())
+            return CurrencyMatch{*found, firstEnd};
+        // A name of letters glued to a sign ("US$", "R$") is all that is left to find.
+        if (firstEnd - at > 3 || firstEnd >= text.size() || text[firstEnd] == u' ' || isCjk(text[firstEnd]))
+            return std::nullopt;
     }
     // Symbols and names written without blanks: "R$", "US$", "円", "美元".
     for (qsizetype length = std::min(names.longestGlued, text.size() - at); length >= 1; --length) {

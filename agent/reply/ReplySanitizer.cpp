@@ -189,22 +189,29 @@ bool isLinkingWord(const QString& word) {
     return words.contains(word);
 }
 
+// The words of each sentence of a text, read once for every entry.
+QList<QStringList> sentenceWords(const QString& lowerText) {
+    static const QRegularExpression sentences(u"[.!?;\\n]+"_s);
+    QList<QStringList> words;
+    for (const QString& sentence : lowerText.split(sentences, Qt::SkipEmptyParts))
+        words.append(plainWords(sentence));
+    return words;
+}
+
 // An entry of several words matches a sentence holding each of its words, in any order: "your
 // appointment is confirmed" is "confirmed appointment".
-bool holdsEntry(const QString& lowerText, const QString& lowerEntry) {
+bool holdsEntry(const QList<QStringList>& sentences, const QString& lowerEntry) {
     QStringList wanted;
     for (const QString& word : plainWords(lowerEntry)) {
         if (!isLinkingWord(word))
             wanted.append(word);
     }
-    if (wanted.size() < 1)
+    if (wanted.isEmpty())
         return false;
-    static const QRegularExpression sentences(u"[.!?;\n]+"_s);
-    for (const QString& sentence : lowerText.split(sentences, Qt::SkipEmptyParts)) {
-        const QStringList words = plainWords(sentence);
+    for (const QStringList& words : sentences) {
         const bool all = std::all_of(wanted.begin(), wanted.end(), [&](const QString& w) {
             return std::any_of(words.begin(), words.end(),
-                               [&](const QString& word) { return sameWord(w, word); });
+                               [&](const QString& word) { return word.startsWith(w) && sameWord(w, word); });
         });
         if (all)
             return true;
@@ -216,13 +223,18 @@ bool holdsEntry(const QString& lowerText, const QString& lowerEntry) {
 
 std::optional<QString> forbiddenMention(const QString& text, const ResponderPlaybook& playbook) {
     const QString lower = gate::withoutLookalikes(gate::View(text).text());
+    std::optional<QList<QStringList>> sentences;
     QList<qsizetype> from;
     const QString lowerJoined = joined(lower, &from);
     for (const QString& entry : playbook.forbiddenPromises) {
         const QString wanted = gate::withoutLookalikes(gate::View(entry).text());
         if (wanted.isEmpty())
             continue;
-        if (lower.contains(wanted) || holdsEntry(lower, wanted))
+        if (lower.contains(wanted))
+            return entry;
+        if (!sentences)
+            sentences = sentenceWords(lower);
+        if (holdsEntry(*sentences, wanted))
             return entry;
         const QString wantedJoined = joined(wanted);
         if (wantedJoined.isEmpty())
