@@ -776,15 +776,15 @@ std::optional<Unit> unitAt(const QString& text, qsizetype at) {
         QStringList alternatives;
         for (const UnitRow& row : unitTable())
             alternatives.append(u'(' + row.pattern.mid(5) + u')');
-        return TextPattern(u"(?i)(?:"_s + alternatives.join(u'|') + u')');
+        return TextPattern(u"(?i)^(?:"_s + alternatives.join(u'|') + u')');
     }();
     if (at < text.size() && (text[at].isLetter() || text[at].category() == QChar::Symbol_Other)) {
-        const QRegularExpressionMatch match = units.unicode().match(
-            text, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        // Matched on the few units that can hold a unit, so that the compiled pattern runs.
+        const QRegularExpressionMatch match = units.unicode().match(text.mid(at, 32));
         if (match.hasMatch()) {
             for (int group = 1; group <= match.lastCapturedIndex(); ++group) {
                 if (match.capturedStart(group) >= 0)
-                    return Unit{unitTable()[group - 1].name, match.capturedEnd(), true};
+                    return Unit{unitTable()[group - 1].name, at + match.capturedEnd(), true};
             }
         }
     }
@@ -1448,12 +1448,11 @@ void readAfter(const QString& text, Token& token) {
         ++rate;
     qsizetype unitStart = -1;
     // "$3.25 psf": the unit written without a joiner.
-    if (const std::optional<Unit> unit = unitAt(text, rate);
-        unit && unit->known && unit->name == u"sq ft"_s &&
-        text.mid(rate, 3).compare(u"psf"_s, Qt::CaseInsensitive) == 0) {
-        token.unit = unit->name;
+    if (QStringView(text).mid(rate, 3).compare(u"psf"_s, Qt::CaseInsensitive) == 0 &&
+        (rate + 3 >= text.size() || !isLetter(text[rate + 3]))) {
+        token.unit = u"sq ft"_s;
         token.money = true;
-        token.span.end = unit->end;
+        token.span.end = rate + 3;
         return;
     }
     if (rate < text.size() && (text[rate] == u'/' || text[rate] == u'\u6BCF')) {
