@@ -232,10 +232,17 @@ std::optional<QString> forbiddenMention(const QString& text, const ResponderPlay
             continue;
         if (lower.contains(wanted))
             return entry;
-        if (!sentences)
-            sentences = sentenceWords(lower);
-        if (holdsEntry(*sentences, wanted))
-            return entry;
+        // Read by words only when each of the entry's words stands somewhere in the text.
+        const QStringList entryWords = plainWords(wanted);
+        const bool every = std::all_of(entryWords.begin(), entryWords.end(), [&](const QString& word) {
+            return isLinkingWord(word) || lower.contains(word);
+        });
+        if (every) {
+            if (!sentences)
+                sentences = sentenceWords(lower);
+            if (holdsEntry(*sentences, wanted))
+                return entry;
+        }
         const QString wantedJoined = joined(wanted);
         if (wantedJoined.isEmpty())
             continue;
