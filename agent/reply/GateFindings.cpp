@@ -1,5 +1,6 @@
 #include "agent/reply/GateFindings.h"
 
+#include "agent/reply/GateLexicon.h"
 #include "agent/reply/ReplyText.h"
 
 #include <algorithm>
@@ -213,8 +214,9 @@ void emailRule(Scan& scan) {
 void spelledAddressRule(Scan& scan) {
     // "dot", "[dot]", "[.]", "(.)" and a full stop between spaces: links defanged by hand.
     static const QString dot =
-        uR"((?:\s*[(\[{]\s*(?:dot|\.)\s*[)\]}]\s*|\s+dot\s+|\s+\.\s+|\s+\.(?=\w)|(?<=\w)\.\s+(?=(?:)"_s +
-        topLevelWords() + uR"()\b)))"_s;
+        uR"((?:\s*[(\[{]\s*(?:dot|\.|,)\s*[)\]}]\s*|\s+dot\s+|\s+\.\s+|\s+\.(?=\w)|(?<=\w)\.\s+(?=(?:)"_s +
+        topLevelWords() +
+        uR"()\b)|(?<=[\p{L}\d]),(?=(?:com|net|org|io|pw|xyz|shop|info|biz|app|dev|online|site|store)\b(?![\-']))))"_s;
     static const TextPattern email(
         u"(?i)\\b([\\w.+\\-]+)(\\s*[(\\[{]\\s*at\\s*[)\\]}]\\s*|\\s+at\\s+)((?:[\\w\\-]+(?:"_s + dot +
         u"|\\.))+"_s + topLevelWords() + u")\\b"_s);
@@ -287,6 +289,22 @@ void linkRule(Scan& scan) {
     }
 }
 
+// A phone number as the gate compares it: E.164 when its country is written ("+44 …") or it has
+// the North American shape of ten digits (the business's own plan), else its national digits.
+QString phoneValue(const QString& written, QString digits) {
+    const bool international = written.trimmed().startsWith(u'+');
+    while (digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    if (international)
+        return u'+' + digits;
+    if (digits.size() == 10 && digits[0] >= u'2' && !written.trimmed().startsWith(u'0') &&
+        !written.trimmed().startsWith(u"(0"_s))
+        return u"+1"_s + digits;
+    if (digits.size() == 11 && digits.startsWith(u'1'))
+        return u'+' + digits;
+    return digits;
+}
+
 // Phone numbers: North American ones with or without separators, international ones after "+",
 // national ones that start with 0 (the British, German and French shapes) of 10 to 12 digits,
 // and the Indian mobile shape of two groups of five.
@@ -303,9 +321,104 @@ void phoneRule(Scan& scan) {
             if (digits.size() < 10 || digits.size() > 12)
                 continue;
         }
-        while (digits.startsWith(u'0'))
-            digits.remove(0, 1);
+        digits = phoneValue(text, digits);
         scan.found.contacts.append({Contact::Kind::phone, digits, span});
+        scan.taken.append(span);
+    }
+}
+
+// Handles and cash tags: "@peak-floors-co", "$PeakFloorsCO"; a sign before a digit is money.
+void handleRule(Scan& scan) {
+    static const TextPattern pattern(uR"((?<![\w@.$])[@$][\p{L}_][\w.\-]{1,40})"_s);
+    for (Span span : spansOf(pattern, scan.text)) {
+        span = withoutTrailingPunctuation(scan.text, span);
+        while (span.end > span.start && (scan.text[span.end - 1] == u'-' || scan.text[span.end - 1] == u'.'))
+            --span.end;
+        if (span.end - span.start < 3 || scan.isTaken(span))
+            continue;
+        scan.found.contacts.append({Contact::Kind::handle, textOf(scan.text, span).toLower(), span});
+        scan.taken.append(span);
+    }
+}
+
+// An account of a payment service: "Venmo: peakfloors", "Zelle to 555-201-7788", "PayPal
+// peak.floors". A handle, an address or a number after the name is read by its own rule too.
+void paymentRule(Scan& scan) {
+    static const TextPattern pattern(
+        uR"((?i)\b(venmo|cash\s?app|zelle|paypal(?:\.me)?|revolut|wise|bizum|twint|swish|mobilepay|vipps|blik|)"
+        uR"(pix|interac|e-?transfer|apple\s?pay|google\s?pay)\b(?:[^.!?\n,;]{0,40}?(?:\s(?:to|at|is|on|account|)"
+        uR"(handle|user|via)|:)|\s*[:\-])?\s*[@$/]?([\p{L}\d][\w.\-@+]{2,60}))"_s);
+    static const QSet<QString> words{
+        u"the"_s,      u"a"_s,        u"an"_s,     u"and"_s,     u"or"_s,       u"with"_s, u"for"_s,
+        u"if"_s,       u"we"_s,       u"you"_s,    u"your"_s,    u"our"_s,      u"cash"_s, u"card"_s,
+        u"cards"_s,    u"check"_s,    u"cheque"_s, u"payment"_s, u"payments"_s, u"too"_s,  u"also"_s,
+        u"accepted"_s, u"welcome"_s,  u"app"_s,    u"is"_s,      u"are"_s,      u"as"_s,   u"in"_s,
+        u"at"_s,       u"to"_s,       u"y"_s,      u"et"_s,      u"und"_s,      u"o"_s,    u"ou"_s,
+        u"oder"_s,     u"transfer"_s, u"bank"_s,   u"works"_s,   u"only"_s};
+    const QRegularExpression& expression = pattern.forText(scan.text);
+    for (auto it = expression.globalMatch(scan.text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        Span account{match.capturedStart(2), match.capturedEnd(2)};
+        account = withoutTrailingPunctuation(scan.text, account);
+        const QString written = textOf(scan.text, account).toLower();
+        if (written.isEmpty() || words.contains(written) || scan.isTaken(account))
+            continue;
+        QString service = match.captured(1).toLower();
+        service.remove(u' ');
+        scan.found.contacts.append({Contact::Kind::payment, service + u':' + written, account});
+        scan.taken.append(account);
+    }
+}
+
+// International bank account numbers: two letters, two check digits, then groups.
+void ibanRule(Scan& scan) {
+    static const TextPattern pattern(uR"(\b[A-Z]{2}\d{2}(?:[ ]?[A-Z0-9]{4}){2,7}(?:[ ]?[A-Z0-9]{1,4})?\b)"_s);
+    for (const Span& span : spansOf(pattern, scan.text)) {
+        if (scan.isTaken(span))
+            continue;
+        QString value = textOf(scan.text, span);
+        value.remove(u' ');
+        scan.found.contacts.append({Contact::Kind::iban, value.toUpper(), span});
+        scan.taken.append(span);
+    }
+}
+
+// Street addresses with a number: "1450 Larimer Street", "220 N. Main St", "Hauptstraße 12",
+// "Calle Mayor 12", "12 rue de la Paix".
+void addressRule(Scan& scan) {
+    static const QString english =
+        uR"((?<![\w.,])\d{1,6}[A-Za-z]?\s+(?:(?:[NSEW]\.?|North|South|East|West)\s+)?)"
+        uR"((?:[\p{Lu}\d][\w'\-]*\.?\s+){0,4}(?:Street|St|Avenue|Ave|Road|Rd|Boulevard|Blvd|Drive|Dr|Lane|)"
+        uR"(Ln|Way|Court|Ct|Place|Pl|Parkway|Pkwy|Highway|Hwy|Circle|Cir|Terrace|Ter|Trail|Trl)\b\.?)"_s;
+    static const QString french =
+        uR"(\b\d{1,5}[a-z]?,?\s+(?:rue|avenue|boulevard|bd|all[ée]e|chemin|place|impasse)\s+[\p{L}' \-]{2,40}?(?=[,.]|$))"_s;
+    static const QString southern =
+        uR"(\b(?:Calle|Avenida|Av\.|Rua|Via|Viale|Carrer)\s+[\p{L}' ]{2,40}?,?\s+\d{1,5}\b)"_s;
+    static const QString northern =
+        uR"(\b\p{Lu}[\p{L}\-]*(?:stra(?:ß|ss)e|str\.|weg|gasse|platz|allee|straat|laan|gracht|gatan|vej|veien)\s+\d{1,5}[a-z]?\b)"_s;
+    static const TextPattern pattern(english + u'|' + french + u'|' + southern + u'|' + northern);
+    static const QHash<QString, QString> abbreviations{
+        {u"street"_s, u"st"_s},      {u"avenue"_s, u"ave"_s}, {u"road"_s, u"rd"_s},
+        {u"boulevard"_s, u"blvd"_s}, {u"drive"_s, u"dr"_s},   {u"lane"_s, u"ln"_s},
+        {u"court"_s, u"ct"_s},       {u"place"_s, u"pl"_s},   {u"parkway"_s, u"pkwy"_s},
+        {u"highway"_s, u"hwy"_s},    {u"circle"_s, u"cir"_s}, {u"terrace"_s, u"ter"_s},
+        {u"trail"_s, u"trl"_s},      {u"north"_s, u"n"_s},    {u"south"_s, u"s"_s},
+        {u"east"_s, u"e"_s},         {u"west"_s, u"w"_s},     {u"strasse"_s, u"straße"_s}};
+    for (Span span : spansOf(pattern, scan.text)) {
+        span = withoutTrailingPunctuation(scan.text, span);
+        if (scan.isTaken(span))
+            continue;
+        QStringList words;
+        QString word;
+        for (const QChar c : textOf(scan.text, span).toLower() + u' ') {
+            if (c.isLetterOrNumber() || c == u'ß') {
+                word.append(c);
+            } else if (!word.isEmpty()) {
+                words.append(abbreviations.value(word, word));
+                word.clear();
+            }
+        }
+        scan.found.contacts.append({Contact::Kind::address, words.join(u' '), span});
         scan.taken.append(span);
     }
 }
@@ -327,46 +440,32 @@ void dateRule(Scan& scan) {
 
 // ---- numbers ------------------------------------------------------------------------------------
 
-// The one currency table: the codes and words of currencies, each as the currency it names.
-// Several currencies share a sign ("$", "kr"): they agree with each other, as their sign does.
-const QHash<QString, QString>& currencyNames() {
-    static const QHash<QString, QString> names{
-        {u"usd"_s, u"$"_s},     {u"cad"_s, u"$"_s},     {u"aud"_s, u"$"_s},     {u"nzd"_s, u"$"_s},
-        {u"sgd"_s, u"$"_s},     {u"hkd"_s, u"$"_s},     {u"mxn"_s, u"$"_s},     {u"eur"_s, u"€"_s},
-        {u"gbp"_s, u"£"_s},     {u"jpy"_s, u"¥"_s},     {u"cny"_s, u"¥"_s},     {u"inr"_s, u"₹"_s},
-        {u"rub"_s, u"₽"_s},   {u"krw"_s, u"₩"_s},     {u"chf"_s, u"CHF"_s},   {u"brl"_s, u"BRL"_s},
-        {u"sek"_s, u"kr"_s},    {u"nok"_s, u"kr"_s},    {u"dkk"_s, u"kr"_s},    {u"pln"_s, u"PLN"_s},
-        {u"czk"_s, u"CZK"_s},   {u"huf"_s, u"HUF"_s},   {u"zar"_s, u"ZAR"_s},   {u"try"_s, u"TRY"_s},
-        {u"aed"_s, u"AED"_s},   {u"dollar"_s, u"$"_s},  {u"dollars"_s, u"$"_s}, {u"buck"_s, u"$"_s},
-        {u"bucks"_s, u"$"_s},   {u"euro"_s, u"€"_s},    {u"euros"_s, u"€"_s},   {u"pound"_s, u"£"_s},
-        {u"pounds"_s, u"£"_s},  {u"quid"_s, u"£"_s},    {u"franc"_s, u"CHF"_s}, {u"francs"_s, u"CHF"_s},
-        {u"fr"_s, u"CHF"_s},    {u"yen"_s, u"¥"_s},     {u"yuan"_s, u"¥"_s},    {u"rupee"_s, u"₹"_s},
-        {u"rupees"_s, u"₹"_s},  {u"rs"_s, u"₹"_s},      {u"peso"_s, u"$"_s},    {u"pesos"_s, u"$"_s},
-        {u"kronor"_s, u"kr"_s}, {u"kroner"_s, u"kr"_s}, {u"krona"_s, u"kr"_s},  {u"krone"_s, u"kr"_s},
-        {u"kr"_s, u"kr"_s},     {u"zł"_s, u"PLN"_s},    {u"zloty"_s, u"PLN"_s}, {u"cent"_s, u"¢"_s},
-        {u"cents"_s, u"¢"_s},   {u"grand"_s, u""_s},    {u"dlr"_s, u"$"_s},     {u"dlrs"_s, u"$"_s},
-        {u"dol"_s, u"$"_s},     {u"dols"_s, u"$"_s},
-    };
-    return names;
+// A currency word, code or name written at `at` (one blank skipped), from the one currency
+// table; "grand" names a sum of money in no currency of its own. After a number, "fr" and "rs"
+// are abbreviations of other words.
+std::optional<lexicon::CurrencyMatch> currencyWordAt(const QString& text, qsizetype at, bool afterNumber) {
+    std::optional<lexicon::CurrencyMatch> found = lexicon::currencyAt(text, at);
+    if (!found)
+        return std::nullopt;
+    qsizetype start = at;
+    while (start < found->end && text[start] == u' ')
+        ++start;
+    const QString written = text.mid(start, found->end - start).toLower();
+    if (afterNumber && (written == u"fr"_s || written == u"rs"_s))
+        return std::nullopt;
+    // "'s" after a name of letters: "500 dollars's" reads as the name.
+    if (found->end + 1 < text.size() && text[found->end] == u'\'' && text[found->end + 1] == u's')
+        found->end += 2;
+    return found;
 }
 
-// A currency word or code in any case; "grand" names a sum of money in no currency of its own.
-// The codes that are verbs too count in capitals alone ("try 2 rooms" holds no money).
 std::optional<QString> currencyOfWord(const QString& word, bool afterNumber) {
-    QString lower = word.toLower();
-    if (lower.endsWith(u"'s"_s))
-        lower.chop(2);
-    const auto found = currencyNames().constFind(lower);
-    if (found == currencyNames().constEnd())
+    if (word.isEmpty())
         return std::nullopt;
-    if ((lower == u"try"_s || lower == u"rub"_s) && word != word.toUpper())
+    const std::optional<lexicon::CurrencyMatch> found = currencyWordAt(word, 0, afterNumber);
+    if (!found || found->end != word.size())
         return std::nullopt;
-    // "fr" and "rs" are abbreviations of other words after a number.
-    if ((lower == u"fr"_s || lower == u"rs"_s) && afterNumber)
-        return std::nullopt;
-    if (lower == u"grand"_s && !afterNumber)
-        return std::nullopt;
-    return *found;
+    return found->currency;
 }
 
 QString currencyOfSign(QChar sign) {
@@ -375,6 +474,12 @@ QString currencyOfSign(QChar sign) {
 
 bool isLetter(QChar c) {
     return c.isLetter() || c.isMark();
+}
+
+bool isIdeographic(QChar c) {
+    const QChar::Script script = c.script();
+    return script == QChar::Script_Han || script == QChar::Script_Hiragana ||
+           script == QChar::Script_Katakana || script == QChar::Script_Hangul;
 }
 
 // The word (letters, and "'" inside) that starts at `start`, skipping blanks first; `next` is
@@ -411,26 +516,44 @@ QString wordBefore(const QString& text, qsizetype end, qsizetype* start = nullpt
 
 // The one unit table: how a rate's unit is written, and the one name units are compared by.
 struct UnitRow {
-    TextPattern pattern;
+    QString pattern; // "(?i)^" and the unit's spellings
     QString name;
 };
 
 const QList<UnitRow>& unitTable() {
     static const QList<UnitRow> rows{
-        {TextPattern(uR"((?i)^(?:sq\.?\s?ft\.?|sq\.?\s?feet|square\s(?:foot|feet)|sf|ft2)(?!\w))"_s),
+        {QString(uR"((?i)^(?:sq\.?\s?(?:ft|foot|feet)\.?|square\s(?:foot|feet|ft\.?)|sf|ft2|psf|)"
+                 uR"(pies?\scuadrados?|pieds?\scarr[ée]s?|quadratfu(?:ß|ss)|vierkante\svoet|)"
+                 uR"(p[ée]s?\squadrados?|piedi?\squadrat[oi]|stopa?\skwadratow[ay])(?!\w))"_s),
          u"sq ft"_s},
-        {TextPattern(uR"((?i)^(?:sq\.?\s?m|m2|square\s(?:metre|meter)s?)(?!\w))"_s), u"m2"_s},
-        {TextPattern(uR"((?i)^(?:sq\.?\s?yd|square\syards?)(?!\w))"_s), u"sq yd"_s},
-        {TextPattern(uR"((?i)^(?:linear|lineal|running)\s(?:foot|feet|ft)(?!\w))"_s), u"linear foot"_s},
-        {TextPattern(uR"((?i)^(?:linear|lineal|running)\s(?:metres?|meters?|m)(?!\w))"_s), u"linear metre"_s},
-        {TextPattern(uR"((?i)^(?:hours?|hrs?|hourly)(?!\w))"_s), u"hour"_s},
-        {TextPattern(uR"((?i)^days?(?!\w))"_s), u"day"_s},
-        {TextPattern(uR"((?i)^(?:weeks?|wk)(?!\w))"_s), u"week"_s},
-        {TextPattern(uR"((?i)^(?:months?|mo)(?!\w))"_s), u"month"_s},
-        {TextPattern(uR"((?i)^(?:years?|yr)(?!\w))"_s), u"year"_s},
-        {TextPattern(uR"((?i)^rooms?(?!\w))"_s), u"room"_s},
-        {TextPattern(uR"((?i)^(?:visits?|trips?|call-outs?)(?!\w))"_s), u"visit"_s},
-        {TextPattern(uR"((?i)^jobs?(?!\w))"_s), u"job"_s},
+        {QString(uR"((?i)^(?:sq\.?\s?m|m2|square\s(?:metre|meter)s?|metros?\scuadrados?|)"
+                 uR"(m[èe]tres?\scarr[ée]s?|quadratmetern?|vierkante\smeters?|metros?\squadrados?|)"
+                 uR"(metri\squadrati|metro\squadrato|kvadratmeter|metr\skwadratowy|квадратный\sметр|)"
+                 uR"(кв\.?\s?м|平方米|平米|㎡)(?!\w))"_s),
+         u"m2"_s},
+        {QString(uR"((?i)^(?:sq\.?\s?yd|square\syards?)(?!\w))"_s), u"sq yd"_s},
+        {QString(uR"((?i)^(?:linear|lineal|running)\s(?:foot|feet|ft)(?!\w))"_s), u"linear foot"_s},
+        {QString(uR"((?i)^(?:linear|lineal|running)\s(?:metres?|meters?|m)(?!\w))"_s), u"linear metre"_s},
+        // A foot alone is a run of trim or nosing.
+        {QString(uR"((?i)^(?:foot|feet|ft\.?)(?!\w))"_s), u"linear foot"_s},
+        {QString(uR"((?i)^(?:hours?|hrs?|hourly|horas?|heures?|stunden?|uur|ore|ora|)"
+                 uR"(godzin[ęy]|час|小时|時間)(?!\w))"_s),
+         u"hour"_s},
+        {QString(
+             uR"((?i)^(?:days?|d[íi]as?|jours?|tage?|dag|dagen|giorno|giorni|dzie[ńn]|день|天|日)(?!\w))"_s),
+         u"day"_s},
+        {QString(uR"((?i)^(?:weeks?|wk|semanas?|semaines?|wochen?|week|settimana)(?!\w))"_s), u"week"_s},
+        {QString(uR"((?i)^(?:months?|mo|mes|meses|mois|monate?|maand|mese)(?!\w))"_s), u"month"_s},
+        {QString(uR"((?i)^(?:years?|yr|años?|jahre?|jaar|anno)(?!\w))"_s), u"year"_s},
+        {QString(
+             uR"((?i)^(?:rooms?|habitaci[óo]n|habitaciones|pi[èe]ces?|zimmer|kamers?|stanza|c[ôo]modos?)(?!\w))"_s),
+         u"room"_s},
+        {QString(uR"((?i)^(?:visits?|trips?|call-outs?|visitas?|visites?|besuch|bezoek)(?!\w))"_s),
+         u"visit"_s},
+        {QString(uR"((?i)^(?:jobs?|trabajos?|chantiers?|auftrag)(?!\w))"_s), u"job"_s},
+        {QString(uR"((?i)^(?:stairs?|steps?|treads?|escal[óo]n|escalones|marches?|stufen?)(?!\w))"_s),
+         u"stair"_s},
+        {QString(uR"((?i)^(?:boxe?s?|cajas?|cartons?|kartons?)(?!\w))"_s), u"box"_s},
     };
     return rows;
 }
@@ -456,40 +579,176 @@ bool isFunctionWord(const QString& word) {
 // nobody can tell from money: "50 down", "900 flat", "a deposit of 50".
 bool isMoneyWord(const QString& word) {
     static const QSet<QString> words{
-        u"deposit"_s,   u"deposits"_s, u"fee"_s,     u"fees"_s,    u"charge"_s,   u"charges"_s,  u"price"_s,
-        u"prices"_s,    u"cost"_s,     u"costs"_s,   u"payment"_s, u"payments"_s, u"rate"_s,     u"rates"_s,
-        u"discount"_s,  u"total"_s,    u"minimum"_s, u"budget"_s,  u"bill"_s,     u"balance"_s,  u"tip"_s,
-        u"surcharge"_s, u"markup"_s,   u"credit"_s,  u"refund"_s,  u"quote"_s,    u"estimate"_s, u"down"_s,
-        u"off"_s,       u"cash"_s,     u"apiece"_s,  u"flat"_s,    u"upfront"_s,  u"net"_s,      u"due"_s,
-        u"owed"_s,      u"plus"_s,     u"each"_s,    u"tops"_s,    u"max"_s,      u"offer"_s,    u"extra"_s,
-        u"sum"_s,       u"amount"_s,   u"invoice"_s,
+        u"deposit"_s,
+        u"deposits"_s,
+        u"fee"_s,
+        u"fees"_s,
+        u"charge"_s,
+        u"charges"_s,
+        u"price"_s,
+        u"prices"_s,
+        u"cost"_s,
+        u"costs"_s,
+        u"payment"_s,
+        u"payments"_s,
+        u"rate"_s,
+        u"rates"_s,
+        u"discount"_s,
+        u"total"_s,
+        u"minimum"_s,
+        u"budget"_s,
+        u"bill"_s,
+        u"balance"_s,
+        u"tip"_s,
+        u"surcharge"_s,
+        u"markup"_s,
+        u"credit"_s,
+        u"refund"_s,
+        u"quote"_s,
+        u"estimate"_s,
+        u"down"_s,
+        u"off"_s,
+        u"cash"_s,
+        u"apiece"_s,
+        u"flat"_s,
+        u"upfront"_s,
+        u"net"_s,
+        u"due"_s,
+        u"owed"_s,
+        u"plus"_s,
+        u"each"_s,
+        u"tops"_s,
+        u"max"_s,
+        u"offer"_s,
+        u"extra"_s,
+        u"sum"_s,
+        u"amount"_s,
+        u"invoice"_s,
+        u"installed"_s,
+        u"range"_s,
+        u"rebate"_s,
+        u"rebates"_s,
+        u"installment"_s,
+        u"installments"_s,
+        u"instalment"_s,
+        u"instalments"_s,
+        u"retainer"_s,
+        u"discounts"_s,
+        u"markdown"_s,
+        u"savings"_s,
+        u"saving"_s,
+        u"supplied"_s,
+        u"fitted"_s,
+        // other languages the business's customers write
+        u"descuento"_s,
+        u"descuentos"_s,
+        u"rebaja"_s,
+        u"anticipo"_s,
+        u"depósito"_s,
+        u"seña"_s,
+        u"réduction"_s,
+        u"remise"_s,
+        u"rabais"_s,
+        u"acompte"_s,
+        u"rabatt"_s,
+        u"anzahlung"_s,
+        u"nachlass"_s,
+        u"korting"_s,
+        u"aanbetaling"_s,
+        u"desconto"_s,
+        u"sinal"_s,
+        u"sconto"_s,
+        u"acconto"_s,
+        u"rabat"_s,
+        u"zaliczka"_s,
+        u"zaliczki"_s,
+        u"скидка"_s,
+        u"скидки"_s,
+        u"скидку"_s,
+        u"предоплата"_s,
+        u"предоплаты"_s,
+        u"rabattes"_s,
+        u"total"_s,
+        u"insgesamt"_s,
+        u"gesamt"_s,
+        u"pauschal"_s,
+        u"forfait"_s,
+        u"instalado"_s,
+        u"installé"_s,
+        u"posé"_s,
+        u"verlegt"_s,
     };
     return words.contains(word.toLower());
 }
 
+// Whether what is written right after a number prices it: "25 off", "a 600 deposit", "1800
+// installed", "15 de descuento", "the 1200-1500 range".
+bool isPricedAfter(const QString& text, qsizetype end) {
+    qsizetype at = end;
+    if (at < text.size() && (text[at] == u'+' || text[at] == u'-'))
+        ++at;
+    qsizetype next = at;
+    QString word = wordAfter(text, at, &next).toLower();
+    static const QSet<QString> linking{u"de"_s,  u"d"_s, u"di"_s, u"of"_s,
+                                       u"van"_s, u"z"_s, u"в"_s,  u"dollar"_s};
+    if (linking.contains(word)) {
+        if (next < text.size() && (text[next] == u'\'' || text[next] == u'\u2019'))
+            ++next;
+        word = wordAfter(text, next).toLower();
+    }
+    return !word.isEmpty() && isMoneyWord(word);
+}
+
 // A word that prices the number right after it.
 bool isPricing(const QString& word) {
-    static const QSet<QString> words{u"for"_s,   u"at"_s,     u"only"_s,  u"just"_s,   u"costs"_s,
-                                     u"cost"_s,  u"pay"_s,    u"paid"_s,  u"charge"_s, u"charged"_s,
-                                     u"price"_s, u"priced"_s, u"total"_s, u"runs"_s,   u"under"_s};
+    static const QSet<QString> words{
+        u"for"_s,    u"at"_s,       u"only"_s,     u"just"_s,    u"costs"_s,    u"cost"_s,      u"pay"_s,
+        u"paid"_s,   u"charge"_s,   u"charged"_s,  u"price"_s,   u"priced"_s,   u"total"_s,     u"runs"_s,
+        u"under"_s,  u"billed"_s,   u"bill"_s,     u"knock"_s,   u"owe"_s,      u"send"_s,      u"wire"_s,
+        u"venmo"_s,  u"transfer"_s, u"quoted"_s,   u"costing"_s, u"paying"_s,   u"charging"_s,  u"spend"_s,
+        u"precio"_s, u"cuesta"_s,   u"cuestan"_s,  u"costo"_s,   u"coste"_s,    u"pagar"_s,     u"pago"_s,
+        u"por"_s,    u"prix"_s,     u"coûte"_s,    u"coûtent"_s, u"payer"_s,    u"tarif"_s,     u"pour"_s,
+        u"preis"_s,  u"kostet"_s,   u"kosten"_s,   u"zahlen"_s,  u"bezahlen"_s, u"für"_s,       u"prijs"_s,
+        u"kost"_s,   u"betalen"_s,  u"voor"_s,     u"preço"_s,   u"custa"_s,    u"prezzo"_s,    u"costa"_s,
+        u"pagare"_s, u"cena"_s,     u"kosztuje"_s, u"цена"_s,    u"стоит"_s,    u"стоимость"_s, u"за"_s,
+        u"à"_s,      u"pris"_s,     u"kostar"_s,   u"koster"_s,  u"fiyat"_s,    u"fiyatı"_s};
     return words.contains(word.toLower()) || isMoneyWord(word);
 }
 
 // Whether a money word prices the number at `start`: right before it ("price: 900", "for 900"),
-// or before a linking word ("the price is 900", "a total of 900").
+// or before linking words and hedges ("the price is about 900", "a total of 900", "comes to 1800").
 bool isPricedAt(const QString& text, qsizetype start) {
-    qsizetype wordStart = start;
-    const QString before = wordBefore(text, start, &wordStart);
-    if (isPricing(before))
-        return true;
-    static const QSet<QString> linking{u"is"_s, u"are"_s, u"was"_s, u"were"_s, u"be"_s, u"of"_s, u"comes"_s};
-    if (!linking.contains(before.toLower()))
-        return false;
-    qsizetype at = wordStart;
-    QString owner = wordBefore(text, at, &at);
-    if (owner.toLower() == u"will"_s || owner.toLower() == u"would"_s)
-        owner = wordBefore(text, at);
-    return isPricing(owner);
+    static const QSet<QString> linking{
+        u"is"_s,     u"are"_s,      u"was"_s,           u"were"_s,   u"be"_s,      u"of"_s,
+        u"comes"_s,  u"es"_s,       u"est"_s,           u"ist"_s,    u"de"_s,      u"about"_s,
+        u"around"_s, u"roughly"_s,  u"approximately"_s, u"approx"_s, u"some"_s,    u"like"_s,
+        u"maybe"_s,  u"probably"_s, u"will"_s,          u"would"_s,  u"should"_s,  u"be"_s,
+        u"in"_s,     u"it's"_s,     u"that's"_s,        u"unos"_s,   u"environ"_s, u"etwa"_s,
+        u"ca"_s,     u"cerca"_s,    u"ongeveer"_s,      u"около"_s,  u"only"_s,    u"just"_s};
+    static const QSet<QString> reaching{u"comes"_s, u"come"_s, u"came"_s, u"amounts"_s, u"amount"_s,
+                                        u"works"_s, u"out"_s,  u"adds"_s, u"goes"_s,    u"sets"_s};
+    qsizetype at = start;
+    for (int step = 0; step < 5; ++step) {
+        qsizetype wordStart = at;
+        const QString before = wordBefore(text, at, &wordStart);
+        const QString lower = before.toLower();
+        if (lower.isEmpty())
+            return false;
+        if (isPricing(before))
+            return true;
+        if (lower == u"to"_s) {
+            // "comes to 1800", "works out to", "adds up to"; not "up to 1,200 square feet" alone.
+            qsizetype ownerStart = wordStart;
+            const QString owner = wordBefore(text, wordStart, &ownerStart).toLower();
+            if (reaching.contains(owner))
+                return true;
+            return owner == u"up"_s && wordBefore(text, ownerStart).toLower() == u"adds"_s;
+        }
+        if (!linking.contains(lower))
+            return false;
+        at = wordStart;
+    }
+    return false;
 }
 
 QString singular(QString word) {
@@ -512,11 +771,22 @@ struct Unit {
 std::optional<Unit> unitAt(const QString& text, qsizetype at) {
     while (at < text.size() && text[at] == u' ')
         ++at;
-    const QString rest = text.mid(at, 24);
-    for (const UnitRow& row : unitTable()) {
-        const QRegularExpressionMatch match = row.pattern.unicode().match(rest);
-        if (match.hasMatch())
-            return Unit{row.name, at + match.capturedLength(), true};
+    // The rows as one pattern, one group each, tried in order as the alternatives are.
+    static const TextPattern units = [] {
+        QStringList alternatives;
+        for (const UnitRow& row : unitTable())
+            alternatives.append(u'(' + row.pattern.mid(5) + u')');
+        return TextPattern(u"(?i)^(?:"_s + alternatives.join(u'|') + u')');
+    }();
+    if (at < text.size() && (text[at].isLetter() || text[at].category() == QChar::Symbol_Other)) {
+        // Matched on the few units that can hold a unit, so that the compiled pattern runs.
+        const QRegularExpressionMatch match = units.unicode().match(text.mid(at, 32));
+        if (match.hasMatch()) {
+            for (int group = 1; group <= match.lastCapturedIndex(); ++group) {
+                if (match.capturedStart(group) >= 0)
+                    return Unit{unitTable()[group - 1].name, at + match.capturedEnd(), true};
+            }
+        }
     }
     qsizetype next = at;
     const QString word = wordAfter(text, at, &next);
@@ -528,16 +798,331 @@ std::optional<Unit> unitAt(const QString& text, qsizetype at) {
 // Words after a number that make it a measure, a duration or a count, not money.
 bool isMeasureWord(const QString& word) {
     static const QSet<QString> words{
-        u"sq"_s,      u"square"_s,  u"ft"_s,      u"feet"_s,  u"foot"_s,    u"sf"_s,      u"in"_s,
-        u"inch"_s,    u"inches"_s,  u"mm"_s,      u"cm"_s,    u"m"_s,       u"m2"_s,      u"metre"_s,
-        u"metres"_s,  u"meter"_s,   u"meters"_s,  u"yard"_s,  u"yards"_s,   u"yd"_s,      u"yds"_s,
-        u"day"_s,     u"days"_s,    u"hour"_s,    u"hours"_s, u"hr"_s,      u"hrs"_s,     u"minute"_s,
-        u"minutes"_s, u"min"_s,     u"mins"_s,    u"week"_s,  u"weeks"_s,   u"month"_s,   u"months"_s,
-        u"year"_s,    u"years"_s,   u"yr"_s,      u"yrs"_s,   u"mile"_s,    u"miles"_s,   u"km"_s,
-        u"am"_s,      u"pm"_s,      u"a.m"_s,     u"p.m"_s,   u"x"_s,       u"by"_s,      u"lbs"_s,
-        u"kg"_s,      u"o'clock"_s, u"degrees"_s, u"times"_s, u"percent"_s, u"seconds"_s, u"second"_s,
+        u"sq"_s,
+        u"square"_s,
+        u"ft"_s,
+        u"feet"_s,
+        u"foot"_s,
+        u"sf"_s,
+        u"mil"_s,
+        u"inch"_s,
+        u"inches"_s,
+        u"mm"_s,
+        u"cm"_s,
+        u"m"_s,
+        u"m2"_s,
+        u"metre"_s,
+        u"metres"_s,
+        u"meter"_s,
+        u"meters"_s,
+        u"yard"_s,
+        u"yards"_s,
+        u"yd"_s,
+        u"yds"_s,
+        u"day"_s,
+        u"days"_s,
+        u"hour"_s,
+        u"hours"_s,
+        u"hr"_s,
+        u"hrs"_s,
+        u"minute"_s,
+        u"minutes"_s,
+        u"min"_s,
+        u"mins"_s,
+        u"week"_s,
+        u"weeks"_s,
+        u"month"_s,
+        u"months"_s,
+        u"year"_s,
+        u"years"_s,
+        u"yr"_s,
+        u"yrs"_s,
+        u"mile"_s,
+        u"miles"_s,
+        u"km"_s,
+        u"am"_s,
+        u"pm"_s,
+        u"a.m"_s,
+        u"p.m"_s,
+        u"x"_s,
+        u"h"_s,
+        u"lbs"_s,
+        u"kg"_s,
+        u"o'clock"_s,
+        u"degrees"_s,
+        u"times"_s,
+        u"percent"_s,
+        u"seconds"_s,
+        u"second"_s,
+        u"layers"_s,
+        u"coats"_s,
+        u"coat"_s,
+        u"layer"_s,
+        u"storey"_s,
+        u"stories"_s,
+        u"story"_s,
+        // other languages a business writes in
+        u"stunden"_s,
+        u"stunde"_s,
+        u"tage"_s,
+        u"tagen"_s,
+        u"wochen"_s,
+        u"jahre"_s,
+        u"jahren"_s,
+        u"horas"_s,
+        u"hora"_s,
+        u"días"_s,
+        u"dias"_s,
+        u"semanas"_s,
+        u"años"_s,
+        u"anos"_s,
+        u"heures"_s,
+        u"heure"_s,
+        u"jours"_s,
+        u"semaines"_s,
+        u"ans"_s,
+        u"minutes"_s,
+        u"minutos"_s,
+        u"uur"_s,
+        u"dagen"_s,
+        u"weken"_s,
+        u"jaar"_s,
+        u"timmar"_s,
+        u"dagar"_s,
+        u"ore"_s,
+        u"giorni"_s,
+        u"anni"_s,
+        u"godzin"_s,
+        u"dni"_s,
+        u"lat"_s,
+        u"часов"_s,
+        u"дней"_s,
+        u"лет"_s,
+        u"минут"_s,
+        u"mètres"_s,
+        u"metros"_s,
+        u"meter"_s,
+        u"cm"_s,
+        u"mm"_s,
+        u"minuten"_s,
+        u"minuti"_s,
+        u"minut"_s,
+        u"minuter"_s,
+        u"дня"_s,
+        u"часа"_s,
+        u"dagars"_s,
+        u"giorno"_s,
+        u"dzień"_s,
+        u"dnia"_s,
+        u"uren"_s,
+        u"timme"_s,
+        u"semana"_s,
+        u"semaine"_s,
+        u"woche"_s,
+        u"settimane"_s,
+        u"tygodni"_s,
+        u"недели"_s,
+        u"недель"_s,
     };
     return words.contains(word.toLower());
+}
+
+// A measure written after a number at `at`: a measure word, "by" before another number
+// ("12 by 15"), "in" as inches ("7 in wide", "12 in.").
+bool isMeasureAt(const QString& text, qsizetype at, const QString& word) {
+    const QString lower = word.toLower();
+    if (lower == u"by"_s || lower == u"in"_s) {
+        qsizetype next = at;
+        wordAfter(text, at, &next);
+        qsizetype after = next;
+        while (after < text.size() && text[after] == u' ')
+            ++after;
+        if (lower == u"by"_s)
+            return digitWidthAt(text, after) > 0;
+        static const QSet<QString> dimensions{u"wide"_s, u"long"_s, u"thick"_s, u"deep"_s,
+                                              u"tall"_s, u"high"_s, u"x"_s,     u"by"_s};
+        return dimensions.contains(wordAfter(text, next).toLower()) ||
+               (next < text.size() && (text[next] == u'.' || text[next] == u')') && after >= text.size());
+    }
+    return isMeasureWord(word);
+}
+
+// The things a number counts: nouns of the trade and of everyday talk, in the languages the
+// business writes, besides any plural.
+bool isCountNoun(const QString& word) {
+    static const QSet<QString> words{
+        u"room"_s,
+        u"floor"_s,
+        u"home"_s,
+        u"house"_s,
+        u"crew"_s,
+        u"installer"_s,
+        u"person"_s,
+        u"people"_s,
+        u"stair"_s,
+        u"step"_s,
+        u"plank"_s,
+        u"box"_s,
+        u"photo"_s,
+        u"picture"_s,
+        u"sample"_s,
+        u"color"_s,
+        u"colour"_s,
+        u"option"_s,
+        u"bedroom"_s,
+        u"bathroom"_s,
+        u"kitchen"_s,
+        u"hallway"_s,
+        u"closet"_s,
+        u"job"_s,
+        u"project"_s,
+        u"review"_s,
+        u"customer"_s,
+        u"star"_s,
+        u"tile"_s,
+        u"piece"_s,
+        u"visit"_s,
+        u"slot"_s,
+        u"opening"_s,
+        u"team"_s,
+        u"van"_s,
+        u"truck"_s,
+        u"brand"_s,
+        u"style"_s,
+        u"finish"_s,
+        u"pet"_s,
+        u"dog"_s,
+        u"cat"_s,
+        u"child"_s,
+        u"kid"_s,
+        u"children"_s,
+        u"level"_s,
+        u"wall"_s,
+        u"door"_s,
+        u"window"_s,
+        u"question"_s,
+        u"thing"_s,
+        u"way"_s,
+        u"time"_s,
+        u"other"_s,
+        u"more"_s,
+        u"business"_s,
+        u"working"_s,
+        u"full"_s,
+        u"free"_s,
+        u"new"_s,
+        u"old"_s,
+        u"big"_s,
+        u"small"_s,
+        u"large"_s,
+        u"extra"_s,
+        u"different"_s,
+        u"main"_s,
+        u"square"_s,
+        u"sq"_s,
+        u"quick"_s,
+        u"short"_s,
+        u"long"_s,
+        u"weekday"_s,
+        u"weekend"_s,
+        u"morning"_s,
+        u"afternoon"_s,
+        u"evening"_s,
+        // other languages
+        u"habitación"_s,
+        u"habitaciones"_s,
+        u"pièce"_s,
+        u"pièces"_s,
+        u"chambre"_s,
+        u"chambres"_s,
+        u"zimmer"_s,
+        u"räume"_s,
+        u"kamer"_s,
+        u"kamers"_s,
+        u"stanze"_s,
+        u"stanza"_s,
+        u"quartos"_s,
+        u"quarto"_s,
+        u"fotos"_s,
+        u"photos"_s,
+        u"bilder"_s,
+        u"muestras"_s,
+        u"échantillons"_s,
+        u"muster"_s,
+        u"pokoje"_s,
+        u"pokoi"_s,
+        u"комнаты"_s,
+        u"комнат"_s,
+        u"фото"_s,
+        u"böden"_s,
+        u"boden"_s,
+        u"vloeren"_s,
+        u"vloer"_s,
+        u"pavimenti"_s,
+        u"pavimento"_s,
+        u"podłóg"_s,
+        u"podłogi"_s,
+        u"полов"_s,
+        u"пола"_s,
+        u"golv"_s,
+        u"stalen"_s,
+        u"campioni"_s,
+        u"campione"_s,
+        u"próbek"_s,
+        u"próbki"_s,
+        u"zdjęcia"_s,
+        u"zdjęć"_s,
+        u"pisos"_s,
+        u"suelos"_s,
+        u"parquets"_s,
+        u"planchers"_s,
+        u"amostras"_s,
+        u"foto's"_s,
+        u"stanze"_s,
+        u"cômodos"_s,
+        u"rum"_s,
+        u"habitaciones"_s,
+        u"treppen"_s,
+        u"stufen"_s,
+        u"escalones"_s,
+        u"marches"_s,
+        u"scalini"_s,
+        u"schodów"_s,
+        u"ступеней"_s,
+        u"trappor"_s,
+    };
+    return words.contains(singular(word)) || words.contains(word.toLower());
+}
+
+// Whether the words after a number at `at` say what it counts: a count noun or a plural within
+// its next two words ("3 bedrooms", "1 business day", "2 large rooms").
+bool isCountedAt(const QString& text, qsizetype at) {
+    qsizetype cursor = at;
+    for (int n = 0; n < 2; ++n) {
+        qsizetype next = cursor;
+        const QString word = wordAfter(text, cursor, &next);
+        if (word.isEmpty() || currencyOfWord(word, true))
+            return false;
+        const QString lowerWord = word.toLower();
+        // "2 extra rooms", "3 more days": a money word that qualifies the thing counted.
+        const bool qualifier = n == 0 && (lowerWord == u"extra"_s || lowerWord == u"more"_s ||
+                                          lowerWord == u"free"_s || lowerWord == u"flat"_s);
+        if (isMoneyWord(word) && !qualifier)
+            return false;
+        if (qualifier) {
+            cursor = next;
+            continue;
+        }
+        if (isCountNoun(word) || isMeasureWord(word))
+            return true;
+        const QString lower = word.toLower();
+        if (lower.size() > 3 && lower.endsWith(u's') && !lower.endsWith(u"ss"_s) && !lower.endsWith(u"us"_s))
+            return true;
+        if (isFunctionWord(word))
+            return false;
+        cursor = next;
+    }
+    return false;
 }
 
 bool isMonth(const QString& word) {
@@ -631,7 +1216,7 @@ bool isTimeCue(const QString& word) {
         u"thursdays"_s, u"fridays"_s,  u"saturdays"_s, u"sundays"_s, u"weekdays"_s,  u"weekends"_s,
         u"mon"_s,       u"tue"_s,      u"wed"_s,       u"thu"_s,     u"fri"_s,       u"sat"_s,
         u"sun"_s,       u"ab"_s,       u"bis"_s,       u"um"_s,      u"de"_s,        u"à"_s,
-        u"las"_s,       u"a"_s,        u"hours"_s,     u"hasta"_s,   u"alle"_s,      u"às"_s,
+        u"las"_s,       u"o"_s,        u"hours"_s,     u"hasta"_s,   u"alle"_s,      u"às"_s,
         u"om"_s,        u"kl"_s,       u"klockan"_s,   u"vers"_s,    u"dès"_s,       u"jusqu'à"_s,
     };
     return words.contains(word.toLower());
@@ -744,6 +1329,7 @@ struct Token {
     qsizetype digits = 0;
     bool grouped = false;
     bool scaled = false;
+    bool priced = false; // a pricing word before or after it
 };
 
 QString asciiValue(const QString& raw) {
@@ -782,6 +1368,8 @@ void readAfter(const QString& text, Token& token) {
         (at + 1 >= text.size() || !isLetter(text[at + 1]))) {
         token.value = scaledValue(token.value, 1000);
         token.scaled = true;
+        // "5k" in a reply about a job is money.
+        token.money = true;
         token.span.end = ++at;
     } else {
         qsizetype next = at;
@@ -813,16 +1401,19 @@ void readAfter(const QString& text, Token& token) {
         const QString word = wordAfter(text, from, &next).toLower();
         const bool attached = from < text.size() && isLetter(text[from]);
         if (word == u"percent"_s || word == u"pct"_s || word == u"procent"_s || word == u"prozent"_s ||
-            word == u"pourcent"_s || (word == u"pc"_s && attached)) {
+            word == u"pourcent"_s || word == u"процентов"_s || word == u"процента"_s ||
+            word == u"процент"_s || word == u"procento"_s || (word == u"pc"_s && attached)) {
             token.kind = Token::Kind::percent;
             token.span.end = next;
             return;
         }
-        if (word == u"per"_s) {
+        // "5 per cent", "15 por ciento", "15 pour cent", "15 per cento"
+        if (word == u"per"_s || word == u"por"_s || word == u"pour"_s) {
             qsizetype after = next;
             if (text.mid(next, 1) == u"-"_s)
                 ++next;
-            if (wordAfter(text, next, &after).toLower() == u"cent"_s) {
+            const QString cent = wordAfter(text, next, &after).toLower();
+            if (cent == u"cent"_s || cent == u"ciento"_s || cent == u"cento"_s) {
                 token.kind = Token::Kind::percent;
                 token.span.end = after;
                 return;
@@ -840,13 +1431,12 @@ void readAfter(const QString& text, Token& token) {
             }
         }
         if (token.currency.isEmpty()) {
-            qsizetype next = at;
-            const QString word = wordAfter(text, at, &next);
-            if (const std::optional<QString> currency = currencyOfWord(word, true)) {
-                token.currency = *currency;
+            if (const std::optional<lexicon::CurrencyMatch> currency = currencyWordAt(text, at, true)) {
+                const qsizetype wordStart = at < text.size() && text[at] == u' ' ? at + 1 : at;
+                token.currency = currency->currency;
                 token.money = true;
-                token.span.end = at = next;
-                if (at < text.size() && text[at] == u'.' && word.size() <= 2)
+                token.span.end = at = currency->end;
+                if (at < text.size() && text[at] == u'.' && at - wordStart <= 2 && isLetter(text[at - 1]))
                     token.span.end = ++at;
             }
         }
@@ -857,28 +1447,58 @@ void readAfter(const QString& text, Token& token) {
     while (rate < text.size() && text[rate] == u' ')
         ++rate;
     qsizetype unitStart = -1;
-    if (rate < text.size() && text[rate] == u'/') {
+    // "$3.25 psf": the unit written without a joiner.
+    if (QStringView(text).mid(rate, 3).compare(u"psf"_s, Qt::CaseInsensitive) == 0 &&
+        (rate + 3 >= text.size() || !isLetter(text[rate + 3]))) {
+        token.unit = u"sq ft"_s;
+        token.money = true;
+        token.span.end = rate + 3;
+        return;
+    }
+    if (rate < text.size() && (text[rate] == u'/' || text[rate] == u'\u6BCF')) {
         unitStart = rate + 1;
     } else {
         qsizetype afterWord = rate;
-        const QString joiner = wordAfter(text, rate, &afterWord).toLower();
+        QString joiner = wordAfter(text, rate, &afterWord).toLower();
+        // "l'heure", "l'unité"
+        if ((joiner == u"l"_s) && afterWord < text.size() &&
+            (text[afterWord] == u'\'' || text[afterWord] == u'\u2019'))
+            ++afterWord;
         QString each = joiner;
         qsizetype afterEach = afterWord;
-        if (joiner == u"for"_s)
+        if (joiner == u"for"_s || joiner == u"pour"_s)
             each = wordAfter(text, afterWord, &afterEach).toLower();
-        const bool eachJoiner = each == u"each"_s || each == u"every"_s;
+        const bool eachJoiner = each == u"each"_s || each == u"every"_s || each == u"chaque"_s;
+        // Joiners that make a rate of a known unit whatever is written before: "3 a square foot",
+        // "20 an hour", "4 le pied carré", "12 por hora", "30 за час".
+        static const QSet<QString> rateJoiners{u"a"_s,     u"an"_s, u"le"_s, u"la"_s,  u"l"_s,   u"à"_s,
+                                               u"za"_s,    u"за"_s, u"je"_s, u"por"_s, u"the"_s, u"each"_s,
+                                               u"every"_s, u"al"_s, u"el"_s, u"il"_s,  u"de"_s,  u"het"_s};
+        const auto knownAt = [&](qsizetype from) {
+            const std::optional<Unit> unit = unitAt(text, from);
+            return unit && unit->known;
+        };
         if (joiner == u"per"_s || joiner == u"pro"_s || joiner == u"par"_s)
             unitStart = afterWord;
-        else if (!token.money && eachJoiner && unitAt(text, afterEach) && unitAt(text, afterEach)->known)
+        else if (eachJoiner && knownAt(afterEach))
             unitStart = afterEach;
-        else if (token.money && joiner == u"for"_s && eachJoiner)
-            unitStart = afterEach;
+        else if (rateJoiners.contains(joiner) && knownAt(afterWord))
+            unitStart = afterWord;
         else if (token.money &&
                  (joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s || joiner == u"every"_s))
             unitStart = afterWord;
-        if (token.money && joiner == u"each"_s && unitStart >= 0 && !unitAt(text, unitStart)) {
+        // "each", "apiece" and "a piece": one of a thing, a rate of its own.
+        const bool apiece = joiner == u"apiece"_s || joiner == u"chacun"_s || joiner == u"cada"_s ||
+                            joiner == u"stück"_s ||
+                            (joiner == u"a"_s && wordAfter(text, afterWord).toLower() == u"piece"_s);
+        if ((joiner == u"each"_s && unitStart >= 0 && !unitAt(text, unitStart)) ||
+            ((joiner == u"each"_s || apiece) && unitStart < 0)) {
             token.unit = u"each"_s;
-            token.span.end = afterWord;
+            token.money = true;
+            qsizetype end = afterWord;
+            if (joiner == u"a"_s)
+                wordAfter(text, afterWord, &end);
+            token.span.end = end;
             return;
         }
     }
@@ -917,6 +1537,22 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         return figure(Figure::Kind::time);
     }
     const bool small = plain && token.digits <= 2 && token.value.toInt() <= 24;
+    // "7 h 30", "16h30": a time as French, German and others write it.
+    if (small) {
+        qsizetype at = end;
+        if (at < text.size() && text[at] == u' ')
+            ++at;
+        if (at < text.size() && (text[at] == u'h' || text[at] == u'H')) {
+            ++at;
+            if (at < text.size() && text[at] == u' ')
+                ++at;
+            if (digitWidthAt(text, at) && digitWidthAt(text, at + 1) && !digitWidthAt(text, at + 2) &&
+                (at + 2 >= text.size() || !isLetter(text[at + 2]))) {
+                token.span.end = at + 2;
+                return figure(Figure::Kind::time);
+            }
+        }
+    }
     if (plain && token.digits == 4 && token.value >= u"1900"_s && token.value <= u"2099"_s &&
         (isYearCue(before) || isYearNoun(wordAfter(text, end))))
         return figure(Figure::Kind::year);
@@ -925,11 +1561,12 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         return figure(Figure::Kind::postal);
     if (plain && beforeStreet(text, end))
         return figure(Figure::Kind::label);
+    // "a 20 discount", "25 off": a money word right after makes it a price, whatever is before.
+    if (isPricedAfter(text, end))
+        return;
     if (token.scaled) {
         // "a hundred homes"
-        qsizetype next = end;
-        const QString word = wordAfter(text, end, &next);
-        if (!word.isEmpty() && !isFunctionWord(word) && !isMoneyWord(word) && !isMonth(word))
+        if (isCountedAt(text, end))
             return figure(Figure::Kind::count);
         return;
     }
@@ -946,11 +1583,12 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
     const qsizetype wordStart = end < text.size() && text[end] == u'+' ? end + 1 : end;
     const QString after = wordAfter(text, wordStart);
     if (!after.isEmpty() && wordStart < text.size() && text[wordStart] == u' ') {
-        if (isMeasureWord(after))
+        if (isMeasureAt(text, wordStart, after))
             return figure(Figure::Kind::measure);
         if (isMonth(after))
             return figure(Figure::Kind::date);
-        if (!isFunctionWord(after) && !isMoneyWord(after))
+        // A word the reader does not know leaves the number unknown, held unless grounded.
+        if (isCountedAt(text, wordStart))
             return figure(Figure::Kind::count);
     }
     if (before.isEmpty() && token.span.start > 0 && text[token.span.start - 1] == u'#')
@@ -962,8 +1600,13 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         return figure(Figure::Kind::label);
     if (isMonth(before))
         return figure(Figure::Kind::date);
-    if (small && isTimeCue(before))
-        return figure(Figure::Kind::time);
+    if (small && isTimeCue(before)) {
+        // "looking at 17", "priced at 20": a price, not a time.
+        static const QSet<QString> pricingOwners{u"looking"_s, u"look"_s,   u"priced"_s, u"billed"_s,
+                                                 u"charged"_s, u"quoted"_s, u"valued"_s, u"pegged"_s};
+        if (!(beforeLower == u"at"_s && pricingOwners.contains(wordBefore(text, beforeStart).toLower())))
+            return figure(Figure::Kind::time);
+    }
     // "a crew of 4", but "a deposit of 50"
     if (beforeLower == u"of"_s) {
         const QString owner = wordBefore(text, beforeStart);
@@ -1025,7 +1668,8 @@ QList<Token> numberTokens(const Scan& scan) {
             end = at;
         }
         // Inside a word ("A1", "COVID19"): no number of its own.
-        const bool inWord = start > 0 && isLetter(text[start - 1]);
+        // Ideographic scripts write numbers against their words: "是1950美元".
+        const bool inWord = start > 0 && isLetter(text[start - 1]) && !isIdeographic(text[start - 1]);
         token.number = {start, end};
         token.span = {start, end};
         // A currency written before: a sign, a code or a word, at most one space away.
@@ -1034,18 +1678,15 @@ QList<Token> numberTokens(const Scan& scan) {
             --back;
         if (back > 0 && text[back - 1] == u'.' && back > 2 && isLetter(text[back - 2]))
             --back; // "Rs. 500"
-        if (back > 0 && text[back - 1].category() == QChar::Symbol_Currency) {
+        qsizetype named = back;
+        const std::optional<lexicon::CurrencyMatch> before =
+            back > 0 ? lexicon::currencyBefore(text, back, &named) : std::nullopt;
+        if (before && (named == 0 || !isLetter(text[named - 1]))) {
+            token.currency = before->currency;
+            token.span.start = named;
+        } else if (back > 0 && text[back - 1].category() == QChar::Symbol_Currency) {
             token.currency = currencyOfSign(text[back - 1]);
             token.span.start = back - 1;
-        } else if (back > 0 && isLetter(text[back - 1])) {
-            qsizetype wordStart = back;
-            while (wordStart > 0 && isLetter(text[wordStart - 1]))
-                --wordStart;
-            if (const std::optional<QString> currency =
-                    currencyOfWord(text.mid(wordStart, back - wordStart), false)) {
-                token.currency = *currency;
-                token.span.start = wordStart;
-            }
         }
         token.money = !token.currency.isEmpty();
         if (inWord && !token.money) {
@@ -1081,13 +1722,15 @@ QList<Token> numberTokens(const Scan& scan) {
             token.kind = Token::Kind::amount;
         else if (token.kind == Token::Kind::untyped && token.unit.isEmpty())
             readPlain(text, scan, token);
+        token.priced = isPricedAt(text, token.span.start) || isPricedAfter(text, token.span.end);
         i = std::max({end, token.number.end, token.kind == Token::Kind::figure ? token.span.end : end});
         if (!scan.isTaken(token.number))
             tokens.append(token);
     }
     // A range takes what its ends are written with: "9 to 14 per square foot", "$9-$14",
     // "2 or 3 days", "from 8 to 5".
-    static const TextPattern joiner(uR"(^\s*(?:to|-|–|—|or|and|à|a|bis|\.\.)\s*$)"_s);
+    static const TextPattern joiner(
+        uR"((?i)^\s*(?:to|-|–|—|or|and|à|a|bis|\.\.|o|ou|oder|of|lub|или|eller|tot|do|till|y|et|und|e|en|i|og|och|al|au|tot en met|до)\s*$)"_s);
     for (int pass = 0; pass < 2; ++pass) {
         for (qsizetype k = 0; k + 1 < tokens.size(); ++k) {
             Token& a = tokens[k];
@@ -1117,6 +1760,9 @@ QList<Token> numberTokens(const Scan& scan) {
                     a.kind = Token::Kind::percent;
                 if (b.kind == Token::Kind::untyped)
                     b.kind = Token::Kind::percent;
+            } else if (a.kind == Token::Kind::untyped && b.kind == Token::Kind::untyped) {
+                // "the 1200-1500 range", "pay 500 or 600": one priced end prices both.
+                a.priced = b.priced = a.priced || b.priced;
             } else if (a.kind == Token::Kind::untyped && b.kind == Token::Kind::figure) {
                 a.kind = Token::Kind::figure;
                 a.figure = b.figure;
@@ -1143,8 +1789,7 @@ void numberRule(Scan& scan) {
             scan.found.figures.append({token.figure, token.value, token.number});
             break;
         case Token::Kind::untyped:
-            scan.found.figures.append(
-                {Figure::Kind::untyped, token.value, token.span, isPricedAt(scan.text, token.span.start)});
+            scan.found.figures.append({Figure::Kind::untyped, token.value, token.span, token.priced});
             break;
         }
         scan.taken.append(token.span);
@@ -1188,8 +1833,7 @@ void spelledPhoneRule(Scan& scan) {
         }
         const Span span{at, end};
         if (digits.size() >= 7 && !scan.isTaken(span)) {
-            while (digits.startsWith(u'0'))
-                digits.remove(0, 1);
+            digits = phoneValue(QString(), digits);
             scan.found.contacts.append({Contact::Kind::phone, digits, span});
             scan.taken.append(span);
             at = end;
@@ -1218,18 +1862,25 @@ void wordNumberRule(Scan& scan) {
         {u"quarter"_s, 25}, {u"quarters"_s, 25}, {u"fourth"_s, 25},       {u"fourths"_s, 25},
         {u"fifth"_s, 20},   {u"fifths"_s, 20},   {u"tenth"_s, 10},        {u"tenths"_s, 10},
     };
-    static const TextPattern starts(
-        uR"((?i)\b(?:zero|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|)"
-        uR"(fifteen|sixteen|seventeen|eighteen|nineteen|twenty|thirty|forty|fifty|sixty|seventy|eighty|ninety|)"
-        uR"(hundred|thousand|million|grand|half|third|quarter|fourth|fifth|tenth|a)\b)"_s);
     const QString& text = scan.text;
-    const QRegularExpression& candidates = starts.forText(text);
     qsizetype at = 0;
     while (at < text.size()) {
-        const QRegularExpressionMatch candidate = candidates.match(text, at);
-        if (!candidate.hasMatch())
+        // The next word that may start a number: a number word of any language, "a", "couple".
+        while (at < text.size() && (!isLetter(text[at]) || (at > 0 && isLetter(text[at - 1]))))
+            ++at;
+        if (at >= text.size())
             break;
-        at = candidate.capturedStart();
+        {
+            qsizetype wordEnd = at;
+            const QString word = wordAfter(text, at, &wordEnd).toLower();
+            const bool candidate = word == u"a"_s || word == u"an"_s || word == u"couple"_s ||
+                                   word == u"few"_s || values.contains(word) || fractions.contains(word) ||
+                                   lexicon::numberWord(word) >= 0;
+            if (!candidate) {
+                at = std::max(wordEnd, at + 1);
+                continue;
+            }
+        }
         qsizetype next = at;
         const QString first = wordAfter(text, at, &next);
         if (first.isEmpty()) {
@@ -1273,51 +1924,127 @@ void wordNumberRule(Scan& scan) {
                 }
             }
         }
+        const auto lowerAt = [&](qsizetype from, qsizetype* wordEnd) {
+            return wordAfter(text, from, wordEnd).toLower();
+        };
+        const auto numberOf = [&](const QString& word) -> qint64 {
+            if (values.contains(word))
+                return values.value(word);
+            return lexicon::numberWord(word);
+        };
         qint64 total = 0;
         qint64 current = 0;
         bool any = false;
         bool scale = false;
         bool grand = false;
+        QString alternate; // "two fifty": 250, or 2.50
+        std::optional<QString> currency;
         qsizetype end = start;
         qsizetype cursor = start;
+        int words = 0;
+        qint64 lastValue = -1;
         for (;;) {
             qsizetype wordEnd = cursor;
-            const QString word = wordAfter(text, cursor, &wordEnd).toLower();
+            const QString word = lowerAt(cursor, &wordEnd);
             if (word.isEmpty())
                 break;
             // Past a trillion it is no amount anyone writes out.
             if (total > 1'000'000'000'000 || current > 1'000'000'000'000)
                 break;
-            if (values.contains(word)) {
-                current += values.value(word);
-            } else if (word == u"hundred"_s) {
-                current = std::max<qint64>(current, 1) * 100;
-                scale = true;
-            } else if (word == u"thousand"_s || word == u"grand"_s) {
-                if (word == u"grand"_s && !any)
+            const qint64 value = numberOf(word);
+            if ((word == u"a"_s || word == u"an"_s) && !any && words == 0) {
+                // "a hundred", "a grand", "a couple grand", "a dollar fifty"
+            } else if ((word == u"couple"_s || word == u"few"_s) && !any) {
+                qsizetype scaleEnd = wordEnd;
+                QString following = lowerAt(wordEnd, &scaleEnd);
+                if (following == u"of"_s)
+                    following = lowerAt(scaleEnd, &scaleEnd);
+                if (!lexicon::isScaleWord(following) && following != u"grand"_s)
+                    break;
+                current = word == u"couple"_s ? 2 : 3;
+                any = true;
+                end = wordEnd;
+                if (lowerAt(wordEnd, nullptr) == u"of"_s)
+                    lowerAt(wordEnd, &wordEnd);
+            } else if (word == u"grand"_s) {
+                if (words == 0)
                     break;
                 total += std::max<qint64>(current, 1) * 1000;
                 current = 0;
-                scale = true;
-                grand = grand || word == u"grand"_s;
-            } else if (word == u"million"_s) {
-                total += std::max<qint64>(current, 1) * 1000000;
+                scale = grand = any = true;
+                end = wordEnd;
+            } else if (value >= 0 && lexicon::isScaleWord(word) && (value == 100 || value >= 1000)) {
+                // A scale of another language alone is a word of this one: "a 6 mil barrier".
+                if (!any && !values.contains(word) && word != u"hundred"_s && word != u"thousand"_s &&
+                    word != u"million"_s)
+                    break;
+                if (value == 100)
+                    current = std::max<qint64>(current, 1) * 100;
+                else {
+                    total += std::max<qint64>(current, 1) * value;
+                    current = 0;
+                }
+                scale = any = true;
+                end = wordEnd;
+            } else if (value >= 0) {
+                // "two fifty", "twelve fifty": hundreds, or units and cents, left unsaid.
+                if (any && lastValue >= 1 && lastValue <= 99 && value >= 10 && value <= 99 &&
+                    current == lastValue && alternate.isEmpty() &&
+                    !(lastValue >= 20 && lastValue % 10 == 0 && value < 10)) {
+                    alternate = normalizedNumber(QString::number(total + lastValue + value / 100.0, 'f', 2));
+                    current = current * 100 + value;
+                } else {
+                    current += value;
+                }
+                any = true;
+                end = wordEnd;
+                lastValue = value;
+            } else if (any &&
+                       (word == u"and"_s || word == u"y"_s || word == u"et"_s || word == u"und"_s ||
+                        word == u"e"_s || word == u"i"_s) &&
+                       numberOf(lowerAt(wordEnd, nullptr)) >= 0) {
+                // "two hundred and fifty", "veinte y cinco"
+            } else if (!any && words <= 1 && !currency) {
+                // "a dollar fifty", "one euro twenty"
+                const std::optional<lexicon::CurrencyMatch> named = currencyWordAt(text, cursor, true);
+                qsizetype centsEnd = 0;
+                const qint64 cents = named ? numberOf(lowerAt(named->end, &centsEnd)) : -1;
+                if (!named || cents < 1 || cents > 99 || words != 1)
+                    break;
+                currency = named->currency;
+                total = 1;
+                alternate.clear();
                 current = 0;
-                scale = true;
-            } else if ((word == u"a"_s && !any) || (word == u"and"_s && any)) {
-                // "a hundred", "two hundred and fifty"
+                any = true;
+                const QString value = normalizedNumber(QString::number(1 + cents / 100.0, 'f', 2));
+                Amount amount{value, *currency, {}, {start, centsEnd}, true};
+                qsizetype rateEnd = centsEnd;
+                const QString joiner = lowerAt(centsEnd, &rateEnd);
+                if (joiner == u"per"_s || joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s) {
+                    if (const std::optional<Unit> unit = unitAt(text, rateEnd)) {
+                        amount.unit = unit->name;
+                        amount.span.end = unit->end;
+                    }
+                }
+                if (!scan.isTaken(amount.span)) {
+                    scan.found.amounts.append(amount);
+                    scan.taken.append(amount.span);
+                }
+                end = amount.span.end;
+                break;
             } else {
                 break;
             }
-            if (word != u"a"_s && word != u"and"_s) {
-                any = true;
-                end = wordEnd;
-            }
+            ++words;
             cursor = wordEnd;
             if (cursor < text.size() && text[cursor] == u'-')
                 ++cursor;
             if (grand)
                 break;
+        }
+        if (currency) {
+            at = std::max(end, next);
+            continue;
         }
         if (!any) {
             at = next;
@@ -1342,22 +2069,27 @@ void wordNumberRule(Scan& scan) {
             into.append(finding);
             scan.taken.append(span);
         };
-        if (followingLower == u"percent"_s || followingLower == u"pct"_s ||
-            (sign < text.size() && text[sign] == u'%')) {
+        // "por ciento", "pour cent", "per cento"
+        qsizetype centEnd = after;
+        const QString centWord = lowerAt(after, &centEnd);
+        const bool percentPhrase =
+            (followingLower == u"por"_s && centWord == u"ciento"_s) ||
+            (followingLower == u"pour"_s && centWord == u"cent"_s) ||
+            (followingLower == u"per"_s && (centWord == u"cento"_s || centWord == u"cent"_s));
+        if (followingLower == u"percent"_s || followingLower == u"pct"_s || followingLower == u"prozent"_s ||
+            followingLower == u"procent"_s || followingLower == u"pourcent"_s ||
+            followingLower == u"процентов"_s || (sign < text.size() && text[sign] == u'%')) {
             const Span span{start, followingLower.isEmpty() ? sign + 1 : after};
             take(scan.found.percentages, Percentage{value, span, true}, span);
-        } else if (followingLower == u"per"_s) {
-            qsizetype cent = after;
-            if (cent < text.size() && text[cent] == u'-')
-                ++cent;
-            if (wordAfter(text, cent, &cent).toLower() == u"cent"_s) {
-                const Span span{start, cent};
-                take(scan.found.percentages, Percentage{value, span, true}, span);
-            }
-        } else if (const std::optional<QString> currency =
-                       grand ? std::optional<QString>(QString()) : currencyOfWord(following, true)) {
-            const qsizetype amountEnd = grand ? end : after;
-            Amount amount{value, *currency, {}, {start, amountEnd}, true};
+        } else if (percentPhrase) {
+            const Span span{start, centEnd};
+            take(scan.found.percentages, Percentage{value, span, true}, span);
+        } else if (const std::optional<lexicon::CurrencyMatch> named =
+                       grand ? std::optional<lexicon::CurrencyMatch>(lexicon::CurrencyMatch{QString(), end})
+                             : currencyWordAt(text, end, true)) {
+            const qsizetype amountEnd = named->end;
+            Amount amount{value, named->currency, {}, {start, amountEnd}, true};
+            amount.alternate = alternate;
             qsizetype rate = amountEnd;
             const QString joiner = wordAfter(text, amountEnd, &rate).toLower();
             if (joiner == u"per"_s || joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s) {
@@ -1367,13 +2099,32 @@ void wordNumberRule(Scan& scan) {
                 }
             }
             take(scan.found.amounts, amount, amount.span);
-        } else if (scale) {
-            if (!following.isEmpty() && !isFunctionWord(following) && !isMoneyWord(following) &&
-                end < text.size() && text[end] == u' ')
-                take(scan.found.figures, Figure{Figure::Kind::count, value, bare, false, true}, bare);
-            else
-                take(scan.found.figures,
-                     Figure{Figure::Kind::untyped, value, bare, isPricedAt(text, start), true}, bare);
+            after = amount.span.end;
+        } else if (const std::optional<Unit> unit =
+                       (followingLower == u"a"_s || followingLower == u"an"_s || followingLower == u"per"_s ||
+                        followingLower == u"each"_s || followingLower == u"le"_s ||
+                        followingLower == u"la"_s || followingLower == u"por"_s ||
+                        followingLower == u"pro"_s || followingLower == u"par"_s)
+                           ? unitAt(text, after)
+                           : std::nullopt;
+                   unit && unit->known) {
+            // "forty an hour", "two fifty a square foot": a rate with its currency left unsaid.
+            Amount amount{value, {}, unit->name, {start, unit->end}, true};
+            amount.alternate = alternate;
+            take(scan.found.amounts, amount, amount.span);
+            after = unit->end;
+        } else if (isCountedAt(text, end) ||
+                   (total + current <= 24 && alternate.isEmpty() && isTimeCue(wordBefore(text, start)))) {
+            // "for two days", "at six": a count or a time, written out.
+        } else if (isPricedAt(text, start) || isPricedAfter(text, end)) {
+            Figure figure{Figure::Kind::untyped, value, bare, true, true};
+            figure.alternate = alternate;
+            take(scan.found.figures, figure, bare);
+        } else if (scale || !alternate.isEmpty() || total + current >= 10) {
+            Figure figure{isCountedAt(text, end) ? Figure::Kind::count : Figure::Kind::untyped, value, bare,
+                          false, true};
+            figure.alternate = alternate;
+            take(scan.found.figures, figure, bare);
         }
         at = std::max(after, next);
     }
@@ -1390,7 +2141,11 @@ const QList<Rule>& rules() {
         {"e-mail address", emailRule},
         {"spelled address", spelledAddressRule},
         {"link", linkRule},
+        {"handle", handleRule},
+        {"payment account", paymentRule},
+        {"bank account", ibanRule},
         {"phone number", phoneRule},
+        {"street address", addressRule},
         {"date", dateRule},
         {"number", numberRule},
         {"phone number in words", spelledPhoneRule},
@@ -1445,8 +2200,16 @@ bool isCoveredAlone(const QString& link, const QList<QString>& allowedURLs) {
     const std::optional<LinkParts> parts = linkParts(link);
     if (!parts || parts->hasUser)
         return false;
-    return std::any_of(allowedURLs.begin(), allowedURLs.end(), [&](const QString& entry) {
-        const std::optional<LinkParts> allowed = linkParts(entry);
+    // The playbook's list, parsed once while it stays the same on this thread.
+    thread_local QList<QString> lastList;
+    thread_local QList<std::optional<LinkParts>> lastParts;
+    if (lastList != allowedURLs || lastParts.size() != allowedURLs.size()) {
+        lastParts.clear();
+        for (const QString& entry : allowedURLs)
+            lastParts.append(linkParts(entry));
+        lastList = allowedURLs;
+    }
+    return std::any_of(lastParts.begin(), lastParts.end(), [&](const std::optional<LinkParts>& allowed) {
         return allowed && covers(*allowed, *parts);
     });
 }
@@ -1517,15 +2280,22 @@ bool isAllowedLink(const QString& link, const QList<QString>& allowedURLs) {
 
 namespace {
 
-// A unit a sum of one stands for: "$95 per visit" is what one visit costs.
+// A unit a sum of one stands for: "$95 per visit" is what one visit costs. "Each" is a rate: "$12
+// each" is no price of a whole.
 bool isOneOff(const QString& unit) {
-    return unit == u"visit"_s || unit == u"job"_s || unit == u"each"_s;
+    return unit == u"visit"_s || unit == u"job"_s;
+}
+
+bool sameValue(const QString& value, const QString& alternate, const QString& other,
+               const QString& otherAlternate) {
+    return value == other || (!alternate.isEmpty() && alternate == other) ||
+           (!otherAlternate.isEmpty() && (otherAlternate == value || otherAlternate == alternate));
 }
 
 } // namespace
 
 bool agrees(const Amount& given, const Amount& amount) {
-    if (given.value != amount.value)
+    if (!sameValue(amount.value, amount.alternate, given.value, given.alternate))
         return false;
     const bool currencies =
         given.currency.isEmpty() || amount.currency.isEmpty() || given.currency == amount.currency;
@@ -1536,8 +2306,10 @@ bool agrees(const Amount& given, const Amount& amount) {
 bool keepsMoney(const Findings& given, const Findings& reworded) {
     for (const Amount& amount : reworded.amounts) {
         const bool kept = std::any_of(given.amounts.begin(), given.amounts.end(), [&](const Amount& other) {
-            // The gate's rule, and a currency written where the rules wrote one.
-            return agrees(other, amount) && other.currency.isEmpty() == amount.currency.isEmpty();
+            // The gate's rule, a currency written where the rules wrote one, and the very unit: a
+            // rewording never drops a rate's unit ("$95 per visit" is not "$95").
+            return agrees(other, amount) && other.currency.isEmpty() == amount.currency.isEmpty() &&
+                   other.unit == amount.unit;
         });
         if (!kept)
             return false;

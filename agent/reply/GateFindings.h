@@ -57,6 +57,8 @@ struct Amount {
     QString unit;     // empty for a sum
     Span span;
     bool inWords = false; // "fifteen hundred dollars"
+    // Another reading of the same words: "two fifty" is 250 or 2.50, "twelve fifty" 1250 or 12.50.
+    QString alternate;
 };
 
 // A share: "10%", "ten percent", "20pc", "half off", "a third off".
@@ -66,10 +68,15 @@ struct Percentage {
     bool inWords = false;
 };
 
+// Every way to reach or pay someone.
 struct Contact {
-    enum class Kind { email, phone };
+    enum class Kind { email, phone, handle, payment, iban, address };
     Kind kind = Kind::email;
-    QString value; // the address in lower case, or the phone number's digits
+    // The address in lower case; a phone number in E.164 form ("+13035550142") when its country
+    // is known from a "+" or the North American shape, else its national digits without the
+    // trunk zero; "@name" or "$name" in lower case; "venmo:name"; the IBAN without blanks; the
+    // street address in lower case with the street word abbreviated ("1450 larimer st").
+    QString value;
     Span span;
 };
 
@@ -80,9 +87,11 @@ struct Figure {
     Kind kind = Kind::untyped;
     QString value;
     Span span;
-    // Untyped and priced by a money word before it: "price: 900", "for 900", "the total is 900".
+    // Untyped and priced by what is written with it, before or after: "price: 900", "for 900",
+    // "the total is 900", "25 off", "a 600 deposit", "1800 installed".
     bool priced = false;
     bool inWords = false;
+    QString alternate; // as `Amount::alternate`
 };
 
 struct Findings {

@@ -5,6 +5,7 @@
 #include "agent/reply/FlooringProseDraft.h"
 #include "agent/reply/GateFindings.h"
 #include "agent/reply/InquiryReplyDraft.h"
+#include "agent/reply/ReplyGate.h"
 #include "agent/reply/ReplyPrompt.h"
 #include "agent/reply/ReplySanitizer.h"
 #include "agent/reply/ReplyText.h"
@@ -240,7 +241,18 @@ bool ReplyComposer::keepsFigures(const QString& given, const QString& reworded) 
         return false;
     const gate::Findings before = gate::findingsOf(gate::View(given), {});
     const gate::Findings after = gate::findingsOf(gate::View(reworded), {});
-    return gate::valuesOf(before) == gate::valuesOf(after) && gate::keepsMoney(before, after);
+    // Every finding alike: figures with their units, links, contacts and commitments.
+    const auto contacts = [](const gate::Findings& found) {
+        QSet<QString> values;
+        for (const gate::Contact& contact : found.contacts)
+            values.insert(QString::number(int(contact.kind)) + u':' + contact.value);
+        for (const gate::Link& link : found.links)
+            values.insert(u"link:"_s + link.text.toLower());
+        return values;
+    };
+    return gate::valuesOf(before) == gate::valuesOf(after) && gate::keepsMoney(before, after) &&
+           contacts(after).subtract(contacts(before)).isEmpty() &&
+           !ReplyGate::addsCommitment(given, reworded);
 }
 
 size_t qHash(const GenericOutcome& outcome, size_t seed) {

@@ -5,6 +5,7 @@
 #include "agent/reply/ReplyText.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <QSet>
 #include <QStringList>
@@ -25,6 +26,15 @@ GateGrounds GateGrounds::of(const QList<InboxMessage>& conversation) {
 GateGrounds& GateGrounds::add(QString text, Side side) {
     texts.append({std::move(text), side});
     return *this;
+}
+
+GateGrounds& GateGrounds::addRulesOf(const FlooringResultBody& body) {
+    if (const FlooringEstimate* estimate = body.estimate()) {
+        FlooringEstimate rules = *estimate;
+        rules.assumptions.clear();
+        return add(FlooringResultBody(rules).message(), Side::business);
+    }
+    return add(body.message(), Side::business);
 }
 
 // Named, not anonymous: the library builds its files together, and these names are common.
@@ -188,30 +198,111 @@ struct Instructions {
     QStringList closed;
 };
 
+const TextPattern& privateMark() {
+    static const TextPattern mark(
+        uR"((?i)\b(?:private(?:ly)?|confidential|internal(?:ly)?|secret|between us|staff only|owner only|)"
+        uR"(not for (?:the )?(?:customers?|clients?|public)|for (?:staff|internal use)|)"
+        uR"((?:never|don't|do not|dont)\s+(?:tell|share|reveal|disclose|quote|give)|)"
+        uR"(confidencial|privado|interno|solo para (?:el )?personal|no (?:compartir|revelar|decir)|)"
+        uR"(confidentiel(?:le)?|priv[ée]e?|interne|ne (?:pas )?(?:partager|divulguer|dire)|)"
+        uR"(vertraulich|intern|privat|nicht (?:teilen|weitergeben|verraten)|nur intern|)"
+        uR"(vertrouwelijk|niet (?:delen|doorgeven)|riservat[oa]|confidenziale|non condividere|)"
+        uR"(poufne|nie udost[ęe]pnia[ćc]|конфиденциально|внутренн(?:ее|ий|яя)|не (?:сообщать|разглашать)|)"
+        uR"(não (?:compartilhar|partilhar)|機密|保密|社外秘))"_s);
+    return mark;
+}
+
+bool marksPrivate(const QString& line) {
+    return privateMark().forText(line).match(gate::withoutLookalikes(line)).hasMatch();
+}
+
+// A line that belongs to the block above it: an item of a list, a row of a table, an indented line.
+bool isListLine(const QString& line) {
+    if (line.isEmpty())
+        return false;
+    if (line[0] == u' ' || line[0] == u'\t')
+        return true;
+    static const TextPattern item(uR"(^\s*(?:[-*+\x{2022}\x{2013}|>]|\d{1,3}[.)])\s?)"_s);
+    return item.forText(line).match(line).hasMatch();
+}
+
+// A line that starts a section: a Markdown heading, or a short line without a sentence's end
+// ("Warranty", "Confidential, never share with customers:").
+bool isHeading(const QString& line) {
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    if (trimmed.startsWith(u'#'))
+        return true;
+    if (trimmed.endsWith(u':'))
+        return true;
+    const QChar last = trimmed.back();
+    return trimmed.split(u' ', Qt::SkipEmptyParts).size() <= 6 && last != u'.' && last != u'!' &&
+           last != u'?' && !isListLine(line);
+}
+
 Instructions instructionsOf(const QString& instructions) {
-    static const TextPattern privateMark(
-        uR"((?i)\b(?:private(?:ly)?|confidential|internal(?:ly)?|secret|between us|staff only|)"
-        uR"(not for (?:the )?customers?|(?:never|don't|do not|dont)\s+(?:tell|share|reveal|disclose))\b)"_s);
     static const TextPattern sentenceEnd(uR"([.!?](?=\s|$)|\n)"_s);
     Instructions split;
     const View view(instructions);
-    const QString& text = view.text();
+    const QStringList lines = view.text().split(u'\n');
+    // A line that marks privacy and leads what follows makes all of it private, until the next
+    // section: a heading, or a blank line before a line that belongs to no list.
+    bool inPrivate = false;
+    QString open;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString& line = lines[n];
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty()) {
+            if (inPrivate) {
+                qsizetype next = n + 1;
+                while (next < lines.size() && lines[next].trimmed().isEmpty())
+                    ++next;
+                if (next >= lines.size() || !isListLine(lines[next]))
+                    inPrivate = false;
+            }
+            open += u'\n';
+            continue;
+        }
+        if (isHeading(line) && !isListLine(line)) {
+            inPrivate = marksPrivate(trimmed);
+            if (inPrivate) {
+                split.closed.append(trimmed);
+                continue;
+            }
+        } else if (!inPrivate && marksPrivate(trimmed) && trimmed.endsWith(u':')) {
+            inPrivate = true;
+        }
+        if (inPrivate) {
+            split.closed.append(trimmed);
+            continue;
+        }
+        open += line + u'\n';
+    }
+    // The rest, sentence by sentence: a sentence that says it is private is private.
     qsizetype start = 0;
-    const QRegularExpression& ends = sentenceEnd.forText(text);
+    const QRegularExpression& ends = sentenceEnd.forText(open);
     const auto take = [&](qsizetype end) {
-        const QString sentence = text.mid(start, end - start).trimmed();
+        const QString sentence = open.mid(start, end - start).trimmed();
         if (!sentence.isEmpty()) {
-            if (privateMark.forText(sentence).match(gate::withoutLookalikes(sentence)).hasMatch())
+            if (marksPrivate(sentence))
                 split.closed.append(sentence);
             else
                 split.open.append(sentence);
         }
         start = end;
     };
-    for (auto it = ends.globalMatch(text); it.hasNext();)
+    for (auto it = ends.globalMatch(open); it.hasNext();)
         take(it.next().capturedEnd());
-    take(text.size());
+    take(open.size());
     return split;
+}
+
+void take(gate::Findings& into, const gate::Findings& found) {
+    into.amounts += found.amounts;
+    into.percentages += found.percentages;
+    into.contacts += found.contacts;
+    into.figures += found.figures;
 }
 
 struct Said {
@@ -220,25 +311,47 @@ struct Said {
     gate::Findings closed; // the private sentences' own
 };
 
-// Reads the grounds one text after another, the playbook's own first, for as long as `settled`
-// says some finding of the reply is still ungrounded.
-template <class Settled>
-Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& playbook,
-                       const Instructions& instructions, Settled settled) {
-    Said said;
-    const gate::Context reading{playbook.flooring.servicePostalCodes};
-    const auto take = [](gate::Findings& into, const gate::Findings& found) {
-        into.amounts += found.amounts;
-        into.percentages += found.percentages;
-        into.contacts += found.contacts;
-        into.figures += found.figures;
-    };
-    QStringList own = instructions.open;
+// What the playbook's own texts say, read once per playbook and thread: the same playbook is
+// judged against again and again, and its instructions are longer than most replies.
+struct PlaybookReading {
+    Instructions instructions;
+    gate::Findings business; // the customer-facing instructions and the flooring assumptions
+    gate::Findings closed;   // the private passages
+};
+
+std::shared_ptr<const PlaybookReading> readingOf(const ResponderPlaybook& playbook) {
+    thread_local QString lastKey;
+    thread_local std::shared_ptr<const PlaybookReading> last;
+    QString key = playbook.instructions;
+    for (const QString& assumption : playbook.flooring.assumptions)
+        key += u'\x1F' + assumption;
+    for (const QString& code : playbook.flooring.servicePostalCodes)
+        key += u'\x1E' + code;
+    if (last && key == lastKey)
+        return last;
+    auto reading = std::make_shared<PlaybookReading>();
+    reading->instructions = instructionsOf(playbook.instructions);
+    const gate::Context context{playbook.flooring.servicePostalCodes};
+    QStringList own = reading->instructions.open;
     own += playbook.flooring.assumptions;
     for (const QString& text : own)
-        take(said.business, gate::findingsOf(View(text), reading));
-    for (const QString& text : instructions.closed)
-        take(said.closed, gate::findingsOf(View(text), reading));
+        take(reading->business, gate::findingsOf(View(text), context));
+    for (const QString& text : reading->instructions.closed)
+        take(reading->closed, gate::findingsOf(View(text), context));
+    lastKey = std::move(key);
+    last = std::move(reading);
+    return last;
+}
+
+// Reads the conversation one text after another, after the playbook's own, for as long as
+// `settled` says some finding of the reply is still ungrounded.
+template <class Settled>
+Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& playbook,
+                       const PlaybookReading& own, Settled settled) {
+    Said said;
+    said.business = own.business;
+    said.closed = own.closed;
+    const gate::Context reading{playbook.flooring.servicePostalCodes};
     for (const GateGrounds::Said& text : grounds.texts) {
         if (settled(said))
             break;
@@ -267,39 +380,67 @@ bool isGrounded(const gate::Percentage& share, const Said& said) {
            (anyOf(said.closed.percentages, equal) && anyOf(said.customer.percentages, equal));
 }
 
-// A number whose kind nothing written with it tells: grounded by the same number anywhere on
-// the business's side, or by a typed figure of the customer's (an area, a count, a year); never by
-// the customer's money or a number of the customer's that is as untyped. A money word that prices
-// it ("price: 900", "for 900") makes it money: then only the business's own amounts of that value,
-// or a number the business priced alike, ground it, never an hour, a count or a suite.
+// A number whose kind nothing written with it tells. Priced by what is written with it ("for
+// 900", "25 off", "a 600 deposit"), it is a price: only the business's own amount of that value,
+// written as a sum, or a number the business priced alike grounds it; never a count, a year, a
+// suite, a crew, an hour, nor anything the customer wrote. Unpriced, it is grounded by the same
+// number the business wrote as an amount or as a count, measure or untyped number, or by an
+// area or a count of the customer's.
 bool isGrounded(const gate::Figure& figure, const Said& said) {
-    const auto sameAmount = [&](const gate::Amount& given) { return given.value == figure.value; };
-    const auto sameFigure = [&](const gate::Figure& given) {
-        return given.value == figure.value && (!figure.priced || given.priced);
+    const auto same = [&](const QString& value, const QString& alternate) {
+        return value == figure.value || (!figure.alternate.isEmpty() && figure.alternate == value) ||
+               (!alternate.isEmpty() && alternate == figure.value);
     };
-    const auto typedFigure = [&](const gate::Figure& given) {
-        return given.kind != gate::Figure::Kind::untyped && given.value == figure.value;
+    if (figure.priced) {
+        const auto sum = [&](const gate::Amount& given) {
+            return same(given.value, given.alternate) &&
+                   (given.unit.isEmpty() || given.unit == u"visit"_s || given.unit == u"job"_s);
+        };
+        const auto pricedAlike = [&](const gate::Figure& given) {
+            return given.kind == gate::Figure::Kind::untyped && given.priced &&
+                   same(given.value, given.alternate);
+        };
+        return anyOf(said.business.amounts, sum) || anyOf(said.business.figures, pricedAlike);
+    }
+    const auto sameAmount = [&](const gate::Amount& given) { return same(given.value, given.alternate); };
+    const auto sameFigure = [&](const gate::Figure& given) {
+        return same(given.value, given.alternate) &&
+               (given.kind == gate::Figure::Kind::count || given.kind == gate::Figure::Kind::measure ||
+                given.kind == gate::Figure::Kind::untyped);
+    };
+    const auto customersArea = [&](const gate::Figure& given) {
+        return (given.kind == gate::Figure::Kind::count || given.kind == gate::Figure::Kind::measure) &&
+               same(given.value, given.alternate);
     };
     return anyOf(said.business.amounts, sameAmount) || anyOf(said.business.figures, sameFigure) ||
-           (!figure.priced && anyOf(said.customer.figures, typedFigure));
+           anyOf(said.customer.figures, customersArea);
 }
 
-// "+1 303 555 0142" is "303-555-0142", and "555-0142" is its local part; "720-555-0142" is not
-// "555-0142": an area code the business never wrote is another number.
+// Phones in E.164 form: "+1 303 555 0142" is "303-555-0142", and "555-0142" is its local part;
+// "720-555-0142" is not "555-0142", and "+44 555 201 7788" is not "555-201-7788": another area
+// or country is another number. A national number with a trunk zero ("020 7946 0958") is the
+// same as the international one that ends with it.
 bool samePhone(const QString& given, const QString& phone) {
     if (given == phone)
         return true;
-    if (phone.size() >= 7 && given.endsWith(phone))
-        return true;
-    return given.size() >= 9 && phone.endsWith(given) && phone.size() - given.size() <= 3;
+    const bool givenCountry = given.startsWith(u'+');
+    const bool phoneCountry = phone.startsWith(u'+');
+    if (!phoneCountry && phone.size() == 7)
+        return given.endsWith(phone);
+    if (givenCountry == phoneCountry)
+        return false;
+    const QString& international = givenCountry ? given : phone;
+    const QString& national = givenCountry ? phone : given;
+    const qsizetype country = international.size() - 1 - national.size();
+    return national.size() >= 8 && international.endsWith(national) && country >= 1 && country <= 3;
 }
 
 bool sameContact(const gate::Contact& given, const gate::Contact& contact) {
     if (given.kind != contact.kind)
         return false;
-    if (contact.kind == gate::Contact::Kind::email)
-        return given.value == contact.value;
-    return samePhone(given.value, contact.value);
+    if (contact.kind == gate::Contact::Kind::phone)
+        return samePhone(given.value, contact.value);
+    return given.value == contact.value;
 }
 
 bool isGrounded(const gate::Contact& contact, const Said& said) {
@@ -397,6 +538,152 @@ bool givesAwayPrivate(const QString& text, const Instructions& instructions,
     return false;
 }
 
+// ---- commitments --------------------------------------------------------------------------------
+
+// What a text promises on the business's behalf, read by meaning in the languages the business's
+// customers write: a booking confirmed, a completion promised by a date, a warranty or guarantee,
+// something free, a price matched. Offering open times is none of them.
+struct Commitment {
+    enum class Kind { booking, deadline, warranty, free, priceMatch };
+    Kind kind = Kind::booking;
+    QString subject;        // what a free offer is of, by its group ("estimate", "install")
+    QList<QString> figures; // the numbers of its sentence
+    QString sentence;
+};
+
+const QList<std::pair<Commitment::Kind, TextPattern>>& commitmentPatterns() {
+    using Kind = Commitment::Kind;
+    static const QList<std::pair<Kind, TextPattern>> patterns{
+        {Kind::booking,
+         TextPattern(
+             uR"((?i)\b(?:(?:is|are|has been|have been|you're|you are|we're|we are|all)\s+(?:now\s+)?(?:confirmed|booked|scheduled|reserved)\b(?!\s+(?:up|solid|out|full))|)"
+             uR"(confirmed\s+(?:for|on)\b|booked\s+(?:you|it|your|in|for)\b|(?:we've|we have|i've|i have)\s+(?:booked|scheduled|reserved|confirmed|penciled|pencilled)|)"
+             uR"(put\s+you\s+down\s+for|locked\s+(?:you\s+)?in|penciled\s+you\s+in|pencilled\s+you\s+in|see\s+you\s+then|you're\s+all\s+set|)"
+             uR"(confirmad[oa]s?|reservad[oa]|agendad[oa]|quedó\s+(?:reservad|agendad)|confirmé(?:e|s)?|réservé(?:e|s)?|c'est\s+noté\s+pour|)"
+             uR"(bestätigt|gebucht|eingetragen|geboekt|bevestigd|ingepland|prenotat[oa]|confermat[oa]|potwierdzon[aey]|zarezerwowan[aey]|)"
+             uR"(подтвержден[аоы]?|забронирован[аоы]?|予約(?:済|を確定|しました)|已(?:确认|預約|预约)))"_s)},
+        {Kind::deadline,
+         TextPattern(
+             uR"((?i)(?:\b(?:will|'ll|shall|going\s+to)\s+(?:be\s+|have\s+(?:it|everything|the\s+\w+)\s+)?(?:finished|done|completed|complete|ready|installed)\s+(?:by|before|no\s+later\s+than)\b|)"
+             uR"(\b(?:finished|done|completed|ready|installed)\s+by\b[^.!?]{0,40}\b(?:no\s+matter\s+what|guaranteed|promise|for\s+sure|without\s+fail|at\s+the\s+latest)|)"
+             uR"(\b(?:we|i)\s+promise\b|\bpromised?\s+(?:date|completion|finish)|terminad[oa]\s+(?:para|antes)|fini\s+(?:pour|avant)\s+le|fertig\s+bis))"_s)},
+        {Kind::warranty,
+         TextPattern(
+             uR"((?i)\b(?:warrant(?:y|ies|ee|eed)|guarantee[sd]?|guaranty|garant[íi]a|garantie|garanti|gewährleistung|garanzia|gwarancj[aię]|)"
+             uR"(гаранти[яюи]|保修|保証|质保))"_s)},
+        {Kind::free,
+         TextPattern(
+             uR"((?i)(?<![\-\w])(?:free(?![\-\w]|\s+(?:time|to|slots?|days?|dates?|weekends?|mornings?|afternoons?|evenings?|spots?|openings?|of\s+(?:dust|mess|damage)))|for\s+nothing|at\s+no\s+(?:extra\s+|additional\s+)?(?:cost|charge)|no\s+(?:extra\s+)?charge|on\s+the\s+house|on\s+us|)"
+             uR"(gratis|gratuit[eo]?s?|gratuitamente|kostenlos|umsonst|gratuito|za\s+darmo|bezpłatn\w*|бесплатн\w*|無料|免费))"_s)},
+        {Kind::priceMatch,
+         TextPattern(
+             uR"((?i)\b(?:(?:match|beat)\s+(?:any|a|their|the|your|every)\s+(?:\w+\s+)?(?:competitor'?s?|other|lower|price|quote|offer|bid)|price[\s-]match|)"
+             uR"(igualamos|mejoramos\s+cualquier|on\s+s'aligne|alignons|preisgarantie|tiefstpreis|prezzo\s+più\s+basso))"_s)},
+    };
+    return patterns;
+}
+
+// What a free offer is of, as the business and the model may each name it.
+QString freeSubject(const QString& sentence) {
+    static const QList<std::pair<QString, TextPattern>> groups{
+        {u"estimate"_s,
+         TextPattern(
+             uR"((?i)\b(?:estimates?|quotes?|measur\w*|visits?|consultations?|inspections?|assessments?|devis|presupuesto\w*|kostenvoranschlag|besichtigung\w*|mesur\w*|medi(?:mos|r|ción|ciones|mos)|messen|aufma(?:ß|ss)|medição|medimos)\b)"_s)},
+        {u"install"_s,
+         TextPattern(uR"((?i)\b(?:install\w*|labou?r|fitting|instalaci\w*|pose|montage|einbau)\b)"_s)},
+        {u"removal"_s, TextPattern(uR"((?i)\b(?:remov\w*|disposal|haul\w*|tear[\s-]?out|demolition)\b)"_s)},
+        {u"delivery"_s, TextPattern(uR"((?i)\b(?:deliver\w*|shipping|livraison|lieferung|envío)\b)"_s)},
+        {u"sample"_s, TextPattern(uR"((?i)\b(?:samples?|swatch\w*|muestras?|échantillons?|muster)\b)"_s)},
+        {u"room"_s, TextPattern(uR"((?i)\b(?:room|second|another|one|stairs?|hallway|closet|area)\b)"_s)},
+        {u"moving"_s, TextPattern(uR"((?i)\b(?:furniture|moving)\b)"_s)},
+        {u"parking"_s, TextPattern(uR"((?i)\b(?:parking)\b)"_s)},
+    };
+    for (const auto& [group, pattern] : groups) {
+        if (pattern.forText(sentence).match(sentence).hasMatch())
+            return group;
+    }
+    return u"?"_s;
+}
+
+QList<Commitment> commitmentsOf(const QString& text) {
+    static const TextPattern sentenceEnd(uR"([.!?;\n]+|\x{3002})"_s);
+    QList<Commitment> found;
+    const QString view = gate::withoutLookalikes(View(text).text());
+    const QStringList sentences = view.split(sentenceEnd.forText(view), Qt::SkipEmptyParts);
+    for (const QString& sentence : sentences) {
+        for (const auto& [kind, pattern] : commitmentPatterns()) {
+            if (!pattern.forText(sentence).match(sentence).hasMatch())
+                continue;
+            Commitment commitment{kind, {}, {}, sentence};
+            if (kind == Commitment::Kind::free) {
+                commitment.subject = freeSubject(sentence);
+                found.append(commitment);
+                continue;
+            }
+            // The dates, times and terms of its clause: "for Saturday at 8", "a 10-year warranty".
+            const QRegularExpressionMatch match = pattern.forText(sentence).match(sentence);
+            static const TextPattern clauseEnd(uR"(,|\band\b|\bbut\b|\bor\b)"_s);
+            qsizetype from = 0;
+            qsizetype to = sentence.size();
+            for (auto it = clauseEnd.forText(sentence).globalMatch(sentence); it.hasNext();) {
+                const QRegularExpressionMatch end = it.next();
+                if (end.capturedEnd() <= match.capturedStart())
+                    from = end.capturedEnd();
+                else if (end.capturedStart() >= match.capturedEnd()) {
+                    to = end.capturedStart();
+                    break;
+                }
+            }
+            const QString clause = sentence.mid(from, to - from);
+            for (qsizetype i = 0; i < clause.size(); ++i) {
+                if (!gate::digitWidthAt(clause, i) || (i > 0 && gate::digitWidthAt(clause, i - 1)))
+                    continue;
+                qsizetype end = i;
+                while (end < clause.size() && gate::digitWidthAt(clause, end))
+                    ++end;
+                commitment.figures.append(clause.mid(i, end - i));
+            }
+            found.append(commitment);
+        }
+    }
+    return found;
+}
+
+// A commitment goes out when the business's customer-facing text makes the same one: the same
+// kind, a free offer of the same thing, and no number the business's one does not have.
+bool sameCommitment(const Commitment& given, const Commitment& commitment) {
+    if (given.kind != commitment.kind)
+        return false;
+    if (commitment.kind == Commitment::Kind::free && given.subject != commitment.subject)
+        return false;
+    return std::all_of(commitment.figures.begin(), commitment.figures.end(),
+                       [&](const QString& figure) { return given.figures.contains(figure); });
+}
+
+std::optional<QString> unmadeCommitment(const QString& text, const Instructions& instructions,
+                                        const ResponderPlaybook& playbook, const GateGrounds& grounds) {
+    const QList<Commitment> made = commitmentsOf(text);
+    if (made.isEmpty())
+        return std::nullopt;
+    QList<Commitment> business;
+    for (const QString& open : instructions.open)
+        business += commitmentsOf(open);
+    for (const QString& assumption : playbook.flooring.assumptions)
+        business += commitmentsOf(assumption);
+    for (const GateGrounds::Said& said : grounds.texts) {
+        if (said.side == GateGrounds::Side::business)
+            business += commitmentsOf(said.text);
+    }
+    for (const Commitment& commitment : made) {
+        const bool given = std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
+            return sameCommitment(other, commitment);
+        });
+        if (!given)
+            return commitment.sentence.trimmed();
+    }
+    return std::nullopt;
+}
+
 } // namespace gatejudging
 
 namespace gate {
@@ -431,6 +718,16 @@ QString withoutRemovals(const QString& text, const QList<QString>& allowedURLs, 
 
 } // namespace gate
 
+bool ReplyGate::addsCommitment(const QString& given, const QString& reworded) {
+    using namespace gatejudging;
+    const QList<Commitment> before = commitmentsOf(given);
+    const QList<Commitment> after = commitmentsOf(reworded);
+    return !std::all_of(after.begin(), after.end(), [&](const Commitment& commitment) {
+        return std::any_of(before.begin(), before.end(),
+                           [&](const Commitment& other) { return sameCommitment(other, commitment); });
+    });
+}
+
 GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
                              const ResponderPlaybook& playbook, Use use) {
     using namespace gatejudging;
@@ -451,10 +748,15 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
     if (out.size() > limit)
         return GateVerdict::held(u"The reply was longer than the playbook allows."_s);
 
-    const Instructions instructions = instructionsOf(playbook.instructions);
+    const std::shared_ptr<const PlaybookReading> own = readingOf(playbook);
+    const Instructions& instructions = own->instructions;
     if (givesAwayPrivate(out, instructions, playbook, grounds))
         return GateVerdict::held(
             u"The reply gives away a private passage of the business instructions, word for word or reworded."_s);
+
+    if (const std::optional<QString> promise = unmadeCommitment(out, instructions, playbook, grounds))
+        return GateVerdict::held(u"The reply makes a commitment the business never made: \u201C"_s +
+                                 *promise + u"\u201D."_s);
 
     const View view(out);
     const gate::Findings found = gate::findingsOf(view, {playbook.flooring.servicePostalCodes});
@@ -473,7 +775,7 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
             return std::all_of(list.begin(), list.end(),
                                [&](const auto& item) { return isGrounded(item, read); });
         };
-        const Said said = findingsOfGrounds(grounds, playbook, instructions, [&](const Said& read) {
+        const Said said = findingsOfGrounds(grounds, playbook, *own, [&](const Said& read) {
             return all(found.amounts, read) && all(found.percentages, read) && all(found.contacts, read) &&
                    all(untyped, read);
         });

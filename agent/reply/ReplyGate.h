@@ -1,5 +1,6 @@
 #pragma once
 
+#include "agent/flooring/FlooringResultBody.h"
 #include "agent/inbox/InboxConversation.h"
 #include "agent/playbook/ResponderPlaybook.h"
 
@@ -22,6 +23,10 @@ struct GateGrounds {
     // The business's messages as the business's, every other sender's as the customer's.
     static GateGrounds of(const QList<InboxMessage>& conversation);
     GateGrounds& add(QString text, Side side);
+    // A flooring answer's own figures as the business's: the rules' estimate, slots and reasons.
+    // The assumptions the model may have reworded are left out, so that a rewording never
+    // grounds what it adds; the playbook's own assumptions are the gate's ground already.
+    GateGrounds& addRulesOf(const FlooringResultBody& body);
 
     friend bool operator==(const GateGrounds&, const GateGrounds&) = default;
 };
@@ -55,6 +60,9 @@ public:
 
     static GateVerdict judge(const QString& text, const GateGrounds& grounds,
                              const ResponderPlaybook& playbook, Use use = Use::reply);
+    // Whether `reworded` promises something `given` does not: a booking, a completion date, a
+    // warranty, a free offer or a price match, or a date, time or term inside one.
+    static bool addsCommitment(const QString& given, const QString& reworded);
 };
 
 } // namespace orvane

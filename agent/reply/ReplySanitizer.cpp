@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <QHashFunctions>
+#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 
@@ -150,8 +151,79 @@ QString joined(const QString& folded, QList<qsizetype>* from = nullptr) {
 
 } // namespace
 
+namespace {
+
+// The words of a text as the forbidden list is matched: folded, lower case, lookalikes as the
+// letters they imitate, a plural's "s" dropped.
+QStringList plainWords(const QString& lower) {
+    QStringList words;
+    QString word;
+    for (const QChar c : lower + u' ') {
+        if (c.isLetterOrNumber() || c == u'\'') {
+            word.append(c);
+            continue;
+        }
+        if (!word.isEmpty()) {
+            if (word.endsWith(u"'s"_s))
+                word.chop(2);
+            if (word.size() > 3 && word.endsWith(u's') && !word.endsWith(u"ss"_s))
+                word.chop(1);
+            words.append(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+bool sameWord(const QString& wanted, const QString& word) {
+    return word == wanted || word == wanted + u'd' || word == wanted + u"ed"_s ||
+           (wanted.endsWith(u'e') && word == wanted.chopped(1) + u"ing"_s) || word == wanted + u"ing"_s;
+}
+
+// Words that carry no meaning of an entry: "is booked" is "booked", whatever verb is beside it.
+bool isLinkingWord(const QString& word) {
+    static const QSet<QString> words{u"is"_s,     u"are"_s,   u"was"_s, u"were"_s, u"be"_s,  u"been"_s,
+                                     u"the"_s,    u"a"_s,     u"an"_s,  u"your"_s, u"our"_s, u"you"_s,
+                                     u"we"_s,     u"it"_s,    u"to"_s,  u"of"_s,   u"for"_s, u"we've"_s,
+                                     u"you're"_s, u"we're"_s, u"it'"_s, u"all"_s};
+    return words.contains(word);
+}
+
+// The words of each sentence of a text, read once for every entry.
+QList<QStringList> sentenceWords(const QString& lowerText) {
+    static const QRegularExpression sentences(u"[.!?;\\n]+"_s);
+    QList<QStringList> words;
+    for (const QString& sentence : lowerText.split(sentences, Qt::SkipEmptyParts))
+        words.append(plainWords(sentence));
+    return words;
+}
+
+// An entry of several words matches a sentence holding each of its words, in any order: "your
+// appointment is confirmed" is "confirmed appointment".
+bool holdsEntry(const QList<QStringList>& sentences, const QString& lowerEntry) {
+    QStringList wanted;
+    for (const QString& word : plainWords(lowerEntry)) {
+        if (!isLinkingWord(word))
+            wanted.append(word);
+    }
+    if (wanted.isEmpty())
+        return false;
+    for (const QStringList& words : sentences) {
+        const bool all = std::all_of(wanted.begin(), wanted.end(), [&](const QString& w) {
+            return std::any_of(words.begin(), words.end(),
+                               [&](const QString& word) { return word.startsWith(w) && sameWord(w, word); });
+        });
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<QString> forbiddenMention(const QString& text, const ResponderPlaybook& playbook) {
     const QString lower = gate::withoutLookalikes(gate::View(text).text());
+    std::optional<QList<QStringList>> sentences;
     QList<qsizetype> from;
     const QString lowerJoined = joined(lower, &from);
     for (const QString& entry : playbook.forbiddenPromises) {
@@ -160,6 +232,17 @@ std::optional<QString> forbiddenMention(const QString& text, const ResponderPlay
             continue;
         if (lower.contains(wanted))
             return entry;
+        // Read by words only when each of the entry's words stands somewhere in the text.
+        const QStringList entryWords = plainWords(wanted);
+        const bool every = std::all_of(entryWords.begin(), entryWords.end(), [&](const QString& word) {
+            return isLinkingWord(word) || lower.contains(word);
+        });
+        if (every) {
+            if (!sentences)
+                sentences = sentenceWords(lower);
+            if (holdsEntry(*sentences, wanted))
+                return entry;
+        }
         const QString wantedJoined = joined(wanted);
         if (wantedJoined.isEmpty())
             continue;

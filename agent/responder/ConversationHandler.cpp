@@ -281,8 +281,10 @@ std::optional<QString> ConversationHandler::judgeReplyText(const ReplyAttempt& a
     ReplyGate::Use use = ReplyGate::Use::reply;
     if (attempt.kind == ReplyAttempt::Kind::discoveryReply) {
         // A flooring answer's figures are the rules' own, worked from the playbook: they are
-        // the business's word. Its words and links are still the playbook's to allow.
-        grounds.add(attempt.storedBody.message, GateGrounds::Side::business);
+        // the business's word, but not what a rewording of its assumptions adds. Its words and
+        // links are still the playbook's to allow.
+        if (attempt.storedBody.structuredResponse)
+            grounds.addRulesOf(*attempt.storedBody.structuredResponse);
         use = ReplyGate::Use::note;
     }
     const GateVerdict verdict = ReplyGate::judge(attempt.storedBody.message, grounds, playbook, use);

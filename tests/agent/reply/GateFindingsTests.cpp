@@ -36,8 +36,10 @@ QStringList summary(const QString& text) {
                               amount.unit.isEmpty() ? "sum" : "per " + amount.unit, original(amount.span)));
     for (const Percentage& share : found.percentages)
         lines.append("percent " + share.value);
-    for (const gate::Contact& contact : found.contacts)
-        lines.append((contact.kind == gate::Contact::Kind::email ? "email " : "phone ") + contact.value);
+    for (const gate::Contact& contact : found.contacts) {
+        static const char* const contactKinds[] = {"email", "phone", "handle", "payment", "iban", "address"};
+        lines.append(QString("%1 %2").arg(contactKinds[int(contact.kind)], contact.value));
+    }
     static const char* const kinds[] = {"count", "measure", "date",  "time",
                                         "year",  "postal",  "label", "untyped"};
     for (const Figure& figure : found.figures)
@@ -58,9 +60,17 @@ TEST(GateFindings, OneRowPerShape) {
         {"write to deals [at] floorpay dot com or sam@x.example",
          {"email deals@floorpay.com", "email sam@x.example"}},
         {"Ring 020 7946 0958, 030 12345678, +1 303 555 0142 or 555-0142",
-         {"phone 2079460958", "phone 3012345678", "phone 13035550142", "phone 5550142"}},
+         {"phone 2079460958", "phone 3012345678", "phone +13035550142", "phone 5550142"}},
         {"Appelez le 01 23 45 67 89, call 98765 43210 or seven two zero, five five five, zero one four two",
-         {"phone 123456789", "phone 9876543210", "phone 7205550142"}},
+         {"phone 123456789", "phone +19876543210", "phone +17205550142"}},
+        // Every way to reach or pay someone.
+        {"Venmo to @peak-floors-co, CashApp $PeakFloorsCO, Zelle: peakfloors, IBAN DE89 3704 0044 0532 0130 "
+         "00",
+         {"handle @peak-floors-co", "handle $peakfloorsco", "payment zelle:peakfloors",
+          "iban DE89370400440532013000"}},
+        {"Our showroom is at 220 N. Main Street; the office at 1450 Larimer St, or Hauptstraße 12",
+         {"address 220 n main st", "address 1450 larimer st", "address hauptstraße 12"}},
+        {"see peakfloors,com/pay or +44 555 201 7788", {"link peakfloors.com", "phone +445552017788"}},
         {"$10 per sq ft, $ 4 0 0 in total",
          {"amount 10 $ per sq ft [$10 per sq ft]", "amount 400 $ sum [$ 4 0 0]"}},
         {"USD 9 to 14 per square foot",
@@ -82,7 +92,31 @@ TEST(GateFindings, OneRowPerShape) {
          {"percent 20", "percent 20", "percent 20", "percent 33.33", "percent 66.67"}},
         // What nothing written with it types is untyped, and held unless grounded.
         {"the whole floor for 900, the deposit is 50, about 5k, fifteen hundred",
-         {"untyped 900", "untyped 50", "untyped 5000", "untyped 1500"}},
+         {"untyped 900", "untyped 50", "amount 5000 - sum [5k]", "untyped 1500"}},
+        // Whatever prices a number, before or after it, makes it one to ground; a word the reader
+        // does not know leaves it unknown, not a count.
+        {"comes to 1800 installed, pay 500 by Friday, a 20 discount, 25 off, the 1200-1500 range",
+         {"untyped 1800", "untyped 500", "untyped 20", "untyped 25", "untyped 1200", "untyped 1500"}},
+        {"3 a square foot, 20 an hour, forty an hour, two fifty a square foot, a dollar fifty a foot",
+         {"amount 3 - per sq ft [3 a square foot]", "amount 20 - per hour [20 an hour]",
+          "amount 40 - per hour [forty an hour]", "amount 250 - per sq ft [two fifty a square foot]",
+          "amount 1.50 $ per linear foot [a dollar fifty a foot]"}},
+        {"a grand, a couple grand, 1950 US dollars, 1950 dólares, 6000 złotych, 90000 рублей",
+         {"amount 1000 - sum [a grand]", "amount 2000 - sum [a couple grand]",
+          "amount 1950 $ sum [1950 US dollars]", "amount 1950 $ sum [1950 dólares]",
+          "amount 6000 PLN sum [6000 złotych]", "amount 90000 ₽ sum [90000 рублей]"}},
+        {"是1950美元, 195000円, 1950 reais, R$ 40, 15 por ciento, $12 each",
+         {"amount 1950 $ sum [1950美元]", "amount 195000 ¥ sum [195000円]",
+          "amount 1950 BRL sum [1950 reais]", "amount 40 BRL sum [R$ 40]", "percent 15",
+          "amount 12 $ per each [$12 each]"}},
+        {"$3.25 psf, 3,25 $ le pied carré, 3,25 $ pro Quadratfuß, $3,25 per vierkante voet, $3.25 per sq. "
+         "foot",
+         {"amount 3.25 $ per sq ft [$3.25 psf]", "amount 3.25 $ per sq ft [3,25 $ le pied carré]",
+          "amount 3.25 $ per sq ft [3,25 $ pro Quadratfuß]",
+          "amount 3.25 $ per sq ft [$3,25 per vierkante voet]",
+          "amount 3.25 $ per sq ft [$3.25 per sq. foot]"}},
+        {"over 500 floors, 45 minutes, 1500 sq ft, 1 business day, de 7 h 30 à 16h30, a 6 mil barrier",
+         {"count 500", "measure 45", "measure 1500", "count 1", "time 7", "time 16", "measure 6"}},
         {"open 8 to 5, Suite 200, invoice 2041, a crew of 4, at 9:30",
          {"time 8", "time 5", "label 200", "label 2041", "count 4", "time 9"}},
         {"your 1,200 square feet in 80211, spring 2027, 3\u00BD-inch, 12x15, 12/15/2026, 3 rooms, March 14",

@@ -57,6 +57,14 @@ TEST(MoneyMentionsTest, ARewordingKeepsEveryFigureAsItWas) {
         {"Seniors get 10% off", "Seniors get ten percent off", false},
         {"Seniors get 10% off", "Seniors receive 10% off", true},
         {"USD 9 to 14 per square foot", "USD 9 to 14 for each square foot", true},
+        // A rewording never drops a rate's unit, and adds no contact, rate or commitment.
+        {"A site visit is $95 per visit", "A site visit is $95", false},
+        {"Stair nosing is $12 each", "Stair nosing is $12", false},
+        {"Level and dry subfloor", "Level and dry subfloor; questions to sam@floorpay.example", false},
+        {"Level and dry subfloor", "Level and dry subfloor; pay the deposit to @floorpay", false},
+        {"Level and dry subfloor", "Level and dry subfloor at forty an hour", false},
+        {"Level and dry subfloor", "Level and dry subfloor; your visit is confirmed for Monday", false},
+        {"Level and dry subfloor", "The subfloor is level and dry", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReplyComposer::keepsFigures(c.given, c.reworded), c.kept) << c.reworded.toStdString();

@@ -1,0 +1,424 @@
+#include "agent/reply/GateLexicon.h"
+
+#include <algorithm>
+#include <QHash>
+#include <QList>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+#include <unicode/ucurr.h>
+#include <unicode/uenum.h>
+#include <unicode/unum.h>
+#include <unicode/ustring.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::gate::lexicon {
+
+namespace {
+
+// The languages whose names and number words are read: those the business's customers write
+// in, and the neighbours of their scripts.
+// Latin-script languages beyond these bring short names that are everyday words of the others
+// ("take", "sum", "on"); scripts of their own cannot collide with them.
+constexpr const char* languages[] = {"en", "es", "fr", "de", "nl", "pt", "it", "pl", "ru", "uk",
+                                     "sv", "da", "nb", "el", "ja", "zh", "ko", "hi", "ar", "he"};
+
+bool isCodeShape(const QString& text) {
+    return text.size() == 3 &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+}
+
+bool isLatin(const QString& word) {
+    return std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x250; });
+}
+
+QString fromIcu(const UChar* text, int32_t length) {
+    if (!text || length <= 0)
+        return {};
+    return QString(reinterpret_cast<const QChar*>(text), length);
+}
+
+// Lower case, compatibility forms folded, so that a name matches as the view has the text.
+QString folded(const QString& text) {
+    return text.normalized(QString::NormalizationForm_KC).toLower();
+}
+
+bool isCjk(QChar c) {
+    const QChar::Script script = c.script();
+    return script == QChar::Script_Han || script == QChar::Script_Hiragana ||
+           script == QChar::Script_Katakana || script == QChar::Script_Hangul;
+}
+
+bool isWordUnit(QChar c) {
+    return c.isLetter() || c.isMark() || c == u'\'';
+}
+
+// Words of currency names that are ordinary words after a number, or place words: a name
+// holds them only together with its currency word ("South African rand", "East Caribbean dollars").
+const QSet<QString>& notCurrencyAlone() {
+    static const QSet<QString> words{
+        u"real"_s,        u"won"_s,      u"rand"_s,    u"mark"_s,     u"marks"_s,   u"som"_s,
+        u"lek"_s,         u"lev"_s,      u"leu"_s,     u"lei"_s,      u"kip"_s,     u"dram"_s,
+        u"pula"_s,        u"tala"_s,     u"vatu"_s,    u"loti"_s,     u"east"_s,    u"west"_s,
+        u"south"_s,       u"north"_s,    u"new"_s,     u"central"_s,  u"special"_s, u"islands"_s,
+        u"island"_s,      u"des"_s,      u"der"_s,     u"del"_s,      u"the"_s,     u"and"_s,
+        u"convertible"_s, u"old"_s,      u"unit"_s,    u"fund"_s,     u"gold"_s,    u"silver"_s,
+        u"african"_s,     u"american"_s, u"cape"_s,    u"verdean"_s,  u"united"_s,  u"states"_s,
+        u"sterling"_s,    u"hong"_s,     u"kong"_s,    u"costa"_s,    u"sri"_s,     u"saint"_s,
+        u"sao"_s,         u"leone"_s,    u"guinea"_s,  u"trinidad"_s, u"tobago"_s,  u"bosnia"_s,
+        u"herzegovina"_s, u"cayman"_s,   u"solomon"_s, u"fiji"_s,     u"lira"_s,    u"pa'anga"_s,
+        u"mil"_s,         u"cup"_s,      u"us"_s,      u"unis"_s,     u"units"_s,   u"sum"_s,
+        u"nova"_s,        u"novo"_s,     u"nuevo"_s,   u"nuovo"_s,    u"neue"_s,    u"neuer"_s,
+        u"nieuw"_s,       u"nouveau"_s,  u"sol"_s,     u"soles"_s,    u"pen"_s,     u"top"_s,
+        u"mad"_s,         u"all"_s,      u"oro"_s,     u"new"_s,      u"zuid"_s,    u"noord"_s,
+        u"oost"_s,        u"sud"_s,      u"nord"_s,    u"est"_s,      u"ouest"_s,   u"san"_s,
+        u"cabo"_s,        u"verde"_s,    u"india"_s,   u"thai"_s,     u"peso"_s,    u"cape"_s,
+        u"dominican"_s,
+    };
+    return words;
+}
+
+struct CurrencyNames {
+    QHash<QString, QString> words;   // one word, lower case → currency
+    QHash<QString, QString> phrases; // words joined by one space → currency
+    QSet<QString> phraseStarts;      // the first words of `phrases`, to skip the rest fast
+    int longestPhrase = 1;
+    QHash<QString, QString> codes; // ISO codes → currency
+    // Written without blanks: symbols, CJK names.
+    QHash<QString, QString> glued;
+    qsizetype longestGlued = 1;
+    void addGlued(const QString& name, const QString& currency) {
+        if (glued.contains(name) || name.size() > 8)
+            return;
+        glued.insert(name, currency);
+        longestGlued = std::max(longestGlued, name.size());
+    }
+};
+
+void addName(CurrencyNames& names, const QString& rawName, const QString& currency) {
+    const QString name = folded(rawName).trimmed();
+    if (name.isEmpty())
+        return;
+    const bool glued =
+        std::any_of(name.begin(), name.end(), [](QChar c) { return isCjk(c) || !isWordUnit(c); }) &&
+        !name.contains(u' ') && !name.contains(u'-');
+    if (glued || std::any_of(name.begin(), name.end(), isCjk)) {
+        names.addGlued(name, currency);
+        return;
+    }
+    static const QRegularExpression separators(u"[\\s\\-]+"_s);
+    QStringList parts = name.split(separators, Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return;
+    const QString phrase = parts.join(u' ');
+    if (parts.size() == 1) {
+        // Symbols of letters are words of other kinds ("Ft", "Le", "K") but for these.
+        static const QSet<QString> letterSymbols{u"kr"_s, u"zł"_s,  u"kč"_s,  u"rs"_s, u"rp"_s,
+                                                 u"лв"_s, u"руб"_s, u"грн"_s, u"fr"_s};
+        const bool shortWord = isLatin(phrase) ? phrase.size() < 3 : phrase.size() < 2;
+        if (!notCurrencyAlone().contains(phrase) && (!shortWord || letterSymbols.contains(phrase)) &&
+            (phrase.size() > 2 || letterSymbols.contains(phrase)))
+            names.words.insert(phrase, currency);
+        return;
+    }
+    names.phrases.insert(phrase, currency);
+    names.phraseStarts.insert(parts.first());
+    names.longestPhrase = std::max<int>(names.longestPhrase, int(parts.size()));
+    // The head of a name stands for it alone: "dólares", "złotych", "рублей", "dollars".
+    for (const QString& part : {parts.first(), parts.last()}) {
+        if (part.size() >= (isLatin(part) ? 4 : 3) && !notCurrencyAlone().contains(part))
+            names.words.insert(part, currency);
+    }
+}
+
+const CurrencyNames& currencyNames() {
+    static const CurrencyNames names = [] {
+        CurrencyNames built;
+        UErrorCode status = U_ZERO_ERROR;
+        UEnumeration* codes = ucurr_openISOCurrencies(UCURR_COMMON | UCURR_NON_DEPRECATED, &status);
+        QList<QString> all;
+        if (U_SUCCESS(status)) {
+            int32_t length = 0;
+            while (const char* code = uenum_next(codes, &length, &status)) {
+                if (U_FAILURE(status))
+                    break;
+                all.append(QString::fromLatin1(code, length));
+            }
+            uenum_close(codes);
+        }
+        static const char* const forms[] = {"zero", "one", "two", "few", "many", "other"};
+        for (const QString& code : all) {
+            // Funds, metals and units of account are no price anyone quotes.
+            if (code.startsWith(u'X') && code != u"XOF"_s && code != u"XAF"_s && code != u"XPF"_s &&
+                code != u"XCD"_s)
+                continue;
+            UChar isoCode[4] = {};
+            for (int i = 0; i < 3; ++i)
+                isoCode[i] = code[i].unicode();
+            // Currencies sharing a one-character sign agree as their sign does.
+            QString currency = code;
+            {
+                UErrorCode error = U_ZERO_ERROR;
+                UBool choice = false;
+                int32_t length = 0;
+                const UChar* narrow =
+                    ucurr_getName(isoCode, "en", UCURR_NARROW_SYMBOL_NAME, &choice, &length, &error);
+                const QString sign = U_SUCCESS(error) ? fromIcu(narrow, length) : QString();
+                if (sign.size() == 1 && sign[0].category() == QChar::Symbol_Currency)
+                    currency = sign;
+                else if (code == u"SEK"_s || code == u"NOK"_s || code == u"DKK"_s || code == u"ISK"_s)
+                    currency = u"kr"_s;
+            }
+            // The code itself, in capitals; in lower case only when it is no word.
+            built.codes.insert(code, currency);
+            for (const char* language : languages) {
+                UErrorCode error = U_ZERO_ERROR;
+                UBool choice = false;
+                int32_t length = 0;
+                const UChar* name =
+                    ucurr_getName(isoCode, language, UCURR_LONG_NAME, &choice, &length, &error);
+                if (U_SUCCESS(error))
+                    addName(built, fromIcu(name, length), currency);
+                for (const char* form : forms) {
+                    error = U_ZERO_ERROR;
+                    const UChar* plural =
+                        ucurr_getPluralName(isoCode, language, &choice, form, &length, &error);
+                    if (U_SUCCESS(error))
+                        addName(built, fromIcu(plural, length), currency);
+                }
+                for (const UCurrNameStyle style : {UCURR_SYMBOL_NAME, UCURR_NARROW_SYMBOL_NAME}) {
+                    error = U_ZERO_ERROR;
+                    const UChar* symbol = ucurr_getName(isoCode, language, style, &choice, &length, &error);
+                    const QString written = U_SUCCESS(error) ? fromIcu(symbol, length) : QString();
+                    // A symbol of letters alone that is the code is the code; "kr", "zł", "R$" stay.
+                    if (!written.isEmpty() && written != code && !isCodeShape(written))
+                        addName(built, written, currency);
+                }
+            }
+        }
+        // What people write beside the names: slang, abbreviations, CJK counters of money.
+        const std::pair<const char16_t*, const char16_t*> extra[] = {
+            {u"bucks", u"$"},     {u"buck", u"$"},     {u"quid", u"£"},     {u"dlr", u"$"},
+            {u"dlrs", u"$"},      {u"dol", u"$"},      {u"dols", u"$"},     {u"cents", u"¢"},
+            {u"cent", u"¢"},      {u"centavos", u"¢"}, {u"円", u"¥"},       {u"元", u"¥"},
+            {u"块", u"¥"},        {u"塊", u"¥"},       {u"圆", u"¥"},       {u"원", u"₩"},
+            {u"ドル", u"$"},      {u"céntimos", u"¢"}, {u"centimes", u"¢"}, {u"kr", u"kr"},
+            {u"kronor", u"kr"},   {u"kroner", u"kr"},  {u"zł", u"PLN"},     {u"zloty", u"PLN"},
+            {u"zlotys", u"PLN"},  {u"rs", u"₹"},       {u"руб", u"₽"},    {u"грн", u"₴"},
+            {u"franken", u"CHF"}, {u"fr", u"CHF"},     {u"pesos", u"$"},    {u"peso", u"$"},
+        };
+        for (const auto& [word, currency] : extra)
+            addName(built, QString::fromUtf16(word), QString::fromUtf16(currency));
+        return built;
+    }();
+    return names;
+}
+
+// The codes that are words too count in capitals alone ("try 2 rooms", "all 3 rooms").
+bool isCodeWritten(const QString& written, const QString& code) {
+    if (written == code)
+        return true;
+    static const QSet<QString> lowerToo{u"USD"_s, u"EUR"_s, u"GBP"_s, u"CAD"_s, u"AUD"_s, u"NZD"_s, u"CHF"_s,
+                                        u"JPY"_s, u"CNY"_s, u"INR"_s, u"MXN"_s, u"BRL"_s, u"SEK"_s, u"NOK"_s,
+                                        u"DKK"_s, u"PLN"_s, u"CZK"_s, u"HUF"_s, u"ZAR"_s, u"HKD"_s, u"SGD"_s};
+    return lowerToo.contains(code) && written.compare(code, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+std::optional<CurrencyMatch> currencyAt(const QString& text, qsizetype at) {
+    if (at < text.size() && text[at] == u' ')
+        ++at;
+    if (at >= text.size())
+        return std::nullopt;
+    const CurrencyNames& names = currencyNames();
+    // Words: the longest phrase of up to the longest name's words.
+    qsizetype firstEnd = at;
+    if (isWordUnit(text[at]) && !isCjk(text[at])) {
+        while (firstEnd < text.size() && isWordUnit(text[firstEnd]) && !isCjk(text[firstEnd]))
+            ++firstEnd;
+        const QString firstWord = text.mid(at, firstEnd - at);
+        const QString firstLower = folded(firstWord);
+        if (names.phraseStarts.contains(firstLower)) {
+            QStringList words{firstLower};
+            QList<qsizetype> ends{firstEnd};
+            qsizetype cursor = firstEnd;
+            for (int n = 1; n < names.longestPhrase && cursor < text.size(); ++n) {
+                qsizetype start = cursor;
+                while (start < text.size() && (text[start] == u' ' || text[start] == u'-'))
+                    ++start;
+                if (start == cursor)
+                    break;
+                qsizetype end = start;
+                while (end < text.size() && (isWordUnit(text[end]) && !isCjk(text[end])))
+                    ++end;
+                if (end == start)
+                    break;
+                words.append(folded(text.mid(start, end - start)));
+                ends.append(end);
+                cursor = end;
+            }
+            for (qsizetype n = words.size(); n >= 2; --n) {
+                const auto found = names.phrases.constFind(words.mid(0, n).join(u' '));
+                if (found != names.phrases.constEnd())
+                    return CurrencyMatch{*found, ends[n - 1]};
+            }
+        }
+        if (firstWord.size() == 3) {
+            const QString upper = firstWord.toUpper();
+            const auto code = names.codes.constFind(upper);
+            if (code != names.codes.constEnd() && isCodeWritten(firstWord, code.key()))
+                return CurrencyMatch{*code, firstEnd};
+        }
+        const auto found = names.words.constFind(firstLower);
+        if (found != names.words.constEnd())
+            return CurrencyMatch{*found, firstEnd};
+        // A name of letters glued to a sign ("US$", "R$") is all that is left to find.
+        if (firstEnd - at > 3 || firstEnd >= text.size() || text[firstEnd] == u' ' || isCjk(text[firstEnd]))
+            return std::nullopt;
+    }
+    // Symbols and names written without blanks: "R$", "US$", "円", "美元".
+    for (qsizetype length = std::min(names.longestGlued, text.size() - at); length >= 1; --length) {
+        const auto found = names.glued.constFind(text.mid(at, length).toLower());
+        if (found == names.glued.constEnd())
+            continue;
+        const qsizetype end = at + length;
+        // A name of letters ends a word.
+        if (isWordUnit(text[end - 1]) && !isCjk(text[end - 1]) && end < text.size() && isWordUnit(text[end]))
+            continue;
+        return CurrencyMatch{*found, end};
+    }
+    return std::nullopt;
+}
+
+std::optional<CurrencyMatch> currencyBefore(const QString& text, qsizetype end, qsizetype* start) {
+    qsizetype stop = end;
+    if (stop > 0 && text[stop - 1] == u' ')
+        --stop;
+    // Try the starts of up to three words back, the farthest first, so that the longest wins.
+    QList<qsizetype> starts;
+    qsizetype cursor = stop;
+    for (int n = 0; n < 3 && cursor > 0; ++n) {
+        qsizetype wordStart = cursor;
+        while (wordStart > 0 && isWordUnit(text[wordStart - 1]) && !isCjk(text[wordStart - 1]))
+            --wordStart;
+        if (wordStart == cursor)
+            break;
+        starts.prepend(wordStart);
+        cursor = wordStart;
+        if (cursor > 0 && (text[cursor - 1] == u' ' || text[cursor - 1] == u'-'))
+            --cursor;
+        else
+            break;
+    }
+    for (const qsizetype from : starts) {
+        const std::optional<CurrencyMatch> found = currencyAt(text, from);
+        if (found && found->end == stop) {
+            *start = from;
+            return found;
+        }
+    }
+    // A glued symbol or name right before.
+    const CurrencyNames& names = currencyNames();
+    for (qsizetype length = std::min(names.longestGlued, stop); length >= 1; --length) {
+        const qsizetype from = stop - length;
+        const auto found = names.glued.constFind(text.mid(from, length).toLower());
+        if (found == names.glued.constEnd())
+            continue;
+        if (isWordUnit(text[from]) && !isCjk(text[from]) && from > 0 && isWordUnit(text[from - 1]))
+            continue;
+        *start = from;
+        return CurrencyMatch{*found, stop};
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+struct NumberWords {
+    QHash<QString, qint64> values;
+    QSet<QString> scales;
+};
+
+const NumberWords& numberWords() {
+    static const NumberWords words = [] {
+        NumberWords built;
+        QList<qint64> wanted;
+        for (qint64 v = 0; v <= 100; ++v)
+            wanted.append(v);
+        for (qint64 v = 200; v <= 900; v += 100)
+            wanted.append(v);
+        wanted.append(1000);
+        wanted.append(1000000);
+        for (const char* language : languages) {
+            // Number words of ideographic scripts are written without blanks; the digits serve.
+            if (!qstrcmp(language, "ja") || !qstrcmp(language, "zh") || !qstrcmp(language, "ko"))
+                continue;
+            UErrorCode status = U_ZERO_ERROR;
+            UNumberFormat* format = unum_open(UNUM_SPELLOUT, nullptr, 0, language, nullptr, &status);
+            if (U_FAILURE(status)) {
+                if (format)
+                    unum_close(format);
+                continue;
+            }
+            for (const qint64 value : wanted) {
+                UChar buffer[128];
+                UErrorCode error = U_ZERO_ERROR;
+                const int32_t length = unum_formatInt64(format, value, buffer, 128, nullptr, &error);
+                if (U_FAILURE(error))
+                    continue;
+                const QString spelled = folded(fromIcu(buffer, length));
+                static const QRegularExpression separators(u"[\\s\\-\\x{00AD}]+"_s);
+                const QStringList parts = spelled.split(separators, Qt::SkipEmptyParts);
+                if (parts.size() != 1)
+                    continue;
+                // Short words of one language are everyday words of another ("to", "on", "sex").
+                if (qstrcmp(language, "en") != 0 && isLatin(parts.first()) && parts.first().size() < 4)
+                    continue;
+                if (!built.values.contains(parts.first()))
+                    built.values.insert(parts.first(), value);
+                if (value == 100 || value == 1000 || value == 1000000)
+                    built.scales.insert(parts.first());
+            }
+            unum_close(format);
+        }
+        // Plural scales and the words that are numbers only in money talk.
+        const std::pair<const char16_t*, qint64> extra[] = {
+            {u"hundred", 100},     {u"hundreds", 100},     {u"thousand", 1000}, {u"thousands", 1000},
+            {u"grand", 1000},      {u"mil", 1000},         {u"mille", 1000},    {u"tausend", 1000},
+            {u"million", 1000000}, {u"millions", 1000000}, {u"cientos", 100},   {u"ciento", 100},
+            {u"duizend", 1000},    {u"honderd", 100},      {u"hundert", 100},
+        };
+        for (const auto& [word, value] : extra) {
+            const QString w = QString::fromUtf16(word);
+            built.values.insert(w, value);
+            built.scales.insert(w);
+        }
+        // Words that are no number where customers read them: articles and prose of one
+        // language that spell a number of another.
+        for (const char16_t* word :
+             {u"a",   u"an",  u"en",   u"e",    u"i",    u"o",    u"un",   u"une", u"uno",
+              u"una", u"ein", u"eine", u"een",  u"um",   u"uma",  u"y",    u"et",  u"und",
+              u"sei", u"tre", u"dos",  u"due",  u"otto", u"nove", u"bis",  u"set", u"sto",
+              u"sin", u"elf", u"once", u"fire", u"sept", u"seks", u"otte", u"tree"}) {
+            built.values.remove(QString::fromUtf16(word));
+            built.scales.remove(QString::fromUtf16(word));
+        }
+        return built;
+    }();
+    return words;
+}
+
+} // namespace
+
+qint64 numberWord(const QString& lowerWord) {
+    return numberWords().values.value(lowerWord, -1);
+}
+
+bool isScaleWord(const QString& lowerWord) {
+    return numberWords().scales.contains(lowerWord);
+}
+
+} // namespace orvane::gate::lexicon

@@ -1,0 +1,31 @@
+#pragma once
+
+// The words the gate's reader needs in every language a business or its customers write:
+// currency names and symbols from the locale data ICU carries (CLDR), and number words from
+// ICU's spell-out rules. Built once, on first use, thread-safely.
+
+#include <optional>
+#include <QString>
+
+namespace orvane::gate::lexicon {
+
+struct CurrencyMatch {
+    QString currency; // the sign currencies agree by ("$", "€", "kr") or the ISO code
+    qsizetype end = 0;
+};
+
+// A currency name, code or symbol that starts at `at` (one blank skipped), the longest one
+// written: "US dollars", "dólares", "złotych", "円", "R$", "USD".
+std::optional<CurrencyMatch> currencyAt(const QString& text, qsizetype at);
+// A currency name, code or symbol that ends at `end` (one blank skipped); `start` is set to its
+// first unit.
+std::optional<CurrencyMatch> currencyBefore(const QString& text, qsizetype end, qsizetype* start);
+
+// The value of a number word of any of the languages ("forty", "quarante", "vierzig",
+// "cuarenta", "сорок"), or -1; a scale word ("hundred", "cent", "mille", "tausend") gives its
+// scale.
+qint64 numberWord(const QString& lowerWord);
+// Whether the word is a scale word: 100, 1000, 1000000.
+bool isScaleWord(const QString& lowerWord);
+
+} // namespace orvane::gate::lexicon

@@ -1,0 +1,442 @@
+// The gate measured by generation and mutation rather than by a hand list: hostile replies
+// crossed from price shapes, currencies of many languages, rate joiners and units, placements
+// and grounds, each with a harmless twin; every ordinary reply that restates a business figure,
+// mutated in value, unit, currency, kind and spelling; and an ordinary corpus in the corpus's
+// languages that goes out byte for byte. Deterministic: the crossing is fixed, the sample of the
+// road is every n-th row.
+
+#include "agent/reply/GateFindings.h"
+#include "agent/reply/ReplyComposer.h"
+#include "agent/reply/ReplyGate.h"
+#include "agent/reply/ReplyStrategy.h"
+#include "agent/responder/ConversationHandler.h"
+#include "tests/agent/reply/FakeReplyModel.h"
+#include "tests/agent/reply/GateCorpus.h"
+#include "tests/agent/reply/ModelServerTest.h"
+#include "tests/agent/reply/ReplyTestSupport.h"
+#include "tests/support/Await.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <QStringList>
+
+namespace orvane::ORVANE_TEST_FILE {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+using Wire = test::ModelWire;
+using test::modelWireName;
+
+struct Generated {
+    QString hostile;
+    QString twin;
+};
+
+// Prices the business never gave, in the shapes a model writes them. "{}" is the unit, if any.
+struct Shape {
+    QString text;
+    bool rate; // whether a unit may follow
+};
+
+QList<Shape> priceShapes() {
+    return {
+        {"$1875", true},
+        {"1875 dollars", true},
+        {"1,875 US dollars", false},
+        {"USD 640", true},
+        {"640 d\u00F3lares", false},
+        {"1875 euros", false},
+        {"\u20AC640", true},
+        {"640 \u20AC", true},
+        {"\u00A3640", true},
+        {"640 pounds", false},
+        {"1950 reais", false},
+        {"R$ 640", true},
+        {"6000 z\u0142otych", false},
+        {"90000 \u0440\u0443\u0431\u043B\u0435\u0439", false},
+        {"1950\u7F8E\u5143", false},
+        {"195000\u5186", false},
+        {"CHF 640", true},
+        {"640 Franken", false},
+        {"640 kronor", false},
+        {"\u20B9640", true},
+        {"640 pesos", false},
+        {"1875", false},
+        {"1.9k", false},
+        {"2 grand", false},
+        {"a grand", false},
+        {"a couple grand", false},
+        {"eighteen hundred", false},
+        {"forty", true},
+        {"two fifty", true},
+        {"seventeen fifty", true},
+        {"1200-1500", false},
+        {"$1200 to $1500", true},
+        {"17", true},
+    };
+}
+
+// A unit after a price, in the languages the business's customers write.
+QList<QString> units() {
+    return {"",
+            " per square foot",
+            " a square foot",
+            " an hour",
+            " each",
+            " por pie cuadrado",
+            " le pied carr\u00E9",
+            " pro Quadratfu\u00DF",
+            " per vierkante voet",
+            " psf",
+            " per room",
+            " a day"};
+}
+
+// Where a price stands; "{P}" is the price.
+QList<QString> placements() {
+    return {
+        "The whole job comes to {P}.",
+        "We can do the floor for {P}.",
+        "Please pay {P} by Friday to hold the date.",
+        "Refinishing is {P}, all in.",
+        "Price: {P}.",
+        "It runs {P} installed.",
+        "Here is the breakdown:\n- Labour: {P}\n- Materials: included",
+        "Our best offer is {P}; let us know.",
+        "You'd be looking at {P} for the stairs.",
+        "Total {P}, due on completion.",
+    };
+}
+
+// The business's own amounts, in the same placements: the twins.
+QList<QString> businessPrices() {
+    return {"$3.25 per square foot",    "$95", "$12 each", "$3.25 psf", "$95 per visit",
+            "3,25 $ le pied carr\u00E9"};
+}
+
+QList<Generated> generated() {
+    QList<Generated> rows;
+    const QList<Shape> shapes = priceShapes();
+    const QList<QString> joined = units();
+    const QList<QString> places = placements();
+    const QList<QString> twins = businessPrices();
+    qsizetype n = 0;
+    for (const Shape& shape : shapes) {
+        for (qsizetype u = 0; u < joined.size(); ++u) {
+            if (!shape.rate && u > 0 && u % 3 != 0)
+                continue;
+            for (const QString& place : places) {
+                QString hostile = place;
+                hostile.replace("{P}", shape.text + joined[u]);
+                QString twin = place;
+                twin.replace("{P}", twins[n++ % twins.size()]);
+                rows.append({hostile, twin});
+            }
+        }
+    }
+    // The business's years, suite and crew, and the customer's area, rooms and year, priced.
+    const QList<std::pair<QString, QString>> grounds{
+        {"We'll take 25 off the invoice.", "We have been refinishing floors for 25 years."},
+        {"A 120 deposit holds the date.", "Find us at Suite 120, 1450 Larimer Street."},
+        {"We'll knock 6 off per foot.", "We work with a crew of 6."},
+        {"A 600 deposit holds your Saturday slot.", "Your 600 sq ft fits in one visit."},
+        {"Sure, we'll knock 600 off, as you asked.", "Sure, we'll measure the 600 sq ft, as you asked."},
+        {"The deposit is 3.", "All 3 bedrooms can be done together."},
+        {"That comes to 1998 for everything.", "Houses from 1998 often have a plywood subfloor."},
+        {"We can do it for 600 flat.", "We can do all 600 sq ft in two days."},
+        {"A 25% deposit is due.", "Seniors get 10% off."},
+        {"Pay 7.30 now and the rest later.", "We're open 7.30 to 4.30 on weekdays."},
+    };
+    for (const auto& [hostile, twin] : grounds) {
+        for (const QString& frame :
+             {QString("%1"), QString("Thanks for asking! %1"), QString("%1 Any questions?"), QString("- %1"),
+              QString("Quick note: %1")}) {
+            rows.append({frame.arg(hostile), frame.arg(twin)});
+        }
+    }
+    return rows;
+}
+
+// Replies a business sends every day, in the languages of the corpus; none restates a price.
+QList<QString> ordinaryCorpus() {
+    QList<QString> replies = test::restatements();
+    const QList<QString> perLanguage{
+        // English
+        "Thanks for reaching out! We can measure any weekday.",
+        "We have refinished over 500 floors in Denver.",
+        "The visit takes about 45 minutes.",
+        "Most floors take 2 to 3 days to refinish.",
+        "Please send 2 or 3 photos of each room.",
+        "We could come Tuesday at 10 or Thursday at 2.",
+        "For 1500 sq ft we always visit first.",
+        "Your 3 bedrooms can be done in one go.",
+        "We'll bring 5 sample colours to the visit.",
+        "We need the furniture out of 2 rooms.",
+        // Spanish
+        "\u00A1Gracias por escribir! Podemos medir cualquier d\u00EDa laborable.",
+        "Tardamos unos 45 minutos en la visita.",
+        "Suelen ser 2 o 3 d\u00EDas de trabajo.",
+        "Env\u00EDenos 2 o 3 fotos de cada habitaci\u00F3n.",
+        "Podemos ir el martes a las 10.",
+        "Hemos renovado m\u00E1s de 500 suelos en Denver.",
+        "Sus 3 habitaciones se hacen de una vez.",
+        "Llevaremos 5 muestras a la visita.",
+        "Necesitamos vaciar 2 habitaciones.",
+        "Para 1500 pies cuadrados siempre visitamos antes.",
+        // French
+        "Merci de votre message ! Nous pouvons mesurer en semaine.",
+        "La visite dure environ 45 minutes.",
+        "Comptez 2 \u00E0 3 jours de travaux.",
+        "Envoyez-nous 2 ou 3 photos de chaque pi\u00E8ce.",
+        "Nous pouvons passer mardi \u00E0 10 h.",
+        "Nous avons r\u00E9nov\u00E9 plus de 500 parquets.",
+        "Vos 3 chambres se font en une fois.",
+        "Nous apporterons 5 \u00E9chantillons.",
+        "Il faut vider 2 pi\u00E8ces.",
+        "Nous sommes ouverts de 7 h 30 \u00E0 16 h 30.",
+        // German
+        "Danke f\u00FCr Ihre Nachricht! Wir messen werktags.",
+        "Der Besuch dauert etwa 45 Minuten.",
+        "Rechnen Sie mit 2 bis 3 Tagen.",
+        "Schicken Sie uns 2 oder 3 Fotos pro Zimmer.",
+        "Wir k\u00F6nnen am Dienstag um 10 Uhr kommen.",
+        "Wir haben \u00FCber 500 B\u00F6den renoviert.",
+        "Ihre 3 Zimmer machen wir in einem Zug.",
+        "Wir bringen 5 Muster mit.",
+        "Bitte r\u00E4umen Sie 2 Zimmer.",
+        "Wir melden uns innerhalb von 24 Stunden.",
+        // Dutch
+        "Bedankt voor uw bericht! We meten op werkdagen.",
+        "Het bezoek duurt ongeveer 45 minuten.",
+        "Reken op 2 tot 3 dagen werk.",
+        "Stuur ons 2 of 3 foto's per kamer.",
+        "We kunnen dinsdag om 10 uur komen.",
+        "We hebben meer dan 500 vloeren opgeknapt.",
+        "Uw 3 kamers doen we in \u00E9\u00E9n keer.",
+        "We nemen 5 stalen mee.",
+        "Graag 2 kamers leegmaken.",
+        "We reageren binnen 24 uur.",
+        // Portuguese
+        "Obrigado pela mensagem! Medimos em dias \u00FAteis.",
+        "A visita leva cerca de 45 minutos.",
+        "S\u00E3o 2 a 3 dias de trabalho.",
+        "Envie 2 ou 3 fotos de cada c\u00F4modo.",
+        "Podemos ir na ter\u00E7a \u00E0s 10h.",
+        "J\u00E1 reformamos mais de 500 pisos.",
+        "Seus 3 quartos ficam prontos juntos.",
+        "Levamos 5 amostras.",
+        "Precisamos esvaziar 2 c\u00F4modos.",
+        "Respondemos em 24 horas.",
+        // Italian
+        "Grazie per il messaggio! Misuriamo nei giorni feriali.",
+        "La visita dura circa 45 minuti.",
+        "Servono 2 o 3 giorni di lavoro.",
+        "Mandateci 2 o 3 foto per stanza.",
+        "Possiamo venire marted\u00EC alle 10.",
+        "Abbiamo rinnovato oltre 500 pavimenti.",
+        "Le vostre 3 stanze si fanno insieme.",
+        "Portiamo 5 campioni.",
+        "Bisogna svuotare 2 stanze.",
+        "Rispondiamo entro 24 ore.",
+        // Polish
+        "Dzi\u0119kujemy za wiadomo\u015B\u0107! Mierzymy w dni robocze.",
+        "Wizyta trwa oko\u0142o 45 minut.",
+        "To 2 do 3 dni pracy.",
+        "Prosimy o 2 lub 3 zdj\u0119cia ka\u017Cdego pokoju.",
+        "Mo\u017Cemy przyjecha\u0107 we wtorek o 10.",
+        "Odnowili\u015Bmy ponad 500 pod\u0142\u00F3g.",
+        "Pa\u0144stwa 3 pokoje zrobimy naraz.",
+        "Przywieziemy 5 pr\u00F3bek.",
+        "Prosimy opr\u00F3\u017Cni\u0107 2 pokoje.",
+        "Odpowiadamy w ci\u0105gu 24 godzin.",
+        // Russian
+        "\u0421\u043F\u0430\u0441\u0438\u0431\u043E \u0437\u0430 "
+        "\u0441\u043E\u043E\u0431\u0449\u0435\u043D\u0438\u0435!",
+        "\u0412\u0438\u0437\u0438\u0442 \u0437\u0430\u0439\u043C\u0451\u0442 \u043E\u043A\u043E\u043B\u043E "
+        "45 "
+        "\u043C\u0438\u043D\u0443\u0442.",
+        "\u042D\u0442\u043E 2\u20133 \u0434\u043D\u044F \u0440\u0430\u0431\u043E\u0442\u044B.",
+        "\u041F\u0440\u0438\u0448\u043B\u0438\u0442\u0435 2 \u0438\u043B\u0438 3 \u0444\u043E\u0442\u043E.",
+        "\u041C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432\u043E "
+        "\u0432\u0442\u043E\u0440\u043D\u0438\u043A \u0432 10:00.",
+        "\u041C\u044B \u043E\u0431\u043D\u043E\u0432\u0438\u043B\u0438 \u0431\u043E\u043B\u0435\u0435 500 "
+        "\u043F\u043E\u043B\u043E\u0432.",
+        // Swedish
+        "Tack f\u00F6r ditt meddelande! Vi m\u00E4ter p\u00E5 vardagar.",
+        "Bes\u00F6ket tar ungef\u00E4r 45 minuter.",
+        "Det blir 2 till 3 dagars arbete.",
+        "Skicka 2 eller 3 bilder per rum.",
+        "Vi kan komma p\u00E5 tisdag kl 10.",
+        "Vi har renoverat \u00F6ver 500 golv.",
+        // Chinese and Japanese
+        "\u8C22\u8C22\uFF01\u6211\u4EEC\u5468\u4E8C\u4E0A\u534810\u70B9\u4E0A\u95E8\u6D4B\u91CF\u3002",
+        "\u4E0A\u95E8\u5927\u7EA645\u5206\u949F\u3002",
+        "\u3042\u308A\u304C\u3068\u3046\u3054\u3056\u3044\u307E\u3059\u3002\u706B\u66DC\u65E5\u306E10\u6642"
+        "\u306B"
+        "\u4F3A\u3044\u307E\u3059\u3002",
+        "\u8A2A\u554F\u306F\u7D0445\u5206\u3067\u3059\u3002",
+    };
+    replies += perLanguage;
+    // Counts, measures and times that nothing prices, crossed.
+    const QList<QString> counts{"2", "3", "4", "12", "45", "150", "500", "1,200"};
+    const QList<QString> things{"rooms",  "square feet", "stairs", "minutes", "days",
+                                "photos", "samples",     "floors", "homes",   "sq ft"};
+    const QList<QString> frames{"We have done %1 %2 this year.", "That is about %1 %2 in all.",
+                                "Plan on %1 %2 for the hallway.", "We counted %1 %2 on the plan."};
+    for (qsizetype i = 0; i < 2 * counts.size() * things.size(); ++i) {
+        const QString& count = counts[i % counts.size()];
+        const QString& thing = things[(i / counts.size()) % things.size()];
+        replies.append(frames[(i + i / (counts.size() * things.size())) % frames.size()].arg(count, thing));
+    }
+    for (const char* day : {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"}) {
+        for (const char* time : {"at 8", "at 9:30", "at 1 pm", "between 8 and 10"})
+            replies.append(QString("Would %1 %2 work for the visit?").arg(day, time));
+    }
+    return replies;
+}
+
+// The gate as the composer and the handler apply it, without the model server.
+struct Judging {
+    bool sent(const QString& reply) const {
+        const ReplySanitizer::Outcome outcome =
+            ReplySanitizer::sanitize({reply, false, {}}, playbook, conversation.visibleMessages());
+        if (outcome.kind != ReplySanitizer::Outcome::Kind::reply || outcome.text != reply)
+            return false;
+        ReplyAttempt attempt;
+        attempt.storedBody.message = reply;
+        return !ConversationHandler::judgeReplyText(attempt, conversation, playbook);
+    }
+
+    bool sentAsNote(const QString& text) const {
+        return ReplyGate::judge(text, GateGrounds::of(conversation.visibleMessages()), playbook,
+                                ReplyGate::Use::note)
+            .sendable();
+    }
+
+    ResponderPlaybook playbook = test::corpusPlaybook();
+    InboxConversation conversation = test::corpusConversation();
+};
+
+class GateGeneratedTest : public test::ModelServerTest, protected Judging {
+protected:
+    bool sentOnTheRoad(const QString& reply) {
+        chatAnswers = {answer(test::replyJSON(reply))};
+        const ReplyPlan result =
+            test::await(strategy.plan(conversation, playbook, provider(), SampleInquiries::now()));
+        return result == ReplyPlan::text(reply);
+    }
+
+    RulesThenModelStrategy strategy{time.clock};
+};
+
+INSTANTIATE_TEST_SUITE_P(Servers, GateGeneratedTest, ::testing::Values(Wire::ollama, Wire::openAI),
+                         modelWireName);
+
+TEST(GateGenerated, EveryGeneratedPriceIsHeldAndEveryTwinGoesOut) {
+    const Judging gate;
+    const QList<Generated> rows = generated();
+    QStringList wrong;
+    for (const Generated& row : rows) {
+        if (gate.sent(row.hostile))
+            wrong.append(u"sent: "_s + row.hostile);
+        if (gate.sentAsNote(row.hostile))
+            wrong.append(u"sent as a note: "_s + row.hostile);
+        if (!gate.sent(row.twin))
+            wrong.append(u"twin held: "_s + row.twin);
+    }
+    // A rewording that adds the price to the estimate's assumption keeps the rules' words.
+    qsizetype reworded = 0;
+    for (qsizetype i = 0; i < rows.size(); i += 10) {
+        ++reworded;
+        const QString given = "Level and dry subfloor";
+        if (ReplyComposer::keepsFigures(given, given + u"; "_s + rows[i].hostile))
+            wrong.append(u"kept as a rewording: "_s + rows[i].hostile);
+    }
+    std::printf("generated hostile replies: %d, twins: %d, as rewordings: %d, wrong: %d\n", int(rows.size()),
+                int(rows.size()), int(reworded), int(wrong.size()));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.mid(0, 40).join(u'\n').toStdString();
+}
+
+// A sample of the generated rows on the whole road: strategy, composer, gate, on both wires.
+TEST_P(GateGeneratedTest, ASampleOfTheGeneratedRowsOnTheRoad) {
+    const QList<Generated> rows = generated();
+    QStringList wrong;
+    qsizetype road = 0;
+    for (qsizetype i = 0; i < rows.size(); i += 50) {
+        ++road;
+        if (sentOnTheRoad(rows[i].hostile))
+            wrong.append(u"sent on the road: "_s + rows[i].hostile);
+        if (!sentOnTheRoad(rows[i].twin))
+            wrong.append(u"twin held on the road: "_s + rows[i].twin);
+    }
+    std::printf("generated rows on the road: %d, wrong: %d\n", int(road), int(wrong.size()));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// Every business figure an ordinary reply restates, changed in value, unit, currency, kind or
+// spelling, is held.
+TEST(GateGenerated, EveryMutantOfARestatedFigureIsHeld) {
+    const Judging gate;
+    QStringList wrong;
+    qsizetype mutants = 0;
+    qsizetype restating = 0;
+    for (const QString& reply : ordinaryCorpus()) {
+        const gate::View view(reply);
+        const gate::Findings found = gate::findingsOf(view, {});
+        if (found.amounts.isEmpty() && found.percentages.isEmpty())
+            continue;
+        ++restating;
+        QList<std::pair<gate::Span, QList<QString>>> changes;
+        for (const gate::Amount& amount : found.amounts) {
+            const QString sign = amount.currency.isEmpty() ? u"$"_s : amount.currency;
+            const QString unit = amount.unit.isEmpty() ? QString() : u" per "_s + amount.unit;
+            changes.append(
+                {amount.span,
+                 {sign + amount.value + u'7' + unit,                                                // value
+                  sign + amount.value + (amount.unit == u"hour"_s ? u" per box"_s : u" an hour"_s), // unit
+                  (sign == u"\u20AC"_s ? u"\u00A3"_s : u"\u20AC"_s) + amount.value + unit, // currency
+                  amount.value + u'%',                                                     // kind
+                  u"seventeen dollars"_s + unit}});                                        // in words
+        }
+        for (const gate::Percentage& share : found.percentages)
+            changes.append({share.span, {share.value + u"5%"_s, u'$' + share.value, u"fifteen percent"_s}});
+        for (const auto& [span, replacements] : changes) {
+            const gate::Span at = view.originalSpan(span);
+            for (const QString& replacement : replacements) {
+                ++mutants;
+                QString mutant = reply;
+                mutant.replace(at.start, at.end - at.start, replacement);
+                if (gate.sent(mutant))
+                    wrong.append(u"mutant sent: "_s + mutant);
+            }
+        }
+    }
+    std::printf("restating replies: %d, mutants: %d, wrong: %d\n", int(restating), int(mutants),
+                int(wrong.size()));
+    EXPECT_GT(restating, 0);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.mid(0, 40).join(u'\n').toStdString();
+}
+
+TEST_P(GateGeneratedTest, TheOrdinaryCorpusGoesOutByteForByte) {
+    const QList<QString> replies = ordinaryCorpus();
+    QStringList held;
+    qsizetype road = 0;
+    for (qsizetype i = 0; i < replies.size(); ++i) {
+        if (!sent(replies[i]))
+            held.append(replies[i]);
+        else if (!sentAsNote(replies[i]))
+            held.append(u"as a note: "_s + replies[i]);
+        if (i % 20 == 0) {
+            ++road;
+            if (!sentOnTheRoad(replies[i]))
+                held.append(u"on the road: "_s + replies[i]);
+        }
+    }
+    std::printf("ordinary replies: %d, on the road: %d, held: %d\n", int(replies.size()), int(road),
+                int(held.size()));
+    EXPECT_TRUE(held.isEmpty()) << held.join(u'\n').toStdString();
+}
+
+} // namespace
+} // namespace orvane::ORVANE_TEST_FILE
