@@ -8,6 +8,18 @@ QString comparable(const QString& text) {
     return text.normalized(QString::NormalizationForm_C).simplified();
 }
 
+namespace {
+
+// Withdrawn before its send: settled without a try. One saved as under way, or settled from what
+// the service showed, may have gone before the process ended with its try unwritten.
+bool neverSent(const ReplyAttempt& attempt) {
+    return attempt.tries == 0 && (attempt.outcome == ReplyAttempt::Outcome::stale ||
+                                  attempt.outcome == ReplyAttempt::Outcome::failed ||
+                                  attempt.outcome == ReplyAttempt::Outcome::conflict);
+}
+
+} // namespace
+
 QHash<QString, InboxMessage> match(const InboxConversation& conversation, const ConversationRecord& record) {
     QHash<QString, InboxMessage> found;
     QSet<qsizetype> claimed;
@@ -33,8 +45,7 @@ QHash<QString, InboxMessage> match(const InboxConversation& conversation, const 
     // before its send never did.
     for (qsizetype a = 0; a < record.attempts.size(); ++a) {
         const ReplyAttempt& attempt = record.attempts[a];
-        if (found.contains(attempt.id) ||
-            (attempt.tries == 0 && attempt.outcome != ReplyAttempt::Outcome::pending))
+        if (found.contains(attempt.id) || neverSent(attempt))
             continue;
         const qint64 after = attempt.expectedSequence.value_or(0);
         // An attempt is planned only once the one before it is settled, so the earlier one's
@@ -42,8 +53,7 @@ QHash<QString, InboxMessage> match(const InboxConversation& conversation, const 
         std::optional<qint64> upTo;
         for (qsizetype b = a + 1; b < record.attempts.size() && !upTo; ++b) {
             const ReplyAttempt& later = record.attempts[b];
-            if (later.expectedSequence &&
-                (later.tries > 0 || later.outcome == ReplyAttempt::Outcome::pending))
+            if (later.expectedSequence && !neverSent(later))
                 upTo = later.expectedSequence;
         }
         const QString text = comparable(attempt.storedBody.message);

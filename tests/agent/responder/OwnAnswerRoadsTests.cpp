@@ -373,6 +373,9 @@ TEST(OwnAnswersTest, AMessageWithoutItsIdIsTheAgentsOnlyWhenItMatchesTheRecord) 
     const auto byId = OwnAnswers::match(c, record);
     EXPECT_EQ(byId.value(u"a-1"_s).id, u"s-5"_s);
     EXPECT_EQ(byId.value(u"a-2"_s).id, u"s-4"_s);
+    // One settled from what the service showed after a stop, its try never written, still has.
+    record.attempts[1].tries = 0;
+    EXPECT_EQ(OwnAnswers::match(c, record).value(u"a-2"_s).id, u"s-4"_s);
     // An attempt withdrawn before it was sent has no message.
     record.attempts[1].tries = 0;
     record.attempts[1].outcome = ReplyAttempt::Outcome::stale;
