@@ -220,7 +220,7 @@ struct World {
     QMap<QString, bool> hidesAnswerIds;    // by conversation: answers shown without their id
     QMap<QString, qint64> answersUpTo;     // by business message id: the newest buyer message it answers
     QMap<QString, int> generated;          // the moments and decisions met, by name
-    QString writingIn;                     // the conversation a write of the agent's is on its way in
+    bool buyerInFlight = true;             // the buyer may write while a write is on its way
     // Set when the buyer or the person acted at a moment a stop or restart should follow: the
     // step that made it carries it out.
     std::optional<QString> stopAfter;
@@ -464,13 +464,23 @@ struct World {
     void buyerWritesAgain() {
         if (order.isEmpty())
             return;
-        buyerWrites(conversations[order[draw(int(order.size()))]]);
+        // More often into a conversation the agent answered or drafted in: most moments are there.
+        QStringList answered;
+        for (const QString& id : std::as_const(order)) {
+            const auto& messages = conversations[id].messages;
+            if (std::any_of(messages.cbegin(), messages.cend(), [](const InboxMessage& m) {
+                    return m.senderRole == InboxMessage::SenderRole::business;
+                }))
+                answered.append(id);
+        }
+        const QStringList& from = !answered.isEmpty() && chance(0.6) ? answered : order;
+        buyerWrites(conversations[from[draw(int(from.size()))]]);
     }
 
     // While a write of the agent's is on its way: before the service has it, or once it has
     // it and before its answer is back.
     void maybeBuyerWritesDuring(const QString& id, bool applied) {
-        if (faultRate == 0 || !conversations.contains(id) || !chance(0.2))
+        if (!buyerInFlight || !conversations.contains(id) || !chance(0.35))
             return;
         InboxConversation& c = conversations[id];
         buyerWrites(c, applied ? u"buyer writes after the service took the answer"_s
@@ -1238,11 +1248,47 @@ public:
         }
     }
 
+    // The conversations have their answers and drafts now: the buyer writes into them, also while
+    // the agent's next answer is on its way, the person decides drafts, and the agent stops or
+    // restarts after either, with no other fault.
+    void later() {
+        w.steps.append(u"later"_s);
+        w.buyerInFlight = true;
+        for (int i = 0; i < 40; ++i) {
+            const int pick = w.draw(20);
+            if (pick < 3) {
+                w.newInquiry();
+            } else if (pick < 9) {
+                w.buyerWritesAgain();
+            } else if (pick < 13) {
+                w.personDecides();
+            } else {
+                // Past the hourly reply limits, so that the agent answers now.
+                w.clock->current = w.clock->current.addSecs(61 * 60);
+                const int turns = 10 + w.draw(40);
+                w.steps.append(u"spin "_s + QString::number(turns));
+                spin(turns);
+            }
+            stopIfAsked();
+            // A stop here is soon followed by the person's resume: the agent answers meanwhile.
+            if (w.paused && w.chance(0.5)) {
+                w.steps.append(u"resume"_s);
+                w.paused = false;
+                current->responder->start();
+            }
+        }
+        w.buyerInFlight = false;
+        w.stopAfter.reset();
+        spin(1);
+        settle();
+    }
+
     // No more random faults: the person resumes, time moves on past every write and reply limit, and
     // the agent runs until it has looked at everything.
     void finish() {
         w.steps.append(u"finish"_s);
         w.stopAfter.reset();
+        w.buyerInFlight = false;
         w.faultRate = 0;
         w.modelFaults = false;
         releaseLate();
@@ -1255,6 +1301,7 @@ public:
         w.paused = false;
         current->responder->start();
         settle();
+        later();
         // A reply settled just now counts within the hour, so a message that waited for it is
         // answered by the first sweep after.
         w.clock->current = w.clock->current.addSecs(2 * 3600);
