@@ -210,6 +210,7 @@ QString PlaybookDraft::fieldLabel(const QString& field) {
         {u"autonomy.maxWritesPerHour"_s, u"Changes an hour"_s},
         {u"autonomy.maxWritesPerDay"_s, u"Changes a day"_s},
         {u"autonomy.maxFollowUpsPerConversation"_s, u"Follow-ups per inquiry"_s},
+        {u"autonomy.quoteDrafts"_s, u"Quote drafts"_s},
         {u"file"_s, u"Saving"_s},
     };
     if (const auto found = labels.constFind(field); found != labels.cend())

@@ -192,7 +192,21 @@ ResponderPlaybook::Autonomy ResponderPlaybook::Autonomy::validated() const {
     requireRange(maxFollowUpsPerConversation, 1, followUpsPerConversationCeiling,
                  u"autonomy.maxFollowUpsPerConversation"_s,
                  u"Use 1 to "_s + QString::number(followUpsPerConversationCeiling) + u"."_s);
+    // What a read would switch off is not saved on: the file would be set aside at the next start.
+    if (const auto blocked = quoteDraftsBlocked())
+        refuse(u"autonomy.quoteDrafts"_s, *blocked);
     return tidy;
+}
+
+std::optional<QString> ResponderPlaybook::Autonomy::quoteDraftsBlocked() const {
+    // A quote draft is three writes (the draft, its lines, its link): a limit below that never
+    // has room for one.
+    if (!quoteDrafts || std::min(maxWritesPerHour, maxWritesPerDay) >= quoteDraftWrites)
+        return std::nullopt;
+    const bool hourly = maxWritesPerHour < quoteDraftWrites;
+    return u"A quote draft needs "_s + QString::number(quoteDraftWrites) + u" writes; the limit is "_s +
+           QString::number(hourly ? maxWritesPerHour : maxWritesPerDay) +
+           (hourly ? u" an hour"_s : u" a day"_s) + u", so quote drafts are switched off."_s;
 }
 
 ResponderPlaybook ResponderPlaybook::validated() const {
@@ -285,13 +299,8 @@ ResponderPlaybook numbersWithinBounds(ResponderPlaybook p, QStringList& notices)
     }
     // A quote draft is three writes (the draft, its lines, its link): a limit below that never
     // has room for one, so quote drafts are off, as a limit of 0 switches writes off.
-    const qint64 smallest = std::min(a.maxWritesPerHour, a.maxWritesPerDay);
-    if (a.quoteDrafts && smallest < A::quoteDraftWrites) {
-        const bool hourly = a.maxWritesPerHour < A::quoteDraftWrites;
-        notices.append(u"A quote draft needs "_s + QString::number(A::quoteDraftWrites) +
-                       u" writes; the limit is "_s +
-                       QString::number(hourly ? a.maxWritesPerHour : a.maxWritesPerDay) +
-                       (hourly ? u" an hour"_s : u" a day"_s) + u", so quote drafts are switched off."_s);
+    if (const auto blocked = a.quoteDraftsBlocked()) {
+        notices.append(*blocked);
         a.quoteDrafts = false;
     }
     toNearestBound(a.maxFollowUpsPerConversation, 1, A::followUpsPerConversationCeiling,

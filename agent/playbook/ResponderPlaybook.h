@@ -42,6 +42,9 @@ struct ResponderPlaybook {
         qint64 maxFollowUpsPerConversation = followUpsPerConversationCeiling;
 
         Autonomy validated() const;
+        // Why quote drafts cannot be on under these write limits (a limit below the writes of
+        // one draft), or none: the editor refuses it and a read switches them off, in these words.
+        std::optional<QString> quoteDraftsBlocked() const;
         friend bool operator==(const Autonomy&, const Autonomy&) = default;
     };
 

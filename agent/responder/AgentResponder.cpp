@@ -997,18 +997,9 @@ QCoro::Task<void> AgentResponder::sweep(qint64 generation) {
                 const auto decision = ConversationGuards::decide(conversation, record ? &*record : nullptr,
                                                                  watched, m_deps.clock.now(), hourlyLimit);
                 // Unfinished work is finished whatever the guards say: a reply or an action
-                // saved as under way (a follow-up stopped after the reply went out gets no event).
-                // So is a draft that waited for a person and is approved or rejected now: what the
-                // buyer wrote while it waited was taken as seen, and no event tells of it again.
-                const auto decided = [&] {
-                    if (record->state != ReplyState::draftAwaitingApproval || record->attempts.isEmpty())
-                        return false;
-                    const auto shown = conversation.message(record->attempts.last().id);
-                    return shown && shown->state != InboxMessage::State::draft;
-                };
-                const bool unfinished =
-                    record && (record->pendingAttempt() ||
-                               (record->agentic && record->agentic->hasOpenAttempt()) || decided());
+                // saved as under way, a waiting draft decided on, a buyer's message no answer of
+                // this computer's answered. No event tells of these again.
+                const bool unfinished = record && ConversationHandler::needsLook(conversation, *record);
                 if (!decision.isSkip() || unfinished)
                     co_await handleConversation(conversation.id, generation);
             }

@@ -7,6 +7,7 @@
 #include "agent/mcp/MCPClientError.h"
 #include "agent/reply/ReplyGate.h"
 #include "agent/reply/ReplyStrategy.h"
+#include "agent/responder/OwnAnswers.h"
 #include "agent/store/AgentJournalStore.h"
 #include "ai/providers/LanguageModelProvider.h"
 
@@ -48,18 +49,25 @@ void putAttempt(ConversationRecord& record, const ReplyAttempt& attempt) {
 // message came between. An attempt saved without its sequence (by an earlier version) and not
 // shown answers no further than `fallback`: a message it may not have answered is looked at
 // again rather than taken as seen.
-qint64 answeredUpTo(const InboxConversation& conversation, const ReplyAttempt& attempt, qint64 fallback) {
+qint64 answeredUpTo(const InboxConversation& conversation, const ConversationRecord& record,
+                    const ReplyAttempt& attempt, qint64 fallback) {
     qint64 before = 0;
-    std::optional<InboxMessage> own;
+    const std::optional<InboxMessage> own = OwnAnswers::messageOf(conversation, record, attempt);
     for (const InboxMessage& message : conversation.messages) {
-        if (message.senderRole == InboxMessage::SenderRole::business &&
-            message.clientMessageId == attempt.id) {
-            own = message;
+        if (own && message.id == own->id && message.sequence == own->sequence)
             break;
-        }
         before = std::max(before, message.sequence.value_or(0));
     }
-    const qint64 planned = attempt.expectedSequence.value_or(own ? before : fallback);
+    qint64 planned = attempt.expectedSequence.value_or(own ? before : fallback);
+    // A flooring answer answers the request, not what the buyer wrote after it.
+    if (attempt.kind == ReplyAttempt::Kind::discoveryReply) {
+        for (const InboxMessage& message : conversation.visibleMessages()) {
+            if (message.senderRole == InboxMessage::SenderRole::buyer) {
+                planned = std::min(planned, message.sequence.value_or(planned));
+                break;
+            }
+        }
+    }
     if (!own || !own->sequence)
         return planned;
     const bool buyerBetween =
@@ -92,6 +100,9 @@ const QString answeredNote =
     u"The customer wrote again after this computer answered the flooring request; a person should reply."_s;
 const QString repliedNote =
     u"The customer wrote again before this computer's reply reached them; a person should reply."_s;
+const QString beyondRequestNote =
+    u"The customer wrote more than the flooring request, and this computer's answer covers only the "
+    u"request; a person should reply."_s;
 
 // A flooring answer of this computer's went out or waits for approval, and no person rejected
 // it: the service takes no second answer to the same request.
@@ -102,13 +113,46 @@ bool answeredHere(const ConversationRecord& record, const InboxConversation& con
         if (attempt.outcome != ReplyAttempt::Outcome::replied &&
             attempt.outcome != ReplyAttempt::Outcome::draftAwaitingApproval)
             return false;
-        const auto shown = conversation.message(attempt.id);
+        const auto shown = OwnAnswers::messageOf(conversation, record, attempt);
         return !shown || shown->state != InboxMessage::State::rejected;
     });
 }
 
 const QString alreadyAnsweredNote =
     u"The service already holds an answer to this flooring request; a person should reply."_s;
+const QString rejectedAgainNote =
+    u"A person rejected this computer's last answer in this conversation, and the customer wrote again; a "
+    u"person should reply."_s;
+const QString waitingNote =
+    u"The customer wrote again while this computer's reply waits for your approval; it does not answer "
+    u"that. Once you approve or reject it, the agent looks at the new message."_s;
+
+// A person rejected an answer of this computer's here: that is their decision on the
+// conversation, and no answer of the agent's is proposed in it again.
+bool rejectedHere(const ConversationRecord& record) {
+    return std::any_of(record.attempts.cbegin(), record.attempts.cend(), [](const ReplyAttempt& attempt) {
+        return attempt.outcome == ReplyAttempt::Outcome::rejected;
+    });
+}
+
+// The last attempt waits for a person's approval, and its message is still a draft.
+const ReplyAttempt* waitingDraft(const InboxConversation& conversation, const ConversationRecord& record) {
+    if (record.attempts.isEmpty() ||
+        record.attempts.last().outcome != ReplyAttempt::Outcome::draftAwaitingApproval)
+        return nullptr;
+    const auto shown = OwnAnswers::messageOf(conversation, record, record.attempts.last());
+    return shown && shown->state == InboxMessage::State::draft ? &record.attempts.last() : nullptr;
+}
+
+// The last visible message is an answer of this computer's that went out after the buyer wrote
+// beyond what was seen: the attempt whose message it is.
+const ReplyAttempt* overtakenAnswer(const InboxConversation& conversation, const ConversationRecord& record) {
+    const auto latest = conversation.lastVisibleMessage();
+    if (!latest || latest->senderRole != InboxMessage::SenderRole::business ||
+        !buyerMessageAfter(conversation, record.lastSeenSequence))
+        return nullptr;
+    return OwnAnswers::attemptOf(conversation, record, *latest);
+}
 
 // The service refused a flooring answer of this computer's as one too many: the request has its
 // answer (this computer's own, whose receipt was lost, or a person's).
@@ -186,7 +230,7 @@ QCoro::Task<HandleOutcome> ConversationHandler::resolvePendingAttempt(const Inbo
                                                                       QDateTime now) {
     if (const ReplyAttempt* found = record.pendingAttempt()) {
         ReplyAttempt attempt = *found;
-        if (const auto message = conversation.message(attempt.id)) {
+        if (const auto message = OwnAnswers::messageOf(conversation, record, attempt)) {
             HandleOutcome settled = co_await settleAndFollow(
                 attempt, ReplyAttempt::outcomeFor(message->state), conversation, record, false);
             co_return settled;
@@ -215,7 +259,7 @@ QCoro::Task<HandleOutcome> ConversationHandler::resolvePendingAttempt(const Inbo
         // as seen; approved, published or dropped now, it is settled like any other attempt, and
         // what the buyer wrote after what it answered is looked at.
         const ReplyAttempt waited = record.attempts.last();
-        if (const auto message = conversation.message(waited.id);
+        if (const auto message = OwnAnswers::messageOf(conversation, record, waited);
             message && message->state != InboxMessage::State::draft) {
             HandleOutcome settled = co_await settleAndFollow(waited, ReplyAttempt::outcomeFor(message->state),
                                                              conversation, record, true);
@@ -233,14 +277,17 @@ QCoro::Task<HandleOutcome> ConversationHandler::settleAndFollow(ReplyAttempt att
                                                                 bool waitedAsDraft) {
     // What a waiting draft's runs took as seen was the draft's, not the buyer's answer.
     if (waitedAsDraft)
-        record.lastSeenSequence = answeredUpTo(conversation, attempt, record.lastSeenSequence);
+        record.lastSeenSequence = answeredUpTo(conversation, record, attempt, record.lastSeenSequence);
     HandleOutcome settled = settle(attempt, outcome, conversation, record);
-    // A draft still waiting keeps the conversation as the guards say until it is settled.
-    if (outcome == ReplyAttempt::Outcome::draftAwaitingApproval)
-        co_return settled;
     const auto newer = buyerMessageAfter(conversation, record.lastSeenSequence);
     if (!newer)
         co_return settled;
+    // A draft still waiting answers nothing the buyer wrote after what it answered: the person
+    // is told, and the message is looked at once the draft is decided.
+    if (outcome == ReplyAttempt::Outcome::draftAwaitingApproval) {
+        noteWhileDraftWaits(conversation, record);
+        co_return settled;
+    }
     const auto latest = conversation.lastVisibleMessage();
     if (latest && latest->senderRole == InboxMessage::SenderRole::buyer) {
         // Answered now, or left for the person, as any message is; a stop during this leaves
@@ -250,10 +297,51 @@ QCoro::Task<HandleOutcome> ConversationHandler::settleAndFollow(ReplyAttempt att
     }
     // The buyer wrote while this answer was on its way, and it went out after: it does not
     // answer what they wrote last. A person's own message since is theirs to have answered.
-    if (!latest || latest->clientMessageId != attempt.id || outcome != ReplyAttempt::Outcome::replied)
+    const ReplyAttempt* shown = latest ? OwnAnswers::attemptOf(conversation, record, *latest) : nullptr;
+    if (!shown || shown->id != attempt.id || outcome != ReplyAttempt::Outcome::replied)
         co_return settled;
-    const QString& note = attempt.kind == ReplyAttempt::Kind::discoveryReply ? answeredNote : repliedNote;
-    co_return leaveForOwner(note, conversation, record, m_deps.clock.now());
+    co_return leaveForOwner(overtakenNote(attempt, conversation, record.lastSeenSequence), conversation,
+                            record, m_deps.clock.now());
+}
+
+void ConversationHandler::noteWhileDraftWaits(const InboxConversation& conversation,
+                                              ConversationRecord& record) {
+    const QDateTime now = m_deps.clock.now();
+    QString note = waitingNote;
+    if (!record.attempts.isEmpty() &&
+        overtakenNote(record.attempts.last(), conversation, record.lastSeenSequence) == beyondRequestNote)
+        note = beyondRequestNote;
+    record.lastSeenSequence = std::max(record.lastSeenSequence, conversation.sequence);
+    record.note = note;
+    record.updatedAt = now;
+    keep(record);
+    addActivity(AgentActivityEntry::Kind::needsHuman, note, conversation);
+}
+
+QString ConversationHandler::overtakenNote(const ReplyAttempt& attempt, const InboxConversation& conversation,
+                                           qint64 seen) {
+    if (attempt.kind != ReplyAttempt::Kind::discoveryReply)
+        return repliedNote;
+    // Written before the answer was planned: seen then, and beyond what a flooring answer says.
+    const auto newer = buyerMessageAfter(conversation, seen);
+    const bool seenAtPlan =
+        newer && attempt.expectedSequence && newer->sequence.value_or(0) <= *attempt.expectedSequence;
+    return seenAtPlan ? beyondRequestNote : answeredNote;
+}
+
+bool ConversationHandler::needsLook(const InboxConversation& conversation, const ConversationRecord& record) {
+    if (record.pendingAttempt() || (record.agentic && record.agentic->hasOpenAttempt()))
+        return true;
+    if (!record.attempts.isEmpty() &&
+        record.attempts.last().outcome == ReplyAttempt::Outcome::draftAwaitingApproval) {
+        // Decided by a person since, or the buyer wrote while it waits.
+        const auto shown = OwnAnswers::messageOf(conversation, record, record.attempts.last());
+        if (shown && shown->state != InboxMessage::State::draft)
+            return true;
+        if (shown && buyerMessageAfter(conversation, record.lastSeenSequence))
+            return true;
+    }
+    return overtakenAnswer(conversation, record) != nullptr;
 }
 
 ConversationHandler::SendCheck ConversationHandler::checkBeforeSend(const ReplyAttempt& attempt,
@@ -302,6 +390,16 @@ QCoro::Task<HandleOutcome> ConversationHandler::evaluate(InboxConversation conve
     const auto decision = ConversationGuards::decide(conversation, &record, m_monitored, now,
                                                      playbook.guardrails.maxRepliesPerConversationPerHour);
     if (decision.isSkip()) {
+        // The guards see a business message last or a draft waiting; a buyer's message beyond
+        // what this computer's answer answered is answered by none of them.
+        if (decision.reason == ConversationGuards::SkipReason::lastVisibleFromBusiness) {
+            if (const ReplyAttempt* overtaken = overtakenAnswer(conversation, record))
+                co_return leaveForOwner(overtakenNote(*overtaken, conversation, record.lastSeenSequence),
+                                        conversation, record, now);
+        }
+        if (decision.reason == ConversationGuards::SkipReason::businessDraftPending &&
+            waitingDraft(conversation, record) && buyerMessageAfter(conversation, record.lastSeenSequence))
+            noteWhileDraftWaits(conversation, record);
         if (ConversationGuards::advancesLastSeenSequence(decision.reason))
             record.lastSeenSequence = std::max(record.lastSeenSequence, conversation.sequence);
         if (decision.reason == ConversationGuards::SkipReason::notOpen)
@@ -319,6 +417,8 @@ QCoro::Task<HandleOutcome> ConversationHandler::evaluate(InboxConversation conve
         addActivity(AgentActivityEntry::Kind::received,
                     u"New inquiry message on “"_s + conversation.profileName + u"”."_s, conversation);
     }
+    if (rejectedHere(record))
+        co_return leaveForOwner(rejectedAgainNote, conversation, record, now);
 
     std::shared_ptr<LanguageModelProvider> provider;
     if (m_deps.provider)
@@ -445,7 +545,7 @@ QCoro::Task<HandleOutcome> ConversationHandler::deliver(ReplyAttempt attempt, In
             const InboxConversation answered = co_await m_deps.transport->sendMessage(arguments, m_cancel);
             m_cancel.throwIfCancelled();
             ReplyAttempt::Outcome outcome;
-            if (const auto message = answered.message(attempt.id)) {
+            if (const auto message = OwnAnswers::messageOf(answered, record, attempt)) {
                 outcome = ReplyAttempt::outcomeFor(message->state);
             } else {
                 outcome = answered.requiresHumanApproval ? ReplyAttempt::Outcome::draftAwaitingApproval
@@ -460,7 +560,7 @@ QCoro::Task<HandleOutcome> ConversationHandler::deliver(ReplyAttempt attempt, In
         const MCPWriteReceipt receipt = co_await m_deps.transport->replyDiscovery(arguments, m_cancel);
         m_cancel.throwIfCancelled();
         InboxConversation latest = conversation;
-        const ReplyAttempt::Outcome outcome = co_await receiptOutcome(receipt, attempt, latest);
+        const ReplyAttempt::Outcome outcome = co_await receiptOutcome(receipt, attempt, record, latest);
         HandleOutcome settled = co_await settleAndFollow(attempt, outcome, std::move(latest), record, false);
         co_return settled;
     } catch (const MCPClientError& error) {
@@ -498,6 +598,7 @@ QCoro::Task<HandleOutcome> ConversationHandler::deliver(ReplyAttempt attempt, In
 
 QCoro::Task<ReplyAttempt::Outcome> ConversationHandler::receiptOutcome(const MCPWriteReceipt& receipt,
                                                                        const ReplyAttempt& attempt,
+                                                                       const ConversationRecord& record,
                                                                        InboxConversation& conversation) {
     // Warnings are the service's own mark of a held reply. Its summary and headline are prose:
     // "awaiting" may be about the buyer, and a held draft may be worded otherwise, so a receipt
@@ -510,7 +611,7 @@ QCoro::Task<ReplyAttempt::Outcome> ConversationHandler::receiptOutcome(const MCP
         m_cancel.throwIfCancelled();
         // What the buyer wrote meanwhile is looked at once the answer is settled.
         conversation = std::move(fresh);
-        if (const auto message = conversation.message(attempt.id))
+        if (const auto message = OwnAnswers::messageOf(conversation, record, attempt))
             co_return ReplyAttempt::outcomeFor(message->state);
         requiresApproval = conversation.requiresHumanApproval;
     } catch (const MCPClientError& error) {
@@ -528,9 +629,13 @@ HandleOutcome ConversationHandler::settle(ReplyAttempt attempt, ReplyAttempt::Ou
     attempt.finishedAt = now;
     attempt.failure.reset();
     putAttempt(record, attempt);
+    if (const auto shown = OwnAnswers::messageOf(conversation, record, attempt)) {
+        attempt.serviceMessageId = shown->id;
+        putAttempt(record, attempt);
+    }
     // Seen is what the reply answered: a buyer's message after it still waits for an answer.
-    record.lastSeenSequence =
-        std::max(record.lastSeenSequence, answeredUpTo(conversation, attempt, record.lastSeenSequence));
+    record.lastSeenSequence = std::max(record.lastSeenSequence,
+                                       answeredUpTo(conversation, record, attempt, record.lastSeenSequence));
     record.updatedAt = now;
 
     if (outcome == ReplyAttempt::Outcome::rejected) {

@@ -40,8 +40,6 @@ public:
 
     QCoro::Task<HandleOutcome> deliver(ReplyAttempt attempt, InboxConversation conversation,
                                        ConversationRecord& record, bool firstTry);
-    HandleOutcome settle(ReplyAttempt attempt, ReplyAttempt::Outcome outcome,
-                         const InboxConversation& conversation, ConversationRecord& record);
     // Every road that settles an attempt goes through here: the attempt is settled, what is seen
     // rises only to what it answered, and a buyer's message after that is answered or left for
     // the person with a notice. `waitedAsDraft`: the attempt waited for a person's approval and
@@ -52,6 +50,10 @@ public:
     HandleOutcome recordFailure(ReplyAttempt attempt, const MCPClientError& error,
                                 const InboxConversation& conversation, ConversationRecord& record);
     static QString attemptSummary(const ReplyAttempt& attempt);
+    // Whether a run must look at the conversation whatever the guards say: a reply or action
+    // under way, a waiting draft a person decided on or the buyer wrote after, an answer of this
+    // computer's that went out after the buyer wrote again.
+    static bool needsLook(const InboxConversation& conversation, const ConversationRecord& record);
 
     // What the playbook as it stands, the guards and the run's cancellation say of sending an
     // attempt now; `without` is the record without the attempt. Throws when the run is stopped.
@@ -80,8 +82,18 @@ public:
     const CancellationToken& cancellation() const { return m_cancel; }
 
 private:
+    // Only through settleAndFollow: settling alone would leave what the buyer wrote since.
+    HandleOutcome settle(ReplyAttempt attempt, ReplyAttempt::Outcome outcome,
+                         const InboxConversation& conversation, ConversationRecord& record);
+    // The buyer wrote beyond what a waiting draft answered: the person is told, and the draft
+    // keeps waiting.
+    void noteWhileDraftWaits(const InboxConversation& conversation, ConversationRecord& record);
+    // Why the buyer's message after what `seen` covers is the person's, `attempt` having gone out.
+    static QString overtakenNote(const ReplyAttempt& attempt, const InboxConversation& conversation,
+                                 qint64 seen);
     QCoro::Task<ReplyAttempt::Outcome> receiptOutcome(const MCPWriteReceipt& receipt,
                                                       const ReplyAttempt& attempt,
+                                                      const ConversationRecord& record,
                                                       InboxConversation& conversation);
     void save(const ConversationRecord& record);
     void keep(const ConversationRecord& record);

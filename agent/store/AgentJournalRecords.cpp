@@ -92,6 +92,7 @@ ReplyAttempt JsonCodec<ReplyAttempt>::decode(JsonRef value, const CodingPath& pa
     a.rule = strictjson::optionalMember<QString>(o, "rule"_L1, path);
     a.failure = strictjson::optionalMember<QString>(o, "failure"_L1, path);
     a.tries = decodeRequired<qint64>(o, "tries"_L1, path);
+    a.serviceMessageId = strictjson::optionalMember<QString>(o, "serviceMessageId"_L1, path);
     return a;
 }
 
@@ -109,6 +110,7 @@ QJsonValue JsonCodec<ReplyAttempt>::encode(const ReplyAttempt& v) {
     strictjson::putOptional(o, "model"_L1, v.model);
     strictjson::putOptional(o, "rule"_L1, v.rule);
     strictjson::putOptional(o, "failure"_L1, v.failure);
+    strictjson::putOptional(o, "serviceMessageId"_L1, v.serviceMessageId);
     return o;
 }
 

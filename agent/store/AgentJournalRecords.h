@@ -40,6 +40,10 @@ struct ReplyAttempt {
     std::optional<QString> rule;
     std::optional<QString> failure;
     qint64 tries = 0;
+    // The id the service gave the message carrying this reply, once an answer of the service
+    // showed it: the message is found by it even where the service lists it without the client
+    // message id.
+    std::optional<QString> serviceMessageId;
 
     // The attempt with every field as given and `bodyDigest` computed from `storedBody` (the
     // empty text when the body cannot be encoded).

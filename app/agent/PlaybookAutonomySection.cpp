@@ -311,12 +311,24 @@ void PlaybookAutonomySection::render() {
         m_quotes->setChecked(d.captureLeads && d.quoteDrafts);
         m_memory->setChecked(d.captureLeads && d.memory);
     }
-    m_quotes->setEnabled(d.captureLeads);
+    // The write limits are the saved playbook's: under one too small for a draft the toggle is
+    // off, in the words a read of the file would use.
+    AgentResponderStore* store = m_link ? m_link->store() : nullptr;
+    const ResponderPlaybook::Autonomy saved =
+        store ? store->playbook().autonomy : ResponderPlaybook::Autonomy{};
+    ResponderPlaybook::Autonomy asked = saved;
+    asked.quoteDrafts = true;
+    const std::optional<QString> noRoom = asked.quoteDraftsBlocked();
+    if (noRoom) {
+        const QSignalBlocker blocker(m_quotes);
+        m_quotes->setChecked(false);
+    }
+    m_quotes->setEnabled(d.captureLeads && !noRoom);
     m_memory->setEnabled(d.captureLeads);
-    m_quotesDetail->setText(d.captureLeads
-                                ? u"From the rules’ estimate, on a flooring form set to quote, for a deal "
-                                  "this inquiry started. You review and send it."_s
-                                : needsCapture);
+    m_quotesDetail->setText(!d.captureLeads ? needsCapture
+                            : noRoom        ? *noRoom
+                                     : u"From the rules’ estimate, on a flooring form set to quote, for a "
+                                       "deal this inquiry started. You review and send it."_s);
     m_memoryDetail->setText(d.captureLeads
                                 ? u"One line for a client this inquiry created, marked as provided by the "
                                   "buyer. Never your workspace’s memory."_s
@@ -337,9 +349,6 @@ void PlaybookAutonomySection::render() {
     fillDueWithin();
     m_dueWithin->setEnabled(d.captureLeads || d.followUps);
 
-    AgentResponderStore* store = m_link ? m_link->store() : nullptr;
-    const ResponderPlaybook::Autonomy saved =
-        store ? store->playbook().autonomy : ResponderPlaybook::Autonomy{};
     m_limits->setText(PlaybookFields::limitsSentence(saved.maxWritesPerHour, saved.maxWritesPerDay));
     m_syncing = false;
 }

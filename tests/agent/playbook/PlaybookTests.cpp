@@ -204,6 +204,16 @@ TEST(PlaybookValidationTest, ReportsTheFirstProblemWithItsField) {
              p.autonomy.maxWritesPerDay = 5;
          },
          "autonomy.maxWritesPerDay", u"Use 10 to 150, at least the hourly limit."_s},
+        // What a read of the file would switch off is refused, in the read's words.
+        {"quote drafts under an hourly limit of 2", [](auto& p) { p.autonomy.maxWritesPerHour = 2; },
+         "autonomy.quoteDrafts",
+         u"A quote draft needs 3 writes; the limit is 2 an hour, so quote drafts are switched off."_s},
+        {"quote drafts off under an hourly limit of 2",
+         [](auto& p) {
+             p.autonomy.maxWritesPerHour = 2;
+             p.autonomy.quoteDrafts = false;
+         },
+         "", QString()},
         {"only the first of two problems",
          [](auto& p) {
              p.instructions = QString(1501, u'a');

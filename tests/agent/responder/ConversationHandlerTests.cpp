@@ -855,11 +855,12 @@ TEST(SettleRoadsTest, TheBuyersMessageAfterAFlooringAnswerIsAnsweredOnceOrLeftFo
     }
 }
 
-// A text reply drafted for approval: the buyer writes while it waits; approved or rejected, the
-// newer message is then answered once.
-TEST(SettleRoadsTest, AfterADraftIsApprovedOrRejectedTheBuyersNewerMessageIsAnsweredOnce) {
+// A text reply drafted for approval: the buyer writes while it waits, and the person is told.
+// Approved, the newer message is then answered once; rejected, it is the person's.
+TEST(SettleRoadsTest, AfterADraftIsApprovedOrRejectedTheBuyersNewerMessageIsAnsweredOnceOrLeft) {
     for (const InboxMessage::State decided : {InboxMessage::State::visible, InboxMessage::State::rejected}) {
-        SCOPED_TRACE(decided == InboxMessage::State::visible ? "approved" : "rejected");
+        const bool approved = decided == InboxMessage::State::visible;
+        SCOPED_TRACE(approved ? "approved" : "rejected");
         ResponderFixture fixture;
         InboxConversation c = buyerConversation(u"conv-1"_s, 4);
         c.requiresHumanApproval = true;
@@ -876,7 +877,9 @@ TEST(SettleRoadsTest, AfterADraftIsApprovedOrRejectedTheBuyersNewerMessageIsAnsw
         EXPECT_EQ(runOnce().outcome.kind, HandleOutcome::Kind::draftAwaitingApproval);
         c.sequence += 1;
         c.messages.append(buyerMessage(u"m-6"_s, c.sequence, u"And the hallway?"_s));
-        EXPECT_EQ(runOnce().outcome.kind, HandleOutcome::Kind::skipped);
+        const auto waiting = runOnce();
+        EXPECT_EQ(waiting.outcome.kind, HandleOutcome::Kind::skipped);
+        EXPECT_TRUE(waiting.record->note.value_or(QString()).startsWith(u"The customer wrote again while"_s));
         EXPECT_EQ(fixture.transport->sends.size(), 1);
 
         for (InboxMessage& m : c.messages) {
@@ -885,11 +888,18 @@ TEST(SettleRoadsTest, AfterADraftIsApprovedOrRejectedTheBuyersNewerMessageIsAnsw
         }
         c.requiresHumanApproval = false;
         fixture.clock->current = testNow().addSecs(2 * 3600);
-        EXPECT_EQ(runOnce().outcome.kind, HandleOutcome::Kind::replied);
-        ASSERT_EQ(fixture.transport->sends.size(), 2);
-        EXPECT_EQ(fixture.transport->sends[1].expectedSequence, 6);
+        const auto after = runOnce();
+        EXPECT_EQ(after.outcome.kind,
+                  approved ? HandleOutcome::Kind::replied : HandleOutcome::Kind::needsHuman);
+        const qsizetype sends = approved ? 2 : 1;
+        ASSERT_EQ(fixture.transport->sends.size(), sends);
+        if (approved)
+            EXPECT_EQ(fixture.transport->sends[1].expectedSequence, 6);
+        else
+            EXPECT_TRUE(
+                after.record->note.value_or(QString()).startsWith(u"A person rejected this computer's"_s));
         EXPECT_EQ(runOnce().outcome.kind, HandleOutcome::Kind::skipped);
-        EXPECT_EQ(fixture.transport->sends.size(), 2);
+        EXPECT_EQ(fixture.transport->sends.size(), sends);
     }
 }
 

@@ -6,9 +6,14 @@
 // opening hours; buyers ask for prices, and the model quotes what the instructions say, what
 // they said before a change, or figures of its own.
 //
+// The buyer writes at any moment (before any answer, several times in a row, while the agent's
+// answer is in flight or on its way back, while it waits as a draft, after it), the person
+// approves, rejects or leaves drafts, and the service lists the agent's messages with their client
+// message id or without it; stops and restarts follow each of these.
+//
 // ORVANE_SOAK_SEED=<n> replays one seed; ORVANE_SOAK_RUNS=<n> runs that many seeds from the
 // fixed first one (or from ORVANE_SOAK_FIRST=<n>); ORVANE_SOAK_SECONDS=<n> goes on drawing seeds
-// for that long.
+// for that long. A run of 500 seeds or more also checks that every moment and decision was met.
 
 #include "agent/actions/AgenticWorkflow.h"
 #include "agent/actions/ResponderActionExecutor.h"
@@ -213,6 +218,12 @@ struct World {
     QSet<QString> covered;                 // "kind|fault" met in this run
     QMap<QString, QString> flooringAnswer; // the response id the service took, by request id
     QMap<QString, bool> hidesAnswerIds;    // by conversation: answers shown without their id
+    QMap<QString, qint64> answersUpTo;     // by business message id: the newest buyer message it answers
+    QMap<QString, int> generated;          // the moments and decisions met, by name
+    bool buyerInFlight = true;             // the buyer may write while a write is on its way
+    // Set when the buyer or the person acted at a moment a stop or restart should follow: the
+    // step that made it carries it out.
+    std::optional<QString> stopAfter;
     int listCalls = 0;
     int polls = 0;
 
@@ -353,7 +364,8 @@ struct World {
         const QString id = newId(u"conv-"_s);
         InboxConversation c = buyerConversation(id, 1);
         c.messages[0].id = newId(u"m-"_s);
-        c.requiresHumanApproval = chance(0.15);
+        c.requiresHumanApproval = chance(0.3);
+        hidesAnswerIds.insert(id, chance(0.5));
         c.submission.buyer.name = u"Buyer "_s + id;
         c.submission.buyer.email = id + u"@example.com"_s;
         const QString asks[] = {
@@ -366,7 +378,8 @@ struct World {
         conversations.insert(id, c);
         order.append(id);
         event(c);
-        steps.append(u"inquiry "_s + id + (c.requiresHumanApproval ? u" (approval)"_s : QString()));
+        steps.append(u"inquiry "_s + id + (c.requiresHumanApproval ? u" (approval)"_s : QString()) +
+                     (hidesAnswerIds.value(id) ? u" (answers shown without their id)"_s : QString()));
     }
 
     // A lead form of the flooring contract: the rules answer it through the discovery tool, and
@@ -381,6 +394,8 @@ struct World {
         c.messages[0].id = newId(u"m-"_s);
         c.submission.buyer.name = u"Buyer "_s + id;
         c.submission.buyer.email = id + u"@example.com"_s;
+        // Drafts more often than the plain inquiries: a person's decision on one is a road of its own.
+        c.requiresHumanApproval = chance(0.35);
         hidesAnswerIds.insert(id, chance(0.5));
         conversations.insert(id, c);
         order.append(id);
@@ -389,12 +404,49 @@ struct World {
                      (hidesAnswerIds.value(id) ? u" (answers shown without their id)"_s : QString()));
     }
 
-    void buyerWritesAgain() {
-        if (order.isEmpty())
-            return;
-        InboxConversation& c = conversations[order[draw(int(order.size()))]];
+    QString shape(const QString& id) const {
+        return hidesAnswerIds.value(id) ? u"id hidden"_s : u"id shown"_s;
+    }
+
+    // The conversation as the service lists it: with the agent's client message ids, or without.
+    InboxConversation shown(const InboxConversation& c) const {
+        if (!hidesAnswerIds.value(c.id))
+            return c;
+        InboxConversation copy = c;
+        for (InboxMessage& m : copy.messages) {
+            if (m.senderRole == InboxMessage::SenderRole::business)
+                m.clientMessageId.clear();
+        }
+        return copy;
+    }
+
+    void meet(const QString& event, const QString& id) {
+        ++generated[event + u" ("_s + shape(id) + u')'];
+        steps.append(event + u" in "_s + id);
+        // Now and then the agent stops or its process ends right after.
+        if (chance(0.25))
+            stopAfter = event;
+    }
+
+    // The buyer writes, at whatever moment the conversation is in: before any answer, right
+    // after their own message, while an answer of the agent's is on its way or waits as a draft,
+    // or after it.
+    void buyerWrites(InboxConversation& c, const QString& during = QString()) {
+        QStringList moments;
+        if (!during.isEmpty())
+            moments.append(during);
+        const bool answered = std::any_of(c.messages.cbegin(), c.messages.cend(), [](const InboxMessage& m) {
+            return m.senderRole == InboxMessage::SenderRole::business;
+        });
+        if (!answered && during.isEmpty())
+            moments.append(u"buyer writes before any answer"_s);
         if (c.lastVisibleIsFromBuyer())
-            return;
+            moments.append(u"buyer writes twice or more in a row"_s);
+        if (c.hasPendingBusinessDraft())
+            moments.append(u"buyer writes while a draft waits"_s);
+        const auto last = c.lastVisibleMessage();
+        if (last && last->senderRole == InboxMessage::SenderRole::business)
+            moments.append(u"buyer writes after the answer"_s);
         c.sequence += 1;
         InboxMessage m;
         m.id = newId(u"m-"_s);
@@ -405,7 +457,64 @@ struct World {
                                 : u"Is that the price for 450 sq ft, and when are you open?"_s;
         c.messages.append(m);
         event(c);
-        steps.append(u"buyer writes again in "_s + c.id);
+        for (const QString& moment : std::as_const(moments))
+            meet(moment, c.id);
+    }
+
+    void buyerWritesAgain() {
+        if (order.isEmpty())
+            return;
+        // More often into a conversation the agent answered or drafted in: most moments are there.
+        QStringList answered;
+        for (const QString& id : std::as_const(order)) {
+            const auto& messages = conversations[id].messages;
+            if (std::any_of(messages.cbegin(), messages.cend(), [](const InboxMessage& m) {
+                    return m.senderRole == InboxMessage::SenderRole::business;
+                }))
+                answered.append(id);
+        }
+        const QStringList& from = !answered.isEmpty() && chance(0.6) ? answered : order;
+        buyerWrites(conversations[from[draw(int(from.size()))]]);
+    }
+
+    // While a write of the agent's is on its way: before the service has it, or once it has
+    // it and before its answer is back.
+    void maybeBuyerWritesDuring(const QString& id, bool applied) {
+        if (!buyerInFlight || !conversations.contains(id) || !chance(0.35))
+            return;
+        InboxConversation& c = conversations[id];
+        buyerWrites(c, applied ? u"buyer writes after the service took the answer"_s
+                               : u"buyer writes while the answer is in flight"_s);
+        if (chance(0.3))
+            buyerWrites(c, applied ? u"buyer writes after the service took the answer"_s
+                                   : u"buyer writes while the answer is in flight"_s);
+    }
+
+    // The person approves or rejects a draft of the agent's; one left alone stays as it is.
+    void personDecides() {
+        QStringList waiting;
+        for (const QString& id : std::as_const(order)) {
+            if (conversations[id].hasPendingBusinessDraft())
+                waiting.append(id);
+        }
+        if (waiting.isEmpty())
+            return;
+        InboxConversation& c = conversations[waiting[draw(int(waiting.size()))]];
+        const bool approve = chance(0.5);
+        // An approved draft keeps its place, or the service publishes it as the newest message.
+        const bool moves = approve && chance(0.5);
+        for (InboxMessage& m : c.messages) {
+            if (m.senderRole != InboxMessage::SenderRole::business || m.state != InboxMessage::State::draft)
+                continue;
+            m.state = approve ? InboxMessage::State::visible : InboxMessage::State::rejected;
+            if (moves) {
+                c.sequence += 1;
+                m.sequence = c.sequence;
+            }
+        }
+        meet(approve ? (moves ? u"person approves a draft, published last"_s : u"person approves a draft"_s)
+                     : u"person rejects a draft"_s,
+             c.id);
     }
 };
 
@@ -486,7 +595,7 @@ public:
         if (!m_world.conversations.contains(conversationId))
             throw MCPClientError::tool(MCPToolFailure{u"read_inquiry_conversation"_s, u"Not found."_s,
                                                       u"not_found"_s, std::nullopt});
-        co_return InboxConversation(m_world.conversations.value(conversationId));
+        co_return m_world.shown(m_world.conversations.value(conversationId));
     }
     QCoro::Task<InboxConversationPage> listConversations(ListInquiryConversationsArguments arguments,
                                                          CancellationToken cancel) override {
@@ -497,7 +606,7 @@ public:
         page.offset = arguments.offset.value_or(0);
         const QStringList ids = m_world.order.mid(page.offset, page.limit);
         for (const QString& id : ids)
-            page.conversations.append(m_world.conversations.value(id));
+            page.conversations.append(m_world.shown(m_world.conversations.value(id)));
         page.hasMore = page.offset + ids.size() < m_world.order.size();
         co_return page;
     }
@@ -531,6 +640,7 @@ public:
             throw MCPClientError::tool(MCPToolFailure{u"reply_discovery_request"_s,
                                                       u"The response does not match the request."_s,
                                                       u"DISCOVERY_RESPONSE_INVALID"_s, std::nullopt});
+        w.maybeBuyerWritesDuring(id, false);
         InboxConversation& c = w.conversations[id];
         // As the service: one answer per request; the same one sent again is the one it took.
         if (const auto taken = w.flooringAnswer.constFind(arguments.inquiryId);
@@ -542,14 +652,24 @@ public:
         } else {
             w.flooringAnswer.insert(arguments.inquiryId, arguments.responseId);
             c.sequence += 1;
-            InboxMessage m = businessMessage(w.hidesAnswerIds.value(id) ? QString() : arguments.responseId,
+            InboxMessage m = businessMessage(arguments.responseId,
                                              c.requiresHumanApproval ? InboxMessage::State::draft
                                                                      : InboxMessage::State::visible,
                                              c.sequence);
             m.id = w.newId(u"m-"_s);
             m.message = arguments.message;
             m.structuredResponse = arguments.structuredResponse;
+            // A flooring answer answers the request: the lead form's message.
+            qint64 request = 0;
+            for (const InboxMessage& earlier : std::as_const(c.messages)) {
+                if (earlier.senderRole == InboxMessage::SenderRole::buyer) {
+                    request = earlier.sequence.value_or(0);
+                    break;
+                }
+            }
+            w.answersUpTo.insert(m.id, request);
             c.messages.append(m);
+            w.maybeBuyerWritesDuring(id, true);
         }
         const bool held = c.requiresHumanApproval;
         co_await w.afterApplied(fault, cancel);
@@ -589,6 +709,7 @@ public:
                                                           u"INBOX_MESSAGE_REFUSED"_s, std::nullopt});
             throw World::errorOf(fault);
         }
+        w.maybeBuyerWritesDuring(arguments.conversationId, false);
         InboxConversation& c = w.conversations[arguments.conversationId];
         // As the service: one message per client id, and none onto a conversation that moved on.
         if (!c.message(arguments.clientMessageId)) {
@@ -604,11 +725,13 @@ public:
                                                                      : InboxMessage::State::visible,
                                              c.sequence);
             m.message = arguments.message;
+            w.answersUpTo.insert(m.id, arguments.expectedSequence);
             c.messages.append(m);
             sent.applied = true;
+            w.maybeBuyerWritesDuring(arguments.conversationId, true);
         }
         w.sends.append(sent);
-        const InboxConversation answer = c;
+        const InboxConversation answer = w.shown(c);
         co_await w.afterApplied(fault, cancel);
         co_return answer;
     }
@@ -924,6 +1047,7 @@ public:
     void spin(int turns) {
         for (int i = 0; i < turns; ++i) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
+            stopIfAsked();
             if (w.restartRequested && current) {
                 // The process ended during a write: the journal as it was saved is all there is.
                 w.restartRequested = false;
@@ -1035,12 +1159,31 @@ public:
         w.steps.append(u"playbook: "_s + change);
     }
 
+    // A stop or a restart right after what the buyer or the person just did.
+    void stopIfAsked() {
+        const auto after = std::exchange(w.stopAfter, std::nullopt);
+        if (!after || !current)
+            return;
+        if (w.chance(0.5)) {
+            w.steps.append(u"stop after: "_s + *after);
+            ++w.generated[u"stop after: "_s + *after];
+            current->responder->pause(AgentPauseReason::user);
+            w.paused = true;
+        } else {
+            w.steps.append(u"restart after: "_s + *after);
+            ++w.generated[u"restart after: "_s + *after];
+            w.restartRequested = true;
+        }
+    }
+
     void step() {
         const int pick = w.draw(100);
         if (pick < 12) {
             w.newInquiry();
-        } else if (pick < 18) {
+        } else if (pick < 20) {
             w.buyerWritesAgain();
+        } else if (pick < 24) {
+            w.personDecides();
         } else if (pick < 55) {
             const int turns = 1 + w.draw(30);
             w.steps.append(u"spin "_s + QString::number(turns));
@@ -1105,10 +1248,47 @@ public:
         }
     }
 
+    // The conversations have their answers and drafts now: the buyer writes into them, also while
+    // the agent's next answer is on its way, the person decides drafts, and the agent stops or
+    // restarts after either, with no other fault.
+    void later() {
+        w.steps.append(u"later"_s);
+        w.buyerInFlight = true;
+        for (int i = 0; i < 40; ++i) {
+            const int pick = w.draw(20);
+            if (pick < 3) {
+                w.newInquiry();
+            } else if (pick < 9) {
+                w.buyerWritesAgain();
+            } else if (pick < 13) {
+                w.personDecides();
+            } else {
+                // Past the hourly reply limits, so that the agent answers now.
+                w.clock->current = w.clock->current.addSecs(61 * 60);
+                const int turns = 10 + w.draw(40);
+                w.steps.append(u"spin "_s + QString::number(turns));
+                spin(turns);
+            }
+            stopIfAsked();
+            // A stop here is soon followed by the person's resume: the agent answers meanwhile.
+            if (w.paused && w.chance(0.5)) {
+                w.steps.append(u"resume"_s);
+                w.paused = false;
+                current->responder->start();
+            }
+        }
+        w.buyerInFlight = false;
+        w.stopAfter.reset();
+        spin(1);
+        settle();
+    }
+
     // No more random faults: the person resumes, time moves on past every write and reply limit, and
     // the agent runs until it has looked at everything.
     void finish() {
         w.steps.append(u"finish"_s);
+        w.stopAfter.reset();
+        w.buyerInFlight = false;
         w.faultRate = 0;
         w.modelFaults = false;
         releaseLate();
@@ -1121,6 +1301,7 @@ public:
         w.paused = false;
         current->responder->start();
         settle();
+        later();
         // A reply settled just now counts within the hour, so a message that waited for it is
         // answered by the first sweep after.
         w.clock->current = w.clock->current.addSecs(2 * 3600);
@@ -1134,6 +1315,10 @@ public:
         current->responder->restart();
         settle();
         w.steps.append(u"finished in state "_s + QString::number(int(current->responder->state().kind)));
+        for (const QString& id : std::as_const(w.order)) {
+            if (w.conversations[id].hasPendingBusinessDraft())
+                ++w.generated[u"person leaves a draft ("_s + w.shape(id) + u')'];
+        }
         destroy();
         spin(5);
     }
@@ -1206,15 +1391,27 @@ public:
                 if (alwaysGiven)
                     w.violations.append(id + u" held back "_s + figure + u", which the instructions gave"_s);
             }
-            // None lost: answered, waiting for the person's approval, or left with a reason.
-            if (!c.lastVisibleIsFromBuyer() || c.hasPendingBusinessDraft())
-                continue;
-            const bool left = record &&
-                              (record->state == ReplyState::needsHuman ||
-                               record->state == ReplyState::failed || record->state == ReplyState::skipped) &&
-                              record->note && !record->note->isEmpty() &&
-                              record->lastSeenSequence >= c.sequence;
-            if (!left)
+            // None lost: the buyer's newest message is answered by a message of the agent's, sent
+            // or waiting for the person's approval, or left for the person with a reason.
+            qint64 newest = 0;
+            for (const InboxMessage& m : c.messages) {
+                if (m.senderRole == InboxMessage::SenderRole::buyer)
+                    newest = std::max(newest, m.sequence.value_or(0));
+            }
+            const bool answered =
+                std::any_of(c.messages.cbegin(), c.messages.cend(), [&](const InboxMessage& m) {
+                    return m.senderRole == InboxMessage::SenderRole::business &&
+                           m.state != InboxMessage::State::rejected &&
+                           w.answersUpTo.value(m.id, -1) >= newest;
+                });
+            const bool noted =
+                record && record->note && !record->note->isEmpty() && record->lastSeenSequence >= newest;
+            const bool left =
+                noted &&
+                (record->state == ReplyState::needsHuman || record->state == ReplyState::failed ||
+                 record->state == ReplyState::skipped ||
+                 (record->state == ReplyState::draftAwaitingApproval && c.hasPendingBusinessDraft()));
+            if (!answered && !left)
                 w.violations.append(id + u" lost: unanswered and not left for the person ("_s +
                                     describe(c, record) + u')');
         }
@@ -1316,6 +1513,11 @@ public:
         for (const QString& id : w.order) {
             const auto record = journal.conversationRecord(id);
             lines.append(id + u": "_s + describe(w.conversations[id], record));
+            for (const AgentActivityEntry& entry : journal.file().activity) {
+                if (entry.conversationId == id)
+                    lines.append(u"    activity "_s + QString::number(int(entry.kind)) + u' ' +
+                                 entry.summary);
+            }
             if (record && record->agentic) {
                 for (const ActionAttempt& attempt : record->agentic->actions)
                     lines.append(u"    "_s + ResponderActionExecutor::kindLabel(attempt.kind) + u' ' +
@@ -1352,6 +1554,8 @@ TEST(ResponderSoak,
     constexpr int defaultRuns = 12;
 #endif
     constexpr int stepsPerRun = 120;
+    // ORVANE_SOAK_RUNS=500 or more checks that every moment and decision was generated.
+    constexpr int coverageSeeds = 500;
     const std::optional<qint64> replay = environmentNumber("ORVANE_SOAK_SEED");
     const qint64 runs = environmentNumber("ORVANE_SOAK_RUNS").value_or(defaultRuns);
     const std::optional<qint64> seconds = environmentNumber("ORVANE_SOAK_SECONDS");
@@ -1362,7 +1566,8 @@ TEST(ResponderSoak,
         replay ? quint32(*replay) : quint32(environmentNumber("ORVANE_SOAK_FIRST").value_or(firstSeed));
     int failed = 0;
     QSet<QString> covered;
-    QMap<QString, qint64> writes; // by attempt kind, over every run
+    QMap<QString, qint64> writes;    // by attempt kind, over every run
+    QMap<QString, qint64> generated; // moments and decisions, over every run
     for (quint32 seed = from;; ++seed) {
         {
             SoakRun run(seed);
@@ -1372,13 +1577,17 @@ TEST(ResponderSoak,
             run.w.steps.append(run.w.pricesChange ? u"prices may change"_s : u"prices fixed"_s);
             run.build();
             run.current->responder->start();
-            for (int i = 0; i < stepsPerRun; ++i)
+            for (int i = 0; i < stepsPerRun; ++i) {
                 run.step();
+                run.stopIfAsked();
+            }
             run.finish();
             run.check();
             covered.unite(run.w.covered);
             for (auto it = run.w.writesOfKind.cbegin(); it != run.w.writesOfKind.cend(); ++it)
                 writes[it.key()] += it.value();
+            for (auto it = run.w.generated.cbegin(); it != run.w.generated.cend(); ++it)
+                generated[it.key()] += it.value();
             EXPECT_TRUE(run.w.violations.isEmpty()) << run.report().toStdString();
             if (qEnvironmentVariableIsSet("ORVANE_SOAK_VERBOSE"))
                 std::printf("%s\n", qPrintable(run.report() + run.states()));
@@ -1399,6 +1608,34 @@ TEST(ResponderSoak,
     for (auto it = writes.cbegin(); it != writes.cend(); ++it)
         counts.append(it.key() + u' ' + QString::number(it.value()));
     std::printf("[ soak ] writes by kind: %s\n", qPrintable(counts.join(u", "_s)));
+    std::printf("[ soak ] generated:\n");
+    for (auto it = generated.cbegin(); it != generated.cend(); ++it)
+        std::printf("[ soak ]   %6lld  %s\n", static_cast<long long>(it.value()), qPrintable(it.key()));
+    // Every moment a buyer can write and every decision a person can take, with the agent's
+    // messages listed with their id and without, each followed by a stop and by a restart: a
+    // run of this many seeds that misses one fails.
+    if (!replay && done >= coverageSeeds) {
+        const QStringList moments{u"buyer writes before any answer"_s,
+                                  u"buyer writes twice or more in a row"_s,
+                                  u"buyer writes while the answer is in flight"_s,
+                                  u"buyer writes after the service took the answer"_s,
+                                  u"buyer writes while a draft waits"_s,
+                                  u"buyer writes after the answer"_s,
+                                  u"person approves a draft"_s,
+                                  u"person approves a draft, published last"_s,
+                                  u"person rejects a draft"_s};
+        QStringList wanted;
+        for (const QString& moment : moments) {
+            for (const QString& shape : {u"id shown"_s, u"id hidden"_s})
+                wanted.append(moment + u" ("_s + shape + u')');
+            wanted.append(u"stop after: "_s + moment);
+            wanted.append(u"restart after: "_s + moment);
+        }
+        for (const QString& shape : {u"id shown"_s, u"id hidden"_s})
+            wanted.append(u"person leaves a draft ("_s + shape + u')');
+        for (const QString& event : std::as_const(wanted))
+            EXPECT_TRUE(generated.value(event) > 0) << "never generated: " << event.toStdString();
+    }
     // Fewer seeds (a replay, the sanitizers' share) need not walk every pair.
     if (replay || done < 12)
         return;

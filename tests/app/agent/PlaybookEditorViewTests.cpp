@@ -440,6 +440,25 @@ TEST_F(PlaybookEditorTest, CaptureGatesQuoteDraftsAndMemoryWithoutLosingThem) {
     EXPECT_FALSE(section->memoryToggle()->isChecked());
 }
 
+// Under a saved hourly limit too small for a quote draft the toggle is off, unchecked, and says
+// why in the words a read of the file would use; the save keeps the file readable.
+TEST_F(PlaybookEditorTest, QuoteDraftsStayOffUnderALimitWithoutRoomForOne) {
+    build();
+    ResponderPlaybook saved = store->playbook();
+    saved.autonomy.maxWritesPerHour = 2;
+    saved.autonomy.quoteDrafts = false;
+    store->savePlaybook(saved);
+    open();
+    PlaybookAutonomySection* section = editor->autonomySection();
+    EXPECT_FALSE(section->quoteDraftsToggle()->isEnabled());
+    EXPECT_FALSE(section->quoteDraftsToggle()->isChecked());
+    EXPECT_EQ(section->quoteDraftsDetail()->text(),
+              u"A quote draft needs 3 writes; the limit is 2 an hour, so quote drafts are switched off."_s);
+    saved.autonomy.quoteDrafts = true;
+    EXPECT_THROW(store->savePlaybook(saved), PlaybookValidationError);
+    EXPECT_FALSE(store->playbook().autonomy.quoteDrafts);
+}
+
 // Teams are read only for a connected store; a failure shows with "Try again", a retry
 // replaces it, and a disconnected store or none reads nothing and shows the saved limits.
 TEST_F(PlaybookEditorTest, TheAutonomySectionReadsTheTeamsOfAConnectedAgent) {
