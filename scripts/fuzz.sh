@@ -7,8 +7,9 @@
 #                                            (one per fuzz/<Name>Fuzzer.cpp);
 #                                            seconds: 60 unless given
 #
-# Builds with clang into ./build-fuzz (or $ORVANE_FUZZ_BUILD_DIR), installing clang and its
-# runtime libraries first when they are missing. The seed corpus fuzz/corpus/<harness> is only
+# Builds with clang 16 into ./build-fuzz (or $ORVANE_FUZZ_BUILD_DIR), installing it and its
+# runtime libraries first when they are missing: Debian 12's default clang (14) cannot use
+# libstdc++ 12's std::source_location, which the API's headers use. The seed corpus fuzz/corpus/<harness> is only
 # read; new inputs go to build-fuzz/corpus/<harness>, and a crashing input to
 # build-fuzz/crashes/<harness>/. Extra arguments after the seconds go to libFuzzer.
 # ORVANE_JOBS sets the build's parallel jobs (default: the number of cores).
@@ -29,7 +30,7 @@ if [[ -z "$harness" || ! " ${harnesses[*]} " =~ " $harness " ]]; then
 fi
 shift $(($# < 2 ? $# : 2))
 
-packages=(clang libclang-rt-14-dev)
+packages=(clang-16 libclang-rt-16-dev)
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
@@ -47,11 +48,11 @@ if ((${#missing[@]})); then
 fi
 
 build="${ORVANE_FUZZ_BUILD_DIR:-$root/build-fuzz}"
-# clang 14 cannot assemble the function-type check of coroutines built with coverage
-# ("Cannot represent a difference across sections"), so that one check is left out.
+# clang cannot assemble the function-type check of coroutines built with coverage ("Cannot
+# represent a difference across sections"), so that one check is left out.
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer"
 cmake -S "$root" -B "$build" -G Ninja \
-    -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_CXX_COMPILER=clang++-16 \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
     -DCMAKE_CXX_FLAGS="$flags" \
