@@ -200,8 +200,9 @@ std::optional<std::pair<quint32, quint16>> tableEnd(const QByteArray& text) {
 constexpr int timeWaitState = 6; // TCP_TIME_WAIT
 
 // The kernel's answer for the one socket with these ends (a lookup by its address pair, not a
-// dump of the table); none when it gives no such socket or cannot be asked.
-std::optional<uint> diagSocketOwner(const LoopbackConnectionEnds& ends) {
+// dump of the table); none when it gives no such socket or cannot be asked (`asked` false).
+std::optional<uint> diagSocketOwner(const LoopbackConnectionEnds& ends, bool* asked) {
+    *asked = false;
     const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
     if (fd < 0)
         return std::nullopt;
@@ -229,6 +230,7 @@ std::optional<uint> diagSocketOwner(const LoopbackConnectionEnds& ends) {
         // The kernel answers a lookup while it takes the request: the answer is there already.
         alignas(nlmsghdr) char buffer[8192];
         const ssize_t size = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        *asked = size > 0;
         const auto* reply = reinterpret_cast<const nlmsghdr*>(buffer);
         if (size > 0 && NLMSG_OK(reply, size) && reply->nlmsg_type == SOCK_DIAG_BY_FAMILY &&
             reply->nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg))) {
@@ -236,7 +238,8 @@ std::optional<uint> diagSocketOwner(const LoopbackConnectionEnds& ends) {
             // The lookup falls back on a listening socket of the port: only the connection counts.
             // An IPv6 socket gives its IPv4 ends mapped, in the last word.
             const int word = found->idiag_family == AF_INET6 ? 3 : 0;
-            if (found->idiag_state != timeWaitState && found->id.idiag_sport == htons(ends.localPort) &&
+            if (found->idiag_state != timeWaitState && found->idiag_inode != 0 &&
+                found->id.idiag_sport == htons(ends.localPort) &&
                 found->id.idiag_dport == htons(ends.remotePort) &&
                 found->id.idiag_src[word] == htonl(ends.localAddress) &&
                 found->id.idiag_dst[word] == htonl(ends.remoteAddress))
@@ -262,9 +265,10 @@ std::optional<uint> loopbackSocketOwner(const QByteArray& table, const LoopbackC
             remote->first != ends.remoteAddress || remote->second != ends.remotePort)
             continue;
         // A connection in TIME_WAIT is no one's any more (the kernel shows it as root's), and a
-        // new one may take its ends.
+        // new one may take its ends; nor is one its program has closed (no inode), which can
+        // read nothing.
         bool ok = false;
-        if (fields[3].toInt(&ok, 16) == timeWaitState && ok)
+        if ((fields[3].toInt(&ok, 16) == timeWaitState && ok) || fields.size() < 10 || fields[9] == "0")
             continue;
         const uint owner = fields[7].toUInt(&ok);
         if (ok)
@@ -273,24 +277,45 @@ std::optional<uint> loopbackSocketOwner(const QByteArray& table, const LoopbackC
     return std::nullopt;
 }
 
-std::optional<uint> loopbackSocketOwner(const LoopbackConnectionEnds& ends) {
-    if (const std::optional<uint> owner = diagSocketOwner(ends))
+std::optional<uint> loopbackSocketOwner(const LoopbackConnectionEnds& ends, bool* looked) {
+    bool asked = false;
+    if (const std::optional<uint> owner = diagSocketOwner(ends, &asked))
         return owner;
-    // The kernel gives "no such socket" and "no module for TCP here" alike: the tables tell.
+    // The kernel gives "no such socket" and "no module for TCP here" alike. When it finds the
+    // other end of the same connection (the caller's own, say), it could look and the socket is
+    // gone; else the tables tell, which with many sockets takes far longer.
+    const LoopbackConnectionEnds otherEnd{ends.remoteAddress, ends.remotePort, ends.localAddress,
+                                          ends.localPort};
+    if (asked && diagSocketOwner(otherEnd, &asked)) {
+        if (looked)
+            *looked = true;
+        return std::nullopt;
+    }
+    asked = false;
     for (const char* path : {"/proc/net/tcp", "/proc/net/tcp6"}) {
         QFile file(QString::fromLatin1(path));
         if (!file.open(QIODevice::ReadOnly))
             continue; // no table (no IPv6, say): nothing connected through it
+        asked = true;
         if (const std::optional<uint> owner = loopbackSocketOwner(file.readAll(), ends))
             return owner;
     }
+    if (looked)
+        *looked = asked;
     return std::nullopt;
 }
 
 bool NWLoopbackListener::otherUserAsked(const LoopbackConnectionEnds& asking) {
     // The asking process's socket has the listener's ends the other way round.
-    const std::optional<uint> owner = loopbackSocketOwner(LoopbackConnectionEnds{
-        asking.remoteAddress, asking.remotePort, asking.localAddress, asking.localPort});
+    bool looked = true;
+    const std::optional<uint> owner =
+        loopbackSocketOwner(LoopbackConnectionEnds{asking.remoteAddress, asking.remotePort,
+                                                   asking.localAddress, asking.localPort},
+                            &looked);
+    // Neither the kernel nor its tables could be read (no descriptor left, say): no one is
+    // trusted with the page.
+    if (!looked)
+        return true;
     return owner && *owner != ::getuid();
 }
 

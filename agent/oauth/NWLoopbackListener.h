@@ -103,11 +103,11 @@ struct LoopbackConnectionEnds {
 };
 // The owner (a uid) of the socket with these ends in a kernel connection table (the text of
 // /proc/net/tcp or tcp6, where an IPv6 socket shows IPv4 ends mapped), none when no socket has
-// them but one waiting out TIME_WAIT.
+// them but one waiting out TIME_WAIT or one its program has closed.
 std::optional<uint> loopbackSocketOwner(const QByteArray& table, const LoopbackConnectionEnds& ends);
 // The same asked of the kernel for that one socket (sock_diag, as `ss` does), then read off the
-// tables when the kernel does not answer with it.
-std::optional<uint> loopbackSocketOwner(const LoopbackConnectionEnds& ends);
+// tables when the kernel does not answer with it; `looked` is false when neither could be read.
+std::optional<uint> loopbackSocketOwner(const LoopbackConnectionEnds& ends, bool* looked = nullptr);
 
 // The listener on the IPv4 loopback address only. Its socket allows address reuse, so that
 // connections of an earlier sign-in waiting out TIME_WAIT do not hold the port; Linux still
@@ -136,6 +136,7 @@ public:
     // Whether the connection that asked, given by its ends as the listener sees them, belongs
     // to a process of another user of the computer: a program that read a start address off the
     // browser's command line. A connection gone already cannot read an answer; it is not one.
+    // When the owner cannot be looked up at all, the answer is yes.
     using PeerCheck = std::function<bool(const LoopbackConnectionEnds& asking)>;
     static bool otherUserAsked(const LoopbackConnectionEnds& asking);
 

@@ -387,10 +387,11 @@ TEST(NWLoopbackListener, FindsTheOwnerOfOneConnectionInTheKernelsTables) {
     // The asking socket's ends: 127.0.0.1:54321 (0100007F:D431) to the listener's 127.0.0.1:49312
     // (C0A0).
     const LoopbackConnectionEnds asking{0x7f000001, 54321, 0x7f000001, 49312};
-    const auto line = [](const QByteArray& local, const QByteArray& remote, const QByteArray& state,
-                         int uid) {
+    const auto line = [](const QByteArray& local, const QByteArray& remote, const QByteArray& state, int uid,
+                         int inode = 103) {
         return "   2: " + local + " " + remote + " " + state + " 00000000:00000000 00:00000000 00000000  " +
-               QByteArray::number(uid) + "        0 103 1 0000000000000000 20 4 30 10 -1\n";
+               QByteArray::number(uid) + "        0 " + QByteArray::number(inode) +
+               " 1 0000000000000000 20 4 30 10 -1\n";
     };
     const QByteArray listening = line("0100007F:C0A0", "00000000:0000", "0A", 1000);
     const QByteArray accepted = line("0100007F:C0A0", "0100007F:D431", "01", 1000);
@@ -411,6 +412,8 @@ TEST(NWLoopbackListener, FindsTheOwnerOfOneConnectionInTheKernelsTables) {
          1000u},
         {"only one waiting out TIME_WAIT", head + line("0100007F:D431", "0100007F:C0A0", "06", 0),
          std::nullopt},
+        {"one its program closed, still in FIN_WAIT2",
+         head + line("0100007F:D431", "0100007F:C0A0", "05", 1001, 0), std::nullopt},
         // Sockets of others that share a port number, or an address, with the asking one.
         {"another user's connection between other addresses to the same port",
          head + line("0200007F:D431", "0300007F:C0A0", "01", 1001) +
