@@ -213,15 +213,14 @@ QCoro::Task<MCPAgentCredentials> MCPOAuthClient::runAuthorization(bool retryAllo
     MCPOAuthTokens tokens = decodeTokens(answer.body, std::nullopt);
     tokens.requestedScopes = MCPOAuthConfiguration::requestedScopes(endpoints.scopesSupported);
 
-    // A program that read a start address off the browser's command line and used it first
-    // makes the person's browser the second to come to it: a second use, or another user's,
-    // while the code was exchanged drops the tokens, and the person is told.
-    m_listener->checkStartAddresses();
-
     MCPAgentCredentials record = co_await credentials();
     record.tokens = tokens;
     record.connectedAt = m_clock.now();
     record.registrationSuspect.reset();
+    // A program that read a start address off the browser's command line and used it first
+    // makes the person's browser the second to come to it: a second use, or another user's,
+    // while the code was exchanged drops the tokens, and the person is told.
+    m_listener->checkStartAddresses();
     co_await store(record);
     qCInfo(AgentLog::oauth()).noquote()
         << QStringLiteral("Local agent connected to %1").arg(m_environment.id);
