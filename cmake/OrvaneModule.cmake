@@ -27,7 +27,7 @@ function(orvane_module name)
             set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
             # A batch includes its files, so a coroutine frame holding a file's own local type
             # looks, to this warning, like a header leaking it; each file is still its own.
-            target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+            target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
         endif()
         # Product code spells out its text conversions; tests may use plain literals.
         target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_URL_CAST_FROM_STRING)

@@ -7,6 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(
     build-essential cmake ninja-build ccache pkg-config clang-format
+    clang-16 libclang-rt-16-dev
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev libgl-dev qt6-svg-dev qt6-pdf-dev
     qcoro-qt6-dev qtkeychain-qt6-dev libsqlite3-dev libicu-dev libfontconfig-dev
     libgtest-dev libgmock-dev libbenchmark-dev

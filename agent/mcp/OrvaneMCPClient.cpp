@@ -1,5 +1,6 @@
 #include "agent/mcp/OrvaneMCPClient.h"
 
+#include "agent/core/AgentLog.h"
 #include "agent/core/AgentNetwork.h"
 #include "api/core/APIError.h"
 #include "api/core/OrvaneCoding.h"
@@ -483,8 +484,14 @@ QCoro::Task<QList<MCPToolInfo>> OrvaneMCPClient::listTools(CancellationToken can
         longList = longList || answer.body.size() >= workerDecodeBytes;
         MCPToolsList list = co_await decodeAnswer<MCPToolsList>(method, std::move(answer), cancel);
         tools.append(list.tools);
-        if (!list.nextCursor || list.nextCursor->isEmpty() || page == 10)
+        if (!list.nextCursor || list.nextCursor->isEmpty())
             break;
+        if (page == 10) {
+            // What the handshake checks the inbox tools against may then lack some.
+            qCInfo(AgentLog::mcp()).noquote()
+                << QStringLiteral("Tool list cut at 10 pages; %1 tools came back").arg(tools.size());
+            break;
+        }
         cursor = list.nextCursor;
     }
     // The schemas are kept as text until first read, and the chat reads those of the tools it

@@ -56,10 +56,15 @@ QUrl MCPOAuthClient::authorizationURL(const MCPOAuthEndpoints& endpoints, const 
 QCoro::Task<MCPAgentCredentials> MCPOAuthClient::authorize(CancellationToken cancel) {
     if (m_authorizeFlight && !m_authorizeFlight->cancel.isCancelled()) {
         // A second Connect joins the sign-in and brings its page back to the front, on a start
-        // address of its own that the sign-in then waits for as for the first.
+        // address of its own whose page has a state of its own: the first page may never have
+        // shown, and whichever the person answers first finishes the sign-in.
         std::shared_ptr<Flight<MCPAgentCredentials>> joined = m_authorizeFlight;
-        if (m_pendingAuthorizationURL) {
-            const QUrl start = m_listener->startAddress(*m_pendingAuthorizationURL);
+        if (m_pendingConsent) {
+            const QString state = MobileHandoff::makeState();
+            const QUrl page =
+                authorizationURL(m_pendingConsent->endpoints, m_pendingConsent->clientId,
+                                 m_pendingConsent->redirectURI, m_pendingConsent->challenge, state);
+            const QUrl start = m_listener->startAddress(page, state);
             if (start.isValid()) {
                 const bool opened = co_await m_browser->open(start);
                 if (!opened)
@@ -84,6 +89,7 @@ QCoro::Task<MCPAgentCredentials> MCPOAuthClient::authorize(CancellationToken can
     if (m_authorizeFlight == flight) {
         m_authorizeFlight.reset();
         m_pendingAuthorizationURL.reset();
+        m_pendingConsent.reset();
     }
     if (failure)
         std::rethrow_exception(failure);
@@ -111,13 +117,14 @@ QCoro::Task<MCPAgentCredentials> MCPOAuthClient::runAuthorization(bool retryAllo
     const QString state = MobileHandoff::makeState();
     const quint16 port = m_listener->start(MCPOAuthConfiguration::loopbackPorts());
     const QString redirectURI = MCPOAuthConfiguration::redirectURI(port);
-    const QUrl page = authorizationURL(endpoints, registration.clientId, redirectURI,
-                                       MobileHandoff::codeChallenge(verifier), state);
+    const QString challenge = MobileHandoff::codeChallenge(verifier);
+    const QUrl page = authorizationURL(endpoints, registration.clientId, redirectURI, challenge, state);
     m_pendingAuthorizationURL = page;
+    m_pendingConsent = PendingConsent{endpoints, registration.clientId, redirectURI, challenge};
 
     // The browser is started with a one-time address on the listener, not the consent page:
     // a command line is readable by every user of the computer, and the page carries the state.
-    const QUrl start = m_listener->startAddress(page);
+    const QUrl start = m_listener->startAddress(page, state);
     const bool opened = co_await m_browser->open(start);
     if (!opened) {
         m_listener->stop();
@@ -206,17 +213,14 @@ QCoro::Task<MCPAgentCredentials> MCPOAuthClient::runAuthorization(bool retryAllo
     MCPOAuthTokens tokens = decodeTokens(answer.body, std::nullopt);
     tokens.requestedScopes = MCPOAuthConfiguration::requestedScopes(endpoints.scopesSupported);
 
-    // A program that read a start address off the browser's command line may have used it
-    // first and consented in a session of its own: the person's browser then comes to the
-    // address second. The tokens are kept only once every browser this sign-in opened has come
-    // to its address, however late; on a second use they are dropped and the person is told.
-    co_await m_listener->holdStartAddresses(
-        std::chrono::seconds(MCPOAuthConfiguration::authorizationTimeoutSeconds), cancel);
-
     MCPAgentCredentials record = co_await credentials();
     record.tokens = tokens;
     record.connectedAt = m_clock.now();
     record.registrationSuspect.reset();
+    // A program that read a start address off the browser's command line and used it first
+    // makes the person's browser the second to come to it: a second use, or another user's,
+    // while the code was exchanged drops the tokens, and the person is told.
+    m_listener->checkStartAddresses();
     co_await store(record);
     qCInfo(AgentLog::oauth()).noquote()
         << QStringLiteral("Local agent connected to %1").arg(m_environment.id);

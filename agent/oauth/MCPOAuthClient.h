@@ -188,6 +188,14 @@ private:
     std::shared_ptr<Flight<MCPOAuthTokens>> m_refreshFlight;
     std::shared_ptr<Flight<MCPAgentCredentials>> m_authorizeFlight;
     std::optional<QUrl> m_pendingAuthorizationURL;
+    // What the consent pages of the running sign-in share; each page has a state of its own.
+    struct PendingConsent {
+        MCPOAuthEndpoints endpoints;
+        QString clientId;
+        QString redirectURI;
+        QString challenge;
+    };
+    std::optional<PendingConsent> m_pendingConsent;
     std::shared_ptr<Flight<MCPClientRegistration>> m_registrationFlight;
 };
 

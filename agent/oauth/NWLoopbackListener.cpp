@@ -8,9 +8,13 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
 #include <netinet/in.h>
 #include <QFile>
 #include <QIODevice>
+#include <QtEndian>
 #include <QTimer>
 #include <QUrl>
 #include <sys/socket.h>
@@ -129,6 +133,10 @@ std::optional<QString> queryValue(const QMap<QString, QString>& query, const QSt
 } // namespace
 
 LoopbackAnswer loopbackAnswer(const QByteArray& request, const QString& path, const QString& state) {
+    return loopbackAnswer(request, path, QStringList{state});
+}
+
+LoopbackAnswer loopbackAnswer(const QByteArray& request, const QString& path, const QStringList& states) {
     const LoopbackAnswer notFound{QByteArrayLiteral("404 Not Found"), LoopbackPages::notFound(),
                                   std::nullopt};
     const std::optional<QString> target = loopbackRequestTarget(request);
@@ -138,11 +146,11 @@ LoopbackAnswer loopbackAnswer(const QByteArray& request, const QString& path, co
     if (!parts || parts->path != path)
         return notFound;
     const std::optional<QString> given = queryValue(parts->query, u"state"_s);
-    if (!given || *given != state) {
+    if (!given || !states.contains(*given)) {
         qCInfo(AgentLog::oauth()) << "Loopback callback with a different state ignored";
         return {QByteArrayLiteral("400 Bad Request"), LoopbackPages::expired(), std::nullopt};
     }
-    LoopbackCallback callback{queryValue(parts->query, u"code"_s), state,
+    LoopbackCallback callback{queryValue(parts->query, u"code"_s), *given,
                               queryValue(parts->query, u"error"_s),
                               queryValue(parts->query, u"error_description"_s)};
     const QByteArray& page = callback.error ? LoopbackPages::notConnected() : LoopbackPages::connected();
@@ -159,41 +167,156 @@ std::optional<QString> loopbackStartKey(const QByteArray& request) {
     return parts->path.mid(NWLoopbackListener::startPathPrefix.size());
 }
 
-bool loopbackForeignPeer(const QByteArray& table, quint16 port, uint uid) {
-    // "sl local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid …", the
-    // addresses as hex "ADDRESS:PORT"; the sockets connected to the listener are those whose
-    // remote port is its port.
+namespace {
+
+// One "ADDRESS:PORT" of a kernel table: 8 hex digits of IPv4, or 32 of IPv6, each group of 8 the
+// bytes of the address in network order printed as a number of this machine; the port in hex.
+// An IPv6 end gives its IPv4 address only when it is a mapped one.
+std::optional<std::pair<quint32, quint16>> tableEnd(const QByteArray& text) {
+    const qsizetype colon = text.indexOf(':');
+    if (colon != 8 && colon != 32)
+        return std::nullopt;
+    bool ok = false;
+    const uint port = text.mid(colon + 1).toUInt(&ok, 16);
+    if (!ok || port > 0xffff)
+        return std::nullopt;
+    quint8 bytes[16];
+    for (qsizetype group = 0; group < colon / 8; ++group) {
+        const quint32 word = text.mid(group * 8, 8).toUInt(&ok, 16);
+        if (!ok)
+            return std::nullopt;
+        std::memcpy(bytes + group * 4, &word, 4);
+    }
+    const quint8* ipv4 = bytes;
+    if (colon == 32) {
+        static const quint8 mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+        if (std::memcmp(bytes, mapped, 12) != 0)
+            return std::nullopt;
+        ipv4 = bytes + 12;
+    }
+    return std::pair{qFromBigEndian<quint32>(ipv4), quint16(port)};
+}
+
+constexpr int timeWaitState = 6; // TCP_TIME_WAIT
+
+// The kernel's answer for the one socket with these ends (a lookup by its address pair, not a
+// dump of the table); none when it gives no such socket or cannot be asked (`asked` false).
+std::optional<uint> diagSocketOwner(const LoopbackConnectionEnds& ends, bool* asked) {
+    *asked = false;
+    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0)
+        return std::nullopt;
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } message{};
+    message.header.nlmsg_len = sizeof message;
+    message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    message.header.nlmsg_flags = NLM_F_REQUEST;
+    message.request.sdiag_family = AF_INET;
+    message.request.sdiag_protocol = IPPROTO_TCP;
+    message.request.idiag_states = ~0u;
+    message.request.id.idiag_sport = htons(ends.localPort);
+    message.request.id.idiag_dport = htons(ends.remotePort);
+    message.request.id.idiag_src[0] = htonl(ends.localAddress);
+    message.request.id.idiag_dst[0] = htonl(ends.remoteAddress);
+    message.request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    message.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    std::optional<uint> owner;
+    if (::sendto(fd, &message, sizeof message, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) ==
+        ssize_t(sizeof message)) {
+        // The kernel answers a lookup while it takes the request: the answer is there already.
+        alignas(nlmsghdr) char buffer[8192];
+        const ssize_t size = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        *asked = size > 0;
+        const auto* reply = reinterpret_cast<const nlmsghdr*>(buffer);
+        if (size > 0 && NLMSG_OK(reply, size) && reply->nlmsg_type == SOCK_DIAG_BY_FAMILY &&
+            reply->nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg))) {
+            const auto* found = static_cast<const inet_diag_msg*>(NLMSG_DATA(reply));
+            // The lookup falls back on a listening socket of the port: only the connection counts.
+            // An IPv6 socket gives its IPv4 ends mapped, in the last word.
+            const int word = found->idiag_family == AF_INET6 ? 3 : 0;
+            if (found->idiag_state != timeWaitState && found->idiag_inode != 0 &&
+                found->id.idiag_sport == htons(ends.localPort) &&
+                found->id.idiag_dport == htons(ends.remotePort) &&
+                found->id.idiag_src[word] == htonl(ends.localAddress) &&
+                found->id.idiag_dst[word] == htonl(ends.remoteAddress))
+                owner = found->idiag_uid;
+        }
+    }
+    ::close(fd);
+    return owner;
+}
+
+} // namespace
+
+std::optional<uint> loopbackSocketOwner(const QByteArray& table, const LoopbackConnectionEnds& ends) {
+    // "sl local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid …"
     const QList<QByteArray> lines = table.split('\n');
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QList<QByteArray> fields = lines[i].simplified().split(' ');
         if (fields.size() < 8)
             continue;
-        const QByteArray& remote = fields[2];
-        const qsizetype colon = remote.lastIndexOf(':');
-        bool ok = false;
-        if (colon < 0 || remote.mid(colon + 1).toUInt(&ok, 16) != port || !ok)
+        const auto local = tableEnd(fields[1]);
+        const auto remote = tableEnd(fields[2]);
+        if (!local || !remote || local->first != ends.localAddress || local->second != ends.localPort ||
+            remote->first != ends.remoteAddress || remote->second != ends.remotePort)
             continue;
-        // A connection in TIME_WAIT is no one's any more (the kernel shows it as root's): the
-        // person's browser leaves one behind each time it closes first.
-        if (fields[3] == "06")
+        // A connection in TIME_WAIT is no one's any more (the kernel shows it as root's), and a
+        // new one may take its ends; nor is one its program has closed (no inode), which can
+        // read nothing.
+        bool ok = false;
+        if ((fields[3].toInt(&ok, 16) == timeWaitState && ok) || fields.size() < 10 || fields[9] == "0")
             continue;
         const uint owner = fields[7].toUInt(&ok);
-        if (ok && owner != uid)
-            return true;
+        if (ok)
+            return owner;
     }
-    return false;
+    return std::nullopt;
 }
 
-bool NWLoopbackListener::otherUserConnected(quint16 port) {
-    const uint uid = ::getuid();
+std::optional<uint> loopbackSocketOwner(const LoopbackConnectionEnds& ends, bool* looked) {
+    bool asked = false;
+    if (const std::optional<uint> owner = diagSocketOwner(ends, &asked))
+        return owner;
+    // The kernel gives "no such socket" and "no module for TCP here" alike. When it finds the
+    // other end of the same connection (the caller's own, say), it could look and the socket is
+    // gone; else the tables tell, which with many sockets takes far longer.
+    const LoopbackConnectionEnds otherEnd{ends.remoteAddress, ends.remotePort, ends.localAddress,
+                                          ends.localPort};
+    if (asked && diagSocketOwner(otherEnd, &asked)) {
+        if (looked)
+            *looked = true;
+        return std::nullopt;
+    }
+    asked = false;
     for (const char* path : {"/proc/net/tcp", "/proc/net/tcp6"}) {
         QFile file(QString::fromLatin1(path));
         if (!file.open(QIODevice::ReadOnly))
             continue; // no table (no IPv6, say): nothing connected through it
-        if (loopbackForeignPeer(file.readAll(), port, uid))
-            return true;
+        asked = true;
+        if (const std::optional<uint> owner = loopbackSocketOwner(file.readAll(), ends))
+            return owner;
     }
-    return false;
+    if (looked)
+        *looked = asked;
+    return std::nullopt;
+}
+
+bool NWLoopbackListener::otherUserAsked(const LoopbackConnectionEnds& asking) {
+    // The asking process's socket has the listener's ends the other way round.
+    bool looked = true;
+    const std::optional<uint> owner =
+        loopbackSocketOwner(LoopbackConnectionEnds{asking.remoteAddress, asking.remotePort,
+                                                   asking.localAddress, asking.localPort},
+                            &looked);
+    // Neither the kernel nor its tables could be read (no descriptor left, say): no one is
+    // trusted with the page.
+    if (!looked)
+        return true;
+    return owner && *owner != ::getuid();
 }
 
 // ---- the listener ----------------------------------------------------------------------------
@@ -283,7 +406,6 @@ void NWLoopbackListener::stop() {
     m_pending.reset();
     m_accepted.reset();
     failWaiter(std::make_exception_ptr(MCPOAuthError::cancelled()));
-    endHold(std::make_exception_ptr(MCPOAuthError::cancelled()));
 }
 
 MCPOAuthError NWLoopbackListener::startAddressReused() {
@@ -300,26 +422,25 @@ MCPOAuthError NWLoopbackListener::startAddressForeign() {
         u"stopped. Press Connect to try again."_s);
 }
 
-MCPOAuthError NWLoopbackListener::answeredTwice() {
-    return MCPOAuthError::authorizationDenied(
-        u"invalid_request"_s,
-        u"The sign-in was answered twice, perhaps by another program on this computer, so this "
-        u"sign-in was stopped. Press Connect to try again."_s);
-}
-
-QUrl NWLoopbackListener::startAddress(const QUrl& page) {
+QUrl NWLoopbackListener::startAddress(const QUrl& page, const QString& state) {
     if (!m_server)
         return {};
     const QString token = MobileHandoff::makeCodeVerifier();
-    m_starts.insert(token, StartAddress{page, false});
+    m_starts.insert(token, StartAddress{page, state, 0});
     return QUrl(u"http://127.0.0.1:"_s + QString::number(m_port) + startPathPrefix + token);
 }
 
 void NWLoopbackListener::withdrawStartAddress(const QUrl& address) {
     const QString path = address.path();
-    if (!path.startsWith(startPathPrefix) || !m_starts.remove(path.mid(startPathPrefix.size())))
-        return;
-    checkHold();
+    if (path.startsWith(startPathPrefix))
+        m_starts.remove(path.mid(startPathPrefix.size()));
+}
+
+void NWLoopbackListener::checkStartAddresses() {
+    if (m_pendingFailure)
+        std::rethrow_exception(std::exchange(m_pendingFailure, nullptr));
+    if (!m_server)
+        throw MCPOAuthError::cancelled();
 }
 
 void NWLoopbackListener::cut(QIODevice* socket) {
@@ -474,20 +595,17 @@ void NWLoopbackListener::handle(QIODevice* socket, bool peerClosed) {
     socket->disconnect(this);
 
     std::optional<LoopbackCallback> callback;
-    std::optional<MCPOAuthError> ending;
-    if (std::optional<QByteArray> start = answerStart(connection.bytes)) {
+    if (std::optional<QByteArray> start = answerStart(connection.bytes, socket)) {
         socket->write(*start);
     } else {
         LoopbackAnswer reply = answer(connection.bytes);
-        if (reply.callback && m_accepted) {
-            if (*reply.callback == *m_accepted) {
-                reply.callback.reset(); // the same redirect again (a reload): answered alike, kept once
-            } else {
-                // Another consent came back for this sign-in: either may be another program's.
-                qCInfo(AgentLog::oauth()) << "A second redirect with another answer; sign-in stopped";
-                reply = {QByteArrayLiteral("400 Bad Request"), LoopbackPages::expired(), std::nullopt};
-                ending = answeredTwice();
-            }
+        if (reply.callback && m_accepted && *reply.callback == *m_accepted) {
+            reply.callback.reset(); // the same redirect again (a reload): answered alike, kept once
+        } else if (reply.callback && (m_accepted || !mayFinish(reply.callback->state))) {
+            // Another page of this sign-in answered first (a second Connect's, or the same page
+            // consented again): the sign-in goes on with that one.
+            qCInfo(AgentLog::oauth()) << "A redirect for a sign-in answered already ignored";
+            reply = {QByteArrayLiteral("400 Bad Request"), LoopbackPages::expired(), std::nullopt};
         } else if (reply.callback) {
             m_accepted = reply.callback;
         }
@@ -511,27 +629,21 @@ void NWLoopbackListener::handle(QIODevice* socket, bool peerClosed) {
     if (peerClosed)
         module->disconnectSocket(socket);
     // The sign-in may go on (and stop the listener) from here: the answer has been written.
-    if (ending)
-        endSignIn(std::make_exception_ptr(*ending));
-    else if (callback)
+    if (callback)
         deliver(*callback);
-    else
-        checkHold();
 }
 
 void NWLoopbackListener::endSignIn(std::exception_ptr failure) {
     m_starts.clear();
     m_expected.reset();
     m_pending.reset();
-    if (m_hold)
-        endHold(failure);
-    else if (m_waiter)
+    if (m_waiter)
         failWaiter(failure);
     else
         m_pendingFailure = failure;
 }
 
-std::optional<QByteArray> NWLoopbackListener::answerStart(const QByteArray& bytes) {
+std::optional<QByteArray> NWLoopbackListener::answerStart(const QByteArray& bytes, QIODevice* socket) {
     const std::optional<QString> key = loopbackStartKey(bytes);
     if (!key)
         return std::nullopt;
@@ -540,14 +652,27 @@ std::optional<QByteArray> NWLoopbackListener::answerStart(const QByteArray& byte
         return std::nullopt; // not one of ours: not found
     // Only a program of this user may have the consent page: the person's browser is one, and
     // a program of another user that read the address off the command line is not.
-    if (m_otherUser && m_otherUser(m_port)) {
-        qCInfo(AgentLog::oauth()) << "Loopback start address asked for while another user was connected; "
-                                     "sign-in stopped";
-        endSignIn(std::make_exception_ptr(startAddressForeign()));
-        return loopbackHTTPResponse(QByteArrayLiteral("400 Bad Request"), LoopbackPages::expired());
+    if (m_otherUser) {
+        NetworkModule* module = networkModule();
+        const int fd = module ? int(module->socketDescriptor(socket)) : -1;
+        sockaddr_in local{};
+        sockaddr_in remote{};
+        socklen_t localSize = sizeof local;
+        socklen_t remoteSize = sizeof remote;
+        // A connection without ends any more (reset already) cannot read the answer.
+        if (fd >= 0 && ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) == 0 &&
+            ::getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &remoteSize) == 0 &&
+            m_otherUser(LoopbackConnectionEnds{ntohl(local.sin_addr.s_addr), ntohs(local.sin_port),
+                                               ntohl(remote.sin_addr.s_addr), ntohs(remote.sin_port)})) {
+            qCInfo(AgentLog::oauth()) << "Loopback start address asked for by another user; sign-in stopped";
+            endSignIn(std::make_exception_ptr(startAddressForeign()));
+            return loopbackHTTPResponse(QByteArrayLiteral("400 Bad Request"), LoopbackPages::expired());
+        }
     }
-    if (!found->used) {
-        found->used = true;
+    if (++found->uses == 1) {
+        // A page opened after the sign-in was answered could only be answered too late.
+        if (m_accepted)
+            return loopbackHTTPResponse(QByteArrayLiteral("400 Bad Request"), LoopbackPages::expired());
         return loopbackRedirectResponse(found->page);
     }
     // Someone else has the address (it stood on a command line): the consent page this one
@@ -560,7 +685,23 @@ std::optional<QByteArray> NWLoopbackListener::answerStart(const QByteArray& byte
 LoopbackAnswer NWLoopbackListener::answer(const QByteArray& request) const {
     if (!m_expected)
         return {QByteArrayLiteral("404 Not Found"), LoopbackPages::notFound(), std::nullopt};
-    return loopbackAnswer(request, m_expected->path, m_expected->state);
+    QStringList states{m_expected->state};
+    for (const StartAddress& start : m_starts)
+        states.append(start.state);
+    return loopbackAnswer(request, m_expected->path, states);
+}
+
+bool NWLoopbackListener::mayFinish(const QString& state) const {
+    // A page no browser came to for its start address was not the person's to answer.
+    bool ofAStart = false;
+    for (const StartAddress& start : m_starts) {
+        if (start.state != state)
+            continue;
+        if (start.uses == 1)
+            return true;
+        ofAStart = true;
+    }
+    return !ofAStart && m_expected && m_expected->state == state;
 }
 
 void NWLoopbackListener::deliver(const LoopbackCallback& callback) {
@@ -594,65 +735,6 @@ QCoro::Task<void> NWLoopbackListener::runTimer(QPointer<NWLoopbackListener> self
     self->failWaiter(std::make_exception_ptr(MCPOAuthError::authorizationTimedOut()));
 }
 
-void NWLoopbackListener::endHold(std::exception_ptr error) {
-    if (!m_hold)
-        return;
-    SharedOutcome<bool> hold = *m_hold;
-    m_hold.reset();
-    if (error)
-        hold.setError(std::move(error));
-    else
-        hold.setValue(true);
-}
-
-void NWLoopbackListener::checkHold() {
-    if (m_hold &&
-        std::all_of(m_starts.cbegin(), m_starts.cend(), [](const StartAddress& start) { return start.used; }))
-        endHold(nullptr);
-}
-
-QCoro::Task<void> NWLoopbackListener::runHoldTimer(AgentClock clock, std::chrono::milliseconds timeout,
-                                                   CancellationToken token, SharedOutcome<bool> hold) {
-    try {
-        co_await clock.sleep(timeout, token);
-    } catch (...) {
-        co_return; // the hold ended first
-    }
-    hold.setError(std::make_exception_ptr(MCPOAuthError::authorizationTimedOut()));
-}
-
-QCoro::Task<void> NWLoopbackListener::holdStartAddresses(std::chrono::milliseconds timeout,
-                                                         CancellationToken cancel) {
-    if (m_pendingFailure)
-        std::rethrow_exception(std::exchange(m_pendingFailure, nullptr));
-    if (!m_server)
-        throw MCPOAuthError::cancelled();
-    if (std::all_of(m_starts.cbegin(), m_starts.cend(), [](const StartAddress& start) { return start.used; }))
-        co_return;
-    endHold(std::make_exception_ptr(MCPOAuthError::cancelled()));
-    SharedOutcome<bool> hold;
-    m_hold = hold;
-    CancellationSource timerStop;
-    runHoldTimer(m_clock, timeout, timerStop.token(), hold);
-    const QMetaObject::Connection onCancel = cancel.onCancelled(this, [this, hold] {
-        if (m_hold && m_hold->sameAs(hold))
-            endHold(std::make_exception_ptr(MCPOAuthError::cancelled()));
-    });
-    std::exception_ptr failure;
-    try {
-        const bool held = co_await hold;
-        (void)held;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    timerStop.cancel();
-    QObject::disconnect(onCancel);
-    if (m_hold && m_hold->sameAs(hold))
-        m_hold.reset();
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
 QCoro::Task<LoopbackCallback> NWLoopbackListener::waitForCallback(QString path, QString state,
                                                                   std::chrono::milliseconds timeout,
                                                                   CancellationToken cancel) {
@@ -660,7 +742,7 @@ QCoro::Task<LoopbackCallback> NWLoopbackListener::waitForCallback(QString path, 
     m_expected = Expected{path, state};
     if (m_pendingFailure)
         std::rethrow_exception(std::exchange(m_pendingFailure, nullptr));
-    if (m_pending && m_pending->state == state) {
+    if (m_pending && mayFinish(m_pending->state)) {
         LoopbackCallback callback = *m_pending;
         m_pending.reset();
         m_accepted = callback;

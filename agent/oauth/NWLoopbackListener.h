@@ -23,6 +23,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class QIODevice;
@@ -46,26 +47,24 @@ public:
     virtual ~LoopbackListening() = default;
     // Binds the first port of the list it can; fails with MCPOAuthError's loopbackUnavailable.
     virtual quint16 start(const QList<quint16>& ports) = 0;
-    // The first accepted redirect to `path` carrying `state`; fails with authorizationTimedOut
+    // The first accepted redirect to `path` carrying `state`, or the state of a start address
+    // (the callback's state says which); fails with authorizationTimedOut
     // after `timeout`, and with cancelled when `cancel` fires or the listener stops.
     virtual QCoro::Task<LoopbackCallback> waitForCallback(QString path, QString state,
                                                           std::chrono::milliseconds timeout,
                                                           CancellationToken cancel = {}) = 0;
     virtual void stop() = 0;
     // A one-time address on the listener that sends the browser on to `page`, so that the page
-    // and its state never stand on a command line. It is answered until the listener stops; a
-    // second use of it ends the wait with the `startAddressReused` notice. None while idle.
-    virtual QUrl startAddress(const QUrl& page) = 0;
+    // and its state never stand on a command line. `state` is the page's own: its redirect says
+    // which address it came from, and the running wait takes it. It is answered until the
+    // listener stops; a second use of it ends the sign-in with the `startAddressReused` notice.
+    // None while idle.
+    virtual QUrl startAddress(const QUrl& page, const QString& state) = 0;
     // Drops a start address no browser was opened on.
     virtual void withdrawStartAddress(const QUrl& address) = 0;
-    // Ends once every start address has been used: a program that read one off the browser's
-    // command line and used it first is found out when the person's browser comes to it
-    // second, however late, so no sign-in ends before each browser it opened came. Fails with
-    // the `startAddressReused` notice when one was used a second time, before or during the
-    // wait, with authorizationTimedOut after `timeout`, and with cancelled when `cancel` fires
-    // or the listener stops.
-    virtual QCoro::Task<void> holdStartAddresses(std::chrono::milliseconds timeout,
-                                                 CancellationToken cancel = {}) = 0;
+    // Throws how the sign-in ended since its redirect was taken: a start address used a second
+    // time, or asked for by another user's program. The tokens are kept only when it does not.
+    virtual void checkStartAddresses() = 0;
 };
 
 struct LoopbackAnswer {
@@ -87,13 +86,28 @@ QByteArray loopbackHTTPResponse(const QByteArray& status, const QByteArray& page
 QByteArray loopbackRedirectResponse(const QUrl& location);
 // The request target of a GET's request line, read from the first 8 KiB.
 std::optional<QString> loopbackRequestTarget(const QByteArray& request);
-// The answer for one request's bytes to a wait for the redirect to `path` carrying `state`.
+// The answer for one request's bytes to a wait for the redirect to `path` carrying `state`, or
+// one of `states`.
 LoopbackAnswer loopbackAnswer(const QByteArray& request, const QString& path, const QString& state);
+LoopbackAnswer loopbackAnswer(const QByteArray& request, const QString& path, const QStringList& states);
 // The key of the start address a GET asks for ("/start/<key>"), if it asks for one.
 std::optional<QString> loopbackStartKey(const QByteArray& request);
-// Whether a socket of the kernel's connection table (the text of /proc/net/tcp or tcp6) that is
-// connected to `port` belongs to a user other than `uid`.
-bool loopbackForeignPeer(const QByteArray& table, quint16 port, uint uid);
+// The two ends of one TCP connection over IPv4, addresses in host order (127.0.0.1 is
+// 0x7f000001), as seen from the socket whose ends they are.
+struct LoopbackConnectionEnds {
+    quint32 localAddress = 0;
+    quint16 localPort = 0;
+    quint32 remoteAddress = 0;
+    quint16 remotePort = 0;
+    friend bool operator==(const LoopbackConnectionEnds&, const LoopbackConnectionEnds&) = default;
+};
+// The owner (a uid) of the socket with these ends in a kernel connection table (the text of
+// /proc/net/tcp or tcp6, where an IPv6 socket shows IPv4 ends mapped), none when no socket has
+// them but one waiting out TIME_WAIT or one its program has closed.
+std::optional<uint> loopbackSocketOwner(const QByteArray& table, const LoopbackConnectionEnds& ends);
+// The same asked of the kernel for that one socket (sock_diag, as `ss` does), then read off the
+// tables when the kernel does not answer with it; `looked` is false when neither could be read.
+std::optional<uint> loopbackSocketOwner(const LoopbackConnectionEnds& ends, bool* looked = nullptr);
 
 // The listener on the IPv4 loopback address only. Its socket allows address reuse, so that
 // connections of an earlier sign-in waiting out TIME_WAIT do not hold the port; Linux still
@@ -119,22 +133,20 @@ public:
     static constexpr int acceptsPerTurn = 8;
     static constexpr QLatin1StringView startPathPrefix{"/start/"};
 
-    // Whether a process of another user of the computer has a connection open to `port` (read
-    // from the kernel's connection tables); such a one may be a program that read a start
-    // address off the browser's command line.
-    using PeerCheck = std::function<bool(quint16 port)>;
-    static bool otherUserConnected(quint16 port);
+    // Whether the connection that asked, given by its ends as the listener sees them, belongs
+    // to a process of another user of the computer: a program that read a start address off the
+    // browser's command line. A connection gone already cannot read an answer; it is not one.
+    // When the owner cannot be looked up at all, the answer is yes.
+    using PeerCheck = std::function<bool(const LoopbackConnectionEnds& asking)>;
+    static bool otherUserAsked(const LoopbackConnectionEnds& asking);
 
     // How the sign-in ends when its start address is used a second time.
     static MCPOAuthError startAddressReused();
-    // How it ends when a start address is asked for while another user's program is connected.
+    // How it ends when a start address is asked for by another user's program.
     static MCPOAuthError startAddressForeign();
-    // How it ends when a second redirect brings another answer for the same sign-in: two
-    // consents came back, and one of them may be another program's.
-    static MCPOAuthError answeredTwice();
 
     explicit NWLoopbackListener(AgentClock clock, QObject* parent = nullptr,
-                                PeerCheck otherUser = &NWLoopbackListener::otherUserConnected);
+                                PeerCheck otherUser = &NWLoopbackListener::otherUserAsked);
     ~NWLoopbackListener() override;
 
     quint16 start(const QList<quint16>& ports) override;
@@ -142,10 +154,9 @@ public:
                                                   std::chrono::milliseconds timeout,
                                                   CancellationToken cancel = {}) override;
     void stop() override;
-    QUrl startAddress(const QUrl& page) override;
+    QUrl startAddress(const QUrl& page, const QString& state) override;
     void withdrawStartAddress(const QUrl& address) override;
-    QCoro::Task<void> holdStartAddresses(std::chrono::milliseconds timeout,
-                                         CancellationToken cancel = {}) override;
+    void checkStartAddresses() override;
 
     // The answer for one request's bytes, given what the current wait expects.
     LoopbackAnswer answer(const QByteArray& request) const;
@@ -168,7 +179,8 @@ private:
     };
     struct StartAddress {
         QUrl page;
-        bool used = false;
+        QString state;
+        int uses = 0;
     };
 
     std::unique_ptr<NetworkListener> bind(quint16 port, QString* failure);
@@ -176,7 +188,10 @@ private:
     void readFrom(QIODevice* socket);
     void handle(QIODevice* socket, bool peerClosed = false);
     // The answer to a request for a start address, when `bytes` is one.
-    std::optional<QByteArray> answerStart(const QByteArray& bytes);
+    std::optional<QByteArray> answerStart(const QByteArray& bytes, QIODevice* socket);
+    // Whether a redirect carrying `state` may finish the sign-in: the wait's own state, or that
+    // of a start address used once.
+    bool mayFinish(const QString& state) const;
     void watchIdle(QIODevice* socket, Connection& connection);
     // Cuts connections until at most `keep` are open; false when the rest may not be cut yet.
     bool makeRoom(int keep);
@@ -190,11 +205,6 @@ private:
     static QCoro::Task<void> runTimer(QPointer<NWLoopbackListener> self, AgentClock clock,
                                       std::chrono::milliseconds timeout, CancellationToken token,
                                       SharedOutcome<LoopbackCallback> waiter);
-    void endHold(std::exception_ptr error);
-    // Ends the hold once no start address waits for its browser.
-    void checkHold();
-    static QCoro::Task<void> runHoldTimer(AgentClock clock, std::chrono::milliseconds timeout,
-                                          CancellationToken token, SharedOutcome<bool> hold);
     static QCoro::Task<void> runIdleTimer(QPointer<NWLoopbackListener> self, AgentClock clock,
                                           QIODevice* socket, quint64 serial, CancellationToken token);
 
@@ -213,16 +223,16 @@ private:
     int m_acceptedThisTurn = 0;
     bool m_turnDue = false;           // a next turn is queued
     bool m_pendingConnection = false; // the server holds an accepted connection not yet taken
-    // The redirect accepted for the current wait: the same one again is answered alike, another
-    // ends the sign-in.
+    // The redirect accepted for the current wait: the same one again is answered alike; another,
+    // from the same page or another one, is not taken.
     std::optional<LoopbackCallback> m_accepted;
     QHash<QString, StartAddress> m_starts;
-    // A start address replayed while no wait was suspended: the next wait fails with it.
+    // How the sign-in ended while no wait was suspended: the next wait, or the check of the start
+    // addresses, fails with it.
     std::exception_ptr m_pendingFailure;
     std::optional<Expected> m_expected;
     std::optional<LoopbackCallback> m_pending;
     std::optional<SharedOutcome<LoopbackCallback>> m_waiter;
-    std::optional<SharedOutcome<bool>> m_hold;
 };
 
 } // namespace orvane

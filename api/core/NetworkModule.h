@@ -80,6 +80,8 @@ public:
     virtual std::unique_ptr<NetworkListener> listen(qintptr descriptor, QString* failure) = 0;
     // The connections handed out by a listener: closed at once, or once what was written is sent.
     virtual void abortSocket(QIODevice* socket) = 0;
+    // The connection's descriptor, or -1 once it has none.
+    virtual qintptr socketDescriptor(QIODevice* socket) = 0;
     virtual void disconnectSocket(QIODevice* socket) = 0;
     // `disconnected` once the connection has closed; `failed` when it fails. Neither after
     // `context` is gone.
@@ -99,5 +101,5 @@ NetworkModule* networkModule(QString* error = nullptr);
 
 } // namespace orvane
 
-#define ORVANE_NETWORK_MODULE_IID "app.orvane.NetworkModule/2"
+#define ORVANE_NETWORK_MODULE_IID "app.orvane.NetworkModule/3"
 Q_DECLARE_INTERFACE(orvane::NetworkModule, ORVANE_NETWORK_MODULE_IID)

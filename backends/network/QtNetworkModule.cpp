@@ -229,6 +229,11 @@ public:
             tcp->abort();
     }
 
+    qintptr socketDescriptor(QIODevice* socket) override {
+        QAbstractSocket* tcp = asSocket(socket);
+        return tcp ? tcp->socketDescriptor() : -1;
+    }
+
     void disconnectSocket(QIODevice* socket) override {
         if (QAbstractSocket* tcp = asSocket(socket))
             tcp->disconnectFromHost();

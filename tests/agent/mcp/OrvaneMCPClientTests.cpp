@@ -3,6 +3,7 @@
 #include "api/core/APIError.h"
 
 #include "tests/agent/mcp/FakeTokenSource.h"
+#include "tests/agent/store/StoreTestFiles.h"
 #include "tests/support/Await.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -200,7 +201,12 @@ TEST(OrvaneMCPClient, ToolListingJoinsPagesAndStopsAtTen) {
     f.server.clear();
     f.server.setHandler(
         [](const RecordedRequest&) { return ok(R"({"tools":[{"name":"t"}],"nextCursor":"again"})"); });
-    EXPECT_EQ(await(f.client->listTools()).size(), 10);
+    {
+        const test::LogCapture log("orvane.app.agent.mcp");
+        EXPECT_EQ(await(f.client->listTools()).size(), 10);
+        EXPECT_TRUE(log.lines().contains("Tool list cut at 10 pages; 10 tools came back"))
+            << log.lines().join('\n').toStdString();
+    }
     EXPECT_EQ(f.server.requests().size(), 10);
 
     int page = 0;

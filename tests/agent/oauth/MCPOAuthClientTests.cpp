@@ -5,6 +5,7 @@
 #include "tests/support/SignInPortsLock.h"
 
 #include <gtest/gtest.h>
+#include <QSet>
 #include <QTcpSocket>
 
 namespace orvane::ORVANE_TEST_FILE {
@@ -399,11 +400,17 @@ TEST(MCPOAuthClientAuthorization, ExchangesTheRedirectedCodeWithTheVerifier) {
     ASSERT_EQ(rig.listener->pages.size(), 1);
     EXPECT_EQ(client.pendingAuthorizationURL(), rig.listener->pages.first());
     EXPECT_EQ(rig.browser->opened.first(), QUrl("http://127.0.0.1:49313/start/1"));
-    // A second Connect brings the same page back, through a start address of its own, and
-    // joins the same sign-in.
+    // A second Connect brings the page back, through a start address of its own and with a
+    // state of its own, and joins the same sign-in.
     auto joining = client.authorize();
     EXPECT_EQ(rig.browser->opened.last(), QUrl("http://127.0.0.1:49313/start/2"));
-    EXPECT_EQ(rig.listener->pages, (QList<QUrl>{rig.listener->pages.first(), rig.listener->pages.first()}));
+    ASSERT_EQ(rig.listener->pages.size(), 2);
+    QUrlQuery second(rig.listener->pages.last());
+    EXPECT_NE(second.queryItemValue("state"), rig.consent().queryItemValue("state"));
+    second.removeAllQueryItems("state");
+    QUrlQuery first = rig.consent();
+    first.removeAllQueryItems("state");
+    EXPECT_EQ(second.query(QUrl::FullyEncoded), first.query(QUrl::FullyEncoded));
     rig.listener->redirect(QString("the-code"));
     const MCPAgentCredentials connected = await(std::move(connecting));
     EXPECT_EQ(await(std::move(joining)), connected);
@@ -557,12 +564,22 @@ TEST(MCPOAuthClientAuthorization, TheBrowserGetsAOneTimeLocalAddressNotTheConsen
     EXPECT_FALSE(rig.storage->item("peer")->tokens.has_value());
 }
 
-// Another user's program reads a start address off the browser's command line and asks for it
-// before the person's browser; or the person's browsers (one per Connect) come late, later than
-// any timer of the sign-in but its own limit. Each start address is answered until the sign-in
-// ends, the tokens are kept only once every browser came to its address, and a second use or
-// another user's ends the sign-in without them.
-TEST(MCPOAuthClientAuthorization, OnlyThePersonsBrowsersFinishTheSignInHoweverLateTheyCome) {
+// The state a start address's redirect to the consent page carries.
+QString stateOfRedirect(const QByteArray& answer) {
+    const qsizetype at = answer.indexOf("\r\nLocation: ");
+    if (at < 0)
+        return {};
+    const qsizetype from = at + 12;
+    return QUrlQuery(QUrl::fromEncoded(answer.mid(from, answer.indexOf("\r\n", from) - from)))
+        .queryItemValue("state");
+}
+
+// Each Connect opens a start address whose page has a state of its own, and the first page the
+// person answers finishes the sign-in: a page that never showed is not waited for, and a second
+// page answered with it is turned away without an alarm. Another user's program asking for an
+// address, or an address used twice (before the redirect or while its code is exchanged), ends
+// the sign-in without tokens.
+TEST(MCPOAuthClientAuthorization, ThePersonsFirstAnsweredPageFinishesTheSignIn) {
     const test::SignInPortsLock ports;
     const MCPOAuthError reused = NWLoopbackListener::startAddressReused();
     const MCPOAuthError foreign = NWLoopbackListener::startAddressForeign();
@@ -571,20 +588,33 @@ TEST(MCPOAuthClientAuthorization, OnlyThePersonsBrowsersFinishTheSignInHoweverLa
         int connects;                          // start addresses opened, one per Connect
         bool foreignFirst;                     // another user's program asks for the first address first
         bool replayFirst;                      // the first address is asked for twice before any redirect
+        QList<int> answered;                   // the pages (by Connect) answered, in this order
+        bool replayWhileExchanging;            // the answered address is asked for again meanwhile
         std::optional<MCPOAuthError> expected; // none: connected
     } cases[] = {
-        {"one slow browser", 1, false, false, std::nullopt},
-        {"two Connects, the first browser last", 2, false, false, std::nullopt},
-        {"another user's program first", 1, true, false, foreign},
-        {"another user's program first, two Connects", 2, true, false, foreign},
-        {"the first address used twice, two Connects", 2, false, true, reused},
+        {"one browser", 1, false, false, {0}, false, std::nullopt},
+        {"two Connects, the first page lost", 2, false, false, {1}, false, std::nullopt},
+        {"two Connects, both pages answered together", 2, false, false, {1, 0}, false, std::nullopt},
+        {"another user's program first", 1, true, false, {}, false, foreign},
+        {"another user's program first, two Connects", 2, true, false, {}, false, foreign},
+        {"the first address used twice, two Connects", 2, false, true, {}, false, reused},
+        {"the answered address used again while its code is exchanged", 1, false, false, {0}, true, reused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SignIn rig;
+        // The exchange waits until every page's answer is in.
+        auto exchange = std::make_shared<test::AnswerHold>();
+        rig.server.setHandler([exchange](const test::RecordedRequest& request) {
+            if (request.path() != "/oauth/token")
+                return ScriptedResponse::json(404, "{}");
+            ScriptedResponse tokens = test::tokenAnswer("access", "refresh");
+            tokens.hold = exchange;
+            return tokens;
+        });
         bool otherUser = false;
-        auto listener = std::make_shared<NWLoopbackListener>(rig.clock, nullptr,
-                                                             [&otherUser](quint16) { return otherUser; });
+        auto listener = std::make_shared<NWLoopbackListener>(
+            rig.clock, nullptr, [&otherUser](const LoopbackConnectionEnds&) { return otherUser; });
         MCPOAuthClient client(rig.environment(), rig.storage, listener, rig.browser, &rig.network,
                               std::nullopt, rig.clock);
         auto connecting = client.authorize();
@@ -595,8 +625,6 @@ TEST(MCPOAuthClientAuthorization, OnlyThePersonsBrowsersFinishTheSignInHoweverLa
             ASSERT_TRUE(QTest::qWaitFor([&] { return rig.browser->opened.size() == 2; }, 5000));
         }
         const QUrl first = rig.browser->opened.first();
-        const QUrl last = rig.browser->opened.last();
-        const QString state = QUrlQuery(*client.pendingAuthorizationURL()).queryItemValue("state");
         if (c.foreignFirst) {
             otherUser = true;
             EXPECT_TRUE(browse(first).startsWith("HTTP/1.1 400 Bad Request\r\n"));
@@ -606,36 +634,42 @@ TEST(MCPOAuthClientAuthorization, OnlyThePersonsBrowsersFinishTheSignInHoweverLa
             EXPECT_TRUE(browse(first).startsWith("HTTP/1.1 302 Found\r\n"));
             EXPECT_TRUE(browse(first).startsWith("HTTP/1.1 400 Bad Request\r\n"));
         }
-        // The person's browser, after every timer but the sign-in's own limit.
-        rig.hand->advance(290s);
-        test::spinEventLoop(20ms);
-        if (!c.expected) {
-            EXPECT_TRUE(browse(last).startsWith("HTTP/1.1 302 Found\r\n"));
-            QUrl redirect = last;
+        // Each answered page's browser comes to its address; then the redirects come back.
+        QStringList states;
+        for (const int page : c.answered) {
+            const QByteArray answer = browse(rig.browser->opened.at(page));
+            EXPECT_TRUE(answer.startsWith("HTTP/1.1 302 Found\r\n")) << answer.left(60).toStdString();
+            states.append(stateOfRedirect(answer));
+        }
+        EXPECT_EQ(QSet<QString>(states.begin(), states.end()).size(), states.size()) << "one state a page";
+        for (qsizetype k = 0; k < c.answered.size(); ++k) {
+            QUrl redirect = first;
             redirect.setPath(MCPOAuthConfiguration::callbackPath);
-            redirect.setQuery("code=C&state=" + state);
-            EXPECT_TRUE(browse(redirect).startsWith("HTTP/1.1 200 OK\r\n"));
+            redirect.setQuery("code=C" + QString::number(c.answered[k]) + "&state=" + states[k]);
+            EXPECT_TRUE(
+                browse(redirect).startsWith(k == 0 ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 400 Bad Request\r\n"));
+        }
+        if (!c.answered.isEmpty()) {
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] {
                     return std::any_of(rig.server.requests().begin(), rig.server.requests().end(),
                                        [](const auto& request) { return request.path() == "/oauth/token"; });
                 },
                 5000));
-            test::spinEventLoop(20ms);
-            // A browser opened by another Connect has not come yet: nothing is kept meanwhile.
-            rig.hand->advance(290s);
-            test::spinEventLoop(20ms);
-            if (c.connects == 2) {
-                EXPECT_FALSE(rig.storage->item("peer")->tokens.has_value());
-                EXPECT_TRUE(browse(first).startsWith("HTTP/1.1 302 Found\r\n"));
+            if (c.replayWhileExchanging) {
+                EXPECT_TRUE(
+                    browse(rig.browser->opened.at(c.answered[0])).startsWith("HTTP/1.1 400 Bad Request\r\n"));
             }
         }
+        exchange->release();
         if (c.expected) {
             EXPECT_EQ(test::awaitError<MCPOAuthError>(std::move(connecting)), *c.expected);
             EXPECT_FALSE(rig.storage->item("peer")->tokens.has_value());
         } else {
             EXPECT_EQ(await(std::move(connecting)).tokens->accessToken, "access");
             EXPECT_TRUE(rig.storage->item("peer")->tokens.has_value());
+            const auto sent = test::formFields(rig.server.lastRequest());
+            EXPECT_EQ(sent.at(3).second, "C" + QString::number(c.answered[0]));
         }
         if (joining) {
             std::exception_ptr failure;

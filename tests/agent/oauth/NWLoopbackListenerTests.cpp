@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -9,6 +10,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -57,7 +59,9 @@ QByteArray exchange(quint16 port, const QList<QByteArray>& pieces) {
     (void)QTest::qWaitFor(
         [&] {
             answer += socket.readAll();
-            return socket.state() == QAbstractSocket::UnconnectedState || answer.contains("</html>");
+            // A redirect has no page: its head is the whole answer.
+            return socket.state() == QAbstractSocket::UnconnectedState || answer.contains("</html>") ||
+                   (answer.startsWith("HTTP/1.1 302") && answer.contains("\r\n\r\n"));
         },
         5000);
     return answer;
@@ -166,15 +170,12 @@ TEST(NWLoopbackListener, EarlyRequestsAreNotKeptLateOnesArePending) {
     EXPECT_EQ(rig.result->callback->code, QString("first"));
 
     // The same redirect again (a reload) is answered alike and not kept twice; one with another
-    // answer means a second consent came back, perhaps another program's, and ends the sign-in.
+    // answer (the page consented again) is turned away, and the sign-in goes on with the first.
     EXPECT_TRUE(exchange(rig.port, {"GET /orvane/agent/callback?code=first&state=S HTTP/1.1\r\n\r\n"})
                     .startsWith("HTTP/1.1 200 OK"));
     EXPECT_EQ(exchange(rig.port, {"GET /orvane/agent/callback?code=again&state=S HTTP/1.1\r\n\r\n"}),
               loopbackHTTPResponse("400 Bad Request", LoopbackPages::expired()));
-    auto second = std::make_shared<WaitResult>();
-    waitInto(&rig.listener, "S", 300s, second);
-    ASSERT_TRUE(second->done);
-    EXPECT_EQ(second->error, NWLoopbackListener::answeredTwice());
+    EXPECT_NO_THROW(rig.listener.checkStartAddresses());
 }
 
 TEST(NWLoopbackListener, TheWaitEndsOnTheAgentClockOnStopAndOnCancel) {
@@ -378,47 +379,205 @@ TEST(NWLoopbackListener, ABurstOfConnectionsNeverHoldsMoreThanItsCap) {
         ::close(fd);
 }
 
-// Which connections to the listener belong to another user, read off the kernel's tables.
-TEST(NWLoopbackListener, FindsAnotherUsersConnectionInTheKernelsTables) {
+// The owner of the one socket with given ends, read off the kernel's tables.
+TEST(NWLoopbackListener, FindsTheOwnerOfOneConnectionInTheKernelsTables) {
     const QByteArray head =
         "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  "
         "timeout inode\n";
-    // 49312 is C0A0; 127.0.0.1 is 0100007F.
-    const QByteArray listening =
-        "   0: 0100007F:C0A0 00000000:0000 0A 00000000:00000000 00:00000000 00000000  "
-        "1000        0 101 1 0000000000000000 100 0 0 10 0\n";
-    const QByteArray accepted =
-        "   1: 0100007F:C0A0 0100007F:D431 01 00000000:00000000 00:00000000 00000000  "
-        "1000        0 102 1 0000000000000000 20 4 30 10 -1\n";
-    const auto client = [](int uid) {
-        return "   2: 0100007F:D431 0100007F:C0A0 01 00000000:00000000 00:00000000 00000000  " +
-               QByteArray::number(uid) + "        0 103 1 0000000000000000 20 4 30 10 -1\n";
+    // The asking socket's ends: 127.0.0.1:54321 (0100007F:D431) to the listener's 127.0.0.1:49312
+    // (C0A0).
+    const LoopbackConnectionEnds asking{0x7f000001, 54321, 0x7f000001, 49312};
+    const auto line = [](const QByteArray& local, const QByteArray& remote, const QByteArray& state, int uid,
+                         int inode = 103) {
+        return "   2: " + local + " " + remote + " " + state + " 00000000:00000000 00:00000000 00000000  " +
+               QByteArray::number(uid) + "        0 " + QByteArray::number(inode) +
+               " 1 0000000000000000 20 4 30 10 -1\n";
     };
-    const QByteArray elsewhere =
-        "   3: 0100007F:9C41 0100007F:1F90 01 00000000:00000000 00:00000000 00000000  "
-        "1001        0 104 1 0000000000000000 20 4 30 10 -1\n";
-    const QByteArray mapped =
-        "   0: 0000000000000000FFFF00000100007F:D432 0000000000000000FFFF00000100007F:C0A0 01 "
-        "00000000:00000000 00:00000000 00000000  1001        0 105 1 0000000000000000 20 4 "
-        "30 10 -1\n";
+    const QByteArray listening = line("0100007F:C0A0", "00000000:0000", "0A", 1000);
+    const QByteArray accepted = line("0100007F:C0A0", "0100007F:D431", "01", 1000);
+    const QByteArray mappedLocal = "0000000000000000FFFF00000100007F:D431";
+    const QByteArray mappedRemote = "0000000000000000FFFF00000100007F:C0A0";
     const struct {
         const char* name;
         QByteArray table;
-        bool foreign;
+        std::optional<uint> owner;
     } cases[] = {
-        {"only this user", head + listening + accepted + client(1000), false},
-        {"another user's client", head + listening + accepted + client(1001), true},
-        {"another user connected elsewhere", head + listening + elsewhere, false},
-        {"a connection the browser closed, waiting out TIME_WAIT",
-         head + listening +
-             "   2: 0100007F:D431 0100007F:C0A0 06 00000000:00000000 03:00000F4D 00000000     0        0 0 3 "
-             "0000000000000000\n",
-         false},
-        {"another user through IPv6", head + mapped, true},
-        {"an empty table", QByteArray(), false},
+        {"the asking socket",
+         head + listening + accepted + line("0100007F:D431", "0100007F:C0A0", "01", 1001), 1001u},
+        {"through IPv6, mapped", head + line(mappedLocal, mappedRemote, "01", 1002), 1002u},
+        {"the listener's own end and its listening socket only", head + listening + accepted, std::nullopt},
+        {"a socket waiting out TIME_WAIT, then the live one",
+         head + line("0100007F:D431", "0100007F:C0A0", "06", 0) +
+             line("0100007F:D431", "0100007F:C0A0", "01", 1000),
+         1000u},
+        {"only one waiting out TIME_WAIT", head + line("0100007F:D431", "0100007F:C0A0", "06", 0),
+         std::nullopt},
+        {"one its program closed, still in FIN_WAIT2",
+         head + line("0100007F:D431", "0100007F:C0A0", "05", 1001, 0), std::nullopt},
+        // Sockets of others that share a port number, or an address, with the asking one.
+        {"another user's connection between other addresses to the same port",
+         head + line("0200007F:D431", "0300007F:C0A0", "01", 1001) +
+             line("0100007F:D431", "0100007F:C0A0", "01", 1000),
+         1000u},
+        {"another user's connection to a remote server's port 49312",
+         head + line("0A00000A:D432", "08080808:C0A0", "01", 1001), std::nullopt},
+        {"an IPv6 socket that is not a mapped one",
+         head + line("00000000000000000000000001000000:D431", "00000000000000000000000001000000:C0A0", "01",
+                     1001),
+         std::nullopt},
+        {"a line cut short", head + "   2: 0100007F:D431 0100007F:C0A0 01\n", std::nullopt},
+        {"an empty table", QByteArray(), std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(loopbackForeignPeer(c.table, 49312, 1000), c.foreign) << c.name;
+        EXPECT_EQ(loopbackSocketOwner(c.table, asking), c.owner) << c.name;
+}
+
+// The kernel names the owner of a live connection by its ends, and none for ends no socket has.
+TEST(NWLoopbackListener, AsksTheKernelForTheOwnerOfTheConnectionThatAsked) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(client.waitForConnected(2000));
+    const LoopbackConnectionEnds ends{0x7f000001, client.localPort(), 0x7f000001, server.serverPort()};
+    EXPECT_EQ(loopbackSocketOwner(ends), ::getuid());
+    LoopbackConnectionEnds none = ends;
+    none.localPort = quint16(ends.localPort == 65535 ? 65534 : ends.localPort + 1);
+    EXPECT_EQ(loopbackSocketOwner(none), std::nullopt);
+    // The listener's own end of it is a socket of this user as well; the check asks for the
+    // asking one, the other way round.
+    ASSERT_TRUE(server.waitForNewConnection(2000));
+    EXPECT_FALSE(NWLoopbackListener::otherUserAsked(
+        LoopbackConnectionEnds{0x7f000001, server.serverPort(), 0x7f000001, client.localPort()}));
+}
+
+// A child process that runs as the user nobody and makes only system calls (this program has
+// threads); it writes what it read to `out` and ends.
+struct AsNobody {
+    static constexpr uid_t nobody = 65534;
+    pid_t pid = -1;
+    int out = -1;
+    int release = -1; // closed by the test to end a child that holds its connection
+
+    // Connects to `address`:`port`, sends `request` (or nothing), and reads the answer when
+    // `read`, else holds the connection until released.
+    AsNobody(quint32 address, quint16 port, const QByteArray& request, bool read) {
+        int answer[2];
+        int hold[2];
+        if (::pipe(answer) != 0 || ::pipe(hold) != 0)
+            return;
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(address);
+        static char buffer[16384];
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(answer[0]);
+            ::close(hold[1]);
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+                ::setresuid(nobody, nobody, nobody) != 0)
+                ::_exit(2);
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
+                ::_exit(3);
+            if (!request.isEmpty() && ::write(fd, request.constData(), size_t(request.size())) < 0)
+                ::_exit(4);
+            ::write(answer[1], "C", 1); // connected
+            if (read) {
+                size_t total = 0;
+                for (ssize_t got = 1; got > 0 && total < sizeof buffer;) {
+                    got = ::read(fd, buffer + total, sizeof buffer - total);
+                    if (got > 0)
+                        total += size_t(got);
+                    // A redirect has no page: its head is the whole answer.
+                    if ((total > 12 && std::memcmp(buffer, "HTTP/1.1 302", 12) == 0 &&
+                         ::memmem(buffer, total, "\r\n\r\n", 4)) ||
+                        ::memmem(buffer, total, "</html>", 7))
+                        break;
+                }
+                ::write(answer[1], buffer, total);
+            } else {
+                char byte;
+                (void)::read(hold[0], &byte, 1);
+            }
+            ::_exit(0);
+        }
+        ::close(answer[1]);
+        ::close(hold[0]);
+        out = answer[0];
+        release = hold[1];
+    }
+    ~AsNobody() {
+        if (release >= 0)
+            ::close(release);
+        if (pid > 0)
+            ::waitpid(pid, nullptr, 0);
+        if (out >= 0)
+            ::close(out);
+    }
+    // Until the child has connected (its request sent).
+    bool connected() {
+        char byte = 0;
+        pollfd ready{out, POLLIN, 0};
+        return QTest::qWaitFor([&] { return ::poll(&ready, 1, 0) == 1; }, 5000) &&
+               ::read(out, &byte, 1) == 1 && byte == 'C';
+    }
+    // What the child read, once it has ended.
+    QByteArray answer() {
+        int status = 0;
+        if (!QTest::qWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 5000))
+            return {};
+        pid = -1;
+        QByteArray bytes;
+        char chunk[4096];
+        for (ssize_t got; (got = ::read(out, chunk, sizeof chunk)) > 0;)
+            bytes.append(chunk, got);
+        return bytes;
+    }
+};
+
+// A program of another user that asks for a start address never gets the consent page and ends
+// the sign-in, while such a user's connections elsewhere that share the listener's port number,
+// idle or not, never stop the person's browser.
+TEST(NWLoopbackListener, AnotherUsersProgramNeverGetsTheConsentPage) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a connection of another user";
+    const QUrl consent("https://auth.example/authorize?client_id=c&state=S");
+    const auto request = [](const QUrl& start) {
+        return "GET " + start.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) + " HTTP/1.1\r\n\r\n";
+    };
+    {
+        ListenerRig rig;
+        // Another server on the same port number of another loopback address, which another
+        // user is connected to, and an idle connection of that user to the listener itself.
+        const int other = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(rig.port);
+        at.sin_addr.s_addr = htonl(0x7f000002);
+        ASSERT_EQ(::bind(other, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+        ASSERT_EQ(::listen(other, 4), 0);
+        AsNobody elsewhere(0x7f000002, rig.port, {}, false);
+        ASSERT_TRUE(elsewhere.connected());
+        AsNobody idle(0x7f000001, rig.port, {}, false);
+        ASSERT_TRUE(idle.connected());
+        rig.wait("S");
+        const QUrl start = rig.listener.startAddress(consent, "S");
+        EXPECT_TRUE(exchange(rig.port, {request(start)}).startsWith("HTTP/1.1 302 Found\r\n"));
+        EXPECT_FALSE(rig.result->done);
+        ::close(other);
+    }
+    {
+        ListenerRig rig;
+        rig.wait("S");
+        const QUrl start = rig.listener.startAddress(consent, "S");
+        AsNobody asking(0x7f000001, rig.port, request(start), true);
+        ASSERT_TRUE(asking.connected());
+        EXPECT_EQ(asking.answer(), loopbackHTTPResponse("400 Bad Request", LoopbackPages::expired()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rig.result->done; }, 2000));
+        EXPECT_EQ(rig.result->error, NWLoopbackListener::startAddressForeign());
+    }
 }
 
 // Idle connections are taken from the kernel's queue at once, so the two-second rule reaches
@@ -493,7 +652,7 @@ TEST(NWLoopbackListener, AStartAddressRedirectsOnceAndItsReplayEndsTheSignIn) {
         return answer;
     };
     // Replayed before the wait: the wait, when it comes, ends at once.
-    const QUrl early = rig.listener.startAddress(consent);
+    const QUrl early = rig.listener.startAddress(consent, "S");
     EXPECT_TRUE(get(early).startsWith("HTTP/1.1 302 Found\r\n"));
     EXPECT_TRUE(get(early).startsWith("HTTP/1.1 400 Bad Request\r\n"));
     rig.wait("S");
@@ -502,11 +661,11 @@ TEST(NWLoopbackListener, AStartAddressRedirectsOnceAndItsReplayEndsTheSignIn) {
 
     // Replayed during the wait.
     rig.listener.start({rig.port});
-    const QUrl start = rig.listener.startAddress(consent);
+    const QUrl start = rig.listener.startAddress(consent, "S");
     EXPECT_EQ(start.toString(QUrl::RemovePath), "http://127.0.0.1:" + QString::number(rig.port));
     EXPECT_TRUE(start.path().startsWith("/start/"));
     EXPECT_FALSE(start.hasQuery());
-    EXPECT_NE(rig.listener.startAddress(consent), start); // each is its own
+    EXPECT_NE(rig.listener.startAddress(consent, "S2"), start); // each is its own
     auto waiting = std::make_shared<WaitResult>();
     waitInto(&rig.listener, "S", 300s, waiting);
     const QByteArray first = get(start);
@@ -525,7 +684,46 @@ TEST(NWLoopbackListener, AStartAddressRedirectsOnceAndItsReplayEndsTheSignIn) {
                     .startsWith("HTTP/1.1 404"));
 
     rig.listener.stop();
-    EXPECT_FALSE(rig.listener.startAddress(consent).isValid());
+    EXPECT_FALSE(rig.listener.startAddress(consent, "S").isValid());
+}
+
+// Each start address's page has its own state: a redirect is taken only from a page whose
+// address was used once, the first one taken finishes the sign-in, and later ones, from that
+// page or another, are turned away without ending it. A second use of an address still does.
+TEST(NWLoopbackListener, TheFirstRedirectOfAnAddressUsedOnceFinishesTheSignIn) {
+    ListenerRig rig;
+    const QUrl page("https://auth.example/authorize");
+    const QUrl first = rig.listener.startAddress(page, "A");
+    const QUrl second = rig.listener.startAddress(page, "B");
+    rig.wait("A");
+    const auto get = [&](const QUrl& url) {
+        return exchange(rig.port, {"GET " + url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) +
+                                   " HTTP/1.1\r\n\r\n"});
+    };
+    const auto redirect = [&](const QString& code, const QString& state) {
+        return exchange(rig.port, {"GET /orvane/agent/callback?code=" + code.toUtf8() +
+                                   "&state=" + state.toUtf8() + " HTTP/1.1\r\n\r\n"});
+    };
+    const QByteArray expired = loopbackHTTPResponse("400 Bad Request", LoopbackPages::expired());
+    // A page whose address no browser came to is no one's to answer.
+    EXPECT_EQ(redirect("early", "B"), expired);
+    EXPECT_EQ(redirect("unknown", "C"), expired);
+    EXPECT_FALSE(rig.result->done);
+    // The second Connect's page is the one that showed.
+    EXPECT_TRUE(get(second).startsWith("HTTP/1.1 302 Found\r\n"));
+    EXPECT_TRUE(redirect("from-b", "B").startsWith("HTTP/1.1 200 OK\r\n"));
+    ASSERT_TRUE(rig.result->done);
+    EXPECT_EQ(rig.result->callback, (LoopbackCallback{QString("from-b"), "B", std::nullopt, std::nullopt}));
+    // Later answers, of that page or of the first (which came late), are turned away; so is the
+    // first page's address itself, now that the sign-in was answered.
+    EXPECT_TRUE(redirect("from-b", "B").startsWith("HTTP/1.1 200 OK\r\n"));
+    EXPECT_EQ(redirect("again", "B"), expired);
+    EXPECT_EQ(get(first), expired);
+    EXPECT_EQ(redirect("from-a", "A"), expired);
+    EXPECT_NO_THROW(rig.listener.checkStartAddresses());
+    // The answered page's address used a second time: someone else may have had that page.
+    EXPECT_EQ(get(second), expired);
+    EXPECT_THROW(rig.listener.checkStartAddresses(), MCPOAuthError);
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

@@ -102,18 +102,17 @@ public:
         LoopbackCallback callback = co_await outcome;
         co_return callback;
     }
-    // The start addresses are held as asked; `reused` fails the hold as a second use would.
-    std::optional<std::chrono::milliseconds> held;
+    // The start addresses are checked as asked; `reused` fails the check as a second use would.
+    int checked = 0;
     bool reused = false;
     QList<QUrl> withdrawn;
-    QCoro::Task<void> holdStartAddresses(std::chrono::milliseconds timeout, CancellationToken) override {
-        held = timeout;
+    void checkStartAddresses() override {
+        ++checked;
         if (reused)
             throw NWLoopbackListener::startAddressReused();
-        co_return;
     }
     void withdrawStartAddress(const QUrl& address) override { withdrawn.append(address); }
-    QUrl startAddress(const QUrl& page) override {
+    QUrl startAddress(const QUrl& page, const QString&) override {
         pages.append(page);
         return QUrl(QStringLiteral("http://127.0.0.1:%1/start/%2").arg(port).arg(pages.size()));
     }

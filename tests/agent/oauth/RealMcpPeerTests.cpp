@@ -8,7 +8,9 @@
 #include "agent/mcp/OrvaneMCPClient.h"
 #include "agent/oauth/MCPOAuthClient.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 #include <QJsonArray>
 
 namespace orvane::ORVANE_TEST_FILE {
@@ -92,25 +94,27 @@ TEST(RealMcpPeerSignIn, ARefusedConsentEndsInDenied) {
 }
 
 // Another user's program reads the start address first and consents in a browser session of its
-// own, the person's browser coming a moment later: the sign-in ends without tokens. And with two
-// Connects, the second one's browser consents at once while the first one's comes after every
-// timer the sign-in had: the sign-in waits for it, and connects.
+// own, the person's browser coming a moment later: the sign-in ends without tokens. The person's
+// own retries connect: a first page that never showed is not waited for, and two pages answered
+// together connect without an alarm.
 TEST(RealMcpPeerSignIn, OnlyThePersonsBrowsersFinishTheSignIn) {
-    for (const bool otherUserFirst : {true, false}) {
-        SCOPED_TRACE(otherUserFirst);
+    enum class Road { otherUserFirst, firstPageLost, pagesTogether };
+    for (const Road road : {Road::otherUserFirst, Road::firstPageLost, Road::pagesTogether}) {
+        SCOPED_TRACE(int(road));
         test::RealMcpPeer peer;
         REQUIRE_PEER(peer);
         struct Browsers : AgentBrowserOpener {
-            bool otherUserFirst = false;
+            Road road = Road::otherUserFirst;
             bool otherUserConnected = false;
             test::StandInBrowser other;
             test::StandInBrowser person;
-            test::StandInBrowser slow;
+            test::StandInBrowser second;
             QList<QUrl> opened;
+            QElapsedTimer sinceApproval;
             QObject context;
             QCoro::Task<bool> open(QUrl url) override {
                 opened.append(url);
-                if (otherUserFirst) {
+                if (road == Road::otherUserFirst) {
                     otherUserConnected = true;
                     other.open(url);
                     QTimer::singleShot(300ms, &context, [this, url] {
@@ -118,20 +122,25 @@ TEST(RealMcpPeerSignIn, OnlyThePersonsBrowsersFinishTheSignIn) {
                         person.open(url);
                     });
                 } else if (opened.size() == 2) {
+                    // The peer approves at once: the person's approval is the second page's visit.
+                    sinceApproval.start();
                     person.open(url);
+                    if (road == Road::pagesTogether)
+                        second.open(opened.first());
                 }
                 co_return true;
             }
         };
         auto storage = std::make_shared<InMemoryAgentCredentialStorage>();
         auto browser = std::make_shared<Browsers>();
-        browser->otherUserFirst = otherUserFirst;
+        browser->road = road;
         auto listener = std::make_shared<NWLoopbackListener>(
-            AgentClock::live(), nullptr, [browser](quint16) { return browser->otherUserConnected; });
+            AgentClock::live(), nullptr,
+            [browser](const LoopbackConnectionEnds&) { return browser->otherUserConnected; });
         QNetworkAccessManager network;
         auto oauth = std::make_shared<MCPOAuthClient>(peer.environment(), storage, listener, browser,
                                                       &network, ClientInfo::current(), AgentClock::live());
-        if (otherUserFirst) {
+        if (road == Road::otherUserFirst) {
             EXPECT_EQ(test::awaitError<MCPOAuthError>(oauth->authorize()),
                       NWLoopbackListener::startAddressForeign());
             ASSERT_TRUE(QTest::qWaitFor([&] { return browser->other.finished > 0; }, 5000));
@@ -146,17 +155,23 @@ TEST(RealMcpPeerSignIn, OnlyThePersonsBrowsersFinishTheSignIn) {
         auto connecting = oauth->authorize();
         ASSERT_TRUE(QTest::qWaitFor([&] { return browser->opened.size() == 1; }, 5000));
         auto joining = oauth->authorize();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return browser->person.finished > 0; }, 5000));
-        EXPECT_TRUE(browser->person.lastPage.contains("connected"));
-        // The first Connect's browser comes later than the sign-in ever waited before.
-        test::spinEventLoop(6s);
-        EXPECT_FALSE(storage->item(peer.environment().id) && storage->item(peer.environment().id)->tokens);
-        browser->slow.open(browser->opened.first());
         const MCPAgentCredentials connected = await(std::move(connecting));
+        const qint64 afterApproval = browser->sinceApproval.elapsed();
         EXPECT_TRUE(connected.tokens.has_value());
         EXPECT_EQ(await(std::move(joining)), connected);
         EXPECT_EQ(storage->item(peer.environment().id)->tokens, connected.tokens);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return browser->slow.finished > 0; }, 5000));
+        std::printf("[ figure ] connected %lld ms after the second page was opened\n",
+                    static_cast<long long>(afterApproval));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return browser->person.finished > 0; }, 5000));
+        if (road == Road::pagesTogether) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return browser->second.finished > 0; }, 5000));
+            // One tab says connected; the other was turned away (or came after the listener
+            // stopped), and neither ended the sign-in.
+            EXPECT_TRUE(browser->person.lastPage.contains("connected") ||
+                        browser->second.lastPage.contains("connected"));
+        } else {
+            EXPECT_TRUE(browser->person.lastPage.contains("connected"));
+        }
     }
 }
 
