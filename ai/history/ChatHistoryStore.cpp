@@ -276,8 +276,8 @@ sqlite3* ChatHistoryStore::open(int* code) {
         "PRAGMA secure_delete = ON",
         "PRAGMA auto_vacuum = FULL",
         "PRAGMA journal_mode = WAL",
-        "CREATE TABLE IF NOT EXISTS chats(scope TEXT NOT NULL, id TEXT NOT NULL, updated REAL NOT NULL, "
-        "payload BLOB NOT NULL, PRIMARY KEY(scope, id))",
+        ("CREATE TABLE IF NOT EXISTS chats(scope TEXT NOT NULL, id TEXT NOT NULL, updated REAL NOT NULL, "
+         "payload BLOB NOT NULL, PRIMARY KEY(scope, id))"),
     };
     for (const char* sql : setup) {
         if (!exec(db, sql)) {
