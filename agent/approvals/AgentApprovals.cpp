@@ -54,7 +54,7 @@ std::optional<AgentDraftMessage> selectDraft(const AgentDraftConversation& conve
     for (auto it = conversation.messages.crbegin(); it != conversation.messages.crend(); ++it) {
         if (!it->isDraft())
             continue;
-        if (preferring.contains(it->clientMessageId))
+        if (preferring.contains(it->id))
             return *it;
         if (!last)
             last = *it;

@@ -89,7 +89,7 @@ struct Failure {
 bool isApprovableOutcome(const QString& outcome);
 
 // The draft to review: none in a closed conversation; the last draft this computer's journal
-// knows, else the last draft.
+// knows (`preferring` holds their message ids), else the last draft.
 std::optional<AgentDraftMessage> selectDraft(const AgentDraftConversation& conversation,
                                              const QSet<QString>& preferring);
 AgentDraftReview makeReview(const AgentDraftConversation& conversation, const AgentDraftMessage& draft,

@@ -1,6 +1,7 @@
 #include "agent/approvals/AgentApprovalsModel.h"
 
 #include "agent/approvals/AgentInboxEndpoints.h"
+#include "agent/responder/OwnAnswers.h"
 #include "api/core/OrvaneClient.h"
 #include "kit/errors/PresentableError.h"
 #include "kit/writes/RecordWrites.h"
@@ -18,6 +19,26 @@ namespace {
 
 // A refresh reads at most this many conversations, one after the other.
 constexpr qsizetype pendingLimit = 5;
+
+// The conversation as the agent's own rule reads it: the messages with who wrote them, their
+// state, text, ids and place.
+InboxConversation inboxView(const AgentDraftConversation& conversation) {
+    InboxConversation view;
+    view.id = conversation.id;
+    view.requestId = conversation.requestId;
+    view.sequence = conversation.sequence;
+    for (const AgentDraftMessage& message : conversation.messages) {
+        InboxMessage m;
+        m.id = message.id;
+        m.clientMessageId = message.clientMessageId;
+        m.sequence = message.sequence;
+        m.senderRole = InboxMessage::SenderRole::fromWire(message.senderRole);
+        m.state = InboxMessage::State::fromWire(message.state);
+        m.message = message.message;
+        view.messages.append(std::move(m));
+    }
+    return view;
+}
 
 } // namespace
 
@@ -80,35 +101,37 @@ RecordWrites& AgentApprovalsModel::writes() {
     return m_writes ? *m_writes : RecordWrites::of(nullptr, this);
 }
 
-QCoro::Task<std::optional<AgentDraftReview>>
-AgentApprovalsModel::reviewOf(AgentDraftConversation conversation) {
-    QPointer<AgentApprovalsModel> self(this);
+std::optional<AgentDraftReview>
+AgentApprovalsModel::reviewOf(const AgentDraftConversation& conversation) const {
+    // The journal's text of each draft the agent here wrote, by the draft's message id.
     QMap<QString, QString> journal;
     QSet<QString> known;
-    const JournalText lookup = m_journalText;
-    if (lookup) {
-        for (const AgentDraftMessage& message : conversation.messages) {
-            if (!message.isDraft())
-                continue;
-            QCoro::Task<std::optional<QString>> asking = lookup(message.clientMessageId);
-            const std::optional<QString> text = co_await std::move(asking);
-            if (!self)
-                co_return std::nullopt;
-            if (text) {
-                known.insert(message.clientMessageId);
-                journal.insert(message.clientMessageId, *text);
+    if (m_journalRecord) {
+        const std::optional<ConversationRecord> record = m_journalRecord(conversation.id);
+        if (record) {
+            const InboxConversation listed = inboxView(conversation);
+            const QHash<QString, InboxMessage> own = OwnAnswers::match(listed, *record);
+            for (const ReplyAttempt& attempt : record->attempts) {
+                const auto message = own.constFind(attempt.id);
+                if (message == own.cend() || message->state != InboxMessage::State::draft)
+                    continue;
+                known.insert(message->id);
+                journal.insert(message->id, attempt.storedBody.message);
             }
         }
     }
     const std::optional<AgentDraftMessage> draft = AgentApprovals::selectDraft(conversation, known);
     if (!draft)
-        co_return std::nullopt;
-    const auto journalText = journal.constFind(draft->clientMessageId);
-    const std::optional<bool> matches =
-        journalText == journal.cend() ? std::nullopt : std::optional<bool>(*journalText == draft->message);
+        return std::nullopt;
+    // Compared as the service may give a text back: a change of spacing alone is no edit.
+    const auto journalText = journal.constFind(draft->id);
+    const std::optional<bool> matches = journalText == journal.cend()
+                                            ? std::nullopt
+                                            : std::optional<bool>(OwnAnswers::comparable(*journalText) ==
+                                                                  OwnAnswers::comparable(draft->message));
     std::optional<AgentDraftReview> review =
         AgentApprovals::makeReview(conversation, *draft, QLocale(), matches);
-    co_return review;
+    return review;
 }
 
 QCoro::Task<void> AgentApprovalsModel::loadSheet(QString conversationId) {
@@ -131,7 +154,7 @@ QCoro::Task<void> AgentApprovalsModel::loadSheet(QString conversationId) {
             setSheetPhase(Phase::failed(*outcome.failure));
         co_return;
     }
-    const std::optional<AgentDraftReview> review = co_await reviewOf(*outcome.conversation);
+    const std::optional<AgentDraftReview> review = reviewOf(*outcome.conversation);
     if (!self || version != m_sourceVersion || !sheetShows(conversationId))
         co_return;
     if (review) {
@@ -180,7 +203,7 @@ QCoro::Task<void> AgentApprovalsModel::refreshPending(QList<QString> conversatio
             }
             continue; // this conversation is left out; the others still count
         }
-        const std::optional<AgentDraftReview> review = co_await reviewOf(*outcome.conversation);
+        const std::optional<AgentDraftReview> review = reviewOf(*outcome.conversation);
         if (!self || version != m_sourceVersion)
             co_return;
         if (review)

@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include "agent/approvals/AgentApprovals.h"
+#include "agent/store/AgentJournalRecords.h"
 #include "kit/writes/RecordWrites.h"
 
 #include <functional>
@@ -56,7 +57,10 @@ public:
         friend bool operator==(const Phase&, const Phase&) = default;
     };
 
-    using JournalText = std::function<QCoro::Task<std::optional<QString>>(QString clientMessageId)>;
+    // What this computer's journal holds of a conversation, read where the journal is kept (the
+    // main thread): the agent's answers there, by which its drafts are known with or without the
+    // client message id.
+    using JournalRecord = std::function<std::optional<ConversationRecord>(const QString& conversationId)>;
     using WorkspaceMismatch = std::function<bool()>;
     using GrantWorkspaceName = std::function<std::optional<QString>()>;
 
@@ -77,7 +81,7 @@ public:
     quint64 sourceVersion() const { return m_sourceVersion; }
     const std::shared_ptr<OrvaneClient>& source() const { return m_source; }
 
-    void setJournalText(JournalText lookup) { m_journalText = std::move(lookup); }
+    void setJournalRecord(JournalRecord lookup) { m_journalRecord = std::move(lookup); }
     void setWorkspaceMismatch(WorkspaceMismatch check) { m_workspaceMismatch = std::move(check); }
     void setGrantWorkspaceName(GrantWorkspaceName name) { m_grantWorkspaceName = std::move(name); }
     // The write road of the person's workspace, which sends the decisions; without one, the
@@ -113,7 +117,7 @@ private:
     // turn, and goes only when the draft is still the one shown.
     QCoro::Task<void> decide(AgentDraftReview review, bool approving);
     RecordWrites& writes();
-    QCoro::Task<std::optional<AgentDraftReview>> reviewOf(AgentDraftConversation conversation);
+    std::optional<AgentDraftReview> reviewOf(const AgentDraftConversation& conversation) const;
 
     std::optional<Failure> mismatch() const;
     bool sheetShows(const QString& conversationId) const;
@@ -136,7 +140,7 @@ private:
     QSet<QString> m_busy;
     quint64 m_sourceVersion = 0;
     std::shared_ptr<OrvaneClient> m_source;
-    JournalText m_journalText;
+    JournalRecord m_journalRecord;
     WorkspaceMismatch m_workspaceMismatch;
     GrantWorkspaceName m_grantWorkspaceName;
     QPointer<RecordWrites> m_writes;

@@ -20,6 +20,7 @@ AgentDraftMessage JsonCodec<AgentDraftMessage>::decode(JsonRef value, const Codi
     out.message = decodeRequired<QString>(object, "message"_L1, path);
     out.structuredResponse = decodeLossyIfPresent<JSONValue>(object, "structuredResponse"_L1, path);
     out.createdAt = decodeLossyIfPresent<QDateTime>(object, "createdAt"_L1, path);
+    out.sequence = decodeLossyIfPresent<qint64>(object, "sequence"_L1, path);
     return out;
 }
 

@@ -19,6 +19,9 @@ struct AgentDraftMessage {
     QString message;
     std::optional<JSONValue> structuredResponse;
     std::optional<QDateTime> createdAt;
+    // Where the service put the message; it tells this computer's answers from a person's where
+    // the service lists them without their client message id.
+    std::optional<qint64> sequence;
 
     // A business message waiting for approval.
     bool isDraft() const;

@@ -2,6 +2,7 @@
 
 #include "agent/mcp/MCPClientError.h"
 #include "agent/responder/AgentResponderTypes.h"
+#include "agent/responder/OwnAnswers.h"
 #include "ai/dispatch/LostAnswer.h"
 #include "ai/dispatch/ToolJSON.h"
 #include "ai/tools/BridgedTool.h"
@@ -199,26 +200,38 @@ bool refusedBeforeApplying(const std::exception_ptr& error) {
     }
 }
 
-// The state of the business message written under `clientMessageId`, when the conversation
-// read holds one.
-std::optional<QString> messageState(const MCPCallToolResult& read, const QString& clientMessageId) {
-    const auto conversation = read.structuredContent ? read.structuredContent->value(u"conversation"_s)
-                                                     : std::optional<JSONValue>();
-    const auto messages = conversation ? conversation->value(u"messages"_s) : std::optional<JSONValue>();
-    const QList<JSONValue> list =
-        messages ? messages->arrayValue().value_or(QList<JSONValue>()) : QList<JSONValue>();
-    for (const JSONValue& message : list) {
-        if (message.value(u"senderRole"_s) == JSONValue(u"business"_s) &&
-            message.value(u"clientMessageId"_s) == JSONValue(clientMessageId))
-            return message.value(u"state"_s).value_or(JSONValue()).stringValue().value_or(QString());
+// The state of the business message this write left in the conversation read, when it holds
+// one. The service may list the message without its client message id: it is then known by the
+// agent's one rule for its own answers, from the write's text and the sequence it was sent on.
+std::optional<QString> messageState(const MCPCallToolResult& read, const Arguments& arguments) {
+    std::optional<InboxConversation> conversation;
+    try {
+        conversation = read.decodeStructured<InboxConversation>(u"conversation"_s);
+    } catch (const std::exception&) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    ReplyAttempt written;
+    written.id = arguments.value(u"clientMessageId"_s).stringValue().value_or(QString());
+    written.storedBody.message = arguments.value(u"message"_s).stringValue().value_or(QString());
+    if (const std::optional<double> sequence = arguments.value(u"expectedSequence"_s).numberValue())
+        written.expectedSequence = qint64(*sequence);
+    // A write without a text (a close) is known by its id alone, as one never sent: an empty
+    // text would match any empty message. One with a text went at least once.
+    const bool texted = !OwnAnswers::comparable(written.storedBody.message).isEmpty();
+    written.tries = texted ? 1 : 0;
+    written.outcome = texted ? ReplyAttempt::Outcome::pending : ReplyAttempt::Outcome::stale;
+    ConversationRecord record;
+    record.conversationId = conversation->id;
+    record.attempts = {written};
+    const std::optional<InboxMessage> own = OwnAnswers::messageOf(*conversation, record, written);
+    if (!own)
+        return std::nullopt;
+    return own->state.wireValue();
 }
 
-// Reads the conversation again for the business message written under the write's client
-// message id; its state when it is there, none when it is not or the read fails.
+// Reads the conversation again for the business message this write left; its state when it is
+// there, none when it is not or the read fails.
 QCoro::Task<std::optional<QString>> ownMessageState(Runtime runtime, Arguments arguments) {
-    const QString clientMessageId = *arguments.value(u"clientMessageId"_s).stringValue();
     std::optional<MCPCallToolResult> read;
     const JSONValue readArguments =
         JSONValue::makeObject({{u"conversationId"_s, arguments.value(u"conversationId"_s)}});
@@ -229,7 +242,7 @@ QCoro::Task<std::optional<QString>> ownMessageState(Runtime runtime, Arguments a
     }
     if (!read || read->failure(u"read_inquiry_conversation"_s))
         co_return std::nullopt;
-    co_return messageState(*read, clientMessageId);
+    co_return messageState(*read, arguments);
 }
 
 ToolResult alreadyDone(const QString& state) {

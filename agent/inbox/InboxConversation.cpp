@@ -45,6 +45,9 @@ bool InboxConversation::hasFlooringAnswer() const {
 }
 
 std::optional<InboxMessage> InboxConversation::message(const QString& clientMessageId) const {
+    // A message listed without an id is nobody's by this lookup: it may be a person's.
+    if (clientMessageId.isEmpty())
+        return std::nullopt;
     for (const InboxMessage& m : messages) {
         if (m.senderRole == InboxMessage::SenderRole::business && m.clientMessageId == clientMessageId)
             return m;

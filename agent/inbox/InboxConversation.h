@@ -69,7 +69,8 @@ struct InboxConversation {
     // A business message, sent or drafted, carries a structured flooring answer: the lead-form
     // request has its answer, and what the buyer writes after it is a conversation message.
     bool hasFlooringAnswer() const;
-    // The first business message, in any state, written under this client message id.
+    // The first business message, in any state, written under this client message id (none for
+    // the empty id). The agent knows its own answers by `OwnAnswers`, not by this alone.
     std::optional<InboxMessage> message(const QString& clientMessageId) const;
     bool isOpen() const;
     bool isFlooring() const { return submission.hasCapabilityRequest; }

@@ -11,6 +11,7 @@
 #include "agent/responder/AgentResponder.h"
 #include "agent/service/AgentResponderStore.h"
 #include "agent/store/AgentDirectories.h"
+#include "agent/store/AgentJournalStore.h"
 #include "ai/providers/AssistantProviderFactory.h"
 #include "app/agent/LocalAgentAccess.h"
 #include "app/agent/LocalAgentNotifier.h"
@@ -244,13 +245,11 @@ QCoro::Task<void> LocalAgentModel::reconciled() {
 void LocalAgentModel::startWiring() {
     m_started = true;
     keepAlive(this, m_clock, m_gone.token());
-    m_approvals->setJournalText(
-        [self = QPointer(this)](QString attemptId) -> QCoro::Task<std::optional<QString>> {
+    m_approvals->setJournalRecord(
+        [self = QPointer(this)](const QString& conversationId) -> std::optional<ConversationRecord> {
             if (!self || !self->m_store)
-                co_return std::nullopt;
-            QPointer<AgentResponderStore> store(self->m_store.get());
-            const std::optional<QString> text = co_await store->storedReply(std::move(attemptId));
-            co_return text;
+                return std::nullopt;
+            return self->m_store->journal()->conversationRecord(conversationId);
         });
     m_approvals->setWorkspaceMismatch(
         [self = QPointer(this)] { return self && self->answersAnotherWorkspace(); });

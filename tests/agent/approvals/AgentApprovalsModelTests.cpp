@@ -256,20 +256,55 @@ TEST_F(ApprovalsModelTest, WorkspaceMismatchStopsEveryCall) {
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
-TEST_F(ApprovalsModelTest, JournalPicksTheDraftAndTellsWhetherItWasEdited) {
-    model.setJournalText([](QString clientMessageId) -> QCoro::Task<std::optional<QString>> {
-        if (clientMessageId == "k-early")
-            co_return std::optional<QString>("Written here, then edited");
-        co_return std::nullopt;
-    });
-    model.setSheet(AgentApprovalsModel::Sheet{"c1", std::nullopt});
-    answerRead("c1", R"({"id":"c1","sequence":2,"messages":[
-        {"id":"d1","clientMessageId":"k-early","senderRole":"business","state":"draft","message":"Written here"},
-        {"id":"d2","clientMessageId":"k-late","senderRole":"business","state":"draft","message":"Later"}]})");
-    await(model.loadSheet("c1"));
-    ASSERT_EQ(model.sheetPhase().kind, Phase::Kind::ready);
-    EXPECT_EQ(model.sheetPhase().review->messageId, "d1");
-    EXPECT_EQ(model.sheetPhase().review->matchesJournal, false);
+TEST_F(ApprovalsModelTest, TheJournalKnowsItsDraftWithOrWithoutTheIdAndTellsWhetherItWasEdited) {
+    // The agent here drafted "Written here" in answer to sequence 1; a person's draft follows.
+    struct Case {
+        const char* name;
+        QString clientId;                 // the agent's draft as listed: its client message id
+        QString text;                     // and its text
+        std::optional<QString> serviceId; // what the journal learnt of its message id
+        bool journaled;
+        QString picked;
+        std::optional<bool> matches;
+    };
+    const QList<Case> cases = {
+        {"id shown", "a1", "Written here", std::nullopt, true, "d1", true},
+        {"id shown, edited", "a1", "Written here, then edited", std::nullopt, true, "d1", false},
+        {"id hidden, known by the service's id, edited", "", "Edited", QString("d1"), true, "d1", false},
+        {"id hidden, known by its record", "", "Written  here\\n", std::nullopt, true, "d1", true},
+        {"id hidden and edited: nothing to know it by", "", "Edited", std::nullopt, true, "d2", std::nullopt},
+        {"another writer's id, the same text", "k-other", "Written here", std::nullopt, true, "d2",
+         std::nullopt},
+        {"nothing journaled", "a1", "Written here", std::nullopt, false, "d2", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConversationRecord record;
+        record.conversationId = "c1";
+        record.state = ReplyState::draftAwaitingApproval;
+        ReplyAttempt attempt;
+        attempt.id = "a1";
+        attempt.expectedSequence = 1;
+        attempt.storedBody.message = "Written here";
+        attempt.outcome = ReplyAttempt::Outcome::draftAwaitingApproval;
+        attempt.tries = 1;
+        attempt.serviceMessageId = c.serviceId;
+        record.attempts = {attempt};
+        const std::optional<ConversationRecord> held = c.journaled ? std::optional(record) : std::nullopt;
+        model.setJournalRecord([held](const QString& id) { return id == "c1" ? held : std::nullopt; });
+        model.setSheet(std::nullopt);
+        model.setSheet(AgentApprovalsModel::Sheet{"c1", std::nullopt});
+        answerRead("c1", QStringLiteral(R"({"id":"c1","sequence":3,"messages":[
+            {"id":"b1","senderRole":"buyer","state":"visible","message":"Hi","sequence":1},
+            {"id":"d1","clientMessageId":"%1","senderRole":"business","state":"draft","message":"%2","sequence":2},
+            {"id":"d2","senderRole":"business","state":"draft","message":"By a person","sequence":3}]})")
+                             .arg(c.clientId, c.text)
+                             .toUtf8());
+        await(model.loadSheet("c1"));
+        ASSERT_EQ(model.sheetPhase().kind, Phase::Kind::ready);
+        EXPECT_EQ(model.sheetPhase().review->messageId, c.picked);
+        EXPECT_EQ(model.sheetPhase().review->matchesJournal, c.matches);
+    }
 
     answerRead("c1", conversation("c1", 3, "draft", "x", "closed"));
     await(model.loadSheet("c1"));

@@ -13,7 +13,7 @@ const QLocale us(QLocale::English, QLocale::UnitedStates);
 
 AgentDraftMessage draft(const QString& id, const QString& clientId, const QString& text = "Reply",
                         std::optional<JSONValue> structured = std::nullopt) {
-    return {id, clientId, "business", "draft", text, std::move(structured), std::nullopt};
+    return {id, clientId, "business", "draft", text, std::move(structured), std::nullopt, std::nullopt};
 }
 
 AgentDraftConversation conversationWith(QList<AgentDraftMessage> messages) {
@@ -31,17 +31,18 @@ JSONValue json(const QByteArray& text) {
 }
 
 TEST(AgentApprovalsTest, SelectsTheDraftThisComputerKnowsElseTheLast) {
-    AgentDraftMessage buyer{"b1", "x", "buyer", "visible", "Hi", std::nullopt, std::nullopt};
-    AgentDraftMessage sent{"s1", "y", "business", "visible", "Sent", std::nullopt, std::nullopt};
+    AgentDraftMessage buyer{"b1", "x", "buyer", "visible", "Hi", std::nullopt, std::nullopt, std::nullopt};
+    AgentDraftMessage sent{"s1",   "y",          "business",   "visible",
+                           "Sent", std::nullopt, std::nullopt, std::nullopt};
     const auto conversation = conversationWith({buyer, draft("d1", "k1"), sent, draft("d2", "k2")});
-    EXPECT_EQ(selectDraft(conversation, {"k1"})->id, "d1");
+    EXPECT_EQ(selectDraft(conversation, {"d1"})->id, "d1");
     EXPECT_EQ(selectDraft(conversation, {})->id, "d2");
-    EXPECT_EQ(selectDraft(conversation, {"k1", "k2"})->id, "d2");
+    EXPECT_EQ(selectDraft(conversation, {"d1", "d2"})->id, "d2");
     EXPECT_FALSE(selectDraft(conversationWith({buyer, sent}), {}));
 
     auto closed = conversation;
     closed.state = "closed";
-    EXPECT_FALSE(selectDraft(closed, {"k1"}));
+    EXPECT_FALSE(selectDraft(closed, {"d1"}));
 }
 
 TEST(AgentApprovalsTest, ReviewTellsWhenTheWebMustDecide) {

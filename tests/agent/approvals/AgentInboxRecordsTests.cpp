@@ -178,7 +178,8 @@ TEST(AgentDraftConversationTest, BadMembersTakeDefaultsAndBadMessagesAreDropped)
     EXPECT_TRUE(conversation.isFlooring);
     ASSERT_EQ(conversation.messages.size(), 2);
     const AgentDraftMessage& m1 = conversation.messages[0];
-    EXPECT_EQ(m1, (AgentDraftMessage{"m1", "", "unknown", "unknown", "Hi", std::nullopt, std::nullopt}));
+    EXPECT_EQ(m1, (AgentDraftMessage{"m1", "", "unknown", "unknown", "Hi", std::nullopt, std::nullopt,
+                                     std::nullopt}));
     const AgentDraftMessage& m3 = conversation.messages[1];
     EXPECT_FALSE(m3.structuredResponse);
     ASSERT_TRUE(m3.createdAt);

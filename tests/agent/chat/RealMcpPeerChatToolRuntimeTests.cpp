@@ -347,19 +347,23 @@ TEST(RealMcpPeerChatTools, AMessageWhoseAnswerIsLostIsSettledFromTheConversation
     await(chat.runtime("search_work").run(R"({"query":"inquiry"})"));
     // The connection closes after the service carried the message out, or before it did; the
     // network stack may send the request again once on a fresh connection, and that answer may
-    // be lost too.
+    // be lost too. The conversation read back may list the message without its client id.
     const struct {
         const char* when;
         int times;
         const char* message;
         const char* status;
         int copies;
+        bool hideIds = false;
     } cases[] = {
         {"after", 1, "We can come Friday.", "already_done", 1},
         {"after", 2, "Or Thursday morning.", "already_done", 1},
         {"before", 5, "Or Monday, if that suits.", "outcome_unknown", 0},
+        {"after", 1, "Or Tuesday at nine.", "already_done", 1, true},
+        {"before", 5, "Or Wednesday at ten.", "outcome_unknown", 0, true},
     };
     for (const auto& c : cases) {
+        chat.peer.control("/peer/hide-ids", QJsonObject{{"on", c.hideIds}});
         ToolPlan plan = await(chat.runtime("send_inquiry_message")
                                   .plan(QString(R"({"conversationId":"conversation1","message":"%1"})")
                                             .arg(QString::fromUtf8(c.message))));

@@ -87,7 +87,7 @@ TEST(InboxConversationTest, VisibleMessagesDraftsAndOwnMessages) {
     EXPECT_TRUE(c.hasPendingBusinessDraft());
     ASSERT_TRUE(c.message(u"gone"_s));
     EXPECT_EQ(c.message(u"gone"_s)->id, "r0");
-    EXPECT_EQ(c.message(u""_s)->id, "m1");
+    EXPECT_FALSE(c.message(u""_s)); // m1 has no id: it may be a person's
     EXPECT_FALSE(c.message(u"nobody"_s));
     EXPECT_FALSE(c.messages[6].structuredResponse);
     EXPECT_EQ(c.messages[6].id, "m5");

@@ -5,7 +5,9 @@
 
 #include "agent/approvals/AgentApprovalsModel.h"
 #include "agent/approvals/LeadFormsModel.h"
+#include "agent/store/AgentJournalStore.h"
 #include "api/core/WriteEndpoints.h"
+#include "app/agent/LocalAgentReviewSheet.h"
 #include "kit/writes/RecordWrites.h"
 #include "tests/app/agent/LocalAgentApp.h"
 #include "tests/kit/app/WritesInCode.h"
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QTest>
 
 namespace orvane::ORVANE_TEST_FILE {
 
@@ -31,13 +35,15 @@ struct Inbox {
     std::shared_ptr<test::AnswerHold> hold;  // holds the first write's answer while set
     bool refuse = false;
     int writes = 0;
+    bool hideIds = false;                       // the draft listed without its client message id
+    QString text = QStringLiteral("Our reply"); // the draft's text as the service holds it
 
     QByteArray conversation() const {
         return QStringLiteral(
                    R"({"id":"c1","sequence":3,"state":"open","profileName":"Floors","requestId":"r/c1",
-            "submission":{"buyer":{"name":"Dana"}},"messages":[{"id":"b-c1","senderRole":"buyer","state":"visible","message":"Hi"},
-            {"id":"d-c1","clientMessageId":"k-c1","senderRole":"business","state":"%1","message":"Our reply"}]})")
-            .arg(draft)
+            "submission":{"buyer":{"name":"Dana"}},"messages":[{"id":"b-c1","senderRole":"buyer","state":"visible","message":"Hi","sequence":1},
+            {"id":"d-c1","clientMessageId":"%2","senderRole":"business","state":"%1","message":"%3","sequence":2}]})")
+            .arg(draft, hideIds ? QString() : QStringLiteral("k-c1"), text)
             .toUtf8();
     }
     QJsonObject form() const {
@@ -334,6 +340,58 @@ TEST_F(AgentInboxWriteRoad, EachWriteHoldsLateSwitchedRefusedAndWithItsAnswerOrI
                 break;
             }
         }
+    }
+}
+
+// The review sheet on the application's agent knows the draft the agent here wrote from the
+// agent's journal, whether the service lists it with its client message id or without, and warns
+// only when the text was changed since.
+TEST_F(AgentInboxWriteRoad, TheSheetKnowsTheAgentsDraftWithTheIdShownOrHidden) {
+    AgentResponderStore* store = app.agent->store();
+    ASSERT_NE(store, nullptr);
+    struct Case {
+        const char* name;
+        bool hideIds;
+        QString text;
+        std::optional<QString> serviceId; // what the journal learnt of the draft's message id
+        std::optional<bool> matches;
+    };
+    const QList<Case> cases = {
+        {"id shown", false, "Our reply", std::nullopt, true},
+        {"id shown, edited", false, "Our reply, edited", std::nullopt, false},
+        {"id hidden", true, "Our reply", std::nullopt, true},
+        {"id hidden, edited, its message id journaled", true, "Our reply, edited", QString("d-c1"), false},
+        {"id hidden, edited, nothing to know it by", true, "Our reply, edited", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConversationRecord record;
+        record.conversationId = "c1";
+        record.requestId = "r/c1";
+        record.state = ReplyState::draftAwaitingApproval;
+        record.updatedAt = QDateTime::currentDateTimeUtc();
+        ReplyAttempt attempt;
+        attempt.id = "k-c1";
+        attempt.expectedSequence = 1;
+        attempt.storedBody.message = "Our reply";
+        attempt.outcome = ReplyAttempt::Outcome::draftAwaitingApproval;
+        attempt.tries = 1;
+        attempt.startedAt = record.updatedAt;
+        attempt.serviceMessageId = c.serviceId;
+        record.attempts = {ReplyAttempt::make(attempt)};
+        store->journal()->putRecord(record);
+        inbox.hideIds = c.hideIds;
+        inbox.text = c.text;
+
+        approvals->setSheet(std::nullopt);
+        approvals->setSheet(AgentApprovalsModel::Sheet{"c1", std::nullopt});
+        LocalAgentReviewSheet sheet(approvals, *approvals->sheet());
+        sheet.show();
+        await(approvals->loadSheet("c1"));
+        ASSERT_EQ(approvals->sheetPhase().kind, Phase::Kind::ready);
+        EXPECT_EQ(approvals->sheetPhase().review->matchesJournal, c.matches);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.shownPhase().kind == Phase::Kind::ready; }, 3000));
+        EXPECT_EQ(sheet.findChild<QLabel*>("draftChanged") != nullptr, c.matches == false);
     }
 }
 

@@ -32,6 +32,8 @@
 //                                                      event id and no data), as a server that
 //                                                      keeps its events for resumption writes them
 //   GET  /peer/calls                                   every tool call that ran: its name and arguments
+//   POST /peer/hide-ids {"on": true}                  reads list business messages without their
+//                                                     client message id, as the service may
 // The counter "toolRuns" of /peer/state holds how often each tool ran. The tools of
 // stream-tools.mjs talk to the client on their answer's stream; the client's answers to the
 // server's own requests reach the call that asked.
@@ -201,6 +203,10 @@ app.post('/peer/drop-answer', express.json(), (req, res) => {
     ? { tool: String(req.body.tool), when: req.body.when === 'before' ? 'before' : 'after', times: Number(req.body.times) || 1 }
     : null;
   res.json({ dropAnswer: state.dropAnswer });
+});
+app.post('/peer/hide-ids', express.json(), (req, res) => {
+  state.hideIds = req.body.on === true;
+  res.json({ hideIds: state.hideIds });
 });
 app.post('/peer/priming', express.json(), (req, res) => {
   state.priming = req.body.on === true;
@@ -378,6 +384,10 @@ async function callTool(name, args, extra) {
     // The chat tools' conversation is named by UUID, as the service names them.
     if (!String(args.conversationId ?? '').startsWith('c-') && !chatTools.isUUID(args.conversationId))
       return refusal(`No conversation ${args.conversationId}.`);
+    if (state.hideIds) {
+      const shown = conversation(args.conversationId);
+      return conversationResult({ ...shown, messages: shown.messages.map((m) => (m.senderRole === 'business' ? { ...m, clientMessageId: '' } : m)) });
+    }
     return conversationResult(conversation(args.conversationId));
   case 'send_inquiry_message': {
     const current = conversation(args.conversationId);
