@@ -12,6 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <QElapsedTimer>
+
 namespace orvane::bench {
 
 namespace {
@@ -113,19 +116,34 @@ QString proseList(qsizetype bytes) {
     return text;
 }
 
+// The time is the rewrite's into a new table; the table's release afterwards (its hashes, out of
+// the cache after a large text) is kept apart, as free_ms: a chat's table is released once, when
+// the chat goes. ns_per_char is the rewrite's time per character, free_ns_per_char the release's.
 void BM_MCPHandleRewriteProse(benchmark::State& state) {
     const QString text = proseList(state.range(0));
     const std::optional<QString> kind = QStringLiteral("issue");
+    double freeNs = 0;
     for (auto _ : state) {
-        MCPHandleTable table;
-        const QString rewritten = table.rewriteProse(text, kind);
+        auto table = std::make_unique<MCPHandleTable>();
+        const QString rewritten = table->rewriteProse(text, kind);
         if (!rewritten.startsWith(QLatin1StringView("- `ORVN-1` **Floor 1** (Todo)\n  - id: `issue1`")) ||
             !rewritten.contains(QLatin1StringView("issues/00000003-")) ||
             !rewritten.contains(QLatin1StringView("\"projectId\": \"project1\"")))
             state.SkipWithError("the handles were not put in");
         benchmark::DoNotOptimize(rewritten);
+        state.PauseTiming();
+        QElapsedTimer release;
+        release.start();
+        table.reset();
+        freeNs += double(release.nsecsElapsed());
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.size());
+    state.counters["ns_per_char"] =
+        benchmark::Counter(double(state.iterations()) * double(text.size()) * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["free_ms"] = freeNs / 1e6 / double(state.iterations());
+    state.counters["free_ns_per_char"] = freeNs / double(state.iterations()) / double(text.size());
     state.SetLabel(QStringLiteral("%1 characters").arg(text.size()).toStdString());
 }
 BENCHMARK(BM_MCPHandleRewriteProse)

@@ -141,7 +141,8 @@ private:
     // `idFor` gives the lower-cased identifier of an item's UUID; by default the seen set's copy.
     void learnListItems(QStringView text, const std::optional<QString>& defaultKind,
                         const std::function<QString(QStringView)>& idFor = {});
-    void setProseLabel(const QString& lowerId, QStringView title);
+    // An empty label removes the recorded one.
+    void setProseLabel(const QString& lowerId, const QString& label);
     void recordIssueKey(const QString& issueKey, const QString& lowerId);
 
     QHash<QString, QString> m_handleById;
