@@ -122,10 +122,14 @@ QString proseList(qsizetype bytes) {
 void BM_MCPHandleRewriteProse(benchmark::State& state) {
     const QString text = proseList(state.range(0));
     const std::optional<QString> kind = QStringLiteral("issue");
+    double rewriteNs = 0;
     double freeNs = 0;
     for (auto _ : state) {
         auto table = std::make_unique<MCPHandleTable>();
+        QElapsedTimer rewrite;
+        rewrite.start();
         const QString rewritten = table->rewriteProse(text, kind);
+        rewriteNs += double(rewrite.nsecsElapsed());
         if (!rewritten.startsWith(QLatin1StringView("- `ORVN-1` **Floor 1** (Todo)\n  - id: `issue1`")) ||
             !rewritten.contains(QLatin1StringView("issues/00000003-")) ||
             !rewritten.contains(QLatin1StringView("\"projectId\": \"project1\"")))
@@ -139,9 +143,7 @@ void BM_MCPHandleRewriteProse(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.size());
-    state.counters["ns_per_char"] =
-        benchmark::Counter(double(state.iterations()) * double(text.size()) * 1e-9,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_char"] = rewriteNs / double(state.iterations()) / double(text.size());
     state.counters["free_ms"] = freeNs / 1e6 / double(state.iterations());
     state.counters["free_ns_per_char"] = freeNs / double(state.iterations()) / double(text.size());
     state.SetLabel(QStringLiteral("%1 characters").arg(text.size()).toStdString());

@@ -1002,13 +1002,20 @@ QString MCPHandleTable::seenId(QStringView uuid) const {
 }
 
 void MCPHandleTable::learnListItems(QStringView text, const std::optional<QString>& defaultKind,
-                                    const std::function<QString(QStringView)>& idFor) {
+                                    const std::function<QString(QStringView)>& idFor, qsizetype mostItems) {
     // Each kind of item is found as if alone, as its own pass: an item of one kind may hold one
     // of the other; the kind items' pass comes first, so a later item of the same id wins.
     // Items are found from the "[" or "`" after their "- ", both rare. What the table keeps of
     // an item is recorded as it is found: read again after the pass, a long text and the item's
     // id would have left the cache. The passes read none of what they record.
     const auto idOf = [&](QStringView uuid) { return idFor ? idFor(uuid) : seenId(uuid); };
+    // Each item stands over a line of its id, and each id has one entry: the hashes are sized
+    // once, as growing would hash every id they hold again.
+    const qsizetype items = mostItems >= 0 ? mostItems : text.count(u"- id: `");
+    reserveFor(m_entityHintById, items);
+    reserveFor(m_labelById, items);
+    reserveFor(m_identifierById, items);
+    reserveFor(m_idByIdentifier, items);
     qsizetype from = 0;
     LineLookups kindLookups(text);
     for (qsizetype at = text.indexOf(u'['); at >= 0; at = text.indexOf(u'[', at + 1)) {
@@ -1210,9 +1217,10 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
         enum Role : char { Pair, Free, Kept } role;
     };
     struct Record {
-        bool upperCase; // whether it has an upper-case letter where it first stands
-        QString id;     // lower-cased, the seen set's copy
-        QString handle; // once put in
+        qsizetype start; // where the id first stands
+        bool upperCase;  // whether it has an upper-case letter there
+        QString id;      // lower-cased, the seen set's copy
+        QString handle;  // once put in
     };
     struct PairKey {
         QStringView key;
@@ -1237,18 +1245,8 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
     for (qsizetype at = nextUUID(text, 0, &upperCase, &value); at >= 0;
          at = nextUUID(text, at + kUUIDLength, &upperCase, &value)) {
         const auto [record, added] = index.findOrAdd(value, static_cast<qint32>(records.size()));
-        if (added) {
-            const QStringView uuid = QStringView(text).sliced(at, kUUIDLength);
-            QString id;
-            // A lower-case id, the common case, is looked up where it stands, without a copy.
-            const auto seen = upperCase ? m_seen.constEnd()
-                                        : m_seen.constFind(QString::fromRawData(uuid.data(), kUUIDLength));
-            if (seen != m_seen.constEnd())
-                id = *seen;
-            else
-                id = *m_seen.insert(upperCase ? loweredUUID(uuid) : uuid.toString());
-            records.append(Record{upperCase, std::move(id), QString()});
-        }
+        if (added)
+            records.append(Record{at, upperCase, QString(), QString()});
         Found entry{at, record, -1, Found::Free};
         if (const auto key = quotedPairKey(text, at, pairFrom)) {
             auto known = pairKeyIndex.constFind(*key);
@@ -1271,22 +1269,39 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
         }
         found.append(entry);
     }
+    // The seen set is sized once: growing, it would hash every id held again, out of the cache.
+    reserveFor(m_seen, records.size());
+    for (Record& record : records) {
+        const QStringView uuid = QStringView(text).sliced(record.start, kUUIDLength);
+        if (!record.upperCase) {
+            // A lower-case id, the common case, is looked up where it stands, without a copy.
+            if (const auto seen = m_seen.constFind(QString::fromRawData(uuid.data(), kUUIDLength));
+                seen != m_seen.constEnd()) {
+                record.id = *seen;
+                continue;
+            }
+        }
+        record.id = *m_seen.insert(record.upperCase ? loweredUUID(uuid) : uuid.toString());
+    }
     // The listed ids are asked for in ascending order within each kind of item, so the search
     // goes on from the last one found.
     qsizetype cursor = 0;
-    learnListItems(text, defaultKind, [&](QStringView uuid) {
-        // A listed id is one of the text's own, found at its place.
-        const qsizetype start = uuid.data() - text.data();
-        if (cursor >= found.size() || found.at(cursor).start > start)
-            cursor = std::lower_bound(found.cbegin(), found.cend(), start,
-                                      [](const Found& f, qsizetype s) { return f.start < s; }) -
-                     found.cbegin();
-        while (cursor < found.size() && found.at(cursor).start < start)
-            ++cursor;
-        if (cursor < found.size() && found.at(cursor).start == start)
-            return records.at(found.at(cursor).record).id;
-        return seenId(uuid);
-    });
+    learnListItems(
+        text, defaultKind,
+        [&](QStringView uuid) {
+            // A listed id is one of the text's own, found at its place.
+            const qsizetype start = uuid.data() - text.data();
+            if (cursor >= found.size() || found.at(cursor).start > start)
+                cursor = std::lower_bound(found.cbegin(), found.cend(), start,
+                                          [](const Found& f, qsizetype s) { return f.start < s; }) -
+                         found.cbegin();
+            while (cursor < found.size() && found.at(cursor).start < start)
+                ++cursor;
+            if (cursor < found.size() && found.at(cursor).start == start)
+                return records.at(found.at(cursor).record).id;
+            return seenId(uuid);
+        },
+        records.size());
     if (found.isEmpty())
         return text;
 
