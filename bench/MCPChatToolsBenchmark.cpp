@@ -4,7 +4,7 @@
 // Goal: under 20 ms per result. The text form includes reading the JSON; the structured form
 // starts from the value; the last one is the model's text and the card alone, after learning.
 // A Markdown result of 0.65, 1, 1.3, 2.6 and 4 MB has its UUIDs replaced by handles (goal: a 1 MB
-// one under 10 ms, and time growing in step with the size: per character, 4 MB within 1.3 times
+// one under 10 ms, and time growing in step with the size: per character, 4 MB within 1.2 times
 // 1 MB), and so has a hostile line of 200 KB in five shapes.
 
 #include "agent/chat/MCPHandleTable.h"
