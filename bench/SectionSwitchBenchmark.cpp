@@ -13,14 +13,17 @@
 
 #include "app/shell/AppCommands.h"
 #include "app/shell/AppModel.h"
+#include "app/shell/CommandPaletteView.h"
 #include "app/shell/DefaultShellParts.h"
 #include "app/shell/MainWindowView.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
+#include "kit/app/WorkspaceStores.h"
 #include "kit/cache/DiskCache.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/session/SessionStorage.h"
 #include "kit/session/SessionStore.h"
+#include "kit/stores/SearchStore.h"
 
 #include <algorithm>
 #include <memory>
@@ -150,5 +153,62 @@ BENCHMARK(BM_SectionSwitchLargeWorkspace)
     ->ArgNames({"issues", "section"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(8);
+
+// A search in the command palette with the same workspaces: the palette open over the Focus
+// page, a query typed as one edit, the search store's pause, the search and the palette's rows
+// for its results. Each iteration's query is new ("11)", "48)", …: the issues whose title ends
+// in such a number), so no answer is reused. The counters as above; results is the number of
+// results the last search found.
+void BM_PaletteSearchLargeWorkspace(benchmark::State& state) {
+    App& a = app(int(state.range(0)));
+    MacRouter* router = a.window->router();
+    router->setPaletteShown(true);
+    App::settle(100);
+    auto* palette = a.window->findChild<CommandPaletteView*>();
+    SearchStore* search = a.model->services()->stores()->search();
+    if (!palette) {
+        state.SkipWithError("the palette did not open");
+        return;
+    }
+    std::vector<double> stalls;
+    std::vector<double> cpu;
+    int query = 0;
+    for (auto _ : state) {
+        const QString text = QStringLiteral("%1)").arg(11 + 37 * query++);
+        // Done when a search for this text has begun and ended.
+        bool began = false;
+        bool ended = false;
+        const QMetaObject::Connection watch = QObject::connect(search, &SearchStore::changed, [&] {
+            if (search->query() != text)
+                return;
+            if (search->isSearching())
+                began = true;
+            else if (began)
+                ended = true;
+        });
+        bench::StallProbe probe;
+        QTimer::singleShot(0, a.window.get(), [router, text] { router->setPaletteQuery(text); });
+        bench::spinUntil([&] { return ended; }, 5'000);
+        QObject::disconnect(watch);
+        // The palette's rows for the results, and their paint.
+        App::settle(50);
+        stalls.push_back(probe.stallMs());
+        cpu.push_back(probe.stallCpuMs());
+        if (!ended || search->results().isEmpty() || palette->results().isEmpty())
+            state.SkipWithError("the search found nothing");
+    }
+    state.counters["results"] = double(search->results().size());
+    bench::reportStalls(state, stalls);
+    bench::reportStallCpu(state, cpu);
+    router->setPaletteQuery(QString());
+    router->setPaletteShown(false);
+    App::settle(100);
+}
+BENCHMARK(BM_PaletteSearchLargeWorkspace)
+    ->Arg(10'000)
+    ->Arg(50'000)
+    ->ArgName("issues")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(12);
 
 } // namespace

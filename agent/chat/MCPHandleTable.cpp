@@ -470,6 +470,13 @@ QString loweredUUID(QStringView uuid) {
     return lower;
 }
 
+// A list item's title as the table records it: trimmed, at most the label limit; empty when
+// blank.
+QString proseLabel(QStringView title) {
+    const QString trimmed = title.trimmed().toString();
+    return trimmed.size() <= kLabelLimit ? trimmed : truncateWithEllipsis(trimmed, kLabelLimit);
+}
+
 // Room for `more` entries beyond those held. Only when it is lacking: a reserve always rebuilds.
 template <class Hash>
 void reserveFor(Hash& hash, qsizetype more) {
@@ -979,14 +986,11 @@ void MCPHandleTable::absorb(const JSONValue& value) {
     absorbIn(value.toQJsonValue());
 }
 
-void MCPHandleTable::setProseLabel(const QString& lowerId, QStringView title) {
-    const QString trimmed = title.trimmed().toString();
-    if (trimmed.isEmpty()) {
+void MCPHandleTable::setProseLabel(const QString& lowerId, const QString& label) {
+    if (label.isEmpty())
         m_labelById.remove(lowerId);
-        return;
-    }
-    m_labelById.insert(lowerId,
-                       trimmed.size() <= kLabelLimit ? trimmed : truncateWithEllipsis(trimmed, kLabelLimit));
+    else
+        m_labelById.insert(lowerId, label);
 }
 
 QString MCPHandleTable::seenId(QStringView uuid) const {
@@ -998,10 +1002,20 @@ QString MCPHandleTable::seenId(QStringView uuid) const {
 }
 
 void MCPHandleTable::learnListItems(QStringView text, const std::optional<QString>& defaultKind,
-                                    const std::function<QString(QStringView)>& idFor) {
+                                    const std::function<QString(QStringView)>& idFor, qsizetype mostItems) {
     // Each kind of item is found as if alone, as its own pass: an item of one kind may hold one
-    // of the other. Items are found from the "[" or "`" after their "- ", both rare.
-    QList<KindListItem> kindItems;
+    // of the other; the kind items' pass comes first, so a later item of the same id wins.
+    // Items are found from the "[" or "`" after their "- ", both rare. What the table keeps of
+    // an item is recorded as it is found: read again after the pass, a long text and the item's
+    // id would have left the cache. The passes read none of what they record.
+    const auto idOf = [&](QStringView uuid) { return idFor ? idFor(uuid) : seenId(uuid); };
+    // Each item stands over a line of its id, and each id has one entry: the hashes are sized
+    // once, as growing would hash every id they hold again.
+    const qsizetype items = mostItems >= 0 ? mostItems : text.count(u"- id: `");
+    reserveFor(m_entityHintById, items);
+    reserveFor(m_labelById, items);
+    reserveFor(m_identifierById, items);
+    reserveFor(m_idByIdentifier, items);
     qsizetype from = 0;
     LineLookups kindLookups(text);
     for (qsizetype at = text.indexOf(u'['); at >= 0; at = text.indexOf(u'[', at + 1)) {
@@ -1009,45 +1023,34 @@ void MCPHandleTable::learnListItems(QStringView text, const std::optional<QStrin
         if (at - 2 < from || !hasAt(text, at - 2, u"- "))
             continue;
         if (const qsizetype end = kindListItemAt(text, at - 2, item, kindLookups); end >= 0) {
-            kindItems.append(item);
+            const QString id = idOf(item.uuid);
+            m_entityHintById.insert(id, item.kind.toString());
+            setProseLabel(id, proseLabel(item.title));
+            if (item.after) {
+                const QString after = trimSpacesAndTabs(item.after->toString());
+                if (isIssueKey(after))
+                    recordIssueKey(after, id);
+            }
             from = end;
             at = end - 1; // the item's own brackets start nothing
         }
     }
-    QList<KeyListItem> keyItems;
     from = 0;
     LineLookups keyLookups(text);
+    const QString keyHint = defaultKind ? *defaultKind : u"issue"_s;
     for (qsizetype at = text.indexOf(u'`'); at >= 0; at = text.indexOf(u'`', at + 1)) {
         KeyListItem item;
         if (at - 2 < from || !hasAt(text, at - 2, u"- "))
             continue;
         if (const qsizetype end = keyListItemAt(text, at - 2, item, keyLookups); end >= 0) {
-            keyItems.append(item);
+            const QString id = idOf(item.uuid);
+            m_entityHintById.insert(id, keyHint);
+            setProseLabel(id, proseLabel(item.title));
+            // The item's key has the layout of an issue key.
+            recordIssueKey(item.key.toString(), id);
             from = end;
             at = end - 1; // the item's own backticks start nothing
         }
-    }
-    const qsizetype items = kindItems.size() + keyItems.size();
-    reserveFor(m_entityHintById, items);
-    reserveFor(m_labelById, items);
-    reserveFor(m_identifierById, items);
-    reserveFor(m_idByIdentifier, items);
-    for (const KindListItem& item : kindItems) {
-        const QString id = idFor ? idFor(item.uuid) : seenId(item.uuid);
-        m_entityHintById.insert(id, item.kind.toString());
-        setProseLabel(id, item.title);
-        if (item.after) {
-            const QString after = trimSpacesAndTabs(item.after->toString());
-            if (isIssueKey(after))
-                recordIssueKey(after, id);
-        }
-    }
-    for (const KeyListItem& item : keyItems) {
-        const QString id = idFor ? idFor(item.uuid) : seenId(item.uuid);
-        m_entityHintById.insert(id, defaultKind ? *defaultKind : u"issue"_s);
-        setProseLabel(id, item.title);
-        // The item's key has the layout of an issue key.
-        recordIssueKey(item.key.toString(), id);
     }
 }
 
@@ -1204,9 +1207,13 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
     // One walk over the UUIDs of the text. The same ids recur (an assignee on every item, a
     // listed id again in its link), so the table is asked once per distinct id; the quoted
     // pairs are minted first, in order, then the free ids, so that the numbering stays the same.
+    // Everything an id's role depends on in the text around it is read in that walk: a text of
+    // megabytes has left the cache by the time the handles are minted, and reading it again at
+    // every id cost more per character the longer the text.
     struct Found {
         qsizetype start;
         qint32 record; // the distinct id standing here
+        qint32 key;    // the quoted pair's key, an index into the keys; -1 when not in one
         enum Role : char { Pair, Free, Kept } role;
     };
     struct Record {
@@ -1215,11 +1222,24 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
         QString id;      // lower-cased, the seen set's copy
         QString handle;  // once put in
     };
+    struct PairKey {
+        QStringView key;
+        bool byRecord; // "id" or a container's: the kind is the record's own
+        QString kind;  // else the key's, worked out once
+    };
     QList<Found> found;
     // UUIDs do not overlap: this bounds their number, and pages not written cost nothing.
     found.reserve(text.size() / kUUIDLength);
     QList<Record> records;
+    QList<PairKey> pairKeys;
+    QHash<QStringView, qint32> pairKeyIndex;
     UUIDIndex index;
+    // Links come in ascending order and do not overlap one another, so the links a UUID might
+    // overlap start at the first one not ended before it.
+    const QList<std::pair<qsizetype, qsizetype>> linkRanges = links(text);
+    qsizetype firstLink = 0;
+    QList<std::pair<qsizetype, qsizetype>> nearby;
+    qsizetype pairFrom = 0;
     bool upperCase = false;
     UUIDValue value;
     for (qsizetype at = nextUUID(text, 0, &upperCase, &value); at >= 0;
@@ -1227,8 +1247,29 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
         const auto [record, added] = index.findOrAdd(value, static_cast<qint32>(records.size()));
         if (added)
             records.append(Record{at, upperCase, QString(), QString()});
-        found.append(Found{at, record, Found::Free});
+        Found entry{at, record, -1, Found::Free};
+        if (const auto key = quotedPairKey(text, at, pairFrom)) {
+            auto known = pairKeyIndex.constFind(*key);
+            if (known == pairKeyIndex.constEnd()) {
+                known = pairKeyIndex.insert(*key, static_cast<qint32>(pairKeys.size()));
+                pairKeys.append(PairKey{*key, *key == u"id" || containerKeys().contains(*key), QString()});
+            }
+            entry.key = *known;
+            entry.role = Found::Pair;
+            pairFrom = at + kUUIDLength + 1;
+        } else {
+            const qsizetype end = at + kUUIDLength;
+            while (firstLink < linkRanges.size() && linkRanges.at(firstLink).second <= at)
+                ++firstLink;
+            nearby.clear();
+            for (qsizetype i = firstLink; i < linkRanges.size() && linkRanges.at(i).first < end; ++i)
+                nearby.append(linkRanges.at(i));
+            if (!isStandaloneId({at, end}, nearby, text))
+                entry.role = Found::Kept;
+        }
+        found.append(entry);
     }
+    // The seen set is sized once: growing, it would hash every id held again, out of the cache.
     reserveFor(m_seen, records.size());
     for (Record& record : records) {
         const QStringView uuid = QStringView(text).sliced(record.start, kUUIDLength);
@@ -1242,15 +1283,25 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
         }
         record.id = *m_seen.insert(record.upperCase ? loweredUUID(uuid) : uuid.toString());
     }
-    learnListItems(text, defaultKind, [&](QStringView uuid) {
-        // A listed id is one of the text's own, found at its place.
-        const qsizetype start = uuid.data() - text.data();
-        const auto at = std::lower_bound(found.cbegin(), found.cend(), start,
-                                         [](const Found& f, qsizetype s) { return f.start < s; });
-        if (at != found.cend() && at->start == start)
-            return records.at(at->record).id;
-        return seenId(uuid);
-    });
+    // The listed ids are asked for in ascending order within each kind of item, so the search
+    // goes on from the last one found.
+    qsizetype cursor = 0;
+    learnListItems(
+        text, defaultKind,
+        [&](QStringView uuid) {
+            // A listed id is one of the text's own, found at its place.
+            const qsizetype start = uuid.data() - text.data();
+            if (cursor >= found.size() || found.at(cursor).start > start)
+                cursor = std::lower_bound(found.cbegin(), found.cend(), start,
+                                          [](const Found& f, qsizetype s) { return f.start < s; }) -
+                         found.cbegin();
+            while (cursor < found.size() && found.at(cursor).start < start)
+                ++cursor;
+            if (cursor < found.size() && found.at(cursor).start == start)
+                return records.at(found.at(cursor).record).id;
+            return seenId(uuid);
+        },
+        records.size());
     if (found.isEmpty())
         return text;
 
@@ -1270,56 +1321,34 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
         }
         record.handle = slot;
     };
-    // Under a key other than "id" or a container's, the kind is the key's alone: worked out
-    // once per key.
-    QHash<QStringView, QString> kindByKey;
-    qsizetype pairFrom = 0;
-    for (Found& uuid : found) {
-        const auto key = quotedPairKey(text, uuid.start, pairFrom);
-        if (!key)
+    for (const Found& uuid : std::as_const(found)) {
+        if (uuid.role != Found::Pair)
             continue;
         Record& record = records[uuid.record];
         putHandle(record, [&] {
-            if (*key == u"id" || containerKeys().contains(*key))
+            PairKey& key = pairKeys[uuid.key];
+            if (key.byRecord)
                 return hint(record.id).value_or(fallbackKind);
-            auto known = kindByKey.constFind(*key);
-            if (known == kindByKey.constEnd())
-                known = kindByKey.insert(
-                    *key, valueKind(key->toString(), QJsonObject(), defaultKind, std::nullopt));
-            return *known;
+            // Under a key other than "id" or a container's, the kind is the key's alone.
+            if (key.kind.isNull())
+                key.kind = valueKind(key.key.toString(), QJsonObject(), defaultKind, std::nullopt);
+            return key.kind;
         });
-        uuid.role = Found::Pair;
-        pairFrom = uuid.start + kUUIDLength + 1;
     }
-
-    // Links come in ascending order and do not overlap one another, so the links a UUID might
-    // overlap start at the first one not ended before it.
-    const QList<std::pair<qsizetype, qsizetype>> linkRanges = links(text);
-    qsizetype firstLink = 0;
-    QList<std::pair<qsizetype, qsizetype>> nearby;
     qsizetype size = text.size();
-    for (Found& uuid : found) {
+    for (const Found& uuid : std::as_const(found)) {
+        if (uuid.role == Found::Kept)
+            continue;
         Record& record = records[uuid.record];
-        if (uuid.role == Found::Free) {
-            const qsizetype end = uuid.start + kUUIDLength;
-            while (firstLink < linkRanges.size() && linkRanges.at(firstLink).second <= uuid.start)
-                ++firstLink;
-            nearby.clear();
-            for (qsizetype i = firstLink; i < linkRanges.size() && linkRanges.at(i).first < end; ++i)
-                nearby.append(linkRanges.at(i));
-            if (!isStandaloneId({uuid.start, end}, nearby, text)) {
-                uuid.role = Found::Kept;
-                continue;
-            }
+        if (uuid.role == Found::Free)
             putHandle(record, [&] { return hint(record.id).value_or(fallbackKind); });
-        }
         size += record.handle.size() - kUUIDLength;
     }
 
     QString out;
     out.reserve(size);
     qsizetype from = 0;
-    for (const Found& uuid : found) {
+    for (const Found& uuid : std::as_const(found)) {
         if (uuid.role == Found::Kept)
             continue;
         out.append(QStringView(text).sliced(from, uuid.start - from));

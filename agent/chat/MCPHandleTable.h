@@ -139,9 +139,11 @@ private:
     QString seenId(QStringView uuid) const;
     // Kinds, labels and issue keys of the Markdown list items of a text.
     // `idFor` gives the lower-cased identifier of an item's UUID; by default the seen set's copy.
+    // `mostItems` bounds the distinct ids the items name; counted in the text when negative.
     void learnListItems(QStringView text, const std::optional<QString>& defaultKind,
-                        const std::function<QString(QStringView)>& idFor = {});
-    void setProseLabel(const QString& lowerId, QStringView title);
+                        const std::function<QString(QStringView)>& idFor = {}, qsizetype mostItems = -1);
+    // An empty label removes the recorded one.
+    void setProseLabel(const QString& lowerId, const QString& label);
     void recordIssueKey(const QString& issueKey, const QString& lowerId);
 
     QHash<QString, QString> m_handleById;

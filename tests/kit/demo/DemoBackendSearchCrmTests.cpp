@@ -55,6 +55,14 @@ TEST_F(DemoSearch, MatchesAnyCaseAcrossCollectionsNewestFirst) {
     EXPECT_EQ(search("kitchen", {}, {50, 0}, QString("ZZ")), page);
 }
 
+// ASCII fields are compared as they are, others lower-cased: both find any case.
+TEST_F(DemoSearch, MatchesAnyCaseInTextBeyondASCII) {
+    backend->issues = {issue(1, "Überprüfung der Fliesen", DemoData::date(-1)),
+                       issue(2, "Uberprufung", DemoData::date(-2))};
+    EXPECT_EQ(titles(search("üBERPRÜFUNG")), QStringList{"AB-1 Überprüfung der Fliesen"});
+    EXPECT_EQ(titles(search("UBERPRUF")), QStringList{"AB-2 Uberprufung"});
+}
+
 TEST_F(DemoSearch, IdentifiersAndUnnamedCyclesAreFound) {
     backend->issues = {issue(3, "Schedule the plumbing", DemoData::date(-1)),
                        issue(31, "Another", DemoData::date(-2))};
