@@ -18,6 +18,9 @@ ResponderPlaybook playbook() {
         QStringLiteral(" Site visits cost $95 and are credited to the job. Installation runs "
                        "USD 9 to 14 per square foot. See https://floors.example.com/faq.");
     playbook.allowedURLs = {QStringLiteral("floors.example.com/faq")};
+    // The longest reply the gate lets out, so that drafts up to it are judged to the end rather
+    // than held for their length; the 8,000-character one still is.
+    playbook.generic.maxMessageChars = 4000;
     return playbook;
 }
 

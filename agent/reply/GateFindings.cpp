@@ -1519,6 +1519,37 @@ void readAfter(const QString& text, Token& token) {
     }
 }
 
+// "7.30": hours and a dot and minutes, the number alone at [start, end).
+bool isDottedTime(const QString& text, qsizetype start, qsizetype end) {
+    const qsizetype dot = end - 3;
+    if (dot <= start || dot - start > 2 || text[dot] != u'.')
+        return false;
+    for (qsizetype i = start; i < end; ++i) {
+        if (i != dot && !(text[i] >= u'0' && text[i] <= u'9'))
+            return false;
+    }
+    const int hours = QStringView(text).mid(start, dot - start).toInt();
+    const int minutes = QStringView(text).mid(dot + 1, 2).toInt();
+    return hours <= 24 && minutes < 60 && (end >= text.size() || !text[end].isDigit());
+}
+
+// The other end of "7.30 to 4.30", "7.30-4.30": the span of a dotted time across a range
+// joiner after `end` (or before `start` when `before`), or none.
+std::optional<Span> dottedTimeBeside(const QString& text, qsizetype start, qsizetype end, bool before) {
+    static const TextPattern after(
+        uR"(^\s*(?:to|till|until|-|\x{2013}|\x{2014}|à|a|bis|tot|hasta)\s*(\d{1,2}\.\d\d)(?!\d))"_s);
+    static const TextPattern ahead(
+        uR"((?<!\d)(\d{1,2}\.\d\d)\s*(?:to|till|until|-|\x{2013}|\x{2014}|à|a|bis|tot|hasta)\s*$)"_s);
+    const qsizetype from = std::max<qsizetype>(0, start - 24);
+    const QString gap = before ? text.mid(from, start - from) : text.mid(end, 24);
+    const QRegularExpressionMatch match = (before ? ahead : after).unicode().match(gap);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const qsizetype at = (before ? from : end) + match.capturedStart(1);
+    const Span span{at, at + match.capturedLength(1)};
+    return isDottedTime(text, span.start, span.end) ? std::optional(span) : std::nullopt;
+}
+
 // What a number of no currency, rate or percent is, from what is written beside it.
 void readPlain(const QString& text, const Scan& scan, Token& token) {
     const qsizetype end = token.span.end;
@@ -1564,6 +1595,21 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
     // "a 20 discount", "25 off": a money word right after makes it a price, whatever is before.
     if (isPricedAfter(text, end))
         return;
+    // "open 7.30 to 4.30": hours written with a dot, where nothing prices the time or the other
+    // end of its range ("pay 7.30 now" stays a price to ground).
+    if (!token.scaled && isDottedTime(text, token.span.start, end) && !isPricedAt(text, token.span.start)) {
+        static const QSet<QString> pricingOwners{u"looking"_s, u"look"_s,   u"priced"_s, u"billed"_s,
+                                                 u"charged"_s, u"quoted"_s, u"valued"_s, u"pegged"_s};
+        const bool cued =
+            isTimeCue(before) &&
+            !(beforeLower == u"at"_s && pricingOwners.contains(wordBefore(text, beforeStart).toLower()));
+        const std::optional<Span> later = dottedTimeBeside(text, token.span.start, end, false);
+        const std::optional<Span> earlier = dottedTimeBeside(text, token.span.start, end, true);
+        const bool ranged =
+            (later && !isPricedAfter(text, later->end)) || (earlier && !isPricedAt(text, earlier->start));
+        if (cued || ranged)
+            return figure(Figure::Kind::time);
+    }
     if (token.scaled) {
         // "a hundred homes"
         if (isCountedAt(text, end))
@@ -2242,10 +2288,15 @@ QList<qsizetype> innerStarts(const QString& link) {
 
 } // namespace
 
-Findings findingsOf(const View& view, const Context& context) {
-    Scan scan{view.text(), context, {}, {}};
-    for (const Rule& rule : rules())
-        rule.find(scan);
+namespace {
+
+// The rules `readLinks` runs: the first of the table.
+constexpr qsizetype linkRuleCount = 3;
+
+Findings findingsFrom(Scan scan, qsizetype firstRule) {
+    const QList<Rule>& table = rules();
+    for (qsizetype i = firstRule; i < table.size(); ++i)
+        table[i].find(scan);
     const auto byStart = [](const auto& a, const auto& b) { return a.span.start < b.span.start; };
     std::stable_sort(scan.found.amounts.begin(), scan.found.amounts.end(), byStart);
     std::stable_sort(scan.found.percentages.begin(), scan.found.percentages.end(), byStart);
@@ -2254,15 +2305,30 @@ Findings findingsOf(const View& view, const Context& context) {
     return scan.found;
 }
 
-QList<Link> linksOf(const View& view) {
+} // namespace
+
+Findings findingsOf(const View& view, const Context& context) {
+    return findingsFrom({view.text(), context, {}, {}}, 0);
+}
+
+Findings findingsOf(const View& view, const Context& context, LinkReading links) {
+    return findingsFrom({view.text(), context, std::move(links.found), std::move(links.taken)},
+                        linkRuleCount);
+}
+
+LinkReading readLinks(const View& view) {
     const Context context;
     Scan scan{view.text(), context, {}, {}};
-    emailRule(scan);
-    spelledAddressRule(scan);
-    linkRule(scan);
+    for (qsizetype i = 0; i < linkRuleCount; ++i)
+        rules()[i].find(scan);
+    // Sorted as the links alone are wanted; the findings sort them again, stably, to the same order.
     std::stable_sort(scan.found.links.begin(), scan.found.links.end(),
                      [](const Link& a, const Link& b) { return a.span.start < b.span.start; });
-    return scan.found.links;
+    return {std::move(scan.found), std::move(scan.taken)};
+}
+
+QList<Link> linksOf(const View& view) {
+    return readLinks(view).found.links;
 }
 
 bool isAllowedLink(const QString& link, const QList<QString>& allowedURLs) {

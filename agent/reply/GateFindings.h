@@ -3,6 +3,7 @@
 // What the reply gate reads in a text: one normalised view of it that maps back to the
 // original, and the typed findings its rules take from that view.
 
+#include <optional>
 #include <QList>
 #include <QString>
 
@@ -108,10 +109,20 @@ struct Context {
     QList<QString> servicePostalCodes;
 };
 
+// The first rules' reading of a view: its e-mail addresses, spelled addresses and links, and
+// the spans they took. The findings of the same view go on from it rather than find them again.
+struct LinkReading {
+    Findings found;
+    QList<Span> taken;
+};
+
 // Every finding of the view, each figure of it typed; every side's text is read alike.
 Findings findingsOf(const View& view, const Context& context);
-// The links alone.
+// The same, going on from `links`, which must be `readLinks` of this very view.
+Findings findingsOf(const View& view, const Context& context, LinkReading links);
+// The links alone, in the order they stand.
 QList<Link> linksOf(const View& view);
+LinkReading readLinks(const View& view);
 
 // Whether an entry of the list covers the link, and every address that starts inside it with a
 // scheme or "www." too; a link with user information never is.
@@ -145,5 +156,15 @@ namespace orvane::gate {
 // spacing, again until nothing changes; every other unit as written. Null when it never settles.
 QString withoutRemovals(const QString& text, const QList<QString>& allowedURLs, bool* removedLinks = nullptr,
                         bool* removedData = nullptr);
+
+// The same, with the view of the settled text and its links as the last pass read them, so that
+// judging it reads them once.
+struct Settled {
+    QString text;
+    std::optional<View> view;
+    LinkReading links;
+};
+Settled settledWithoutRemovals(const QString& text, const QList<QString>& allowedURLs, bool* removedLinks,
+                               bool* removedData);
 
 } // namespace orvane::gate

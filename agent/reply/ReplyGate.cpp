@@ -107,10 +107,14 @@ QString withoutDataLines(const QString& text, bool& removed) {
     return view.originalWithout(spans);
 }
 
-QString withoutDisallowedLinks(const QString& text, const QList<QString>& allowedURLs, bool& removed) {
-    const View view(text);
+// `read` keeps the view of `text` and its links, for the findings of a text that settles here.
+QString withoutDisallowedLinks(const QString& text, const QList<QString>& allowedURLs, bool& removed,
+                               gate::Settled& read) {
+    read.view.emplace(text);
+    const View& view = *read.view;
+    read.links = gate::readLinks(view);
     QList<Span> spans;
-    for (const gate::Link& link : gate::linksOf(view)) {
+    for (const gate::Link& link : read.links.found.links) {
         if (!gate::isAllowedLink(link.text, allowedURLs)) {
             spans.append(link.span);
             removed = true;
@@ -690,29 +694,43 @@ namespace gate {
 
 QString withoutRemovals(const QString& text, const QList<QString>& allowedURLs, bool* removedLinks,
                         bool* removedData) {
-    using namespace gatejudging;
-    constexpr int maxPasses = 16;
     bool links = false;
     bool data = false;
-    QString current = text;
-    for (int pass = 0; pass < maxPasses; ++pass) {
-        QString next = withoutRemnants(current);
-        next = withoutDataLines(next, data);
-        next = withoutDisallowedLinks(next, allowedURLs, links);
-        next = withoutSurplusSpacing(next);
-        if (next == current) {
-            if (removedLinks)
-                *removedLinks = links;
-            if (removedData)
-                *removedData = data;
-            return current;
-        }
-        current = next;
-    }
+    QString out = settledWithoutRemovals(text, allowedURLs, &links, &data).text;
     if (removedLinks)
         *removedLinks = links;
     if (removedData)
         *removedData = data;
+    return out;
+}
+
+Settled settledWithoutRemovals(const QString& text, const QList<QString>& allowedURLs, bool* removedLinks,
+                               bool* removedData) {
+    using namespace gatejudging;
+    constexpr int maxPasses = 16;
+    bool links = false;
+    bool data = false;
+    Settled settled;
+    QString current = text;
+    for (int pass = 0; pass < maxPasses; ++pass) {
+        QString next = withoutRemnants(current);
+        next = withoutDataLines(next, data);
+        next = withoutDisallowedLinks(next, allowedURLs, links, settled);
+        next = withoutSurplusSpacing(next);
+        if (next == current) {
+            *removedLinks = links;
+            *removedData = data;
+            // The last pass read the settled text itself unless a step changed it and another
+            // changed it back; then the findings read it anew.
+            if (settled.view->original() != current)
+                settled = {};
+            settled.text = std::move(current);
+            return settled;
+        }
+        current = std::move(next);
+    }
+    *removedLinks = links;
+    *removedData = data;
     return {};
 }
 
@@ -733,7 +751,9 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
     using namespace gatejudging;
     bool removedLinks = false;
     bool removedData = false;
-    const QString out = gate::withoutRemovals(text, playbook.allowedURLs, &removedLinks, &removedData);
+    gate::Settled settled =
+        gate::settledWithoutRemovals(text, playbook.allowedURLs, &removedLinks, &removedData);
+    const QString& out = settled.text;
     if (out.isEmpty())
         return GateVerdict::held(u"The model's reply was empty."_s);
     if (const std::optional<QString> entry = ReplySanitizer::forbiddenMention(out, playbook))
@@ -758,8 +778,13 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
         return GateVerdict::held(u"The reply makes a commitment the business never made: \u201C"_s +
                                  *promise + u"\u201D."_s);
 
-    const View view(out);
-    const gate::Findings found = gate::findingsOf(view, {playbook.flooring.servicePostalCodes});
+    if (!settled.view) {
+        settled.view.emplace(out);
+        settled.links = gate::readLinks(*settled.view);
+    }
+    const View& view = *settled.view;
+    const gate::Findings found =
+        gate::findingsOf(view, {playbook.flooring.servicePostalCodes}, std::move(settled.links));
     const auto mention = [&](const Span& span) {
         const Span original = view.originalSpan(span);
         return out.mid(original.start, original.end - original.start);

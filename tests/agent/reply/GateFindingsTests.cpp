@@ -119,6 +119,11 @@ TEST(GateFindings, OneRowPerShape) {
          {"count 500", "measure 45", "measure 1500", "count 1", "time 7", "time 16", "measure 6"}},
         {"open 8 to 5, Suite 200, invoice 2041, a crew of 4, at 9:30",
          {"time 8", "time 5", "label 200", "label 2041", "count 4", "time 9"}},
+        // Hours written with a dot are times unless something prices them or their range.
+        {"from 7.30 on, open 7.30 to 4.30, pay 7.30 now, 7.30 a square foot, 7.30 to 8.30 installed, "
+         "priced at 7.30",
+         {"time 7.30", "time 7.30", "time 4.30", "untyped 7.30",
+          "amount 7.30 - per sq ft [7.30 a square foot]", "untyped 7.30", "untyped 8.30", "untyped 7.30"}},
         {"your 1,200 square feet in 80211, spring 2027, 3\u00BD-inch, 12x15, 12/15/2026, 3 rooms, March 14",
          // The view reads "3½" as "31⁄2": the same for the reply and its grounds.
          {"measure 1200", "postal 80211", "year 2027", "measure 31/2", "measure 12", "date 12152026",

@@ -438,5 +438,16 @@ TEST_P(GateGeneratedTest, TheOrdinaryCorpusGoesOutByteForByte) {
     EXPECT_TRUE(held.isEmpty()) << held.join(u'\n').toStdString();
 }
 
+TEST(GateGenerated, HoursWrittenWithADotAreTimesWhereNothingPricesThem) {
+    // The business writes its hours with a colon; the reply with a dot.
+    Judging judging;
+    judging.playbook.instructions.replace("7.30 to 4.30", "7:30 to 4:30");
+    EXPECT_TRUE(judging.sent("We're open 7.30 to 4.30 on weekdays."));
+    EXPECT_TRUE(judging.sent("Our crew works from 7.30 until 4.30."));
+    for (const QString& priced : {QString("Refinishing is 7.30 a square foot."), QString("Pay 7.30 now."),
+                                  QString("The stairs come to 7.30 to 8.30 installed.")})
+        EXPECT_FALSE(judging.sent(priced)) << priced.toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
