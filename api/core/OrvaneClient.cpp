@@ -101,7 +101,7 @@ Resend OrvaneClient::resendByMethod(HTTPMethod method, bool keyed) {
 }
 
 Resend OrvaneClient::resendDeclared(const WriteEndpoint& declared) {
-    return declared.repeat == WriteRepeat::safe ? Resend::safe : Resend::once;
+    return declared.repeat == WriteRepeat::safe && !declared.resentByCaller ? Resend::safe : Resend::once;
 }
 
 const WriteEndpoint* OrvaneClient::declaredFor(const Endpoint& endpoint, const QString& call) {

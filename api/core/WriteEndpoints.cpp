@@ -55,8 +55,8 @@ const QList<WriteEndpoint>& writeEndpoints() {
         {u"createNote", {post}, once, list},
         {u"updateNote", {patch}, safe, record},
         {u"setNoteFavorite", {post, del}, safe, record},
-        {u"recordInteractions", {post}, safe, answer}, // the service merges what it already holds
-        {u"forgetInteractionSource", {del}, safe, answer},
+        {u"recordInteractions", {post}, safe, answer, true}, // the service merges what it already holds
+        {u"forgetInteractionSource", {del}, safe, answer, true},
         {u"createActivity", {post}, once, list},
         // Carries the revision it was built on: a second copy would be refused as a conflict.
         {u"updateActivity", {put}, once, record},

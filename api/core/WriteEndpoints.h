@@ -28,6 +28,10 @@ struct WriteEndpoint {
     QList<HTTPMethod> methods;
     WriteRepeat repeat = WriteRepeat::sendOnce;
     WriteLanding landing = WriteLanding::none;
+    // Safe to repeat, but a second copy's answer tells of what the first left ("already
+    // recorded", "none removed"): the network stack never sends it again unseen; its caller
+    // sends it again knowing and reads that answer for what it is.
+    bool resentByCaller = false;
 };
 
 // Every write of the service interfaces, said once: the write road sends and confirms each by it.

@@ -293,6 +293,9 @@ ORVANE_CODING(InteractionSourcesEnvelope, field("sources", &InteractionSourcesEn
 struct ForgetInteractionSourceResult {
     qint64 removed = 0;
     qint64 contacts = 0;
+    // Not on the wire: the answer was a second copy's, after the first copy's was lost, so its
+    // counts (what was left to remove) are not what this forgetting removed.
+    bool countedByACopy = false;
     friend bool operator==(const ForgetInteractionSourceResult&,
                            const ForgetInteractionSourceResult&) = default;
 };

@@ -213,7 +213,7 @@ QCoro::Task<void> DeviceRecordingModel::forget(RecordedInteractionSource source)
         co_return;
     SourceState done;
     if (result)
-        done.result = RecordingTexts::forgotten(result->removed, result->contacts, source);
+        done.result = RecordingTexts::forgotten(*result, source);
     else
         done.problem = problemText(error);
     self->setState(source, done);

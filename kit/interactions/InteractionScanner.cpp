@@ -96,6 +96,26 @@ QString sourceRecord(RecordedInteractionSource source) {
     return u"interactions/"_s + toWire(source);
 }
 
+// A batch sent again after its answer was lost: what the second copy finds already recorded,
+// the first copy of this very batch may have recorded, and the batch is recorded either way.
+RecordedInteractionsResult recordedByACopy(RecordedInteractionsResult answer) {
+    for (RecordedItemOutcome& item : answer.items) {
+        if (item.outcome == RecordedInteractionOutcome::duplicate)
+            item.outcome = RecordedInteractionOutcome::recorded;
+    }
+    if (answer.counts.contains(RecordedInteractionOutcome::duplicate))
+        answer.counts[RecordedInteractionOutcome::recorded] +=
+            answer.counts.take(RecordedInteractionOutcome::duplicate);
+    return answer;
+}
+
+// A forgetting sent again: the second copy removes what the first left, so its counts are not
+// what was removed.
+ForgetInteractionSourceResult forgottenByACopy(ForgetInteractionSourceResult answer) {
+    answer.countedByACopy = true;
+    return answer;
+}
+
 } // namespace
 
 std::optional<QDateTime> InteractionScanner::lastScanDate(RecordedInteractionSource source) const {
@@ -180,14 +200,15 @@ QCoro::Task<InteractionScanReport> InteractionScanner::scan(std::shared_ptr<Inte
         const std::function<QCoro::Task<RecordedInteractionsResult>()> send = [api, batch, cancel] {
             return api->recordInteractions(batch, cancel);
         };
-        RecordWrite<RecordedInteractionsResult> write{sourceRecord(source),
-                                                      u"the interactions recorded from "_s +
-                                                          recordingSourceName(source),
-                                                      u"recordInteractions",
-                                                      resentOnceAfterLoss(send),
-                                                      {},
-                                                      {},
-                                                      {}};
+        RecordWrite<RecordedInteractionsResult> write{
+            sourceRecord(source),
+            u"the interactions recorded from "_s + recordingSourceName(source),
+            u"recordInteractions",
+            resentOnceAfterLoss(
+                send, std::function<RecordedInteractionsResult(RecordedInteractionsResult)>(recordedByACopy)),
+            {},
+            {},
+            {}};
         const RecordedInteractionsResult answer = co_await writes().write(std::move(write));
         aggregate.absorb(answer, batch.items);
     }
@@ -222,14 +243,15 @@ QCoro::Task<ForgetInteractionSourceResult> InteractionScanner::forget(RecordedIn
     const std::function<QCoro::Task<ForgetInteractionSourceResult>()> send = [api, source] {
         return api->forgetInteractionSource(source);
     };
-    RecordWrite<ForgetInteractionSourceResult> write{sourceRecord(source),
-                                                     u"the interactions recorded from "_s +
-                                                         recordingSourceName(source),
-                                                     u"forgetInteractionSource",
-                                                     resentOnceAfterLoss(send),
-                                                     {},
-                                                     {},
-                                                     {}};
+    RecordWrite<ForgetInteractionSourceResult> write{
+        sourceRecord(source),
+        u"the interactions recorded from "_s + recordingSourceName(source),
+        u"forgetInteractionSource",
+        resentOnceAfterLoss(send, std::function<ForgetInteractionSourceResult(ForgetInteractionSourceResult)>(
+                                      forgottenByACopy)),
+        {},
+        {},
+        {}};
     const ForgetInteractionSourceResult result = co_await writes().write(std::move(write));
     if (m_settings)
         m_settings->clearLastInteractionScan(source, m_scope);

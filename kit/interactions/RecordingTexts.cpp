@@ -112,4 +112,10 @@ QString forgotten(qint64 removed, qint64 contacts, RecordedInteractionSource sou
            number(contacts) + u' ' + clientNoun(contacts) + u'.';
 }
 
+QString forgotten(const ForgetInteractionSourceResult& result, RecordedInteractionSource source) {
+    if (result.countedByACopy && result.removed == 0)
+        return u"Removed what Orvane recorded from "_s + recordingSourceName(source) + u'.';
+    return forgotten(result.removed, result.contacts, source);
+}
+
 } // namespace orvane::RecordingTexts

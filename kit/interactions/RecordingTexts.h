@@ -24,5 +24,7 @@ std::optional<QString> status(const std::optional<InteractionSourceStatus>& stat
 QString forgetTitle(RecordedInteractionSource source);
 QString forgetMessage(const std::optional<InteractionSourceStatus>& status, RecordedInteractionSource source);
 QString forgotten(qint64 removed, qint64 contacts, RecordedInteractionSource source);
+// What a forgetting tells: its counts, or, when they are not known, that it is done.
+QString forgotten(const ForgetInteractionSourceResult& result, RecordedInteractionSource source);
 
 } // namespace orvane::RecordingTexts

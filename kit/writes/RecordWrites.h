@@ -78,9 +78,12 @@ std::function<QCoro::Task<T>()> listedThenUnconfirmed(std::function<QCoro::Task<
 // A write safe to repeat whose own answer is its confirmation: after a lost answer it is sent once
 // more, to the same workspace, and when that answer is lost too it is unconfirmed rather than
 // failed, since the service may have acted.
+// `ofACopy`, when given, reads the second copy's answer: it may tell of the first copy's work as
+// already done ("nothing new", "none removed"), which is not this write's outcome.
 template <class T>
-std::function<QCoro::Task<T>()> resentOnceAfterLoss(std::function<QCoro::Task<T>()> send) {
-    return [send]() -> QCoro::Task<T> {
+std::function<QCoro::Task<T>()> resentOnceAfterLoss(std::function<QCoro::Task<T>()> send,
+                                                    std::function<T(T)> ofACopy = {}) {
+    return [send, ofACopy]() -> QCoro::Task<T> {
         const std::optional<RoadTurn> turn = WorkspacePin::standing();
         Attempt<T> first = co_await attempt(send);
         if (!first.failure)
@@ -94,6 +97,8 @@ std::function<QCoro::Task<T>()> resentOnceAfterLoss(std::function<QCoro::Task<T>
         pin.reset();
         if (again.failure && isLostInTransitFailure(again.failure))
             std::rethrow_exception(unconfirmedWriteFailure());
+        if (ofACopy && again.answer)
+            co_return ofACopy(std::move(*again.answer));
         co_return answerOrThrow(again);
     };
 }

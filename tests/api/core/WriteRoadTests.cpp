@@ -156,7 +156,8 @@ TEST(WriteRoad, AWriteSentPastTheRoadIsToldByItsCallsName) {
 // The road resends each write as its declaration says. That agrees with the method's rule the
 // client keeps for the writes sent past the road, except where the declaration knows a POST
 // without a key to be harmless when repeated, and where it knows a PUT to carry the revision it
-// was built on (a second copy would be refused as a conflict of its own making).
+// was built on (a second copy would be refused as a conflict of its own making), and where its
+// caller resends it knowingly, since a second copy's answer tells of the first's work.
 TEST(WriteRoad, DeclaredResendsAgreeWithTheMethodsRuleSaveForHarmlessPosts) {
     // The creations the client sends with an idempotency key.
     const QSet<QString> keyed = {"createIssue", "uploadAttachment", "uploadRecordAttachment"};
@@ -167,17 +168,16 @@ TEST(WriteRoad, DeclaredResendsAgreeWithTheMethodsRuleSaveForHarmlessPosts) {
             SCOPED_TRACE(name.toStdString() + " " + wireText(method).toStdString());
             const bool declared = repeats(OrvaneClient::resendDeclared(write), method);
             const bool byMethod = repeats(OrvaneClient::resendByMethod(method, keyed.contains(name)), method);
-            EXPECT_EQ(declared, write.repeat == WriteRepeat::safe);
+            EXPECT_EQ(declared, write.repeat == WriteRepeat::safe && !write.resentByCaller);
             if (declared == byMethod)
                 continue;
             (declared ? widened : narrowed).append(name);
         }
     }
-    EXPECT_EQ(widened,
-              (QStringList{"createDownloadTicket", "createRecordDownloadTicket", "setNoteFavorite",
-                           "recordInteractions", "markAllNotificationsRead", "revokeOtherSessions", "signOut",
-                           "passkeyRegistrationOptions", "passkeyAuthenticationOptions"}));
-    EXPECT_EQ(narrowed, QStringList{"updateActivity"});
+    EXPECT_EQ(widened, (QStringList{"createDownloadTicket", "createRecordDownloadTicket", "setNoteFavorite",
+                                    "markAllNotificationsRead", "revokeOtherSessions", "signOut",
+                                    "passkeyRegistrationOptions", "passkeyAuthenticationOptions"}));
+    EXPECT_EQ(narrowed, (QStringList{"forgetInteractionSource", "updateActivity"}));
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

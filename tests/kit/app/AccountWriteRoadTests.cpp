@@ -11,6 +11,7 @@
 #include "kit/cache/DiskCache.h"
 #include "kit/errors/PresentableError.h"
 #include "kit/interactions/DeviceRecordingModel.h"
+#include "kit/interactions/RecordingTexts.h"
 #include "kit/session/AppleSignInCoordinator.h"
 #include "kit/session/PasskeyCoordinator.h"
 #include "kit/session/SessionStorage.h"
@@ -227,6 +228,7 @@ struct Composition {
     std::unique_ptr<DeviceRecordingModel> recording;
     QStringList told;       // what the application hears of dropped writes, as AppModel shows it
     QString recorded = "0"; // what the recorder last told of Mail: the interactions Orvane holds
+    QString words;          // what the person last read of a scan or a forgetting
 
     bool start() {
         const ServerEnvironment environment = ServerEnvironment::custom(relay.baseUrl());
@@ -264,11 +266,14 @@ struct Composition {
         const qint64 held = report.count(RecordedInteractionOutcome::recorded) +
                             report.count(RecordedInteractionOutcome::duplicate);
         recorded = QString::number(held);
+        words = RecordingTexts::summary(report);
     }
     QCoro::Task<void> forgetMail() {
         const std::shared_ptr<InteractionScanner> scanner = recording->scanner();
-        co_await scanner->forget(RecordedInteractionSource::appleMail);
+        const ForgetInteractionSourceResult result =
+            co_await scanner->forget(RecordedInteractionSource::appleMail);
         recorded = "0";
+        words = RecordingTexts::forgotten(result, RecordedInteractionSource::appleMail);
     }
     QString signedIn() const {
         return services->session()->state().session() ? QStringLiteral("signed in")
@@ -276,7 +281,7 @@ struct Composition {
     }
 };
 
-enum class Variant { lost, late, refused, readBackLost, switched };
+enum class Variant { lost, firstCopyLost, late, refused, readBackLost, switched };
 
 struct Row {
     const char* call;
@@ -588,7 +593,10 @@ void runCase(const Row& row, Variant variant) {
     // A write that is sent again instead of read back has its read-back lost with every copy.
     const int copies =
         variant == Variant::readBackLost || declared->repeat == WriteRepeat::safe ? kEveryCopy : 1;
-    if (variant == Variant::lost && declared->repeat == WriteRepeat::safe && row.readAt.isEmpty())
+    if (variant == Variant::firstCopyLost && declared->repeat != WriteRepeat::safe)
+        return; // sent once: there is no second copy
+    if ((variant == Variant::lost && declared->repeat == WriteRepeat::safe && row.readAt.isEmpty()) ||
+        variant == Variant::firstCopyLost)
         c.relay.loseAnswers(sameWrite, 1); // the first lost; what is sent again is answered
     else if (variant != Variant::refused)
         c.relay.loseAnswers(sameWrite, copies);
@@ -621,6 +629,14 @@ void runCase(const Row& row, Variant variant) {
         EXPECT_EQ(failure, nullptr) << describe(failure);
         EXPECT_EQ(shown(), row.values[1]);
         break;
+    case Variant::firstCopyLost:
+        // The second copy's "not found" or "nothing new" is not this write's outcome.
+        EXPECT_EQ(failure, nullptr) << describe(failure);
+        EXPECT_EQ(row.held(service), row.values[1]);
+        EXPECT_EQ(shown(), row.values[1]);
+        EXPECT_FALSE(c.words.contains("Nothing new recorded")) << c.words.toStdString();
+        EXPECT_FALSE(c.words.startsWith("Removed 0")) << c.words.toStdString();
+        break;
     case Variant::readBackLost:
         EXPECT_EQ(row.held(service), row.values[1]);
         if (signOut) {
@@ -647,6 +663,7 @@ void runCase(const Row& row, Variant variant) {
 TEST(AccountWriteRoad, EveryAccountWriteKeepsItsOrderItsSessionAndTheTruth) {
     const std::pair<Variant, const char*> variants[] = {
         {Variant::lost, "answer lost"},
+        {Variant::firstCopyLost, "first copy's answer lost, the second's answered"},
         {Variant::late, "two quick writes, the first answer late"},
         {Variant::refused, "refused"},
         {Variant::readBackLost, "answer and read-back lost"},
