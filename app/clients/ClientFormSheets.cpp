@@ -1,4 +1,5 @@
 #include "app/clients/ClientFormSheets.h"
+#include "kit/stores/FormChanges.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -469,10 +470,16 @@ QCoro::Task<SavedRecord> CompanyFormSheet::write() {
     } else {
         m_lastUpdate = m_draft.updateInput(*m_existing, m_originalDealIds);
         // No co_await inside a conditional expression: g++ 12 destroys its temporaries twice.
-        if (m_lastUpdate->isEmpty())
+        if (m_lastUpdate->isEmpty()) {
             saved = *m_existing;
-        else
+        } else {
+            // A field the person changed that changed elsewhere too since the sheet opened is
+            // refused rather than overwritten.
+            refuseChangedElsewhere(*m_lastUpdate, *m_existing,
+                                   recordWithId(clients->companies(), m_existing->id),
+                                   u"The company \u201c%1\u201d"_s.arg(m_existing->name));
             saved = co_await clients->updateCompany(m_existing->id, *m_lastUpdate);
+        }
     }
     co_return savedRecord(saved, onSaved);
 }
@@ -595,10 +602,16 @@ QCoro::Task<SavedRecord> ContactFormSheet::write() {
     } else {
         m_lastUpdate = m_draft.updateInput(*m_existing, m_originalDealIds);
         // No co_await inside a conditional expression: g++ 12 destroys its temporaries twice.
-        if (m_lastUpdate->isEmpty())
+        if (m_lastUpdate->isEmpty()) {
             saved = *m_existing;
-        else
+        } else {
+            // A field the person changed that changed elsewhere too since the sheet opened is
+            // refused rather than overwritten.
+            refuseChangedElsewhere(*m_lastUpdate, *m_existing,
+                                   recordWithId(clients->contacts(), m_existing->id),
+                                   u"The contact \u201c%1\u201d"_s.arg(m_existing->name));
             saved = co_await clients->updateContact(m_existing->id, *m_lastUpdate);
+        }
     }
     co_return savedRecord(saved, onSaved);
 }

@@ -1,4 +1,5 @@
 #include "app/clients/DealFormSheet.h"
+#include "kit/stores/FormChanges.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -267,10 +268,15 @@ QCoro::Task<SavedRecord> DealFormSheet::write() {
     } else {
         m_lastUpdate = m_draft.updateInput(*m_existing);
         // No co_await inside a conditional expression: g++ 12 destroys its temporaries twice.
-        if (m_lastUpdate->isEmpty())
+        if (m_lastUpdate->isEmpty()) {
             saved = *m_existing;
-        else
+        } else {
+            // A field the person changed that changed elsewhere too since the sheet opened is
+            // refused rather than overwritten.
+            refuseChangedElsewhere(*m_lastUpdate, *m_existing, recordWithId(clients->deals(), m_existing->id),
+                                   u"The deal \u201c%1\u201d"_s.arg(m_existing->name));
             saved = co_await clients->updateDeal(m_existing->id, *m_lastUpdate);
+        }
     }
     co_return savedRecord(saved, onSaved);
 }

@@ -209,10 +209,35 @@ void MilestoneSheet::save() {
     if (m_saving || trimSpacesAndTabs(m_name->text()).isEmpty() ||
         (!m_existing && createInput() == m_unconfirmed))
         return;
+    // An edit sends only what the person changed against the milestone as the sheet was opened on
+    // it; a field changed elsewhere meanwhile is refused rather than overwritten.
+    UpdateMilestoneInput update = updateInput();
+    if (m_existing) {
+        std::optional<ProjectMilestone> now;
+        if (m_store->detail()) {
+            for (const ProjectMilestone& milestone : m_store->detail()->milestones) {
+                if (milestone.id == m_existing->id)
+                    now = milestone;
+            }
+        }
+        std::optional<UpdateMilestoneInput> changed;
+        try {
+            changed = changedSince(update, *m_existing, now,
+                                   u"The milestone \u201c%1\u201d"_s.arg(m_existing->name));
+        } catch (...) {
+            m_chrome->setError(PresentableError::from(std::current_exception()).message());
+            return;
+        }
+        if (!changed) {
+            accept();
+            return;
+        }
+        update = *changed;
+    }
     m_saving = true;
     m_chrome->setSaving(true);
     send(this, m_store, m_existing ? std::optional<QString>(m_existing->id) : std::nullopt, createInput(),
-         updateInput());
+         std::move(update));
 }
 
 QCoro::Task<void> MilestoneSheet::send(QPointer<MilestoneSheet> self,

@@ -5,6 +5,7 @@
 #include "design/page/FormSheetChrome.h"
 #include "design/views/TokenLabel.h"
 #include "kit/stores/ClientsStore.h"
+#include "kit/stores/FormChanges.h"
 #include "tests/app/work/WorkViewsFixture.h"
 
 #include <QCheckBox>
@@ -138,10 +139,14 @@ TEST_F(ClientFormSheetsTest, AnEditSendsOnlyWhatThePersonChanged) {
     EXPECT_FALSE(sent.emails);
     EXPECT_TRUE(sent.jobTitle.isAbsent());
 
-    // Picking a strength sends it; clearing the title sends an explicit null.
-    ContactFormSheet picked(stores, app.get(), router.get(), stored);
-    picked.activityField()->setCurrentIndex(3);
-    Q_EMIT picked.activityField()->activated(3);
+    // Picking a strength sends it; clearing the title sends an explicit null. The sheet opens on the
+    // contact as the store holds it: a strength it holds but the sheet's copy lacks would be one
+    // changed elsewhere.
+    const Contact current = *recordWithId(stores->clients()->contacts(), stored.id);
+    ContactFormSheet picked(stores, app.get(), router.get(), current);
+    const int pick = picked.activityField()->currentIndex() == 3 ? 2 : 3;
+    picked.activityField()->setCurrentIndex(pick);
+    Q_EMIT picked.activityField()->activated(pick);
     picked.draft().jobTitle.clear();
     picked.save();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !picked.isSaving(); }, 5000));
@@ -149,6 +154,38 @@ TEST_F(ClientFormSheetsTest, AnEditSendsOnlyWhatThePersonChanged) {
     EXPECT_TRUE(forms->contactUpdates.last().connectionStrength);
     if (stored.jobTitle) {
         EXPECT_TRUE(forms->contactUpdates.last().jobTitle.isNull());
+    }
+}
+
+// A field the person changed that changed elsewhere too since the sheet opened is refused with
+// nothing sent; one changed only elsewhere is left as the service holds it.
+TEST_F(ClientFormSheetsTest, AnEditOfAFieldChangedElsewhereSinceTheSheetOpenedIsRefused) {
+    for (const bool sameField : {false, true}) {
+        SCOPED_TRACE(sameField ? "the same field changed elsewhere" : "another field changed elsewhere");
+        const Contact opened = stores->clients()->contacts().first();
+        ContactFormSheet sheet(stores, app.get(), router.get(), opened);
+        UpdateContactInput elsewhere;
+        elsewhere.jobTitle = Patch<QString>(sameField ? QString("Theirs") : QString("Changed elsewhere"));
+        await(stores->clients()->updateContact(opened.id, elsewhere));
+        forms->contactUpdates.clear();
+        if (sameField)
+            sheet.draft().jobTitle = "Mine";
+        else
+            sheet.nameField()->setText(opened.name + " Jr");
+        sheet.save();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isSaving(); }, 5000));
+        const Contact now = *recordWithId(stores->clients()->contacts(), opened.id);
+        if (sameField) {
+            EXPECT_TRUE(forms->contactUpdates.isEmpty());
+            EXPECT_TRUE(sheet.chrome()->errorLabel()->text().contains("changed elsewhere"))
+                << sheet.chrome()->errorLabel()->text().toStdString();
+            EXPECT_EQ(now.jobTitle, QString("Theirs"));
+            continue;
+        }
+        ASSERT_EQ(forms->contactUpdates.size(), 1);
+        EXPECT_EQ(forms->contactUpdates.first().name, opened.name + " Jr");
+        EXPECT_TRUE(forms->contactUpdates.first().jobTitle.isAbsent());
+        EXPECT_EQ(now.jobTitle, QString("Changed elsewhere"));
     }
 }
 
@@ -410,11 +447,14 @@ TEST_F(ClientFormSheetsTest, ADealFromAContactIsSeededAndCreatedOnce) {
 }
 
 TEST_F(ClientFormSheetsTest, ADealEditSendsOnlyWhatChangedAndClearsWithNull) {
-    Deal stored = stores->clients()->deals().first();
-    stored.valueAmount = QStringLiteral("1200.00");
-    stored.valueCurrency = QStringLiteral("EUR");
-    stored.ownerId = DemoData::currentUserID;
-    ASSERT_GE(stored.contactIds.size(), 0);
+    // The service holds a value and an owner: a sheet's copy that held them while the store did
+    // not would be a deal changed elsewhere.
+    UpdateDealInput valued;
+    valued.valueAmount = Patch<QString>(QStringLiteral("1200.00"));
+    valued.valueCurrency = QStringLiteral("EUR");
+    valued.ownerId = Patch<QString>(DemoData::currentUserID);
+    const Deal stored = await(stores->clients()->updateDeal(stores->clients()->deals().first().id, valued));
+    forms->dealUpdates.clear();
 
     // Unchanged: nothing is sent, it counts as saved and no page opens.
     {
