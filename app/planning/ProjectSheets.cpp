@@ -181,8 +181,7 @@ MilestoneSheet::~MilestoneSheet() {
 }
 
 void MilestoneSheet::refresh() {
-    m_chrome->setCanSave(!trimSpacesAndTabs(m_name->text()).isEmpty() &&
-                         (!m_unconfirmed || createInput() != *m_unconfirmed));
+    m_chrome->setCanSave(!trimSpacesAndTabs(m_name->text()).isEmpty() && m_creation.offers(createInput()));
 }
 
 MilestoneInput MilestoneSheet::createInput() const {
@@ -207,7 +206,7 @@ UpdateMilestoneInput MilestoneSheet::updateInput() const {
 
 void MilestoneSheet::save() {
     if (m_saving || trimSpacesAndTabs(m_name->text()).isEmpty() ||
-        (!m_existing && createInput() == m_unconfirmed))
+        (!m_existing && !m_creation.offers(createInput())))
         return;
     // An edit sends only what the person changed against the milestone as the sheet was opened on
     // it; a field changed elsewhere meanwhile is refused rather than overwritten.
@@ -236,6 +235,9 @@ void MilestoneSheet::save() {
     }
     m_saving = true;
     m_chrome->setSaving(true);
+    if (!m_existing)
+        m_creation.sending(createInput(),
+                           m_store->detail() ? m_store->detail()->milestones : QList<ProjectMilestone>());
     send(this, m_store, m_existing ? std::optional<QString>(m_existing->id) : std::nullopt, createInput(),
          std::move(update));
 }
@@ -244,11 +246,6 @@ QCoro::Task<void> MilestoneSheet::send(QPointer<MilestoneSheet> self,
                                        std::shared_ptr<ProjectDetailStore> store, std::optional<QString> id,
                                        MilestoneInput create, UpdateMilestoneInput update) {
     std::exception_ptr failure;
-    QSet<QString> known; // the milestones listed before the creation
-    if (store->detail()) {
-        for (const ProjectMilestone& milestone : store->detail()->milestones)
-            known.insert(milestone.id);
-    }
     try {
         if (id)
             co_await store->updateMilestone(*id, std::move(update));
@@ -265,17 +262,12 @@ QCoro::Task<void> MilestoneSheet::send(QPointer<MilestoneSheet> self,
         self->accept();
         co_return;
     }
-    if (!id && isUnconfirmedWriteFailure(failure)) {
-        // The project was read again: a new milestone there like the one sent is the one made.
-        if (store->detail()) {
-            for (const ProjectMilestone& milestone : store->detail()->milestones) {
-                if (!known.contains(milestone.id) && milestone.name == create.name) {
-                    self->accept();
-                    co_return;
-                }
-            }
-        }
-        self->m_unconfirmed = create;
+    // The project was read again: a new milestone there like the one sent is the one made.
+    if (!id && self->m_creation.settle(
+                   failure, store->detail() ? store->detail()->milestones : QList<ProjectMilestone>(),
+                   madeByName<ProjectMilestone>)) {
+        self->accept();
+        co_return;
     }
     self->m_chrome->setError(PresentableError::from(failure).message());
     self->refresh();
