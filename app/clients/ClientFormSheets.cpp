@@ -1,4 +1,5 @@
 #include "app/clients/ClientFormSheets.h"
+#include "kit/stores/FormChanges.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -209,7 +210,7 @@ QLineEdit* ClientFormSheet::makeNameField(const QString& text, const QString& pl
 
 void ClientFormSheet::refreshCanSave() {
     if (m_chrome)
-        m_chrome->setCanSave(canSave());
+        m_chrome->setCanSave(canSave() && (!isNew() || offersCreate()));
 }
 
 QComboBox* ClientFormSheet::makeActivityPicker(const std::optional<ConnectionStrength>& strength,
@@ -239,6 +240,9 @@ void ClientFormSheet::save() {
         m_chrome->setError(problem);
         return;
     }
+    if (isNew() && !offersCreate())
+        return; // the same creation is unconfirmed: not sent twice
+
     // An earlier failure stays in the bar until a later one replaces it.
     setBusy(true);
     run(this);
@@ -269,11 +273,15 @@ QCoro::Task<void> ClientFormSheet::run(QPointer<ClientFormSheet> self) {
         saved = co_await self->write();
     } catch (...) {
         error = PresentableError::from(std::current_exception()).message();
+        // A creation whose answer was lost is taken as made when the list read again holds it.
+        if (self && created)
+            saved = self->madeDespite(std::current_exception());
     }
     if (!saved) {
         if (self) {
             self->setBusy(false);
             self->m_chrome->setError(error);
+            self->refreshCanSave();
         }
         co_return;
     }
@@ -465,16 +473,35 @@ QCoro::Task<SavedRecord> CompanyFormSheet::write() {
     const auto onSaved = m_onSaved; // the sheet may close while the write runs
     Company saved;
     if (!m_existing) {
-        saved = co_await clients->createCompany(m_draft.createInput());
+        const CreateCompanyInput input = m_draft.createInput();
+        m_creation.sending(input, clients->companies());
+        saved = co_await clients->createCompany(input);
     } else {
         m_lastUpdate = m_draft.updateInput(*m_existing, m_originalDealIds);
         // No co_await inside a conditional expression: g++ 12 destroys its temporaries twice.
-        if (m_lastUpdate->isEmpty())
+        if (m_lastUpdate->isEmpty()) {
             saved = *m_existing;
-        else
+        } else {
+            // A field the person changed that changed elsewhere too since the sheet opened is
+            // refused rather than overwritten.
+            refuseChangedElsewhere(*m_lastUpdate, *m_existing,
+                                   recordWithId(clients->companies(), m_existing->id),
+                                   u"The company \u201c%1\u201d"_s.arg(m_existing->name));
             saved = co_await clients->updateCompany(m_existing->id, *m_lastUpdate);
+        }
     }
     co_return savedRecord(saved, onSaved);
+}
+
+std::optional<SavedRecord> CompanyFormSheet::madeDespite(const std::exception_ptr& failure) {
+    const auto made = m_creation.settle(failure, m_stores->clients()->companies(), madeByName<Company>);
+    if (!made)
+        return std::nullopt;
+    return savedRecord(*made, m_onSaved);
+}
+
+bool CompanyFormSheet::offersCreate() const {
+    return m_creation.offers(m_draft.createInput());
 }
 
 QCoro::Task<SavedRecord> CompanyFormSheet::writeArchived(bool archived) {
@@ -591,16 +618,35 @@ QCoro::Task<SavedRecord> ContactFormSheet::write() {
     const auto onSaved = m_onSaved; // the sheet may close while the write runs
     Contact saved;
     if (!m_existing) {
-        saved = co_await clients->createContact(m_draft.createInput());
+        const CreateContactInput input = m_draft.createInput();
+        m_creation.sending(input, clients->contacts());
+        saved = co_await clients->createContact(input);
     } else {
         m_lastUpdate = m_draft.updateInput(*m_existing, m_originalDealIds);
         // No co_await inside a conditional expression: g++ 12 destroys its temporaries twice.
-        if (m_lastUpdate->isEmpty())
+        if (m_lastUpdate->isEmpty()) {
             saved = *m_existing;
-        else
+        } else {
+            // A field the person changed that changed elsewhere too since the sheet opened is
+            // refused rather than overwritten.
+            refuseChangedElsewhere(*m_lastUpdate, *m_existing,
+                                   recordWithId(clients->contacts(), m_existing->id),
+                                   u"The contact \u201c%1\u201d"_s.arg(m_existing->name));
             saved = co_await clients->updateContact(m_existing->id, *m_lastUpdate);
+        }
     }
     co_return savedRecord(saved, onSaved);
+}
+
+std::optional<SavedRecord> ContactFormSheet::madeDespite(const std::exception_ptr& failure) {
+    const auto made = m_creation.settle(failure, m_stores->clients()->contacts(), madeByName<Contact>);
+    if (!made)
+        return std::nullopt;
+    return savedRecord(*made, m_onSaved);
+}
+
+bool ContactFormSheet::offersCreate() const {
+    return m_creation.offers(m_draft.createInput());
 }
 
 QCoro::Task<SavedRecord> ContactFormSheet::writeArchived(bool archived) {

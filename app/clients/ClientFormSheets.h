@@ -9,7 +9,9 @@
 #include "app/shell/MacRouter.h"
 #include "kit/crm/CompanyDraft.h"
 #include "kit/crm/ContactDraft.h"
+#include "kit/writes/UnconfirmedCreation.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -110,6 +112,11 @@ protected:
     virtual QCoro::Task<SavedRecord> writeArchived(bool archived) = 0;
     virtual bool isNew() const = 0;
     virtual ContentSelection::Kind recordKind() const = 0;
+    // After a creation failed: the record the re-read list holds like the one sent when the
+    // outcome was unknown; none otherwise (and then the same input is not offered again).
+    virtual std::optional<SavedRecord> madeDespite(const std::exception_ptr& failure) = 0;
+    // Whether Create may send what the form holds now.
+    virtual bool offersCreate() const = 0;
     void refreshCanSave();
     virtual bool canSave() const = 0;
     // A write runs (or has ended): Save and the archive control show it and refuse a second one.
@@ -122,6 +129,7 @@ protected:
     QLineEdit* m_name = nullptr;
     QComboBox* m_activity = nullptr;
     ArchiveRestoreControls* m_archive = nullptr;
+    UnconfirmedCreation m_creation;
 
 private:
     static QCoro::Task<void> run(QPointer<ClientFormSheet> self);
@@ -178,6 +186,8 @@ protected:
     QCoro::Task<SavedRecord> writeArchived(bool archived) override;
     bool isNew() const override { return !m_existing; }
     ContentSelection::Kind recordKind() const override;
+    std::optional<SavedRecord> madeDespite(const std::exception_ptr& failure) override;
+    bool offersCreate() const override;
     bool canSave() const override;
     bool offersDeal(const Deal&) const override { return true; }
 
@@ -214,6 +224,8 @@ protected:
     QCoro::Task<SavedRecord> writeArchived(bool archived) override;
     bool isNew() const override { return !m_existing; }
     ContentSelection::Kind recordKind() const override;
+    std::optional<SavedRecord> madeDespite(const std::exception_ptr& failure) override;
+    bool offersCreate() const override;
     bool canSave() const override;
     // Deals of the chosen company or of none; any deal while no company is chosen.
     bool offersDeal(const Deal& deal) const override;

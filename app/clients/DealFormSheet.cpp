@@ -1,4 +1,5 @@
 #include "app/clients/DealFormSheet.h"
+#include "kit/stores/FormChanges.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -263,16 +264,34 @@ QCoro::Task<SavedRecord> DealFormSheet::write() {
     const auto onSaved = m_onSaved; // the sheet may close while the write runs
     Deal saved;
     if (!m_existing) {
-        saved = co_await clients->createDeal(m_draft.createInput());
+        const CreateDealInput input = m_draft.createInput();
+        m_creation.sending(input, clients->deals());
+        saved = co_await clients->createDeal(input);
     } else {
         m_lastUpdate = m_draft.updateInput(*m_existing);
         // No co_await inside a conditional expression: g++ 12 destroys its temporaries twice.
-        if (m_lastUpdate->isEmpty())
+        if (m_lastUpdate->isEmpty()) {
             saved = *m_existing;
-        else
+        } else {
+            // A field the person changed that changed elsewhere too since the sheet opened is
+            // refused rather than overwritten.
+            refuseChangedElsewhere(*m_lastUpdate, *m_existing, recordWithId(clients->deals(), m_existing->id),
+                                   u"The deal \u201c%1\u201d"_s.arg(m_existing->name));
             saved = co_await clients->updateDeal(m_existing->id, *m_lastUpdate);
+        }
     }
     co_return savedRecord(saved, onSaved);
+}
+
+std::optional<SavedRecord> DealFormSheet::madeDespite(const std::exception_ptr& failure) {
+    const auto made = m_creation.settle(failure, m_stores->clients()->deals(), madeByName<Deal>);
+    if (!made)
+        return std::nullopt;
+    return savedRecord(*made, m_onSaved);
+}
+
+bool DealFormSheet::offersCreate() const {
+    return m_creation.offers(m_draft.createInput());
 }
 
 QCoro::Task<SavedRecord> DealFormSheet::writeArchived(bool archived) {

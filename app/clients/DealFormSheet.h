@@ -53,6 +53,8 @@ protected:
     QCoro::Task<SavedRecord> writeArchived(bool archived) override;
     bool isNew() const override { return !m_existing; }
     ContentSelection::Kind recordKind() const override;
+    std::optional<SavedRecord> madeDespite(const std::exception_ptr& failure) override;
+    bool offersCreate() const override;
     bool canSave() const override;
 
 private:

@@ -104,6 +104,7 @@ NoteComposerSheet::NoteComposerSheet(std::shared_ptr<WorkspaceStores> stores, Ap
         connect(shortcut, &QShortcut::activated, this, &NoteComposerSheet::save);
     }
     connect(m_title, &QLineEdit::textChanged, this, &NoteComposerSheet::refresh);
+    connect(m_body, &QPlainTextEdit::textChanged, this, &NoteComposerSheet::refresh);
     if (DictationModel* dictation = DictationModel::of(app))
         connect(dictation, &DictationModel::changed, this, &NoteComposerSheet::refresh);
     refresh();
@@ -122,8 +123,12 @@ void NoteComposerSheet::showEvent(QShowEvent* event) {
         projects->restoreAndRefresh();
 }
 
+NoteComposerSheet::~NoteComposerSheet() {
+    m_body->disconnect(this);
+}
+
 bool NoteComposerSheet::canSave() const {
-    if (m_saving || isBlankTitle(m_title->text()))
+    if (m_saving || isBlankTitle(m_title->text()) || !m_creation.offers(input()))
         return false;
     DictationModel* dictation = m_app ? DictationModel::of(m_app) : nullptr;
     return !(dictation && dictation->isOpen());
@@ -154,6 +159,8 @@ void NoteComposerSheet::save() {
         return;
     m_saving = true;
     refresh();
+    if (ClientsStore* clients = m_stores ? m_stores->clients() : nullptr)
+        m_creation.sending(input(), clients->notes());
     runSave(this, input());
 }
 
@@ -169,6 +176,15 @@ QCoro::Task<void> NoteComposerSheet::runSave(QPointer<NoteComposerSheet> self, C
         created = co_await clients->createNote(std::move(input));
     } catch (...) {
         failure = std::current_exception();
+    }
+    // A note whose answer was lost is taken as made when the notes read again hold it.
+    if (failure && self && clients) {
+        created =
+            self->m_creation.settle(failure, clients->notes(), [](const Note& note, const QJsonObject& sent) {
+                return note.title == sent.value(u"title"_s).toString();
+            });
+        if (created)
+            failure = nullptr;
     }
     if (created && router)
         router->push(ContentSelection::of(ContentSelection::Kind::note, created->id));

@@ -6,6 +6,7 @@
 
 #include "api/crm/NoteRecords.h"
 #include "app/notes/NoteRows.h"
+#include "kit/writes/UnconfirmedCreation.h"
 
 #include <memory>
 #include <qcoro/qcorotask.h>
@@ -33,6 +34,8 @@ public:
 
     NoteComposerSheet(std::shared_ptr<WorkspaceStores> stores, AppModel* app, MacRouter* router,
                       NoteLinks presets = {}, QWidget* parent = nullptr);
+    // The body's signal is let go first: a field emptied as it goes is not read again.
+    ~NoteComposerSheet() override;
 
     QLineEdit* titleField() const { return m_title; }
     QPlainTextEdit* bodyField() const { return m_body; }
@@ -64,6 +67,7 @@ private:
     NoteLinks m_presets;
     bool m_saving = false;
     bool m_shownOnce = false;
+    UnconfirmedCreation m_creation;
     QLineEdit* m_title;
     QPlainTextEdit* m_body;
     NoteLinksRow* m_links;

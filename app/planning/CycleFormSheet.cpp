@@ -121,7 +121,7 @@ bool CycleFormSheet::canSave() const {
     if (m_ends->dateTime() <= m_starts->dateTime())
         return false;
     if (!m_existing)
-        return m_team && m_team->currentIndex() >= 0 && (!m_unconfirmed || createInput() != m_unconfirmed);
+        return m_team && m_team->currentIndex() >= 0 && m_creation.offers(createInput());
     return !trimSpacesAndTabs(m_name->text()).isEmpty();
 }
 
@@ -212,6 +212,8 @@ void CycleFormSheet::save() {
     }
     m_saving = true;
     m_chrome->setSaving(true);
+    if (create)
+        m_creation.sending(*create, m_stores->cycles()->cycles());
     send(this, m_stores, m_existing ? std::optional<QString>(m_existing->id) : std::nullopt, create,
          update.value_or(UpdateCycleInput{}));
 }
@@ -220,9 +222,6 @@ QCoro::Task<void> CycleFormSheet::send(QPointer<CycleFormSheet> self, std::share
                                        std::optional<QString> id, std::optional<CreateCycleInput> create,
                                        UpdateCycleInput update) {
     std::exception_ptr failure;
-    QSet<QString> known; // the cycles listed before the creation
-    for (const Cycle& cycle : stores->cycles()->cycles())
-        known.insert(cycle.id);
     try {
         if (id)
             co_await stores->cycles()->updateCycle(*id, std::move(update));
@@ -239,16 +238,14 @@ QCoro::Task<void> CycleFormSheet::send(QPointer<CycleFormSheet> self, std::share
         self->accept();
         co_return;
     }
-    if (!id && isUnconfirmedWriteFailure(failure)) {
-        // The list was read again: a new cycle there like the one sent is the one made.
-        for (const Cycle& cycle : stores->cycles()->cycles()) {
-            if (!known.contains(cycle.id) && cycle.name == create->name &&
-                cycle.startsAt == create->startsAt) {
-                self->accept();
-                co_return;
-            }
-        }
-        self->m_unconfirmed = create;
+    // The list was read again: a new cycle there like the one sent is the one made.
+    if (!id && self->m_creation.settle(
+                   failure, stores->cycles()->cycles(), [](const Cycle& cycle, const QJsonObject& sent) {
+                       const auto input = decodeValue<CreateCycleInput>(QJsonValue(sent));
+                       return cycle.name == input.name && cycle.startsAt == input.startsAt;
+                   })) {
+        self->accept();
+        co_return;
     }
     self->m_chrome->setError(PresentableError::from(failure).message());
     self->refresh();

@@ -6,6 +6,7 @@
 
 #include "api/planning/CycleRecords.h"
 #include "api/planning/PlanningInputs.h"
+#include "kit/writes/UnconfirmedCreation.h"
 
 #include <memory>
 #include <optional>
@@ -57,9 +58,7 @@ private:
     QPointer<AppModel> m_app;
     std::shared_ptr<WorkspaceStores> m_stores;
     std::optional<Cycle> m_existing;
-    // A creation whose answer was lost and not found read back: the same one is not offered
-    // again until the person changes something.
-    std::optional<CreateCycleInput> m_unconfirmed;
+    UnconfirmedCreation m_creation;
     bool m_saving = false;
     QComboBox* m_team = nullptr;
     QLineEdit* m_name = nullptr;

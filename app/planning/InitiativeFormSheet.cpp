@@ -1,5 +1,7 @@
 #include "app/planning/InitiativeFormSheet.h"
+
 #include "app/clients/ClientFormSheets.h"
+#include "kit/stores/FormChanges.h"
 
 #include "api/core/TextTrim.h"
 #include "app/planning/PlanningText.h"
@@ -290,10 +292,43 @@ UpdateInitiativeInput InitiativeFormSheet::updateInput() const {
 void InitiativeFormSheet::save() {
     if (m_saving || trimSpacesAndTabs(m_name->text()).isEmpty())
         return;
+    // An edit sends only what the person changed against the initiative as the sheet was opened on
+    // it; a field changed elsewhere meanwhile is refused rather than overwritten. The companies are
+    // already sent only when they differ from those the service holds.
+    UpdateInitiativeInput update;
+    if (m_existing) {
+        update = updateInput();
+        const std::optional<QList<QString>> companyIds = update.companyIds;
+        update.companyIds.reset();
+        std::optional<Initiative> now;
+        const auto detail = m_stores->initiatives()->details().constFind(m_existing->id);
+        if (detail != m_stores->initiatives()->details().cend()) {
+            now = detail->initiative;
+        } else {
+            for (const Initiative& initiative : m_stores->initiatives()->initiatives()) {
+                if (initiative.id == m_existing->id)
+                    now = initiative;
+            }
+        }
+        std::optional<UpdateInitiativeInput> changed;
+        try {
+            changed = changedSince(update, *m_existing, now,
+                                   u"The initiative \u201c%1\u201d"_s.arg(m_existing->name));
+        } catch (...) {
+            m_chrome->setError(PresentableError::from(std::current_exception()).message());
+            return;
+        }
+        if (!changed && !companyIds) {
+            accept();
+            return;
+        }
+        update = changed.value_or(UpdateInitiativeInput{});
+        update.companyIds = companyIds;
+    }
     m_saving = true;
     m_chrome->setSaving(true);
     send(this, m_stores, m_router, m_existing ? std::optional<QString>(m_existing->id) : std::nullopt,
-         createInput(), m_existing ? updateInput() : UpdateInitiativeInput{});
+         createInput(), std::move(update));
 }
 
 QCoro::Task<void> InitiativeFormSheet::send(QPointer<InitiativeFormSheet> self,

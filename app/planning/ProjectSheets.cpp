@@ -181,8 +181,7 @@ MilestoneSheet::~MilestoneSheet() {
 }
 
 void MilestoneSheet::refresh() {
-    m_chrome->setCanSave(!trimSpacesAndTabs(m_name->text()).isEmpty() &&
-                         (!m_unconfirmed || createInput() != *m_unconfirmed));
+    m_chrome->setCanSave(!trimSpacesAndTabs(m_name->text()).isEmpty() && m_creation.offers(createInput()));
 }
 
 MilestoneInput MilestoneSheet::createInput() const {
@@ -207,23 +206,46 @@ UpdateMilestoneInput MilestoneSheet::updateInput() const {
 
 void MilestoneSheet::save() {
     if (m_saving || trimSpacesAndTabs(m_name->text()).isEmpty() ||
-        (!m_existing && createInput() == m_unconfirmed))
+        (!m_existing && !m_creation.offers(createInput())))
         return;
+    // An edit sends only what the person changed against the milestone as the sheet was opened on
+    // it; a field changed elsewhere meanwhile is refused rather than overwritten.
+    UpdateMilestoneInput update = updateInput();
+    if (m_existing) {
+        std::optional<ProjectMilestone> now;
+        if (m_store->detail()) {
+            for (const ProjectMilestone& milestone : m_store->detail()->milestones) {
+                if (milestone.id == m_existing->id)
+                    now = milestone;
+            }
+        }
+        std::optional<UpdateMilestoneInput> changed;
+        try {
+            changed = changedSince(update, *m_existing, now,
+                                   u"The milestone \u201c%1\u201d"_s.arg(m_existing->name));
+        } catch (...) {
+            m_chrome->setError(PresentableError::from(std::current_exception()).message());
+            return;
+        }
+        if (!changed) {
+            accept();
+            return;
+        }
+        update = *changed;
+    }
     m_saving = true;
     m_chrome->setSaving(true);
+    if (!m_existing)
+        m_creation.sending(createInput(),
+                           m_store->detail() ? m_store->detail()->milestones : QList<ProjectMilestone>());
     send(this, m_store, m_existing ? std::optional<QString>(m_existing->id) : std::nullopt, createInput(),
-         updateInput());
+         std::move(update));
 }
 
 QCoro::Task<void> MilestoneSheet::send(QPointer<MilestoneSheet> self,
                                        std::shared_ptr<ProjectDetailStore> store, std::optional<QString> id,
                                        MilestoneInput create, UpdateMilestoneInput update) {
     std::exception_ptr failure;
-    QSet<QString> known; // the milestones listed before the creation
-    if (store->detail()) {
-        for (const ProjectMilestone& milestone : store->detail()->milestones)
-            known.insert(milestone.id);
-    }
     try {
         if (id)
             co_await store->updateMilestone(*id, std::move(update));
@@ -240,17 +262,12 @@ QCoro::Task<void> MilestoneSheet::send(QPointer<MilestoneSheet> self,
         self->accept();
         co_return;
     }
-    if (!id && isUnconfirmedWriteFailure(failure)) {
-        // The project was read again: a new milestone there like the one sent is the one made.
-        if (store->detail()) {
-            for (const ProjectMilestone& milestone : store->detail()->milestones) {
-                if (!known.contains(milestone.id) && milestone.name == create.name) {
-                    self->accept();
-                    co_return;
-                }
-            }
-        }
-        self->m_unconfirmed = create;
+    // The project was read again: a new milestone there like the one sent is the one made.
+    if (!id && self->m_creation.settle(
+                   failure, store->detail() ? store->detail()->milestones : QList<ProjectMilestone>(),
+                   madeByName<ProjectMilestone>)) {
+        self->accept();
+        co_return;
     }
     self->m_chrome->setError(PresentableError::from(failure).message());
     self->refresh();

@@ -6,6 +6,7 @@
 
 #include "api/planning/PlanningInputs.h"
 #include "api/planning/ProjectRecords.h"
+#include "kit/writes/UnconfirmedCreation.h"
 
 #include <memory>
 #include <optional>
@@ -81,9 +82,7 @@ private:
 
     std::shared_ptr<ProjectDetailStore> m_store;
     std::optional<ProjectMilestone> m_existing;
-    // A creation whose answer was lost and not found read back: the same one is not offered
-    // again until the person changes something.
-    std::optional<MilestoneInput> m_unconfirmed;
+    UnconfirmedCreation m_creation;
     bool m_saving = false;
     QLineEdit* m_name = nullptr;
     OptionalDayPicker* m_target = nullptr;

@@ -200,8 +200,32 @@ bool FollowUpFormSheet::hasRelation() const {
 }
 
 bool FollowUpFormSheet::canSave() const {
-    return !CrmText::trimmedHorizontally(m_title->text()).isEmpty() && hasRelation() && m_ownerId;
+    return !CrmText::trimmedHorizontally(m_title->text()).isEmpty() && hasRelation() && m_ownerId &&
+           m_creation.offers(input());
 }
+
+namespace {
+
+// A follow-up as the actions list shows it.
+struct ListedFollowUp {
+    QString id;
+    QString title;
+};
+
+QList<ListedFollowUp> listedFollowUps(const ActionsStore* actions) {
+    QList<ListedFollowUp> listed;
+    if (!actions)
+        return listed;
+    for (const ActionSection& section : actions->sections()) {
+        for (const WaitingItem& item : section.items) {
+            if (item.subjectKind == u"follow_up"_s)
+                listed.append({item.subjectId, item.title});
+        }
+    }
+    return listed;
+}
+
+} // namespace
 
 void FollowUpFormSheet::refreshCanSave() {
     m_chrome->setCanSave(canSave());
@@ -232,19 +256,26 @@ void FollowUpFormSheet::save() {
         return;
     m_saving = true;
     m_chrome->setSaving(true);
+    m_creation.sending(input(), listedFollowUps(m_stores ? m_stores->actions() : nullptr));
     send(this, m_stores, input());
 }
 
 QCoro::Task<void> FollowUpFormSheet::send(QPointer<FollowUpFormSheet> self,
                                           std::shared_ptr<WorkspaceStores> stores, ActivityInput input) {
     std::optional<QString> error;
+    QPointer<ActionsStore> actions = stores ? stores->actions() : nullptr;
     try {
-        QPointer<ActionsStore> actions = stores ? stores->actions() : nullptr;
         if (!actions)
             co_return;
         co_await actions->createFollowUp(input);
     } catch (...) {
         error = PresentableError::from(std::current_exception()).message();
+        // A follow-up whose answer was lost is taken as made when the list read again holds it.
+        if (self && self->m_creation.settle(std::current_exception(), listedFollowUps(actions),
+                                            [](const ListedFollowUp& listed, const QJsonObject& sent) {
+                                                return listed.title == sent.value(u"title"_s).toString();
+                                            }))
+            error.reset();
     }
     if (!self)
         co_return;
@@ -258,6 +289,7 @@ QCoro::Task<void> FollowUpFormSheet::send(QPointer<FollowUpFormSheet> self,
     self->m_chrome->setError(error);
     self->m_saving = false;
     self->m_chrome->setSaving(false);
+    self->refreshCanSave();
 }
 
 } // namespace orvane

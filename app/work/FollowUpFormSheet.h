@@ -6,6 +6,7 @@
 #include <QTimeZone>
 
 #include "api/crm/CrmActivityRecords.h"
+#include "kit/writes/UnconfirmedCreation.h"
 
 #include <memory>
 #include <optional>
@@ -70,6 +71,7 @@ private:
     std::optional<QString> m_companyId;
     std::optional<QString> m_dealId;
     bool m_saving = false;
+    UnconfirmedCreation m_creation;
 
     FormSheetChrome* m_chrome = nullptr;
     QLineEdit* m_title = nullptr;

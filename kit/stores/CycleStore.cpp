@@ -110,7 +110,11 @@ QCoro::Task<std::optional<Cycle>> CycleStore::cycle(QString id) {
         }
     }
     ServiceAPI api = m_api;
-    co_return co_await answerOrNone([&] { return api.planning().fetchCycle(id); });
+    // Fenced by the cycles' writes: a cycle asked before one landed is asked again.
+    std::optional<Attempt<Cycle>> read =
+        co_await readShown(shownBy(u"CycleStore"), [&] { return api.planning().fetchCycle(id); });
+    std::optional<Cycle> found = read ? std::move(read->answer) : std::nullopt;
+    co_return found;
 }
 
 QCoro::Task<QList<IssueListItem>> CycleStore::loadIssues(QString cycleId) {

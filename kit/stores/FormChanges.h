@@ -6,6 +6,7 @@
 #include <optional>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 
 namespace orvane {
@@ -32,6 +33,34 @@ std::optional<Input> changedSince(const Input& input, const Record& opened, cons
     if (changed.isEmpty())
         return std::nullopt;
     return decodeValue<Input>(QJsonValue(changed));
+}
+
+// For a form that already sends only what the person changed: throws `changedElsewhereFailure`
+// naming `what` when one of the fields `input` sends differs in `now` from `opened`.
+template <class Input, class Record>
+void refuseChangedElsewhere(const Input& input, const Record& opened, const std::optional<Record>& now,
+                            const QString& what) {
+    if (!now)
+        return;
+    // A list's copy may carry fewer fields than the one the form was opened on: one it leaves out
+    // is not taken as changed.
+    const QJsonObject openedJson = encodeValue(opened).toObject();
+    QJsonObject nowJson = encodeValue(*now).toObject();
+    for (auto it = openedJson.constBegin(); it != openedJson.constEnd(); ++it) {
+        if (!nowJson.contains(it.key()))
+            nowJson.insert(it.key(), it.value());
+    }
+    jsonChangedSince(encodeValue(input).toObject(), openedJson, nowJson, what);
+}
+
+// The record of `records` with `id`, if it is there.
+template <class Record>
+std::optional<Record> recordWithId(const QList<Record>& records, const QString& id) {
+    for (const Record& record : records) {
+        if (record.id == id)
+            return record;
+    }
+    return std::nullopt;
 }
 
 } // namespace orvane

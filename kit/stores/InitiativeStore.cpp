@@ -63,8 +63,10 @@ QCoro::Task<std::optional<InitiativeDetail>> InitiativeStore::loadDetail(QString
     ServiceAPI api = m_api;
     auto briefTask =
         answerOrNone([&] { return api.planning().fetchPlanningResume(EntityType::initiative, id); });
-    const std::optional<InitiativeDetail> detail =
-        co_await answerOrNone([&] { return api.planning().fetchInitiative(id); });
+    // Fenced by the initiatives' writes: a detail asked before one landed is asked again.
+    std::optional<Attempt<InitiativeDetail>> read =
+        co_await readShown(shownBy(u"InitiativeStore"), [&] { return api.planning().fetchInitiative(id); });
+    const std::optional<InitiativeDetail> detail = read ? std::move(read->answer) : std::nullopt;
     if (self && detail) {
         m_details.insert(id, *detail);
         Q_EMIT changed();

@@ -1,10 +1,12 @@
 #include "app/clients/ClientFormSheets.h"
 #include "app/clients/ContactsTableView.h"
 #include "app/clients/DealFormSheet.h"
+#include "app/notes/NoteComposerSheet.h"
 #include "design/fields/CrmFields.h"
 #include "design/page/FormSheetChrome.h"
 #include "design/views/TokenLabel.h"
 #include "kit/stores/ClientsStore.h"
+#include "kit/stores/FormChanges.h"
 #include "tests/app/work/WorkViewsFixture.h"
 
 #include <QCheckBox>
@@ -28,7 +30,9 @@ public:
     QCoro::Task<Contact> createContact(CreateContactInput input, CancellationToken cancel) override {
         contactCreates.append(input);
         co_await enter(QStringLiteral("createContact"));
+        loseBefore(QStringLiteral("createContact"));
         Contact contact = co_await DemoBackend::createContact(input, cancel);
+        loseAfter(QStringLiteral("createContact"));
         co_return contact;
     }
     QCoro::Task<Contact> updateContact(QString id, UpdateContactInput input,
@@ -40,7 +44,9 @@ public:
     }
     QCoro::Task<Company> createCompany(CreateCompanyInput input, CancellationToken cancel) override {
         co_await enter(QStringLiteral("createCompany"));
+        loseBefore(QStringLiteral("createCompany"));
         Company company = co_await DemoBackend::createCompany(input, cancel);
+        loseAfter(QStringLiteral("createCompany"));
         co_return company;
     }
     QCoro::Task<Company> updateCompany(QString id, UpdateCompanyInput input,
@@ -54,7 +60,9 @@ public:
     QCoro::Task<Deal> createDeal(CreateDealInput input, CancellationToken cancel) override {
         dealCreates.append(input);
         co_await enter(QStringLiteral("createDeal"));
+        loseBefore(QStringLiteral("createDeal"));
         Deal deal = co_await DemoBackend::createDeal(input, cancel);
+        loseAfter(QStringLiteral("createDeal"));
         co_return deal;
     }
     QCoro::Task<Deal> updateDeal(QString id, UpdateDealInput input, CancellationToken cancel) override {
@@ -71,6 +79,26 @@ public:
         co_return meta;
     }
 
+    QCoro::Task<Note> createNote(CreateNoteInput input, CancellationToken cancel) override {
+        loseBefore(QStringLiteral("createNote"));
+        Note note = co_await DemoBackend::createNote(input, cancel);
+        loseAfter(QStringLiteral("createNote"));
+        co_return note;
+    }
+
+    // A creation named in `answerLost` loses its answer: after the demo made the record when
+    // `madeWhenLost`, before it otherwise.
+    void loseBefore(const QString& name) const {
+        if (answerLost.contains(name) && !madeWhenLost)
+            throw APIError::transport(URLError{URLError::networkConnectionLost});
+    }
+    void loseAfter(const QString& name) const {
+        if (answerLost.contains(name))
+            throw APIError::transport(URLError{URLError::networkConnectionLost});
+    }
+
+    QSet<QString> answerLost;
+    bool madeWhenLost = false;
     bool tracksCompanies = true;
     QList<CreateDealInput> dealCreates;
     QList<UpdateDealInput> dealUpdates;
@@ -138,10 +166,14 @@ TEST_F(ClientFormSheetsTest, AnEditSendsOnlyWhatThePersonChanged) {
     EXPECT_FALSE(sent.emails);
     EXPECT_TRUE(sent.jobTitle.isAbsent());
 
-    // Picking a strength sends it; clearing the title sends an explicit null.
-    ContactFormSheet picked(stores, app.get(), router.get(), stored);
-    picked.activityField()->setCurrentIndex(3);
-    Q_EMIT picked.activityField()->activated(3);
+    // Picking a strength sends it; clearing the title sends an explicit null. The sheet opens on the
+    // contact as the store holds it: a strength it holds but the sheet's copy lacks would be one
+    // changed elsewhere.
+    const Contact current = *recordWithId(stores->clients()->contacts(), stored.id);
+    ContactFormSheet picked(stores, app.get(), router.get(), current);
+    const int pick = picked.activityField()->currentIndex() == 3 ? 2 : 3;
+    picked.activityField()->setCurrentIndex(pick);
+    Q_EMIT picked.activityField()->activated(pick);
     picked.draft().jobTitle.clear();
     picked.save();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !picked.isSaving(); }, 5000));
@@ -149,6 +181,127 @@ TEST_F(ClientFormSheetsTest, AnEditSendsOnlyWhatThePersonChanged) {
     EXPECT_TRUE(forms->contactUpdates.last().connectionStrength);
     if (stored.jobTitle) {
         EXPECT_TRUE(forms->contactUpdates.last().jobTitle.isNull());
+    }
+}
+
+// Every creation sheet after "Change not confirmed": when the list read again holds the record, the
+// sheet closes on it; when it does not, the sheet offers no second Create of the same input until
+// the person changes something.
+TEST_F(ClientFormSheetsTest, ACreationSheetAfterAnUnconfirmedCreateOffersNoSecondCreate) {
+    struct Sheet {
+        const char* name;
+        QString create; // the write
+        std::function<QDialog*()> open;
+        std::function<void(QDialog*, const QString&)> name_;
+        std::function<bool(QDialog*)> canCreate;
+        std::function<bool(QDialog*)> saving;
+        std::function<void(QDialog*)> save;
+        std::function<qsizetype()> listed;
+    };
+    const auto clientSheet = [this](const char* name, const QString& create, std::function<QDialog*()> open,
+                                    std::function<qsizetype()> listed) {
+        return Sheet{name,
+                     create,
+                     std::move(open),
+                     [](QDialog* sheet, const QString& text) {
+                         static_cast<ClientFormSheet*>(sheet)->nameField()->setText(text);
+                     },
+                     [](QDialog* sheet) {
+                         return static_cast<ClientFormSheet*>(sheet)->chrome()->saveButton()->isEnabled();
+                     },
+                     [](QDialog* sheet) { return static_cast<ClientFormSheet*>(sheet)->isSaving(); },
+                     [](QDialog* sheet) { static_cast<ClientFormSheet*>(sheet)->save(); },
+                     std::move(listed)};
+    };
+    const QList<Sheet> sheets = {
+        clientSheet(
+            "company", "createCompany",
+            [this] { return new CompanyFormSheet(stores, app.get(), router.get(), std::nullopt); },
+            [this] { return stores->clients()->companies().size(); }),
+        clientSheet(
+            "contact", "createContact",
+            [this] { return new ContactFormSheet(stores, app.get(), router.get(), std::nullopt); },
+            [this] { return stores->clients()->contacts().size(); }),
+        clientSheet(
+            "deal", "createDeal",
+            [this] {
+                return new DealFormSheet(stores, app.get(), router.get(), std::nullopt,
+                                         stores->clients()->companies().first().id);
+            },
+            [this] { return stores->clients()->deals().size(); }),
+        Sheet{
+            "note", "createNote", [this] { return new NoteComposerSheet(stores, app.get(), router.get()); },
+            [](QDialog* sheet, const QString& text) {
+                static_cast<NoteComposerSheet*>(sheet)->titleField()->setText(text);
+            },
+            [](QDialog* sheet) { return static_cast<NoteComposerSheet*>(sheet)->saveButton()->isEnabled(); },
+            [](QDialog* sheet) { return static_cast<NoteComposerSheet*>(sheet)->isSaving(); },
+            [](QDialog* sheet) { static_cast<NoteComposerSheet*>(sheet)->save(); },
+            [this] { return stores->clients()->notes().size(); }},
+    };
+    for (const Sheet& row : sheets) {
+        for (const bool made : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) +
+                         (made ? ": the service made it" : ": the service did not make it"));
+            forms->answerLost = {row.create};
+            forms->madeWhenLost = made;
+            const qsizetype before = row.listed();
+            std::unique_ptr<QDialog> sheet(row.open());
+            const QString name = QStringLiteral("Lost answer ") + row.name + (made ? " made" : " not made");
+            row.name_(sheet.get(), name);
+            ASSERT_TRUE(row.canCreate(sheet.get()));
+            row.save(sheet.get());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !row.saving(sheet.get()); }, 5000));
+            EXPECT_EQ(row.listed(), before + (made ? 1 : 0));
+            if (made) {
+                EXPECT_EQ(sheet->result(), QDialog::Accepted);
+                continue;
+            }
+            EXPECT_NE(sheet->result(), QDialog::Accepted);
+            EXPECT_FALSE(row.canCreate(sheet.get()));
+            forms->answerLost.clear();
+            row.save(sheet.get()); // pressed anyway: nothing is sent
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(row.saving(sheet.get()));
+            EXPECT_EQ(row.listed(), before);
+            row.name_(sheet.get(), name + " again");
+            EXPECT_TRUE(row.canCreate(sheet.get()));
+            row.name_(sheet.get(), name);
+            EXPECT_FALSE(row.canCreate(sheet.get()));
+        }
+    }
+    forms->answerLost.clear();
+}
+
+// A field the person changed that changed elsewhere too since the sheet opened is refused with
+// nothing sent; one changed only elsewhere is left as the service holds it.
+TEST_F(ClientFormSheetsTest, AnEditOfAFieldChangedElsewhereSinceTheSheetOpenedIsRefused) {
+    for (const bool sameField : {false, true}) {
+        SCOPED_TRACE(sameField ? "the same field changed elsewhere" : "another field changed elsewhere");
+        const Contact opened = stores->clients()->contacts().first();
+        ContactFormSheet sheet(stores, app.get(), router.get(), opened);
+        UpdateContactInput elsewhere;
+        elsewhere.jobTitle = Patch<QString>(sameField ? QString("Theirs") : QString("Changed elsewhere"));
+        await(stores->clients()->updateContact(opened.id, elsewhere));
+        forms->contactUpdates.clear();
+        if (sameField)
+            sheet.draft().jobTitle = "Mine";
+        else
+            sheet.nameField()->setText(opened.name + " Jr");
+        sheet.save();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isSaving(); }, 5000));
+        const Contact now = *recordWithId(stores->clients()->contacts(), opened.id);
+        if (sameField) {
+            EXPECT_TRUE(forms->contactUpdates.isEmpty());
+            EXPECT_TRUE(sheet.chrome()->errorLabel()->text().contains("changed elsewhere"))
+                << sheet.chrome()->errorLabel()->text().toStdString();
+            EXPECT_EQ(now.jobTitle, QString("Theirs"));
+            continue;
+        }
+        ASSERT_EQ(forms->contactUpdates.size(), 1);
+        EXPECT_EQ(forms->contactUpdates.first().name, opened.name + " Jr");
+        EXPECT_TRUE(forms->contactUpdates.first().jobTitle.isAbsent());
+        EXPECT_EQ(now.jobTitle, QString("Changed elsewhere"));
     }
 }
 
@@ -410,11 +563,14 @@ TEST_F(ClientFormSheetsTest, ADealFromAContactIsSeededAndCreatedOnce) {
 }
 
 TEST_F(ClientFormSheetsTest, ADealEditSendsOnlyWhatChangedAndClearsWithNull) {
-    Deal stored = stores->clients()->deals().first();
-    stored.valueAmount = QStringLiteral("1200.00");
-    stored.valueCurrency = QStringLiteral("EUR");
-    stored.ownerId = DemoData::currentUserID;
-    ASSERT_GE(stored.contactIds.size(), 0);
+    // The service holds a value and an owner: a sheet's copy that held them while the store did
+    // not would be a deal changed elsewhere.
+    UpdateDealInput valued;
+    valued.valueAmount = Patch<QString>(QStringLiteral("1200.00"));
+    valued.valueCurrency = QStringLiteral("EUR");
+    valued.ownerId = Patch<QString>(DemoData::currentUserID);
+    const Deal stored = await(stores->clients()->updateDeal(stores->clients()->deals().first().id, valued));
+    forms->dealUpdates.clear();
 
     // Unchanged: nothing is sent, it counts as saved and no page opens.
     {

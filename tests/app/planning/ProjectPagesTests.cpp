@@ -279,6 +279,43 @@ TEST_F(ProjectPagesTest, TheEditSheetSendsOnlyWhatThePersonChangedAndRefusesAFie
     }
 }
 
+// The milestone sheet alike: an edit sends only the fields the person changed, and refuses one
+// changed elsewhere too since it opened.
+TEST_F(ProjectPagesTest, TheMilestoneSheetSendsOnlyWhatThePersonChangedAndRefusesAFieldChangedElsewhere) {
+    for (const bool sameField : {false, true}) {
+        SCOPED_TRACE(sameField ? "the same field changed elsewhere" : "another field changed elsewhere");
+        auto store = kitchen();
+        await(store->refresh());
+        const ProjectMilestone opened = store->detail()->milestones.first();
+        MilestoneSheet edit(store, opened);
+        UpdateMilestoneInput elsewhere;
+        elsewhere.descriptionMd =
+            Patch<QString>(sameField ? QString("Theirs") : QString("Changed elsewhere"));
+        await(store->updateMilestone(opened.id, elsewhere));
+        backend->milestoneWrites.clear();
+        if (sameField)
+            edit.descriptionField()->setPlainText("Mine");
+        else
+            edit.nameField()->setText(opened.name + " (renamed)");
+        edit.save();
+        if (sameField) {
+            EXPECT_TRUE(backend->milestoneWrites.isEmpty());
+            EXPECT_TRUE(edit.chrome()->errorLabel()->text().contains("changed elsewhere"))
+                << edit.chrome()->errorLabel()->text().toStdString();
+            EXPECT_EQ(store->detail()->milestones.first().descriptionMd, QString("Theirs"));
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit.result() == QDialog::Accepted; }, 5000));
+        UpdateMilestoneInput renamed;
+        renamed.name = opened.name + " (renamed)";
+        EXPECT_EQ(backend->milestoneWrites, QList<UpdateMilestoneInput>{renamed});
+        EXPECT_EQ(store->detail()->milestones.first().descriptionMd, QString("Changed elsewhere"));
+        UpdateMilestoneInput back;
+        back.name = opened.name;
+        await(store->updateMilestone(opened.id, back));
+    }
+}
+
 // A new milestone whose answer was lost ("Change not confirmed"): when the project read again
 // holds it, the sheet closes on it; when it does not, the sheet says so and offers no second
 // Create of the same milestone until the person changes something.

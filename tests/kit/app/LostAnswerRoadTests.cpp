@@ -1478,6 +1478,19 @@ TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredB
              co_await stores->initiatives()->update("i1", input);
          },
          [&] { return firstName(stores->initiatives()->initiatives()); }, "New name"},
+        {"InitiativeStore", "initiative detail", "/api/initiatives/i1",
+         [&]() -> QCoro::Task<void> { co_await stores->initiatives()->loadDetail("i1"); },
+         [&]() -> QCoro::Task<void> {
+             UpdateInitiativeInput input;
+             input.name = "New name";
+             co_await stores->initiatives()->update("i1", input);
+         },
+         [&] {
+             const auto detail = stores->initiatives()->details().constFind("i1");
+             return detail == stores->initiatives()->details().cend() ? QString("none")
+                                                                      : detail->initiative.name;
+         },
+         "New name"},
         {"ClientsStore", "contacts list", "/api/contacts", refreshed(stores->clients()),
          [&]() -> QCoro::Task<void> {
              UpdateContactInput input;

@@ -40,6 +40,15 @@ QCoro::Task<ProjectMilestone> HeldDemoBackend::createMilestone(QString projectId
     co_return made;
 }
 
+QCoro::Task<ProjectMilestone> HeldDemoBackend::updateMilestone(QString projectId, QString milestoneId,
+                                                               UpdateMilestoneInput input,
+                                                               CancellationToken cancel) {
+    milestoneWrites.append(input);
+    ProjectMilestone changed = co_await DemoBackend::updateMilestone(
+        std::move(projectId), std::move(milestoneId), std::move(input), cancel);
+    co_return changed;
+}
+
 QCoro::Task<void> HeldDemoBackend::enter(QString name) {
     calls[name] += 1;
     co_await gate.pass(name);

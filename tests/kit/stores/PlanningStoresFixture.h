@@ -150,6 +150,10 @@ public:
                                                   CancellationToken cancel) override;
     QCoro::Task<Project> updateProject(QString projectId, UpdateProjectInput input,
                                        CancellationToken cancel) override;
+    QList<UpdateMilestoneInput> milestoneWrites; // every milestone change, as sent
+    QCoro::Task<ProjectMilestone> updateMilestone(QString projectId, QString milestoneId,
+                                                  UpdateMilestoneInput input,
+                                                  CancellationToken cancel) override;
     QCoro::Task<UpdatesPage<ProjectUpdate>> listProjectUpdates(QString projectId,
                                                                std::optional<HistoryCursor> cursor,
                                                                qint64 limit,
