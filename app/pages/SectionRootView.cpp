@@ -136,11 +136,15 @@ bool SectionRootView::eventFilter(QObject* watched, QEvent* event) {
     if (!m_waitingForList || !watched->isWidgetType())
         return QWidget::eventFilter(watched, event);
     auto* widget = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::Show && m_content && m_content->isAncestorOf(widget)) {
-        // Once the list's own showing is done.
+    if (event->type() == QEvent::Show && !m_listCheckQueued && m_content && m_content->isAncestorOf(widget)) {
+        // Once the list's own showing is done; one look for all the widgets a page shows at once.
+        m_listCheckQueued = true;
         QPointer<SectionRootView> self(this);
         QTimer::singleShot(0, this, [self] {
-            if (self && self->m_waitingForList)
+            if (!self)
+                return;
+            self->m_listCheckQueued = false;
+            if (self->m_waitingForList)
                 self->focusList();
         });
     } else if (event->type() == QEvent::FocusIn) {

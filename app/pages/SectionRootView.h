@@ -55,6 +55,7 @@ private:
     const WorkspaceStores* m_stores = nullptr;
     std::optional<PresentableError> m_error;
     bool m_waitingForList = false;
+    bool m_listCheckQueued = false; // a look for the list is on its way
 };
 
 } // namespace orvane
