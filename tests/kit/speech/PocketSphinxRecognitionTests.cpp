@@ -41,8 +41,8 @@ QString spokenFile(const QTemporaryDir& dir, const QString& sentence) {
 TEST(PocketSphinxRecognitionTest, ASpokenSentenceComesBackAsItsWords) {
     QTemporaryDir dir;
     const QString wav = spokenFile(dir, "hello world");
-    if (wav.isEmpty())
-        GTEST_SKIP() << "espeak-ng is not installed";
+    // espeak-ng and the model come with the machine's setup: missing, the test fails.
+    ASSERT_FALSE(wav.isEmpty()) << "espeak-ng is not installed";
     bool ended = false;
     PocketSphinxOptions options;
     options.microphoneStatus = [] { return MicrophoneAccess::Status::granted; };
@@ -52,8 +52,7 @@ TEST(PocketSphinxRecognitionTest, ASpokenSentenceComesBackAsItsWords) {
         return std::unique_ptr<AudioInput>(std::move(input));
     };
     auto backend = std::make_shared<PocketSphinxBackend>(options);
-    if (!modelInstalled())
-        GTEST_SKIP() << "the pocketsphinx-en-us model is not installed";
+    ASSERT_TRUE(modelInstalled()) << "the pocketsphinx-en-us model is not installed";
 
     SpeechTranscriptionService service(backend);
     EXPECT_EQ(test::await(service.availability()), SpeechAvailability::ready);
@@ -75,8 +74,8 @@ TEST(SpeechSelfTestTest, TranscribesAFileAndChecksBothPhrases) {
     EXPECT_FALSE(SpeechSelfTest::passes("three four five"));
     QTemporaryDir dir;
     const QString wav = spokenFile(dir, "hello world");
-    if (wav.isEmpty() || !modelInstalled())
-        GTEST_SKIP() << "espeak-ng or the model is not installed";
+    ASSERT_FALSE(wav.isEmpty()) << "espeak-ng is not installed";
+    ASSERT_TRUE(modelInstalled()) << "the pocketsphinx-en-us model is not installed";
     // A language without a model of its own falls back to US English.
     const QString transcript = test::await(SpeechSelfTest::transcribe(wav, "fr-FR"));
     EXPECT_TRUE(transcript.contains("hello")) << transcript.toStdString();
@@ -86,8 +85,7 @@ TEST(SpeechSelfTestTest, TranscribesAFileAndChecksBothPhrases) {
 // The sample that travels with the application, through the real recogniser.
 TEST(SpeechSelfTestTest, TheShippedSamplePasses) {
     EXPECT_TRUE(QFile::exists(SpeechSelfTest::samplePath()));
-    if (!modelInstalled())
-        GTEST_SKIP() << "the pocketsphinx-en-us model is not installed";
+    ASSERT_TRUE(modelInstalled()) << "the pocketsphinx-en-us model is not installed";
     const QString transcript = test::await(SpeechSelfTest::transcribe(SpeechSelfTest::samplePath(), "en-US"));
     EXPECT_TRUE(SpeechSelfTest::passes(transcript)) << transcript.toStdString();
     EXPECT_EQ(test::await(SpeechSelfTest::run()), "speech self-test passed: \"" + transcript + "\"");
