@@ -78,6 +78,16 @@ protected:
         app->modelServerKeychain = keychain;
     }
 
+    // Shows the page with only the configured server to look at, none of the usual ones.
+    static ModelServerSection* showLookingOnlyAtTheConfiguredServer(AssistantSettingsView& page) {
+        ModelServerSection* section = page.modelServerSection();
+        if (section)
+            section->usualServers = QList<ModelServerDetector::Candidate>{};
+        page.resize(700, 900);
+        page.show();
+        return section;
+    }
+
     QTemporaryDir dir;
     std::shared_ptr<Settings> settings;
     std::unique_ptr<AppModel> app;
@@ -238,11 +248,8 @@ TEST_F(AISettingsTest, TheStatusLineFollowsTheServerTheSectionFinds) {
     app->assistant()->configure(app->services());
 
     AssistantSettingsView page(app.get());
-    ASSERT_TRUE(page.modelServerSection());
-    ModelServerSection* section = page.modelServerSection();
-    section->usualServers = QList<ModelServerDetector::Candidate>{};
-    page.resize(700, 900);
-    page.show();
+    ModelServerSection* section = showLookingOnlyAtTheConfiguredServer(page);
+    ASSERT_TRUE(section);
     auto* status = page.findChild<QLabel*>("status");
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return page.availability().has_value() && section->notFound(); }, 8000));
@@ -495,11 +502,8 @@ TEST_F(AISettingsTest, ThePageNamesTheModelTheAssistantUses) {
         app->assistant()->configure(app->services());
 
         AssistantSettingsView page(app.get());
-        ASSERT_TRUE(page.modelServerSection());
-        ModelServerSection* section = page.modelServerSection();
-        section->usualServers = QList<ModelServerDetector::Candidate>{};
-        page.resize(700, 900);
-        page.show();
+        ModelServerSection* section = showLookingOnlyAtTheConfiguredServer(page);
+        ASSERT_TRUE(section);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return page.availability().has_value() && !section->looking() &&
