@@ -784,15 +784,6 @@ void MCPHandleTable::growUUIDSlots() {
     }
 }
 
-void MCPHandleTable::reserveEntries(qsizetype more) {
-    const std::size_t wanted = m_entries.size() + std::size_t(std::max<qsizetype>(more, 0));
-    if (wanted > m_entries.capacity())
-        m_entries.reserve(wanted);
-    // The index at most half full, grown once rather than step by step.
-    while (std::size_t(m_uuidCount + more + 1) * 2 > m_uuidSlots.size())
-        growUUIDSlots();
-}
-
 qint32 MCPHandleTable::addEntry(QString lowerId) {
     m_entries.push_back(Entry{std::move(lowerId), {}, {}, {}, {}, 0, 0});
     return static_cast<qint32>(m_entries.size() - 1);
@@ -1344,10 +1335,7 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
     found.reserve(text.size() / kUUIDLength);
     QList<PairKey> pairKeys;
     QHash<QStringView, qint32> pairKeyIndex;
-    // Each item of a list names about four ids, one of them its own: room for the new entries
-    // once, so neither the entries nor their index grow step by step.
-    const qsizetype listed = text.count(u"- id: `");
-    reserveEntries(listed + 64);
+    const qsizetype entriesBefore = qsizetype(m_entries.size());
     // Links come in ascending order and do not overlap one another, so the links a UUID might
     // overlap start at the first one not ended before it.
     const QList<std::pair<qsizetype, qsizetype>> linkRanges = links(text);
@@ -1401,7 +1389,7 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
             uuidAt(uuid, 0, nullptr, &listed);
             return uuidEntryFor(listed.high, listed.low, uuid);
         },
-        listed);
+        qsizetype(m_entries.size()) - entriesBefore);
     if (found.isEmpty())
         return text;
 

@@ -178,8 +178,6 @@ private:
     qint32 uuidEntryFor(quint64 high, quint64 low, QStringView uuid, const QString* lowered = nullptr);
     qint32 addEntry(QString lowerId);
     void growUUIDSlots();
-    // Room for `more` entries beyond those held.
-    void reserveEntries(qsizetype more);
     const Entry* entryAt(const QString& id) const;
 
     std::vector<Entry> m_entries;
