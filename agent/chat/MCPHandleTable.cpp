@@ -830,10 +830,6 @@ const MCPHandleTable::Entry* MCPHandleTable::entryAt(const QString& id) const {
     return entry >= 0 ? &m_entries[std::size_t(entry)] : nullptr;
 }
 
-void MCPHandleTable::noteSeen(const QString& lowerId) {
-    m_entries[std::size_t(entryFor(lowerId))].has |= Entry::Seen;
-}
-
 QString MCPHandleTable::handle(const QString& id, const QString& kind, const std::optional<QString>& label) {
     const QString key = id.toLower();
     const qint32 entry = entryFor(key);
@@ -846,13 +842,6 @@ QString MCPHandleTable::handle(const QString& id, const QString& kind, const std
             record.has |= Entry::Label;
         }
     }
-    if (const QString& existing = m_entries[std::size_t(entry)].handle; !existing.isNull())
-        return existing;
-    return mintNewHandle(entry, kind);
-}
-
-QString MCPHandleTable::mintHandle(const QString& lowerId, const QString& kind) {
-    const qint32 entry = entryFor(lowerId);
     if (const QString& existing = m_entries[std::size_t(entry)].handle; !existing.isNull())
         return existing;
     return mintNewHandle(entry, kind);
@@ -1142,17 +1131,6 @@ void MCPHandleTable::setProseLabel(qint32 entry, const QString& label) {
         record.has &= quint8(~Entry::Label);
     else
         record.has |= Entry::Label;
-}
-
-QString MCPHandleTable::seenId(QStringView uuid) const {
-    UUIDValue value;
-    bool upperCase = false;
-    if (uuidAt(uuid, 0, &upperCase, &value)) {
-        // The table's copy is shared rather than another one made.
-        if (const qint32 entry = findUUIDEntry(value.high, value.low); entry >= 0)
-            return m_entries[std::size_t(entry)].id;
-    }
-    return upperCase ? loweredUUID(uuid) : uuid.toString();
 }
 
 void MCPHandleTable::learnListItems(QStringView text, const std::optional<QString>& defaultKind,

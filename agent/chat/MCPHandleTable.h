@@ -150,15 +150,9 @@ private:
     void noteSeenIdsIn(const QJsonValue& value);
     void absorbIn(const QJsonValue& value);
     void noteSeenIdsInText(const QString& text);
-    // Marks a lower-cased UUID as seen.
-    void noteSeen(const QString& lowerId);
     std::optional<QString> hint(const QString& lowerId) const;
-    // The handle of a lower-cased identifier, minted with the kind's prefix when new.
-    QString mintHandle(const QString& lowerId, const QString& kind);
     // The next handle of the kind's prefix, recorded for the entry, which has none yet.
     const QString& mintNewHandle(qint32 entry, const QString& kind);
-    // The UUID lower-cased, sharing the table's copy when there is one.
-    QString seenId(QStringView uuid) const;
     // Kinds, labels and issue keys of the Markdown list items of a text.
     // `entryFor` gives the entry of an item's UUID; by default that of its lower-cased text.
     // `mostItems` bounds the distinct ids the items name; counted in the text when negative.
@@ -178,6 +172,7 @@ private:
     qint32 uuidEntryFor(quint64 high, quint64 low, QStringView uuid, const QString* lowered = nullptr);
     qint32 addEntry(QString lowerId);
     void growUUIDSlots();
+    // The entry of an identifier in either case, or none.
     const Entry* entryAt(const QString& id) const;
 
     std::vector<Entry> m_entries;
