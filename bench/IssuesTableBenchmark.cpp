@@ -2,7 +2,8 @@
 // them, and drawing the whole page offscreen at 1280 by 800. BM_IssuesTableFilterChange gives
 // lists whose every issue differs from all shown before (each title changes), so no row can be
 // kept: the worst case; BM_IssuesTableNarrowingFilter is typing in a filter, one list narrowed and
-// widened; BM_IssuesTableSort a click on the Title column's head.
+// widened; BM_IssuesTableSort a click on the Title column's head, BM_IssuesTableSortDuringBuild
+// one while a changed filter's list is being built.
 #include "bench/BenchApplication.h"
 #include <benchmark/benchmark.h>
 
@@ -235,6 +236,41 @@ BENCHMARK(BM_IssuesTableSort)
     ->Arg(largeCount)
     ->ArgName("issues")
     ->Unit(benchmark::kMillisecond);
+
+// A click on the Title column's head while a changed filter's list is still being built (each
+// iteration a list not shown before, the table sorted by title, the click turning the order
+// round): the new rows are ordered for the new sort off the main thread, then shown. Until the
+// page has painted them; stall_ms and cpu_ms as above, for the whole road.
+void BM_IssuesTableSortDuringBuild(benchmark::State& state) {
+    Page& p = page();
+    const int issueCount = int(state.range(0));
+    p.view.table()->setSort(PageSort{QStringLiteral("Title"), true});
+    p.show(p.first(issueCount));
+    std::vector<double> stalls;
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QList<IssueListItem> items = benchItems(p.lookup, ++p.salt, issueCount);
+        state.ResumeTiming();
+        bench::StallProbe probe;
+        p.view.applySource(items, p.lookup);
+        p.view.table()->toggleSort(QStringLiteral("Title"));
+        bench::spinUntil([&] { return !p.view.isBuildingRows() && !p.view.isSortingRows(); });
+        QApplication::processEvents();
+        stalls.push_back(probe.stallMs());
+        cpu.push_back(probe.stallCpuMs());
+        benchmark::DoNotOptimize(p.view.table()->sorted().size());
+    }
+    bench::reportStalls(state, stalls);
+    bench::reportStallCpu(state, cpu);
+    state.SetItemsProcessed(state.iterations() * issueCount);
+}
+BENCHMARK(BM_IssuesTableSortDuringBuild)
+    ->Arg(smallCount)
+    ->Arg(largeCount)
+    ->ArgName("issues")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(12);
 
 // Only the rows: building and base-ordering them without the table.
 void BM_IssuesTableRowsOnly(benchmark::State& state) {

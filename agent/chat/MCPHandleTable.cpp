@@ -739,60 +739,173 @@ bool MCPHandleTable::isStandaloneId(std::pair<qsizetype, qsizetype> range,
     return true;
 }
 
+namespace {
+
+std::size_t uuidHash(quint64 high, quint64 low) {
+    quint64 h = high * 0x9E3779B97F4A7C15ULL ^ low;
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    h ^= h >> 29;
+    return static_cast<std::size_t>(h);
+}
+
+// The bits of a lower-cased identifier with the UUID layout.
+std::optional<UUIDValue> uuidValueOf(QStringView lowerId) {
+    UUIDValue value;
+    if (lowerId.size() != kUUIDLength || !uuidAt(lowerId, 0, nullptr, &value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+qint32 MCPHandleTable::findUUIDEntry(quint64 high, quint64 low) const {
+    if (m_uuidSlots.empty())
+        return -1;
+    const std::size_t mask = m_uuidSlots.size() - 1;
+    for (std::size_t at = uuidHash(high, low) & mask;; at = (at + 1) & mask) {
+        const UUIDSlot& slot = m_uuidSlots[at];
+        if (slot.entry < 0 || (slot.high == high && slot.low == low))
+            return slot.entry;
+    }
+}
+
+void MCPHandleTable::growUUIDSlots() {
+    const std::size_t size = std::max<std::size_t>(64, m_uuidSlots.size() * 2);
+    const std::vector<UUIDSlot> old = std::exchange(m_uuidSlots, std::vector<UUIDSlot>(size));
+    const std::size_t mask = size - 1;
+    for (const UUIDSlot& slot : old) {
+        if (slot.entry < 0)
+            continue;
+        std::size_t at = uuidHash(slot.high, slot.low) & mask;
+        while (m_uuidSlots[at].entry >= 0)
+            at = (at + 1) & mask;
+        m_uuidSlots[at] = slot;
+    }
+}
+
+qint32 MCPHandleTable::addEntry(QString lowerId) {
+    m_entries.push_back(Entry{std::move(lowerId), {}, {}, {}, {}, 0, 0});
+    return static_cast<qint32>(m_entries.size() - 1);
+}
+
+qint32 MCPHandleTable::uuidEntryFor(quint64 high, quint64 low, QStringView uuid, const QString* lowered) {
+    if (std::size_t(m_uuidCount + 1) * 2 > m_uuidSlots.size())
+        growUUIDSlots();
+    const std::size_t mask = m_uuidSlots.size() - 1;
+    std::size_t at = uuidHash(high, low) & mask;
+    for (;; at = (at + 1) & mask) {
+        const UUIDSlot& slot = m_uuidSlots[at];
+        if (slot.entry < 0)
+            break;
+        if (slot.high == high && slot.low == low)
+            return slot.entry;
+    }
+    // A lower-cased text the caller has is shared rather than copied.
+    const qint32 entry = addEntry(lowered ? *lowered : loweredUUID(uuid));
+    m_uuidSlots[at] = UUIDSlot{high, low, entry};
+    ++m_uuidCount;
+    return entry;
+}
+
+qint32 MCPHandleTable::findEntry(const QString& lowerId) const {
+    if (const auto value = uuidValueOf(lowerId))
+        return findUUIDEntry(value->high, value->low);
+    return m_entryByOtherId.value(lowerId, -1);
+}
+
+qint32 MCPHandleTable::entryFor(const QString& lowerId) {
+    if (const auto value = uuidValueOf(lowerId)) {
+        return uuidEntryFor(value->high, value->low, lowerId, &lowerId);
+    }
+    if (const auto found = m_entryByOtherId.constFind(lowerId); found != m_entryByOtherId.constEnd())
+        return *found;
+    const qint32 entry = addEntry(lowerId);
+    m_entryByOtherId.insert(lowerId, entry);
+    return entry;
+}
+
+const MCPHandleTable::Entry* MCPHandleTable::entryAt(const QString& id) const {
+    const qint32 entry = findEntry(id.toLower());
+    return entry >= 0 ? &m_entries[std::size_t(entry)] : nullptr;
+}
+
 QString MCPHandleTable::handle(const QString& id, const QString& kind, const std::optional<QString>& label) {
     const QString key = id.toLower();
+    const qint32 entry = entryFor(key);
     if (isUUID(id))
-        m_seen.insert(key);
+        m_entries[std::size_t(entry)].has |= Entry::Seen;
     if (label) {
-        if (auto cleaned = cleanLabel(*label))
-            m_labelById.insert(key, *cleaned);
+        if (auto cleaned = cleanLabel(*label)) {
+            Entry& record = m_entries[std::size_t(entry)];
+            record.label = *std::move(cleaned);
+            record.has |= Entry::Label;
+        }
     }
-    return mintHandle(key, kind);
+    if (const QString& existing = m_entries[std::size_t(entry)].handle; !existing.isNull())
+        return existing;
+    return mintNewHandle(entry, kind);
 }
 
-QString MCPHandleTable::mintHandle(const QString& lowerId, const QString& kind) {
-    if (const auto existing = m_handleById.constFind(lowerId); existing != m_handleById.constEnd())
-        return *existing;
-    return mintNewHandle(lowerId, kind);
-}
-
-QString MCPHandleTable::mintNewHandle(const QString& lowerId, const QString& kind) {
-    const QString minted = nextHandle(kind);
-    m_handleById.insert(lowerId, minted);
-    m_idByHandle.insert(minted, lowerId);
-    return minted;
-}
-
-QString MCPHandleTable::nextHandle(const QString& kind) {
+const QString& MCPHandleTable::mintNewHandle(qint32 entry, const QString& kind) {
     auto cachedPrefix = m_prefixByKind.constFind(kind);
     if (cachedPrefix == m_prefixByKind.constEnd())
         cachedPrefix = m_prefixByKind.insert(kind, handlePrefix(kind));
     const QString& prefix = *cachedPrefix;
-    const qint64 number = ++m_counters[prefix];
-    QString minted;
-    minted.reserve(prefix.size() + 20);
-    minted.append(prefix);
+    std::vector<qint32>& minted = m_entriesByPrefix[prefix];
+    minted.push_back(entry);
+    QString handle;
+    handle.reserve(prefix.size() + 20);
+    handle.append(prefix);
     // The digits written here spare a text for the number alone.
     char digits[24];
-    const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
-    minted.append(QLatin1StringView(digits, written.ptr - digits));
-    return minted;
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), qint64(minted.size()));
+    handle.append(QLatin1StringView(digits, written.ptr - digits));
+    Entry& record = m_entries[std::size_t(entry)];
+    record.handle = std::move(handle);
+    return record.handle;
 }
 
 std::optional<QString> MCPHandleTable::existingHandle(const QString& id) const {
-    return lowerKeyLookup(m_handleById, id);
+    const Entry* entry = entryAt(id);
+    if (!entry || entry->handle.isNull())
+        return std::nullopt;
+    return entry->handle;
 }
 
 std::optional<QString> MCPHandleTable::idForHandle(const QString& handle) const {
-    return lowerKeyLookup(m_idByHandle, handle);
+    // A handle is its prefix's letters and its number; the number gives its place.
+    const QString lower = handle.toLower();
+    qsizetype digits = lower.size();
+    while (digits > 0 && lower.at(digits - 1) >= u'0' && lower.at(digits - 1) <= u'9')
+        --digits;
+    if (digits == 0 || digits == lower.size() || lower.size() - digits > 18)
+        return std::nullopt;
+    const auto minted = m_entriesByPrefix.constFind(lower.first(digits));
+    if (minted == m_entriesByPrefix.constEnd())
+        return std::nullopt;
+    const qint64 number = QStringView(lower).sliced(digits).toLongLong();
+    if (number < 1 || number > qint64(minted->size()))
+        return std::nullopt;
+    const Entry& entry = m_entries[std::size_t((*minted)[std::size_t(number - 1)])];
+    // "issue01" names no handle, though its number is issue1's.
+    if (entry.handle != lower)
+        return std::nullopt;
+    return entry.id;
 }
 
 std::optional<QString> MCPHandleTable::label(const QString& id) const {
-    return lowerKeyLookup(m_labelById, id);
+    const Entry* entry = entryAt(id);
+    if (!entry || !(entry->has & Entry::Label))
+        return std::nullopt;
+    return entry->label;
 }
 
 std::optional<QString> MCPHandleTable::identifier(const QString& id) const {
-    return lowerKeyLookup(m_identifierById, id);
+    const Entry* entry = entryAt(id);
+    if (!entry || !(entry->has & Entry::Identifier))
+        return std::nullopt;
+    return entry->identifier;
 }
 
 std::optional<QString> MCPHandleTable::shortName(const QString& id) const {
@@ -819,31 +932,32 @@ QString MCPHandleTable::displayName(const QString& text) const {
 void MCPHandleTable::recordIdentifier(const QString& issueKey, const QString& id) {
     if (!isIssueKey(issueKey))
         return;
-    const QString key = id.toLower();
+    const qint32 entry = entryFor(id.toLower());
     if (isUUID(id))
-        m_seen.insert(key);
-    recordIssueKey(issueKey, key);
+        m_entries[std::size_t(entry)].has |= Entry::Seen;
+    recordIssueKey(issueKey, entry);
 }
 
-void MCPHandleTable::recordIssueKey(const QString& issueKey, const QString& lowerId) {
-    m_identifierById.insert(lowerId, issueKey);
-    m_idByIdentifier.insert(issueKey.toUpper(), lowerId);
+void MCPHandleTable::recordIssueKey(const QString& issueKey, qint32 entry) {
+    Entry& record = m_entries[std::size_t(entry)];
+    record.identifier = issueKey;
+    record.has |= Entry::Identifier;
+    m_entryByIdentifier.insert(issueKey.toUpper(), entry);
 }
 
 std::optional<QString> MCPHandleTable::idForIdentifier(const QString& issueKey) const {
-    const auto found = m_idByIdentifier.constFind(issueKey.toUpper());
-    if (found == m_idByIdentifier.constEnd())
+    const auto found = m_entryByIdentifier.constFind(issueKey.toUpper());
+    if (found == m_entryByIdentifier.constEnd())
         return std::nullopt;
-    return *found;
+    return m_entries[std::size_t(*found)].id;
 }
 
 std::optional<QString> MCPHandleTable::resolve(const QString& reference) const {
     const QString text = reference.trimmed();
     if (isUUID(text)) {
         // A well-formed identifier that no result of this chat carried is refused.
-        const QString key = text.toLower();
-        if (m_seen.contains(key))
-            return key;
+        if (hasSeen(text))
+            return text.toLower();
         return std::nullopt;
     }
     if (auto id = idForHandle(text))
@@ -852,19 +966,26 @@ std::optional<QString> MCPHandleTable::resolve(const QString& reference) const {
 }
 
 bool MCPHandleTable::hasSeen(const QString& id) const {
-    return m_seen.contains(id.toLower());
+    const Entry* entry = entryAt(id);
+    return entry && (entry->has & Entry::Seen);
 }
 
 void MCPHandleTable::setRevision(qint64 revision, const QString& id) {
-    m_revisions.insert(id.toLower(), revision);
+    Entry& entry = m_entries[std::size_t(entryFor(id.toLower()))];
+    entry.revision = revision;
+    entry.has |= Entry::Revision;
 }
 
 std::optional<qint64> MCPHandleTable::revision(const QString& id) const {
-    return lowerKeyLookup(m_revisions, id);
+    const Entry* entry = entryAt(id);
+    if (!entry || !(entry->has & Entry::Revision))
+        return std::nullopt;
+    return entry->revision;
 }
 
 void MCPHandleTable::forgetRevision(const QString& id) {
-    m_revisions.remove(id.toLower());
+    if (const qint32 entry = findEntry(id.toLower()); entry >= 0)
+        m_entries[std::size_t(entry)].has &= quint8(~Entry::Revision);
 }
 
 void MCPHandleTable::setMemoryVersion(qint64 version, const QString& memoryKey) {
@@ -887,14 +1008,22 @@ void MCPHandleTable::noteSeenIdsInText(const QString& text) {
         return;
     // A text of exactly one UUID's length can hold only itself, the commonest case by far.
     if (text.size() == kUUIDLength) {
-        if (uuidAt(text, 0))
-            m_seen.insert(text.toLower());
+        UUIDValue value;
+        bool upperCase = false;
+        if (uuidAt(text, 0, &upperCase, &value)) {
+            const qint32 entry = uuidEntryFor(value.high, value.low, text, upperCase ? nullptr : &text);
+            m_entries[std::size_t(entry)].has |= Entry::Seen;
+        }
         return;
     }
     if (!mayHoldUUID(text))
         return;
-    for (qsizetype at = nextUUID(text, 0); at >= 0; at = nextUUID(text, at + kUUIDLength))
-        m_seen.insert(text.sliced(at, kUUIDLength).toLower());
+    UUIDValue value;
+    for (qsizetype at = nextUUID(text, 0, nullptr, &value); at >= 0;
+         at = nextUUID(text, at + kUUIDLength, nullptr, &value)) {
+        const qint32 entry = uuidEntryFor(value.high, value.low, QStringView(text).sliced(at, kUUIDLength));
+        m_entries[std::size_t(entry)].has |= Entry::Seen;
+    }
 }
 
 void MCPHandleTable::noteSeenIdsIn(const QJsonValue& value) {
@@ -910,7 +1039,7 @@ void MCPHandleTable::learnRecord(const QJsonObject& record) {
     const QJsonValue idValue = record.value("id"_L1);
     const QString id = idValue.isString() ? idValue.toString() : QString();
     if (isUUID(id)) {
-        const QString key = id.toLower();
+        const qint32 entry = entryFor(id.toLower());
         // A member that is missing reads as undefined, so one lookup tells both.
         QJsonValue labelSource = record.value("title"_L1);
         if (labelSource.isUndefined())
@@ -918,23 +1047,29 @@ void MCPHandleTable::learnRecord(const QJsonObject& record) {
         std::optional<QString> cleaned;
         if (labelSource.isString())
             cleaned = cleanLabel(labelSource.toString());
+        Entry& known = m_entries[std::size_t(entry)];
         if (cleaned) {
-            m_labelById.insert(key, *cleaned);
+            known.label = *std::move(cleaned);
+            known.has |= Entry::Label;
         } else {
             const auto email = textMember(record, "email"_L1);
-            if (email && !email->isEmpty() && !m_labelById.contains(key))
-                m_labelById.insert(key, *email);
+            if (email && !email->isEmpty() && !(known.has & Entry::Label)) {
+                known.label = *email;
+                known.has |= Entry::Label;
+            }
         }
         if (const auto issueKey = textMember(record, "identifier"_L1); issueKey && isIssueKey(*issueKey)) {
-            m_seen.insert(key);
-            m_identifierById.insert(key, *issueKey);
-            m_idByIdentifier.insert(issueKey->toUpper(), key);
+            known.has |= Entry::Seen;
+            recordIssueKey(*issueKey, entry);
         }
         QJsonValue revisionValue = record.value("revision"_L1);
         if (revisionValue.isUndefined())
             revisionValue = record.value("version"_L1);
-        if (const auto number = integral(revisionValue))
-            m_revisions.insert(key, *number);
+        if (const auto number = integral(revisionValue)) {
+            Entry& numbered = m_entries[std::size_t(entry)];
+            numbered.revision = *number;
+            numbered.has |= Entry::Revision;
+        }
     }
     const QJsonValue targetValue = record.value("target"_L1);
     if (!targetValue.isObject())
@@ -950,8 +1085,11 @@ void MCPHandleTable::learnRecord(const QJsonObject& record) {
         return;
     m_memoryVersions.insert(*key, *version);
     const auto companyName = textMember(target, "companyName"_L1);
-    if (companyId && companyName)
-        m_labelById.insert(companyId->toLower(), *companyName);
+    if (companyId && companyName) {
+        Entry& company = m_entries[std::size_t(entryFor(companyId->toLower()))];
+        company.label = *companyName;
+        company.has |= Entry::Label;
+    }
 }
 
 void MCPHandleTable::learnRecordsIn(const QJsonValue& value) {
@@ -986,36 +1124,33 @@ void MCPHandleTable::absorb(const JSONValue& value) {
     absorbIn(value.toQJsonValue());
 }
 
-void MCPHandleTable::setProseLabel(const QString& lowerId, const QString& label) {
+void MCPHandleTable::setProseLabel(qint32 entry, const QString& label) {
+    Entry& record = m_entries[std::size_t(entry)];
+    record.label = label;
     if (label.isEmpty())
-        m_labelById.remove(lowerId);
+        record.has &= quint8(~Entry::Label);
     else
-        m_labelById.insert(lowerId, label);
-}
-
-QString MCPHandleTable::seenId(QStringView uuid) const {
-    if (std::any_of(uuid.cbegin(), uuid.cend(), [](QChar c) { return c >= u'A' && c <= u'F'; }))
-        return loweredUUID(uuid);
-    // The seen set's copy is shared rather than another one made.
-    const auto seen = m_seen.constFind(QString::fromRawData(uuid.data(), uuid.size()));
-    return seen != m_seen.constEnd() ? *seen : uuid.toString();
+        record.has |= Entry::Label;
 }
 
 void MCPHandleTable::learnListItems(QStringView text, const std::optional<QString>& defaultKind,
-                                    const std::function<QString(QStringView)>& idFor, qsizetype mostItems) {
+                                    const std::function<qint32(QStringView)>& entryFor, qsizetype mostItems) {
     // Each kind of item is found as if alone, as its own pass: an item of one kind may hold one
     // of the other; the kind items' pass comes first, so a later item of the same id wins.
     // Items are found from the "[" or "`" after their "- ", both rare. What the table keeps of
     // an item is recorded as it is found: read again after the pass, a long text and the item's
     // id would have left the cache. The passes read none of what they record.
-    const auto idOf = [&](QStringView uuid) { return idFor ? idFor(uuid) : seenId(uuid); };
-    // Each item stands over a line of its id, and each id has one entry: the hashes are sized
-    // once, as growing would hash every id they hold again.
+    const auto entryOf = [&](QStringView uuid) {
+        if (entryFor)
+            return entryFor(uuid);
+        UUIDValue value;
+        uuidAt(uuid, 0, nullptr, &value);
+        return uuidEntryFor(value.high, value.low, uuid);
+    };
+    // Each item stands over a line of its id, and each id has one entry: the index of issue keys
+    // is sized once, as growing would hash every key it holds again.
     const qsizetype items = mostItems >= 0 ? mostItems : text.count(u"- id: `");
-    reserveFor(m_entityHintById, items);
-    reserveFor(m_labelById, items);
-    reserveFor(m_identifierById, items);
-    reserveFor(m_idByIdentifier, items);
+    reserveFor(m_entryByIdentifier, items);
     qsizetype from = 0;
     LineLookups kindLookups(text);
     for (qsizetype at = text.indexOf(u'['); at >= 0; at = text.indexOf(u'[', at + 1)) {
@@ -1023,13 +1158,15 @@ void MCPHandleTable::learnListItems(QStringView text, const std::optional<QStrin
         if (at - 2 < from || !hasAt(text, at - 2, u"- "))
             continue;
         if (const qsizetype end = kindListItemAt(text, at - 2, item, kindLookups); end >= 0) {
-            const QString id = idOf(item.uuid);
-            m_entityHintById.insert(id, item.kind.toString());
-            setProseLabel(id, proseLabel(item.title));
+            const qint32 entry = entryOf(item.uuid);
+            Entry& record = m_entries[std::size_t(entry)];
+            record.hint = item.kind.toString();
+            record.has |= Entry::Hint;
+            setProseLabel(entry, proseLabel(item.title));
             if (item.after) {
                 const QString after = trimSpacesAndTabs(item.after->toString());
                 if (isIssueKey(after))
-                    recordIssueKey(after, id);
+                    recordIssueKey(after, entry);
             }
             from = end;
             at = end - 1; // the item's own brackets start nothing
@@ -1043,11 +1180,13 @@ void MCPHandleTable::learnListItems(QStringView text, const std::optional<QStrin
         if (at - 2 < from || !hasAt(text, at - 2, u"- "))
             continue;
         if (const qsizetype end = keyListItemAt(text, at - 2, item, keyLookups); end >= 0) {
-            const QString id = idOf(item.uuid);
-            m_entityHintById.insert(id, keyHint);
-            setProseLabel(id, proseLabel(item.title));
+            const qint32 entry = entryOf(item.uuid);
+            Entry& record = m_entries[std::size_t(entry)];
+            record.hint = keyHint;
+            record.has |= Entry::Hint;
+            setProseLabel(entry, proseLabel(item.title));
             // The item's key has the layout of an issue key.
-            recordIssueKey(item.key.toString(), id);
+            recordIssueKey(item.key.toString(), entry);
             from = end;
             at = end - 1; // the item's own backticks start nothing
         }
@@ -1060,10 +1199,10 @@ void MCPHandleTable::absorbProse(const QString& text, const std::optional<QStrin
 }
 
 std::optional<QString> MCPHandleTable::hint(const QString& lowerId) const {
-    const auto found = m_entityHintById.constFind(lowerId);
-    if (found == m_entityHintById.constEnd())
+    const qint32 entry = findEntry(lowerId);
+    if (entry < 0 || !(m_entries[std::size_t(entry)].has & Entry::Hint))
         return std::nullopt;
-    return *found;
+    return m_entries[std::size_t(entry)].hint;
 }
 
 void MCPHandleTable::mintHandles(const QJsonValue& value, const std::optional<QString>& parentKey,
@@ -1129,58 +1268,6 @@ JSONValue MCPHandleTable::rewriteJSON(const JSONValue& value, const std::optiona
 
 namespace {
 
-// The distinct UUIDs of one text, numbered in order of appearance: open addressing on their
-// 128-bit values, so a repeated id costs no text and no string hash.
-class UUIDIndex {
-public:
-    // The number of the value, and whether it was added with `next` just now.
-    std::pair<qint32, bool> findOrAdd(UUIDValue value, qint32 next) {
-        if ((m_count + 1) * 2 > static_cast<qsizetype>(m_slots.size()))
-            grow();
-        Slot* slot = find(value);
-        if (slot->number >= 0)
-            return {slot->number, false};
-        *slot = Slot{value, next};
-        ++m_count;
-        return {next, true};
-    }
-
-private:
-    struct Slot {
-        UUIDValue value;
-        qint32 number = -1;
-    };
-
-    static std::size_t hashOf(UUIDValue value) {
-        quint64 h = value.high * 0x9E3779B97F4A7C15ULL ^ value.low;
-        h ^= h >> 31;
-        h *= 0xBF58476D1CE4E5B9ULL;
-        h ^= h >> 29;
-        return static_cast<std::size_t>(h);
-    }
-
-    Slot* find(UUIDValue value) {
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t at = hashOf(value) & mask;; at = (at + 1) & mask) {
-            Slot& slot = m_slots[at];
-            if (slot.number < 0 || slot.value == value)
-                return &slot;
-        }
-    }
-
-    void grow() {
-        const std::size_t size = std::max<std::size_t>(64, m_slots.size() * 2);
-        const std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
-        for (const Slot& slot : old) {
-            if (slot.number >= 0)
-                *find(slot.value) = slot;
-        }
-    }
-
-    std::vector<Slot> m_slots;
-    qsizetype m_count = 0;
-};
-
 // The text with each 36-character stretch at the given ascending, disjoint starts replaced by
 // its text, built in one pass: replacing in place moves the whole tail each time.
 QString spliced(const QString& text, const QList<std::pair<qsizetype, QString>>& replacements) {
@@ -1205,22 +1292,16 @@ QString spliced(const QString& text, const QList<std::pair<qsizetype, QString>>&
 
 QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QString>& defaultKind) {
     // One walk over the UUIDs of the text. The same ids recur (an assignee on every item, a
-    // listed id again in its link), so the table is asked once per distinct id; the quoted
-    // pairs are minted first, in order, then the free ids, so that the numbering stays the same.
+    // listed id again in its link), and each is the table's entry at once; the quoted pairs
+    // are minted first, in order, then the free ids, so that the numbering stays the same.
     // Everything an id's role depends on in the text around it is read in that walk: a text of
     // megabytes has left the cache by the time the handles are minted, and reading it again at
     // every id cost more per character the longer the text.
     struct Found {
         qsizetype start;
-        qint32 record; // the distinct id standing here
-        qint32 key;    // the quoted pair's key, an index into the keys; -1 when not in one
+        qint32 entry; // the table's entry of the id standing here
+        qint32 key;   // the quoted pair's key, an index into the keys; -1 when not in one
         enum Role : char { Pair, Free, Kept } role;
-    };
-    struct Record {
-        qsizetype start; // where the id first stands
-        bool upperCase;  // whether it has an upper-case letter there
-        QString id;      // lower-cased, the seen set's copy
-        QString handle;  // once put in
     };
     struct PairKey {
         QStringView key;
@@ -1230,32 +1311,29 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
     QList<Found> found;
     // UUIDs do not overlap: this bounds their number, and pages not written cost nothing.
     found.reserve(text.size() / kUUIDLength);
-    QList<Record> records;
     QList<PairKey> pairKeys;
     QHash<QStringView, qint32> pairKeyIndex;
-    UUIDIndex index;
+    const qsizetype entriesBefore = qsizetype(m_entries.size());
     // Links come in ascending order and do not overlap one another, so the links a UUID might
     // overlap start at the first one not ended before it.
     const QList<std::pair<qsizetype, qsizetype>> linkRanges = links(text);
     qsizetype firstLink = 0;
     QList<std::pair<qsizetype, qsizetype>> nearby;
     qsizetype pairFrom = 0;
-    bool upperCase = false;
     UUIDValue value;
-    for (qsizetype at = nextUUID(text, 0, &upperCase, &value); at >= 0;
-         at = nextUUID(text, at + kUUIDLength, &upperCase, &value)) {
-        const auto [record, added] = index.findOrAdd(value, static_cast<qint32>(records.size()));
-        if (added)
-            records.append(Record{at, upperCase, QString(), QString()});
-        Found entry{at, record, -1, Found::Free};
+    for (qsizetype at = nextUUID(text, 0, nullptr, &value); at >= 0;
+         at = nextUUID(text, at + kUUIDLength, nullptr, &value)) {
+        const qint32 entry = uuidEntryFor(value.high, value.low, QStringView(text).sliced(at, kUUIDLength));
+        m_entries[std::size_t(entry)].has |= Entry::Seen;
+        Found spot{at, entry, -1, Found::Free};
         if (const auto key = quotedPairKey(text, at, pairFrom)) {
             auto known = pairKeyIndex.constFind(*key);
             if (known == pairKeyIndex.constEnd()) {
                 known = pairKeyIndex.insert(*key, static_cast<qint32>(pairKeys.size()));
                 pairKeys.append(PairKey{*key, *key == u"id" || containerKeys().contains(*key), QString()});
             }
-            entry.key = *known;
-            entry.role = Found::Pair;
+            spot.key = *known;
+            spot.role = Found::Pair;
             pairFrom = at + kUUIDLength + 1;
         } else {
             const qsizetype end = at + kUUIDLength;
@@ -1265,23 +1343,9 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
             for (qsizetype i = firstLink; i < linkRanges.size() && linkRanges.at(i).first < end; ++i)
                 nearby.append(linkRanges.at(i));
             if (!isStandaloneId({at, end}, nearby, text))
-                entry.role = Found::Kept;
+                spot.role = Found::Kept;
         }
-        found.append(entry);
-    }
-    // The seen set is sized once: growing, it would hash every id held again, out of the cache.
-    reserveFor(m_seen, records.size());
-    for (Record& record : records) {
-        const QStringView uuid = QStringView(text).sliced(record.start, kUUIDLength);
-        if (!record.upperCase) {
-            // A lower-case id, the common case, is looked up where it stands, without a copy.
-            if (const auto seen = m_seen.constFind(QString::fromRawData(uuid.data(), kUUIDLength));
-                seen != m_seen.constEnd()) {
-                record.id = *seen;
-                continue;
-            }
-        }
-        record.id = *m_seen.insert(record.upperCase ? loweredUUID(uuid) : uuid.toString());
+        found.append(spot);
     }
     // The listed ids are asked for in ascending order within each kind of item, so the search
     // goes on from the last one found.
@@ -1298,37 +1362,34 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
             while (cursor < found.size() && found.at(cursor).start < start)
                 ++cursor;
             if (cursor < found.size() && found.at(cursor).start == start)
-                return records.at(found.at(cursor).record).id;
-            return seenId(uuid);
+                return found.at(cursor).entry;
+            UUIDValue listed;
+            uuidAt(uuid, 0, nullptr, &listed);
+            return uuidEntryFor(listed.high, listed.low, uuid);
         },
-        records.size());
+        qsizetype(m_entries.size()) - entriesBefore);
     if (found.isEmpty())
         return text;
 
     const QString fallbackKind = defaultKind.value_or(u"item"_s);
-    reserveFor(m_handleById, records.size());
-    reserveFor(m_idByHandle, records.size());
     // The kind is worked out only for an id that has no handle yet.
-    const auto putHandle = [this](Record& record, const auto& kindOf) {
-        if (!record.handle.isNull())
-            return;
-        // One lookup whether the id has a handle or gets one; working out the kind touches no
-        // handle, so the slot stays where it is.
-        QString& slot = m_handleById[record.id];
-        if (slot.isNull()) {
-            slot = nextHandle(kindOf());
-            m_idByHandle.insert(slot, record.id);
-        }
-        record.handle = slot;
+    const auto putHandle = [this](qint32 entry, const auto& kindOf) {
+        if (m_entries[std::size_t(entry)].handle.isNull())
+            mintNewHandle(entry, kindOf());
+    };
+    const auto hintOf = [this](qint32 entry) -> const QString* {
+        const Entry& record = m_entries[std::size_t(entry)];
+        return (record.has & Entry::Hint) ? &record.hint : nullptr;
     };
     for (const Found& uuid : std::as_const(found)) {
         if (uuid.role != Found::Pair)
             continue;
-        Record& record = records[uuid.record];
-        putHandle(record, [&] {
+        putHandle(uuid.entry, [&]() -> QString {
             PairKey& key = pairKeys[uuid.key];
-            if (key.byRecord)
-                return hint(record.id).value_or(fallbackKind);
+            if (key.byRecord) {
+                const QString* hinted = hintOf(uuid.entry);
+                return hinted ? *hinted : fallbackKind;
+            }
             // Under a key other than "id" or a container's, the kind is the key's alone.
             if (key.kind.isNull())
                 key.kind = valueKind(key.key.toString(), QJsonObject(), defaultKind, std::nullopt);
@@ -1339,10 +1400,12 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
     for (const Found& uuid : std::as_const(found)) {
         if (uuid.role == Found::Kept)
             continue;
-        Record& record = records[uuid.record];
         if (uuid.role == Found::Free)
-            putHandle(record, [&] { return hint(record.id).value_or(fallbackKind); });
-        size += record.handle.size() - kUUIDLength;
+            putHandle(uuid.entry, [&]() -> QString {
+                const QString* hinted = hintOf(uuid.entry);
+                return hinted ? *hinted : fallbackKind;
+            });
+        size += m_entries[std::size_t(uuid.entry)].handle.size() - kUUIDLength;
     }
 
     QString out;
@@ -1352,7 +1415,7 @@ QString MCPHandleTable::rewriteProse(const QString& text, const std::optional<QS
         if (uuid.role == Found::Kept)
             continue;
         out.append(QStringView(text).sliced(from, uuid.start - from));
-        out.append(records.at(uuid.record).handle);
+        out.append(m_entries[std::size_t(uuid.entry)].handle);
         from = uuid.start + kUUIDLength;
     }
     out.append(QStringView(text).sliced(from));
@@ -1370,7 +1433,8 @@ QString MCPHandleTable::replaceKnownIds(const QString& text) const {
 
 namespace {
 
-QJsonValue withIds(const QJsonValue& value, const QHash<QString, QString>& idByHandle) {
+template <class IdForHandle>
+QJsonValue withIds(const QJsonValue& value, const IdForHandle& idByHandle) {
     switch (value.type()) {
     case QJsonValue::Object: {
         const QJsonObject object = value.toObject();
@@ -1387,8 +1451,8 @@ QJsonValue withIds(const QJsonValue& value, const QHash<QString, QString>& idByH
         return out;
     }
     case QJsonValue::String: {
-        const auto found = idByHandle.constFind(value.toString().toLower());
-        if (found == idByHandle.constEnd())
+        const std::optional<QString> found = idByHandle(value.toString());
+        if (!found)
             return value;
         return *found;
     }
@@ -1400,7 +1464,8 @@ QJsonValue withIds(const QJsonValue& value, const QHash<QString, QString>& idByH
 } // namespace
 
 JSONValue MCPHandleTable::idsForHandles(const JSONValue& value) const {
-    return JSONValue::fromQJsonValue(withIds(value.toQJsonValue(), m_idByHandle));
+    return JSONValue::fromQJsonValue(
+        withIds(value.toQJsonValue(), [this](const QString& text) { return idForHandle(text); }));
 }
 
 void MCPHandleTable::setUnsettledWrite(const QString& write, UnsettledWrite unsettled) {
@@ -1419,16 +1484,13 @@ void MCPHandleTable::settleWrite(const QString& write) {
 }
 
 void MCPHandleTable::reset() {
-    m_handleById.clear();
-    m_idByHandle.clear();
-    m_counters.clear();
-    m_labelById.clear();
-    m_identifierById.clear();
-    m_idByIdentifier.clear();
-    m_entityHintById.clear();
-    m_revisions.clear();
+    m_entries = {};
+    m_uuidSlots = {};
+    m_uuidCount = 0;
+    m_entryByOtherId.clear();
+    m_entriesByPrefix.clear();
+    m_entryByIdentifier.clear();
     m_memoryVersions.clear();
-    m_seen.clear();
     m_prefixByKind.clear();
 }
 

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 #include <utility>
+#include <vector>
 
 class QRegularExpression;
 
@@ -119,6 +120,27 @@ public:
     static const QRegularExpression& issueKeyPattern();
 
 private:
+    // Everything the table knows of one identifier, in one record: a long result adds its
+    // records one after another in one block, where a hash for each of these would scatter
+    // them, and finding an id is one lookup whatever is asked of it.
+    struct Entry {
+        enum Has : quint8 { Label = 1, Identifier = 2, Hint = 4, Revision = 8, Seen = 16 };
+        QString id;     // lower-cased
+        QString handle; // null until minted
+        QString label;
+        QString identifier;
+        QString hint;
+        qint64 revision = 0;
+        quint8 has = 0;
+    };
+    // A slot of the index of the records whose id has the UUID layout, by the id's 128 bits: a
+    // lookup reads no text.
+    struct UUIDSlot {
+        quint64 high = 0;
+        quint64 low = 0;
+        qint32 entry = -1;
+    };
+
     void mintHandles(const QJsonValue& value, const std::optional<QString>& parentKey,
                      const std::optional<QString>& defaultKind);
     QJsonValue rewriteIds(const QJsonValue& value, const std::optional<QString>& parentKey,
@@ -129,35 +151,41 @@ private:
     void absorbIn(const QJsonValue& value);
     void noteSeenIdsInText(const QString& text);
     std::optional<QString> hint(const QString& lowerId) const;
-    // The handle of a lower-cased identifier, minted with the kind's prefix when new.
-    QString mintHandle(const QString& lowerId, const QString& kind);
-    // The same for an identifier known to have none yet.
-    QString mintNewHandle(const QString& lowerId, const QString& kind);
-    // The next handle of the kind's prefix, counted; recorded for no identifier yet.
-    QString nextHandle(const QString& kind);
-    // The UUID lower-cased, sharing the seen set's copy when there is one.
-    QString seenId(QStringView uuid) const;
+    // The next handle of the kind's prefix, recorded for the entry, which has none yet.
+    const QString& mintNewHandle(qint32 entry, const QString& kind);
     // Kinds, labels and issue keys of the Markdown list items of a text.
-    // `idFor` gives the lower-cased identifier of an item's UUID; by default the seen set's copy.
+    // `entryFor` gives the entry of an item's UUID; by default that of its lower-cased text.
     // `mostItems` bounds the distinct ids the items name; counted in the text when negative.
     void learnListItems(QStringView text, const std::optional<QString>& defaultKind,
-                        const std::function<QString(QStringView)>& idFor = {}, qsizetype mostItems = -1);
+                        const std::function<qint32(QStringView)>& entryFor = {}, qsizetype mostItems = -1);
     // An empty label removes the recorded one.
-    void setProseLabel(const QString& lowerId, const QString& label);
-    void recordIssueKey(const QString& issueKey, const QString& lowerId);
+    void setProseLabel(qint32 entry, const QString& label);
+    void recordIssueKey(const QString& issueKey, qint32 entry);
 
-    QHash<QString, QString> m_handleById;
-    QHash<QString, QString> m_idByHandle;
-    QHash<QString, qint64> m_counters;
-    QHash<QString, QString> m_labelById;
-    QHash<QString, QString> m_identifierById;
-    QHash<QString, QString> m_idByIdentifier;
-    QHash<QString, QString> m_entityHintById;
-    QHash<QString, qint64> m_revisions;
+    // The entry of a lower-cased identifier, or -1.
+    qint32 findEntry(const QString& lowerId) const;
+    qint32 findUUIDEntry(quint64 high, quint64 low) const;
+    // The same, added when missing.
+    qint32 entryFor(const QString& lowerId);
+    // `uuid` is the id's text as it stands, in either case.
+    // `lowered`, when given, is that text lower-cased, kept as the new entry's id.
+    qint32 uuidEntryFor(quint64 high, quint64 low, QStringView uuid, const QString* lowered = nullptr);
+    qint32 addEntry(QString lowerId);
+    void growUUIDSlots();
+    // The entry of an identifier in either case, or none.
+    const Entry* entryAt(const QString& id) const;
+
+    std::vector<Entry> m_entries;
+    std::vector<UUIDSlot> m_uuidSlots;
+    qsizetype m_uuidCount = 0;
+    QHash<QString, qint32> m_entryByOtherId; // ids without the UUID layout, lower-cased
+    // By handle prefix, the entries in the order their handles were minted: a handle's number
+    // less one is its entry's place, and the count is the prefix's last number.
+    QHash<QString, std::vector<qint32>> m_entriesByPrefix;
+    QHash<QString, qint32> m_entryByIdentifier; // by upper-cased issue key
     QHash<QString, qint64> m_memoryVersions;
     // Kept through a reset: the service may hold these writes whatever the chat forgot.
     QHash<QString, UnsettledWrite> m_unsettled;
-    QSet<QString> m_seen;
     QHash<QString, QString> m_prefixByKind; // handlePrefix of each kind minted with
 };
 

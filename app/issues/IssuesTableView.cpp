@@ -93,6 +93,15 @@ RowKey rowKeyFor(const QString& column) {
     return keys.value(column, nullptr);
 }
 
+// The rows' order under a column's key, worked out on a worker from the rows as they are (shared,
+// never written).
+QFuture<QList<int>> orderLater(QList<IssueTableRow> rows, RowKey key, bool ascending) {
+    return QtConcurrent::run(WorkerPool::instance(), [rows = std::move(rows), key, ascending] {
+        return PageTableLogic::sortedOrderByKeys(
+            int(rows.size()), [&rows, key](int i) { return key(rows[i]); }, ascending);
+    });
+}
+
 QCoro::Task<void> loadIssues(QPointer<IssueStore> store, CancellationToken cancel) {
     if (!store) {
         co_return;
@@ -660,7 +669,20 @@ void IssuesTableView::applySource(const QList<IssueListItem>& items, const Works
 
 QCoro::Task<void> IssuesTableView::showWhenBuilt(QPointer<IssuesTableView> self, QFuture<SortedBuild> built,
                                                  quint64 source) {
-    const SortedBuild sorted = co_await built;
+    SortedBuild sorted = co_await built;
+    // A sort asked for while the list was built is worked out for the new rows too, off this
+    // thread, before they are shown: they never show in an order the table has left, and the
+    // table never orders them itself. One asked for meanwhile is worked out in its turn.
+    while (self && self->m_source == source) {
+        const std::optional<PageSort> sort = self->m_table->sort();
+        const RowKey key = sort ? rowKeyFor(sort->column) : nullptr;
+        if (!key || sorted.sortedFor == sort)
+            break;
+        QFuture<QList<int>> ordering = orderLater(sorted.build.rows(), key, sort->ascending);
+        QList<int> order = co_await ordering;
+        sorted.order = std::move(order);
+        sorted.sortedFor = sort;
+    }
     if (!self || self->m_source != source)
         co_return;
     self->m_pendingBuild = 0;
@@ -678,11 +700,7 @@ bool IssuesTableView::sortLater(const std::optional<PageSort>& sort) {
     // now (shared, never written), shown once done unless other rows came meanwhile.
     const quint64 sorting = ++m_sorts;
     m_pendingSort = sorting;
-    QFuture<QList<int>> sorted =
-        QtConcurrent::run(WorkerPool::instance(), [rows = m_rows, key, ascending = sort->ascending] {
-            return PageTableLogic::sortedOrderByKeys(
-                int(rows.size()), [&rows, key](int i) { return key(rows[i]); }, ascending);
-        });
+    QFuture<QList<int>> sorted = orderLater(m_rows, key, sort->ascending);
     showWhenSorted(this, std::move(sorted), sorting, *sort);
     return true;
 }

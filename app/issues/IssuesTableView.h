@@ -56,7 +56,8 @@ public:
     // worker threads and shown when it is ready, the rows before staying until then; a later
     // change supersedes a build still under way.
     void applySource(const QList<IssueListItem>& items, const WorkspaceLookup& lookup);
-    // Whether rows are being built for the last list given.
+    // Whether rows are being built for the last list given, or ordered off this thread under a
+    // sort asked for while they were built; the rows before stay until then.
     bool isBuildingRows() const { return m_pendingBuild != 0; }
     // Whether a new sort of many rows is being worked out off this thread; the rows keep their
     // order until it is done.

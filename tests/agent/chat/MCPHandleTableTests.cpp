@@ -26,6 +26,10 @@ TEST(MCPHandleTable, OneHandlePerIdentifierWhateverItsCase) {
     EXPECT_EQ(table.existingHandle(C), std::nullopt);
     EXPECT_EQ(table.existingHandle(C), std::nullopt); // asking mints nothing
     EXPECT_EQ(table.handle(C, "issue"), "issue3");
+    // An identifier that is no UUID gets a handle too, and is never taken as seen.
+    EXPECT_EQ(table.handle("Local-Key", "note"), "note1");
+    EXPECT_EQ(table.idForHandle("NOTE1"), "local-key");
+    EXPECT_FALSE(table.hasSeen("local-key"));
 }
 
 TEST(MCPHandleTable, ResolvesOnlyWhatAResultShowed) {
@@ -44,8 +48,22 @@ TEST(MCPHandleTable, ResolvesOnlyWhatAResultShowed) {
         QString reference;
         std::optional<QString> id;
     } cases[] = {
-        {"ISSUE1", B}, {"  issue1 \n", B}, {"orvn-12", B}, {"ORVN-12", B},  {"issue2", {}}, {"ORVN-13", {}},
-        {C, {}},       {B.toUpper(), B},   {"", {}},       {"member1", {}},
+        {"ISSUE1", B},
+        {"  issue1 \n", B},
+        {"orvn-12", B},
+        {"ORVN-12", B},
+        {"issue2", {}},
+        {"ORVN-13", {}},
+        {C, {}},
+        {B.toUpper(), B},
+        {"", {}},
+        {"member1", {}},
+        // A handle's number names it only as written when minted.
+        {"issue01", {}},
+        {"issue0", {}},
+        {"issue", {}},
+        {"1", {}},
+        {"issue99999999999999999999", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(table.resolve(c.reference), c.id) << c.reference.toStdString();

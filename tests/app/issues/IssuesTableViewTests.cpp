@@ -12,6 +12,7 @@
 #include "tests/kit/stores/IssueStoresFixture.h"
 #include "tests/support/ShownTexts.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <QAccessible>
 #include <QApplication>
@@ -209,6 +210,75 @@ TEST_F(IssuesTableViewTest, ALongListShowsWhenBuiltAndALaterListWinsOverIt) {
     QTest::qWait(200);
     EXPECT_EQ(idsOf(view->rows()), QStringList({"f1", "f2"}));
     EXPECT_TRUE(labelTexts(view.get()).contains("2 matching"));
+}
+
+// A sort asked for while a long list is built orders the new rows too: whether it comes before
+// the worker is done, after it is done but before the rows are shown, or while the new rows are
+// being ordered for an earlier sort, they show in the table's last sort.
+TEST_F(IssuesTableViewTest, ASortAskedForWhileALongListIsBuiltOrdersTheNewRows) {
+    listed = {issueItem("i1", "s-todo", "high")};
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->rows().size() == 1; }, 3000));
+    const WorkspaceLookup lookup = workspace->lookup();
+    // Distinct titles in an order unlike the base order's; `salt` makes a list no page has shown.
+    const int count = IssueTableRowCache::parallelFrom + 100;
+    const auto list = [&](int salt) {
+        QList<IssueListItem> items;
+        for (int i = 0; i < count; ++i)
+            items.append(
+                issueItem(QString("m%1").arg(i), i % 2 ? "s-todo" : "s-doing", "low",
+                          QString("Floor %1 %2").arg((i * 7919) % count, 5, 10, QChar(u'0')).arg(salt)));
+        return items;
+    };
+    const auto byTitle = [](const QList<IssueListItem>& items, bool ascending) {
+        QList<IssueListItem> sorted = items;
+        std::sort(sorted.begin(), sorted.end(), [ascending](const IssueListItem& a, const IssueListItem& b) {
+            return ascending ? a.issue.title < b.issue.title : b.issue.title < a.issue.title;
+        });
+        QStringList ids;
+        for (const IssueListItem& item : sorted)
+            ids.append(item.issue.id);
+        return ids;
+    };
+    const auto settle = [&] {
+        return QTest::qWaitFor([&] { return !view->isBuildingRows() && !view->isSortingRows(); }, 5000);
+    };
+
+    // Before the worker is done: the page had one row, the click sorts it at once.
+    const QList<IssueListItem> first = list(1);
+    view->applySource(first, lookup);
+    ASSERT_TRUE(view->isBuildingRows());
+    clickHeader("Title");
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(view->table()->sort(), (PageSort{"Title", true}));
+    EXPECT_EQ(idsOf(view->displayedRows()), byTitle(first, true));
+
+    // Built, not yet shown: the long list shown is sorted on a worker meanwhile.
+    const QList<IssueListItem> second = list(2);
+    view->applySource(second, lookup);
+    WorkerPool::instance()->waitForDone();
+    ASSERT_TRUE(view->isBuildingRows());
+    clickHeader("Title");
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(idsOf(view->displayedRows()), byTitle(second, false));
+    EXPECT_TRUE(labelTexts(view.get()).contains(QString("%1 matching").arg(count)));
+
+    // Shown to the page and being ordered for the sort before: a third sort wins.
+    const QList<IssueListItem> third = list(3);
+    view->applySource(third, lookup);
+    view->table()->setSort(PageSort{"Title", true});
+    WorkerPool::instance()->waitForDone();
+    QCoreApplication::processEvents();
+    view->table()->setSort(PageSort{"Title", false});
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(idsOf(view->displayedRows()), byTitle(third, false));
+    EXPECT_EQ(view->rows(), IssueTableRow::rows(third, lookup));
+
+    // Sorting no more: the new rows show in their base order.
+    view->applySource(first, lookup);
+    view->table()->setSort(std::nullopt);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(idsOf(view->displayedRows()), idsOf(view->rows()));
 }
 
 TEST_F(IssuesTableViewTest, HeaderClicksSortByPlainTextAndKeepTiesInBaseOrder) {
