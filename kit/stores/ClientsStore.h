@@ -182,10 +182,11 @@ private:
     static std::optional<QString> searchText(const QString& query);
 
     template <class T>
-    QCoro::Task<void> loadMoreOf(ClientList list, OffsetPage page, QCoro::Task<QList<T>> fetch,
-                                 QList<T> ClientsStore::*member, void (ClientsStore::*signal)());
+    QCoro::Task<void> loadMoreOf(ClientList list, OffsetPage page,
+                                 std::function<QCoro::Task<QList<T>>()> fetch, QList<T> ClientsStore::*member,
+                                 void (ClientsStore::*signal)());
     template <class D>
-    QCoro::Task<std::optional<D>> fetchDetail(QString id, QCoro::Task<D> fetch,
+    QCoro::Task<std::optional<D>> fetchDetail(QString id, std::function<QCoro::Task<D>()> fetch,
                                               QHash<QString, D> ClientsStore::*map,
                                               void (ClientsStore::*signal)());
     static QCoro::Task<void> writeCache(std::shared_ptr<DiskCache> cache, WorkspaceScope scope,

@@ -289,15 +289,20 @@ QCoro::Task<void> IssueStore::loadMore() {
     query.before = IssueListQuery::KeysetCursor::after(m_items.last());
     ServiceAPI api = m_api;
 
-    std::optional<QList<IssueListItem>> page;
-    std::exception_ptr failure;
-    try {
-        page = co_await api.issues().listIssues(query);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    // A later page is fenced as the first is: asked before a write of an issue on it landed, it is
+    // asked again, so that it never shows that issue as it was.
+    const std::optional<Attempt<QList<IssueListItem>>> read =
+        co_await RecordWrites::of(m_workspace, this).read(shownBy(u"IssueStore"), [&] {
+            return api.issues().listIssues(query);
+        });
     if (!self)
         co_return;
+    if (!read) { // writes kept landing: what they left stands, and the next scroll asks again
+        setLoadingMore(false);
+        co_return;
+    }
+    const std::optional<QList<IssueListItem>>& page = read->answer;
+    const std::exception_ptr failure = read->failure;
     const bool current = m_filter == filter && !m_load.isRefreshing;
     if (page && current) {
         setHasMore(page->size() >= query.limit);

@@ -2,6 +2,7 @@
 
 #include "kit/workspace/WorkspaceStore.h"
 #include "kit/writes/RecordWrites.h"
+#include "kit/writes/ShownRecords.h"
 
 #include <QCryptographicHash>
 
@@ -49,22 +50,23 @@ QCoro::Task<void> RecordAttachmentsStore::refresh() {
         setLoad(next);
     }
     auto api = m_api;
-    AttachmentTarget target = m_record;
-    std::optional<QList<RecordAttachment>> listed;
-    std::exception_ptr failure;
-    try {
-        listed = co_await api.recordAttachments().listRecordAttachments(std::move(target));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const AttachmentTarget target = m_record;
+    // Fenced by the list's writes: a list asked before a link landed or went is asked again, never
+    // shown without it.
+    std::optional<Attempt<QList<RecordAttachment>>> read =
+        co_await RecordWrites::of(m_workspace, this)
+            .read(shownBy(u"RecordAttachmentsStore", target.storeKey()),
+                  [&] { return api.recordAttachments().listRecordAttachments(target); });
     if (!self)
         co_return;
     LoadState next = m_load;
-    if (listed) {
-        setAttachments(std::move(*listed));
+    if (!read) {
+        next.endRefresh(); // writes kept landing: the list they left stands
+    } else if (read->answer) {
+        setAttachments(std::move(*read->answer));
         next.succeed(QDateTime::currentDateTimeUtc());
     } else {
-        next.fail(failure);
+        next.fail(read->failure);
     }
     setLoad(next);
     if (m_checkedUploads)
