@@ -707,7 +707,7 @@ QCoro::Task<Deal> ClientsStore::moveDeal(QString id, QString stageId) {
 QCoro::Task<Note> ClientsStore::createNote(CreateNoteInput input) {
     QPointer<ClientsStore> self(this);
     ServiceAPI api = m_api;
-    RecordWrite<Note> write{QStringLiteral("notes"),
+    RecordWrite<Note> write{RecordKey::note.list(),
                             QStringLiteral("the new note \u201c%1\u201d").arg(input.title),
                             u"createNote",
                             [&] { return api.clients().createNote(input); },
@@ -785,15 +785,15 @@ QString ClientsStore::archiveConfirmation(const QString& noun) {
 const ClientsStore::Records<Contact, ContactDetail> ClientsStore::contactRecords{
     &ClientsStore::m_contacts, &ClientsStore::contactsChanged,       &ClientsStore::m_contactDetails,
     &ContactDetail::contact,   &ClientsStore::contactDetailsChanged, "contact",
-    &RecordKey::contact};
+    RecordKey::contact};
 const ClientsStore::Records<Company, CompanyDetail> ClientsStore::companyRecords{
     &ClientsStore::m_companies, &ClientsStore::companiesChanged,      &ClientsStore::m_companyDetails,
     &CompanyDetail::company,    &ClientsStore::companyDetailsChanged, "company",
-    &RecordKey::company};
+    RecordKey::company};
 const ClientsStore::Records<Deal, DealDetail> ClientsStore::dealRecords{
     &ClientsStore::m_deals, &ClientsStore::dealsChanged,       &ClientsStore::m_dealDetails,
     &DealDetail::deal,      &ClientsStore::dealDetailsChanged, "deal",
-    &RecordKey::deal};
+    RecordKey::deal};
 
 template <class T, class D>
 void ClientsStore::absorb(const Records<T, D>& records, const T& record) {
@@ -814,7 +814,7 @@ template <class T, class D, class Request>
 QCoro::Task<T> ClientsStore::created(const Records<T, D>& records, QStringView call, QString name,
                                      bool linksDeals, Request request) {
     QPointer<ClientsStore> self(this);
-    RecordWrite<T> write{QString::fromLatin1(records.noun) + QStringLiteral("s"),
+    RecordWrite<T> write{records.record.list(),
                          QStringLiteral("the new %1 \u201c%2\u201d").arg(QLatin1String(records.noun), name),
                          call,
                          std::move(request),

@@ -11,6 +11,7 @@
 #include "kit/stores/AbstractStore.h"
 #include "kit/stores/ClientViews.h"
 #include "kit/stores/PipelineColumn.h"
+#include "kit/writes/RecordKeys.h"
 
 #include <functional>
 #include <memory>
@@ -202,8 +203,8 @@ private:
         QHash<QString, D> ClientsStore::*details;
         T D::*inDetail;
         void (ClientsStore::*detailsChanged)();
-        const char* noun;                     // as the person reads it, e.g. "contact"
-        QString (*record)(const QString& id); // its name on the write road (RecordKey)
+        const char* noun;       // as the person reads it, e.g. "contact"
+        RecordKey::Kind record; // its name on the write road
     };
     static const Records<Contact, ContactDetail> contactRecords;
     static const Records<Company, CompanyDetail> companyRecords;

@@ -7,6 +7,7 @@
 #include "kit/stores/IssueRollback.h"
 #include "kit/workspace/LocalIssueUpdates.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordKeys.h"
 #include "kit/writes/RecordWrites.h"
 #include "kit/writes/ShownRecords.h"
 
@@ -355,7 +356,7 @@ QCoro::Task<Issue> IssueStore::createIssue(CreateIssueInput input) {
     const QUuid key = idempotencyKey(input);
     ServiceAPI api = m_api;
     // A failure leaves the key pending for the person's retry: the service knows it again.
-    RecordWrite<Issue> write{QStringLiteral("issues"),
+    RecordWrite<Issue> write{RecordKey::issue.list(),
                              QStringLiteral("the new issue \u201c%1\u201d").arg(input.title),
                              u"createIssue",
                              [&] { return api.issues().createIssue(input, key); },

@@ -1,6 +1,7 @@
 #include "kit/stores/RecordAttachmentsStore.h"
 
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordKeys.h"
 #include "kit/writes/RecordWrites.h"
 #include "kit/writes/ShownRecords.h"
 
@@ -105,7 +106,7 @@ QCoro::Task<void> RecordAttachmentsStore::attachLink(QString title, QString url)
         co_return RecordAttachment{};
     };
     RecordWrite<RecordAttachment> write{
-        QStringLiteral("attachments/") + target.storeKey(),
+        RecordKey::attachments(target.storeKey()),
         QStringLiteral("the links"),
         u"addRecordAttachmentLink",
         [&] { return api.recordAttachments().addRecordAttachmentLink(target, input); },
@@ -142,7 +143,7 @@ QCoro::Task<RecordUploadOutcome> RecordAttachmentsStore::upload(QByteArray data,
     AttachmentTarget target = m_record;
     // A failure leaves the key in place for the retry.
     RecordWrite<RecordUploadOutcome> write{
-        QStringLiteral("attachments/") + target.storeKey(),
+        RecordKey::attachments(target.storeKey()),
         QStringLiteral("the file \u201c%1\u201d").arg(filename),
         u"uploadRecordAttachment",
         [&] { return api.recordAttachments().uploadRecordAttachment(target, data, filename, key); },
@@ -172,7 +173,7 @@ QCoro::Task<void> RecordAttachmentsStore::removeAttachment(QString id) {
     const AttachmentTarget target = m_record;
     // After a lost answer the list read again says whether the link is gone.
     RecordRemoval removal{
-        QStringLiteral("attachments/") + target.storeKey(),
+        RecordKey::attachments(target.storeKey()),
         QStringLiteral("the links"),
         u"removeRecordAttachment",
         [&]() -> QCoro::Task<void> { co_await api.recordAttachments().removeRecordAttachment(target, id); },

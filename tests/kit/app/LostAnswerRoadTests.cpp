@@ -1462,6 +1462,12 @@ TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredB
              return bodies.join(", ");
          },
          "Noted"},
+        {"IssueDetailStore", "issue page, a link attached", "/api/issues/a",
+         [&]() -> QCoro::Task<void> { co_await issuePage->refresh(); },
+         [&]() -> QCoro::Task<void> {
+             co_await issuePage->addAttachmentLink("Brief", "https://example.com/brief");
+         },
+         [&] { return QStringLiteral("%1 links").arg(issuePage->detail()->attachments.size()); }, "1 links"},
         {"IssueStore", "Issues list", "/api/issues", refreshed(issues()), renamedOnItsPage,
          [&] { return firstTitle(issues()->items()); }, "New name"},
         {"WorkStore", "Focus list", "/api/issues", refreshed(stores->work()), renamedOnItsPage,
@@ -1642,6 +1648,7 @@ TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredB
         };
         service.before = nullptr;
         service.projectLinks.clear();
+        service.links.clear();
         service.comments.clear();
         service.waitingResolved = false;
         service.issue = serviceIssue("a", "Old name");
