@@ -5,6 +5,7 @@
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "kit/writes/RecordWrites.h"
+#include "kit/writes/ShownRecords.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -37,6 +38,19 @@ QCoro::Task<T> lostAs(QCoro::Task<T> step, std::exception_ptr lost) {
 }
 
 using Listing = std::optional<AccountSessionsResponse>;
+
+// A read of what the settings show, fenced by its writes on `road`: an answer asked before a
+// write of it landed is asked again, so that a revoked session or a changed name never comes back
+// from it. When writes kept landing past a few reads, it is read once more after them.
+template <class Read>
+QCoro::Task<RequestValue<Read>> readFenced(RecordWrites& road, Read read) {
+    std::optional<Attempt<RequestValue<Read>>> fenced = co_await road.read(shownBy(u"AccountStore"), read);
+    if (!fenced) {
+        RequestValue<Read> last = co_await read();
+        co_return last;
+    }
+    co_return answerOrThrow(*fenced);
+}
 
 } // namespace
 
@@ -114,7 +128,8 @@ QCoro::Task<AccountProfile> AccountStore::refreshProfile() {
     QPointer<AccountStore> self(this);
     const std::optional<QString> madeFor = m_person;
     const std::shared_ptr<AccountAPI> account = required(api());
-    const AccountProfile profile = co_await account->getAccount();
+    const std::function<QCoro::Task<AccountProfile>()> read = [account] { return account->getAccount(); };
+    const AccountProfile profile = co_await readFenced(writes(), read);
     if (self && self->m_person == madeFor)
         self->setProfile(profile);
     co_return profile;
@@ -124,7 +139,10 @@ QCoro::Task<AccountSessionsResponse> AccountStore::refreshSessions() {
     QPointer<AccountStore> self(this);
     const std::optional<QString> madeFor = m_person;
     const std::shared_ptr<AccountAPI> account = required(api());
-    const AccountSessionsResponse sessions = co_await account->listSessions();
+    const std::function<QCoro::Task<AccountSessionsResponse>()> read = [account] {
+        return account->listSessions();
+    };
+    const AccountSessionsResponse sessions = co_await readFenced(writes(), read);
     if (self && self->m_person == madeFor)
         self->setSessions(sessions);
     co_return sessions;

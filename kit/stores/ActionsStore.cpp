@@ -269,7 +269,7 @@ QCoro::Task<CrmActivity> ActionsStore::createFollowUp(ActivityInput input) {
         if (self)
             co_await self->refresh();
     };
-    RecordWrite<CrmActivity> write{QStringLiteral("follow-ups"),
+    RecordWrite<CrmActivity> write{RecordKey::followUp.list(),
                                    QStringLiteral("the new follow-up \u201c%1\u201d").arg(input.title),
                                    u"createActivity",
                                    [&] { return api.crm().createActivity(input); },

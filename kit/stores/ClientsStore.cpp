@@ -488,26 +488,34 @@ QCoro::Task<void> ClientsStore::loadMore(ClientList list) {
     ServiceAPI api = m_api;
     switch (list) {
     case ClientList::contacts: {
-        auto fetch = api.clients().listContacts(search, std::nullopt, true, page);
+        std::function<QCoro::Task<QList<Contact>>()> fetch = [api, search, page] {
+            return api.clients().listContacts(search, std::nullopt, true, page);
+        };
         co_await loadMoreOf<Contact>(list, page, std::move(fetch), &ClientsStore::m_contacts,
                                      &ClientsStore::contactsChanged);
         break;
     }
     case ClientList::companies: {
-        auto fetch = api.clients().listCompanies(search, true, page);
+        std::function<QCoro::Task<QList<Company>>()> fetch = [api, search, page] {
+            return api.clients().listCompanies(search, true, page);
+        };
         co_await loadMoreOf<Company>(list, page, std::move(fetch), &ClientsStore::m_companies,
                                      &ClientsStore::companiesChanged);
         break;
     }
     case ClientList::deals: {
-        auto fetch = api.clients().listDeals(search, std::nullopt, std::nullopt, std::nullopt, true, page);
+        std::function<QCoro::Task<QList<Deal>>()> fetch = [api, search, page] {
+            return api.clients().listDeals(search, std::nullopt, std::nullopt, std::nullopt, true, page);
+        };
         co_await loadMoreOf<Deal>(list, page, std::move(fetch), &ClientsStore::m_deals,
                                   &ClientsStore::dealsChanged);
         break;
     }
     case ClientList::notes: {
-        auto fetch = api.clients().listNotes(search, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                             false, page);
+        std::function<QCoro::Task<QList<Note>>()> fetch = [api, search, page] {
+            return api.clients().listNotes(search, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                           false, page);
+        };
         co_await loadMoreOf<Note>(list, page, std::move(fetch), &ClientsStore::m_notes,
                                   &ClientsStore::notesChanged);
         break;
@@ -516,14 +524,23 @@ QCoro::Task<void> ClientsStore::loadMore(ClientList list) {
 }
 
 template <class T>
-QCoro::Task<void> ClientsStore::loadMoreOf(ClientList list, OffsetPage page, QCoro::Task<QList<T>> fetch,
+QCoro::Task<void> ClientsStore::loadMoreOf(ClientList list, OffsetPage page,
+                                           std::function<QCoro::Task<QList<T>>()> fetch,
                                            QList<T> ClientsStore::*member, void (ClientsStore::*signal)()) {
     QPointer<ClientsStore> self(this);
     const QString query = m_query;
     const auto scope = workspaceScope();
-    const Attempt<QList<T>> outcome = co_await attempt([&fetch] { return std::move(fetch); });
+    // A later page is fenced like the first: asked before a write of a record on it landed, it is
+    // asked again rather than shown with the record as it was.
+    const std::optional<Attempt<QList<T>>> read = co_await readShown(shownBy(u"ClientsStore"), fetch);
     if (!self)
         co_return;
+    if (!read) {
+        // Writes kept landing: what they left stands, and the same page is asked for next time.
+        setLoadingMore(list, false);
+        co_return;
+    }
+    const Attempt<QList<T>>& outcome = *read;
     if (!outcome.answer) {
         // The entry stays, so the next attempt asks for the same page.
         updateLoad([failure = outcome.failure](LoadState& load) { load.fail(failure); });
@@ -550,15 +567,20 @@ QCoro::Task<void> ClientsStore::loadMoreOf(ClientList list, OffsetPage page, QCo
 // ---- details and activity ---------------------------------------------------------------
 
 template <class D>
-QCoro::Task<std::optional<D>> ClientsStore::fetchDetail(QString id, QCoro::Task<D> fetch,
+QCoro::Task<std::optional<D>> ClientsStore::fetchDetail(QString id, std::function<QCoro::Task<D>()> fetch,
                                                         QHash<QString, D> ClientsStore::*map,
                                                         void (ClientsStore::*signal)()) {
     QPointer<ClientsStore> self(this);
-    // Offline or refused: the detail fetched earlier stands in.
-    Attempt<D> outcome = co_await attempt([&fetch] { return std::move(fetch); });
-    const std::optional<D> fetched = std::move(outcome.answer);
+    // Fenced as the lists are: a detail asked before a write of what it shows landed is asked
+    // again, never shown over the write.
+    std::optional<Attempt<D>> read = co_await readShown(shownBy(u"ClientsStore"), fetch);
     if (!self)
-        co_return fetched;
+        co_return read ? std::move(read->answer) : std::nullopt;
+    if (!read) // writes kept landing: the detail they left stands
+        co_return heldValue(this->*map, id);
+    Attempt<D>& outcome = *read;
+    // Offline or refused: the detail fetched earlier stands in.
+    const std::optional<D> fetched = std::move(outcome.answer);
     const bool gone = isNotFoundFailure(outcome.failure);
     bool failureChanged = false;
     if (outcome.failure && !gone) {
@@ -582,23 +604,26 @@ QCoro::Task<std::optional<D>> ClientsStore::fetchDetail(QString id, QCoro::Task<
 
 QCoro::Task<std::optional<ContactDetail>> ClientsStore::contactDetail(QString id) {
     ServiceAPI api = m_api;
-    auto fetch = api.clients().getContact(id);
-    co_return co_await fetchDetail<ContactDetail>(id, std::move(fetch), &ClientsStore::m_contactDetails,
-                                                  &ClientsStore::contactDetailsChanged);
+    std::function<QCoro::Task<ContactDetail>()> fetch = [api, id] { return api.clients().getContact(id); };
+    std::optional<ContactDetail> detail = co_await fetchDetail<ContactDetail>(
+        id, std::move(fetch), &ClientsStore::m_contactDetails, &ClientsStore::contactDetailsChanged);
+    co_return detail;
 }
 
 QCoro::Task<std::optional<CompanyDetail>> ClientsStore::companyDetail(QString id) {
     ServiceAPI api = m_api;
-    auto fetch = api.clients().getCompany(id);
-    co_return co_await fetchDetail<CompanyDetail>(id, std::move(fetch), &ClientsStore::m_companyDetails,
-                                                  &ClientsStore::companyDetailsChanged);
+    std::function<QCoro::Task<CompanyDetail>()> fetch = [api, id] { return api.clients().getCompany(id); };
+    std::optional<CompanyDetail> detail = co_await fetchDetail<CompanyDetail>(
+        id, std::move(fetch), &ClientsStore::m_companyDetails, &ClientsStore::companyDetailsChanged);
+    co_return detail;
 }
 
 QCoro::Task<std::optional<DealDetail>> ClientsStore::dealDetail(QString id) {
     ServiceAPI api = m_api;
-    auto fetch = api.clients().getDeal(id);
-    co_return co_await fetchDetail<DealDetail>(id, std::move(fetch), &ClientsStore::m_dealDetails,
-                                               &ClientsStore::dealDetailsChanged);
+    std::function<QCoro::Task<DealDetail>()> fetch = [api, id] { return api.clients().getDeal(id); };
+    std::optional<DealDetail> detail = co_await fetchDetail<DealDetail>(
+        id, std::move(fetch), &ClientsStore::m_dealDetails, &ClientsStore::dealDetailsChanged);
+    co_return detail;
 }
 
 QCoro::Task<QList<ActivityEvent>> ClientsStore::loadCompanyActivity(QString id, qint64 limit) {
@@ -682,7 +707,7 @@ QCoro::Task<Deal> ClientsStore::moveDeal(QString id, QString stageId) {
 QCoro::Task<Note> ClientsStore::createNote(CreateNoteInput input) {
     QPointer<ClientsStore> self(this);
     ServiceAPI api = m_api;
-    RecordWrite<Note> write{QStringLiteral("notes"),
+    RecordWrite<Note> write{RecordKey::note.list(),
                             QStringLiteral("the new note \u201c%1\u201d").arg(input.title),
                             u"createNote",
                             [&] { return api.clients().createNote(input); },
@@ -760,15 +785,15 @@ QString ClientsStore::archiveConfirmation(const QString& noun) {
 const ClientsStore::Records<Contact, ContactDetail> ClientsStore::contactRecords{
     &ClientsStore::m_contacts, &ClientsStore::contactsChanged,       &ClientsStore::m_contactDetails,
     &ContactDetail::contact,   &ClientsStore::contactDetailsChanged, "contact",
-    &RecordKey::contact};
+    RecordKey::contact};
 const ClientsStore::Records<Company, CompanyDetail> ClientsStore::companyRecords{
     &ClientsStore::m_companies, &ClientsStore::companiesChanged,      &ClientsStore::m_companyDetails,
     &CompanyDetail::company,    &ClientsStore::companyDetailsChanged, "company",
-    &RecordKey::company};
+    RecordKey::company};
 const ClientsStore::Records<Deal, DealDetail> ClientsStore::dealRecords{
     &ClientsStore::m_deals, &ClientsStore::dealsChanged,       &ClientsStore::m_dealDetails,
     &DealDetail::deal,      &ClientsStore::dealDetailsChanged, "deal",
-    &RecordKey::deal};
+    RecordKey::deal};
 
 template <class T, class D>
 void ClientsStore::absorb(const Records<T, D>& records, const T& record) {
@@ -789,7 +814,7 @@ template <class T, class D, class Request>
 QCoro::Task<T> ClientsStore::created(const Records<T, D>& records, QStringView call, QString name,
                                      bool linksDeals, Request request) {
     QPointer<ClientsStore> self(this);
-    RecordWrite<T> write{QString::fromLatin1(records.noun) + QStringLiteral("s"),
+    RecordWrite<T> write{records.record.list(),
                          QStringLiteral("the new %1 \u201c%2\u201d").arg(QLatin1String(records.noun), name),
                          call,
                          std::move(request),

@@ -11,6 +11,7 @@
 #include "kit/stores/AbstractStore.h"
 #include "kit/stores/ClientViews.h"
 #include "kit/stores/PipelineColumn.h"
+#include "kit/writes/RecordKeys.h"
 
 #include <functional>
 #include <memory>
@@ -182,10 +183,11 @@ private:
     static std::optional<QString> searchText(const QString& query);
 
     template <class T>
-    QCoro::Task<void> loadMoreOf(ClientList list, OffsetPage page, QCoro::Task<QList<T>> fetch,
-                                 QList<T> ClientsStore::*member, void (ClientsStore::*signal)());
+    QCoro::Task<void> loadMoreOf(ClientList list, OffsetPage page,
+                                 std::function<QCoro::Task<QList<T>>()> fetch, QList<T> ClientsStore::*member,
+                                 void (ClientsStore::*signal)());
     template <class D>
-    QCoro::Task<std::optional<D>> fetchDetail(QString id, QCoro::Task<D> fetch,
+    QCoro::Task<std::optional<D>> fetchDetail(QString id, std::function<QCoro::Task<D>()> fetch,
                                               QHash<QString, D> ClientsStore::*map,
                                               void (ClientsStore::*signal)());
     static QCoro::Task<void> writeCache(std::shared_ptr<DiskCache> cache, WorkspaceScope scope,
@@ -201,8 +203,8 @@ private:
         QHash<QString, D> ClientsStore::*details;
         T D::*inDetail;
         void (ClientsStore::*detailsChanged)();
-        const char* noun;                     // as the person reads it, e.g. "contact"
-        QString (*record)(const QString& id); // its name on the write road (RecordKey)
+        const char* noun;       // as the person reads it, e.g. "contact"
+        RecordKey::Kind record; // its name on the write road
     };
     static const Records<Contact, ContactDetail> contactRecords;
     static const Records<Company, CompanyDetail> companyRecords;

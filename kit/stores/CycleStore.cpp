@@ -139,7 +139,7 @@ QCoro::Task<Cycle> CycleStore::createCycle(CreateCycleInput input) {
         if (self)
             co_await self->refresh();
     };
-    RecordWrite<Cycle> write{QStringLiteral("cycles"),
+    RecordWrite<Cycle> write{RecordKey::cycle.list(),
                              QStringLiteral("the new cycle"),
                              u"createCycle",
                              [&] { return api.planning().createCycle(input); },

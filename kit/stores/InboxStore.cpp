@@ -265,7 +265,7 @@ QCoro::Task<void> InboxStore::markAllRead() {
     setUnreadCount(0);
 
     // After a lost answer the unread count read again says whether everything was marked.
-    RecordWrite<qint64> write{QStringLiteral("notifications"),
+    RecordWrite<qint64> write{RecordKey::notification.list(),
                               QStringLiteral("your notifications' read marks"),
                               u"markAllNotificationsRead",
                               [&] { return api.inbox().markAllNotificationsRead(); },

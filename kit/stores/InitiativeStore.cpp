@@ -90,7 +90,7 @@ QCoro::Task<Initiative> InitiativeStore::create(CreateInitiativeInput input) {
         if (self)
             co_await self->refresh();
     };
-    RecordWrite<Initiative> write{QStringLiteral("initiatives"),
+    RecordWrite<Initiative> write{RecordKey::initiative.list(),
                                   QStringLiteral("the new initiative \u201c%1\u201d").arg(input.name),
                                   u"createInitiative",
                                   [&] { return api.planning().createInitiative(input); },

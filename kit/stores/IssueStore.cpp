@@ -7,6 +7,7 @@
 #include "kit/stores/IssueRollback.h"
 #include "kit/workspace/LocalIssueUpdates.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordKeys.h"
 #include "kit/writes/RecordWrites.h"
 #include "kit/writes/ShownRecords.h"
 
@@ -289,15 +290,20 @@ QCoro::Task<void> IssueStore::loadMore() {
     query.before = IssueListQuery::KeysetCursor::after(m_items.last());
     ServiceAPI api = m_api;
 
-    std::optional<QList<IssueListItem>> page;
-    std::exception_ptr failure;
-    try {
-        page = co_await api.issues().listIssues(query);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    // A later page is fenced as the first is: asked before a write of an issue on it landed, it is
+    // asked again, so that it never shows that issue as it was.
+    const std::optional<Attempt<QList<IssueListItem>>> read =
+        co_await RecordWrites::of(m_workspace, this).read(shownBy(u"IssueStore"), [&] {
+            return api.issues().listIssues(query);
+        });
     if (!self)
         co_return;
+    if (!read) { // writes kept landing: what they left stands, and the next scroll asks again
+        setLoadingMore(false);
+        co_return;
+    }
+    const std::optional<QList<IssueListItem>>& page = read->answer;
+    const std::exception_ptr failure = read->failure;
     const bool current = m_filter == filter && !m_load.isRefreshing;
     if (page && current) {
         setHasMore(page->size() >= query.limit);
@@ -350,7 +356,7 @@ QCoro::Task<Issue> IssueStore::createIssue(CreateIssueInput input) {
     const QUuid key = idempotencyKey(input);
     ServiceAPI api = m_api;
     // A failure leaves the key pending for the person's retry: the service knows it again.
-    RecordWrite<Issue> write{QStringLiteral("issues"),
+    RecordWrite<Issue> write{RecordKey::issue.list(),
                              QStringLiteral("the new issue \u201c%1\u201d").arg(input.title),
                              u"createIssue",
                              [&] { return api.issues().createIssue(input, key); },

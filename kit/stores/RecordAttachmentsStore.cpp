@@ -1,7 +1,9 @@
 #include "kit/stores/RecordAttachmentsStore.h"
 
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordKeys.h"
 #include "kit/writes/RecordWrites.h"
+#include "kit/writes/ShownRecords.h"
 
 #include <QCryptographicHash>
 
@@ -49,22 +51,23 @@ QCoro::Task<void> RecordAttachmentsStore::refresh() {
         setLoad(next);
     }
     auto api = m_api;
-    AttachmentTarget target = m_record;
-    std::optional<QList<RecordAttachment>> listed;
-    std::exception_ptr failure;
-    try {
-        listed = co_await api.recordAttachments().listRecordAttachments(std::move(target));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const AttachmentTarget target = m_record;
+    // Fenced by the list's writes: a list asked before a link landed or went is asked again, never
+    // shown without it.
+    std::optional<Attempt<QList<RecordAttachment>>> read =
+        co_await RecordWrites::of(m_workspace, this)
+            .read(shownBy(u"RecordAttachmentsStore", target.storeKey()),
+                  [&] { return api.recordAttachments().listRecordAttachments(target); });
     if (!self)
         co_return;
     LoadState next = m_load;
-    if (listed) {
-        setAttachments(std::move(*listed));
+    if (!read) {
+        next.endRefresh(); // writes kept landing: the list they left stands
+    } else if (read->answer) {
+        setAttachments(std::move(*read->answer));
         next.succeed(QDateTime::currentDateTimeUtc());
     } else {
-        next.fail(failure);
+        next.fail(read->failure);
     }
     setLoad(next);
     if (m_checkedUploads)
@@ -103,7 +106,7 @@ QCoro::Task<void> RecordAttachmentsStore::attachLink(QString title, QString url)
         co_return RecordAttachment{};
     };
     RecordWrite<RecordAttachment> write{
-        QStringLiteral("attachments/") + target.storeKey(),
+        RecordKey::attachments(target.storeKey()),
         QStringLiteral("the links"),
         u"addRecordAttachmentLink",
         [&] { return api.recordAttachments().addRecordAttachmentLink(target, input); },
@@ -140,7 +143,7 @@ QCoro::Task<RecordUploadOutcome> RecordAttachmentsStore::upload(QByteArray data,
     AttachmentTarget target = m_record;
     // A failure leaves the key in place for the retry.
     RecordWrite<RecordUploadOutcome> write{
-        QStringLiteral("attachments/") + target.storeKey(),
+        RecordKey::attachments(target.storeKey()),
         QStringLiteral("the file \u201c%1\u201d").arg(filename),
         u"uploadRecordAttachment",
         [&] { return api.recordAttachments().uploadRecordAttachment(target, data, filename, key); },
@@ -170,7 +173,7 @@ QCoro::Task<void> RecordAttachmentsStore::removeAttachment(QString id) {
     const AttachmentTarget target = m_record;
     // After a lost answer the list read again says whether the link is gone.
     RecordRemoval removal{
-        QStringLiteral("attachments/") + target.storeKey(),
+        RecordKey::attachments(target.storeKey()),
         QStringLiteral("the links"),
         u"removeRecordAttachment",
         [&]() -> QCoro::Task<void> { co_await api.recordAttachments().removeRecordAttachment(target, id); },

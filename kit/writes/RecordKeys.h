@@ -1,77 +1,53 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QString>
 
 // The name of each record as the write road orders its writes: "<kind>/<id>[/<part>]" for a
 // record and its parts, "<kind>s" for a creation in its list (see WorkspaceStores::reread). One
-// function per kind, used by every store and by the assistant alike, so that two writers of one
-// record always meet in one line.
+// typed value per kind, used by every store and by the assistant alike, so that two writers of
+// one record always meet in one line.
 namespace orvane::RecordKey {
 
-inline QString of(const char* kind, const QString& id) {
-    return QLatin1String(kind) + QLatin1Char('/') + id;
-}
+// A kind of record: `kind(id)` names one of them ("contact/c1"), `kind.list()` the line its
+// creations take ("contacts"), and `kind.name` the kind itself, as a store's shown records do.
+struct Kind {
+    QLatin1StringView name;
 
-inline QString issue(const QString& id) {
-    return of("issue", id);
-}
+    QString operator()(const QString& id) const { return QString(name) + QLatin1Char('/') + id; }
+    QString list() const { return QString(name) + QLatin1Char('s'); }
+};
+
+// A part of a record that the record's own fields do not carry, written in a line of its own.
+struct Part {
+    Kind of;
+    QLatin1StringView part;
+
+    QString operator()(const QString& id) const { return of(id) + QLatin1Char('/') + part; }
+};
+
+inline constexpr Kind issue{QLatin1StringView("issue")};
 // Its comments, relations and links: the page's thread, which the issue's own fields do not carry.
-inline QString issueThread(const QString& id) {
-    return issue(id) + QStringLiteral("/thread");
-}
-inline QString following(const QString& id) {
-    return of("following", id);
-}
-inline QString project(const QString& id) {
-    return of("project", id);
-}
-inline QString projectMilestones(const QString& id) {
-    return project(id) + QStringLiteral("/milestones");
-}
-inline QString projectUpdates(const QString& id) {
-    return project(id) + QStringLiteral("/updates");
-}
-inline QString projectNotes(const QString& id) {
-    return project(id) + QStringLiteral("/notes");
-}
-inline QString milestone(const QString& id) {
-    return of("milestone", id);
-}
-inline QString projectUpdate(const QString& id) {
-    return of("project-update", id);
-}
-inline QString initiative(const QString& id) {
-    return of("initiative", id);
-}
-inline QString initiativeUpdates(const QString& id) {
-    return initiative(id) + QStringLiteral("/updates");
-}
-inline QString initiativeUpdate(const QString& id) {
-    return of("initiative-update", id);
-}
-inline QString cycle(const QString& id) {
-    return of("cycle", id);
-}
-inline QString contact(const QString& id) {
-    return of("contact", id);
-}
-inline QString company(const QString& id) {
-    return of("company", id);
-}
-inline QString deal(const QString& id) {
-    return of("deal", id);
-}
-inline QString note(const QString& id) {
-    return of("note", id);
-}
-inline QString waiting(const QString& key) {
-    return of("waiting", key);
-}
-inline QString followUp(const QString& id) {
-    return of("follow-up", id);
-}
-inline QString notification(const QString& id) {
-    return of("notification", id);
-}
+inline constexpr Part issueThread{issue, QLatin1StringView("thread")};
+inline constexpr Kind following{QLatin1StringView("following")};
+inline constexpr Kind project{QLatin1StringView("project")};
+inline constexpr Part projectMilestones{project, QLatin1StringView("milestones")};
+inline constexpr Part projectUpdates{project, QLatin1StringView("updates")};
+inline constexpr Part projectNotes{project, QLatin1StringView("notes")};
+inline constexpr Kind milestone{QLatin1StringView("milestone")};
+inline constexpr Kind projectUpdate{QLatin1StringView("project-update")};
+inline constexpr Kind initiative{QLatin1StringView("initiative")};
+inline constexpr Part initiativeUpdates{initiative, QLatin1StringView("updates")};
+inline constexpr Kind initiativeUpdate{QLatin1StringView("initiative-update")};
+inline constexpr Kind cycle{QLatin1StringView("cycle")};
+inline constexpr Kind contact{QLatin1StringView("contact")};
+inline constexpr Kind company{QLatin1StringView("company")};
+inline constexpr Kind deal{QLatin1StringView("deal")};
+inline constexpr Kind note{QLatin1StringView("note")};
+inline constexpr Kind waiting{QLatin1StringView("waiting")}; // by the item's key
+inline constexpr Kind followUp{QLatin1StringView("follow-up")};
+inline constexpr Kind notification{QLatin1StringView("notification")};
+// The links and files of a project or initiative, by its `AttachmentTarget::storeKey`.
+inline constexpr Kind attachments{QLatin1StringView("attachments")};
 
 } // namespace orvane::RecordKey

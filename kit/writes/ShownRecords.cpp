@@ -14,9 +14,12 @@ const QList<ShownRecords>& recordShowingStores() {
         {u"ProjectDetailStore", {u"project/%1", u"milestone", u"project-update", u"note", u"issue"}},
         {u"CycleStore", {u"cycle"}},
         {u"InitiativeStore", {u"initiative", u"initiative-update"}},
-        {u"ClientsStore", {u"contact", u"company", u"deal", u"note"}},
+        // The contacts page's lists and details; a company's and a deal's details list projects.
+        {u"ClientsStore", {u"contact", u"company", u"deal", u"note", u"project"}},
         {u"ActionsStore", {u"waiting", u"follow-up"}},
         {u"PreferencesStore", {u"preferences"}},
+        {u"RecordAttachmentsStore", {u"attachments/%1"}}, // "%1": the record's `storeKey`
+        {u"AccountStore", {u"account/sessions", u"account/profile"}},
     };
     return stores;
 }

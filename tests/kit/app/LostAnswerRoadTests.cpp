@@ -28,6 +28,7 @@
 #include "kit/session/SessionStorage.h"
 #include "kit/session/SessionStore.h"
 #include "kit/session/StoredSessionRecords.h"
+#include "kit/stores/AccountStore.h"
 #include "kit/stores/ActionsStore.h"
 #include "kit/stores/ClientsStore.h"
 #include "kit/stores/CycleStore.h"
@@ -1387,6 +1388,19 @@ TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredB
     activity.dueAt = kExpiry;
     activity.ownerId = "u1";
     activity.createdAt = activity.updatedAt = kThen;
+    Company company;
+    company.id = "co1";
+    company.workspaceId = "ws1";
+    company.name = "Alder Works";
+    company.slug = "alder-works";
+    company.createdAt = company.updatedAt = kThen;
+    const auto signedIn = [&](const QString& id) {
+        AccountSession session;
+        session.id = id;
+        session.createdAt = kThen;
+        session.current = id == "s1";
+        return encoded(session);
+    };
     AccountPreferences preferences;
     preferences.firstDayOfWeek = 0;
     QJsonObject projectDetail = encoded(ProjectDetail{project, {}, {}, false, {}});
@@ -1397,10 +1411,19 @@ TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredB
     const std::shared_ptr<WorkspaceStores> stores = services->stores();
     std::shared_ptr<IssueDetailStore> issuePage;
     std::shared_ptr<ProjectDetailStore> projectPage;
+    const std::shared_ptr<RecordAttachmentsStore> projectLinks =
+        stores->attachmentStore(AttachmentTarget::project("p1"));
+    // The settings' account store, made as the account settings make it.
+    AccountStore account(
+        [this]() -> std::shared_ptr<AccountAPI> {
+            const ServiceAPI& api = services->api();
+            return std::shared_ptr<AccountAPI>(api.owner(), &api.account());
+        },
+        services->session());
     struct Case {
         QString store; // as the list of record-showing stores names it
         const char* name;
-        QString readAt; // the path of the read whose answer comes late
+        QString readAt; // the path of the read whose answer comes late, "?" and a word its query holds
         std::function<QCoro::Task<void>()> read;
         std::function<QCoro::Task<void>()> write;
         std::function<QString()> shown;
@@ -1439,6 +1462,12 @@ TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredB
              return bodies.join(", ");
          },
          "Noted"},
+        {"IssueDetailStore", "issue page, a link attached", "/api/issues/a",
+         [&]() -> QCoro::Task<void> { co_await issuePage->refresh(); },
+         [&]() -> QCoro::Task<void> {
+             co_await issuePage->addAttachmentLink("Brief", "https://example.com/brief");
+         },
+         [&] { return QStringLiteral("%1 links").arg(issuePage->detail()->attachments.size()); }, "1 links"},
         {"IssueStore", "Issues list", "/api/issues", refreshed(issues()), renamedOnItsPage,
          [&] { return firstTitle(issues()->items()); }, "New name"},
         {"WorkStore", "Focus list", "/api/issues", refreshed(stores->work()), renamedOnItsPage,
@@ -1502,6 +1531,79 @@ TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredB
              return contacts.isEmpty() ? QString("none") : contacts.first().jobTitle.value_or(QString());
          },
          "Director"},
+        {"ClientsStore", "contact's details", "/api/contacts/c1",
+         [&]() -> QCoro::Task<void> { co_await stores->clients()->contactDetail("c1"); },
+         [&]() -> QCoro::Task<void> {
+             UpdateContactInput input;
+             input.jobTitle = QString("Director");
+             co_await stores->clients()->updateContact("c1", input);
+         },
+         [&] {
+             const auto detail = stores->clients()->contactDetails().constFind("c1");
+             return detail == stores->clients()->contactDetails().cend()
+                        ? QString("none")
+                        : detail->contact.jobTitle.value_or(QString());
+         },
+         "Director"},
+        {"ClientsStore", "company's details", "/api/companies/co1",
+         [&]() -> QCoro::Task<void> { co_await stores->clients()->companyDetail("co1"); },
+         [&]() -> QCoro::Task<void> {
+             UpdateCompanyInput input;
+             input.name = QString("Alder Group");
+             co_await stores->clients()->updateCompany("co1", input);
+         },
+         [&] {
+             const auto detail = stores->clients()->companyDetails().constFind("co1");
+             return detail == stores->clients()->companyDetails().cend() ? QString("none")
+                                                                         : detail->company.name;
+         },
+         "Alder Group"},
+        // The first page is full of other issues; the renamed one comes on the next.
+        {"IssueStore", "Issues list, a later page", "/api/issues?beforeId",
+         [&]() -> QCoro::Task<void> {
+             service.before = [&](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+                 if (request.method != "GET" || request.path() != "/api/issues")
+                     return std::nullopt;
+                 IssuesEnvelope listed;
+                 if (request.query().contains("beforeId")) {
+                     listed.issues.append(IssueListItem{service.issue, {}});
+                 } else {
+                     for (int n = 0; n < IssueFilter::pageSize; ++n) {
+                         Issue other = serviceIssue(QStringLiteral("o%1").arg(n), "Other");
+                         other.updatedAt = kExpiry;
+                         listed.issues.append(IssueListItem{other, {}});
+                     }
+                 }
+                 return ok(OrvaneCoding::encode(listed));
+             };
+             co_await issues()->refresh();
+             co_await issues()->loadMore();
+         },
+         renamedOnItsPage,
+         [&] {
+             const QList<IssueListItem>& items = issues()->items();
+             const auto a = std::find_if(items.cbegin(), items.cend(),
+                                         [](const IssueListItem& item) { return item.issue.id == "a"; });
+             return a == items.cend() ? QString("none") : a->issue.title;
+         },
+         "New name"},
+        {"RecordAttachmentsStore", "project's links", "/api/projects/p1/attachments",
+         refreshed(projectLinks.get()),
+         [&]() -> QCoro::Task<void> {
+             co_await projectLinks->attachLink("Brief", "https://example.com/brief");
+         },
+         [&] { return QStringLiteral("%1 links").arg(projectLinks->attachments().size()); }, "1 links"},
+        {"AccountStore", "signed-in sessions", "/api/account/sessions",
+         [&]() -> QCoro::Task<void> { co_await account.refreshSessions(); },
+         [&]() -> QCoro::Task<void> { co_await account.revokeSession("s2"); },
+         [&] {
+             QStringList ids;
+             for (const AccountSession& session :
+                  account.sessions() ? account.sessions()->sessions : QList<AccountSession>())
+                 ids.append(session.id);
+             return ids.join(", ");
+         },
+         "s1"},
         {"ActionsStore", "waiting list", "/api/waiting", refreshed(stores->actions()),
          [&]() -> QCoro::Task<void> {
              const WaitingItem item = stores->actions()->list()->items.first();
@@ -1529,11 +1631,24 @@ TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredB
             {"/api/projects/p1", {"project", "projects", encoded(project), projectDetail}},
             {"/api/cycles/y1", {"cycle", "cycles", encoded(cycle), {}}},
             {"/api/initiatives/i1", {"initiative", "initiatives", encoded(initiative), initiativeDetail}},
-            {"/api/contacts/c1", {"contact", "contacts", encoded(contact), {}}},
+            {"/api/contacts/c1", {"contact", "contacts", encoded(contact), {{"deals", QJsonArray()}}}},
+            {"/api/companies/co1",
+             {"company",
+              "companies",
+              encoded(company),
+              {{"contacts", QJsonArray()},
+               {"deals", QJsonArray()},
+               {"notes", QJsonArray()},
+               {"projects", QJsonArray()}}}},
             {"/api/crm/activities/f1", {"activity", {}, encoded(activity), {}}},
             {"/api/account/preferences",
              {"preferences", {}, encoded(preferences), {{"capabilities", QJsonValue::Null}}}},
+            {"/api/account/sessions/s1", {"session", "sessions", signedIn("s1"), {}}},
+            {"/api/account/sessions/s2", {"session", "sessions", signedIn("s2"), {}}},
         };
+        service.before = nullptr;
+        service.projectLinks.clear();
+        service.links.clear();
         service.comments.clear();
         service.waitingResolved = false;
         service.issue = serviceIssue("a", "Old name");
@@ -1554,16 +1669,21 @@ TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredB
         // is delivered only after the write landed and was answered.
         service.hold = std::make_shared<test::AnswerHold>();
         service.holdWhen = [&c](const RecordedRequest& request) {
-            return request.method == "GET" && request.path() == c.readAt;
+            return request.method == "GET" && request.path() == c.readAt.section('?', 0, 0) &&
+                   request.query().contains(c.readAt.section('?', 1));
         };
         QCoro::Task<void> reading = c.read();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !service.holdWhen; }, 5000));
         await(c.write());
-        EXPECT_EQ(c.shown(), c.after);
+        // A record that only the late read brings (a later page) is not shown before it comes.
+        if (const QString during = c.shown(); during != "none") {
+            EXPECT_EQ(during, c.after);
+        }
         service.hold->release();
         await(std::move(reading));
         EXPECT_EQ(c.shown(), c.after) << "was " << before.toStdString();
     }
+    service.before = nullptr;
 }
 
 TEST_F(LostAnswerRoadTest, AWriteQueuedBehindA401NeverGoesOutWithTheEndedSessionsToken) {
