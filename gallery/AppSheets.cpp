@@ -1,0 +1,221 @@
+// The application's own sheets, each opened in the demo workspace as a person opens it (the
+// page's button, menu item or command) over a 960 × 600 main window, and pictured there.
+#include "gallery/AppSheets.h"
+
+#include "agent/approvals/AgentApprovalsModel.h"
+#include "app/agent/LocalAgentModel.h"
+#include "app/agent/LocalAgentReviewPresenter.h"
+#include "app/shell/AppModel.h"
+#include "app/shell/DefaultShellParts.h"
+#include "app/shell/MacRouter.h"
+#include "app/shell/MainWindowView.h"
+#include "design/theme/OrvaneAppearance.h"
+#include "kit/app/AppServices.h"
+#include "kit/app/Settings.h"
+#include "kit/app/WorkspaceStores.h"
+#include "kit/cache/DiskCache.h"
+#include "kit/demo/DemoBackend.h"
+#include "kit/platform/DefaultsSuite.h"
+#include "kit/session/SessionStorage.h"
+#include "kit/stores/ActionsStore.h"
+#include "kit/stores/ProjectStore.h"
+
+#include <functional>
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+namespace {
+
+using S = SidebarItem::Kind;
+using C = ContentSelection::Kind;
+
+bool waitFor(const std::function<bool()>& done, int ms = 5000) {
+    const QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+class Walk {
+public:
+    Walk() {
+        LaunchOptions launch;
+        launch.demoMode = true;
+        // As a snapshot asks for it: the window keeps this size, whatever the screen.
+        launch.windowSize = QSizeF(960, 600);
+        auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
+            u"orvane.gallery"_s + QUuid::createUuid().toString(QUuid::Id128)));
+        app = std::make_unique<AppModel>(
+            launch, AppModel::Parts{settings, std::make_shared<DiskCache>(u"production"_s, dir.path()),
+                                    std::make_shared<InMemorySessionStorage>()});
+        app->makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
+        window = std::make_unique<MainWindowView>(app.get(), defaultShellParts());
+        // The draft review sheet comes up as main() has it: when the agent's approvals name one.
+        new LocalAgentReviewPresenter(*app, window.get());
+        window->resize(960, 600);
+        window->show();
+        app->start();
+    }
+
+    bool started() {
+        return waitFor([&] { return app->services()->stores() != nullptr; }, 10000);
+    }
+    MacRouter* router() const { return window->router(); }
+    WorkspaceStores* stores() const { return app->services()->stores().get(); }
+
+    QDialog* shownSheet() const {
+        for (QDialog* dialog : window->findChildren<QDialog*>())
+            if (dialog->isVisible())
+                return dialog;
+        return nullptr;
+    }
+    void closeSheets() {
+        while (QDialog* sheet = shownSheet())
+            sheet->reject();
+        router()->setComposerShown(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+
+    // The shown, enabled button of the window with this text, once the page has it.
+    bool press(const QString& text) {
+        QAbstractButton* found = nullptr;
+        waitFor([&] {
+            for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+                if (button->text() == text && button->isVisible() && button->isEnabled())
+                    found = button;
+            return found != nullptr;
+        });
+        if (found)
+            found->click();
+        return found != nullptr;
+    }
+    // A menu item of the shown page, as its menu offers it.
+    bool trigger(const QString& text) {
+        QAction* found = nullptr;
+        waitFor([&] {
+            for (QAction* action : window->findChildren<QAction*>())
+                if (action->text() == text && action->isEnabled())
+                    found = action;
+            return found != nullptr;
+        });
+        if (found)
+            found->trigger();
+        return found != nullptr;
+    }
+    bool section(S kind, const QString& button) {
+        router()->select(SidebarItem::of(kind));
+        return press(button);
+    }
+    bool firstAction(const QString& menuItem) {
+        router()->select(SidebarItem::of(S::actions));
+        QString key;
+        waitFor([&] {
+            for (const ActionSection& section : stores()->actions()->sections())
+                if (!section.items.isEmpty() && key.isEmpty())
+                    key = section.items.first().key;
+            return !key.isEmpty();
+        });
+        if (key.isEmpty())
+            return false;
+        router()->push(ContentSelection::of(C::action, key));
+        return trigger(menuItem);
+    }
+    bool firstProject(const QString& button) {
+        router()->select(SidebarItem::of(S::projects));
+        if (!waitFor([&] { return !stores()->projects()->projects().isEmpty(); }))
+            return false;
+        router()->push(ContentSelection::of(C::project, stores()->projects()->projects().first().id));
+        return press(button);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<AppModel> app;
+    std::unique_ptr<MainWindowView> window;
+};
+
+struct Sheet {
+    QString name;
+    std::function<bool(Walk&)> open;
+};
+
+QList<Sheet> sheets() {
+    return {
+        {u"new-issue"_s,
+         [](Walk& walk) {
+             walk.router()->openComposer();
+             return true;
+         }},
+        {u"new-note"_s, [](Walk& walk) { return walk.section(S::notes, u"New note"_s); }},
+        {u"new-cycle"_s, [](Walk& walk) { return walk.section(S::cycles, u"New cycle"_s); }},
+        {u"new-initiative"_s, [](Walk& walk) { return walk.section(S::initiatives, u"New initiative"_s); }},
+        {u"new-company"_s, [](Walk& walk) { return walk.section(S::companies, u"New company"_s); }},
+        {u"new-contact"_s, [](Walk& walk) { return walk.section(S::contacts, u"New contact"_s); }},
+        {u"new-follow-up"_s, [](Walk& walk) { return walk.section(S::actions, u"New follow-up"_s); }},
+        {u"snooze-until"_s, [](Walk& walk) { return walk.firstAction(u"Snooze…"_s); }},
+        {u"edit-project"_s, [](Walk& walk) { return walk.firstProject(u"Edit…"_s); }},
+        {u"new-milestone"_s, [](Walk& walk) { return walk.firstProject(u"Add milestone"_s); }},
+        {u"draft-review"_s,
+         [](Walk& walk) {
+             LocalAgentModel* agent = walk.app->localAgent();
+             if (!agent || !agent->approvals())
+                 return false;
+             agent->approvals()->setSheet(
+                 AgentApprovalsModel::Sheet{u"gallery-conversation"_s, std::nullopt});
+             return true;
+         }},
+    };
+}
+
+} // namespace
+
+int writeAppSheets(const QDir& out) {
+    Walk walk;
+    if (!walk.started()) {
+        QTextStream(stderr) << "the demo workspace did not open\n";
+        return -1;
+    }
+    int written = 0;
+    for (auto theme : {OrvaneTheme::light, OrvaneTheme::dark}) {
+        OrvaneAppearance::instance().setTheme(theme);
+        for (const Sheet& sheet : sheets()) {
+            walk.closeSheets();
+            while (!walk.router()->path().isEmpty())
+                walk.router()->pop();
+            const bool opened = sheet.open(walk) && waitFor([&] {
+                                    return walk.shownSheet() != nullptr || walk.router()->composerShown();
+                                });
+            if (!opened) {
+                QTextStream(stderr) << "no sheet for " << sheet.name << "\n";
+                continue;
+            }
+            // The sheet's content, loaded as it would be before a person reads it.
+            waitFor([] { return false; }, 400);
+            const QString path = out.filePath(u"app-%1-%2.png"_s.arg(sheet.name, toWire(theme)));
+            if (!walk.window->grab().save(path)) {
+                QTextStream(stderr) << "cannot write " << path << "\n";
+                return -1;
+            }
+            ++written;
+        }
+    }
+    walk.closeSheets();
+    return written;
+}
+
+} // namespace orvane
