@@ -3,8 +3,10 @@
 #include "gallery/AppSheets.h"
 
 #include "agent/approvals/AgentApprovalsModel.h"
+#include "app/agent/LocalAgentMenuView.h"
 #include "app/agent/LocalAgentModel.h"
 #include "app/agent/LocalAgentReviewPresenter.h"
+#include "app/agent/LocalAgentState.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/DefaultShellParts.h"
 #include "app/shell/MacRouter.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -182,6 +185,69 @@ QList<Sheet> sheets() {
     };
 }
 
+// The local agent's views once it is connected in the demo: its settings page in the window at
+// the smallest and a large size, and the tray's panel, in the theme that is current.
+int writeAgentViews(Walk& walk, const QDir& out, OrvaneTheme theme) {
+    LocalAgentModel* agent = walk.app->localAgent();
+    if (!agent)
+        return 0;
+    if (agent->state().kind() == LocalAgentState::Kind::disconnected)
+        agent->connect();
+    waitFor([&] { return agent->state().kind() == LocalAgentState::Kind::listening; });
+    int written = 0;
+    const auto save = [&](QWidget* widget, const QString& name) {
+        QApplication::processEvents();
+        if (widget->grab().save(out.filePath(u"app-%1-%2.png"_s.arg(name, toWire(theme)))))
+            ++written;
+    };
+    walk.router()->setSettingsTab(SettingsTab::agent);
+    walk.router()->showSettings();
+    for (const QSize size : {QSize(960, 600), QSize(1800, 1100)}) {
+        walk.window->resize(size);
+        waitFor([] { return false; }, 300);
+        save(walk.window.get(), u"agent-settings-%1x%2"_s.arg(size.width()).arg(size.height()));
+    }
+    // The whole page as it scrolls, at the smallest window's width.
+    walk.window->resize(960, 600);
+    waitFor([] { return false; }, 300);
+    QScrollArea* page = nullptr;
+    for (QScrollArea* area : walk.window->findChildren<QScrollArea*>())
+        if (area->isVisible() && area->widget() &&
+            (!page || area->widget()->height() > page->widget()->height()))
+            page = area;
+    if (page) {
+        // In pieces a window high, each readable as it is.
+        QWidget* content = page->widget();
+        for (int top = 0, piece = 1; top < content->height(); top += 600, ++piece) {
+            const QRect part(0, top, content->width(), std::min(600, content->height() - top));
+            const QString name = u"agent-settings-page-%1"_s.arg(piece);
+            if (content->grab(part).save(out.filePath(u"app-%1-%2.png"_s.arg(name, toWire(theme)))))
+                ++written;
+        }
+    }
+    // Each sample reply as it ends, beside its button: no model server answers here.
+    for (const QString& sample : {u"Compose a sample estimate"_s, u"Compose a sample text reply"_s}) {
+        QAbstractButton* button = nullptr;
+        for (QAbstractButton* candidate : walk.window->findChildren<QAbstractButton*>())
+            if (candidate->text() == sample)
+                button = candidate;
+        if (!button || !page)
+            continue;
+        button->click();
+        waitFor([] { return false; }, 3000);
+        page->ensureWidgetVisible(button, 0, 300);
+        waitFor([] { return false; }, 100);
+        save(walk.window.get(), sample.section(u' ', 3).replace(u' ', u'-').prepend(u"agent-sample-"_s));
+    }
+    walk.router()->select(SidebarItem::of(S::work));
+    LocalAgentMenuView panel(*walk.app);
+    panel.popUp(walk.window->geometry().topRight());
+    waitFor([] { return false; }, 300);
+    save(&panel, u"agent-panel"_s);
+    panel.hide();
+    return written;
+}
+
 } // namespace
 
 int writeAppSheets(const QDir& out) {
@@ -213,8 +279,9 @@ int writeAppSheets(const QDir& out) {
             }
             ++written;
         }
+        walk.closeSheets();
+        written += writeAgentViews(walk, out, theme);
     }
-    walk.closeSheets();
     return written;
 }
 
