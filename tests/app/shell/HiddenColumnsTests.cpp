@@ -10,7 +10,7 @@
 #include "kit/cache/DiskCache.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/session/SessionStorage.h"
-#include "tests/support/Await.h"
+#include "tests/app/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>
@@ -20,7 +20,6 @@
 
 namespace orvane::ORVANE_TEST_FILE {
 
-using test::await;
 using S = SidebarItem::Kind;
 
 namespace {
@@ -48,19 +47,10 @@ QStringList headTexts(QWidget& window) {
 // Every list table a 960×600 window is too narrow for names the columns it leaves out beside
 // the page's count, and a row tells their values on hover; a wide window shows them all again.
 TEST(HiddenColumns, EveryListTableNamesWhatANarrowWindowLeavesOut) {
-    QTemporaryDir dir;
-    LaunchOptions launch;
-    launch.demoMode = true;
-    auto settings = std::make_shared<Settings>(
-        std::make_shared<DefaultsSuite>("orvane.test.columns" + QUuid::createUuid().toString(QUuid::Id128)));
-    AppModel app(launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
-                                         std::make_shared<InMemorySessionStorage>()});
-    app.makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
-    MainWindowView window(&app, defaultShellParts());
-    window.resize(960, 600);
-    window.show();
-    await(app.start());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app.services()->stores() != nullptr; }, 3000));
+    test::DemoWindowFixture demo;
+    demo.openWindow(QSize(960, 600));
+    ASSERT_TRUE(demo.app->services()->stores());
+    MainWindowView& window = *demo.window;
 
     // What the narrow window leaves out: empty and mostly empty columns first (the notes'
     // favourite mark, a contact's job title), then those that give way, then from the right;
