@@ -99,4 +99,25 @@ TEST(HiddenColumns, EveryListTableNamesWhatANarrowWindowLeavesOut) {
     }
 }
 
+// At the smallest window the contacts' names, companies and addresses are whole: a short name
+// and a short number give the room they do not need to the texts that would be cut.
+TEST(HiddenColumns, ANarrowContactsTableCutsNoTextThatRoomElsewhereWouldFit) {
+    test::DemoWindowFixture demo;
+    demo.openWindow(QSize(960, 600));
+    demo.window->router()->select(SidebarItem::of(S::contacts));
+    PageTable* table = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (table = shownTable(*demo.window)) != nullptr; }, 5000));
+    const QList<double> widths = table->columnWidths();
+    for (qsizetype c = 0; c < table->columns().size(); ++c) {
+        const PageColumn& column = table->columns().at(c);
+        if (widths[c] <= 0 || !column.cell)
+            continue;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const PageCell cell = column.cell(row);
+            EXPECT_GE(widths[c], cell.contentWidth)
+                << column.title.toStdString() << ": " << cell.spokenText().toStdString();
+        }
+    }
+}
+
 } // namespace orvane::ORVANE_TEST_FILE
