@@ -20,6 +20,7 @@
 #include "kit/platform/DefaultsSuite.h"
 #include "kit/session/SessionStorage.h"
 #include "kit/stores/ActionsStore.h"
+#include "kit/stores/ClientsStore.h"
 #include "kit/stores/ProjectStore.h"
 
 #include <functional>
@@ -95,28 +96,34 @@ public:
         QApplication::processEvents();
     }
 
-    // The shown, enabled button of the window with this text, once the page has it.
-    bool press(const QString& text) {
+    // The shown, enabled button of the window with this text (or beginning with it, when
+    // `prefix`), once the page has it.
+    bool press(const QString& text, int waitMs = 5000, bool prefix = false) {
         QAbstractButton* found = nullptr;
-        waitFor([&] {
-            for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-                if (button->text() == text && button->isVisible() && button->isEnabled())
-                    found = button;
-            return found != nullptr;
-        });
+        waitFor(
+            [&] {
+                for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+                    if ((prefix ? button->text().startsWith(text) : button->text() == text) &&
+                        button->isVisible() && button->isEnabled())
+                        found = button;
+                return found != nullptr;
+            },
+            waitMs);
         if (found)
             found->click();
         return found != nullptr;
     }
     // A menu item of the shown page, as its menu offers it.
-    bool trigger(const QString& text) {
+    bool trigger(const QString& text, int waitMs = 5000) {
         QAction* found = nullptr;
-        waitFor([&] {
-            for (QAction* action : window->findChildren<QAction*>())
-                if (action->text() == text && action->isEnabled())
-                    found = action;
-            return found != nullptr;
-        });
+        waitFor(
+            [&] {
+                for (QAction* action : window->findChildren<QAction*>())
+                    if (action->text() == text && action->isEnabled())
+                        found = action;
+                return found != nullptr;
+            },
+            waitMs);
         if (found)
             found->trigger();
         return found != nullptr;
@@ -125,19 +132,31 @@ public:
         router()->select(SidebarItem::of(kind));
         return press(button);
     }
-    bool firstAction(const QString& menuItem) {
+    // The first action whose pane offers this menu item or button, opened through it.
+    bool onSomeAction(const QString& control) {
         router()->select(SidebarItem::of(S::actions));
-        QString key;
+        QStringList keys;
         waitFor([&] {
             for (const ActionSection& section : stores()->actions()->sections())
-                if (!section.items.isEmpty() && key.isEmpty())
-                    key = section.items.first().key;
-            return !key.isEmpty();
+                for (const WaitingItem& item : section.items)
+                    keys.append(item.key);
+            return !keys.isEmpty();
         });
-        if (key.isEmpty())
+        for (const QString& key : keys) {
+            while (!router()->path().isEmpty())
+                router()->pop();
+            router()->push(ContentSelection::of(C::action, key));
+            if (trigger(control, 1000) || press(control, 100))
+                return true;
+        }
+        return false;
+    }
+    bool firstContact(const QString& buttonStart) {
+        router()->select(SidebarItem::of(S::contacts));
+        if (!waitFor([&] { return !stores()->clients()->contacts().isEmpty(); }))
             return false;
-        router()->push(ContentSelection::of(C::action, key));
-        return trigger(menuItem);
+        router()->push(ContentSelection::of(C::contact, stores()->clients()->contacts().first().id));
+        return press(buttonStart, 5000, true);
     }
     bool firstProject(const QString& button) {
         router()->select(SidebarItem::of(S::projects));
@@ -170,7 +189,9 @@ QList<Sheet> sheets() {
         {u"new-company"_s, [](Walk& walk) { return walk.section(S::companies, u"New company"_s); }},
         {u"new-contact"_s, [](Walk& walk) { return walk.section(S::contacts, u"New contact"_s); }},
         {u"new-follow-up"_s, [](Walk& walk) { return walk.section(S::actions, u"New follow-up"_s); }},
-        {u"snooze-until"_s, [](Walk& walk) { return walk.firstAction(u"Snooze…"_s); }},
+        {u"snooze-until"_s, [](Walk& walk) { return walk.onSomeAction(u"Snooze…"_s); }},
+        {u"reschedule-follow-up"_s, [](Walk& walk) { return walk.onSomeAction(u"Reschedule…"_s); }},
+        {u"new-deal"_s, [](Walk& walk) { return walk.firstContact(u"New "_s); }},
         {u"edit-project"_s, [](Walk& walk) { return walk.firstProject(u"Edit…"_s); }},
         {u"new-milestone"_s, [](Walk& walk) { return walk.firstProject(u"Add milestone"_s); }},
         {u"draft-review"_s,
