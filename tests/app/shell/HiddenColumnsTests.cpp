@@ -99,24 +99,36 @@ TEST(HiddenColumns, EveryListTableNamesWhatANarrowWindowLeavesOut) {
     }
 }
 
-// At the smallest window the contacts' names, companies and addresses are whole: a short name
-// and a short number give the room they do not need to the texts that would be cut.
-TEST(HiddenColumns, ANarrowContactsTableCutsNoTextThatRoomElsewhereWouldFit) {
+// At the smallest window no cell that says how wide it is gets less: the contacts' names,
+// companies and addresses, the notes' authors and records are whole, a short name or number
+// giving the room it does not need to a text that would be cut.
+TEST(HiddenColumns, ANarrowTableCutsNoTextThatRoomElsewhereWouldFit) {
     test::DemoWindowFixture demo;
     demo.openWindow(QSize(960, 600));
-    demo.window->router()->select(SidebarItem::of(S::contacts));
-    PageTable* table = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (table = shownTable(*demo.window)) != nullptr; }, 5000));
-    const QList<double> widths = table->columnWidths();
-    for (qsizetype c = 0; c < table->columns().size(); ++c) {
-        const PageColumn& column = table->columns().at(c);
-        if (widths[c] <= 0 || !column.cell)
-            continue;
-        for (int row = 0; row < table->rowCount(); ++row) {
-            const PageCell cell = column.cell(row);
-            EXPECT_GE(widths[c], cell.contentWidth)
-                << column.title.toStdString() << ": " << cell.spokenText().toStdString();
+    for (const S kind : {S::contacts, S::notes}) {
+        SCOPED_TRACE(SidebarItem::of(kind).title().toStdString());
+        demo.window->router()->select(SidebarItem::of(kind));
+        PageTable* table = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                table = shownTable(*demo.window);
+                return table && table->parentWidget() && table->isVisible();
+            },
+            5000));
+        const QList<double> widths = table->columnWidths();
+        int said = 0;
+        for (qsizetype c = 0; c < table->columns().size(); ++c) {
+            const PageColumn& column = table->columns().at(c);
+            if (widths[c] <= 0 || !column.cell)
+                continue;
+            for (int row = 0; row < table->rowCount(); ++row) {
+                const PageCell cell = column.cell(row);
+                said += cell.contentWidth >= 0 ? 1 : 0;
+                EXPECT_GE(widths[c], cell.contentWidth)
+                    << column.title.toStdString() << ": " << cell.spokenText().toStdString();
+            }
         }
+        EXPECT_GT(said, 0);
     }
 }
 
