@@ -1,6 +1,7 @@
 // Shows every shared view with the preview samples, in the light and the dark appearance,
 // and writes one picture per screen into the folder given on the command line; the sheets
-// also as they are shown, inside a 960 × 600 window.
+// also as they are shown, inside a 960 × 600 window, and then every sheet of the application
+// over its own main window in the demo workspace (AppSheets.cpp).
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -36,6 +37,7 @@
 #include "design/views/ReentryViews.h"
 #include "design/views/StateViews.h"
 #include "design/views/TokenLabel.h"
+#include "gallery/AppSheets.h"
 
 using namespace orvane;
 using namespace Qt::StringLiterals;
@@ -421,6 +423,10 @@ int main(int argc, char** argv) {
         }
         QApplication::processEvents();
     }
+    const int sheets = writeAppSheets(out);
+    if (sheets < 0)
+        return 1;
+    written += sheets;
     QTextStream(stdout) << written << " pictures in " << out.absolutePath() << "\n";
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/clients/ContactsTableView.h"
 
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QPushButton>
@@ -113,6 +114,8 @@ void ContactsTableView::syncColumns() {
             PageCell cell;
             const QString text = m_rows[i].*field;
             cell.accessibleText = text;
+            // Said, so that a column with room to spare gives it to one that cuts an address.
+            cell.contentWidth = QFontMetricsF(OrvaneFont::callout()).horizontalAdvance(text);
             cell.paint = [text, color](QPainter& painter, const QRect& rect) {
                 drawElidedLine(painter, rect, text, OrvaneFont::callout(), color());
             };
@@ -132,8 +135,9 @@ void ContactsTableView::syncColumns() {
             const QString name = m_rows[i].name;
             const QString email = m_rows[i].email;
             cell.accessibleText = name;
+            constexpr int size = 20;
+            cell.contentWidth = size + 8 + QFontMetricsF(OrvaneFont::body()).horizontalAdvance(name);
             cell.paint = [name, email](QPainter& painter, const QRect& rect) {
-                const int size = 20;
                 AvatarView::paint(painter,
                                   QRectF(rect.left(), rect.center().y() - size / 2.0 + 0.5, size, size), name,
                                   email.isEmpty() ? std::nullopt : std::optional<QString>(email));
@@ -156,12 +160,15 @@ void ContactsTableView::syncColumns() {
     {
         PageColumn column;
         column.title = u"Phone"_s;
-        column.width = PageColumnWidth::fixed(120);
+        // Flexible, so that room a short number leaves goes to a long address or name.
+        column.width = PageColumnWidth::flex(100, 0.6);
         column.sortKey = [this](int i) { return PageSortKey::text(m_rows[i].phone); };
         column.cell = [this](int i) {
             PageCell cell;
             const QString text = m_rows[i].phone;
             cell.accessibleText = text;
+            cell.contentWidth =
+                QFontMetricsF(OrvaneFont::figures(OrvaneFont::Style::subheadline)).horizontalAdvance(text);
             cell.paint = [text](QPainter& painter, const QRect& rect) {
                 drawElidedLine(painter, rect, text, OrvaneFont::figures(OrvaneFont::Style::subheadline),
                                OrvaneColor::textSecondary());

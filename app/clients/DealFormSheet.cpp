@@ -6,7 +6,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -49,21 +51,25 @@ QComboBox* idPicker(const std::optional<QString>& none, const QList<std::pair<QS
 }
 
 // The text over an empty editor, which a plain text edit shows only in its own font and colour.
+// Drawn on the viewport rather than held by a label there: a label inside the styled editor
+// took the editor's text colour and read as typed text.
 class ScopeEditor : public QPlainTextEdit {
 public:
     explicit ScopeEditor(const QString& text)
-        : QPlainTextEdit(text) {
-        m_hint = new TokenLabel(
-            u"What the customer agreed to, exclusions, and handoff notes"_s, OrvaneFont::body(),
-            [] { return OrvaneColor::textTertiary(); }, viewport());
-        m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_hint->move(6, 4);
-        m_hint->adjustSize();
-        connect(this, &QPlainTextEdit::textChanged, this,
-                [this] { m_hint->setVisible(toPlainText().isEmpty()); });
-        m_hint->setVisible(text.isEmpty());
+        : QPlainTextEdit(text) {}
+    static QString hint() { return u"What the customer agreed to, exclusions, and handoff notes"_s; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPlainTextEdit::paintEvent(event);
+        if (!document()->isEmpty())
+            return;
+        QPainter painter(viewport());
+        painter.setFont(OrvaneFont::body());
+        painter.setPen(OrvaneColor::textTertiary());
+        const QRect area = viewport()->rect().adjusted(6, 4, -6, -4);
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, hint());
     }
-    TokenLabel* m_hint;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/notes/NotesListView.h"
 
 #include <QButtonGroup>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -414,8 +415,11 @@ void NotesListView::buildColumns() {
             const auto name = m_rows[i].authorName;
             const auto email = m_rows[i].authorEmail;
             cell.accessibleText = name.value_or(u"Unknown"_s);
+            constexpr int size = 20;
+            // Said, so that room to spare elsewhere reaches a name or record that would be cut.
+            cell.contentWidth =
+                size + 6 + QFontMetricsF(OrvaneFont::callout()).horizontalAdvance(cell.accessibleText);
             cell.paint = [name, email](QPainter& painter, const QRect& rect) {
-                const int size = 20;
                 AvatarView::paint(painter,
                                   QRectF(rect.left(), rect.center().y() - size / 2.0 + 0.5, size, size), name,
                                   email);
@@ -438,13 +442,15 @@ void NotesListView::buildColumns() {
             const auto name = m_rows[i].recordName;
             const QString symbol = m_rows[i].recordSymbol;
             cell.accessibleText = name.value_or(u"No record"_s);
+            cell.contentWidth = (name ? 14 + 6 : 0) +
+                                QFontMetricsF(OrvaneFont::callout()).horizontalAdvance(cell.accessibleText);
             cell.paint = [name, symbol](QPainter& painter, const QRect& rect) {
                 if (!name) {
                     drawElidedLine(painter, rect, u"No record"_s, OrvaneFont::callout(),
                                    OrvaneColor::textTertiary());
                     return;
                 }
-                const int size = 14;
+                constexpr int size = 14;
                 NoteSymbols::paint(painter, QRectF(rect.left(), rect.center().y() - size / 2.0, size, size),
                                    symbol, OrvaneColor::textTertiary());
                 drawElidedLine(painter, rect.adjusted(size + 6, 0, 0, 0), *name, OrvaneFont::callout(),

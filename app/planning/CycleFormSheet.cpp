@@ -1,5 +1,6 @@
 #include "app/planning/CycleFormSheet.h"
 
+#include "app/planning/EditSheetChanges.h"
 #include "kit/stores/FormChanges.h"
 #include "kit/writes/WriteOutcome.h"
 
@@ -197,18 +198,10 @@ void CycleFormSheet::save() {
             if (cycle.id == m_existing->id)
                 now = cycle;
         }
-        try {
-            update =
-                changedSince(updateInput(), *m_existing, now,
-                             u"The cycle \u201c%1\u201d"_s.arg(m_existing->name.value_or(u"Untitled"_s)));
-        } catch (...) {
-            m_chrome->setError(PresentableError::from(std::current_exception()).message());
+        update = editToSend(this, m_chrome, updateInput(), *m_existing, now,
+                            u"The cycle \u201c%1\u201d"_s.arg(m_existing->name.value_or(u"Untitled"_s)));
+        if (!update)
             return;
-        }
-        if (!update) {
-            accept();
-            return;
-        }
     }
     m_saving = true;
     m_chrome->setSaving(true);

@@ -1,6 +1,7 @@
 #include "app/planning/ProjectSheets.h"
 
 #include "app/clients/ClientFormSheets.h"
+#include "app/planning/EditSheetChanges.h"
 #include "kit/stores/FormChanges.h"
 #include "kit/writes/WriteOutcome.h"
 
@@ -98,17 +99,10 @@ void ProjectEditSheet::save() {
     // refused rather than overwritten.
     std::optional<UpdateProjectInput> changed = input();
     if (m_opened) {
-        try {
-            changed = changedSince(input(), *m_opened, m_store->project(),
-                                   u"The project \u201c%1\u201d"_s.arg(m_opened->name));
-        } catch (...) {
-            m_chrome->setError(PresentableError::from(std::current_exception()).message());
+        changed = editToSend(this, m_chrome, input(), *m_opened, m_store->project(),
+                             u"The project \u201c%1\u201d"_s.arg(m_opened->name));
+        if (!changed)
             return;
-        }
-    }
-    if (!changed) {
-        accept();
-        return;
     }
     m_saving = true;
     m_chrome->setSaving(true);
@@ -219,18 +213,11 @@ void MilestoneSheet::save() {
                     now = milestone;
             }
         }
-        std::optional<UpdateMilestoneInput> changed;
-        try {
-            changed = changedSince(update, *m_existing, now,
-                                   u"The milestone \u201c%1\u201d"_s.arg(m_existing->name));
-        } catch (...) {
-            m_chrome->setError(PresentableError::from(std::current_exception()).message());
+        const std::optional<UpdateMilestoneInput> changed =
+            editToSend(this, m_chrome, update, *m_existing, now,
+                       u"The milestone \u201c%1\u201d"_s.arg(m_existing->name));
+        if (!changed)
             return;
-        }
-        if (!changed) {
-            accept();
-            return;
-        }
         update = *changed;
     }
     m_saving = true;

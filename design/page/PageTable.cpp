@@ -471,6 +471,18 @@ const QList<double>& PageTable::filledShares() const {
     return *filledShares_;
 }
 
+namespace {
+
+// A column gives room only down to its header's label, with the sort chevron it may show.
+double headerWidth(const PageColumn& column) {
+    if (column.headerText().isEmpty())
+        return 0;
+    return QFontMetrics(OrvaneFont::subheadline()).horizontalAdvance(column.headerText()) + 1 + chevronGap +
+           chevronSize;
+}
+
+} // namespace
+
 const QList<double>& PageTable::contentWidths() const {
     if (contentWidths_)
         return *contentWidths_;
@@ -506,7 +518,7 @@ const QList<double>& PageTable::contentWidths() const {
             }
             widest = std::max(widest, width + 1);
         }
-        widths[c] = widest;
+        widths[c] = widest < 0 ? widest : std::max(widest, headerWidth(columns_[c]));
     }
     contentWidths_ = widths;
     return *contentWidths_;
@@ -538,7 +550,7 @@ const QList<double>& PageTable::narrowContentWidths() const {
                 width = (cell.symbol.isEmpty() ? 0 : 14 + 6) + metrics.horizontalAdvance(cell.text);
             widest = std::max(widest, width + 1);
         }
-        widths[c] = widest;
+        widths[c] = std::max(widest, headerWidth(column));
     }
     narrowContentWidths_ = widths;
     return *narrowContentWidths_;

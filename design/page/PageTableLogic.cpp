@@ -155,7 +155,8 @@ QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& colu
     if (remaining < minTotal)
         return widths;
     // Room moves from flex columns wider than their cells to those that cut theirs, in
-    // proportion to what each has over and lacks.
+    // proportion to what each has over and lacks. A column gives down to its own cells, below
+    // its minimum if they are narrower: a short name is not kept wide while an address is cut.
     const auto flexWithContent = [&](qsizetype c) {
         return shown[size_t(c)] && columns[c].kind == PageColumnWidth::Kind::flex && c < contents.size() &&
                contents[c] >= 0;
@@ -168,7 +169,7 @@ QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& colu
         if (contents[c] > widths[c])
             lacking += contents[c] - widths[c];
         else
-            spare += widths[c] - std::max(contents[c], columns[c].min);
+            spare += widths[c] - contents[c];
     }
     const double moved = std::min(lacking, spare);
     if (moved <= 0)
@@ -179,7 +180,7 @@ QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& colu
         if (contents[c] > widths[c])
             widths[c] += (contents[c] - widths[c]) * moved / lacking;
         else
-            widths[c] -= (widths[c] - std::max(contents[c], columns[c].min)) * moved / spare;
+            widths[c] -= (widths[c] - contents[c]) * moved / spare;
     }
     return widths;
 }

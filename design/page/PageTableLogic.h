@@ -70,7 +70,7 @@ namespace PageTableLogic {
 // the largest share of any room.
 // With `contents` given (per column: how wide its widest cell is, unknown when negative), a
 // flex column whose cells are cut takes the room other flex columns have beyond their own
-// cells and minimums, so text is cut only when no column has room to spare.
+// cells (even below their minimums), so text is cut only when no column has room to spare.
 // With `givesWay` given (per column: how soon it hides, 0 when it stays longest), the columns
 // that give way hide first, the highest first, while the title lacks its room; only then do the
 // others (the figures), from the right, and those only once the title is down to its minimum.

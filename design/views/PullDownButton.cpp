@@ -6,6 +6,7 @@
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/BorderedButtonLook.h"
 #include "design/views/TextFit.h"
 
 using namespace Qt::StringLiterals;
@@ -29,7 +30,7 @@ QSize PullDownButton::sizeHint() const {
     if (!symbol_.isEmpty()) {
         width += symbolSize + gap;
     }
-    return {width, std::max(26, fontMetrics().height() + 10)};
+    return {width, BorderedButtonLook::height(fontMetrics())};
 }
 
 QSize PullDownButton::minimumSizeHint() const {
@@ -71,15 +72,13 @@ void PullDownButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool open = isDown() || (menu() && menu()->isVisible());
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    // The keyboard focus shows as the text fields show it.
-    painter.setPen(QPen(hasFocus() ? OrvaneColor::accent() : OrvaneColor::borderStrong(), 1));
-    painter.setBrush(open       ? OrvaneColor::fillSelected()
-                     : hovered_ ? OrvaneColor::fillHover()
-                                : OrvaneColor::background());
-    painter.drawRoundedRect(box, OrvaneRadius::sm, OrvaneRadius::sm);
+    const QPainterPath outline = BorderedButtonLook::outline(rect());
+    painter.fillPath(outline, open       ? OrvaneColor::fillSelected()
+                              : hovered_ ? OrvaneColor::fillHover()
+                                         : OrvaneColor::background());
+    BorderedButtonLook::drawOutline(painter, outline, hasFocus());
 
-    const QColor ink = isEnabled() ? OrvaneColor::textPrimary() : OrvaneColor::textTertiary();
+    const QColor ink = BorderedButtonLook::ink(isEnabled());
     const qreal ratio = devicePixelRatioF();
     if (!symbol_.isEmpty()) {
         painter.drawPixmap(symbolRect().topLeft(), OrvaneSymbols::pixmap(symbol_, symbolSize, ink, ratio));
@@ -89,8 +88,7 @@ void PullDownButton::paintEvent(QPaintEvent*) {
     const QRect textArea = textRect();
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
                      fittedText(QFontMetricsF(font(), this), text(), textArea.width()));
-    painter.drawPixmap(chevronRect().topLeft(), OrvaneSymbols::pixmap(u"chevron.down"_s, chevronSize,
-                                                                      OrvaneColor::textSecondary(), ratio));
+    BorderedButtonLook::drawChevron(painter, chevronRect().topLeft(), OrvaneColor::textSecondary(), this);
 }
 
 } // namespace orvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/views/BorderedButtonLook.h"
+
 #include <QPushButton>
 
 namespace orvane {
@@ -13,7 +15,7 @@ class PullDownButton : public QPushButton {
 public:
     static constexpr int padding = 10;
     static constexpr int symbolSize = 14;
-    static constexpr int chevronSize = 8;
+    static constexpr int chevronSize = BorderedButtonLook::chevronSize;
     static constexpr int gap = 6;
 
     explicit PullDownButton(const QString& text = {}, QWidget* parent = nullptr);

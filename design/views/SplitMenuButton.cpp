@@ -5,12 +5,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/BorderedButtonLook.h"
 #include "design/views/TextFit.h"
-
-using namespace Qt::StringLiterals;
 
 namespace orvane {
 
@@ -26,7 +24,7 @@ SplitMenuButton::SplitMenuButton(const QString& text, QWidget* parent)
 
 QSize SplitMenuButton::sizeHint() const {
     return {padding + textWidth(QFontMetricsF(font()), text()) + padding + menuWidth,
-            std::max(26, fontMetrics().height() + 10)};
+            BorderedButtonLook::height(fontMetrics())};
 }
 
 QSize SplitMenuButton::minimumSizeHint() const {
@@ -74,9 +72,7 @@ void SplitMenuButton::mouseMoveEvent(QMouseEvent* event) {
 void SplitMenuButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath shape;
-    shape.addRoundedRect(box, OrvaneRadius::sm, OrvaneRadius::sm);
+    const QPainterPath shape = BorderedButtonLook::outline(rect());
     painter.fillPath(shape, OrvaneColor::background());
     // Each part lights on its own: the action under the pointer, the menu while it is open.
     const bool menuOpen = menu() && menu()->isVisible();
@@ -90,14 +86,12 @@ void SplitMenuButton::paintEvent(QPaintEvent*) {
     };
     tint(QRect(0, 0, width() - menuWidth, height()), isDown() && !menuOpen, hovered_ == 1);
     tint(menuRect(), menuOpen, hovered_ == 2);
-    painter.setPen(QPen(hasFocus() ? OrvaneColor::accent() : OrvaneColor::borderStrong(), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(shape);
+    BorderedButtonLook::drawOutline(painter, shape, hasFocus());
     painter.setPen(QPen(OrvaneColor::borderStrong(), 1));
     const qreal divider = width() - menuWidth + 0.5;
     painter.drawLine(QPointF(divider, 4), QPointF(divider, height() - 4));
 
-    const QColor ink = isEnabled() ? OrvaneColor::textPrimary() : OrvaneColor::textTertiary();
+    const QColor ink = BorderedButtonLook::ink(isEnabled());
     painter.setFont(font());
     painter.setPen(ink);
     const QRect textArea = textRect();
@@ -105,10 +99,7 @@ void SplitMenuButton::paintEvent(QPaintEvent*) {
                      fittedText(QFontMetricsF(font(), this), text(), textArea.width()));
     const QRect menuArea = menuRect();
     const QPoint chevron(menuArea.center().x() - chevronSize / 2 + 1, (height() - chevronSize) / 2);
-    painter.drawPixmap(chevron, OrvaneSymbols::pixmap(u"chevron.down"_s, chevronSize,
-                                                      isEnabled() ? OrvaneColor::textSecondary()
-                                                                  : OrvaneColor::textTertiary(),
-                                                      devicePixelRatioF()));
+    BorderedButtonLook::drawChevron(painter, chevron, BorderedButtonLook::chevronInk(isEnabled()), this);
 }
 
 } // namespace orvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/views/BorderedButtonLook.h"
+
 #include <QToolButton>
 
 namespace orvane {
@@ -11,7 +13,7 @@ class SplitMenuButton : public QToolButton {
     Q_OBJECT
 public:
     static constexpr int padding = 12;
-    static constexpr int chevronSize = 8;
+    static constexpr int chevronSize = BorderedButtonLook::chevronSize;
     static constexpr int menuWidth = 24;
 
     explicit SplitMenuButton(const QString& text = {}, QWidget* parent = nullptr);

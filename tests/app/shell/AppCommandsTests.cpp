@@ -15,6 +15,7 @@
 #include "kit/session/SessionStorage.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "tests/app/shell/ShellFixture.h"
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
@@ -46,14 +47,7 @@ using C = ContentSelection::Kind;
 class AppCommandsTest : public ::testing::Test {
 protected:
     AppCommandsTest() {
-        LaunchOptions launch;
-        launch.demoMode = true;
-        auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
-            "orvane.test.commands" + QUuid::createUuid().toString(QUuid::Id128)));
-        app = std::make_unique<AppModel>(
-            launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
-                                    std::make_shared<InMemorySessionStorage>()});
-        app->makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
+        app = test::demoAppModel(dir);
         commands = std::make_unique<AppCommands>(app.get());
         commands->focusedRouter = [this] { return hasRouter ? &router : nullptr; };
         commands->openMainWindow = [this] { ++windowsOpened; };
@@ -455,26 +449,19 @@ TEST(AppCommands, TheFocusedRouterIsTheActiveMainWindowsAlsoBehindItsSheet) {
 // comment box is open; in the box, Ctrl+Return posts the comment rather than marking the
 // issue done.
 TEST(AppCommands, EveryShortcutOfTheMainWindowHasOneOwner) {
-    QTemporaryDir dir;
-    LaunchOptions launch;
-    launch.demoMode = true;
-    auto settings = std::make_shared<Settings>(
-        std::make_shared<DefaultsSuite>("orvane.test.owners" + QUuid::createUuid().toString(QUuid::Id128)));
-    AppModel app(launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
-                                         std::make_shared<InMemorySessionStorage>()});
+    test::DemoWindowFixture shell;
     std::shared_ptr<DemoBackend> demo;
-    app.makeDemoBackend = [&demo] {
+    shell.app->makeDemoBackend = [&demo] {
         demo = DemoBackend::create();
         return ServiceAPI(demo);
     };
-    MainWindowView window(&app, defaultShellParts());
+    MainWindowView& window = *shell.makeWindow();
+    AppModel& app = *shell.app;
     AppCommands commands(&app);
     commands.focusedRouter = [&window] { return window.router(); };
     commands.populate(window.menuBar());
-    window.resize(1400, 900);
-    window.show();
-    await(app.start());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app.services()->stores() != nullptr; }, 5000));
+    shell.openWindow(QSize(1400, 900));
+    ASSERT_TRUE(app.services()->stores());
     window.router()->select(SidebarItem::of(S::issues));
     window.router()->push(ContentSelection::of(C::issue, "issue-ab-1"));
     CommentComposer* composer = nullptr;

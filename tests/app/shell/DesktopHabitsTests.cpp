@@ -15,6 +15,7 @@
 #include "kit/demo/DemoBackend.h"
 #include "kit/session/SessionStorage.h"
 #include "kit/stores/ActionsStore.h"
+#include "tests/app/shell/ShellFixture.h"
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
@@ -38,27 +39,10 @@ namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
 // The demo session in the main window as main() makes it, with settings of the test's own.
-class DesktopHabitsTest : public ::testing::Test {
+class DesktopHabitsTest : public ::testing::Test, public test::DemoWindowFixture {
 protected:
-    DesktopHabitsTest() {
-        LaunchOptions launch;
-        launch.demoMode = true;
-        settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
-            "orvane.test.desktophabits" + QUuid::createUuid().toString(QUuid::Id128)));
-        app = std::make_unique<AppModel>(
-            launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
-                                    std::make_shared<InMemorySessionStorage>()});
-        app->makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
-    }
-
     void openWindow() {
-        window = std::make_unique<MainWindowView>(app.get(), defaultShellParts());
-        window->resize(960, 600);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        test::await(app->start());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return app->services()->stores() != nullptr; }, 5000));
+        DemoWindowFixture::openWindow(QSize(960, 600), true);
         QApplication::processEvents();
     }
 
@@ -89,11 +73,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
-
-    QTemporaryDir dir;
-    std::shared_ptr<Settings> settings;
-    std::unique_ptr<AppModel> app;
-    std::unique_ptr<MainWindowView> window;
 };
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "kit/cache/DiskCache.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/session/SessionStorage.h"
-#include "tests/support/Await.h"
+#include "tests/app/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>
@@ -20,7 +20,6 @@
 
 namespace orvane::ORVANE_TEST_FILE {
 
-using test::await;
 using S = SidebarItem::Kind;
 
 namespace {
@@ -48,19 +47,10 @@ QStringList headTexts(QWidget& window) {
 // Every list table a 960×600 window is too narrow for names the columns it leaves out beside
 // the page's count, and a row tells their values on hover; a wide window shows them all again.
 TEST(HiddenColumns, EveryListTableNamesWhatANarrowWindowLeavesOut) {
-    QTemporaryDir dir;
-    LaunchOptions launch;
-    launch.demoMode = true;
-    auto settings = std::make_shared<Settings>(
-        std::make_shared<DefaultsSuite>("orvane.test.columns" + QUuid::createUuid().toString(QUuid::Id128)));
-    AppModel app(launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
-                                         std::make_shared<InMemorySessionStorage>()});
-    app.makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
-    MainWindowView window(&app, defaultShellParts());
-    window.resize(960, 600);
-    window.show();
-    await(app.start());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app.services()->stores() != nullptr; }, 3000));
+    test::DemoWindowFixture demo;
+    demo.openWindow(QSize(960, 600));
+    ASSERT_TRUE(demo.app->services()->stores());
+    MainWindowView& window = *demo.window;
 
     // What the narrow window leaves out: empty and mostly empty columns first (the notes'
     // favourite mark, a contact's job title), then those that give way, then from the right;
@@ -106,6 +96,39 @@ TEST(HiddenColumns, EveryListTableNamesWhatANarrowWindowLeavesOut) {
         EXPECT_TRUE(headTexts(window).filter(" hidden").isEmpty())
             << headTexts(window).join(" | ").toStdString();
         EXPECT_TRUE(table->hiddenCellsText(row).isEmpty());
+    }
+}
+
+// At the smallest window no cell that says how wide it is gets less: the contacts' names,
+// companies and addresses, the notes' authors and records are whole, a short name or number
+// giving the room it does not need to a text that would be cut.
+TEST(HiddenColumns, ANarrowTableCutsNoTextThatRoomElsewhereWouldFit) {
+    test::DemoWindowFixture demo;
+    demo.openWindow(QSize(960, 600));
+    for (const S kind : {S::contacts, S::notes}) {
+        SCOPED_TRACE(SidebarItem::of(kind).title().toStdString());
+        demo.window->router()->select(SidebarItem::of(kind));
+        PageTable* table = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                table = shownTable(*demo.window);
+                return table && table->parentWidget() && table->isVisible();
+            },
+            5000));
+        const QList<double> widths = table->columnWidths();
+        int said = 0;
+        for (qsizetype c = 0; c < table->columns().size(); ++c) {
+            const PageColumn& column = table->columns().at(c);
+            if (widths[c] <= 0 || !column.cell)
+                continue;
+            for (int row = 0; row < table->rowCount(); ++row) {
+                const PageCell cell = column.cell(row);
+                said += cell.contentWidth >= 0 ? 1 : 0;
+                EXPECT_GE(widths[c], cell.contentWidth)
+                    << column.title.toStdString() << ": " << cell.spokenText().toStdString();
+            }
+        }
+        EXPECT_GT(said, 0);
     }
 }
 

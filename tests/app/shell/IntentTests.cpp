@@ -13,6 +13,7 @@
 #include "kit/interactions/DeviceRecordingModel.h"
 #include "kit/session/SessionStorage.h"
 #include "kit/session/SessionStore.h"
+#include "tests/app/shell/ShellFixture.h"
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
@@ -45,17 +46,7 @@ protected:
     }
 
     // A running application signed in to the offline demo, its workspace loaded.
-    std::unique_ptr<AppModel> makeSignedInApp() {
-        LaunchOptions launch;
-        launch.demoMode = true;
-        auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
-            "orvane.test.intents" + QUuid::createUuid().toString(QUuid::Id128)));
-        auto app = std::make_unique<AppModel>(
-            launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
-                                    std::make_shared<InMemorySessionStorage>()});
-        app->makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
-        return app;
-    }
+    std::unique_ptr<AppModel> makeSignedInApp() { return test::demoAppModel(dir); }
     static void start(AppModel& app) {
         await(app.start());
         ASSERT_TRUE(QTest::qWaitFor([&] { return app.services()->stores() != nullptr; }, 3000));

@@ -15,6 +15,7 @@
 #include "kit/demo/DemoBackend.h"
 #include "kit/session/SessionStorage.h"
 #include "kit/stores/IssueStore.h"
+#include "tests/app/shell/ShellFixture.h"
 #include "tests/kit/stores/IssueStoresFixture.h"
 #include "tests/support/Await.h"
 
@@ -117,16 +118,9 @@ public:
 
 // The application as it starts: its model in a demo session, the main window with the shell's
 // own parts and the menu bar's commands; an issue page opened through the window's router.
-class IssueCommandRoadTest : public ::testing::Test {
+class IssueCommandRoadTest : public ::testing::Test, public test::DemoWindowFixture {
 protected:
     IssueCommandRoadTest() {
-        LaunchOptions launch;
-        launch.demoMode = true;
-        auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
-            "orvane.test.issuecommands" + QUuid::createUuid().toString(QUuid::Id128)));
-        app = std::make_unique<AppModel>(
-            launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
-                                    std::make_shared<InMemorySessionStorage>()});
         app->makeDemoBackend = [this] {
             demo = DemoBackend::create();
             held = std::make_shared<HeldIssueWrites>(demo);
@@ -137,7 +131,7 @@ protected:
             parts.issues = held.get();
             return ServiceAPI(parts);
         };
-        window = std::make_unique<MainWindowView>(app.get(), defaultShellParts());
+        makeWindow();
         commands = std::make_unique<AppCommands>(app.get());
         commands->populate(window->menuBar());
     }
@@ -243,11 +237,8 @@ protected:
             << held->arrived.size() << " of " << count << " arrived";
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<AppModel> app;
     std::shared_ptr<DemoBackend> demo;
     std::shared_ptr<HeldIssueWrites> held;
-    std::unique_ptr<MainWindowView> window;
     std::unique_ptr<AppCommands> commands;
     std::shared_ptr<WorkspaceStores> stores;
 };

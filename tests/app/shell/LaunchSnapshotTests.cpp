@@ -7,6 +7,7 @@
 #include "kit/demo/DemoBackend.h"
 #include "kit/session/SessionStorage.h"
 #include "kit/session/SessionStore.h"
+#include "tests/app/shell/ShellFixture.h"
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
@@ -26,16 +27,9 @@ protected:
     // The offline demo with a snapshot folder and delay, started and its workspace loaded.
     std::unique_ptr<AppModel> makeApp(double delaySeconds) {
         LaunchOptions launch;
-        launch.demoMode = true;
         launch.snapshotDir = folder();
         launch.snapshotDelay = delaySeconds;
-        auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
-            "orvane.test.snapshots" + QUuid::createUuid().toString(QUuid::Id128)));
-        auto app = std::make_unique<AppModel>(
-            launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
-                                    std::make_shared<InMemorySessionStorage>()});
-        app->makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
-        return app;
+        return test::demoAppModel(dir, launch);
     }
     static void start(AppModel& app) {
         await(app.start());

@@ -14,6 +14,7 @@
 #include "kit/demo/DemoBackend.h"
 #include "kit/session/SessionStorage.h"
 #include "kit/stores/ActionsStore.h"
+#include "tests/app/shell/ShellFixture.h"
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
@@ -37,29 +38,16 @@ namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
 // The palette and the composer over the main window of a demo session.
-class OverlaySheetsTest : public ::testing::Test {
+class OverlaySheetsTest : public ::testing::Test, public test::DemoWindowFixture {
 protected:
     OverlaySheetsTest() {
-        LaunchOptions launch;
-        launch.demoMode = true;
-        auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
-            "orvane.test.overlaysheets" + QUuid::createUuid().toString(QUuid::Id128)));
-        app = std::make_unique<AppModel>(
-            launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
-                                    std::make_shared<InMemorySessionStorage>()});
-        app->makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
-        window = std::make_unique<MainWindowView>(app.get(), defaultShellParts());
+        makeWindow();
         // The application's menus and their keys, as main() gives them to the window.
         commands = std::make_unique<AppCommands>(app.get());
         commands->focusedRouter = [this] { return window->router(); };
         commands->quit = [this] { ++quits; };
         commands->populate(window->menuBar());
-        window->resize(960, 600);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        test::await(app->start());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return app->services()->stores() != nullptr; }, 5000));
+        openWindow(QSize(960, 600), true);
         EXPECT_TRUE(QTest::qWaitFor([&] { return commands->action("Quit") != nullptr; }, 5000));
         QApplication::processEvents();
     }
@@ -113,9 +101,6 @@ protected:
         }
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<AppModel> app;
-    std::unique_ptr<MainWindowView> window;
     std::unique_ptr<AppCommands> commands;
     int quits = 0;
 };

@@ -8,6 +8,7 @@
 #include "kit/cache/DiskCache.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/session/SessionStorage.h"
+#include "tests/app/shell/ShellFixture.h"
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
@@ -24,23 +25,9 @@ using C = ContentSelection::Kind;
 
 // The palette of the main window in a demo session, searching the demo's records as a person
 // types.
-class PaletteRoadTest : public ::testing::Test {
+class PaletteRoadTest : public ::testing::Test, public test::DemoWindowFixture {
 protected:
-    PaletteRoadTest() {
-        LaunchOptions launch;
-        launch.demoMode = true;
-        auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
-            "orvane.test.paletteroad" + QUuid::createUuid().toString(QUuid::Id128)));
-        app = std::make_unique<AppModel>(
-            launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
-                                    std::make_shared<InMemorySessionStorage>()});
-        app->makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
-        window = std::make_unique<MainWindowView>(app.get(), defaultShellParts());
-        window->resize(1280, 800);
-        window->show();
-        test::await(app->start());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return app->services()->stores() != nullptr; }, 5000));
-    }
+    PaletteRoadTest() { openWindow(QSize(1280, 800)); }
 
     // The palette shown over the window; a closed one may linger until it is deleted.
     CommandPaletteView* palette() const {
@@ -72,10 +59,6 @@ protected:
             return shown->results().first().title;
         return shown->filteredCommands().isEmpty() ? QString() : shown->filteredCommands().first().title;
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<AppModel> app;
-    std::unique_ptr<MainWindowView> window;
 };
 
 } // namespace

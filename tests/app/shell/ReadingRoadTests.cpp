@@ -11,6 +11,7 @@
 #include "kit/demo/DemoBackend.h"
 #include "kit/session/SessionStorage.h"
 #include "kit/stores/ClientsStore.h"
+#include "tests/app/shell/ShellFixture.h"
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
@@ -28,23 +29,9 @@ using C = ContentSelection::Kind;
 
 // The main window in a demo session, as the program composes it: every page reads the demo's
 // records the same way whatever was opened before it.
-class ReadingRoadTest : public ::testing::Test {
+class ReadingRoadTest : public ::testing::Test, public test::DemoWindowFixture {
 protected:
-    ReadingRoadTest() {
-        LaunchOptions launch;
-        launch.demoMode = true;
-        auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
-            "orvane.test.readingroad" + QUuid::createUuid().toString(QUuid::Id128)));
-        app = std::make_unique<AppModel>(
-            launch, AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
-                                    std::make_shared<InMemorySessionStorage>()});
-        app->makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
-        window = std::make_unique<MainWindowView>(app.get(), defaultShellParts());
-        window->resize(1280, 800);
-        window->show();
-        test::await(app->start());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return app->services()->stores() != nullptr; }, 5000));
-    }
+    ReadingRoadTest() { openWindow(QSize(1280, 800)); }
 
     template <class Page>
     Page* shown() const {
@@ -91,10 +78,6 @@ protected:
                 names.insert(row.number, row.clientName);
         return names;
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<AppModel> app;
-    std::unique_ptr<MainWindowView> window;
 };
 
 } // namespace

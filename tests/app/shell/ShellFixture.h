@@ -1,9 +1,12 @@
 #pragma once
 
 // An application model on a fake directory for the shell's widget tests: signed out, or in a
-// demo session with the workspaces and directory a test gives.
+// demo session with the workspaces and directory a test gives. And the application as main()
+// composes it in the offline demo, with its main window, for the shell's road tests.
 
 #include "app/shell/AppModel.h"
+#include "app/shell/DefaultShellParts.h"
+#include "app/shell/MainWindowView.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
@@ -13,8 +16,11 @@
 #include "tests/kit/workspace/FakeDirectory.h"
 #include "tests/support/Await.h"
 
+#include <gtest/gtest.h>
 #include <memory>
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUuid>
 #include <utility>
 
@@ -65,6 +71,56 @@ public:
     std::shared_ptr<FakeDirectory> fake = std::make_shared<FakeDirectory>();
     std::shared_ptr<DemoBackend> demo = DemoBackend::create();
     std::unique_ptr<AppModel> app;
+};
+
+// The application model in the offline demo, with settings, a cache in `dir` and session storage
+// of its own.
+inline std::unique_ptr<AppModel> demoAppModel(const QTemporaryDir& dir, LaunchOptions launch = {}) {
+    launch.demoMode = true;
+    auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
+        "orvane.test.demowindow" + QUuid::createUuid().toString(QUuid::Id128)));
+    auto app = std::make_unique<AppModel>(
+        std::move(launch), AppModel::Parts{settings, std::make_shared<DiskCache>("production", dir.path()),
+                                           std::make_shared<InMemorySessionStorage>()});
+    app->makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
+    return app;
+}
+
+// The demo application and its main window with the shell's own parts, as main() makes them.
+// A test may replace `app->makeDemoBackend` before the application starts.
+class DemoWindowFixture {
+public:
+    explicit DemoWindowFixture(LaunchOptions launch = {})
+        : app(demoAppModel(dir, std::move(launch))) {}
+
+    // The main window, made on first use.
+    MainWindowView* makeWindow() {
+        if (!window)
+            window = std::make_unique<MainWindowView>(app.get(), defaultShellParts());
+        return window.get();
+    }
+
+    // Shows the window at `size` (the active window when `active`) and starts the application.
+    void openWindow(QSize size, bool active = false) {
+        makeWindow()->resize(size);
+        window->show();
+        if (active) {
+            window->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        }
+        start();
+    }
+
+    // Starts the application and waits for the demo workspace's stores.
+    void start(int waitMs = 5000) {
+        await(app->start());
+        if (!QTest::qWaitFor([&] { return app->services()->stores() != nullptr; }, waitMs))
+            ADD_FAILURE() << "the demo workspace did not open";
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<AppModel> app;
+    std::unique_ptr<MainWindowView> window;
 };
 
 } // namespace orvane::test

@@ -142,6 +142,32 @@ TEST(PageTable, AColumnCutWithRoomToSpareTakesItFromAWiderOne) {
     }
 }
 
+// Short names are not kept at the name's minimum while an address beside them is cut: the
+// name gives room down to its own cells, and never below its header's label.
+TEST(PageTable, ANarrowerNameThanItsMinimumGivesRoomToACutColumn) {
+    const QStringList names{"Ana Rhee", "Jon Ebbe"};
+    const QStringList emails{"solenne@brackenfolddental.example", "jon@ebbe.example"};
+    PageTable table;
+    PageColumn name{"Name",        {},      PageColumnWidth::flex(160, 2),
+                    Qt::AlignLeft, nullptr, [&](int r) { return PageCell{names[r]}; }};
+    name.namesRow = true;
+    PageColumn email{"Email",       {},      PageColumnWidth::flex(140, 1.6),
+                     Qt::AlignLeft, nullptr, [&](int r) { return PageCell{emails[r]}; }};
+    PageColumn shortest{"A very long header", {},      PageColumnWidth::flex(40, 0.2),
+                        Qt::AlignLeft,        nullptr, [](int) { return PageCell{"x"}; }};
+    table.setColumns({name, email, shortest, PageColumn{"Phone", {}, PageColumnWidth::fixed(120)}});
+    table.setRows(int(names.size()), [&](int r) { return QVariant(names[r]); });
+    table.resize(56 + 36 + 160 + 140 + 120 + 120, 300);
+    table.show();
+    QTest::qWait(0);
+    const QFontMetrics body(OrvaneFont::body());
+    const QList<double> widths = table.columnWidths();
+    EXPECT_LT(widths[0], 160);
+    EXPECT_GE(widths[0], body.horizontalAdvance(names[0]));
+    EXPECT_GE(widths[1], body.horizontalAdvance(emails[0]));
+    EXPECT_GE(widths[2], QFontMetrics(OrvaneFont::subheadline()).horizontalAdvance(shortest.title));
+}
+
 TEST(PageTable, SortNamingNoSortableColumnKeepsInputOrder) {
     TableFixture f;
     f.table.setSort(PageSort{"Note", true});
