@@ -30,6 +30,8 @@ enum class Moment {
     draftRejected,     // the same, and the person rejects it
     inFlightBefore,    // while the answer is on its way, before the service took it
     inFlightAfter,     // the same, after the service took it and before its answer came back
+    inFlightHeld,      // while an answer for review is on its way, before the service took it;
+                       // the person approves the draft
     restartThenApprove // while the application is not running and the draft waits; approved after
 };
 
@@ -62,12 +64,14 @@ const Road roads[] = {
     {"FlooringDraftRejected", Moment::draftRejected, true, "last", rejectedAgain},
     {"FlooringInFlightBefore", Moment::inFlightBefore, true, "last", afterFlooring},
     {"FlooringInFlightAfter", Moment::inFlightAfter, true, "last", ""},
+    {"FlooringInFlightHeldThenApproved", Moment::inFlightHeld, true, "last", afterFlooring},
     {"FlooringRestartThenApprove", Moment::restartThenApprove, true, "last", afterFlooring},
     {"TextDraftApproved", Moment::draftApproved, false, "last", beforeReached},
     {"TextDraftApprovedInPlace", Moment::draftApproved, false, "place", ""},
     {"TextDraftRejected", Moment::draftRejected, false, "last", rejectedAgain},
     {"TextInFlightBefore", Moment::inFlightBefore, false, "last", ""},
     {"TextInFlightAfter", Moment::inFlightAfter, false, "last", ""},
+    {"TextInFlightHeldThenApproved", Moment::inFlightHeld, false, "last", ""},
     {"TextRestartThenApprove", Moment::restartThenApprove, false, "place", ""},
 };
 
@@ -220,7 +224,7 @@ protected:
 
 TEST_P(AgentDraftRoad, EndsAnsweredOnceOrLeftForThePersonWithItsNotice) {
     const auto& [road, hideIds] = GetParam();
-    const bool inFlight = road.moment == Moment::inFlightBefore || road.moment == Moment::inFlightAfter;
+    const bool unreviewed = road.moment == Moment::inFlightBefore || road.moment == Moment::inFlightAfter;
     peer.control(u"/peer/hide-ids"_s, QJsonObject{{u"on"_s, hideIds}});
     peer.control(u"/peer/publish"_s, QJsonObject{{u"at"_s, QString::fromLatin1(road.publish)}});
     const QString answerTool = road.flooring ? u"reply_discovery_request"_s : u"send_inquiry_message"_s;
@@ -230,14 +234,14 @@ TEST_P(AgentDraftRoad, EndsAnsweredOnceOrLeftForThePersonWithItsNotice) {
     connectAgent();
     ASSERT_FALSE(HasFatalFailure());
 
-    if (inFlight) {
+    if (unreviewed || road.moment == Moment::inFlightHeld) {
         QJsonObject during = buyerWrites();
         during.insert(u"tool"_s, answerTool);
         during.insert(u"applied"_s, road.moment == Moment::inFlightAfter);
         peer.control(u"/peer/buyer-writes-during"_s, during);
     }
-    // Answers in flight go out without review, so that they land as the customer's view.
-    inquiry(road.flooring, !inFlight);
+    // Those answers go out without review, so that they land as the customer's view.
+    inquiry(road.flooring, !unreviewed);
     ASSERT_FALSE(HasFatalFailure());
 
     switch (road.moment) {
@@ -271,6 +275,21 @@ TEST_P(AgentDraftRoad, EndsAnsweredOnceOrLeftForThePersonWithItsNotice) {
         launch();
         ASSERT_TRUE(waitForState(LocalAgentState::listening()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return waitingDraftToldOfBuyer(); }, 30000)) << describe();
+        personDecides(true);
+        ASSERT_FALSE(HasFatalFailure());
+        await(agent->store()->responder()->sweepNow());
+        break;
+    }
+    case Moment::inFlightHeld: {
+        // The draft answers the buyer's newer message, or waits with the person told of it.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto r = record();
+                return r && r->state == ReplyState::draftAwaitingApproval && eventsTaken() &&
+                       toolRuns(answerTool) >= 1 && (!road.flooring || waitingDraftToldOfBuyer());
+            },
+            30000))
+            << describe();
         personDecides(true);
         ASSERT_FALSE(HasFatalFailure());
         await(agent->store()->responder()->sweepNow());
