@@ -199,6 +199,11 @@ protected:
     void personDecides(bool approving) {
         AgentApprovalsModel* approvals = agent->approvals();
         const QString id = QString::fromLatin1(conversationId);
+        // The menu lists the draft that waits, whatever the agent noted since.
+        await(agent->refreshApprovals());
+        EXPECT_TRUE(std::any_of(approvals->pending().cbegin(), approvals->pending().cend(),
+                                [&](const AgentDraftReview& review) { return review.conversationId == id; }))
+            << "the menu does not list the waiting draft";
         approvals->setSheet(AgentApprovalsModel::Sheet{id, std::nullopt});
         await(approvals->loadSheet(id));
         const AgentApprovalsModel::Phase loaded = approvals->sheetPhase();
