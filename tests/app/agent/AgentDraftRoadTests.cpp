@@ -1,9 +1,9 @@
 // The agent's drafts and the person's decisions on the application's own composition, against
 // the real peer, with the agent's client message ids shown and hidden in every answer that lists
 // a conversation. The buyer writes while an answer waits for approval, while one is on its way,
-// or while the application is not running; the person approves or rejects the draft in the
-// review sheet. Every road ends with the buyer's newest message answered once, or left for the
-// person with the notice that says why.
+// or while the application is not running; the tray menu lists the draft, and the person
+// approves or rejects it in the review sheet. Every road ends with the buyer's newest message answered once,
+// or left for the person with the notice that says why.
 
 #include "agent/approvals/AgentApprovalsModel.h"
 #include "agent/playbook/ResponderPlaybook.h"
