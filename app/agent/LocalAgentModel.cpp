@@ -573,6 +573,13 @@ std::shared_ptr<OrvaneClient> LocalAgentModel::serviceClient() const {
     return m_services->client();
 }
 
+bool LocalAgentModel::draftWaits(const QString& conversationId) const {
+    if (!m_store)
+        return false;
+    const std::optional<ConversationRecord> record = m_store->journal()->conversationRecord(conversationId);
+    return record && record->state == ReplyState::draftAwaitingApproval;
+}
+
 QCoro::Task<void> LocalAgentModel::refreshApprovals() {
     QPointer<AgentApprovalsModel> approvals(m_approvals);
     QList<QString> drafts;
@@ -591,7 +598,10 @@ QCoro::Task<void> LocalAgentModel::refreshApprovals() {
                 seen.contains(*entry.conversationId))
                 continue;
             seen.insert(*entry.conversationId);
-            if (entry.kind == AgentActivityEntry::Kind::draftAwaitingApproval)
+            // A note since (the buyer wrote while the draft waits) leaves the draft waiting: the
+            // journal's record says so.
+            if (entry.kind == AgentActivityEntry::Kind::draftAwaitingApproval ||
+                draftWaits(*entry.conversationId))
                 drafts.append(*entry.conversationId);
             if (drafts.size() >= 5)
                 break;

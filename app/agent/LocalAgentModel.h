@@ -239,6 +239,8 @@ private:
     void bindOwner();
     // The service client outside demo mode; none in it.
     std::shared_ptr<OrvaneClient> serviceClient() const;
+    // The journal holds this conversation's last answer as waiting for the person's approval.
+    bool draftWaits(const QString& conversationId) const;
     // A failed watch's sentence: the agent's own error text, else the service's.
     static QString monitorErrorText(std::exception_ptr error);
     // This computer's connection among the workspace's agent connections.

@@ -418,8 +418,8 @@ TEST_P(RealMcpPeerLocalAgentRoadCutOff, AReplyCutOffAfterItsWriteAheadSaveGoesOu
     EXPECT_EQ(record->attempts[0].id, attemptId);
     EXPECT_NE(record->attempts[0].outcome, ReplyAttempt::Outcome::failed);
     const QJsonArray sent = replies();
-    // Sent once; where the service already had it, only sent again under the same id.
-    ASSERT_EQ(sent.size(), reachedService ? 2 : 1);
+    // Sent once: where the service already had it, the next start finds it in the conversation.
+    ASSERT_EQ(sent.size(), 1);
     for (const QJsonValue& each : sent)
         EXPECT_EQ(each.toObject()[u"responseId"_s].toString(), attemptId);
 }

@@ -32,8 +32,22 @@
 //                                                      event id and no data), as a server that
 //                                                      keeps its events for resumption writes them
 //   GET  /peer/calls                                   every tool call that ran: its name and arguments
-//   POST /peer/hide-ids {"on": true}                  reads list business messages without their
+//   POST /peer/hide-ids {"on": true}                  every answer that lists a conversation (the
+//                                                     MCP reads and writes, and the service's API
+//                                                     below) gives business messages without their
 //                                                     client message id, as the service may
+//   POST /peer/publish {"at": "place" | "last"}       an approved draft keeps its sequence, or is
+//                                                     published as the newest message (the default)
+//   POST /peer/buyer-writes-during {"tool": "...", "conversationId": "...", "message": "...",
+//                       "eventId": "...", "applied": bool}  the buyer writes while the next call of the
+//                                                     tool is in flight: before the service carried
+//                                                     it out, or after it did and before its answer
+// Drafts: a business message written to a conversation that requires a person's approval (by
+// send_inquiry_message or reply_discovery_request, which writes into the conversation of its
+// request) waits as a draft. The service's API under /api/agent-inbox/conversations reads a
+// conversation, approves a draft (publishing it) and rejects one, as the person's client calls it.
+// A request keeps one answer: another response id while the first is a draft or visible is
+// refused with DISCOVERY_RESPONSE_CONFLICT; after a rejection a new answer is taken.
 // The counter "toolRuns" of /peer/state holds how often each tool ran. The tools of
 // stream-tools.mjs talk to the client on their answer's stream; the client's answers to the
 // server's own requests reach the call that asked.
@@ -84,6 +98,10 @@ const state = {
   calls: [],
   priming: false,
   nextServerRequestId: 1,
+  hideIds: false,
+  publishAt: 'last',
+  buyerDuring: null,
+  requestAnswers: new Map(), // inquiryId → the response id of the answer the request holds
 };
 // The transports of the calls in flight, for the client's answers to their requests.
 const liveTransports = new Set();
@@ -230,17 +248,76 @@ app.post('/peer/conversations', express.json({ limit: '1mb' }), (req, res) => {
 // conversation as the peer holds it now (null when it has none of that id).
 //   POST /peer/buyer-writes {"conversationId": "...", "message": "...", "eventId": "..."}
 //   GET  /peer/conversation/<id>
+function buyerWrites(current, message, eventId) {
+  current.sequence += 1;
+  current.messages.push({ id: `${current.id}-m${current.sequence}`, clientMessageId: '', sequence: current.sequence, senderRole: 'buyer', state: 'visible', message, createdAt: new Date().toISOString() });
+  state.queuedEvents.push({ eventId, name: 'agent_inbox.message_received', data: { conversationId: current.id, profileId: current.profileId, sequence: current.sequence } });
+}
 app.post('/peer/buyer-writes', express.json(), (req, res) => {
   const current = state.conversations.get(req.body.conversationId);
   if (!current)
     return res.status(404).json({ error: 'no such conversation' });
-  current.sequence += 1;
-  current.messages.push({ id: `${current.id}-m${current.sequence}`, clientMessageId: '', sequence: current.sequence, senderRole: 'buyer', state: 'visible', message: req.body.message, createdAt: new Date().toISOString() });
-  state.queuedEvents.push({ eventId: req.body.eventId, name: 'agent_inbox.message_received', data: { conversationId: current.id, profileId: current.profileId, sequence: current.sequence } });
+  buyerWrites(current, req.body.message, req.body.eventId);
   res.json(current);
+});
+app.post('/peer/buyer-writes-during', express.json(), (req, res) => {
+  const { tool, conversationId, message, eventId } = req.body;
+  state.buyerDuring = { tool, conversationId, message, eventId, applied: req.body.applied === true };
+  res.json({ ok: true });
+});
+app.post('/peer/publish', express.json(), (req, res) => {
+  state.publishAt = req.body.at === 'place' ? 'place' : 'last';
+  res.json({ at: state.publishAt });
 });
 app.get('/peer/conversation/:id', (req, res) => res.json({ conversation: state.conversations.get(req.params.id) ?? null }));
 app.get('/peer/inbox', (req, res) => res.json({ replies: state.replies, queuedEventIds: state.queuedEvents.map((event) => event.eventId) }));
+
+// The service's agent inbox, as the person's client reads and decides drafts: on the same
+// conversations the MCP tools answer from.
+function apiFailure(res, status, code, message) {
+  res.status(status).json({ error: { code, message } });
+}
+app.get('/api/agent-inbox/conversations/:id', (req, res) => {
+  const current = state.conversations.get(req.params.id);
+  if (!current)
+    return apiFailure(res, 404, 'NOT_FOUND', 'Not found');
+  res.json(shown(current));
+});
+function draftOf(req, res) {
+  const current = state.conversations.get(req.params.id);
+  const message = current?.messages.find((m) => m.id === req.params.messageId && m.senderRole === 'business');
+  if (!message) {
+    apiFailure(res, 404, 'NOT_FOUND', 'Not found');
+    return null;
+  }
+  if (message.state !== 'draft') {
+    apiFailure(res, 409, 'INBOX_DRAFT_NOT_PENDING', 'This draft is no longer waiting for approval.');
+    return null;
+  }
+  return { current, message };
+}
+app.post('/api/agent-inbox/conversations/:id/messages/:messageId/approve', express.json(), (req, res) => {
+  const found = draftOf(req, res);
+  if (!found)
+    return;
+  const { current, message } = found;
+  if (req.body?.expectedSequence !== current.sequence)
+    return apiFailure(res, 409, 'INBOX_STALE_SEQUENCE', 'Conversation changed.');
+  message.state = 'visible';
+  message.publishedAt = new Date().toISOString();
+  if (state.publishAt === 'last') {
+    current.sequence += 1;
+    message.sequence = current.sequence;
+  }
+  res.json({});
+});
+app.post('/api/agent-inbox/conversations/:id/messages/:messageId/reject', express.json(), (req, res) => {
+  const found = draftOf(req, res);
+  if (!found)
+    return;
+  found.message.state = 'rejected';
+  res.json({});
+});
 
 // The service's own API, passed on as it came (the person's bearer token included).
 const HOP_HEADERS = new Set(['host', 'connection', 'content-length', 'transfer-encoding', 'keep-alive', 'content-encoding']);
@@ -332,11 +409,20 @@ function result(value) {
   return { content: [{ type: 'text', text: JSON.stringify(value) }], structuredContent: value };
 }
 
+// A conversation as the service lists it: without the business's client message ids while
+// they are hidden.
+function shown(value) {
+  if (!state.hideIds)
+    return value;
+  return { ...value, messages: value.messages.map((m) => (m.senderRole === 'business' ? { ...m, clientMessageId: '' } : m)) };
+}
+
 // A conversation answer as the service gives it: structured under "conversation", the whole
 // conversation as the text; "c-text" answers with the text alone.
 function conversationResult(value) {
-  const text = [{ type: 'text', text: JSON.stringify(value) }];
-  return value.id === 'c-text' ? { content: text } : { content: text, structuredContent: { conversation: value } };
+  const written = JSON.stringify(shown(value));
+  const text = [{ type: 'text', text: written }];
+  return value.id === 'c-text' ? { content: text } : { content: text, structuredContent: { conversation: JSON.parse(written) } };
 }
 
 function refusal(text, code) {
@@ -355,6 +441,21 @@ const DISCOVERY_PAGE = {
 };
 
 async function callTool(name, args, extra) {
+  const during = state.buyerDuring;
+  if (during && during.tool === name) {
+    state.buyerDuring = null;
+    const write = () => {
+      const current = state.conversations.get(during.conversationId);
+      if (current)
+        buyerWrites(current, during.message, during.eventId);
+    };
+    if (!during.applied)
+      write();
+    const answer = await callTool(name, args, extra);
+    if (during.applied)
+      write();
+    return answer;
+  }
   if (state.hold && state.hold.tool === name) {
     const { applied } = state.hold;
     state.hold = null;
@@ -377,24 +478,22 @@ async function callTool(name, args, extra) {
     const ids = ['c-1', 'c-2', 'c-3', ...state.listed];
     const offset = args.offset ?? 0;
     const limit = args.limit ?? 50;
-    const page = ids.slice(offset, offset + limit).map(conversation);
+    const page = ids.slice(offset, offset + limit).map((id) => shown(conversation(id)));
     return result({ conversations: page, limit, offset, hasMore: offset + limit < ids.length });
   }
   case 'read_inquiry_conversation':
     // The chat tools' conversation is named by UUID, as the service names them.
     if (!String(args.conversationId ?? '').startsWith('c-') && !chatTools.isUUID(args.conversationId))
       return refusal(`No conversation ${args.conversationId}.`);
-    if (state.hideIds) {
-      const shown = conversation(args.conversationId);
-      return conversationResult({ ...shown, messages: shown.messages.map((m) => (m.senderRole === 'business' ? { ...m, clientMessageId: '' } : m)) });
-    }
     return conversationResult(conversation(args.conversationId));
   case 'send_inquiry_message': {
     const current = conversation(args.conversationId);
     if (args.expectedSequence !== current.sequence)
       return refusal(`Error: The conversation moved on to sequence ${current.sequence}.`, 'INBOX_STALE_SEQUENCE');
     current.sequence += 1;
-    current.messages.push({ id: `${current.id}-m${current.sequence}`, clientMessageId: args.clientMessageId, sequence: current.sequence, senderRole: 'business', state: 'visible', message: args.message, createdAt: new Date().toISOString() });
+    const at = new Date().toISOString();
+    const held = current.requiresHumanApproval !== false;
+    current.messages.push({ id: `${current.id}-m${current.sequence}`, clientMessageId: args.clientMessageId, sequence: current.sequence, senderRole: 'business', state: held ? 'draft' : 'visible', message: args.message, createdAt: at, ...(held ? {} : { publishedAt: at }) });
     return conversationResult(current);
   }
   case 'close_inquiry_conversation': {
@@ -408,10 +507,29 @@ async function callTool(name, args, extra) {
     return { content: [{ type: 'text', text: `One request waits.\n\`\`\`json\n${JSON.stringify(DISCOVERY_PAGE)}\n\`\`\`` }] };
   case 'reply_discovery_request': {
     // Every call is kept; one sent again under its response id is the reply already taken, as
-    // the service answers it.
+    // the service answers it. The answer goes into the request's conversation, when the peer
+    // holds it.
     const replayed = state.replies.some((reply) => reply.responseId === args.responseId);
     state.replies.push(args);
-    const receipt = { operation: 'reply_discovery_request', headline: 'Reply drafted for review', summary: `Reply ${args.responseId} waits for a person's approval.`, warnings: [], replayed };
+    const current = [...state.conversations.values()].find((c) => c.requestId === args.inquiryId);
+    const held = current ? current.requiresHumanApproval !== false : true;
+    if (current && !replayed) {
+      const earlier = state.requestAnswers.get(args.inquiryId);
+      const answer = earlier && current.messages.find((m) => m.senderRole === 'business' && m.clientMessageId === earlier);
+      if (answer && answer.state !== 'rejected')
+        return refusal('This request already has a response.', 'DISCOVERY_RESPONSE_CONFLICT');
+      state.requestAnswers.set(args.inquiryId, args.responseId);
+      current.sequence += 1;
+      const at = new Date().toISOString();
+      current.messages.push({
+        id: `${current.id}-m${current.sequence}`, clientMessageId: args.responseId, sequence: current.sequence, senderRole: 'business',
+        state: held ? 'draft' : 'visible', message: args.message, ...(args.structuredResponse ? { structuredResponse: args.structuredResponse } : {}),
+        createdAt: at, ...(held ? {} : { publishedAt: at }),
+      });
+    }
+    const receipt = held
+      ? { operation: 'reply_discovery_request', headline: 'Reply drafted for review', summary: `Reply ${args.responseId} waits for a person's approval.`, warnings: [], replayed }
+      : { operation: 'reply_discovery_request', headline: 'Reply sent', summary: `Reply ${args.responseId} went to the buyer.`, warnings: [], replayed };
     return result(receipt);
   }
   default:
