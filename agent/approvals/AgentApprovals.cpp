@@ -18,8 +18,10 @@ namespace AgentApprovals {
 QString Failure::message() const {
     switch (kind) {
     case Kind::conversationChanged:
-        return u"Conversation changed: the buyer wrote again after this draft. Reject it; the agent drafts a "
-               "new reply."_s;
+        // A rejection is the person's decision: the agent leaves the buyer's newer message to them
+        // and drafts nothing again, so the advice must not promise a new draft.
+        return u"Conversation changed: the buyer wrote again after this draft. Reject it and reply to the "
+               "buyer yourself."_s;
     case Kind::noLongerAvailable:
         return u"This draft is no longer waiting for approval. "_s + detail;
     case Kind::signIn:

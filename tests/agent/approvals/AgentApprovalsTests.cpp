@@ -157,7 +157,7 @@ TEST(AgentApprovalsTest, ServiceAnswersMapToFailures) {
         const char* message;
     } texts[] = {
         {Failure::conversationChanged(), "Conversation changed: the buyer wrote again after this draft. "
-                                         "Reject it; the agent drafts a new reply."},
+                                         "Reject it and reply to the buyer yourself."},
         {Failure::noLongerAvailable("Gone."), "This draft is no longer waiting for approval. Gone."},
         {Failure::signIn(), "Sign in to Orvane on this computer to review here, or review it on the web."},
         {Failure::openOnWeb("Nope."), "Nope. Review it on the web."},
