@@ -518,36 +518,8 @@ ResponderActionExecutor::refusedByPlaybook(const ActionAttempt& attempt, const R
         return refusedPending(attempt, conversation, record, autonomy, now);
     if (attempt.state != State::planned)
         return std::nullopt;
-    std::optional<ActionAttempt> draft;
-    if (record.agentic) {
-        for (const ActionAttempt& each : record.agentic->actions) {
-            if (each.kind == Kind::quoteDraft)
-                draft = each;
-        }
-    }
-    const bool draftMade = draft && draft->state == State::done;
-    if ((attempt.kind == Kind::quoteLines || attempt.kind == Kind::quoteLink) && draftMade) {
-        // The draft held room for these, but captures, which no limit stops, may have taken it
-        // since: the rest of the quote waits, planned, until the limits have room again. (Without
-        // a draft there is nothing to finish: the preparation closes them.)
-        ConversationRecord without = record;
-        without.agentic->actions.removeIf([&](const ActionAttempt& each) { return each.key == attempt.key; });
-        if (const auto full = writeLimitReason(autonomy, without, now, 1)) {
-            // Not for ever: past the age limit of a retry the person finishes the quote.
-            if (draft->startedAt && draft->startedAt->msecsTo(now) > retrySeconds * 1000) {
-                const QString note = u"The quote draft was not finished within 20 hours ("_s +
-                                     mention(*full) + u"): finish it in Orvane."_s;
-                close(record, attempt, State::failed, note);
-                activity(conversation, AgentActivityEntry::Kind::failed, note);
-                return ActionOutcome::failed();
-            }
-            ActionAttempt waiting = attempt;
-            waiting.note = u"Waiting for room in the playbook's write limits ("_s + mention(*full) +
-                           u"); the quote draft is finished once there is."_s;
-            store(record, waiting, false);
-            return ActionOutcome::deferred(*full);
-        }
-    }
+    if (const auto waits = quotePartWaits(attempt, conversation, record, autonomy, now))
+        return *waits;
     if (attempt.kind == Kind::followUp && record.agentic) {
         qint64 made = 0;
         for (const ActionAttempt& other : record.agentic->actions) {
@@ -577,6 +549,44 @@ ResponderActionExecutor::refusedByPlaybook(const ActionAttempt& attempt, const R
 }
 
 std::optional<ActionOutcome>
+ResponderActionExecutor::quotePartWaits(const ActionAttempt& attempt, const InboxConversation& conversation,
+                                        ConversationRecord& record,
+                                        const ResponderPlaybook::Autonomy& autonomy, const QDateTime& now) {
+    if (attempt.kind != Kind::quoteLines && attempt.kind != Kind::quoteLink)
+        return std::nullopt;
+    std::optional<ActionAttempt> draft;
+    if (record.agentic) {
+        for (const ActionAttempt& each : record.agentic->actions) {
+            if (each.kind == Kind::quoteDraft)
+                draft = each;
+        }
+    }
+    if (draft && draft->state == State::done) {
+        // The draft held room for these, but captures, which no limit stops, may have taken it
+        // since: the rest of the quote waits, planned, until the limits have room again. (Without
+        // a draft there is nothing to finish: the preparation closes them.)
+        ConversationRecord without = record;
+        without.agentic->actions.removeIf([&](const ActionAttempt& each) { return each.key == attempt.key; });
+        if (const auto full = writeLimitReason(autonomy, without, now, 1)) {
+            // Not for ever: past the age limit of a retry the person finishes the quote.
+            if (draft->startedAt && draft->startedAt->msecsTo(now) > retrySeconds * 1000) {
+                const QString note = u"The quote draft was not finished within 20 hours ("_s +
+                                     mention(*full) + u"): finish it in Orvane."_s;
+                close(record, attempt, State::failed, note);
+                activity(conversation, AgentActivityEntry::Kind::failed, note);
+                return ActionOutcome::failed();
+            }
+            ActionAttempt waiting = attempt;
+            waiting.note = u"Waiting for room in the playbook's write limits ("_s + mention(*full) +
+                           u"); the quote draft is finished once there is."_s;
+            store(record, waiting, false);
+            return ActionOutcome::deferred(*full);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ActionOutcome>
 ResponderActionExecutor::refusedPending(const ActionAttempt& attempt, const InboxConversation& conversation,
                                         ConversationRecord& record,
                                         const ResponderPlaybook::Autonomy& autonomy, const QDateTime& now) {
@@ -584,6 +594,10 @@ ResponderActionExecutor::refusedPending(const ActionAttempt& attempt, const Inbo
     // leaves it so. Sent now it would be a new write, so the limits as they stand decide, with
     // the attempt itself left out of the count; one they refuse may still have gone, so the
     // person checks it rather than it being sent again.
+    // A quote's lines or link saved as under way is the rest of a draft already made: it waits,
+    // with its request id, while captures hold the room the draft kept for it.
+    if (const auto waits = quotePartWaits(attempt, conversation, record, autonomy, now))
+        return *waits;
     if (attempt.kind != Kind::followUp && attempt.kind != Kind::quoteDraft && attempt.kind != Kind::memory)
         return std::nullopt;
     ConversationRecord without = record;

@@ -108,6 +108,13 @@ private:
                                                 ConversationRecord& record,
                                                 const ResponderPlaybook::Autonomy& autonomy,
                                                 const QDateTime& now);
+    // A quote's lines or link, once its draft is made, wait while the hour's or day's writes
+    // have no room for them (captures, which no limit stops, may have taken what the draft kept).
+    std::optional<ActionOutcome> quotePartWaits(const ActionAttempt& attempt,
+                                                const InboxConversation& conversation,
+                                                ConversationRecord& record,
+                                                const ResponderPlaybook::Autonomy& autonomy,
+                                                const QDateTime& now);
     std::optional<ActionOutcome> refusedByPlaybook(const ActionAttempt& attempt,
                                                    const ResponderActionPlan& plan,
                                                    const InboxConversation& conversation,

@@ -504,8 +504,8 @@ TEST_F(ExecutorTest, AQuoteDraftOfThreeWritesNeedsRoomForThree) {
 }
 
 // A quote draft under way holds room for its lines and its link: another write waits for it.
-// Captures, which no limit stops, may take that room; the lines then wait, planned, and past the
-// age limit of a retry the person is told to finish the quote.
+// Captures, which no limit stops, may take that room; the lines then wait, planned or under way,
+// and past the age limit of a retry the person is told to finish the quote.
 TEST_F(ExecutorTest, AQuoteDraftUnderWayHoldsRoomForTheRestOfItsWrites) {
     playbook.autonomy.maxWritesPerHour = 4;
     playbook.autonomy.maxWritesPerDay = 100;
@@ -542,6 +542,17 @@ TEST_F(ExecutorTest, AQuoteDraftUnderWayHoldsRoomForTheRestOfItsWrites) {
         lines.note.value_or(QString()).startsWith("Waiting for room in the playbook's write limits (6 writes "
                                                   "in the last hour (the limit is 4))"))
         << lines.note.value_or(QString()).toStdString();
+    EXPECT_TRUE(bench.actions->writes.isEmpty());
+
+    // Lines saved as under way by a stop before they went wait the same way, still under way.
+    ConversationRecord stopped = quote;
+    ActionAttempt underWay = attemptOf(stopped, keyOf(conversation, Kind::quoteLines));
+    underWay.state = State::pending;
+    underWay.tries = 1;
+    underWay.startedAt = *bench.now;
+    stopped.agentic->upsertAttempt(underWay);
+    EXPECT_EQ(run(stopped, Kind::quoteLines, samplePlan(*bench.now)).kind, ActionOutcome::Kind::deferred);
+    EXPECT_EQ(attemptOf(stopped, keyOf(conversation, Kind::quoteLines)).state, State::pending);
     EXPECT_TRUE(bench.actions->writes.isEmpty());
 
     // Past the age limit of a retry, and the limits still full, the person finishes it.
