@@ -265,7 +265,7 @@ void OrvaneStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
     // the platform style sets clips of its own. The bands are kept as one picture for what the
     // bar shows: a page made anew on every switch paints the same bar again.
     const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
-    const bool keep = slider && QThread::currentThread() == qApp->thread();
+    const bool keep = slider && qApp && QThread::currentThread() == qApp->thread();
     const QByteArray key = keep ? scrollBarKey(*slider) : QByteArray();
     const QImage* picture = keep ? keptScrollBar(key) : nullptr;
     QImage drawn;
