@@ -7,6 +7,9 @@
 // longest the main thread was held meanwhile (a probe every millisecond); the time is the whole
 // settling window, so only the stall counters say anything. cpu_ms and its median and least are
 // the main thread's processor time in those stalls, which a loaded machine does not stretch.
+// Under callgrind (`--collect-atstart=no`) only the measured switches are counted, with no probe
+// and a longer settling window, so that one build's instructions per switch can be set beside
+// another's whatever the machine's load.
 #include "bench/BenchApplication.h"
 #include "bench/DemoWorkspace.h"
 #include <benchmark/benchmark.h>
@@ -28,10 +31,12 @@
 #include <algorithm>
 #include <memory>
 #include <QApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
 #include <utility>
+#include <valgrind/callgrind.h>
 #include <vector>
 
 using namespace orvane;
@@ -39,7 +44,12 @@ using namespace orvane;
 namespace {
 
 // How long a switch is given to settle: the page's build, its store's answer and their paints.
-constexpr int settleMs = 250;
+// Valgrind runs the program tens of times slower.
+bool underValgrind() {
+    return RUNNING_ON_VALGRIND;
+}
+const int settleMs = underValgrind() ? 6'000 : 250;
+const int warmUpMs = underValgrind() ? 10'000 : 500;
 
 struct App {
     int issueCount;
@@ -71,8 +81,8 @@ struct App {
         bench::spinUntil([this] { return model->services()->stores() != nullptr; }, 10'000);
         // Every section once, so the stores have loaded and the first visit's costs are paid.
         for (int kind = 0; kind < int(SidebarItem::Kind::settings); ++kind)
-            visit(SidebarItem::Kind(kind), 500);
-        visit(SidebarItem::Kind::work, 500);
+            visit(SidebarItem::Kind(kind), warmUpMs);
+        visit(SidebarItem::Kind::work, warmUpMs);
     }
 
     // As a click does it: from the event loop, so the page it replaces is deleted on the way.
@@ -97,6 +107,13 @@ struct App {
     }
 
     static void settle(int ms) {
+        if (underValgrind()) {
+            // Waiting in the event loop rather than polling it, so only the work is counted.
+            QEventLoop loop;
+            QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+            loop.exec();
+            return;
+        }
         QElapsedTimer clock;
         clock.start();
         bench::spinUntil([&] { return clock.elapsed() >= ms; }, ms + 1'000);
@@ -134,10 +151,21 @@ void BM_SectionSwitchLargeWorkspace(benchmark::State& state) {
         state.PauseTiming();
         a.visit(from);
         state.ResumeTiming();
+        if (underValgrind()) {
+            CALLGRIND_TOGGLE_COLLECT;
+            a.visit(kind, settleMs, &selectMs);
+            CALLGRIND_TOGGLE_COLLECT;
+            continue;
+        }
         bench::StallProbe probe;
         a.visit(kind, settleMs, &selectMs);
         stalls.push_back(probe.stallMs());
         cpu.push_back(probe.stallCpuMs());
+    }
+    if (underValgrind()) {
+        // One profile for each section: the instructions of its measured switches.
+        CALLGRIND_DUMP_STATS_AT(SidebarItem::of(kind).title().toUtf8().constData());
+        return;
     }
     bench::reportStalls(state, stalls);
     bench::reportStallCpu(state, cpu);

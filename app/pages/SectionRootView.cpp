@@ -167,6 +167,9 @@ void SectionRootView::show(Shown shown, QWidget* content) {
         // The old page may be the sender of the change that replaces it.
         m_layout->removeWidget(m_content);
         m_content->hide();
+        // A child going away marks the area it covered to be painted again, hidden or not: the
+        // whole new page, painted a second time. With no size it covers nothing.
+        m_content->setGeometry(QRect());
         // Deleted on a later turn of the event loop, once the new page has been laid out and
         // painted: taking a large page down is no part of showing the next one.
         auto* later = new QTimer(m_content);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -21,11 +22,70 @@
 #include "design/views/ElidedLine.h"
 #include "design/views/PaintBands.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace orvane {
 
 namespace {
 
 constexpr int indicatorSize = 16;
+
+// What a scroll bar's picture shows: its size, range, position, state and every colour it may
+// be drawn with.
+QByteArray scrollBarKey(const QStyleOptionSlider& option) {
+    QList<qint64> fields{option.rect.width(),
+                         option.rect.height(),
+                         qint64(option.orientation),
+                         option.minimum,
+                         option.maximum,
+                         option.sliderPosition,
+                         option.sliderValue,
+                         option.singleStep,
+                         option.pageStep,
+                         qint64(option.upsideDown),
+                         qint64(option.state.toInt()),
+                         qint64(option.subControls.toInt()),
+                         qint64(option.activeSubControls.toInt()),
+                         qint64(option.direction)};
+    for (int group = 0; group < int(QPalette::NColorGroups); ++group) {
+        for (int role = 0; role < int(QPalette::NColorRoles); ++role)
+            fields.append(qint64(
+                option.palette.color(QPalette::ColorGroup(group), QPalette::ColorRole(role)).rgba64()));
+    }
+    return QByteArray(reinterpret_cast<const char*>(fields.constData()),
+                      fields.size() * qsizetype(sizeof(qint64)));
+}
+
+// The last few scroll bars drawn, newest last; main thread only.
+struct KeptScrollBar {
+    QByteArray key;
+    QImage picture;
+};
+std::vector<KeptScrollBar>& keptScrollBars() {
+    static std::vector<KeptScrollBar> kept;
+    return kept;
+}
+
+const QImage* keptScrollBar(const QByteArray& key) {
+    auto& kept = keptScrollBars();
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->key == key) {
+            std::rotate(it, it + 1, kept.end());
+            return &kept.back().picture;
+        }
+    }
+    return nullptr;
+}
+
+const QImage* keepScrollBar(const QByteArray& key, QImage picture) {
+    constexpr std::size_t most = 8;
+    auto& kept = keptScrollBars();
+    if (kept.size() >= most)
+        kept.erase(kept.begin());
+    kept.push_back({key, std::move(picture)});
+    return &kept.back().picture;
+}
 
 // The box's outline: strong enough to be seen on every background of both appearances.
 QColor outlineColor(bool enabled) {
@@ -202,18 +262,33 @@ void OrvaneStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
     // A tall scroll bar, drawn a band at a time into a picture of a few rows, so the painter
     // never hands its fills to other threads (PaintBands). The groove covers the bar with opaque
     // colour, so the bands show exactly what one drawing would. Clips cannot make the bands:
-    // the platform style sets clips of its own.
-    QImage band(bounds.width(), rows, QImage::Format_ARGB32_Premultiplied);
-    for (int top = bounds.top(); top <= bounds.bottom(); top += rows) {
-        band.fill(Qt::transparent);
-        {
-            QPainter bandPainter(&band);
-            bandPainter.translate(-bounds.left(), -top);
-            QProxyStyle::drawComplexControl(control, option, &bandPainter, widget);
+    // the platform style sets clips of its own. The bands are kept as one picture for what the
+    // bar shows: a page made anew on every switch paints the same bar again.
+    const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    const bool keep = slider && qApp && QThread::currentThread() == qApp->thread();
+    const QByteArray key = keep ? scrollBarKey(*slider) : QByteArray();
+    const QImage* picture = keep ? keptScrollBar(key) : nullptr;
+    QImage drawn;
+    if (!picture) {
+        drawn = QImage(bounds.width(), bounds.height(), QImage::Format_ARGB32_Premultiplied);
+        QImage band(bounds.width(), rows, QImage::Format_ARGB32_Premultiplied);
+        for (int top = bounds.top(); top <= bounds.bottom(); top += rows) {
+            band.fill(Qt::transparent);
+            {
+                QPainter bandPainter(&band);
+                bandPainter.translate(-bounds.left(), -top);
+                QProxyStyle::drawComplexControl(control, option, &bandPainter, widget);
+            }
+            QPainter copy(&drawn);
+            copy.setCompositionMode(QPainter::CompositionMode_Source);
+            copy.drawImage(QPoint(0, top - bounds.top()), band);
         }
-        painter->drawImage(QPoint(bounds.left(), top), band,
-                           QRect(0, 0, bounds.width(), std::min(rows, bounds.bottom() + 1 - top)));
+        picture = keep ? keepScrollBar(key, std::move(drawn)) : &drawn;
     }
+    for (int top = bounds.top(); top <= bounds.bottom(); top += rows)
+        painter->drawImage(
+            QPoint(bounds.left(), top), *picture,
+            QRect(0, top - bounds.top(), bounds.width(), std::min(rows, bounds.bottom() + 1 - top)));
 }
 
 namespace {

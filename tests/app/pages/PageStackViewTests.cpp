@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -139,6 +140,61 @@ TEST_F(PageStackViewTest, SectionChangeEmptiesTheStackAndOnlyANewCaseRebuildsThe
     EXPECT_EQ(rootsMade, 3);
     EXPECT_EQ(stack.windowTitleText(), "Issues");
     EXPECT_EQ(stack.windowSubtitleText(), "All teams");
+}
+
+namespace {
+
+// Counts the paints a widget receives.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* widget)
+        : QObject(widget) {
+        widget->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+// The page a switch replaces is deleted on a later turn; its going must not paint the page that
+// replaced it a second time.
+TEST_F(PageStackViewTest, TheReplacedPageGoesWithoutPaintingTheNewOneAgain) {
+    signInToAlder();
+    MacRouter router;
+    router.select(SidebarItem::of(S::issues));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* stack = new PageStackView(app.get(), &router, pages());
+    layout->addWidget(stack);
+    auto* other = new QWidget;
+    other->setFixedHeight(10);
+    layout->addWidget(other);
+    window.resize(800, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QPointer<QWidget> old = stack->root()->content();
+
+    router.select(SidebarItem::of(S::projects));
+    QWidget* page = stack->root()->content();
+    ASSERT_NE(page, old.data());
+    auto* count = new PaintCount(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count->paints > 0 && old.isNull(); }));
+    const int first = count->paints;
+    // Painting any widget of the window paints everything marked for painting with it.
+    QCoreApplication::sendPostedEvents();
+    other->repaint();
+    EXPECT_EQ(count->paints, first);
+    // What is marked does reach the page: the count would see a second paint.
+    page->update();
+    other->repaint();
+    EXPECT_GT(count->paints, first);
 }
 
 // The window names the section as the sidebar does, and a record's page by its kind, not by the

@@ -65,23 +65,26 @@ TEST(PaintBands, PanelsAndScrollBarsComeOutAsInOneGo) {
     bar.minimum = 0;
     bar.maximum = 50'000;
     bar.pageStep = 800;
-    bar.sliderPosition = bar.sliderValue = 12'000;
     bar.subControls = QStyle::SC_All;
-    QImage plain = blank(QSize(20, 820));
-    QImage ours = plain;
-    {
-        QPainter painter(&plain);
-        painter.translate(2, 5);
-        painter.setClipRect(bar.rect); // as a scroll bar's own widget bounds it
-        fusion->drawComplexControl(QStyle::CC_ScrollBar, &bar, &painter);
+    // Drawn again, from the picture kept of it, and moved, which is another picture.
+    for (const int position : {12'000, 12'000, 30'000, 12'000}) {
+        bar.sliderPosition = bar.sliderValue = position;
+        QImage plain = blank(QSize(20, 820));
+        QImage ours = plain;
+        {
+            QPainter painter(&plain);
+            painter.translate(2, 5);
+            painter.setClipRect(bar.rect); // as a scroll bar's own widget bounds it
+            fusion->drawComplexControl(QStyle::CC_ScrollBar, &bar, &painter);
+        }
+        {
+            QPainter painter(&ours);
+            painter.translate(2, 5);
+            painter.setClipRect(bar.rect);
+            orvane.drawComplexControl(QStyle::CC_ScrollBar, &bar, &painter);
+        }
+        EXPECT_EQ(plain, ours) << "slider at " << position;
     }
-    {
-        QPainter painter(&ours);
-        painter.translate(2, 5);
-        painter.setClipRect(bar.rect);
-        orvane.drawComplexControl(QStyle::CC_ScrollBar, &bar, &painter);
-    }
-    EXPECT_EQ(plain, ours);
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
