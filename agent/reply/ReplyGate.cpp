@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -107,15 +108,28 @@ QString withoutDataLines(const QString& text, bool& removed) {
     return view.originalWithout(spans);
 }
 
-// `read` keeps the view of `text` and its links, for the findings of a text that settles here.
+// `read` keeps the view of `text` and its links, for the findings of a text that settles here;
+// the pass that confirms a settled text finds its reading there and does not read it again.
 QString withoutDisallowedLinks(const QString& text, const QList<QString>& allowedURLs, bool& removed,
                                gate::Settled& read) {
-    read.view.emplace(text);
+    if (!read.view || read.view->original() != text) {
+        read.view.emplace(text);
+        read.links = gate::readLinks(*read.view);
+    }
     const View& view = *read.view;
-    read.links = gate::readLinks(view);
+    // A reply repeats its links; each is judged once.
+    QHash<QString, bool> judged;
+    const auto allowed = [&](const QString& link) {
+        const auto found = judged.constFind(link);
+        if (found != judged.constEnd())
+            return *found;
+        const bool verdict = gate::isAllowedLink(link, allowedURLs);
+        judged.insert(link, verdict);
+        return verdict;
+    };
     QList<Span> spans;
     for (const gate::Link& link : read.links.found.links) {
-        if (!gate::isAllowedLink(link.text, allowedURLs)) {
+        if (!allowed(link.text)) {
             spans.append(link.span);
             removed = true;
         }
@@ -132,7 +146,7 @@ QString withoutDisallowedLinks(const QString& text, const QList<QString>& allowe
         while (end > match.capturedStart() && QStringView(u".,;:!?'\"\u2026").contains(kept[end - 1]))
             --end;
         const QString link = kept.mid(match.capturedStart(), end - match.capturedStart());
-        if (!gate::isAllowedLink(link, allowedURLs))
+        if (!allowed(link))
             found.append({match.capturedStart(), end - match.capturedStart()});
     }
     for (auto it = found.crbegin(); it != found.crend(); ++it) {
@@ -713,10 +727,12 @@ Settled settledWithoutRemovals(const QString& text, const QList<QString>& allowe
     Settled settled;
     QString current = text;
     for (int pass = 0; pass < maxPasses; ++pass) {
+        // Spacing before links, so that a pass that takes nothing out reads the links of the very
+        // text it settles on, and the pass that confirms it reads them no more.
         QString next = withoutRemnants(current);
         next = withoutDataLines(next, data);
-        next = withoutDisallowedLinks(next, allowedURLs, links, settled);
         next = withoutSurplusSpacing(next);
+        next = withoutDisallowedLinks(next, allowedURLs, links, settled);
         if (next == current) {
             *removedLinks = links;
             *removedData = data;
