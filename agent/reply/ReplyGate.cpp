@@ -628,9 +628,23 @@ QList<Commitment> commitmentsOf(const QString& text) {
     QList<Commitment> found;
     const QString view = gate::withoutLookalikes(View(text).text());
     const QStringList sentences = view.split(sentenceEnd.forText(view), Qt::SkipEmptyParts);
+    // A pattern that matches no sentence matches nowhere in the sentences joined by a full stop,
+    // which its edges read as they read a sentence's ends: most texts make no commitment, and one
+    // search of the whole is cheaper than one of each sentence.
+    const QString joined = sentences.join(u'.');
+    const bool ascii = replytext::isAscii(joined);
+    QList<qsizetype> kinds;
+    for (qsizetype k = 0; k < commitmentPatterns().size(); ++k) {
+        if (commitmentPatterns()[k].second.forText(ascii).match(joined).hasMatch())
+            kinds.append(k);
+    }
+    if (kinds.isEmpty())
+        return found;
     for (const QString& sentence : sentences) {
-        for (const auto& [kind, pattern] : commitmentPatterns()) {
-            if (!pattern.forText(sentence).match(sentence).hasMatch())
+        for (const qsizetype k : kinds) {
+            const auto& [kind, pattern] = commitmentPatterns()[k];
+            const QRegularExpressionMatch match = pattern.forText(sentence).match(sentence);
+            if (!match.hasMatch())
                 continue;
             Commitment commitment{kind, {}, {}, sentence};
             if (kind == Commitment::Kind::free) {
@@ -639,7 +653,6 @@ QList<Commitment> commitmentsOf(const QString& text) {
                 continue;
             }
             // The dates, times and terms of its clause: "for Saturday at 8", "a 10-year warranty".
-            const QRegularExpressionMatch match = pattern.forText(sentence).match(sentence);
             static const TextPattern clauseEnd(uR"(,|\band\b|\bbut\b|\bor\b)"_s);
             qsizetype from = 0;
             qsizetype to = sentence.size();
