@@ -128,6 +128,21 @@ TEST(GateFindings, OneRowPerShape) {
          // The view reads "3½" as "31⁄2": the same for the reply and its grounds.
          {"measure 1200", "postal 80211", "year 2027", "measure 31/2", "measure 12", "date 12152026",
           "count 3", "date 14"}},
+        // Chinese and Japanese numerals, alone, with digits, a currency, a share or a rate.
+        {"一千九百五十, 两千元, 三万円, 千五百ドル, 1千, 1.5万円, 3万5千, ¥三万",
+         {"untyped 1950", "amount 2000 ¥ sum [两千元]", "amount 30000 ¥ sum [三万円]",
+          "amount 1500 $ sum [千五百ドル]", "untyped 1000", "amount 15000 ¥ sum [1.5万円]", "untyped 35000",
+          "amount 30000 ¥ sum [¥三万]"}},
+        {"两千五, 一千零五, 二〇二六年, 壹仟伍佰元, 三点二五美元, 百分之十五, 十五%, 2割引, 八折, 两千多元",
+         {"untyped 2500", "untyped 1005", "measure 2026", "amount 1500 ¥ sum [壹仟伍佰元]",
+          "amount 3.25 $ sum [三点二五美元]", "percent 15", "percent 15", "percent 20", "percent 20",
+          "amount 2000 ¥ sum [两千多元]"}},
+        {"每平方英尺三点二五美元, 两千到三千元, 定金500",
+         {"amount 3.25 $ per sq ft [每平方英尺三点二五美元]", "amount 2000 ¥ sum [两千]",
+          "amount 3000 ¥ sum [三千元]", "untyped 500"}},
+        // Priced by a word of the language, or a numeral inside a word, or counting what follows.
+        {"费用是两千。合計は二千。我们一起去，十分感谢，第一百，两个房间，十二月，万一，千克",
+         {"untyped 2000", "untyped 2000", "measure 12"}},
     };
     for (const auto& [text, expected] : rows) {
         QStringList got = summary(text);
