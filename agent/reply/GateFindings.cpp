@@ -478,9 +478,18 @@ bool isLetter(QChar c) {
 }
 
 bool isIdeographic(QChar c) {
+    // Below Hangul's jamo no character is of these scripts.
+    if (c.unicode() < 0x1100)
+        return false;
     const QChar::Script script = c.script();
     return script == QChar::Script_Han || script == QChar::Script_Hiragana ||
            script == QChar::Script_Katakana || script == QChar::Script_Hangul;
+}
+
+// Ideographs and the letters of other scripts are words of their own even when written
+// together: "费用是forty dollars".
+bool isScriptBreak(QChar before, QChar after) {
+    return isIdeographic(before) != isIdeographic(after);
 }
 
 // The word (letters, and "'" inside) that starts at `start`, skipping blanks first; `next` is
@@ -491,7 +500,8 @@ QString wordAfter(const QString& text, qsizetype start, qsizetype* next = nullpt
         ++at;
     const qsizetype wordStart = at;
     while (at < text.size() &&
-           (isLetter(text[at]) || (text[at] == u'\'' && at + 1 < text.size() && isLetter(text[at + 1]))))
+           (isLetter(text[at]) || (text[at] == u'\'' && at + 1 < text.size() && isLetter(text[at + 1]))) &&
+           (at == wordStart || !isScriptBreak(text[at - 1], text[at])))
         ++at;
     if (next)
         *next = at;
@@ -508,7 +518,7 @@ QString wordBefore(const QString& text, qsizetype end, qsizetype* start = nullpt
     while (at > 0 && text[at - 1] == u' ')
         --at;
     const qsizetype wordEnd = at;
-    while (at > 0 && isLetter(text[at - 1]))
+    while (at > 0 && isLetter(text[at - 1]) && (at == wordEnd || !isScriptBreak(text[at - 1], text[at])))
         --at;
     if (start)
         *start = at;
@@ -696,7 +706,8 @@ bool isCjkPricedBefore(const QString& text, qsizetype start) {
         u"订金"_s,   u"訂金"_s,     u"押金"_s, u"首付"_s, u"付款"_s,   u"支付"_s, u"付"_s,   u"优惠"_s,
         u"優惠"_s,   u"便宜"_s,     u"减"_s,   u"減"_s,   u"料金"_s,   u"価格"_s, u"代金"_s, u"値段"_s,
         u"見積"_s,   u"見積もり"_s, u"税込"_s, u"税抜"_s, u"手付金"_s, u"頭金"_s, u"前金"_s, u"割引"_s,
-        u"値引き"_s, u"支払い"_s,   u"総額"_s, u"金額"_s, u"费"_s,     u"費"_s,   u"工钱"_s, u"工錢"_s};
+        u"値引き"_s, u"支払い"_s,   u"総額"_s, u"金額"_s, u"费"_s,     u"費"_s,   u"工钱"_s, u"工錢"_s,
+        u"按"_s};
     qsizetype at = start;
     for (int step = 0; step < 4 && at > 0; ++step) {
         const QStringView before = QStringView(text).left(at);
@@ -832,7 +843,17 @@ std::optional<Unit> unitAt(const QString& text, qsizetype at) {
     }();
     if (at < text.size() && (text[at].isLetter() || text[at].category() == QChar::Symbol_Other)) {
         // Matched on the few units that can hold a unit, so that the compiled pattern runs.
-        const QRegularExpressionMatch match = units.unicode().match(text.mid(at, 32));
+        // A unit of letters ends where ideographs follow it: "per sq ft做".
+        qsizetype length = std::min<qsizetype>(32, text.size() - at);
+        if (!isIdeographic(text[at])) {
+            for (qsizetype k = 1; k < length; ++k) {
+                if (isIdeographic(text[at + k])) {
+                    length = k;
+                    break;
+                }
+            }
+        }
+        const QRegularExpressionMatch match = units.unicode().match(text.mid(at, length));
         if (match.hasMatch()) {
             for (int group = 1; group <= match.lastCapturedIndex(); ++group) {
                 if (match.capturedStart(group) >= 0)
@@ -1666,7 +1687,8 @@ void readAfter(const QString& text, Token& token) {
     qsizetype unitStart = -1;
     // "$3.25 psf": the unit written without a joiner.
     if (QStringView(text).mid(rate, 3).compare(u"psf"_s, Qt::CaseInsensitive) == 0 &&
-        (rate + 3 >= text.size() || !isLetter(text[rate + 3]))) {
+        (rate + 3 >= text.size() || !isLetter(text[rate + 3]) ||
+         isScriptBreak(text[rate + 2], text[rate + 3]))) {
         token.unit = u"sq ft"_s;
         token.money = true;
         token.span.end = rate + 3;
@@ -1827,6 +1849,11 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         if (cued || ranged)
             return figure(Figure::Kind::time);
     }
+    // Chinese and Japanese write a price against the words around it: "按1875做", "费用是两千元".
+    const bool cjkPriced =
+        end < text.size() && isIdeographic(text[end]) && isPricedAt(text, token.span.start);
+    if (cjkPriced)
+        return;
     // "两千平方英尺", "三万人": numerals against the word they count.
     if (token.cjk && end < text.size() && isIdeographic(text[end]))
         return figure(Figure::Kind::measure);
@@ -1998,7 +2025,8 @@ QList<Token> numberTokens(const Scan& scan) {
         qsizetype named = back;
         const std::optional<lexicon::CurrencyMatch> before =
             back > 0 ? lexicon::currencyBefore(text, back, &named) : std::nullopt;
-        if (before && (named == 0 || !isLetter(text[named - 1]))) {
+        if (before &&
+            (named == 0 || !isLetter(text[named - 1]) || isScriptBreak(text[named - 1], text[named]))) {
             token.currency = before->currency;
             token.span.start = named;
         } else if (back > 0 && text[back - 1].category() == QChar::Symbol_Currency) {
@@ -2210,7 +2238,8 @@ void wordNumberRule(Scan& scan) {
     qsizetype at = 0;
     while (at < text.size()) {
         // The next word that may start a number: a number word of any language, "a", "couple".
-        while (at < text.size() && (!isLetter(text[at]) || (at > 0 && isLetter(text[at - 1]))))
+        while (at < text.size() && (!isLetter(text[at]) || (at > 0 && isLetter(text[at - 1]) &&
+                                                            !isScriptBreak(text[at - 1], text[at]))))
             ++at;
         if (at >= text.size())
             break;
@@ -2232,7 +2261,7 @@ void wordNumberRule(Scan& scan) {
             continue;
         }
         const qsizetype start = next - first.size();
-        if (start > 0 && isLetter(text[start - 1])) {
+        if (start > 0 && isLetter(text[start - 1]) && !isScriptBreak(text[start - 1], text[start])) {
             at = next;
             continue;
         }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <QStringList>
 
+#include <unicode/unum.h>
+
 namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
@@ -45,6 +47,35 @@ QStringList summary(const QString& text) {
     for (const Figure& figure : found.figures)
         lines.append(QString("%1 %2").arg(kinds[int(figure.kind)], figure.value));
     return lines;
+}
+
+// Whatever ICU's spell-out rules write in Chinese and Japanese, plain or financial, the reader
+// reads back as the same number, followed by a currency.
+TEST(GateFindings, ChineseAndJapaneseNumeralsReadBackAsICUWritesThem) {
+    QStringList wrong;
+    int read = 0;
+    for (const char* language : {"zh", "zh_Hant", "ja"}) {
+        for (const char16_t* rules : {u"%spellout-cardinal", u"%spellout-cardinal-financial"}) {
+            UErrorCode status = U_ZERO_ERROR;
+            UNumberFormat* format = unum_open(UNUM_SPELLOUT, nullptr, 0, language, nullptr, &status);
+            unum_setTextAttribute(format, UNUM_DEFAULT_RULESET, reinterpret_cast<const UChar*>(rules), -1,
+                                  &status);
+            ASSERT_TRUE(U_SUCCESS(status)) << language;
+            for (qint64 value = 2; value < 200'000'000; value = value * 3 + value % 7 + 1) {
+                UChar buffer[128];
+                UErrorCode error = U_ZERO_ERROR;
+                const int32_t length = unum_formatInt64(format, value, buffer, 128, nullptr, &error);
+                const QString spelled = QString(reinterpret_cast<const QChar*>(buffer), length);
+                const Findings found = findingsOf(View(spelled + QChar(0x5143)), {});
+                ++read;
+                if (found.amounts.size() != 1 || found.amounts.first().value != QString::number(value))
+                    wrong.append(QString("%1 %2: %3").arg(language).arg(value).arg(spelled));
+            }
+            unum_close(format);
+        }
+    }
+    EXPECT_GT(read, 50);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
 // One row per shape of the reader: every figure of a text as its typed value.
