@@ -1789,6 +1789,15 @@ std::optional<Span> dottedTimeBeside(const QString& text, qsizetype start, qsize
     return isDottedTime(text, span.start, span.end) ? std::optional(span) : std::nullopt;
 }
 
+// Whether the word before a number, starting at `beforeStart`, cues a time of day; "looking at
+// 17", "priced at 20" are prices.
+bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeStart) {
+    static const QSet<QString> pricingOwners{u"looking"_s, u"look"_s,   u"priced"_s, u"billed"_s,
+                                             u"charged"_s, u"quoted"_s, u"valued"_s, u"pegged"_s};
+    return isTimeCue(before) && !(before.compare(u"at"_s, Qt::CaseInsensitive) == 0 &&
+                                  pricingOwners.contains(wordBefore(text, beforeStart).toLower()));
+}
+
 // What a number of no currency, rate or percent is, from what is written beside it.
 void readPlain(const QString& text, const Scan& scan, Token& token) {
     const qsizetype end = token.span.end;
@@ -1837,11 +1846,7 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
     // "open 7.30 to 4.30": hours written with a dot, where nothing prices the time or the other
     // end of its range ("pay 7.30 now" stays a price to ground).
     if (!token.scaled && isDottedTime(text, token.span.start, end) && !isPricedAt(text, token.span.start)) {
-        static const QSet<QString> pricingOwners{u"looking"_s, u"look"_s,   u"priced"_s, u"billed"_s,
-                                                 u"charged"_s, u"quoted"_s, u"valued"_s, u"pegged"_s};
-        const bool cued =
-            isTimeCue(before) &&
-            !(beforeLower == u"at"_s && pricingOwners.contains(wordBefore(text, beforeStart).toLower()));
+        const bool cued = isTimeCueHere(text, before, beforeStart);
         const std::optional<Span> later = dottedTimeBeside(text, token.span.start, end, false);
         const std::optional<Span> earlier = dottedTimeBeside(text, token.span.start, end, true);
         const bool ranged =
@@ -1893,13 +1898,8 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         return figure(Figure::Kind::label);
     if (isMonth(before))
         return figure(Figure::Kind::date);
-    if (small && isTimeCue(before)) {
-        // "looking at 17", "priced at 20": a price, not a time.
-        static const QSet<QString> pricingOwners{u"looking"_s, u"look"_s,   u"priced"_s, u"billed"_s,
-                                                 u"charged"_s, u"quoted"_s, u"valued"_s, u"pegged"_s};
-        if (!(beforeLower == u"at"_s && pricingOwners.contains(wordBefore(text, beforeStart).toLower())))
-            return figure(Figure::Kind::time);
-    }
+    if (small && isTimeCueHere(text, before, beforeStart))
+        return figure(Figure::Kind::time);
     // "a crew of 4", but "a deposit of 50"
     if (beforeLower == u"of"_s) {
         const QString owner = wordBefore(text, beforeStart);
@@ -2215,6 +2215,18 @@ void spelledPhoneRule(Scan& scan) {
     }
 }
 
+// The unit of a rate after an amount in words: "a dollar fifty a foot", "forty dollars an hour".
+void readRateInWords(const QString& text, Amount& amount) {
+    qsizetype rate = amount.span.end;
+    const QString joiner = wordAfter(text, amount.span.end, &rate).toLower();
+    if (joiner == u"per"_s || joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s) {
+        if (const std::optional<Unit> unit = unitAt(text, rate)) {
+            amount.unit = unit->name;
+            amount.span.end = unit->end;
+        }
+    }
+}
+
 // Numbers in words that carry money or a share: "fifteen hundred dollars", "fifty percent",
 // "twenty-percent", "half off", "a third off", "fifteen hundred". Small numbers in words with no
 // currency, percent or scale are prose ("one of our crews").
@@ -2391,14 +2403,7 @@ void wordNumberRule(Scan& scan) {
                 any = true;
                 const QString value = normalizedNumber(QString::number(1 + cents / 100.0, 'f', 2));
                 Amount amount{value, *currency, {}, {start, centsEnd}, true};
-                qsizetype rateEnd = centsEnd;
-                const QString joiner = lowerAt(centsEnd, &rateEnd);
-                if (joiner == u"per"_s || joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s) {
-                    if (const std::optional<Unit> unit = unitAt(text, rateEnd)) {
-                        amount.unit = unit->name;
-                        amount.span.end = unit->end;
-                    }
-                }
+                readRateInWords(text, amount);
                 if (!scan.isTaken(amount.span)) {
                     scan.found.amounts.append(amount);
                     scan.taken.append(amount.span);
@@ -2463,14 +2468,7 @@ void wordNumberRule(Scan& scan) {
             const qsizetype amountEnd = named->end;
             Amount amount{value, named->currency, {}, {start, amountEnd}, true};
             amount.alternate = alternate;
-            qsizetype rate = amountEnd;
-            const QString joiner = wordAfter(text, amountEnd, &rate).toLower();
-            if (joiner == u"per"_s || joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s) {
-                if (const std::optional<Unit> unit = unitAt(text, rate)) {
-                    amount.unit = unit->name;
-                    amount.span.end = unit->end;
-                }
-            }
+            readRateInWords(text, amount);
             take(scan.found.amounts, amount, amount.span);
             after = amount.span.end;
         } else if (const std::optional<Unit> unit =
