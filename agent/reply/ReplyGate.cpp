@@ -370,11 +370,24 @@ Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& play
     said.business = own.business;
     said.closed = own.closed;
     const gate::Context reading{playbook.flooring.servicePostalCodes};
-    for (const GateGrounds::Said& text : grounds.texts) {
+    // The conversation's findings, kept per thread while the same conversation is judged again:
+    // a reply is judged by the composer and again before it is sent, and a held one, whose
+    // figure nothing grounds, reads the whole conversation.
+    thread_local QList<GateGrounds::Said> lastTexts;
+    thread_local QList<QString> lastCodes;
+    thread_local QList<gate::Findings> lastFindings;
+    if (lastTexts != grounds.texts || lastCodes != reading.servicePostalCodes) {
+        lastTexts = grounds.texts;
+        lastCodes = reading.servicePostalCodes;
+        lastFindings.clear();
+    }
+    for (qsizetype n = 0; n < grounds.texts.size(); ++n) {
         if (settled(said))
             break;
-        const bool fromBusiness = text.side == GateGrounds::Side::business;
-        take(fromBusiness ? said.business : said.customer, gate::findingsOf(View(text.text), reading));
+        if (n == lastFindings.size())
+            lastFindings.append(gate::findingsOf(View(grounds.texts[n].text), reading));
+        const bool fromBusiness = grounds.texts[n].side == GateGrounds::Side::business;
+        take(fromBusiness ? said.business : said.customer, lastFindings[n]);
     }
     return said;
 }
