@@ -838,13 +838,28 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
     }
     if (!found.amounts.isEmpty() || !found.percentages.isEmpty() || !found.contacts.isEmpty() ||
         !untyped.isEmpty()) {
-        const auto all = [](const auto& list, const Said& read) {
-            return std::all_of(list.begin(), list.end(),
-                               [&](const auto& item) { return isGrounded(item, read); });
+        // What grounds a finding stays read as more of the conversation is, so each is checked
+        // until it is grounded and no more: a long conversation is read in one pass, not once per text.
+        QList<bool> grounded(found.amounts.size() + found.percentages.size() + found.contacts.size() +
+                             untyped.size());
+        const auto all = [&](const auto& list, qsizetype from, const Said& read) {
+            bool every = true;
+            for (qsizetype k = 0; k < list.size(); ++k) {
+                bool& done = grounded[from + k];
+                done = done || isGrounded(list[k], read);
+                every = every && done;
+            }
+            return every;
         };
         const Said said = findingsOfGrounds(grounds, playbook, *own, [&](const Said& read) {
-            return all(found.amounts, read) && all(found.percentages, read) && all(found.contacts, read) &&
-                   all(untyped, read);
+            qsizetype from = 0;
+            bool every = all(found.amounts, from, read);
+            from += found.amounts.size();
+            every = all(found.percentages, from, read) && every;
+            from += found.percentages.size();
+            every = all(found.contacts, from, read) && every;
+            from += found.contacts.size();
+            return all(untyped, from, read) && every;
         });
         // In the order they stand in the reply, so that the person reads the first.
         QList<std::pair<Span, bool>> ungrounded;
