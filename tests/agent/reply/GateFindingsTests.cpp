@@ -168,9 +168,10 @@ TEST(GateFindings, OneRowPerShape) {
          {"untyped 2500", "untyped 1005", "measure 2026", "amount 1500 ¥ sum [壹仟伍佰元]",
           "amount 3.25 $ sum [三点二五美元]", "percent 15", "percent 15", "percent 20", "percent 20",
           "amount 2000 ¥ sum [两千多元]"}},
-        {"每平方英尺三点二五美元, 两千到三千元, 定金500",
+        {"每平方英尺三点二五美元, 两千到三千元, 定金500, 三点二五美元每平方英尺, 十五パーセント",
          {"amount 3.25 $ per sq ft [每平方英尺三点二五美元]", "amount 2000 ¥ sum [两千]",
-          "amount 3000 ¥ sum [三千元]", "untyped 500"}},
+          "amount 3000 ¥ sum [三千元]", "untyped 500", "amount 3.25 $ per sq ft [三点二五美元每平方英尺]",
+          "percent 15"}},
         // Priced by a word of the language, or a numeral inside a word, or counting what follows.
         {"费用是两千。合計は二千。我们一起去，十分感谢，第一百，两个房间，十二月，万一，千克",
          {"untyped 2000", "untyped 2000", "measure 12"}},
