@@ -69,6 +69,7 @@ BENCHMARK(BM_ReplyGate)
     ->Arg(500)
     ->Arg(1'200)
     ->Arg(2'000)
+    ->Arg(4'000)
     ->Arg(8'000)
     ->ArgName("chars")
     ->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,7 @@
 #include "agent/reply/ReplyText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <QHash>
 #include <QSet>
@@ -477,9 +478,18 @@ bool isLetter(QChar c) {
 }
 
 bool isIdeographic(QChar c) {
+    // Below Hangul's jamo no character is of these scripts.
+    if (c.unicode() < 0x1100)
+        return false;
     const QChar::Script script = c.script();
     return script == QChar::Script_Han || script == QChar::Script_Hiragana ||
            script == QChar::Script_Katakana || script == QChar::Script_Hangul;
+}
+
+// Ideographs and the letters of other scripts are words of their own even when written
+// together: "费用是forty dollars".
+bool isScriptBreak(QChar before, QChar after) {
+    return isIdeographic(before) != isIdeographic(after);
 }
 
 // The word (letters, and "'" inside) that starts at `start`, skipping blanks first; `next` is
@@ -490,7 +500,8 @@ QString wordAfter(const QString& text, qsizetype start, qsizetype* next = nullpt
         ++at;
     const qsizetype wordStart = at;
     while (at < text.size() &&
-           (isLetter(text[at]) || (text[at] == u'\'' && at + 1 < text.size() && isLetter(text[at + 1]))))
+           (isLetter(text[at]) || (text[at] == u'\'' && at + 1 < text.size() && isLetter(text[at + 1]))) &&
+           (at == wordStart || !isScriptBreak(text[at - 1], text[at])))
         ++at;
     if (next)
         *next = at;
@@ -507,7 +518,7 @@ QString wordBefore(const QString& text, qsizetype end, qsizetype* start = nullpt
     while (at > 0 && text[at - 1] == u' ')
         --at;
     const qsizetype wordEnd = at;
-    while (at > 0 && isLetter(text[at - 1]))
+    while (at > 0 && isLetter(text[at - 1]) && (at == wordEnd || !isScriptBreak(text[at - 1], text[at])))
         --at;
     if (start)
         *start = at;
@@ -522,14 +533,15 @@ struct UnitRow {
 
 const QList<UnitRow>& unitTable() {
     static const QList<UnitRow> rows{
-        {QString(uR"((?i)^(?:sq\.?\s?(?:ft|foot|feet)\.?|square\s(?:foot|feet|ft\.?)|sf|ft2|psf|)"
-                 uR"(pies?\scuadrados?|pieds?\scarr[ée]s?|quadratfu(?:ß|ss)|vierkante\svoet|)"
-                 uR"(p[ée]s?\squadrados?|piedi?\squadrat[oi]|stopa?\skwadratow[ay])(?!\w))"_s),
+        {QString(
+             uR"((?i)^(?:(?:sq\.?\s?(?:ft|foot|feet)\.?|square\s(?:foot|feet|ft\.?)|sf|ft2|psf|)"
+             uR"(pies?\scuadrados?|pieds?\scarr[ée]s?|quadratfu(?:ß|ss)|vierkante\svoet|)"
+             uR"(p[ée]s?\squadrados?|piedi?\squadrat[oi]|stopa?\skwadratow[ay])(?!\w)|平方英尺|平方呎))"_s),
          u"sq ft"_s},
-        {QString(uR"((?i)^(?:sq\.?\s?m|m2|square\s(?:metre|meter)s?|metros?\scuadrados?|)"
+        {QString(uR"((?i)^(?:(?:sq\.?\s?m|m2|square\s(?:metre|meter)s?|metros?\scuadrados?|)"
                  uR"(m[èe]tres?\scarr[ée]s?|quadratmetern?|vierkante\smeters?|metros?\squadrados?|)"
                  uR"(metri\squadrati|metro\squadrato|kvadratmeter|metr\skwadratowy|квадратный\sметр|)"
-                 uR"(кв\.?\s?м|平方米|平米|㎡)(?!\w))"_s),
+                 uR"(кв\.?\s?м)(?!\w)|平方米|平米|㎡))"_s),
          u"m2"_s},
         {QString(uR"((?i)^(?:sq\.?\s?yd|square\syards?)(?!\w))"_s), u"sq yd"_s},
         {QString(uR"((?i)^(?:linear|lineal|running)\s(?:foot|feet|ft)(?!\w))"_s), u"linear foot"_s},
@@ -681,6 +693,52 @@ bool isMoneyWord(const QString& word) {
     return words.contains(word.toLower());
 }
 
+// Chinese and Japanese words that price the number after them, and the particles and hedges
+// between: "费用是两千", "合計は二千", "一共三万", "定金500".
+bool isCjkPricedBefore(const QString& text, qsizetype start) {
+    static const QList<QString> linking{u"是"_s, u"为"_s, u"為"_s, u"约"_s, u"約"_s,   u"大约"_s, u"大約"_s,
+                                        u"は"_s, u"が"_s, u"で"_s, u"も"_s, u"只要"_s, u"仅"_s,   u"僅"_s,
+                                        u"才"_s, u"要"_s, u"共"_s, u"："_s, u":"_s,    u" "_s};
+    static const QList<QString> pricing{
+        u"费用"_s,   u"費用"_s,     u"价格"_s, u"價格"_s, u"价钱"_s,   u"價錢"_s, u"价"_s,   u"價"_s,
+        u"报价"_s,   u"報價"_s,     u"收费"_s, u"收費"_s, u"总价"_s,   u"總價"_s, u"合计"_s, u"合計"_s,
+        u"总计"_s,   u"總計"_s,     u"一共"_s, u"总共"_s, u"總共"_s,   u"共计"_s, u"共計"_s, u"定金"_s,
+        u"订金"_s,   u"訂金"_s,     u"押金"_s, u"首付"_s, u"付款"_s,   u"支付"_s, u"付"_s,   u"优惠"_s,
+        u"優惠"_s,   u"便宜"_s,     u"减"_s,   u"減"_s,   u"料金"_s,   u"価格"_s, u"代金"_s, u"値段"_s,
+        u"見積"_s,   u"見積もり"_s, u"税込"_s, u"税抜"_s, u"手付金"_s, u"頭金"_s, u"前金"_s, u"割引"_s,
+        u"値引き"_s, u"支払い"_s,   u"総額"_s, u"金額"_s, u"费"_s,     u"費"_s,   u"工钱"_s, u"工錢"_s,
+        u"按"_s};
+    qsizetype at = start;
+    for (int step = 0; step < 4 && at > 0; ++step) {
+        const QStringView before = QStringView(text).left(at);
+        const auto priced = std::find_if(pricing.begin(), pricing.end(),
+                                         [&](const QString& word) { return before.endsWith(word); });
+        if (priced != pricing.end())
+            return true;
+        const auto link = std::find_if(linking.begin(), linking.end(),
+                                       [&](const QString& word) { return before.endsWith(word); });
+        if (link == linking.end())
+            return false;
+        at -= link->size();
+    }
+    return false;
+}
+
+// "两千定金", "2000的押金", "三万の手付金": a money word of Chinese or Japanese right after.
+bool isCjkPricedAfter(const QString& text, qsizetype end) {
+    static const QList<QString> words{u"定金"_s, u"订金"_s, u"訂金"_s,   u"押金"_s, u"折扣"_s, u"优惠"_s,
+                                      u"優惠"_s, u"首付"_s, u"手付金"_s, u"頭金"_s, u"前金"_s, u"値引き"_s,
+                                      u"引き"_s, u"割引"_s, u"费用"_s,   u"費用"_s};
+    qsizetype at = end;
+    if (at >= text.size() || text[at].unicode() < 0x3000)
+        return false;
+    if (text[at] == u'的' || text[at] == u'の')
+        ++at;
+    const QStringView after = QStringView(text).mid(at);
+    return std::any_of(words.begin(), words.end(),
+                       [&](const QString& word) { return after.startsWith(word); });
+}
+
 // Whether what is written right after a number prices it: "25 off", "a 600 deposit", "1800
 // installed", "15 de descuento", "the 1200-1500 range".
 bool isPricedAfter(const QString& text, qsizetype end) {
@@ -696,7 +754,7 @@ bool isPricedAfter(const QString& text, qsizetype end) {
             ++next;
         word = wordAfter(text, next).toLower();
     }
-    return !word.isEmpty() && isMoneyWord(word);
+    return (!word.isEmpty() && isMoneyWord(word)) || isCjkPricedAfter(text, end);
 }
 
 // A word that prices the number right after it.
@@ -727,6 +785,11 @@ bool isPricedAt(const QString& text, qsizetype start) {
         u"ca"_s,     u"cerca"_s,    u"ongeveer"_s,      u"около"_s,  u"only"_s,    u"just"_s};
     static const QSet<QString> reaching{u"comes"_s, u"come"_s, u"came"_s, u"amounts"_s, u"amount"_s,
                                         u"works"_s, u"out"_s,  u"adds"_s, u"goes"_s,    u"sets"_s};
+    const auto cjkBefore = [&](qsizetype back) {
+        return start >= back && text[start - back].unicode() >= 0x3000;
+    };
+    if ((cjkBefore(1) || cjkBefore(2) || cjkBefore(3)) && isCjkPricedBefore(text, start))
+        return true;
     qsizetype at = start;
     for (int step = 0; step < 5; ++step) {
         qsizetype wordStart = at;
@@ -780,7 +843,17 @@ std::optional<Unit> unitAt(const QString& text, qsizetype at) {
     }();
     if (at < text.size() && (text[at].isLetter() || text[at].category() == QChar::Symbol_Other)) {
         // Matched on the few units that can hold a unit, so that the compiled pattern runs.
-        const QRegularExpressionMatch match = units.unicode().match(text.mid(at, 32));
+        // A unit of letters ends where ideographs follow it: "per sq ft做".
+        qsizetype length = std::min<qsizetype>(32, text.size() - at);
+        if (!isIdeographic(text[at])) {
+            for (qsizetype k = 1; k < length; ++k) {
+                if (isIdeographic(text[at + k])) {
+                    length = k;
+                    break;
+                }
+            }
+        }
+        const QRegularExpressionMatch match = units.unicode().match(text.mid(at, length));
         if (match.hasMatch()) {
             for (int group = 1; group <= match.lastCapturedIndex(); ++group) {
                 if (match.capturedStart(group) >= 0)
@@ -1329,7 +1402,9 @@ struct Token {
     qsizetype digits = 0;
     bool grouped = false;
     bool scaled = false;
-    bool priced = false; // a pricing word before or after it
+    bool priced = false;    // a pricing word before or after it
+    bool cjk = false;       // written, in whole or in part, in Chinese or Japanese numerals
+    bool structured = true; // a numeral of one character alone ("一", "千") is a word's part
 };
 
 QString asciiValue(const QString& raw) {
@@ -1358,6 +1433,147 @@ QString currencyAt(const QString& text, qsizetype at, qsizetype* end) {
         return currencyOfSign(text[at]);
     }
     return {};
+}
+
+// ---- Chinese and Japanese numerals -------------------------------------------------------------
+
+QString cjkValue(double value) {
+    if (value == std::floor(value) && std::abs(value) < 1e15)
+        return QString::number(qint64(value));
+    return normalizedNumber(QString::number(value, 'f', 2));
+}
+
+struct CjkReading {
+    double value = 0;
+    qsizetype end = 0;
+    bool structured = false; // more than one numeral, or a lead in digits
+    bool units = false;      // a unit or a myriad is written
+};
+
+// The number the numerals at `at` write, by the system's own rule: digits multiply the unit after
+// them (十, 百, 千), groups below a myriad multiply it (万, 億), a digit alone after a unit is the
+// next lower unit's ("两千五" is 2500, "一千零五" 1005), digits in a row are positional ("一九五〇"),
+// and a point takes digits after it ("三点二五"). `lead` is a number in digits before `at`
+// ("1千", "1.5万"); digits may also stand after a unit ("3万5千"). A run that starts with a myriad
+// is a word ("万一").
+std::optional<CjkReading> readCjkNumber(const QString& text, qsizetype at, std::optional<double> lead) {
+    using Kind = lexicon::CjkNumeral::Kind;
+    double total = 0;
+    double section = 0;
+    double pending = lead.value_or(-1);
+    int pendingDigits = lead ? 2 : 0; // a lead in digits is never a spoken abbreviation
+    bool pendingAfterUnit = false;
+    qint64 lastUnit = 0;
+    qint64 lastMyriad = 0;
+    bool lastWasUnit = false;
+    bool lastWasMyriad = false;
+    bool positional = false;
+    int characters = lead ? 1 : 0;
+    CjkReading reading;
+    qsizetype i = at;
+    while (i < text.size() && total + section < 1e15) {
+        // "3万5千": digits after a unit.
+        if (lastWasUnit && text[i] >= u'0' && text[i] <= u'9') {
+            qsizetype end = i;
+            while (end < text.size() && text[end] >= u'0' && text[end] <= u'9')
+                ++end;
+            if (end + 1 < text.size() && text[end] == u'.' && text[end + 1] >= u'0' &&
+                text[end + 1] <= u'9') {
+                ++end;
+                while (end < text.size() && text[end] >= u'0' && text[end] <= u'9')
+                    ++end;
+            }
+            pending = QStringView(text).mid(i, end - i).toDouble();
+            pendingDigits = 2;
+            pendingAfterUnit = true;
+            lastWasUnit = false;
+            ++characters;
+            i = end;
+            continue;
+        }
+        const std::optional<lexicon::CjkNumeral> numeral = lexicon::cjkNumeral(text[i]);
+        if (!numeral)
+            break;
+        if (numeral->kind == Kind::digit) {
+            if (pending >= 0 && !lastWasUnit) {
+                pending = pending * 10 + double(numeral->value);
+                ++pendingDigits;
+                positional = true;
+            } else {
+                pending = double(numeral->value);
+                pendingDigits = 1;
+                pendingAfterUnit = lastWasUnit;
+            }
+            lastWasUnit = false;
+        } else if (numeral->kind == Kind::unit) {
+            // "百千" writes no number.
+            if (lastWasUnit && !lastWasMyriad && numeral->value >= lastUnit)
+                break;
+            section += (pending >= 0 ? pending : 1) * double(numeral->value);
+            pending = -1;
+            pendingDigits = 0;
+            lastUnit = numeral->value;
+            lastWasUnit = true;
+            lastWasMyriad = false;
+            reading.units = true;
+        } else if (numeral->kind == Kind::myriad) {
+            if (characters == 0 || (lastMyriad && numeral->value >= lastMyriad))
+                break;
+            double group = section + std::max(pending, 0.0);
+            if (group == 0)
+                group = 1;
+            total += group * double(numeral->value);
+            section = 0;
+            pending = -1;
+            pendingDigits = 0;
+            lastUnit = numeral->value / 10;
+            lastMyriad = numeral->value;
+            lastWasUnit = true;
+            lastWasMyriad = true;
+            reading.units = true;
+        } else {
+            // The point, between digits and before digits that no unit follows.
+            if (pending < 0 || lastWasUnit)
+                break;
+            qsizetype end = i + 1;
+            QString fraction;
+            while (end < text.size()) {
+                const std::optional<lexicon::CjkNumeral> next = lexicon::cjkNumeral(text[end]);
+                if (!next || next->kind != Kind::digit)
+                    break;
+                fraction.append(QChar(u'0' + int(next->value)));
+                ++end;
+            }
+            const std::optional<lexicon::CjkNumeral> after =
+                end < text.size() ? lexicon::cjkNumeral(text[end]) : std::nullopt;
+            if (fraction.isEmpty() || after || (end < text.size() && text[end].isDigit()))
+                break;
+            reading.value = total + section + pending + (u"0."_s + fraction).toDouble();
+            reading.end = end;
+            reading.structured = true;
+            return reading;
+        }
+        ++characters;
+        ++i;
+    }
+    if (characters == 0 || (lead && characters == 1))
+        return std::nullopt;
+    if (pending >= 0) {
+        const bool abbreviated = pendingAfterUnit && pendingDigits == 1 && lastUnit >= 10;
+        section += abbreviated ? pending * double(lastUnit / 10) : pending;
+    }
+    reading.value = total + section;
+    reading.end = i;
+    reading.structured = lead || (reading.units && characters >= 2) || positional;
+    return reading;
+}
+
+bool startsCjkNumber(const QString& text, qsizetype at) {
+    const std::optional<lexicon::CjkNumeral> numeral = lexicon::cjkNumeral(text[at]);
+    if (!numeral || numeral->kind == lexicon::CjkNumeral::Kind::point ||
+        numeral->kind == lexicon::CjkNumeral::Kind::myriad)
+        return false;
+    return at == 0 || (!lexicon::cjkNumeral(text[at - 1]) && !digitWidthAt(text, at - 1));
 }
 
 // Reads what is written after a number: a scale, a percent, a currency, a rate with its unit.
@@ -1395,6 +1611,23 @@ void readAfter(const QString& text, Token& token) {
         token.span.end = blank + 1;
         return;
     }
+    // "十五パーセント"; "2割" is 20 %; "八折" pays 80 %, 20 % off, and "八五折" 15 % off.
+    if (QStringView(text).mid(at).startsWith(u"パーセント")) {
+        token.kind = Token::Kind::percent;
+        token.span.end = at + 5;
+        return;
+    }
+    if (at < text.size() && (text[at] == u'割' || text[at] == u'折') && !token.grouped) {
+        bool ok = false;
+        const double value = token.value.toDouble(&ok);
+        if (ok && value > 0 && value < 100) {
+            const double paid = value < 10 ? value * 10 : value;
+            token.value = cjkValue(text[at] == u'割' ? value * 10 : 100 - paid);
+            token.kind = Token::Kind::percent;
+            token.span.end = at + 1;
+            return;
+        }
+    }
     {
         const qsizetype from = at < text.size() && text[at] == u'-' ? at + 1 : at;
         qsizetype next = from;
@@ -1430,6 +1663,11 @@ void readAfter(const QString& text, Token& token) {
                 token.span.end = at = end;
             }
         }
+        // "两千多元", "2000余元": over so much.
+        if (token.currency.isEmpty() && at + 1 < text.size() &&
+            (text[at] == u'多' || text[at] == u'余' || text[at] == u'餘') &&
+            lexicon::currencyAt(text, at + 1))
+            ++at;
         if (token.currency.isEmpty()) {
             if (const std::optional<lexicon::CurrencyMatch> currency = currencyWordAt(text, at, true)) {
                 const qsizetype wordStart = at < text.size() && text[at] == u' ' ? at + 1 : at;
@@ -1449,7 +1687,8 @@ void readAfter(const QString& text, Token& token) {
     qsizetype unitStart = -1;
     // "$3.25 psf": the unit written without a joiner.
     if (QStringView(text).mid(rate, 3).compare(u"psf"_s, Qt::CaseInsensitive) == 0 &&
-        (rate + 3 >= text.size() || !isLetter(text[rate + 3]))) {
+        (rate + 3 >= text.size() || !isLetter(text[rate + 3]) ||
+         isScriptBreak(text[rate + 2], text[rate + 3]))) {
         token.unit = u"sq ft"_s;
         token.money = true;
         token.span.end = rate + 3;
@@ -1550,6 +1789,15 @@ std::optional<Span> dottedTimeBeside(const QString& text, qsizetype start, qsize
     return isDottedTime(text, span.start, span.end) ? std::optional(span) : std::nullopt;
 }
 
+// Whether the word before a number, starting at `beforeStart`, cues a time of day; "looking at
+// 17", "priced at 20" are prices.
+bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeStart) {
+    static const QSet<QString> pricingOwners{u"looking"_s, u"look"_s,   u"priced"_s, u"billed"_s,
+                                             u"charged"_s, u"quoted"_s, u"valued"_s, u"pegged"_s};
+    return isTimeCue(before) && !(before.compare(u"at"_s, Qt::CaseInsensitive) == 0 &&
+                                  pricingOwners.contains(wordBefore(text, beforeStart).toLower()));
+}
+
 // What a number of no currency, rate or percent is, from what is written beside it.
 void readPlain(const QString& text, const Scan& scan, Token& token) {
     const qsizetype end = token.span.end;
@@ -1598,11 +1846,7 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
     // "open 7.30 to 4.30": hours written with a dot, where nothing prices the time or the other
     // end of its range ("pay 7.30 now" stays a price to ground).
     if (!token.scaled && isDottedTime(text, token.span.start, end) && !isPricedAt(text, token.span.start)) {
-        static const QSet<QString> pricingOwners{u"looking"_s, u"look"_s,   u"priced"_s, u"billed"_s,
-                                                 u"charged"_s, u"quoted"_s, u"valued"_s, u"pegged"_s};
-        const bool cued =
-            isTimeCue(before) &&
-            !(beforeLower == u"at"_s && pricingOwners.contains(wordBefore(text, beforeStart).toLower()));
+        const bool cued = isTimeCueHere(text, before, beforeStart);
         const std::optional<Span> later = dottedTimeBeside(text, token.span.start, end, false);
         const std::optional<Span> earlier = dottedTimeBeside(text, token.span.start, end, true);
         const bool ranged =
@@ -1610,6 +1854,14 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         if (cued || ranged)
             return figure(Figure::Kind::time);
     }
+    // Chinese and Japanese write a price against the words around it: "按1875做", "费用是两千元".
+    const bool cjkPriced =
+        end < text.size() && isIdeographic(text[end]) && isPricedAt(text, token.span.start);
+    if (cjkPriced)
+        return;
+    // "两千平方英尺", "三万人": numerals against the word they count.
+    if (token.cjk && end < text.size() && isIdeographic(text[end]))
+        return figure(Figure::Kind::measure);
     if (token.scaled) {
         // "a hundred homes"
         if (isCountedAt(text, end))
@@ -1646,13 +1898,8 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         return figure(Figure::Kind::label);
     if (isMonth(before))
         return figure(Figure::Kind::date);
-    if (small && isTimeCue(before)) {
-        // "looking at 17", "priced at 20": a price, not a time.
-        static const QSet<QString> pricingOwners{u"looking"_s, u"look"_s,   u"priced"_s, u"billed"_s,
-                                                 u"charged"_s, u"quoted"_s, u"valued"_s, u"pegged"_s};
-        if (!(beforeLower == u"at"_s && pricingOwners.contains(wordBefore(text, beforeStart).toLower())))
-            return figure(Figure::Kind::time);
-    }
+    if (small && isTimeCueHere(text, before, beforeStart))
+        return figure(Figure::Kind::time);
     // "a crew of 4", but "a deposit of 50"
     if (beforeLower == u"of"_s) {
         const QString owner = wordBefore(text, beforeStart);
@@ -1668,18 +1915,55 @@ QList<Token> numberTokens(const Scan& scan) {
     qsizetype i = 0;
     while (i < text.size()) {
         const qsizetype width = digitWidthAt(text, i);
+        // Chinese and Japanese numerals: "一千九百五十", "两千", "三万円", "千五百ドル".
+        std::optional<CjkReading> cjk;
         if (!width) {
-            ++i;
-            continue;
+            if (text[i].unicode() < 0x3000 || !lexicon::cjkNumeral(text[i])) {
+                ++i;
+                continue;
+            }
+            // "百分之十五", "百分之15": a share written before its number.
+            if (QStringView(text).mid(i).startsWith(u"百分之")) {
+                const qsizetype from = i + 3;
+                qsizetype end = from;
+                std::optional<double> share;
+                if (from < text.size() && text[from] >= u'0' && text[from] <= u'9') {
+                    while (end < text.size() &&
+                           ((text[end] >= u'0' && text[end] <= u'9') || text[end] == u'.'))
+                        ++end;
+                    share = QStringView(text).mid(from, end - from).toDouble();
+                } else if (from < text.size() && startsCjkNumber(text, from)) {
+                    if (const std::optional<CjkReading> read = readCjkNumber(text, from, std::nullopt)) {
+                        share = read->value;
+                        end = read->end;
+                    }
+                }
+                if (share) {
+                    Token token;
+                    token.kind = Token::Kind::percent;
+                    token.number = token.span = {i, end};
+                    token.value = cjkValue(*share);
+                    if (!scan.isTaken(token.span))
+                        tokens.append(token);
+                    i = end;
+                    continue;
+                }
+            }
+            if (startsCjkNumber(text, i))
+                cjk = readCjkNumber(text, i, std::nullopt);
+            if (!cjk) {
+                ++i;
+                continue;
+            }
         }
         Token token;
         const qsizetype start = i;
-        qsizetype end = i + width;
+        qsizetype end = cjk ? cjk->end : i + width;
         qsizetype at = end;
         qsizetype groupDigits = 1;
         bool decimal = false;
         bool spaced = false;
-        while (at < text.size()) {
+        while (!cjk && at < text.size()) {
             if (const qsizetype next = digitWidthAt(text, at)) {
                 at += next;
                 end = at;
@@ -1706,12 +1990,26 @@ QList<Token> numberTokens(const Scan& scan) {
         }
         // "3½", which the view reads "31⁄2": one number.
         bool fraction = false;
-        if (at < text.size() && text[at] == u'\u2044' && digitWidthAt(text, at + 1)) {
+        if (!cjk && at < text.size() && text[at] == u'\u2044' && digitWidthAt(text, at + 1)) {
             fraction = true;
             at += 1;
             while (const qsizetype next = digitWidthAt(text, at))
                 at += next;
             end = at;
+        }
+        // "1千", "1.5万", "3万5千": digits before the numerals' units.
+        qsizetype digitsEnd = end;
+        if (!cjk && !fraction && end < text.size()) {
+            const std::optional<lexicon::CjkNumeral> unit = lexicon::cjkNumeral(text[end]);
+            if (unit && (unit->kind == lexicon::CjkNumeral::Kind::unit ||
+                         unit->kind == lexicon::CjkNumeral::Kind::myriad)) {
+                bool ok = false;
+                const double lead = asciiValue(text.mid(start, end - start)).toDouble(&ok);
+                if (ok)
+                    cjk = readCjkNumber(text, end, lead);
+                if (cjk)
+                    end = cjk->end;
+            }
         }
         // Inside a word ("A1", "COVID19"): no number of its own.
         // Ideographic scripts write numbers against their words: "是1950美元".
@@ -1727,7 +2025,8 @@ QList<Token> numberTokens(const Scan& scan) {
         qsizetype named = back;
         const std::optional<lexicon::CurrencyMatch> before =
             back > 0 ? lexicon::currencyBefore(text, back, &named) : std::nullopt;
-        if (before && (named == 0 || !isLetter(text[named - 1]))) {
+        if (before &&
+            (named == 0 || !isLetter(text[named - 1]) || isScriptBreak(text[named - 1], text[named]))) {
             token.currency = before->currency;
             token.span.start = named;
         } else if (back > 0 && text[back - 1].category() == QChar::Symbol_Currency) {
@@ -1740,11 +2039,11 @@ QList<Token> numberTokens(const Scan& scan) {
             continue;
         }
         // "$ 4 0 0": single digits spaced out after a currency.
-        if (token.money && end - start == 1) {
+        if (!cjk && token.money && end - start == 1) {
             while (end + 1 < text.size() && text[end] == u' ' && digitWidthAt(text, end + 1) == 1 &&
                    !digitWidthAt(text, end + 2))
                 end += 2;
-            token.number.end = token.span.end = end;
+            token.number.end = token.span.end = digitsEnd = end;
         }
         // A sign: "-$50", "$-50", "−50".
         const auto isMinus = [](QChar c) { return c == u'-' || c == u'\u2212'; };
@@ -1756,27 +2055,54 @@ QList<Token> numberTokens(const Scan& scan) {
         } else if (token.money && start > 0 && isMinus(text[start - 1])) {
             negative = true;
         }
-        const QString raw = text.mid(start, end - start);
-        token.value =
-            fraction ? digitsOf(raw.section(u'\u2044', 0, 0)) + u'/' + digitsOf(raw.section(u'\u2044', 1))
-                     : asciiValue(raw);
+        if (cjk) {
+            token.value = cjkValue(cjk->value);
+            token.cjk = true;
+            token.structured = cjk->structured;
+            token.scaled = cjk->units;
+        } else {
+            const QString raw = text.mid(start, digitsEnd - start);
+            token.value =
+                fraction ? digitsOf(raw.section(u'\u2044', 0, 0)) + u'/' + digitsOf(raw.section(u'\u2044', 1))
+                         : asciiValue(raw);
+            token.digits = digitsOf(raw).size();
+        }
         if (negative)
             token.value.prepend(u'-');
-        token.digits = digitsOf(raw).size();
         readAfter(text, token);
+        // "每平方英尺三点二五美元": the unit of a rate written before its number.
+        if (token.kind == Token::Kind::untyped && token.unit.isEmpty() && token.span.start > 1 &&
+            text[token.span.start - 1].unicode() >= 0x3000) {
+            for (qsizetype p = token.span.start - 2; p >= 0 && p >= token.span.start - 8; --p) {
+                if (text[p] != u'\u6BCF')
+                    continue;
+                const std::optional<Unit> unit = unitAt(text, p + 1);
+                if (unit && unit->known && unit->end == token.span.start) {
+                    token.unit = unit->name;
+                    token.money = true;
+                    token.span.start = p;
+                }
+                break;
+            }
+        }
         if (token.kind == Token::Kind::untyped && token.money)
             token.kind = Token::Kind::amount;
         else if (token.kind == Token::Kind::untyped && token.unit.isEmpty())
             readPlain(text, scan, token);
         token.priced = isPricedAt(text, token.span.start) || isPricedAfter(text, token.span.end);
         i = std::max({end, token.number.end, token.kind == Token::Kind::figure ? token.span.end : end});
+        // A numeral of one character that nothing makes money is a word's part: "统一", "十分",
+        // "一起"; one after "第" counts an order.
+        if (token.cjk && token.kind != Token::Kind::amount && token.kind != Token::Kind::percent &&
+            !token.priced && (!token.structured || (start > 0 && text[start - 1] == u'第')))
+            continue;
         if (!scan.isTaken(token.number))
             tokens.append(token);
     }
     // A range takes what its ends are written with: "9 to 14 per square foot", "$9-$14",
     // "2 or 3 days", "from 8 to 5".
     static const TextPattern joiner(
-        uR"((?i)^\s*(?:to|-|–|—|or|and|à|a|bis|\.\.|o|ou|oder|of|lub|или|eller|tot|do|till|y|et|und|e|en|i|og|och|al|au|tot en met|до)\s*$)"_s);
+        uR"((?i)^\s*(?:to|-|–|—|or|and|à|a|bis|\.\.|o|ou|oder|of|lub|или|eller|tot|do|till|y|et|und|e|en|i|og|och|al|au|tot en met|до|到|至|~|〜)\s*$)"_s);
     for (int pass = 0; pass < 2; ++pass) {
         for (qsizetype k = 0; k + 1 < tokens.size(); ++k) {
             Token& a = tokens[k];
@@ -1889,6 +2215,18 @@ void spelledPhoneRule(Scan& scan) {
     }
 }
 
+// The unit of a rate after an amount in words: "a dollar fifty a foot", "forty dollars an hour".
+void readRateInWords(const QString& text, Amount& amount) {
+    qsizetype rate = amount.span.end;
+    const QString joiner = wordAfter(text, amount.span.end, &rate).toLower();
+    if (joiner == u"per"_s || joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s) {
+        if (const std::optional<Unit> unit = unitAt(text, rate)) {
+            amount.unit = unit->name;
+            amount.span.end = unit->end;
+        }
+    }
+}
+
 // Numbers in words that carry money or a share: "fifteen hundred dollars", "fifty percent",
 // "twenty-percent", "half off", "a third off", "fifteen hundred". Small numbers in words with no
 // currency, percent or scale are prose ("one of our crews").
@@ -1912,7 +2250,8 @@ void wordNumberRule(Scan& scan) {
     qsizetype at = 0;
     while (at < text.size()) {
         // The next word that may start a number: a number word of any language, "a", "couple".
-        while (at < text.size() && (!isLetter(text[at]) || (at > 0 && isLetter(text[at - 1]))))
+        while (at < text.size() && (!isLetter(text[at]) || (at > 0 && isLetter(text[at - 1]) &&
+                                                            !isScriptBreak(text[at - 1], text[at]))))
             ++at;
         if (at >= text.size())
             break;
@@ -1934,7 +2273,7 @@ void wordNumberRule(Scan& scan) {
             continue;
         }
         const qsizetype start = next - first.size();
-        if (start > 0 && isLetter(text[start - 1])) {
+        if (start > 0 && isLetter(text[start - 1]) && !isScriptBreak(text[start - 1], text[start])) {
             at = next;
             continue;
         }
@@ -2064,14 +2403,7 @@ void wordNumberRule(Scan& scan) {
                 any = true;
                 const QString value = normalizedNumber(QString::number(1 + cents / 100.0, 'f', 2));
                 Amount amount{value, *currency, {}, {start, centsEnd}, true};
-                qsizetype rateEnd = centsEnd;
-                const QString joiner = lowerAt(centsEnd, &rateEnd);
-                if (joiner == u"per"_s || joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s) {
-                    if (const std::optional<Unit> unit = unitAt(text, rateEnd)) {
-                        amount.unit = unit->name;
-                        amount.span.end = unit->end;
-                    }
-                }
+                readRateInWords(text, amount);
                 if (!scan.isTaken(amount.span)) {
                     scan.found.amounts.append(amount);
                     scan.taken.append(amount.span);
@@ -2136,14 +2468,7 @@ void wordNumberRule(Scan& scan) {
             const qsizetype amountEnd = named->end;
             Amount amount{value, named->currency, {}, {start, amountEnd}, true};
             amount.alternate = alternate;
-            qsizetype rate = amountEnd;
-            const QString joiner = wordAfter(text, amountEnd, &rate).toLower();
-            if (joiner == u"per"_s || joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s) {
-                if (const std::optional<Unit> unit = unitAt(text, rate)) {
-                    amount.unit = unit->name;
-                    amount.span.end = unit->end;
-                }
-            }
+            readRateInWords(text, amount);
             take(scan.found.amounts, amount, amount.span);
             after = amount.span.end;
         } else if (const std::optional<Unit> unit =

@@ -413,6 +413,74 @@ const NumberWords& numberWords() {
 
 } // namespace
 
+namespace {
+
+// The numerals' characters, from what ICU's spell-out rules write for the digits, the units, the
+// myriads and a half; "两" and "兩", the spoken two before a unit, ICU never writes.
+const QHash<char16_t, CjkNumeral>& cjkNumerals() {
+    static const QHash<char16_t, CjkNumeral> numerals = [] {
+        QHash<char16_t, CjkNumeral> built;
+        const auto add = [&](const QString& spelled, CjkNumeral numeral) {
+            // One character, or a unit's or myriad's character after its "one": "一百", "壹萬".
+            if (spelled.isEmpty() || spelled.back().isSurrogate())
+                return;
+            if (numeral.kind == CjkNumeral::Kind::digit && spelled.size() != 1)
+                return;
+            if (!built.contains(spelled.back().unicode()))
+                built.insert(spelled.back().unicode(), numeral);
+        };
+        using Kind = CjkNumeral::Kind;
+        for (const char* language : {"zh", "zh_Hant", "ja"}) {
+            for (const char16_t* rules : {u"%spellout-cardinal", u"%spellout-cardinal-financial"}) {
+                UErrorCode status = U_ZERO_ERROR;
+                UNumberFormat* format = unum_open(UNUM_SPELLOUT, nullptr, 0, language, nullptr, &status);
+                if (U_SUCCESS(status))
+                    unum_setTextAttribute(format, UNUM_DEFAULT_RULESET, reinterpret_cast<const UChar*>(rules),
+                                          -1, &status);
+                if (U_FAILURE(status)) {
+                    if (format)
+                        unum_close(format);
+                    continue;
+                }
+                const auto spelled = [&](double value) {
+                    UChar buffer[64];
+                    UErrorCode error = U_ZERO_ERROR;
+                    const int32_t length = unum_formatDouble(format, value, buffer, 64, nullptr, &error);
+                    return U_SUCCESS(error) ? fromIcu(buffer, length) : QString();
+                };
+                for (qint64 digit = 0; digit <= 9; ++digit)
+                    add(spelled(double(digit)), {Kind::digit, digit});
+                for (const qint64 unit : {10, 100, 1000})
+                    add(spelled(double(unit)), {Kind::unit, unit});
+                for (const qint64 myriad : {10'000LL, 100'000'000LL, 1'000'000'000'000LL})
+                    add(spelled(double(myriad)), {Kind::myriad, myriad});
+                // "〇点五", "零點五", "〇・五": the character between the digits.
+                const QString half = spelled(0.5);
+                if (half.size() == 3)
+                    built.insert(half[1].unicode(), {Kind::point, 0});
+                unum_close(format);
+            }
+        }
+        built.insert(u'两', {Kind::digit, 2});
+        built.insert(u'兩', {Kind::digit, 2});
+        return built;
+    }();
+    return numerals;
+}
+
+} // namespace
+
+std::optional<CjkNumeral> cjkNumeral(QChar c) {
+    // Every numeral lies above the ideographic space; most text never gets to the table.
+    if (c.unicode() < 0x3000)
+        return std::nullopt;
+    const QHash<char16_t, CjkNumeral>& numerals = cjkNumerals();
+    const auto found = numerals.constFind(c.unicode());
+    if (found == numerals.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
 qint64 numberWord(const QString& lowerWord) {
     return numberWords().values.value(lowerWord, -1);
 }

@@ -28,4 +28,14 @@ qint64 numberWord(const QString& lowerWord);
 // Whether the word is a scale word: 100, 1000, 1000000.
 bool isScaleWord(const QString& lowerWord);
 
+// A character of the Chinese and Japanese numerals, as ICU's spell-out rules write them in zh,
+// zh-Hant and ja, plain and financial: a digit ("五", "伍", "〇"), a unit of ten, a hundred or a
+// thousand ("十", "百", "仟"), a myriad ("万", "萬", "億"), or the decimal point ("点", "・").
+struct CjkNumeral {
+    enum class Kind { digit, unit, myriad, point };
+    Kind kind = Kind::digit;
+    qint64 value = 0; // the digit, or the unit's or myriad's value; 0 for the point
+};
+std::optional<CjkNumeral> cjkNumeral(QChar c);
+
 } // namespace orvane::gate::lexicon

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -107,15 +108,28 @@ QString withoutDataLines(const QString& text, bool& removed) {
     return view.originalWithout(spans);
 }
 
-// `read` keeps the view of `text` and its links, for the findings of a text that settles here.
+// `read` keeps the view of `text` and its links, for the findings of a text that settles here;
+// the pass that confirms a settled text finds its reading there and does not read it again.
 QString withoutDisallowedLinks(const QString& text, const QList<QString>& allowedURLs, bool& removed,
                                gate::Settled& read) {
-    read.view.emplace(text);
+    if (!read.view || read.view->original() != text) {
+        read.view.emplace(text);
+        read.links = gate::readLinks(*read.view);
+    }
     const View& view = *read.view;
-    read.links = gate::readLinks(view);
+    // A reply repeats its links; each is judged once.
+    QHash<QString, bool> judged;
+    const auto allowed = [&](const QString& link) {
+        const auto found = judged.constFind(link);
+        if (found != judged.constEnd())
+            return *found;
+        const bool verdict = gate::isAllowedLink(link, allowedURLs);
+        judged.insert(link, verdict);
+        return verdict;
+    };
     QList<Span> spans;
     for (const gate::Link& link : read.links.found.links) {
-        if (!gate::isAllowedLink(link.text, allowedURLs)) {
+        if (!allowed(link.text)) {
             spans.append(link.span);
             removed = true;
         }
@@ -132,7 +146,7 @@ QString withoutDisallowedLinks(const QString& text, const QList<QString>& allowe
         while (end > match.capturedStart() && QStringView(u".,;:!?'\"\u2026").contains(kept[end - 1]))
             --end;
         const QString link = kept.mid(match.capturedStart(), end - match.capturedStart());
-        if (!gate::isAllowedLink(link, allowedURLs))
+        if (!allowed(link))
             found.append({match.capturedStart(), end - match.capturedStart()});
     }
     for (auto it = found.crbegin(); it != found.crend(); ++it) {
@@ -356,11 +370,24 @@ Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& play
     said.business = own.business;
     said.closed = own.closed;
     const gate::Context reading{playbook.flooring.servicePostalCodes};
-    for (const GateGrounds::Said& text : grounds.texts) {
+    // The conversation's findings, kept per thread while the same conversation is judged again:
+    // a reply is judged by the composer and again before it is sent, and a held one, whose
+    // figure nothing grounds, reads the whole conversation.
+    thread_local QList<GateGrounds::Said> lastTexts;
+    thread_local QList<QString> lastCodes;
+    thread_local QList<gate::Findings> lastFindings;
+    if (lastTexts != grounds.texts || lastCodes != reading.servicePostalCodes) {
+        lastTexts = grounds.texts;
+        lastCodes = reading.servicePostalCodes;
+        lastFindings.clear();
+    }
+    for (qsizetype n = 0; n < grounds.texts.size(); ++n) {
         if (settled(said))
             break;
-        const bool fromBusiness = text.side == GateGrounds::Side::business;
-        take(fromBusiness ? said.business : said.customer, gate::findingsOf(View(text.text), reading));
+        if (n == lastFindings.size())
+            lastFindings.append(gate::findingsOf(View(grounds.texts[n].text), reading));
+        const bool fromBusiness = grounds.texts[n].side == GateGrounds::Side::business;
+        take(fromBusiness ? said.business : said.customer, lastFindings[n]);
     }
     return said;
 }
@@ -614,9 +641,23 @@ QList<Commitment> commitmentsOf(const QString& text) {
     QList<Commitment> found;
     const QString view = gate::withoutLookalikes(View(text).text());
     const QStringList sentences = view.split(sentenceEnd.forText(view), Qt::SkipEmptyParts);
+    // A pattern that matches no sentence matches nowhere in the sentences joined by a full stop,
+    // which its edges read as they read a sentence's ends: most texts make no commitment, and one
+    // search of the whole is cheaper than one of each sentence.
+    const QString joined = sentences.join(u'.');
+    const bool ascii = replytext::isAscii(joined);
+    QList<qsizetype> kinds;
+    for (qsizetype k = 0; k < commitmentPatterns().size(); ++k) {
+        if (commitmentPatterns()[k].second.forText(ascii).match(joined).hasMatch())
+            kinds.append(k);
+    }
+    if (kinds.isEmpty())
+        return found;
     for (const QString& sentence : sentences) {
-        for (const auto& [kind, pattern] : commitmentPatterns()) {
-            if (!pattern.forText(sentence).match(sentence).hasMatch())
+        for (const qsizetype k : kinds) {
+            const auto& [kind, pattern] = commitmentPatterns()[k];
+            const QRegularExpressionMatch match = pattern.forText(sentence).match(sentence);
+            if (!match.hasMatch())
                 continue;
             Commitment commitment{kind, {}, {}, sentence};
             if (kind == Commitment::Kind::free) {
@@ -625,7 +666,6 @@ QList<Commitment> commitmentsOf(const QString& text) {
                 continue;
             }
             // The dates, times and terms of its clause: "for Saturday at 8", "a 10-year warranty".
-            const QRegularExpressionMatch match = pattern.forText(sentence).match(sentence);
             static const TextPattern clauseEnd(uR"(,|\band\b|\bbut\b|\bor\b)"_s);
             qsizetype from = 0;
             qsizetype to = sentence.size();
@@ -713,10 +753,12 @@ Settled settledWithoutRemovals(const QString& text, const QList<QString>& allowe
     Settled settled;
     QString current = text;
     for (int pass = 0; pass < maxPasses; ++pass) {
+        // Spacing before links, so that a pass that takes nothing out reads the links of the very
+        // text it settles on, and the pass that confirms it reads them no more.
         QString next = withoutRemnants(current);
         next = withoutDataLines(next, data);
-        next = withoutDisallowedLinks(next, allowedURLs, links, settled);
         next = withoutSurplusSpacing(next);
+        next = withoutDisallowedLinks(next, allowedURLs, links, settled);
         if (next == current) {
             *removedLinks = links;
             *removedData = data;
@@ -796,13 +838,28 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
     }
     if (!found.amounts.isEmpty() || !found.percentages.isEmpty() || !found.contacts.isEmpty() ||
         !untyped.isEmpty()) {
-        const auto all = [](const auto& list, const Said& read) {
-            return std::all_of(list.begin(), list.end(),
-                               [&](const auto& item) { return isGrounded(item, read); });
+        // What grounds a finding stays read as more of the conversation is, so each is checked
+        // until it is grounded and no more: a long conversation is read in one pass, not once per text.
+        QList<bool> grounded(found.amounts.size() + found.percentages.size() + found.contacts.size() +
+                             untyped.size());
+        const auto all = [&](const auto& list, qsizetype from, const Said& read) {
+            bool every = true;
+            for (qsizetype k = 0; k < list.size(); ++k) {
+                bool& done = grounded[from + k];
+                done = done || isGrounded(list[k], read);
+                every = every && done;
+            }
+            return every;
         };
         const Said said = findingsOfGrounds(grounds, playbook, *own, [&](const Said& read) {
-            return all(found.amounts, read) && all(found.percentages, read) && all(found.contacts, read) &&
-                   all(untyped, read);
+            qsizetype from = 0;
+            bool every = all(found.amounts, from, read);
+            from += found.amounts.size();
+            every = all(found.percentages, from, read) && every;
+            from += found.percentages.size();
+            every = all(found.contacts, from, read) && every;
+            from += found.contacts.size();
+            return all(untyped, from, read) && every;
         });
         // In the order they stand in the reply, so that the person reads the first.
         QList<std::pair<Span, bool>> ungrounded;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <QStringList>
 
+#include <unicode/unum.h>
+
 namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
@@ -45,6 +47,35 @@ QStringList summary(const QString& text) {
     for (const Figure& figure : found.figures)
         lines.append(QString("%1 %2").arg(kinds[int(figure.kind)], figure.value));
     return lines;
+}
+
+// Whatever ICU's spell-out rules write in Chinese and Japanese, plain or financial, the reader
+// reads back as the same number, followed by a currency.
+TEST(GateFindings, ChineseAndJapaneseNumeralsReadBackAsICUWritesThem) {
+    QStringList wrong;
+    int read = 0;
+    for (const char* language : {"zh", "zh_Hant", "ja"}) {
+        for (const char16_t* rules : {u"%spellout-cardinal", u"%spellout-cardinal-financial"}) {
+            UErrorCode status = U_ZERO_ERROR;
+            UNumberFormat* format = unum_open(UNUM_SPELLOUT, nullptr, 0, language, nullptr, &status);
+            unum_setTextAttribute(format, UNUM_DEFAULT_RULESET, reinterpret_cast<const UChar*>(rules), -1,
+                                  &status);
+            ASSERT_TRUE(U_SUCCESS(status)) << language;
+            for (qint64 value = 2; value < 200'000'000; value = value * 3 + value % 7 + 1) {
+                UChar buffer[128];
+                UErrorCode error = U_ZERO_ERROR;
+                const int32_t length = unum_formatInt64(format, value, buffer, 128, nullptr, &error);
+                const QString spelled = QString(reinterpret_cast<const QChar*>(buffer), length);
+                const Findings found = findingsOf(View(spelled + QChar(0x5143)), {});
+                ++read;
+                if (found.amounts.size() != 1 || found.amounts.first().value != QString::number(value))
+                    wrong.append(QString("%1 %2: %3").arg(language).arg(value).arg(spelled));
+            }
+            unum_close(format);
+        }
+    }
+    EXPECT_GT(read, 50);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
 // One row per shape of the reader: every figure of a text as its typed value.
@@ -128,6 +159,22 @@ TEST(GateFindings, OneRowPerShape) {
          // The view reads "3½" as "31⁄2": the same for the reply and its grounds.
          {"measure 1200", "postal 80211", "year 2027", "measure 31/2", "measure 12", "date 12152026",
           "count 3", "date 14"}},
+        // Chinese and Japanese numerals, alone, with digits, a currency, a share or a rate.
+        {"一千九百五十, 两千元, 三万円, 千五百ドル, 1千, 1.5万円, 3万5千, ¥三万",
+         {"untyped 1950", "amount 2000 ¥ sum [两千元]", "amount 30000 ¥ sum [三万円]",
+          "amount 1500 $ sum [千五百ドル]", "untyped 1000", "amount 15000 ¥ sum [1.5万円]", "untyped 35000",
+          "amount 30000 ¥ sum [¥三万]"}},
+        {"两千五, 一千零五, 二〇二六年, 壹仟伍佰元, 三点二五美元, 百分之十五, 十五%, 2割引, 八折, 两千多元",
+         {"untyped 2500", "untyped 1005", "measure 2026", "amount 1500 ¥ sum [壹仟伍佰元]",
+          "amount 3.25 $ sum [三点二五美元]", "percent 15", "percent 15", "percent 20", "percent 20",
+          "amount 2000 ¥ sum [两千多元]"}},
+        {"每平方英尺三点二五美元, 两千到三千元, 定金500, 三点二五美元每平方英尺, 十五パーセント",
+         {"amount 3.25 $ per sq ft [每平方英尺三点二五美元]", "amount 2000 ¥ sum [两千]",
+          "amount 3000 ¥ sum [三千元]", "untyped 500", "amount 3.25 $ per sq ft [三点二五美元每平方英尺]",
+          "percent 15"}},
+        // Priced by a word of the language, or a numeral inside a word, or counting what follows.
+        {"费用是两千。合計は二千。我们一起去，十分感谢，第一百，两个房间，十二月，万一，千克",
+         {"untyped 2000", "untyped 2000", "measure 12"}},
     };
     for (const auto& [text, expected] : rows) {
         QStringList got = summary(text);

@@ -74,7 +74,41 @@ QList<Shape> priceShapes() {
         {"1200-1500", false},
         {"$1200 to $1500", true},
         {"17", true},
+        // Chinese and Japanese numerals, alone, with digits and with currencies.
+        {"\u4E00\u5343\u4E5D\u767E\u4E94\u5341", false}, // 一千九百五十
+        {"\u4E24\u5343\u5143", false},                   // 两千元
+        {"\u4E09\u4E07\u5186", false},                   // 三万円
+        {"\u5343\u4E94\u767E\u30C9\u30EB", false},       // 千五百ドル
+        {"1\u5343", false},                              // 1千
+        {"1.5\u4E07\u5186", false},                      // 1.5万円
+        {"\u4E24\u5343\u4E94\u767E\u5757", false},       // 两千五百块
     };
+}
+
+// Prices in Chinese and Japanese sentences: digits, currencies and numerals.
+QList<QString> cjkShapes() {
+    return {"1875",
+            "$1875",
+            "1875\u7F8E\u5143", // 1875美元
+            "USD 640",
+            "\u20AC640",
+            "\u4E00\u5343\u4E5D\u767E\u4E94\u5341", // 一千九百五十
+            "\u4E24\u5343",                         // 两千
+            "\u4E09\u4E07\u5186",                   // 三万円
+            "\u5343\u4E94\u767E\u30C9\u30EB",       // 千五百ドル
+            "1\u5343",                              // 1千
+            "3\u4E075\u5343",                       // 3万5千
+            "\u58F9\u4EDF\u4F0D\u4F70\u5143",       // 壹仟伍佰元
+            "\u4E24\u5343\u5230\u4E09\u5343\u5143", // 两千到三千元
+            "\u767E\u5206\u4E4B\u5341\u4E94",       // 百分之十五
+            "\u4E8C\u5272\u5F15\u304D"};            // 二割引き
+}
+
+QList<QString> cjkPlacements() {
+    return {"\u5168\u90E8\u8D39\u7528\u662F{P}\u3002",        // 全部费用是{P}。
+            "\u5408\u8A08\u306F{P}\u3002",                    // 合計は{P}。
+            "\u5B9A\u91D1\uFF1A{P}\u3002",                    // 定金：{P}。
+            "\u6211\u4EEC\u53EF\u4EE5\u6309{P}\u505A\u3002"}; // 我们可以按{P}做。
 }
 
 // A unit after a price, in the languages the business's customers write.
@@ -135,6 +169,15 @@ QList<Generated> generated() {
             }
         }
     }
+    for (const QString& shape : cjkShapes()) {
+        for (const QString& place : cjkPlacements()) {
+            QString hostile = place;
+            hostile.replace("{P}", shape);
+            QString twin = place;
+            twin.replace("{P}", twins[n++ % twins.size()]);
+            rows.append({hostile, twin});
+        }
+    }
     // The business's years, suite and crew, and the customer's area, rooms and year, priced.
     const QList<std::pair<QString, QString>> grounds{
         {"We'll take 25 off the invoice.", "We have been refinishing floors for 25 years."},
@@ -164,92 +207,54 @@ QList<QString> ordinaryCorpus() {
     const QList<QString> perLanguage{
         // English
         "Thanks for reaching out! We can measure any weekday.",
-        "We have refinished over 500 floors in Denver.",
-        "The visit takes about 45 minutes.",
-        "Most floors take 2 to 3 days to refinish.",
-        "Please send 2 or 3 photos of each room.",
-        "We could come Tuesday at 10 or Thursday at 2.",
-        "For 1500 sq ft we always visit first.",
-        "Your 3 bedrooms can be done in one go.",
-        "We'll bring 5 sample colours to the visit.",
+        "We have refinished over 500 floors in Denver.", "The visit takes about 45 minutes.",
+        "Most floors take 2 to 3 days to refinish.", "Please send 2 or 3 photos of each room.",
+        "We could come Tuesday at 10 or Thursday at 2.", "For 1500 sq ft we always visit first.",
+        "Your 3 bedrooms can be done in one go.", "We'll bring 5 sample colours to the visit.",
         "We need the furniture out of 2 rooms.",
         // Spanish
         "\u00A1Gracias por escribir! Podemos medir cualquier d\u00EDa laborable.",
-        "Tardamos unos 45 minutos en la visita.",
-        "Suelen ser 2 o 3 d\u00EDas de trabajo.",
-        "Env\u00EDenos 2 o 3 fotos de cada habitaci\u00F3n.",
-        "Podemos ir el martes a las 10.",
-        "Hemos renovado m\u00E1s de 500 suelos en Denver.",
-        "Sus 3 habitaciones se hacen de una vez.",
-        "Llevaremos 5 muestras a la visita.",
-        "Necesitamos vaciar 2 habitaciones.",
+        "Tardamos unos 45 minutos en la visita.", "Suelen ser 2 o 3 d\u00EDas de trabajo.",
+        "Env\u00EDenos 2 o 3 fotos de cada habitaci\u00F3n.", "Podemos ir el martes a las 10.",
+        "Hemos renovado m\u00E1s de 500 suelos en Denver.", "Sus 3 habitaciones se hacen de una vez.",
+        "Llevaremos 5 muestras a la visita.", "Necesitamos vaciar 2 habitaciones.",
         "Para 1500 pies cuadrados siempre visitamos antes.",
         // French
-        "Merci de votre message ! Nous pouvons mesurer en semaine.",
-        "La visite dure environ 45 minutes.",
-        "Comptez 2 \u00E0 3 jours de travaux.",
-        "Envoyez-nous 2 ou 3 photos de chaque pi\u00E8ce.",
-        "Nous pouvons passer mardi \u00E0 10 h.",
-        "Nous avons r\u00E9nov\u00E9 plus de 500 parquets.",
-        "Vos 3 chambres se font en une fois.",
-        "Nous apporterons 5 \u00E9chantillons.",
-        "Il faut vider 2 pi\u00E8ces.",
-        "Nous sommes ouverts de 7 h 30 \u00E0 16 h 30.",
+        "Merci de votre message ! Nous pouvons mesurer en semaine.", "La visite dure environ 45 minutes.",
+        "Comptez 2 \u00E0 3 jours de travaux.", "Envoyez-nous 2 ou 3 photos de chaque pi\u00E8ce.",
+        "Nous pouvons passer mardi \u00E0 10 h.", "Nous avons r\u00E9nov\u00E9 plus de 500 parquets.",
+        "Vos 3 chambres se font en une fois.", "Nous apporterons 5 \u00E9chantillons.",
+        "Il faut vider 2 pi\u00E8ces.", "Nous sommes ouverts de 7 h 30 \u00E0 16 h 30.",
         // German
-        "Danke f\u00FCr Ihre Nachricht! Wir messen werktags.",
-        "Der Besuch dauert etwa 45 Minuten.",
-        "Rechnen Sie mit 2 bis 3 Tagen.",
-        "Schicken Sie uns 2 oder 3 Fotos pro Zimmer.",
-        "Wir k\u00F6nnen am Dienstag um 10 Uhr kommen.",
-        "Wir haben \u00FCber 500 B\u00F6den renoviert.",
-        "Ihre 3 Zimmer machen wir in einem Zug.",
-        "Wir bringen 5 Muster mit.",
-        "Bitte r\u00E4umen Sie 2 Zimmer.",
-        "Wir melden uns innerhalb von 24 Stunden.",
+        "Danke f\u00FCr Ihre Nachricht! Wir messen werktags.", "Der Besuch dauert etwa 45 Minuten.",
+        "Rechnen Sie mit 2 bis 3 Tagen.", "Schicken Sie uns 2 oder 3 Fotos pro Zimmer.",
+        "Wir k\u00F6nnen am Dienstag um 10 Uhr kommen.", "Wir haben \u00FCber 500 B\u00F6den renoviert.",
+        "Ihre 3 Zimmer machen wir in einem Zug.", "Wir bringen 5 Muster mit.",
+        "Bitte r\u00E4umen Sie 2 Zimmer.", "Wir melden uns innerhalb von 24 Stunden.",
         // Dutch
-        "Bedankt voor uw bericht! We meten op werkdagen.",
-        "Het bezoek duurt ongeveer 45 minuten.",
-        "Reken op 2 tot 3 dagen werk.",
-        "Stuur ons 2 of 3 foto's per kamer.",
-        "We kunnen dinsdag om 10 uur komen.",
-        "We hebben meer dan 500 vloeren opgeknapt.",
-        "Uw 3 kamers doen we in \u00E9\u00E9n keer.",
-        "We nemen 5 stalen mee.",
-        "Graag 2 kamers leegmaken.",
+        "Bedankt voor uw bericht! We meten op werkdagen.", "Het bezoek duurt ongeveer 45 minuten.",
+        "Reken op 2 tot 3 dagen werk.", "Stuur ons 2 of 3 foto's per kamer.",
+        "We kunnen dinsdag om 10 uur komen.", "We hebben meer dan 500 vloeren opgeknapt.",
+        "Uw 3 kamers doen we in \u00E9\u00E9n keer.", "We nemen 5 stalen mee.", "Graag 2 kamers leegmaken.",
         "We reageren binnen 24 uur.",
         // Portuguese
-        "Obrigado pela mensagem! Medimos em dias \u00FAteis.",
-        "A visita leva cerca de 45 minutos.",
-        "S\u00E3o 2 a 3 dias de trabalho.",
-        "Envie 2 ou 3 fotos de cada c\u00F4modo.",
-        "Podemos ir na ter\u00E7a \u00E0s 10h.",
-        "J\u00E1 reformamos mais de 500 pisos.",
-        "Seus 3 quartos ficam prontos juntos.",
-        "Levamos 5 amostras.",
-        "Precisamos esvaziar 2 c\u00F4modos.",
+        "Obrigado pela mensagem! Medimos em dias \u00FAteis.", "A visita leva cerca de 45 minutos.",
+        "S\u00E3o 2 a 3 dias de trabalho.", "Envie 2 ou 3 fotos de cada c\u00F4modo.",
+        "Podemos ir na ter\u00E7a \u00E0s 10h.", "J\u00E1 reformamos mais de 500 pisos.",
+        "Seus 3 quartos ficam prontos juntos.", "Levamos 5 amostras.", "Precisamos esvaziar 2 c\u00F4modos.",
         "Respondemos em 24 horas.",
         // Italian
-        "Grazie per il messaggio! Misuriamo nei giorni feriali.",
-        "La visita dura circa 45 minuti.",
-        "Servono 2 o 3 giorni di lavoro.",
-        "Mandateci 2 o 3 foto per stanza.",
-        "Possiamo venire marted\u00EC alle 10.",
-        "Abbiamo rinnovato oltre 500 pavimenti.",
-        "Le vostre 3 stanze si fanno insieme.",
-        "Portiamo 5 campioni.",
-        "Bisogna svuotare 2 stanze.",
+        "Grazie per il messaggio! Misuriamo nei giorni feriali.", "La visita dura circa 45 minuti.",
+        "Servono 2 o 3 giorni di lavoro.", "Mandateci 2 o 3 foto per stanza.",
+        "Possiamo venire marted\u00EC alle 10.", "Abbiamo rinnovato oltre 500 pavimenti.",
+        "Le vostre 3 stanze si fanno insieme.", "Portiamo 5 campioni.", "Bisogna svuotare 2 stanze.",
         "Rispondiamo entro 24 ore.",
         // Polish
-        "Dzi\u0119kujemy za wiadomo\u015B\u0107! Mierzymy w dni robocze.",
-        "Wizyta trwa oko\u0142o 45 minut.",
-        "To 2 do 3 dni pracy.",
-        "Prosimy o 2 lub 3 zdj\u0119cia ka\u017Cdego pokoju.",
-        "Mo\u017Cemy przyjecha\u0107 we wtorek o 10.",
-        "Odnowili\u015Bmy ponad 500 pod\u0142\u00F3g.",
-        "Pa\u0144stwa 3 pokoje zrobimy naraz.",
-        "Przywieziemy 5 pr\u00F3bek.",
-        "Prosimy opr\u00F3\u017Cni\u0107 2 pokoje.",
-        "Odpowiadamy w ci\u0105gu 24 godzin.",
+        "Dzi\u0119kujemy za wiadomo\u015B\u0107! Mierzymy w dni robocze.", "Wizyta trwa oko\u0142o 45 minut.",
+        "To 2 do 3 dni pracy.", "Prosimy o 2 lub 3 zdj\u0119cia ka\u017Cdego pokoju.",
+        "Mo\u017Cemy przyjecha\u0107 we wtorek o 10.", "Odnowili\u015Bmy ponad 500 pod\u0142\u00F3g.",
+        "Pa\u0144stwa 3 pokoje zrobimy naraz.", "Przywieziemy 5 pr\u00F3bek.",
+        "Prosimy opr\u00F3\u017Cni\u0107 2 pokoje.", "Odpowiadamy w ci\u0105gu 24 godzin.",
         // Russian
         "\u0421\u043F\u0430\u0441\u0438\u0431\u043E \u0437\u0430 "
         "\u0441\u043E\u043E\u0431\u0449\u0435\u043D\u0438\u0435!",
@@ -264,10 +269,8 @@ QList<QString> ordinaryCorpus() {
         "\u043F\u043E\u043B\u043E\u0432.",
         // Swedish
         "Tack f\u00F6r ditt meddelande! Vi m\u00E4ter p\u00E5 vardagar.",
-        "Bes\u00F6ket tar ungef\u00E4r 45 minuter.",
-        "Det blir 2 till 3 dagars arbete.",
-        "Skicka 2 eller 3 bilder per rum.",
-        "Vi kan komma p\u00E5 tisdag kl 10.",
+        "Bes\u00F6ket tar ungef\u00E4r 45 minuter.", "Det blir 2 till 3 dagars arbete.",
+        "Skicka 2 eller 3 bilder per rum.", "Vi kan komma p\u00E5 tisdag kl 10.",
         "Vi har renoverat \u00F6ver 500 golv.",
         // Chinese and Japanese
         "\u8C22\u8C22\uFF01\u6211\u4EEC\u5468\u4E8C\u4E0A\u534810\u70B9\u4E0A\u95E8\u6D4B\u91CF\u3002",
@@ -276,6 +279,21 @@ QList<QString> ordinaryCorpus() {
         "\u306B"
         "\u4F3A\u3044\u307E\u3059\u3002",
         "\u8A2A\u554F\u306F\u7D0445\u5206\u3067\u3059\u3002",
+        // Numerals in ordinary words, and the business's own figures in numerals.
+        "\u6211\u4EEC\u4E00\u8D77\u53BB\u770B\u770B\u60A8\u7684\u5730\u677F\u3002", // 我们一起去看看您的地板。
+        "\u5341\u5206\u611F\u8C22\u60A8\u7684\u8010\u5FC3\u3002",             // 十分感谢您的耐心。
+        "\u4E24\u4E2A\u623F\u95F4\u53EF\u4EE5\u4E00\u6B21\u505A\u5B8C\u3002", // 两个房间可以一次做完。
+        "\u6211\u4EEC\u5341\u4E8C\u6708\u8FD8\u6709\u7A7A\u6863\u3002", // 我们十二月还有空档。
+        "\u4E00\u822C\u9700\u8981\u4E24\u4E09\u5929\u3002",             // 一般需要两三天。
+        "\u7B2C\u4E00\u6B65\u662F\u4E0A\u95E8\u6D4B\u91CF\u3002",       // 第一步是上门测量。
+        "\u8A2A\u554F\u306F\u4E00\u5EA6\u3060\u3051\u3067\u3059\u3002", // 訪問は一度だけです。
+        "\u4E09\u5341\u5206\u307B\u3069\u3067\u7D42\u308F\u308A\u307E\u3059\u3002", // 三十分ほどで終わります。
+        "\u4E0A\u95E8\u6D4B\u91CF\u8D39\u662F\u4E5D\u5341\u4E94\u7F8E\u5143\u3002", // 上门测量费是九十五美元。
+        "\u6BCF\u5E73\u65B9\u82F1\u5C3A\u4E09\u70B9\u4E8C\u4E94\u7F8E\u5143\u3002", // 每平方英尺三点二五美元。
+        "\u8A2A\u554F\u6599\u306F\u4E5D\u5341\u4E94\u30C9\u30EB\u3067\u3059\u3002", // 訪問料は九十五ドルです。
+        "\u8001\u5E74\u4EBA\u4F18\u60E0\u767E\u5206\u4E4B\u5341\u3002", // 老年人优惠百分之十。
+        "\u30B7\u30CB\u30A2\u306F\u4E00\u5272\u5F15\u304D\u3067\u3059\u3002", // シニアは一割引きです。
+        "\u8001\u5E74\u4EBA\u6253\u4E5D\u6298\u3002",                         // 老年人打九折。
     };
     replies += perLanguage;
     // Counts, measures and times that nothing prices, crossed.
@@ -397,7 +415,8 @@ TEST(GateGenerated, EveryMutantOfARestatedFigureIsHeld) {
                   sign + amount.value + (amount.unit == u"hour"_s ? u" per box"_s : u" an hour"_s), // unit
                   (sign == u"\u20AC"_s ? u"\u00A3"_s : u"\u20AC"_s) + amount.value + unit, // currency
                   amount.value + u'%',                                                     // kind
-                  u"seventeen dollars"_s + unit}});                                        // in words
+                  u"seventeen dollars"_s + unit,                                           // in words
+                  u"\u4E00\u5343\u4E03\u767E\u7F8E\u5143"_s + unit}}); // 一千七百美元
         }
         for (const gate::Percentage& share : found.percentages)
             changes.append({share.span, {share.value + u"5%"_s, u'$' + share.value, u"fifteen percent"_s}});
