@@ -224,14 +224,14 @@ QCoro::Task<void> IssueStore::fetchFirstPage(quint64 generation, CancellationTok
     const IssueFilter filter = m_filter;
     const IssueListQuery query = filter.listQuery(IssueFilter::pageSize);
     const std::optional<WorkspaceScope> scope = cacheScope();
+    RecordWrites& road = RecordWrites::of(m_workspace, this);
+    const RecordWrites::Asked turn = road.asked();
     ServiceAPI api = m_api;
 
     // Asked again when a write of an issue overtook it: the list never shows an issue older than
     // its last change.
     const std::optional<Attempt<QList<IssueListItem>>> read =
-        co_await RecordWrites::of(m_workspace, this).read(shownBy(u"IssueStore"), [&] {
-            return api.issues().listIssues(query, cancel);
-        });
+        co_await road.read(shownBy(u"IssueStore"), [&] { return api.issues().listIssues(query, cancel); });
     if (!self)
         co_return;
     if (generation != m_fetchGeneration)
@@ -252,7 +252,7 @@ QCoro::Task<void> IssueStore::fetchFirstPage(quint64 generation, CancellationTok
     // again. An answer for another workspace is never shown.
     if (m_filter != filter)
         co_return;
-    if (cancel.isCancelled() || cacheScope() != scope) {
+    if (cancel.isCancelled() || !RecordWrites::of(m_workspace, this).isCurrent(turn)) {
         LoadState next = m_load;
         next.endRefresh();
         setLoad(next);
