@@ -247,7 +247,8 @@ QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken
 
     const ServerFailure failure = makeServerFailure(status, outcome.body, requestId,
                                                     parseRetryAfter(outcome.response.header("Retry-After")));
-    if (endpoint.scope == Endpoint::Scope::api)
+    // A refusal answered after the session turn it was asked in ended speaks of a turn gone.
+    if (endpoint.scope == Endpoint::Scope::api && (!endpoint.turn || endpoint.turn->isCurrent()))
         reportAuthEvent(failure, tokenUsed, workspaceId);
     throw APIError::server(failure);
 }

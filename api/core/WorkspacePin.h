@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <QString>
 #include <utility>
@@ -13,20 +14,26 @@ struct RoadTurnForTests;
 // client's current one) and the declared write it is sent as, by its interface call's name. Only
 // the road makes one, as it gives a write its turn: a request cannot name a workspace or a
 // declaration for itself. It can be copied, so that a write resent in its turn goes as the first.
+// A read the road asks carries one too, naming no call. Whether the session turn it was asked in
+// is current still is the road's to say: a refusal answered after that turn ended is reported to
+// no one.
 class RoadTurn {
 public:
     const std::optional<QString>& workspaceId() const { return m_workspaceId; }
     const QString& call() const { return m_call; }
+    bool isCurrent() const { return !m_current || m_current(); }
 
 private:
     friend class RecordWrites;
     friend struct RoadTurnForTests;
-    RoadTurn(std::optional<QString> workspaceId, QString call)
+    RoadTurn(std::optional<QString> workspaceId, QString call, std::function<bool()> current = {})
         : m_workspaceId(std::move(workspaceId))
-        , m_call(std::move(call)) {}
+        , m_call(std::move(call))
+        , m_current(std::move(current)) {}
 
     std::optional<QString> m_workspaceId;
     QString m_call;
+    std::function<bool()> m_current;
 };
 
 // While one stands, the requests built on this thread belong to the write road's turn it names:

@@ -76,6 +76,7 @@ void SessionStore::setState(SessionState state) {
     const auto session = m_state.session();
     m_currentDigest = session ? std::optional(OrvaneClient::sessionDigest(session->token)) : std::nullopt;
     m_tokenProvider->setToken(session ? std::optional(session->token) : std::nullopt);
+    sessionTurn(); // moves before anyone hears of the change
     if (!m_state.is<SessionState::Restoring>()) {
         m_lockedRetry.stop();
         m_lockedSince = QDateTime();
@@ -336,6 +337,12 @@ QCoro::Task<void> SessionStore::endSession(Session session, SignOutReason reason
         setState(SessionState::signedOut(reason));
 }
 
+quint64 SessionStore::sessionTurn() const {
+    const std::optional<Session> session = m_state.session();
+    return m_sessionTurns.at(
+        {session ? session->token : QString(), session && session->user ? session->user->id : QString()});
+}
+
 RecordWrites& SessionStore::writes() {
     if (m_writes)
         return *m_writes;
@@ -347,7 +354,7 @@ RecordWrites& SessionStore::writes() {
                 return std::nullopt;
             return WorkspaceScope{session->user->id, QString()};
         },
-        this);
+        [self] { return self ? self->sessionTurn() : quint64(0); }, this);
     connect(this, &SessionStore::stateChanged, m_writes, &RecordWrites::scopeMoved);
     return *m_writes;
 }

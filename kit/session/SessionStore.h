@@ -9,6 +9,7 @@
 #include "kit/session/SessionState.h"
 #include "kit/session/SessionStorage.h"
 #include "kit/session/SessionTokenProvider.h"
+#include "kit/writes/SessionTurns.h"
 
 #include <functional>
 #include <memory>
@@ -89,6 +90,9 @@ public:
     // The road of the account's own writes: bound to the signed-in person rather than to a
     // workspace, so that signing out (or in as someone else) drops what still waits.
     RecordWrites& writes();
+    // The count of the account's session turns: it moves at every sign-out and sign-in (see
+    // `SessionTurns`).
+    quint64 sessionTurn() const;
 
 Q_SIGNALS:
     void stateChanged();
@@ -126,6 +130,7 @@ private:
     std::optional<QString> m_endingToken; // a session being ended is ended once
     quint64 m_signOuts = 0;
     RecordWrites* m_writes = nullptr; // made on first use, a child of the store
+    mutable SessionTurns m_sessionTurns;
     QTimer m_lockedRetry;
     QDateTime m_lockedSince;
 };

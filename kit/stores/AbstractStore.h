@@ -184,9 +184,12 @@ protected:
         return true;
     }
 
-    // Whether the workspace a request was asked in (`asked`, taken as it was made) is the current
-    // one still: an answer for another is neither shown nor cached, since it is not this one's.
-    bool stillAsked(const std::optional<WorkspaceScope>& asked) const { return workspaceScope() == asked; }
+    // The session turn a request is asked in, taken as it is made (`RecordWrites::Asked`).
+    RecordWrites::Asked asked() { return road().asked(); }
+    // Whether the turn a request was asked in is the current one still: an answer for another
+    // (another workspace, or the same one left and come back to) is neither shown nor cached,
+    // since it is not this turn's.
+    bool stillAsked(const RecordWrites::Asked& asked) { return road().isCurrent(asked); }
 
     // The second step: the load turns refreshing, the request runs and its outcome is shown
     // (`showOutcome`), unless the store went away, the workspace it was asked in is no longer
@@ -199,12 +202,17 @@ protected:
     refreshContent(Request request, std::function<void(const RequestValue<Request>&)> show,
                    std::function<bool()> fits = {}, QStringList shown = {}) {
         QPointer<AbstractStore> self(this);
-        const std::optional<WorkspaceScope> asked = workspaceScope();
+        const RecordWrites::Asked asked = this->asked();
         updateLoad([](LoadState& load) { load.beginRefresh(); });
         std::optional<Attempt<RequestValue<Request>>> outcome = co_await readShown(std::move(shown), request);
-        if (self && !outcome)
+        if (!self)
+            co_return std::nullopt;
+        // Another turn's answer ends the refresh and leaves what is shown as it is.
+        if (!outcome || !stillAsked(asked)) {
             updateLoad([](LoadState& load) { load.endRefresh(); });
-        if (!self || !outcome || !stillAsked(asked) || (fits && !fits()) || !showOutcome(*outcome, show))
+            co_return std::nullopt;
+        }
+        if ((fits && !fits()) || !showOutcome(*outcome, show))
             co_return std::nullopt;
         co_return std::move(outcome->answer);
     }
@@ -215,7 +223,8 @@ protected:
     template <class Request>
     QCoro::Task<std::optional<Attempt<RequestValue<Request>>>> readShown(QStringList shown, Request request) {
         if (shown.isEmpty()) {
-            std::optional<Attempt<RequestValue<Request>>> plain = co_await attempt(std::move(request));
+            std::optional<Attempt<RequestValue<Request>>> plain =
+                co_await road().readInTurn(std::move(request));
             co_return plain;
         }
         std::optional<Attempt<RequestValue<Request>>> fenced =

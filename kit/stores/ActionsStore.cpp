@@ -91,12 +91,12 @@ std::optional<CacheKey> ActionsStore::listKey(const WaitingView& view) const {
 }
 
 QCoro::Task<void> ActionsStore::restoreAndRefresh() {
-    const std::optional<WorkspaceScope> scope = workspaceScope();
+    const RecordWrites::Asked scope = asked();
     const WaitingView view = m_view;
     // Shown only while it still fits: neither the workspace nor the view moved on. Only open
     // lists are cached.
     const auto fits = [this, scope, view] {
-        return workspaceScope() == scope && m_view == view && m_state == WaitingQuery::State::open;
+        return stillAsked(scope) && m_view == view && m_state == WaitingQuery::State::open;
     };
     const bool kept = co_await restoreCached<WaitingList>(
         listKey(view), [this] { return !m_list; },
@@ -116,7 +116,7 @@ QCoro::Task<void> ActionsStore::refresh() {
     const quint64 generation = ++m_generation;
     // Everything the answer belongs to is taken now: by the time it arrives the person may
     // have changed the view or the state, or the workspace may have changed.
-    const std::optional<WorkspaceScope> scope = workspaceScope();
+    const RecordWrites::Asked scope = asked();
     WaitingQuery query;
     query.view = m_view;
     query.state = m_state;
@@ -139,7 +139,7 @@ QCoro::Task<void> ActionsStore::refresh() {
         co_return;
     }
     Attempt<WaitingList> outcome = *read;
-    const bool sameWorkspace = workspaceScope() == scope;
+    const bool sameWorkspace = stillAsked(scope);
     if (!outcome.answer) {
         if (sameWorkspace)
             updateLoad([failure = outcome.failure](LoadState& load) { load.fail(failure); });
@@ -155,8 +155,9 @@ QCoro::Task<void> ActionsStore::refresh() {
         updateLoad([at](LoadState& load) { load.succeed(at); });
     } else {
         updateLoad([](LoadState& load) { load.endRefresh(); });
+        co_return; // another turn's: kept nowhere
     }
-    // The answer is the asked workspace's and view's, whatever is selected now.
+    // The answer is the asked view's, whatever is selected now.
     co_await writeCached(key, std::move(*outcome.answer));
 }
 
@@ -164,11 +165,11 @@ QCoro::Task<void> ActionsStore::refreshBadge() {
     QPointer<ActionsStore> self(this);
     if (!m_api)
         co_return;
-    const std::optional<WorkspaceScope> scope = workspaceScope();
+    const RecordWrites::Asked scope = asked();
     ServiceAPI api = m_api;
     // A failure keeps the badge's last count.
     const std::optional<qint64> count = co_await answerOrNone([&] { return api.actions().waitingCount(); });
-    if (!self || workspaceScope() != scope)
+    if (!self || !stillAsked(scope))
         co_return;
     m_badgeAnswered = true;
     if (count)

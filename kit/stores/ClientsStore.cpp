@@ -327,6 +327,7 @@ std::optional<DealStage> ClientsStore::stage(const Deal& deal) const {
 QCoro::Task<void> ClientsStore::restoreAndRefresh() {
     QPointer<ClientsStore> self(this);
     const auto scope = workspaceScope();
+    const RecordWrites::Asked turn = asked();
     if (scope && m_deals.isEmpty() && m_cache) {
         auto cache = m_cache;
         auto contactsRead = cache->read<QList<Contact>>(CacheKey::contacts(*scope));
@@ -340,7 +341,7 @@ QCoro::Task<void> ClientsStore::restoreAndRefresh() {
         if (!self)
             co_return;
         // Another workspace's lists are never shown here.
-        if (workspaceScope() == scope) {
+        if (stillAsked(turn)) {
             if (contacts)
                 setContacts(std::move(*contacts));
             if (companies)
@@ -362,6 +363,7 @@ QCoro::Task<void> ClientsStore::refresh() {
     // in force when the answer arrives, and only by the latest refresh.
     const quint64 generation = ++m_refreshGeneration;
     const std::optional<WorkspaceScope> scope = workspaceScope();
+    const RecordWrites::Asked turn = asked();
     const QString query = m_query;
     const std::optional<QString> search = searchText(query);
     const qint64 limit = m_pageSize;
@@ -375,7 +377,8 @@ QCoro::Task<void> ClientsStore::refresh() {
     const std::optional<Attempt<Lists>> read = co_await readShown(shownBy(u"ClientsStore"), fetch);
     if (!self)
         co_return;
-    if (!read) {
+    // Another turn's answer is neither shown nor kept.
+    if (!read || !stillAsked(turn)) {
         updateLoad([](LoadState& load) { load.endRefresh(); });
         co_return;
     }
@@ -529,7 +532,7 @@ QCoro::Task<void> ClientsStore::loadMoreOf(ClientList list, OffsetPage page,
                                            QList<T> ClientsStore::*member, void (ClientsStore::*signal)()) {
     QPointer<ClientsStore> self(this);
     const QString query = m_query;
-    const auto scope = workspaceScope();
+    const RecordWrites::Asked scope = asked();
     // A later page is fenced like the first: asked before a write of a record on it landed, it is
     // asked again rather than shown with the record as it was.
     const std::optional<Attempt<QList<T>>> read = co_await readShown(shownBy(u"ClientsStore"), fetch);
@@ -549,7 +552,7 @@ QCoro::Task<void> ClientsStore::loadMoreOf(ClientList list, OffsetPage page,
     }
     const QList<T>& records = *outcome.answer;
     // A page of another search or workspace does not belong to the list shown now.
-    if (m_query != query || workspaceScope() != scope) {
+    if (m_query != query || !stillAsked(scope)) {
         setLoadingMore(list, false);
         co_return;
     }

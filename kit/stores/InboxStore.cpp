@@ -108,7 +108,7 @@ QCoro::Task<void> InboxStore::refresh() {
         co_return; // no service to ask
     ServiceAPI api = m_api;
     // Shown and kept only in the workspace it is asked in, whichever is current by the answer.
-    const std::optional<WorkspaceScope> asked = workspaceScope();
+    const RecordWrites::Asked asked = this->asked();
     const std::optional<CacheKey> key = workspaceKey(&CacheKey::inbox);
     updateLoad([](LoadState& load) { load.beginRefresh(); });
     auto notifications = loadNotifications();

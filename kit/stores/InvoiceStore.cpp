@@ -96,10 +96,11 @@ void InvoiceStore::updateLoad(const LoadTransition& transition) {
 
 QCoro::Task<void> InvoiceStore::restoreAndRefresh() {
     const std::optional<WorkspaceScope> scope = workspaceScope();
+    const RecordWrites::Asked turn = asked();
     const quint64 generation = m_generation;
     // A refresh that started or landed meanwhile, or another workspace, wins over the copy.
-    const auto fits = [this, scope, generation] {
-        return generation == m_generation && workspaceScope() == scope;
+    const auto fits = [this, scope, generation, turn] {
+        return generation == m_generation && workspaceScope() == scope && stillAsked(turn);
     };
     const bool kept = co_await restoreCached<QList<CustomerInvoice>>(
         workspaceKey(&CacheKey::invoices), [this] { return m_invoices.isEmpty(); },
@@ -130,11 +131,12 @@ QCoro::Task<void> InvoiceStore::refresh() {
     // Where and what was asked: the answer is cached for that workspace and filter, not for
     // whatever is selected when it arrives.
     const std::optional<WorkspaceScope> scope = workspaceScope();
+    const RecordWrites::Asked turn = asked();
     const std::optional<CacheKey> key = m_status ? std::nullopt : workspaceKey(&CacheKey::invoices);
     InvoiceListQuery asked = query(std::nullopt);
     auto api = m_api;
-    const auto fits = [this, generation, scope] {
-        return generation == m_generation && workspaceScope() == scope;
+    const auto fits = [this, generation, scope, turn] {
+        return generation == m_generation && workspaceScope() == scope && stillAsked(turn);
     };
     const std::optional<InvoiceListPage> shown = co_await refreshContent(
         [&] { return api.invoices().listInvoices(std::move(asked)); },
@@ -181,13 +183,14 @@ QCoro::Task<void> InvoiceStore::loadMore() {
         co_return;
     const quint64 generation = m_generation;
     const auto scope = workspaceScope();
+    const RecordWrites::Asked turn = asked();
     InvoiceListQuery asked = query(m_nextCursor);
     auto api = m_api;
     // A failed page is dropped: the cursor stays, so the next call asks for the same page again.
     const std::optional<InvoiceListPage> page =
         co_await answerOrNone([&] { return api.invoices().listInvoices(std::move(asked)); });
     // A page of a list that a refresh has replaced since does not belong to it.
-    if (!self || !page || generation != m_generation || workspaceScope() != scope)
+    if (!self || !page || generation != m_generation || workspaceScope() != scope || !stillAsked(turn))
         co_return;
     QSet<QString> listed;
     for (const CustomerInvoice& invoice : m_invoices)

@@ -317,6 +317,9 @@ QCoro::Task<void> IssueDetailStore::refresh() {
     updateLoad([](LoadState& load) { load.beginRefresh(); });
     ServiceAPI api = m_api;
     const QString id = m_issueId;
+    // Shown and kept only in the turn it is asked in: after a switch (even back to this
+    // workspace) the page reads afresh.
+    const RecordWrites::Asked turn = asked();
     const std::optional<CacheKey> key = cacheKey();
     // Runs beside the detail request and is awaited before the refresh ends; a failed brief
     // request counts as no brief.
@@ -336,7 +339,7 @@ QCoro::Task<void> IssueDetailStore::refresh() {
     const auto show = [this, startedAt](const IssueDetail& detail) {
         setDetail(landed(withThread(detail, startedAt)));
     };
-    if (!outcome)
+    if (!outcome || !stillAsked(turn))
         updateLoad([](LoadState& load) { load.endRefresh(); });
     else if (showOutcome<IssueDetail>(*outcome, show)) {
         co_await writeCached(key, *outcome->answer);
@@ -345,7 +348,7 @@ QCoro::Task<void> IssueDetailStore::refresh() {
     }
 
     std::optional<IssueResumeContext> brief = co_await briefTask;
-    if (!self)
+    if (!self || !stillAsked(turn))
         co_return;
     const bool hasBrief = brief.has_value();
     setBrief(std::move(brief));
@@ -359,6 +362,10 @@ QCoro::Task<void> IssueDetailStore::refresh() {
         const bool available = co_await workspaceCanStoreFiles(api, m_workspace.data());
         if (!self)
             co_return;
+        if (!stillAsked(turn)) {
+            m_checkedUploads = false; // another turn's answer: asked again with the next read
+            co_return;
+        }
         setCanUploadFiles(available);
     }
 }
@@ -367,9 +374,10 @@ QCoro::Task<void> IssueDetailStore::reloadBrief() {
     QPointer<IssueDetailStore> self(this);
     ServiceAPI api = m_api;
     const QString id = m_issueId;
+    const RecordWrites::Asked turn = asked();
     const Attempt<IssueResumeContext> outcome =
         co_await attempt([&] { return api.issues().fetchIssueResume(id); });
-    if (!self)
+    if (!self || !stillAsked(turn))
         co_return;
     if (outcome.answer) {
         setBrief(outcome.answer);
@@ -388,12 +396,13 @@ QCoro::Task<void> IssueDetailStore::loadOlderActivity() {
     std::optional<HistoryCursor> cursor = HistoryCursor{oldest.createdAt, oldest.id};
     ServiceAPI api = m_api;
     const QString id = m_issueId;
-    // An older page that fails is simply not shown.
+    const RecordWrites::Asked turn = asked();
+    // An older page that fails is simply not shown, nor one answered in another turn.
     const std::optional<ActivityPage> page =
         co_await answerOrNone([&] { return api.issues().listIssueActivity(id, cursor, activityPageSize); });
     if (!self)
         co_return;
-    if (page) {
+    if (page && stillAsked(turn)) {
         // Appended to the detail as it is now, so that nothing that landed meanwhile (a
         // refresh, a new comment, a saved change) is undone.
         patchDetail([&](IssueDetail& detail) {
@@ -409,9 +418,10 @@ QCoro::Task<void> IssueDetailStore::loadFollowState() {
     ServiceAPI api = m_api;
     const QString id = m_issueId;
     const NotificationSubjectType subject = NotificationSubjectType::issue;
+    const RecordWrites::Asked turn = asked();
     std::optional<FollowState> state =
         co_await answerOrNone([&] { return api.issues().fetchFollowState(subject, id); });
-    if (!self)
+    if (!self || !stillAsked(turn))
         co_return;
     setFollowingValue(std::move(state));
 }

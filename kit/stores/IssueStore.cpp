@@ -225,14 +225,14 @@ QCoro::Task<void> IssueStore::fetchFirstPage(quint64 generation, CancellationTok
     const IssueFilter filter = m_filter;
     const IssueListQuery query = filter.listQuery(IssueFilter::pageSize);
     const std::optional<WorkspaceScope> scope = cacheScope();
+    RecordWrites& road = RecordWrites::of(m_workspace, this);
+    const RecordWrites::Asked turn = road.asked();
     ServiceAPI api = m_api;
 
     // Asked again when a write of an issue overtook it: the list never shows an issue older than
     // its last change.
     const std::optional<Attempt<QList<IssueListItem>>> read =
-        co_await RecordWrites::of(m_workspace, this).read(shownBy(u"IssueStore"), [&] {
-            return api.issues().listIssues(query, cancel);
-        });
+        co_await road.read(shownBy(u"IssueStore"), [&] { return api.issues().listIssues(query, cancel); });
     if (!self)
         co_return;
     if (generation != m_fetchGeneration)
@@ -253,7 +253,7 @@ QCoro::Task<void> IssueStore::fetchFirstPage(quint64 generation, CancellationTok
     // again. An answer for another workspace is never shown.
     if (m_filter != filter)
         co_return;
-    if (cancel.isCancelled() || cacheScope() != scope) {
+    if (cancel.isCancelled() || !RecordWrites::of(m_workspace, this).isCurrent(turn)) {
         LoadState next = m_load;
         next.endRefresh();
         setLoad(next);
@@ -289,6 +289,7 @@ QCoro::Task<void> IssueStore::loadMore() {
     IssueListQuery query = filter.listQuery(IssueFilter::pageSize);
     query.before = IssueListQuery::KeysetCursor::after(m_items.last());
     ServiceAPI api = m_api;
+    const RecordWrites::Asked turn = RecordWrites::of(m_workspace, this).asked();
 
     // A later page is fenced as the first is: asked before a write of an issue on it landed, it is
     // asked again, so that it never shows that issue as it was.
@@ -304,7 +305,9 @@ QCoro::Task<void> IssueStore::loadMore() {
     }
     const std::optional<QList<IssueListItem>>& page = read->answer;
     const std::exception_ptr failure = read->failure;
-    const bool current = m_filter == filter && !m_load.isRefreshing;
+    // A page asked in another turn (a switch, or a switch there and back) belongs to no list here.
+    const bool sameTurn = RecordWrites::of(m_workspace, this).isCurrent(turn);
+    const bool current = m_filter == filter && !m_load.isRefreshing && sameTurn;
     if (page && current) {
         setHasMore(page->size() >= query.limit);
         // Appended to the list as it is now, each issue once.
@@ -320,7 +323,7 @@ QCoro::Task<void> IssueStore::loadMore() {
         }
         markLanded(added);
         publish(m_items + added);
-    } else if (!page && m_filter == filter) {
+    } else if (!page && m_filter == filter && sameTurn) {
         LoadState next = m_load;
         next.fail(failure);
         setLoad(next);

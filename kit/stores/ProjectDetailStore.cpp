@@ -66,7 +66,7 @@ QCoro::Task<void> ProjectDetailStore::refresh() {
     ServiceAPI api = m_api;
     const QString projectId = m_projectId;
     // Shown and kept only in the workspace it is asked in.
-    const std::optional<WorkspaceScope> asked = workspaceScope();
+    const RecordWrites::Asked asked = this->asked();
     const std::optional<CacheKey> key = cacheKey();
     updateLoad([](LoadState& load) { load.beginRefresh(); });
 

@@ -94,7 +94,7 @@ QCoro::Task<void> WorkStore::runRefresh() {
     if (!person || !m_api.offersIssues())
         co_return;
     ServiceAPI api = m_api;
-    const auto scope = workspaceScope();
+    const RecordWrites::Asked scope = asked();
     const auto team = teamKey();
     const std::optional<CacheKey> key = cacheKey(team);
     // The briefs of the list to come are due until they are fetched or nothing is fetched.
@@ -114,7 +114,7 @@ QCoro::Task<void> WorkStore::runRefresh() {
         co_return;
     // The person, workspace or team changed meanwhile: the answer is someone else's list. A
     // list that writes overtook each time it was asked is not shown either.
-    if (!read || personId() != person || workspaceScope() != scope || teamKey() != team) {
+    if (!read || personId() != person || !stillAsked(scope) || teamKey() != team) {
         updateLoad([](LoadState& load) { load.endRefresh(); });
         co_return;
     }

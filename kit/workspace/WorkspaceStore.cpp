@@ -15,9 +15,15 @@ WorkspaceStore::WorkspaceStore(ServiceAPI api, std::shared_ptr<DiskCache> cache,
     , m_cache(std::move(cache))
     , m_session(session)
     , m_settings(settings) {
-    connect(this, &WorkspaceStore::currentIdChanged, this, &WorkspaceStore::workspaceScopeChanged);
+    // The turn moves before anyone hears of the move, and at each step of it: a switch there and
+    // back is two turns, even when no one asks in between.
+    const auto moved = [this] {
+        sessionTurn();
+        Q_EMIT workspaceScopeChanged();
+    };
+    connect(this, &WorkspaceStore::currentIdChanged, this, moved);
     if (session)
-        connect(session, &SessionStore::stateChanged, this, &WorkspaceStore::workspaceScopeChanged);
+        connect(session, &SessionStore::stateChanged, this, moved);
 }
 
 std::optional<Session> WorkspaceStore::currentSession() const {
@@ -31,6 +37,13 @@ std::optional<WorkspaceScope> WorkspaceStore::workspaceScope() const {
     if (!session || !session->user || !m_currentId)
         return std::nullopt;
     return WorkspaceScope{session->user->id, *m_currentId};
+}
+
+quint64 WorkspaceStore::sessionTurn() const {
+    const auto session = currentSession();
+    return m_sessionTurns.at({session ? session->token : QString(),
+                              session && session->user ? session->user->id : QString(),
+                              m_currentId.value_or(QString())});
 }
 
 std::optional<AccessibleWorkspace> WorkspaceStore::currentWorkspace() const {

@@ -13,6 +13,7 @@
 #include "kit/stores/LoadState.h"
 #include "kit/workspace/TeamScope.h"
 #include "kit/workspace/WorkspaceLookup.h"
+#include "kit/writes/SessionTurns.h"
 
 #include <functional>
 #include <memory>
@@ -55,6 +56,9 @@ public:
     SelectionHandler onSelectionChange;
 
     std::optional<WorkspaceScope> workspaceScope() const;
+    // The count of session turns: it moves at every switch, sign-out and sign-in (see
+    // `SessionTurns`), and the write road reads it into the turns it hands out.
+    quint64 sessionTurn() const;
     std::optional<AccessibleWorkspace> currentWorkspace() const;
     TeamScope scope() const { return TeamScope(m_teamScope); }
     bool tracksCompanies() const;
@@ -118,6 +122,7 @@ private:
     LoadState m_load;
     std::optional<PresentableError> m_workspacesError;
 
+    mutable SessionTurns m_sessionTurns;
     quint64 m_epoch = 0;         // bumped by reset()
     quint64 m_flights = 0;       // numbers the loads
     quint64 m_refreshFlight = 0; // the running refresh, 0 when none

@@ -50,9 +50,11 @@ RecordWrites::RecordWrites(QObject* parent)
     : QObject(parent)
     , m_bound(false) {}
 
-RecordWrites::RecordWrites(std::function<std::optional<WorkspaceScope>()> scope, QObject* parent)
+RecordWrites::RecordWrites(std::function<std::optional<WorkspaceScope>()> scope,
+                           std::function<quint64()> turn, QObject* parent)
     : QObject(parent)
     , m_scope(std::move(scope))
+    , m_turn(std::move(turn))
     , m_bound(true) {}
 
 const WriteEndpoint* RecordWrites::declaration(QStringView call) {
@@ -66,6 +68,16 @@ const WriteEndpoint* RecordWrites::declaration(QStringView call) {
 
 std::optional<WorkspaceScope> RecordWrites::currentScope() const {
     return m_scope ? m_scope() : std::nullopt;
+}
+
+RecordWrites::Asked RecordWrites::asked() const {
+    // The scope first: the owner's count moves as it notices the scope it is asked for has.
+    std::optional<WorkspaceScope> scope = currentScope();
+    return Asked(std::move(scope), m_turn ? m_turn() : 0);
+}
+
+bool RecordWrites::isCurrent(const Asked& asked) const {
+    return !m_bound || asked == this->asked();
 }
 
 void RecordWrites::scopeMoved() {
@@ -98,10 +110,10 @@ bool RecordWrites::writtenSince(const QStringList& shown, quint64 at) const {
     return false;
 }
 
-RecordWrites::Turn::Turn(QPointer<RecordWrites> road, QString record, std::optional<WorkspaceScope> scope)
+RecordWrites::Turn::Turn(QPointer<RecordWrites> road, QString record, Asked asked)
     : m_road(std::move(road))
     , m_record(std::move(record))
-    , m_scope(std::move(scope)) {}
+    , m_asked(std::move(asked)) {}
 
 void RecordWrites::Turn::answered() {
     if (m_answered)
@@ -159,7 +171,7 @@ void RecordWrites::ended(const QString& record) {
 
 QCoro::Task<std::shared_ptr<RecordWrites::Turn>> RecordWrites::turn(QString record, QString what) {
     QPointer<RecordWrites> self(this);
-    const std::optional<WorkspaceScope> madeIn = currentScope();
+    const Asked madeIn = asked();
     const bool bound = m_bound; // read before waiting: the road may be gone by the turn
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
@@ -171,7 +183,7 @@ QCoro::Task<std::shared_ptr<RecordWrites::Turn>> RecordWrites::turn(QString reco
     turn->m_promise = promise;
     // Woken early when the scope moves: a write whose workspace or session ended is told at once
     // rather than after the write ahead of it, which may wait long for its answer.
-    while (self && !previous.isFinished() && !(bound && madeIn && currentScope() != madeIn)) {
+    while (self && !previous.isFinished() && !(bound && madeIn.scope() && !isCurrent(madeIn))) {
         auto wake = std::make_shared<QPromise<void>>();
         wake->start();
         m_waking.removeIf([](const std::weak_ptr<QPromise<void>>& woken) { return woken.expired(); });
@@ -183,7 +195,7 @@ QCoro::Task<std::shared_ptr<RecordWrites::Turn>> RecordWrites::turn(QString reco
         std::rethrow_exception(droppedWriteFailure(what, true));
     const std::optional<WorkspaceScope> now = self->currentScope();
     // A write made with no workspace chosen (a store used on its own) belongs to none.
-    if (bound && madeIn && now != madeIn) {
+    if (bound && madeIn.scope() && !self->isCurrent(madeIn)) {
         const std::exception_ptr dropped = droppedWriteFailure(what, !now);
         Q_EMIT self->writeDropped(PresentableError::from(dropped).message());
         std::rethrow_exception(dropped);
@@ -193,7 +205,7 @@ QCoro::Task<std::shared_ptr<RecordWrites::Turn>> RecordWrites::turn(QString reco
 
 std::exception_ptr RecordWrites::followUpDropped(const Asked& asked, const QString& what) {
     const std::optional<WorkspaceScope> now = currentScope();
-    if (!m_bound || !asked.m_scope || now == asked.m_scope)
+    if (!asked.m_scope || isCurrent(asked))
         return nullptr;
     const std::exception_ptr dropped = droppedWriteFailure(what, !now);
     Q_EMIT writeDropped(PresentableError::from(dropped).message());

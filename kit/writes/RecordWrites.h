@@ -116,11 +116,13 @@ class RecordWrites : public QObject {
 public:
     // Bound to no scope (a store made on its own): its writes belong to no workspace.
     explicit RecordWrites(QObject* parent = nullptr);
-    // Bound to a scope: `scope` tells the current one (none while there is none), and the road's
-    // owner calls `scopeMoved` whenever it may have moved. The account's writes are bound so to
-    // the signed-in person, whom signing out (or in as someone else) ends; a scope without a
-    // workspace addresses them to none of their own.
-    explicit RecordWrites(std::function<std::optional<WorkspaceScope>()> scope, QObject* parent = nullptr);
+    // Bound to a scope: `scope` tells the current one (none while there is none) and `turn` its
+    // owner's count of session turns (`SessionTurns`), and the road's owner calls `scopeMoved`
+    // whenever it may have moved. The account's writes are bound so to the signed-in person, whom
+    // signing out (or in as someone else) ends; a scope without a workspace addresses them to none
+    // of their own.
+    RecordWrites(std::function<std::optional<WorkspaceScope>()> scope, std::function<quint64()> turn,
+                 QObject* parent = nullptr);
 
     // A store made on its own: `owner`'s road, bound to no workspace.
     static RecordWrites& of(std::nullptr_t, QObject* owner) {
@@ -137,11 +139,10 @@ public:
             return of(nullptr, owner);
         if (auto* road = workspace->template findChild<RecordWrites*>(QString(), Qt::FindDirectChildrenOnly))
             return *road;
+        const QPointer<Workspace> held(workspace);
         auto* road = new RecordWrites(
-            [held = QPointer<Workspace>(workspace)] {
-                return held ? held->workspaceScope() : std::optional<WorkspaceScope>();
-            },
-            workspace);
+            [held] { return held ? held->workspaceScope() : std::optional<WorkspaceScope>(); },
+            [held] { return held ? held->sessionTurn() : quint64(0); }, workspace);
         connect(workspace, &Workspace::workspaceScopeChanged, road, &RecordWrites::scopeMoved);
         return *road;
     }
@@ -150,15 +151,42 @@ public:
         return of(workspace.data(), owner);
     }
 
+    // The turn a request is asked in: the workspace and person current as it is asked, and the
+    // session turn of the road's owner, which moves at every switch, sign-out and sign-in (so
+    // that after A, B and A again the first A's answers are not the last A's). Only the road
+    // makes one; an answer, and what follows from it (a write the answer starts), belongs to
+    // that turn or to none.
+    class Asked {
+    public:
+        friend bool operator==(const Asked&, const Asked&) = default;
+        const std::optional<WorkspaceScope>& scope() const { return m_scope; }
+
+    private:
+        friend class RecordWrites;
+        Asked(std::optional<WorkspaceScope> scope, quint64 turn)
+            : m_scope(std::move(scope))
+            , m_turn(turn) {}
+        std::optional<WorkspaceScope> m_scope;
+        quint64 m_turn;
+    };
+    Asked asked() const;
+    // Whether the turn `asked` names is the current one: always on a road bound to no scope.
+    bool isCurrent(const Asked& asked) const;
+    // Whether a write that follows from an answer asked in `asked` may start: only while that turn
+    // is current. When it is not, the write (`what`) is dropped and told as a write dropped by a
+    // switch or sign-out is, and its failure given; none while it may start.
+    std::exception_ptr followUpDropped(const Asked& asked, const QString& what);
+
     // A write's place in its record's line, held while it runs.
     class Turn {
     public:
-        Turn(QPointer<RecordWrites> road, QString record, std::optional<WorkspaceScope> scope);
+        Turn(QPointer<RecordWrites> road, QString record, Asked asked);
         ~Turn();
         Turn(const Turn&) = delete;
         Turn& operator=(const Turn&) = delete;
 
-        const std::optional<WorkspaceScope>& scope() const { return m_scope; }
+        const std::optional<WorkspaceScope>& scope() const { return m_asked.scope(); }
+        const Asked& asked() const { return m_asked; }
         // Whether a write of the record made after this one waits.
         bool hasLaterWrites() const;
         // Its answer is in, or none will come: reads of the record asked from now on hold what
@@ -175,29 +203,10 @@ public:
         friend class RecordWrites;
         QPointer<RecordWrites> m_road;
         QString m_record;
-        std::optional<WorkspaceScope> m_scope;
+        Asked m_asked;
         std::shared_ptr<void> m_promise;
         bool m_answered = false; // its answer (or the word that none will come) is in
     };
-
-    // The turn a request is asked in: the workspace and person current as it is asked, as the road
-    // sees them. Only the road makes one; what follows from the request's answer (a write the
-    // answer starts) goes in that turn or not at all.
-    class Asked {
-    public:
-        friend bool operator==(const Asked&, const Asked&) = default;
-
-    private:
-        friend class RecordWrites;
-        explicit Asked(std::optional<WorkspaceScope> scope)
-            : m_scope(std::move(scope)) {}
-        std::optional<WorkspaceScope> m_scope;
-    };
-    Asked asked() const { return Asked(currentScope()); }
-    // Whether a write that follows from an answer asked in `asked` may start: only while that turn
-    // is current. When it is not, the write (`what`) is dropped and told as a write dropped by a
-    // switch or sign-out is, and its failure given; none while it may start.
-    std::exception_ptr followUpDropped(const Asked& asked, const QString& what);
 
     // Waits until every earlier write of `record` has ended, then checks that the workspace
     // current when it was asked for is current still; throws `droppedWriteFailure` when not. A
@@ -221,6 +230,17 @@ public:
     // Whether a write of `record` runs or waits.
     bool isWriting(const QString& record) const { return m_lines.contains(record); }
 
+    // A plain read in the turn current as it is asked, as `read` sends it.
+    template <class Request>
+    QCoro::Task<Attempt<RequestValue<Request>>> readInTurn(Request request) {
+        const RoadTurn turn = roadTurn(QPointer<RecordWrites>(this), asked(), QString());
+        Attempt<RequestValue<Request>> got = co_await attempt([&turn, &request] {
+            WorkspacePin pin(turn);
+            return request();
+        });
+        co_return got;
+    }
+
     // A read of what the service holds of the records `shown` names, never older than a write of
     // them: an answer asked before a write of them was answered, and delivered after, may not
     // hold it and is dropped and asked again. (A write still waiting for its answer shows that
@@ -228,13 +248,20 @@ public:
     // ("issue/a", which takes in its parts such as "issue/a/thread") or a kind, which takes in
     // all its records and the creations of its list ("issue": "issue/a", "issues"). None when
     // writes kept being answered past a few reads: what is shown then is what they left, and each
-    // told the stores that show its record. A failure comes as it came.
+    // told the stores that show its record. A failure comes as it came. The request goes in the
+    // turn current as it is asked: to its workspace, and with a refusal answered after that turn
+    // reported to no one. (Whether to show the answer is the asker's: `isCurrent`.)
     template <class Request>
     QCoro::Task<std::optional<Attempt<RequestValue<Request>>>> read(QStringList shown, Request request) {
         QPointer<RecordWrites> self(this);
+        const Asked turn = asked();
+        const auto inTurn = [self, turn, &request] {
+            WorkspacePin pin(roadTurn(self, turn, QString()));
+            return request();
+        };
         for (int asked = 0; asked < readsPerAnswer; ++asked) {
             const quint64 askedAt = self->m_clock;
-            std::optional<Attempt<RequestValue<Request>>> got = co_await attempt(request);
+            std::optional<Attempt<RequestValue<Request>>> got = co_await attempt(inTurn);
             // Gone with the session: nothing it shows is written any more.
             if (!self || got->failure || !self->writtenSince(shown, askedAt))
                 co_return got;
@@ -353,12 +380,20 @@ private:
     template <class Send>
     static auto pinned(const std::shared_ptr<Turn>& turn, QStringView call, const Send& send) {
         return [turn, call = call.toString(), send] {
-            // The account's writes belong to no workspace: the client addresses them as it will.
-            const bool addressed = turn->scope() && !turn->scope()->workspaceId.isEmpty();
-            WorkspacePin pin(RoadTurn(
-                addressed ? std::optional<QString>(turn->scope()->workspaceId) : std::nullopt, call));
+            WorkspacePin pin(roadTurn(turn->m_road, turn->asked(), call));
             return send();
         };
+    }
+    // The turn a request of `asked` goes in, as the client sees it: its workspace (the account's
+    // requests belong to none, and the client addresses them as it will), its declared call (none
+    // for a read), and whether `asked` is current still.
+    static RoadTurn roadTurn(QPointer<RecordWrites> road, const Asked& asked, QString call) {
+        const bool addressed = asked.scope() && !asked.scope()->workspaceId.isEmpty();
+        // A bound road goes with its session: its turns end with it.
+        const bool bound = road && road->m_bound;
+        return RoadTurn(addressed ? std::optional<QString>(asked.scope()->workspaceId) : std::nullopt,
+                        std::move(call),
+                        [road, asked, bound] { return road ? road->isCurrent(asked) : !bound; });
     }
 
     // `send`, after which the turn's write counts as answered, whatever came: what a read-back
@@ -412,6 +447,7 @@ private:
     QHash<QString, quint64> m_answered; // record -> the clock when a write of it was last answered
 
     std::function<std::optional<WorkspaceScope>()> m_scope;
+    std::function<quint64()> m_turn;
     bool m_bound;                                  // made for a scope: its writes belong to it
     QList<std::weak_ptr<QPromise<void>>> m_waking; // of the writes waiting for their turn
     QHash<QString, Line> m_lines;

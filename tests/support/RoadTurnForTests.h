@@ -7,8 +7,9 @@
 namespace orvane {
 
 struct RoadTurnForTests {
-    static RoadTurn make(std::optional<QString> workspaceId, QString call = {}) {
-        return RoadTurn(std::move(workspaceId), std::move(call));
+    static RoadTurn make(std::optional<QString> workspaceId, QString call = {},
+                         std::function<bool()> current = {}) {
+        return RoadTurn(std::move(workspaceId), std::move(call), std::move(current));
     }
 };
 

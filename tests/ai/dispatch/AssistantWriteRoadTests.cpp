@@ -488,6 +488,50 @@ protected:
     // The pages a card's write shows on, each through the store the app's page uses.
     enum class Page { issues, issue, projects, project, initiative, cycles, clients, waiting };
 
+    // Each write tool's arguments, and the page that shows what it changes.
+    struct WriteToolRow {
+        QString arguments;
+        Page page;
+    };
+    static QMap<QString, WriteToolRow> writeToolRows() {
+        return {
+            {"create_issue", {R"({"title":"Call Ana"})", Page::issues}},
+            {"update_issue", {R"({"issue":"ENG-1","title":"Login page"})", Page::issue}},
+            {"add_issue_comment", {R"({"issue":"ENG-1","bodyMd":"Looks good"})", Page::issue}},
+            {"edit_issue_comment", {R"({"issue":"ENG-1","bodyMd":"Looks fine"})", Page::issue}},
+            {"link_issues", {R"({"issue":"ENG-1","target":"ENG-2","relation":"blocks"})", Page::issue}},
+            {"unlink_issues", {R"({"issue":"ENG-1","target":"ENG-2"})", Page::issue}},
+            {"attach_link_to_issue",
+             {R"({"issue":"ENG-1","title":"Doc","url":"https://example.com/doc"})", Page::issue}},
+            {"remove_issue_attachment", {R"({"issue":"ENG-1","attachment":"Spec"})", Page::issue}},
+            {"create_project", {R"({"name":"Website"})", Page::projects}},
+            {"update_project", {R"({"project":"Mobile App","name":"Mobile"})", Page::project}},
+            {"create_project_milestone", {R"({"project":"Mobile App","name":"GA"})", Page::project}},
+            {"update_project_milestone",
+             {R"({"project":"Mobile App","milestone":"Beta","completed":true})", Page::project}},
+            {"post_project_update",
+             {R"({"project":"Mobile App","bodyMd":"On track","health":"on_track"})", Page::project}},
+            {"edit_project_update", {R"({"project":"Mobile App","bodyMd":"Slipping"})", Page::project}},
+            {"create_initiative", {R"({"name":"Retention"})", Page::initiative}},
+            {"update_initiative", {R"({"initiative":"Growth","name":"Growth 2027"})", Page::initiative}},
+            {"link_project_to_initiative",
+             {R"({"project":"Mobile App","initiative":"Growth"})", Page::project}},
+            {"post_initiative_update",
+             {R"({"initiative":"Growth","bodyMd":"Going well","health":"on_track"})", Page::initiative}},
+            {"create_cycle", {R"({"startsAt":"2026-04-06","endsAt":"2026-04-19"})", Page::cycles}},
+            {"assign_issue_to_cycle", {R"({"issue":"ENG-1","cycle":"Cycle 3"})", Page::issue}},
+            {"close_cycle", {R"({"cycle":"Cycle 3"})", Page::cycles}},
+            {"move_deal", {R"({"deal":"Alder","stageName":"Won"})", Page::clients}},
+            {"create_deal", {R"({"name":"Birch"})", Page::clients}},
+            {"update_deal", {R"({"deal":"Alder","name":"Alder Oak"})", Page::clients}},
+            {"create_contact", {R"({"name":"Eli Park"})", Page::clients}},
+            {"update_contact", {R"({"contact":"Dana Lee","phone":"555-0100"})", Page::clients}},
+            {"create_company", {R"({"name":"Birchworks"})", Page::clients}},
+            {"update_company", {R"({"company":"Acme","name":"Acme Floors"})", Page::clients}},
+            {"resolve_waiting_item", {R"({"item":"reply:w1","action":"no_action_needed"})", Page::waiting}},
+        };
+    }
+
     // Loads the page's store from what the service holds now.
     void open(Page page) {
         const std::shared_ptr<WorkspaceStores> stores = services->stores();
@@ -689,46 +733,7 @@ std::string said(const Applied& outcome) {
 // "may have been saved" is true, and the open page keeps what it held; a refusal is told as the
 // service said it.
 TEST_F(AssistantWriteRoadTest, EveryWriteToolOnTheAppsRoadIsHonestWhenItsAnswerIsLost) {
-    // Each write tool's arguments, and the page that shows what it changes.
-    struct Row {
-        QString arguments;
-        Page page;
-    };
-    const QMap<QString, Row> rows{
-        {"create_issue", {R"({"title":"Call Ana"})", Page::issues}},
-        {"update_issue", {R"({"issue":"ENG-1","title":"Login page"})", Page::issue}},
-        {"add_issue_comment", {R"({"issue":"ENG-1","bodyMd":"Looks good"})", Page::issue}},
-        {"edit_issue_comment", {R"({"issue":"ENG-1","bodyMd":"Looks fine"})", Page::issue}},
-        {"link_issues", {R"({"issue":"ENG-1","target":"ENG-2","relation":"blocks"})", Page::issue}},
-        {"unlink_issues", {R"({"issue":"ENG-1","target":"ENG-2"})", Page::issue}},
-        {"attach_link_to_issue",
-         {R"({"issue":"ENG-1","title":"Doc","url":"https://example.com/doc"})", Page::issue}},
-        {"remove_issue_attachment", {R"({"issue":"ENG-1","attachment":"Spec"})", Page::issue}},
-        {"create_project", {R"({"name":"Website"})", Page::projects}},
-        {"update_project", {R"({"project":"Mobile App","name":"Mobile"})", Page::project}},
-        {"create_project_milestone", {R"({"project":"Mobile App","name":"GA"})", Page::project}},
-        {"update_project_milestone",
-         {R"({"project":"Mobile App","milestone":"Beta","completed":true})", Page::project}},
-        {"post_project_update",
-         {R"({"project":"Mobile App","bodyMd":"On track","health":"on_track"})", Page::project}},
-        {"edit_project_update", {R"({"project":"Mobile App","bodyMd":"Slipping"})", Page::project}},
-        {"create_initiative", {R"({"name":"Retention"})", Page::initiative}},
-        {"update_initiative", {R"({"initiative":"Growth","name":"Growth 2027"})", Page::initiative}},
-        {"link_project_to_initiative", {R"({"project":"Mobile App","initiative":"Growth"})", Page::project}},
-        {"post_initiative_update",
-         {R"({"initiative":"Growth","bodyMd":"Going well","health":"on_track"})", Page::initiative}},
-        {"create_cycle", {R"({"startsAt":"2026-04-06","endsAt":"2026-04-19"})", Page::cycles}},
-        {"assign_issue_to_cycle", {R"({"issue":"ENG-1","cycle":"Cycle 3"})", Page::issue}},
-        {"close_cycle", {R"({"cycle":"Cycle 3"})", Page::cycles}},
-        {"move_deal", {R"({"deal":"Alder","stageName":"Won"})", Page::clients}},
-        {"create_deal", {R"({"name":"Birch"})", Page::clients}},
-        {"update_deal", {R"({"deal":"Alder","name":"Alder Oak"})", Page::clients}},
-        {"create_contact", {R"({"name":"Eli Park"})", Page::clients}},
-        {"update_contact", {R"({"contact":"Dana Lee","phone":"555-0100"})", Page::clients}},
-        {"create_company", {R"({"name":"Birchworks"})", Page::clients}},
-        {"update_company", {R"({"company":"Acme","name":"Acme Floors"})", Page::clients}},
-        {"resolve_waiting_item", {R"({"item":"reply:w1","action":"no_action_needed"})", Page::waiting}},
-    };
+    const QMap<QString, WriteToolRow> rows = writeToolRows();
     enum class Lost { answer, answerAndReadBack, refused };
     enum class Again { sameCard, sameCall };
     const struct {
@@ -919,6 +924,42 @@ TEST_F(AssistantWriteRoadTest, ACardsWriteWaitsBehindThePagesWriteOfTheSameRecor
         EXPECT_EQ(held, "From the page");
         await(services->workspace()->switchTo("ws1"));
     }
+}
+
+// Each write tool whose first copy's answer is lost once the service acted, the network stack
+// sending it again: the second copy's answer (a "not found" for a removal whose first copy
+// removed the record) is not the write's outcome. The card and the model are told what landed,
+// so the chat's "Done." is true; never "not found", never "may have been saved".
+TEST_F(AssistantWriteRoadTest, AWriteWhoseFirstCopysAnswerIsLostIsToldWhatLanded) {
+    const QMap<QString, WriteToolRow> rows = writeToolRows();
+    const auto isWrite = [](const RecordedRequest& request) { return request.method != "GET"; };
+    QStringList sentTwice;
+    for (const BridgedTool& tool : AssistantToolCatalogue::usable()) {
+        if (!tool.isWrite || !rows.contains(tool.name))
+            continue; // the table above names every write tool
+        SCOPED_TRACE(tool.name.toStdString());
+        fill(service);
+        service.server.clear();
+        open(rows.value(tool.name).page);
+        const std::shared_ptr<AssistantToolDispatcher> dispatcher = newChat();
+        const std::optional<ToolPlan> card =
+            await(dispatcher->planTool(tool.name, rows.value(tool.name).arguments));
+        ASSERT_TRUE(card && card->isConfirm());
+        relay.loseAnswers(isWrite, 1);
+        const Applied first = applied(*card);
+        relay.loseAnswers({}, 0);
+        // Sent once (a creation, or one the stack does not repeat): the table above covers it.
+        if (service.writes().size() < 2)
+            continue;
+        sentTwice.append(tool.name);
+        EXPECT_FALSE(first.failure) << said(first);
+        EXPECT_EQ(AssistantToolDispatcher::decisionOutcome(first.json()),
+                  ToolDispatchResult::Outcome::applied)
+            << said(first);
+    }
+    // The removals are among those the stack repeats, and their second copy finds nothing.
+    EXPECT_TRUE(sentTwice.contains("unlink_issues")) << sentTwice.join(", ").toStdString();
+    EXPECT_TRUE(sentTwice.contains("remove_issue_attachment")) << sentTwice.join(", ").toStdString();
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

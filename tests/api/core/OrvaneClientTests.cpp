@@ -127,6 +127,30 @@ TEST_F(ClientTest, AWorkspaceRefusalNamesTheWorkspaceTheRequestWentTo) {
     }
 }
 
+// A refusal answered after the session turn its request was asked in ended (a switch there and
+// back, a sign-in again) is reported to no one: it speaks of a turn gone. Still refused to its
+// caller.
+TEST_F(ClientTest, ARefusalAnsweredAfterItsTurnEndedIsReportedToNoOne) {
+    client->setWorkspaceId("ws1");
+    const ScriptedResponse refusals[] = {
+        ScriptedResponse::json(403, R"({"error":{"message":"You are not a member of that workspace."}})"),
+        ScriptedResponse::json(401, R"({"error":{"message":"Session expired."}})")};
+    for (const ScriptedResponse& refused : refusals) {
+        SCOPED_TRACE(refused.status);
+        events.clear();
+        bool current = true;
+        server.enqueue(refused);
+        QCoro::Task<void> sent = [&] {
+            WorkspacePin pin(
+                RoadTurnForTests::make(QStringLiteral("ws1"), {}, [&current] { return current; }));
+            return client->sendDiscardingBody(Endpoint::get("/items"));
+        }();
+        current = false;
+        EXPECT_THROW(await(std::move(sent)), APIError);
+        EXPECT_EQ(events, QList<AuthEvent>());
+    }
+}
+
 TEST_F(ClientTest, ScopesDecideAuthorizationWorkspaceAndPath) {
     client->setWorkspaceId("ws1");
     struct Case {

@@ -2,9 +2,11 @@
 #include "app/clients/ContactsTableView.h"
 #include "app/clients/DealFormSheet.h"
 #include "app/notes/NoteComposerSheet.h"
+#include "app/work/FollowUpFormSheet.h"
 #include "design/fields/CrmFields.h"
 #include "design/page/FormSheetChrome.h"
 #include "design/views/TokenLabel.h"
+#include "kit/stores/ActionsStore.h"
 #include "kit/stores/ClientsStore.h"
 #include "kit/stores/FormChanges.h"
 #include "tests/app/work/WorkViewsFixture.h"
@@ -86,6 +88,13 @@ public:
         co_return note;
     }
 
+    QCoro::Task<CrmActivity> createActivity(ActivityInput input, CancellationToken cancel) override {
+        loseBefore(QStringLiteral("createActivity"));
+        CrmActivity activity = co_await DemoBackend::createActivity(input, cancel);
+        loseAfter(QStringLiteral("createActivity"));
+        co_return activity;
+    }
+
     // A creation named in `answerLost` loses its answer: after the demo made the record when
     // `madeWhenLost`, before it otherwise.
     void loseBefore(const QString& name) const {
@@ -115,6 +124,7 @@ protected:
         WorkViewsFixture::SetUp();
         signIn();
         await(stores->clients()->refresh());
+        await(stores->actions()->refresh()); // where a follow-up made is looked for
     }
 
     std::shared_ptr<ClientFormsBackend> forms;
@@ -238,6 +248,28 @@ TEST_F(ClientFormSheetsTest, ACreationSheetAfterAnUnconfirmedCreateOffersNoSecon
             [](QDialog* sheet) { return static_cast<NoteComposerSheet*>(sheet)->isSaving(); },
             [](QDialog* sheet) { static_cast<NoteComposerSheet*>(sheet)->save(); },
             [this] { return stores->clients()->notes().size(); }},
+        Sheet{"follow-up", "createActivity",
+              [this] {
+                  return new FollowUpFormSheet(stores, app.get(), std::nullopt,
+                                               stores->clients()->contacts().first().id, std::nullopt);
+              },
+              [](QDialog* sheet, const QString& text) {
+                  static_cast<FollowUpFormSheet*>(sheet)->titleField()->setText(text);
+              },
+              [](QDialog* sheet) {
+                  return static_cast<FollowUpFormSheet*>(sheet)->chrome()->saveButton()->isEnabled();
+              },
+              [](QDialog* sheet) { return static_cast<FollowUpFormSheet*>(sheet)->isSaving(); },
+              [](QDialog* sheet) { static_cast<FollowUpFormSheet*>(sheet)->save(); },
+              // The follow-ups the actions list shows, where its read-back looks.
+              [this] {
+                  qsizetype count = 0;
+                  for (const ActionSection& section : stores->actions()->sections())
+                      count += std::count_if(
+                          section.items.cbegin(), section.items.cend(),
+                          [](const WaitingItem& item) { return item.subjectKind == u"follow_up"; });
+                  return count;
+              }},
     };
     for (const Sheet& row : sheets) {
         for (const bool made : {true, false}) {

@@ -58,6 +58,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -2911,10 +2912,11 @@ TEST_F(LostAnswerRoadPageTest, EveryWriteTheClientCanSendHasAPageRow) {
 namespace orvane::ORVANE_TEST_FILE {
 
 // Every store of workspace content (those the workspace's stores hold, and the pages they make),
-// asked for its content in "ws1" and answered only after the person switched to "ws2", where
-// nothing answers: the old answer is neither kept in ws2's cache nor shown there later, and the
-// stores of ws2 read nothing of it.
-TEST_F(LostAnswerRoadTest, AnAnswerDeliveredAfterASwitchIsNeverCachedAsTheNewWorkspaces) {
+// asked for its content in "ws1" and answered only after the person moved on: to "ws2", where
+// nothing answers, or to "ws2" and back to "ws1", which is a session turn of its own. The old
+// answer is kept in no cache (neither ws2's nor, after the return, ws1's) and shown nowhere: the
+// store tells no change of what it shows.
+TEST_F(LostAnswerRoadTest, AnAnswerDeliveredAfterASwitchIsNeverCachedOrShownInAnotherTurn) {
     const std::shared_ptr<WorkspaceStores> held = services->stores(); // as an open page holds them
     std::vector<std::shared_ptr<QObject>> pages{held->projects()->detailStore("p1"),
                                                 held->issues()->detailStore("a")};
@@ -2922,45 +2924,84 @@ TEST_F(LostAnswerRoadTest, AnAnswerDeliveredAfterASwitchIsNeverCachedAsTheNewWor
     for (const std::shared_ptr<QObject>& page : pages)
         stores.append(qobject_cast<AbstractStore*>(page.get()));
     ASSERT_GE(stores.size(), 10);
-    const auto ws2Documents = [&] {
-        QStringList found;
+    // The workspace's documents, by name, with what they hold.
+    const auto documents = [&](const QString& workspace) {
+        QMap<QString, QByteArray> found;
         QDirIterator files(dir.path(), QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next();
-            if (path.contains("/ws2/") && !path.section('/', -1).startsWith("meta.json"))
-                found.append(path.section('/', -1));
+            if (!path.contains("/" + workspace + "/") || path.section('/', -1).startsWith("meta.json"))
+                continue;
+            QFile file(path);
+            found.insert(path.section('/', -1),
+                         file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
         }
         return found;
     };
-    service.issue.title = "Only in ws1";
-    for (AbstractStore* store : std::as_const(stores)) {
-        SCOPED_TRACE(store->metaObject()->className());
-        ASSERT_EQ(services->workspace()->currentId(), QString("ws1"));
-        auto hold = std::make_shared<test::AnswerHold>();
-        auto asked = std::make_shared<int>(0);
-        service.before = [this, hold,
-                          asked](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
-            if (request.method != "GET")
-                return std::nullopt;
-            const QString path = request.path();
-            if (request.header("x-workspace-id") == "ws2" && path != "/api/meta")
-                return ScriptedResponse::json(500, R"({"error":{"message":"Unavailable"}})");
-            if (request.header("x-workspace-id") != "ws1" || hold->released())
-                return std::nullopt;
-            ++*asked;
-            ScriptedResponse later = service.read(request);
-            later.hold = hold;
-            return later;
-        };
-        QCoro::Task<void> refreshed = store->refresh();
-        // A store with nothing to ask in this workspace (no invoicing) has nothing to place.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return *asked > 0 || refreshed.isReady(); }, 5000));
-        await(services->workspace()->switchTo("ws2"));
-        hold->release();
-        await(std::move(refreshed));
-        EXPECT_EQ(ws2Documents(), QStringList());
-        service.before = nullptr;
-        await(services->workspace()->switchTo("ws1"));
+    // The signals by which a store tells that what it shows changed. Those that tell of its load
+    // state too are left aside: the dropped answer ends the refresh. (A store with one signal for
+    // everything is checked by its cache alone.)
+    const auto shownChanges = [](AbstractStore* store) {
+        static const QSet<QByteArray> loadSignals{"loadChanged", "changed", "refreshEnded"};
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        const QMetaObject* meta = store->metaObject();
+        for (int at = QObject::staticMetaObject.methodCount(); at < meta->methodCount(); ++at) {
+            const QMetaMethod method = meta->method(at);
+            if (method.methodType() == QMetaMethod::Signal && !loadSignals.contains(method.name()))
+                spies.push_back(std::make_unique<QSignalSpy>(store, method));
+        }
+        return spies;
+    };
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "a switch to ws2 and back" : "a switch to ws2");
+        for (AbstractStore* store : std::as_const(stores)) {
+            SCOPED_TRACE(store->metaObject()->className());
+            ASSERT_EQ(services->workspace()->currentId(), QString("ws1"));
+            // The old answer differs from what the store shows: shown, it would be told.
+            service.issue.title = QStringLiteral("Asked before %1 in %2")
+                                      .arg(back ? "a return" : "a switch", store->metaObject()->className());
+            auto hold = std::make_shared<test::AnswerHold>();
+            // What ws1 is asked once the person came back is not answered either: only the old
+            // answers are delivered. (An old request that reaches the service only after the
+            // return is refused so too, and not checked.)
+            auto asked = std::make_shared<int>(0);
+            auto moved = std::make_shared<bool>(false);
+            service.before = [this, hold, asked,
+                              moved](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+                const QString path = request.path();
+                if (request.method != "GET" || path == "/api/meta")
+                    return std::nullopt;
+                if (request.header("x-workspace-id") == "ws2" || *moved)
+                    return ScriptedResponse::json(500, R"({"error":{"message":"Unavailable"}})");
+                if (request.header("x-workspace-id") != "ws1" || hold->released())
+                    return std::nullopt;
+                ScriptedResponse later = service.read(request);
+                ++*asked;
+                later.hold = hold;
+                return later;
+            };
+            QCoro::Task<void> refreshed = store->refresh();
+            // A store with nothing to ask in this workspace (no invoicing) has nothing to place.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return *asked > 0 || refreshed.isReady(); }, 5000));
+            await(services->workspace()->switchTo("ws2"));
+            *moved = back;
+            if (back)
+                await(services->workspace()->switchTo("ws1"));
+            const QMap<QString, QByteArray> ws1Before = documents("ws1");
+            const auto spies = shownChanges(store);
+            hold->release();
+            await(std::move(refreshed));
+            EXPECT_EQ(documents("ws2").keys(), QStringList());
+            EXPECT_EQ(documents("ws1"), ws1Before);
+            QStringList told;
+            for (const auto& spy : spies) {
+                if (!spy->isEmpty())
+                    told.append(QString::fromLatin1(spy->signal()));
+            }
+            EXPECT_EQ(told, QStringList()) << "shown from an answer of another turn";
+            service.before = nullptr;
+            await(services->workspace()->switchTo("ws1"));
+        }
     }
 }
 

@@ -189,7 +189,8 @@ TEST_F(ActionsStoreTest, BadgeFollowsTheCountUntilAListIsHeld) {
     EXPECT_EQ(store->badgeCount(), 9);
 }
 
-TEST_F(ActionsStoreTest, ALateAnswerAfterAWorkspaceSwitchIsCachedOnlyUnderTheAskedWorkspace) {
+// Another turn's answer is kept nowhere: a return to "w1" reads afresh.
+TEST_F(ActionsStoreTest, ALateAnswerAfterAWorkspaceSwitchIsCachedNowhere) {
     signIn("w1");
     service->hold = true;
     service->answer = [](const WaitingQuery&) { return listNamed("w1-list"); };
@@ -200,7 +201,7 @@ TEST_F(ActionsStoreTest, ALateAnswerAfterAWorkspaceSwitchIsCachedOnlyUnderTheAsk
     service->releaseAll();
     await(std::move(late));
 
-    EXPECT_EQ(nameOf(cached("w1", "mine")), "w1-list");
+    EXPECT_FALSE(cached("w1", "mine"));
     EXPECT_FALSE(cached("w2", "mine"));
     EXPECT_FALSE(store->list()); // not shown as the new workspace's list
     EXPECT_FALSE(store->load().isRefreshing);

@@ -315,7 +315,8 @@ TEST_F(ClientsStoreLoadingTest, LoadShowsTheCacheWhileTheRefreshRuns) {
     await(std::move(secondLoad));
 }
 
-TEST_F(ClientsStoreLoadingTest, ALateAnswerIsCachedForTheWorkspaceItWasAskedFor) {
+// Another turn's answer is kept nowhere: a return to "w1" reads afresh.
+TEST_F(ClientsStoreLoadingTest, ALateAnswerAfterASwitchIsCachedNowhere) {
     seedService();
     fake->held.insert(QStringLiteral("listContacts"));
     auto refresh = store->refresh();
@@ -324,9 +325,9 @@ TEST_F(ClientsStoreLoadingTest, ALateAnswerIsCachedForTheWorkspaceItWasAskedFor)
     fake->release(QStringLiteral("listContacts"));
     await(std::move(refresh));
 
-    EXPECT_EQ(idsOf(*cached<Contact>(CacheKey::contacts(scopeOf(QStringLiteral("w1"))))),
-              (QStringList{"c1", "c2"}));
+    EXPECT_FALSE(cached<Contact>(CacheKey::contacts(scopeOf(QStringLiteral("w1")))));
     EXPECT_FALSE(cached<Contact>(CacheKey::contacts(scopeOf(QStringLiteral("w2")))));
+    EXPECT_TRUE(store->contacts().isEmpty());
     EXPECT_FALSE(cached<Deal>(CacheKey::deals(scopeOf(QStringLiteral("w2")))));
 }
 

@@ -235,3 +235,39 @@ TEST(RecordWritesTurn, AWriteWaitingWhenItsScopeMovesIsDroppedAtOnce) {
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
+
+namespace orvane::ORVANE_TEST_FILE {
+
+// A turn asked in "w1" is over once the person leaves, even when they come back to "w1" or sign
+// in again as themselves: a write that follows from its answer is dropped and told.
+TEST(RecordWritesTurn, ATurnEndsWithASwitchThereAndBackAndWithASignInAgain) {
+    const std::function<void(SignedInToW1&)> moves[] = {
+        [](SignedInToW1& signedIn) {
+            await(signedIn.workspace.switchTo(QStringLiteral("w2")));
+            await(signedIn.workspace.switchTo(QStringLiteral("w1")));
+        },
+        [](SignedInToW1& signedIn) {
+            const Session again = *signedIn.session.state().session();
+            signedIn.session.setState(SessionState::signedOut());
+            signedIn.session.setState(SessionState::signedIn(again));
+        },
+    };
+    for (const auto& move : moves) {
+        SignedInToW1 signedIn;
+        QObject owner;
+        RecordWrites& road = RecordWrites::of(&signedIn.workspace, &owner);
+        const RecordWrites::Asked asked = road.asked();
+        EXPECT_TRUE(road.isCurrent(asked));
+        QStringList told;
+        QObject::connect(&road, &RecordWrites::writeDropped,
+                         [&](const QString& message) { told.append(message); });
+        move(signedIn);
+        ASSERT_EQ(signedIn.workspace.workspaceScope(), asked.scope());
+        EXPECT_FALSE(road.isCurrent(asked));
+        EXPECT_TRUE(isDroppedWriteFailure(road.followUpDropped(asked, QStringLiteral("your comment"))));
+        EXPECT_EQ(told.size(), 1);
+        EXPECT_TRUE(road.isCurrent(road.asked()));
+    }
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
