@@ -64,6 +64,21 @@ protected:
     int peerCounter(const QString& name) { return peer.control(QStringLiteral("/peer/state"))[name].toInt(); }
     // The tokens of the agent's grant, from the keyring.
     std::optional<MCPAgentCredentials> agentSignIn();
+    // What the local model server answers besides its chat: the installed model, its version and
+    // capabilities, and "not found" for any other path. None for a chat turn.
+    static std::optional<ScriptedResponse> modelServerAnswer(const RecordedRequest& request) {
+        const QString path = request.path();
+        if (path == QStringLiteral("/api/tags"))
+            return ScriptedResponse::json(
+                200, R"({"models":[{"name":"qwen3:4b-instruct-2507-q4_K_M","size":1}]})");
+        if (path == QStringLiteral("/api/version"))
+            return ScriptedResponse::json(200, R"({"version":"0.9.2"})");
+        if (path == QStringLiteral("/api/show"))
+            return ScriptedResponse::json(200, R"({"capabilities":["completion"]})");
+        if (path != QStringLiteral("/api/chat"))
+            return ScriptedResponse::json(404, R"({"error":"not found"})");
+        return std::nullopt;
+    }
 
     QTemporaryDir home;
     RealMcpPeer peer;

@@ -51,16 +51,8 @@ protected:
     // `followUp` is set.
     void modelAnswersHallwayAndStairs(std::function<Turn(int)> stairs, bool followUp = false) {
         modelServer.setHandler([this, stairs, followUp](const test::RecordedRequest& request) {
-            const QString path = request.path();
-            if (path == u"/api/tags"_s)
-                return test::ScriptedResponse::json(
-                    200, R"({"models":[{"name":"qwen3:4b-instruct-2507-q4_K_M","size":1}]})");
-            if (path == u"/api/version"_s)
-                return test::ScriptedResponse::json(200, R"({"version":"0.9.2"})");
-            if (path == u"/api/show"_s)
-                return test::ScriptedResponse::json(200, R"({"capabilities":["completion"]})");
-            if (path != u"/api/chat"_s)
-                return test::ScriptedResponse::json(404, R"({"error":"not found"})");
+            if (std::optional<test::ScriptedResponse> other = modelServerAnswer(request))
+                return *other;
             const QJsonObject body = QJsonDocument::fromJson(request.body).object();
             const QString asked = QString::fromUtf8(QJsonDocument(body[u"messages"_s].toArray()).toJson());
             const bool plan =
