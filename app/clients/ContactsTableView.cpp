@@ -1,7 +1,6 @@
 #include "app/clients/ContactsTableView.h"
 
 #include <QDialog>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QPushButton>
@@ -115,7 +114,7 @@ void ContactsTableView::syncColumns() {
             const QString text = m_rows[i].*field;
             cell.accessibleText = text;
             // Said, so that a column with room to spare gives it to one that cuts an address.
-            cell.contentWidth = QFontMetricsF(OrvaneFont::callout()).horizontalAdvance(text);
+            cell.contentWidth = PageCell::textWidth(OrvaneFont::callout(), text);
             cell.paint = [text, color](QPainter& painter, const QRect& rect) {
                 drawElidedLine(painter, rect, text, OrvaneFont::callout(), color());
             };
@@ -136,7 +135,7 @@ void ContactsTableView::syncColumns() {
             const QString email = m_rows[i].email;
             cell.accessibleText = name;
             constexpr int size = 20;
-            cell.contentWidth = size + 8 + QFontMetricsF(OrvaneFont::body()).horizontalAdvance(name);
+            cell.contentWidth = size + 8 + PageCell::textWidth(OrvaneFont::body(), name);
             cell.paint = [name, email](QPainter& painter, const QRect& rect) {
                 AvatarView::paint(painter,
                                   QRectF(rect.left(), rect.center().y() - size / 2.0 + 0.5, size, size), name,
@@ -168,7 +167,7 @@ void ContactsTableView::syncColumns() {
             const QString text = m_rows[i].phone;
             cell.accessibleText = text;
             cell.contentWidth =
-                QFontMetricsF(OrvaneFont::figures(OrvaneFont::Style::subheadline)).horizontalAdvance(text);
+                PageCell::textWidth(OrvaneFont::figures(OrvaneFont::Style::subheadline), text);
             cell.paint = [text](QPainter& painter, const QRect& rect) {
                 drawElidedLine(painter, rect, text, OrvaneFont::figures(OrvaneFont::Style::subheadline),
                                OrvaneColor::textSecondary());

@@ -1,7 +1,6 @@
 #include "app/notes/NotesListView.h"
 
 #include <QButtonGroup>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -417,8 +416,7 @@ void NotesListView::buildColumns() {
             cell.accessibleText = name.value_or(u"Unknown"_s);
             constexpr int size = 20;
             // Said, so that room to spare elsewhere reaches a name or record that would be cut.
-            cell.contentWidth =
-                size + 6 + QFontMetricsF(OrvaneFont::callout()).horizontalAdvance(cell.accessibleText);
+            cell.contentWidth = size + 6 + PageCell::textWidth(OrvaneFont::callout(), cell.accessibleText);
             cell.paint = [name, email](QPainter& painter, const QRect& rect) {
                 AvatarView::paint(painter,
                                   QRectF(rect.left(), rect.center().y() - size / 2.0 + 0.5, size, size), name,
@@ -442,8 +440,8 @@ void NotesListView::buildColumns() {
             const auto name = m_rows[i].recordName;
             const QString symbol = m_rows[i].recordSymbol;
             cell.accessibleText = name.value_or(u"No record"_s);
-            cell.contentWidth = (name ? 14 + 6 : 0) +
-                                QFontMetricsF(OrvaneFont::callout()).horizontalAdvance(cell.accessibleText);
+            cell.contentWidth =
+                (name ? 14 + 6 : 0) + PageCell::textWidth(OrvaneFont::callout(), cell.accessibleText);
             cell.paint = [name, symbol](QPainter& painter, const QRect& rect) {
                 if (!name) {
                     drawElidedLine(painter, rect, u"No record"_s, OrvaneFont::callout(),

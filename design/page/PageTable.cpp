@@ -1,6 +1,8 @@
 #include "design/page/PageTable.h"
 
 #include <algorithm>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -469,6 +471,34 @@ const QList<double>& PageTable::filledShares() const {
     }
     filledShares_ = shares;
     return *filledShares_;
+}
+
+namespace {
+
+struct KeptWidths {
+    QFont font;
+    QHash<QString, int> widths;
+};
+
+} // namespace
+
+int PageCell::textWidth(const QFont& font, const QString& text) {
+    thread_local QList<KeptWidths> kept; // one per font in use: a handful
+    auto it = std::find_if(kept.begin(), kept.end(), [&](const KeptWidths& k) { return k.font == font; });
+    if (it == kept.end()) {
+        if (kept.size() >= 16) // text sizes changed many times: start again
+            kept.clear();
+        kept.append(KeptWidths{font, {}});
+        it = kept.end() - 1;
+    }
+    if (it->widths.size() > 100000)
+        it->widths.clear();
+    const auto found = it->widths.constFind(text);
+    if (found != it->widths.cend())
+        return *found;
+    const int width = int(QFontMetricsF(font).horizontalAdvance(text));
+    it->widths.insert(text, width);
+    return width;
 }
 
 namespace {

@@ -28,6 +28,9 @@ struct PageCell {
     // How wide a drawn cell's content is, so that its column can be given the room; unknown
     // when negative. A text cell is measured by the table.
     int contentWidth = -1;
+    // How wide `text` is in `font`, for a drawn cell's `contentWidth`: measured once per text and
+    // font, since a page made anew on each visit would shape its rows' texts again.
+    static int textWidth(const QFont& font, const QString& text);
 
     QString spokenText() const { return accessibleText.isEmpty() ? text : accessibleText; }
 };
