@@ -100,6 +100,11 @@ protected:
         return found;
     }
     bool eventsTaken() { return peer.control(u"/peer/inbox"_s)[u"queuedEventIds"_s].toArray().isEmpty(); }
+    // A draft waits for the person, and the peer has no event left to give.
+    bool draftWaits() {
+        const auto r = record();
+        return r && r->state == ReplyState::draftAwaitingApproval && eventsTaken();
+    }
     int toolRuns(const QString& tool) {
         return peer.control(u"/peer/state"_s)[u"toolRuns"_s].toObject()[tool].toInt();
     }
@@ -213,10 +218,7 @@ protected:
         approvals->setSheet(std::nullopt);
     }
 
-    bool waitingDraftToldOfBuyer() {
-        const auto r = record();
-        return r && r->state == ReplyState::draftAwaitingApproval && r->note == waitingNote && eventsTaken();
-    }
+    bool waitingDraftToldOfBuyer() { return draftWaits() && record()->note == waitingNote; }
 };
 
 TEST_P(AgentDraftRoad, EndsAnsweredOnceOrLeftForThePersonWithItsNotice) {
@@ -244,13 +246,7 @@ TEST_P(AgentDraftRoad, EndsAnsweredOnceOrLeftForThePersonWithItsNotice) {
     switch (road.moment) {
     case Moment::draftApproved:
     case Moment::draftRejected: {
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const auto r = record();
-                return r && r->state == ReplyState::draftAwaitingApproval && eventsTaken();
-            },
-            30000))
-            << describe();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return draftWaits(); }, 30000)) << describe();
         peer.control(u"/peer/buyer-writes"_s, buyerWrites());
         ASSERT_TRUE(QTest::qWaitFor([&] { return waitingDraftToldOfBuyer(); }, 30000)) << describe();
         personDecides(road.moment == Moment::draftApproved);
@@ -260,13 +256,7 @@ TEST_P(AgentDraftRoad, EndsAnsweredOnceOrLeftForThePersonWithItsNotice) {
         break;
     }
     case Moment::restartThenApprove: {
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const auto r = record();
-                return r && r->state == ReplyState::draftAwaitingApproval && eventsTaken();
-            },
-            30000))
-            << describe();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return draftWaits(); }, 30000)) << describe();
         quit();
         peer.control(u"/peer/buyer-writes"_s, buyerWrites());
         launch();
@@ -281,9 +271,8 @@ TEST_P(AgentDraftRoad, EndsAnsweredOnceOrLeftForThePersonWithItsNotice) {
         // The draft answers the buyer's newer message, or waits with the person told of it.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                const auto r = record();
-                return r && r->state == ReplyState::draftAwaitingApproval && eventsTaken() &&
-                       toolRuns(answerTool) >= 1 && (!road.flooring || waitingDraftToldOfBuyer());
+                return draftWaits() && toolRuns(answerTool) >= 1 &&
+                       (!road.flooring || waitingDraftToldOfBuyer());
             },
             30000))
             << describe();
