@@ -236,8 +236,8 @@ Q_SIGNALS:
     void writeDropped(const QString& message);
     // A write was answered after the turn it was made in ended (another workspace was chosen, the
     // person signed out, or left its workspace and came back): what became of it, named with the
-    // workspace it went to. Nothing of its answer is shown, since the page that made it belongs
-    // to that turn; this is all the person hears of it.
+    // workspace it went to. Only the page that made it, which belongs to that turn, shows its
+    // answer; no store of the current turn hears of it, so this is all the person hears.
     void answeredAfterItsTurn(RecordWrites::LateOutcome outcome, const QString& title,
                               const QString& message);
     // A write left `record` as the service holds it now, or may have: it landed, was read back,
