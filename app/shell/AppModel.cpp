@@ -59,17 +59,28 @@ AppModel::AppModel(LaunchOptions launch, Parts parts, QObject* parent)
         std::make_shared<AppleSignInCoordinator>(), std::make_shared<PasskeyCoordinator>(), this);
     // An edit dropped because the person left its workspace before it went out is told here,
     // whichever page made it: that page may be gone with the workspace.
+    // So is what became of an edit whose answer came after the person left its workspace (or
+    // signed out): its page went with that turn.
+    const auto late = [this](RecordWrites::LateOutcome outcome, const QString& title,
+                             const QString& message) {
+        const OrvaneTone tone = outcome == RecordWrites::LateOutcome::landed   ? OrvaneTone::ok
+                                : outcome == RecordWrites::LateOutcome::failed ? OrvaneTone::bad
+                                                                               : OrvaneTone::warn;
+        m_toasts->show(tone, title, message);
+    };
     if (m_services->workspace()) {
-        connect(&RecordWrites::of(m_services->workspace(), m_services), &RecordWrites::writeDropped, m_toasts,
-                [this](const QString& message) {
-                    m_toasts->show(OrvaneTone::bad, QStringLiteral("Change not sent"), message);
-                });
+        RecordWrites& road = RecordWrites::of(m_services->workspace(), m_services);
+        connect(&road, &RecordWrites::writeDropped, m_toasts, [this](const QString& message) {
+            m_toasts->show(OrvaneTone::bad, QStringLiteral("Change not sent"), message);
+        });
+        connect(&road, &RecordWrites::answeredAfterItsTurn, m_toasts, late);
     }
     // The account's own writes, dropped when the person signed out before they went out.
     connect(&m_services->session()->writes(), &RecordWrites::writeDropped, m_toasts,
             [this](const QString& message) {
                 m_toasts->show(OrvaneTone::bad, QStringLiteral("Change not sent"), message);
             });
+    connect(&m_services->session()->writes(), &RecordWrites::answeredAfterItsTurn, m_toasts, late);
     if (m_launch.onboardingPreview) {
         SignInPreview preview = makeSignInPreview();
         m_services->useSignInStubs(preview.nativeAuth, preview.capabilities, preview.providerSheet,

@@ -181,6 +181,8 @@ QCoro::Task<std::shared_ptr<RecordWrites::Turn>> RecordWrites::turn(QString reco
     ++line.writes;
     auto turn = std::make_shared<Turn>(self, record, madeIn);
     turn->m_promise = promise;
+    if (m_workspaceName && madeIn.scope() && !madeIn.scope()->workspaceId.isEmpty())
+        turn->m_place = m_workspaceName(madeIn.scope()->workspaceId);
     // Woken early when the scope moves: a write whose workspace or session ended is told at once
     // rather than after the write ahead of it, which may wait long for its answer.
     while (self && !previous.isFinished() && !(bound && madeIn.scope() && !isCurrent(madeIn))) {
@@ -212,6 +214,36 @@ std::exception_ptr RecordWrites::followUpDropped(const Asked& asked, const QStri
     return dropped;
 }
 
+bool RecordWrites::toldAfterItsTurn(Turn& turn, const QString& what, const std::exception_ptr& failure) {
+    RecordWrites* road = turn.m_road;
+    // As for a write dropped before it went: a write made with no workspace chosen belongs to none.
+    if (!road || !road->m_bound || !turn.scope() || road->isCurrent(turn.asked()))
+        return false;
+    // Dropped before it went out: told so already.
+    if (isDroppedWriteFailure(failure))
+        return true;
+    const QString in = turn.m_place.isEmpty() ? QString() : QStringLiteral(" in ") + turn.m_place;
+    if (!failure) {
+        Q_EMIT road->answeredAfterItsTurn(LateOutcome::landed, QStringLiteral("Change saved"),
+                                          QStringLiteral("Your change to %1 was saved%2.").arg(what, in));
+    } else if (mayHaveLanded(failure)) {
+        Q_EMIT road->answeredAfterItsTurn(
+            LateOutcome::unconfirmed, QStringLiteral("Change not confirmed"),
+            QStringLiteral("Your change to %1 may not have been saved%2: the connection was lost before "
+                           "Orvane answered.")
+                .arg(what, in));
+    } else {
+        QString reason = PresentableError::from(failure).message().trimmed();
+        if (!reason.isEmpty() && !reason.endsWith(u'.') && !reason.endsWith(u'!') && !reason.endsWith(u'?'))
+            reason += u'.';
+        Q_EMIT road->answeredAfterItsTurn(
+            LateOutcome::failed, QStringLiteral("Change not saved"),
+            reason.isEmpty() ? QStringLiteral("Your change to %1 was not saved%2.").arg(what, in)
+                             : QStringLiteral("Your change to %1 was not saved%2: %3").arg(what, in, reason));
+    }
+    return true;
+}
+
 bool RecordWrites::mayHaveLanded(const std::exception_ptr& failure) {
     return isUnconfirmedWriteFailure(failure) || isLostInTransitFailure(failure);
 }
@@ -231,16 +263,16 @@ void RecordWrites::showIn(Turn& turn, std::function<void()> shown, Display displ
 }
 
 void RecordWrites::told(Turn& turn, const QString& record, QPointer<QObject> sender, std::any answer,
-                        std::function<void()> shown, Display display) {
+                        std::function<void()> shown, Display display, bool toStores) {
     // The road may be gone by the answer (signed out): then there is no one to tell. A sender
     // gone meanwhile is named as none, so that every store still showing the record is told.
     QPointer<RecordWrites> self = turn.m_road;
     showIn(
         turn,
-        [self, record, sender, answer = std::move(answer), shown = std::move(shown)] {
+        [self, record, sender, answer = std::move(answer), shown = std::move(shown), toStores] {
             if (shown)
                 shown();
-            if (self)
+            if (self && toStores)
                 Q_EMIT self->recordWritten(record, sender.data(), answer);
         },
         display);
@@ -266,10 +298,12 @@ QCoro::Task<void> RecordWrites::remove(RecordRemoval removal) {
             failure = unconfirmedWriteFailure();
     }
     held->answered();
+    const bool late = toldAfterItsTurn(*held, removal.what, landed ? nullptr : failure);
     const std::function<void()> shown = landed ? removal.show : nullptr;
     // Read back or not, a removal whose answer was lost may have changed what the stores show.
     if (landed || lost)
-        told(*held, removal.record, removal.from, {}, shown, landed ? Display::removed : Display::asNewest);
+        told(*held, removal.record, removal.from, {}, shown, landed ? Display::removed : Display::asNewest,
+             !late);
     if (!landed)
         std::rethrow_exception(failure);
 }

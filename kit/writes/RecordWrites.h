@@ -124,6 +124,10 @@ public:
     RecordWrites(std::function<std::optional<WorkspaceScope>()> scope, std::function<quint64()> turn,
                  QObject* parent = nullptr);
 
+    // How what became of a write is told when its answer came after its turn ended.
+    enum class LateOutcome { landed, failed, unconfirmed };
+    Q_ENUM(LateOutcome)
+
     // A store made on its own: `owner`'s road, bound to no workspace.
     static RecordWrites& of(std::nullptr_t, QObject* owner) {
         if (auto* road = owner->findChild<RecordWrites*>(QString(), Qt::FindDirectChildrenOnly))
@@ -143,6 +147,17 @@ public:
         auto* road = new RecordWrites(
             [held] { return held ? held->workspaceScope() : std::optional<WorkspaceScope>(); },
             [held] { return held ? held->sessionTurn() : quint64(0); }, workspace);
+        if constexpr (requires { workspace->workspaces(); }) {
+            road->m_workspaceName = [held](const QString& id) {
+                if (held) {
+                    for (const auto& one : held->workspaces()) {
+                        if (one.id == id)
+                            return one.name;
+                    }
+                }
+                return QString();
+            };
+        }
         connect(workspace, &Workspace::workspaceScopeChanged, road, &RecordWrites::scopeMoved);
         return *road;
     }
@@ -204,6 +219,7 @@ public:
         QPointer<RecordWrites> m_road;
         QString m_record;
         Asked m_asked;
+        QString m_place; // the name of the workspace it goes to, as it was made; none for the account's
         std::shared_ptr<void> m_promise;
         bool m_answered = false; // its answer (or the word that none will come) is in
     };
@@ -218,6 +234,12 @@ Q_SIGNALS:
     // A write was dropped for being made in a workspace no longer current; `message` names it.
     // Told here as well as to its caller, whose page may be gone with that workspace.
     void writeDropped(const QString& message);
+    // A write was answered after the turn it was made in ended (another workspace was chosen, the
+    // person signed out, or left its workspace and came back): what became of it, named with the
+    // workspace it went to. Only the page that made it, which belongs to that turn, shows its
+    // answer; no store of the current turn hears of it, so this is all the person hears.
+    void answeredAfterItsTurn(RecordWrites::LateOutcome outcome, const QString& title,
+                              const QString& message);
     // A write left `record` as the service holds it now, or may have: it landed, was read back,
     // or stayed unconfirmed. `answer` holds what the service gave for it (the write's answer or
     // what was read back), empty when nothing came; `from` is the store that sent it, which shows
@@ -333,6 +355,9 @@ public:
             outcome.failure = sent.failure;
         }
         held->answered();
+        // Answered after its turn ended: the person hears what became of it, the page that made it
+        // (of that turn) shows it, and no store of the current turn is told.
+        const bool late = toldAfterItsTurn(*held, write.what, outcome.failure);
         // A creation's record is its own: an answer that made one is shown whatever waits behind
         // it, as the newer writes of its line make others.
         const Display display = declared.landing == WriteLanding::list ? Display::atOnce : Display::asNewest;
@@ -345,7 +370,7 @@ public:
                 if (outcome.held)
                     answer = *outcome.held;
             }
-            told(*held, write.record, write.from, std::move(answer), std::move(shown), display);
+            told(*held, write.record, write.from, std::move(answer), std::move(shown), display, !late);
         }
         co_return outcome;
     }
@@ -370,9 +395,13 @@ private:
     // removal, after which none of them may be shown).
     enum class Display { asNewest, atOnce, removed };
     static void showIn(Turn& turn, std::function<void()> shown, Display display);
-    // Shows `shown` (when given) and tells `recordWritten`, as `display` says.
+    // Shows `shown` (when given) and, with `toStores`, tells `recordWritten`, as `display` says.
     static void told(Turn& turn, const QString& record, QPointer<QObject> sender, std::any answer,
-                     std::function<void()> shown, Display display);
+                     std::function<void()> shown, Display display, bool toStores);
+    // When the turn `turn` was made in is no longer current, tells what became of its write
+    // (`what`, which failed with `failure` or, without one, landed) by `answeredAfterItsTurn`
+    // and says so: then the stores, which belong to another turn now, are told nothing of it.
+    static bool toldAfterItsTurn(Turn& turn, const QString& what, const std::exception_ptr& failure);
 
     // Starts `send` in the turn: its request is addressed to the turn's workspace and sent as the
     // declared write `call`. The request takes both as it is built, before the client's first
@@ -448,6 +477,7 @@ private:
 
     std::function<std::optional<WorkspaceScope>()> m_scope;
     std::function<quint64()> m_turn;
+    std::function<QString(const QString& workspaceId)> m_workspaceName; // none: workspaces go unnamed
     bool m_bound;                                  // made for a scope: its writes belong to it
     QList<std::weak_ptr<QPromise<void>>> m_waking; // of the writes waiting for their turn
     QHash<QString, Line> m_lines;

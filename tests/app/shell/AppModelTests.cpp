@@ -1,8 +1,13 @@
 #include "app/shell/AppModel.h"
 
+#include "app/shell/ToastCenter.h"
+#include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStorage.h"
+#include "kit/session/SessionStore.h"
+#include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordWrites.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -43,6 +48,34 @@ TEST(AppModel, OnlyABuildNamingStagingStartsOnStagingAndAChosenServerWins) {
         EXPECT_EQ(suite->contains("environmentId"), c.chosen.has_value()); // a default is never written
         DefaultsSuite::clearRegisteredDefaults(suite->name());
     }
+}
+
+// What the write roads tell of a write answered after its turn (the workspace's and the
+// account's) is a toast whose tone says what became of it.
+TEST(AppModel, AWriteAnsweredAfterItsTurnIsAToastOfItsOutcome) {
+    QTemporaryDir dir;
+    auto suite =
+        std::make_shared<DefaultsSuite>("orvane.test.model" + QUuid::createUuid().toString(QUuid::Id128));
+    AppModel app(LaunchOptions{},
+                 AppModel::Parts{nullptr,
+                                 std::make_shared<DiskCache>(ServerEnvironment::production().id, dir.path()),
+                                 std::make_shared<InMemorySessionStorage>(), suite, std::nullopt});
+    using Late = RecordWrites::LateOutcome;
+    ASSERT_NE(app.services()->workspace(), nullptr);
+    RecordWrites& workspace = RecordWrites::of(app.services()->workspace(), app.services());
+    RecordWrites& account = app.services()->session()->writes();
+    Q_EMIT workspace.answeredAfterItsTurn(Late::landed, "Change saved", "Saved in One.");
+    Q_EMIT workspace.answeredAfterItsTurn(Late::failed, "Change not saved", "Not saved in One.");
+    Q_EMIT account.answeredAfterItsTurn(Late::unconfirmed, "Change not confirmed", "Maybe.");
+    const QList<ToastModel>& shown = app.toasts()->toasts();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown.at(0).tone, OrvaneTone::ok);
+    EXPECT_EQ(shown.at(0).title, "Change saved");
+    EXPECT_EQ(shown.at(0).body, QString("Saved in One."));
+    EXPECT_EQ(shown.at(1).tone, OrvaneTone::bad);
+    EXPECT_EQ(shown.at(2).tone, OrvaneTone::warn);
+    EXPECT_EQ(shown.at(2).title, "Change not confirmed");
+    DefaultsSuite::clearRegisteredDefaults(suite->name());
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

@@ -22,6 +22,7 @@
 #include "kit/app/Settings.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/cache/DiskCache.h"
+#include "kit/composer/ComposerModel.h"
 #include "kit/errors/PresentableError.h"
 #include "kit/session/AppleSignInCoordinator.h"
 #include "kit/session/PasskeyCoordinator.h"
@@ -36,6 +37,7 @@
 #include "kit/stores/InitiativeStore.h"
 #include "kit/stores/IssueDetailStore.h"
 #include "kit/stores/IssueStore.h"
+#include "kit/stores/PendingIssueDraft.h"
 #include "kit/stores/PreferencesStore.h"
 #include "kit/stores/ProjectDetailStore.h"
 #include "kit/stores/ProjectStore.h"
@@ -2905,6 +2907,190 @@ TEST_F(LostAnswerRoadPageTest, EveryWriteTheClientCanSendHasAPageRow) {
     std::sort(unknown.begin(), unknown.end());
     EXPECT_EQ(missing, QStringList()) << "no row drives these through a page";
     EXPECT_EQ(unknown, QStringList()) << "rows for writes the client cannot send";
+}
+
+// Every page write whose answer comes only after the person switched to "ws2": what became of it
+// (it landed; the service refused it, with its reason; its answer was lost and the road read back)
+// is told once, naming the change and the workspace it went to, and nothing of its answer is shown
+// or cached in ws2, which shows what it read itself. Answered in its own turn, it tells nothing new.
+TEST_F(LostAnswerRoadPageTest, EveryPageWriteAnsweredAfterASwitchIsToldAndNeitherShownNorCachedThere) {
+    using Late = RecordWrites::LateOutcome;
+    enum class Variant { ownTurn, landed, refused, lost };
+    const std::pair<Variant, const char*> variants[] = {{Variant::ownTurn, "answered in its own turn"},
+                                                        {Variant::landed, "landed"},
+                                                        {Variant::refused, "refused"},
+                                                        {Variant::lost, "answer lost, read back"}};
+    const auto documents = [&](const QString& workspace) {
+        QMap<QString, QByteArray> found;
+        QDirIterator files(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            if (!path.contains("/" + workspace + "/") || path.section('/', -1).startsWith("meta.json"))
+                continue;
+            QFile file(path);
+            found.insert(path.section('/', -1),
+                         file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+        return found;
+    };
+    // What the person hears, as the application shows it, from the workspace's road and the account's.
+    QList<std::pair<Late, QString>> late;
+    QStringList dropped;
+    QObject hearing; // ends the hearing with the test
+    for (RecordWrites* road :
+         {&RecordWrites::of(services->workspace(), services.get()), &services->session()->writes()}) {
+        QObject::connect(road, &RecordWrites::answeredAfterItsTurn, &hearing,
+                         [&](Late outcome, const QString& title, const QString& message) {
+                             late.append({outcome, title + ": " + message});
+                         });
+        QObject::connect(road, &RecordWrites::writeDropped, &hearing,
+                         [&](const QString& message) { dropped.append(message); });
+    }
+    for (const PageRow& row : rows()) {
+        if (row.noPage)
+            continue;
+        const auto sameWrite = [path = row.path](const RecordedRequest& request) {
+            return request.method != "GET" && request.path() == path;
+        };
+        // A change is named by the record as the page showed it, a creation by what it makes.
+        const auto namesIt = [&](const QString& told) {
+            return told.contains(row.named) || told.contains(row.inputs[0]);
+        };
+        for (const auto& [variant, variantName] : variants) {
+            SCOPED_TRACE(std::string(row.call) + ", " + variantName);
+            stores = services->stores();
+            reset();
+            await(row.load());
+            ASSERT_EQ(row.shown(), row.values[0]);
+            service.server.clear();
+            late.clear();
+            dropped.clear();
+            service.hold = std::make_shared<test::AnswerHold>();
+            service.holdWhen = sameWrite;
+            service.before =
+                [&, variant = variant](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+                if (variant == Variant::refused && sameWrite(request))
+                    return ScriptedResponse::json(422, R"({"error":{"message":"Not allowed"}})");
+                return std::nullopt;
+            };
+            if (variant == Variant::lost)
+                loseAnswerOf(row.method, row.path);
+            QCoro::Task<void> written = row.write(row.inputs[0]);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return std::ranges::any_of(service.server.requests(), sameWrite); }, 5000));
+            // The page that made the write stays open, as a window holds it.
+            const auto ws1 = std::tuple(stores, projectPage, issuePage, projectLinks);
+            QString shownThere;
+            QMap<QString, QByteArray> cachedThere;
+            bool seededAgain = false; // the page's load in ws2 put the row's records there once more
+            if (variant != Variant::ownTurn) {
+                await(services->workspace()->switchTo("ws2"));
+                stores = services->stores();
+                const QString heldBefore = row.held();
+                await(row.load());
+                seededAgain = row.held() != heldBefore;
+                shownThere = row.shown();
+                cachedThere = documents("ws2");
+            }
+            // What the road tells the stores of the current turn, which show the record there.
+            QStringList toStores;
+            const QMetaObject::Connection telling = QObject::connect(
+                &RecordWrites::of(services->workspace(), services.get()), &RecordWrites::recordWritten,
+                [&](const QString& record) { toStores.append(record); });
+            service.hold->release();
+            try {
+                await(std::move(written));
+            } catch (...) { // the page that made it tells its own outcome, as it always did
+            }
+            QObject::disconnect(telling);
+            relay.loseAnswers({}, 0);
+            service.before = nullptr;
+            EXPECT_EQ(dropped, QStringList());
+            if (variant == Variant::ownTurn) {
+                EXPECT_TRUE(late.isEmpty()) << late.value(0).second.toStdString();
+                continue;
+            }
+            ASSERT_EQ(late.size(), 1);
+            const auto& [outcome, told] = late.first();
+            EXPECT_TRUE(namesIt(told)) << told.toStdString();
+            EXPECT_TRUE(told.contains(" in One")) << told.toStdString();
+            switch (variant) {
+            case Variant::refused:
+                EXPECT_EQ(outcome, Late::failed) << told.toStdString();
+                EXPECT_TRUE(told.contains("not saved in One: Not allowed.")) << told.toStdString();
+                if (!seededAgain) {
+                    EXPECT_EQ(row.held(), row.values[0]);
+                }
+                break;
+            case Variant::lost:
+                if (row.listedUnconfirmed || row.noReadBack) {
+                    // Nothing tells which record it made, or the stack's own resend answered it.
+                    EXPECT_TRUE(outcome == Late::unconfirmed || (row.noReadBack && outcome == Late::landed))
+                        << told.toStdString();
+                    if (outcome == Late::unconfirmed) {
+                        EXPECT_TRUE(told.contains("may not have been saved in One")) << told.toStdString();
+                    }
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                EXPECT_EQ(outcome, Late::landed) << told.toStdString();
+                EXPECT_TRUE(told.contains("was saved in One.")) << told.toStdString();
+                if (!seededAgain) {
+                    EXPECT_EQ(row.held(), row.values[1]);
+                }
+                break;
+            }
+            // The service holds the change (the fake answers every workspace alike), yet ws2 shows
+            // and keeps only what it read, and its stores are not told to read it again.
+            EXPECT_EQ(toStores, QStringList());
+            EXPECT_EQ(row.shown(), shownThere);
+            EXPECT_EQ(documents("ws2"), cachedThere);
+            await(services->workspace()->switchTo("ws1"));
+        }
+    }
+}
+
+// The composer's dictated comment follows its issue's creation only in the turn it was asked in.
+// A creation answered after a switch is told once as made in its workspace, and the comment,
+// never sent, once as dropped.
+TEST_F(LostAnswerRoadTest, AComposedIssueAnsweredAfterASwitchIsToldOnceAndItsCommentOnce) {
+    QList<std::pair<RecordWrites::LateOutcome, QString>> late;
+    QStringList dropped;
+    QObject hearing;
+    RecordWrites& road = RecordWrites::of(services->workspace(), services.get());
+    QObject::connect(&road, &RecordWrites::answeredAfterItsTurn, &hearing,
+                     [&](RecordWrites::LateOutcome outcome, const QString&, const QString& message) {
+                         late.append({outcome, message});
+                     });
+    QObject::connect(&road, &RecordWrites::writeDropped, &hearing,
+                     [&](const QString& message) { dropped.append(message); });
+    auto composer = std::make_shared<ComposerModel>(services->stores(), services->workspace(), std::nullopt);
+    PendingIssueDraft pending;
+    pending.title = "Gate sticks";
+    pending.comment = "Seen on mobile";
+    composer->applyPending(pending, std::nullopt, std::nullopt);
+    ASSERT_TRUE(composer->canCreate());
+    const auto creation = [](const RecordedRequest& request) {
+        return request.method == "POST" && request.path() == "/api/issues";
+    };
+    service.hold = std::make_shared<test::AnswerHold>();
+    service.holdWhen = creation;
+    QCoro::Task<void> created = composer->create();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.received("POST", "/api/issues") == 1; }, 5000));
+    await(services->workspace()->switchTo("ws2"));
+    service.hold->release();
+    await(std::move(created));
+    ASSERT_EQ(late.size(), 1);
+    EXPECT_EQ(late.first().first, RecordWrites::LateOutcome::landed);
+    EXPECT_EQ(late.first().second,
+              QStringLiteral("Your change to the new issue \u201cGate sticks\u201d was saved in One."));
+    ASSERT_EQ(dropped.size(), 1);
+    EXPECT_TRUE(dropped.first().contains("your comment on ORVN-1")) << dropped.first().toStdString();
+    EXPECT_TRUE(dropped.first().contains("switched workspaces")) << dropped.first().toStdString();
+    EXPECT_EQ(service.comments.size(), 0);
+    for (const RecordedRequest& request : service.server.requests())
+        EXPECT_FALSE(request.path().endsWith("/comments")) << request.path().toStdString();
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

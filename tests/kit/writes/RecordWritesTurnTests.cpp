@@ -271,3 +271,71 @@ TEST(RecordWritesTurn, ATurnEndsWithASwitchThereAndBackAndWithASignInAgain) {
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
+
+namespace orvane::ORVANE_TEST_FILE {
+
+// A write answered after its turn ended (a switch, a switch there and back, a sign-out, a sign-in
+// again) is told once by what became of it, naming the workspace it went to; one answered in its
+// own turn tells nothing.
+TEST(RecordWritesTurn, AWriteAnsweredAfterItsTurnEndedIsToldOnceWithItsWorkspace) {
+    const std::function<void(SignedInToW1&)> moves[] = {
+        [](SignedInToW1&) {},
+        [](SignedInToW1& signedIn) { await(signedIn.workspace.switchTo(QStringLiteral("w2"))); },
+        [](SignedInToW1& signedIn) {
+            await(signedIn.workspace.switchTo(QStringLiteral("w2")));
+            await(signedIn.workspace.switchTo(QStringLiteral("w1")));
+        },
+        [](SignedInToW1& signedIn) { signedIn.session.setState(SessionState::signedOut()); },
+        [](SignedInToW1& signedIn) {
+            const Session again = *signedIn.session.state().session();
+            signedIn.session.setState(SessionState::signedOut());
+            signedIn.session.setState(SessionState::signedIn(again));
+        },
+    };
+    bool ownTurn = true;
+    for (const auto& move : moves) {
+        SCOPED_TRACE(ownTurn ? "its own turn" : "a later turn");
+        SignedInToW1 signedIn;
+        QObject owner;
+        RecordWrites& road = RecordWrites::of(&signedIn.workspace, &owner);
+        QStringList late, dropped;
+        QObject::connect(
+            &road, &RecordWrites::answeredAfterItsTurn,
+            [&](RecordWrites::LateOutcome outcome, const QString& title, const QString& message) {
+                EXPECT_EQ(outcome, RecordWrites::LateOutcome::landed);
+                late.append(title + ": " + message);
+            });
+        QObject::connect(&road, &RecordWrites::writeDropped,
+                         [&](const QString& message) { dropped.append(message); });
+        QPromise<int> answer;
+        answer.start();
+        const QFuture<int> answered = answer.future();
+        auto running = road.write(RecordWrite<int>{QStringLiteral("cycle/c1"),
+                                                   QStringLiteral("the cycle “Q3”"), u"updateCycle",
+                                                   [answered]() -> QCoro::Task<int> {
+                                                       const int value = co_await answered;
+                                                       co_return value;
+                                                   },
+                                                   nullptr, nullptr, nullptr});
+        QString place;
+        for (const AccessibleWorkspace& one : signedIn.workspace.workspaces()) {
+            if (one.id == QStringLiteral("w1"))
+                place = QStringLiteral(" in ") + one.name;
+        }
+        move(signedIn);
+        answer.addResult(1);
+        answer.finish();
+        EXPECT_EQ(await(std::move(running)), 1);
+        EXPECT_EQ(dropped, QStringList());
+        if (ownTurn)
+            EXPECT_EQ(late, QStringList());
+        else
+            EXPECT_EQ(
+                late,
+                QStringList{
+                    QStringLiteral("Change saved: Your change to the cycle “Q3” was saved%1.").arg(place)});
+        ownTurn = false;
+    }
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
