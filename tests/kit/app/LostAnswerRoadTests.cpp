@@ -3055,19 +3055,21 @@ TEST_F(LostAnswerRoadTest, AnAnswerDeliveredAfterASwitchIsNeverCachedOrShownInAn
                     QStringLiteral("Asked before %1 in %2 by %3")
                         .arg(back ? "a return" : "a switch", store->metaObject()->className(), load.name);
                 auto hold = std::make_shared<test::AnswerHold>();
-                // What ws1 is asked once the person came back is not answered either: only the old
-                // answers are delivered. (An old request that reaches the service only after the
-                // return is refused so too, and not checked.)
+                // Once the person came back, what reaches the service is the new turn's alone (the
+                // road sends no read of a turn that ended), answered as the service holds it then:
+                // only the old answers are held, and delivered late.
                 auto asked = std::make_shared<int>(0);
-                auto moved = std::make_shared<bool>(false);
-                service.before = [this, hold, asked,
-                                  moved](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+                auto returned = std::make_shared<bool>(false);
+                service.before = [this, hold, asked, returned](
+                                     const RecordedRequest& request) -> std::optional<ScriptedResponse> {
                     const QString path = request.path();
                     if (request.method != "GET" || path == "/api/meta")
                         return std::nullopt;
-                    if (request.header("x-workspace-id") == "ws2" || *moved)
+                    if (request.header("x-workspace-id") == "ws2")
                         return ScriptedResponse::json(500, R"({"error":{"message":"Unavailable"}})");
-                    if (request.header("x-workspace-id") != "ws1" || hold->released())
+                    if (*returned || hold->released())
+                        return asPage(request, service.read(request));
+                    if (request.header("x-workspace-id") != "ws1")
                         return std::nullopt;
                     ScriptedResponse later = asPage(request, service.read(request));
                     ++*asked;
@@ -3081,10 +3083,14 @@ TEST_F(LostAnswerRoadTest, AnAnswerDeliveredAfterASwitchIsNeverCachedOrShownInAn
                 if (load.laterPage && *asked == 0)
                     laterPagesUnasked.insert(QString::fromLatin1(store->metaObject()->className()) + "." +
                                              load.name);
+                const QString oldTitle = service.issue.title;
                 await(services->workspace()->switchTo("ws2"));
-                *moved = back;
-                if (back)
+                if (back) {
+                    // The service moved on meanwhile: an old request answered now would show it.
+                    service.issue.title = QStringLiteral("Held in the new turn");
+                    *returned = true;
                     await(services->workspace()->switchTo("ws1"));
+                }
                 const QMap<QString, QByteArray> ws1Before = documents("ws1");
                 const auto spies = shownChanges(store, load);
                 hold->release();
@@ -3097,6 +3103,13 @@ TEST_F(LostAnswerRoadTest, AnAnswerDeliveredAfterASwitchIsNeverCachedOrShownInAn
                         told.append(QString::fromLatin1(spy->signal()));
                 }
                 EXPECT_EQ(told, QStringList()) << "shown from an answer of another turn";
+                if (back) {
+                    // The new turn's own refresh is answered and kept as the service holds it now.
+                    await(loads.first().start());
+                    const QMap<QString, QByteArray> kept = documents("ws1");
+                    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+                        EXPECT_FALSE(it->contains(oldTitle.toUtf8())) << it.key().toStdString();
+                }
                 service.before = nullptr;
                 await(services->workspace()->switchTo("ws1"));
             }
