@@ -12,6 +12,7 @@
 #include "api/crm/NoteRecords.h"
 #include "api/inbox/NotificationRecords.h"
 #include "api/inbox/WaitingRecords.h"
+#include "api/invoices/CustomerInvoice.h"
 #include "api/issues/AttachmentRecords.h"
 #include "api/issues/IssueDetailRecords.h"
 #include "api/issues/IssueRecords.h"
@@ -276,16 +277,18 @@ public:
                 unread += one.many == "notifications" && isUnread(one.record) ? 1 : 0;
             return ok(QJsonDocument(QJsonObject{{"unreadCount", unread}}).toJson(QJsonDocument::Compact));
         }
-        if (path == "/api/session")
-            return ok(OrvaneCoding::encode(SessionResponse{
-                SessionUser{"u1", "ada@example.com", QString("Ada"), WorkspaceRole::owner, std::nullopt},
-                "ws1"}));
+        if (path == "/api/session") // with invoicing, so that the invoices are read and paged too
+            return ok(OrvaneCoding::encode(
+                SessionResponse{SessionUser{"u1", "ada@example.com", QString("Ada"), WorkspaceRole::owner,
+                                            InvoicingAccess(InvoicingAccess::draft)},
+                                "ws1"}));
         if (path == "/api/workspaces")
             return ok(OrvaneCoding::encode(WorkspacesResponse{
                 "ws1",
                 {{"ws1", "One", "one", WorkspaceRole::owner}, {"ws2", "Two", "two", WorkspaceRole::owner}}}));
         if (path == "/api/meta") {
             WorkspaceMeta meta = test::directory("ws1");
+            meta.deployment.invoicingAvailable = true;
             WorkflowStatus todo; // where triage sends an issue to be done
             todo.id = "s2";
             todo.workspaceId = "ws1";
@@ -299,6 +302,20 @@ public:
             for (const Issue& made : madeIssues)
                 listed.issues.append(IssueListItem{made, {}});
             return ok(OrvaneCoding::encode(listed));
+        }
+        if (path == "/api/invoices") {
+            CustomerInvoice invoice;
+            invoice.id = "v1";
+            invoice.workspaceId = "ws1";
+            invoice.kind = InvoiceKind(InvoiceKind::invoice);
+            invoice.status = invoice.displayStatus = InvoiceStatus(InvoiceStatus::draft);
+            invoice.title = "Fieldwork";
+            invoice.currency = "EUR";
+            invoice.total = invoice.amountDue = "10.00";
+            invoice.createdAt = invoice.updatedAt = kThen;
+            QJsonObject page = encodeValue(InvoiceListPage{{invoice}, std::nullopt, std::nullopt}).toObject();
+            page.insert("nextCursor", QJsonValue::Null); // the last page
+            return ok(QJsonDocument(page).toJson(QJsonDocument::Compact));
         }
         if (path == "/api/deals")
             return ok(OrvaneCoding::encode(DealsEnvelope{{deal}}));
@@ -3116,9 +3133,8 @@ TEST_F(LostAnswerRoadTest, AnAnswerDeliveredAfterASwitchIsNeverCachedOrShownInAn
         }
     }
     // Every later page a store names was asked, and held, but the deals' (the refresh reads them
-    // whole) and the invoices' (this workspace offers no invoicing).
-    EXPECT_EQ(laterPagesUnasked,
-              QSet<QString>({"orvane::ClientsStore.loadMore(deals)", "orvane::InvoiceStore.loadMore"}));
+    // whole).
+    EXPECT_EQ(laterPagesUnasked, QSet<QString>({"orvane::ClientsStore.loadMore(deals)"}));
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
