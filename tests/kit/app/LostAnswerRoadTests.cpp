@@ -3094,8 +3094,8 @@ TEST_F(LostAnswerRoadTest, AnAnswerDeliveredAfterASwitchIsNeverCachedOrShownInAn
                     return later;
                 };
                 QCoro::Task<void> loaded = load.start();
-                // A store with nothing to ask in this workspace (no invoicing) has nothing to place,
-                // nor a list with no later page (read whole by its refresh).
+                // A store with nothing to ask in this workspace has nothing to place, nor a list
+                // with no later page (read whole by its refresh).
                 ASSERT_TRUE(QTest::qWaitFor([&] { return *asked > 0 || loaded.isReady(); }, 5000));
                 if (load.laterPage && *asked == 0)
                     laterPagesUnasked.insert(QString::fromLatin1(store->metaObject()->className()) + "." +
