@@ -201,6 +201,12 @@ QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken
     }
     // Cancelled while the token was fetched: nothing was sent, nothing is logged.
     cancel.throwIfCancelled();
+    // A read of a session turn that ended before it could leave (one a load asked in a turn the
+    // person has since left, and come back from) is not sent: its answer would be dropped, and no
+    // request of an old turn reaches the service in the new one. A write's turn (the write and
+    // what it reads back to learn its outcome, which names its call) is the road's.
+    if (!write && endpoint.turn && endpoint.turn->call().isEmpty() && !endpoint.turn->isCurrent())
+        throw APIError::cancelled();
 
     if (write) {
         noteWrite(endpoint, call, declared != nullptr, request.resend);

@@ -42,6 +42,10 @@ AbstractStore::AbstractStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, W
     , m_workspace(workspace)
     , m_session(session) {}
 
+QList<AbstractStore::Load> AbstractStore::loads() {
+    return {{QStringLiteral("refresh"), false, [this] { return refresh(); }}};
+}
+
 StoreWrites AbstractStore::writes() {
     return StoreWrites(RecordWrites::of(m_workspace, this), this);
 }

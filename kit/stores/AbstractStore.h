@@ -10,6 +10,7 @@
 #include "kit/cache/CacheKey.h"
 #include "kit/cache/DiskCache.h"
 #include "kit/stores/LoadState.h"
+#include "kit/stores/StoreLoads.h"
 #include "kit/writes/RecordWrites.h"
 #include "kit/writes/ShownRecords.h"
 #include "kit/writes/WriteOutcome.h"
@@ -122,7 +123,7 @@ QList<T> withNewRecords(const QList<T>& list, const QList<T>& page) {
 // workspace store (cache scope, directory, team scope) and the session store, and loading its
 // content in the same steps as every other store: the cached copy while nothing is shown yet,
 // then the service's answer, with the load state through both.
-class AbstractStore : public QObject {
+class AbstractStore : public QObject, public StoreLoads {
     Q_OBJECT
 public:
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
@@ -130,6 +131,8 @@ public:
     // Asks the service for the store's content again and shows it, in the workspace current as
     // it asks.
     virtual QCoro::Task<void> refresh() = 0;
+    // Its refresh; a store that pages names its later pages too.
+    QList<Load> loads() override;
 
 protected:
     using LoadTransition = std::function<void(LoadState&)>;

@@ -482,6 +482,19 @@ QCoro::Task<ClientsStore::DealPages> ClientsStore::fetchDealPages(ServiceAPI api
     }
 }
 
+QList<StoreLoads::Load> ClientsStore::loads() {
+    QList<Load> all = AbstractStore::loads();
+    const std::pair<ClientList, const char*> lists[] = {{ClientList::contacts, "contacts"},
+                                                        {ClientList::companies, "companies"},
+                                                        {ClientList::deals, "deals"},
+                                                        {ClientList::notes, "notes"}};
+    for (const auto& [list, name] : lists) {
+        all.append({QStringLiteral("loadMore(%1)").arg(QLatin1String(name)), true,
+                    [this, list] { return loadMore(list); }});
+    }
+    return all;
+}
+
 QCoro::Task<void> ClientsStore::loadMore(ClientList list) {
     if (!m_nextPages.contains(list) || m_loadingMore.contains(list) || m_load.isRefreshing)
         co_return;
@@ -544,6 +557,11 @@ QCoro::Task<void> ClientsStore::loadMoreOf(ClientList list, OffsetPage page,
         co_return;
     }
     const Attempt<QList<T>>& outcome = *read;
+    // A page of another search or turn does not belong to the list shown now, nor its failure.
+    if (m_query != query || !stillAsked(scope)) {
+        setLoadingMore(list, false);
+        co_return;
+    }
     if (!outcome.answer) {
         // The entry stays, so the next attempt asks for the same page.
         updateLoad([failure = outcome.failure](LoadState& load) { load.fail(failure); });
@@ -551,11 +569,6 @@ QCoro::Task<void> ClientsStore::loadMoreOf(ClientList list, OffsetPage page,
         co_return;
     }
     const QList<T>& records = *outcome.answer;
-    // A page of another search or workspace does not belong to the list shown now.
-    if (m_query != query || !stillAsked(scope)) {
-        setLoadingMore(list, false);
-        co_return;
-    }
     assign(this->*member, mergePage(records, this->*member), signal);
     // While a refresh runs it owns the paging; it replaces the whole map when it succeeds.
     if (!m_load.isRefreshing) {

@@ -92,6 +92,7 @@ public:
     QCoro::Task<void> refresh() override;
     bool hasMore(ClientList list) const { return m_nextPages.contains(list); }
     QCoro::Task<void> loadMore(ClientList list);
+    QList<Load> loads() override;
 
     // ---- details and activity: never throw; a failed fetch keeps what was held ----------
     QCoro::Task<std::optional<ContactDetail>> contactDetail(QString id);

@@ -133,10 +133,11 @@ QCoro::Task<void> InboxStore::loadNotifications() {
     NotificationQuery query;
     query.filter = filter;
     query.limit = notificationPageSize;
+    const RecordWrites::Asked turn = asked();
     const Attempt<NotificationInboxPage> outcome =
-        co_await attempt([&] { return api.inbox().listNotifications(std::move(query)); });
-    // A later load or another filter owns the list now; this answer is out of date.
-    if (!self || generation != m_listGeneration || filter != m_filter)
+        co_await road().readInTurn([&] { return api.inbox().listNotifications(std::move(query)); });
+    // A later load or another filter owns the list now, or another turn: this answer is out of date.
+    if (!self || generation != m_listGeneration || filter != m_filter || !stillAsked(turn))
         co_return;
     if (const auto& page = outcome.answer) {
         setNotifications(page->notifications);
@@ -145,6 +146,12 @@ QCoro::Task<void> InboxStore::loadNotifications() {
     } else {
         updateLoad([failure = outcome.failure](LoadState& load) { load.fail(failure); });
     }
+}
+
+QList<StoreLoads::Load> InboxStore::loads() {
+    QList<Load> all = AbstractStore::loads();
+    all.append({QStringLiteral("loadMore"), true, [this] { return loadMore(); }});
+    return all;
 }
 
 QCoro::Task<void> InboxStore::loadMore() {
@@ -159,12 +166,15 @@ QCoro::Task<void> InboxStore::loadMore() {
     query.filter = filter;
     query.limit = notificationPageSize;
     query.cursor = cursor;
+    const RecordWrites::Asked turn = asked();
     // A failed further page changes nothing.
-    const std::optional<NotificationInboxPage> page =
-        co_await answerOrNone([&] { return api.inbox().listNotifications(std::move(query)); });
+    const Attempt<NotificationInboxPage> outcome =
+        co_await road().readInTurn([&] { return api.inbox().listNotifications(std::move(query)); });
+    const std::optional<NotificationInboxPage>& page = outcome.answer;
     // The page belongs after the list it was asked for: not after a reloaded list, another
-    // filter's list, or a list another page has already extended.
-    if (!self || !page || generation != m_listGeneration || filter != m_filter || m_nextCursor != cursor)
+    // filter's list, a list another page has already extended, or in another turn.
+    if (!self || !page || generation != m_listGeneration || filter != m_filter || m_nextCursor != cursor ||
+        !stillAsked(turn))
         co_return;
     setNotifications(withNewRecords(m_notifications, page->notifications));
     setNextCursor(page->nextCursor);

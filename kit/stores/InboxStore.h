@@ -97,6 +97,7 @@ public:
     QCoro::Task<void> refresh() override;
     QCoro::Task<void> loadNotifications();
     QCoro::Task<void> loadMore();
+    QList<Load> loads() override;
     QCoro::Task<void> refreshUnreadCount();
     QCoro::Task<void> setRead(QString id, bool read);
     QCoro::Task<void> markAllRead();

@@ -177,6 +177,12 @@ void InvoiceStore::waitForDirectory() {
     follow();
 }
 
+QList<StoreLoads::Load> InvoiceStore::loads() {
+    QList<Load> all = AbstractStore::loads();
+    all.append({QStringLiteral("loadMore"), true, [this] { return loadMore(); }});
+    return all;
+}
+
 QCoro::Task<void> InvoiceStore::loadMore() {
     QPointer<InvoiceStore> self(this);
     if (!m_nextCursor)
@@ -187,8 +193,9 @@ QCoro::Task<void> InvoiceStore::loadMore() {
     InvoiceListQuery asked = query(m_nextCursor);
     auto api = m_api;
     // A failed page is dropped: the cursor stays, so the next call asks for the same page again.
-    const std::optional<InvoiceListPage> page =
-        co_await answerOrNone([&] { return api.invoices().listInvoices(std::move(asked)); });
+    const Attempt<InvoiceListPage> outcome =
+        co_await road().readInTurn([&] { return api.invoices().listInvoices(std::move(asked)); });
+    const std::optional<InvoiceListPage>& page = outcome.answer;
     // A page of a list that a refresh has replaced since does not belong to it.
     if (!self || !page || generation != m_generation || workspaceScope() != scope || !stillAsked(turn))
         co_return;

@@ -73,6 +73,7 @@ public:
     QCoro::Task<void> restoreAndRefresh();
     QCoro::Task<void> refresh() override;
     QCoro::Task<void> loadMore();
+    QList<Load> loads() override;
     // The fresh detail, else the one fetched earlier, else none.
     QCoro::Task<std::optional<CustomerInvoiceDetail>> detail(QString id);
     // Throws the service's error unchanged.

@@ -280,6 +280,11 @@ QCoro::Task<void> IssueStore::fetchFirstPage(quint64 generation, CancellationTok
     }
 }
 
+QList<StoreLoads::Load> IssueStore::loads() {
+    return {{QStringLiteral("refresh"), false, [this] { return refresh(); }},
+            {QStringLiteral("loadMore"), true, [this] { return loadMore(); }}};
+}
+
 QCoro::Task<void> IssueStore::loadMore() {
     QPointer<IssueStore> self(this);
     if (!m_hasMore || m_isLoadingMore || m_load.isRefreshing || m_items.isEmpty())

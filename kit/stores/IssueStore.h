@@ -14,6 +14,7 @@
 #include "kit/stores/IssueFilter.h"
 #include "kit/stores/IssueGrouping.h"
 #include "kit/stores/LoadState.h"
+#include "kit/stores/StoreLoads.h"
 
 #include <functional>
 #include <memory>
@@ -35,7 +36,7 @@ class WorkspaceStore;
 // refreshed from the service, grouped by status and paged with a keyset cursor. It creates
 // issues, applies edits optimistically, and keeps the detail stores of recently opened issues.
 // Main thread only.
-class IssueStore : public QObject {
+class IssueStore : public QObject, public StoreLoads {
     Q_OBJECT
 public:
     static constexpr int detailStoreCapacity = 20;
@@ -62,6 +63,7 @@ public:
     QCoro::Task<void> refresh();
     void cancelRefresh();
     QCoro::Task<void> loadMore();
+    QList<Load> loads() override;
 
     // Throw the service's error.
     QCoro::Task<Issue> createIssue(CreateIssueInput input);

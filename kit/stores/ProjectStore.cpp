@@ -124,6 +124,12 @@ QCoro::Task<void> ProjectStore::refresh() {
         co_await writeCached(key, shown->projects);
 }
 
+QList<StoreLoads::Load> ProjectStore::loads() {
+    QList<Load> all = AbstractStore::loads();
+    all.append({QStringLiteral("loadMore"), true, [this] { return loadMore(); }});
+    return all;
+}
+
 QCoro::Task<void> ProjectStore::loadMore() {
     QPointer<ProjectStore> self(this);
     if (!m_hasMore)
@@ -131,9 +137,17 @@ QCoro::Task<void> ProjectStore::loadMore() {
     const ProjectView view = m_view;
     const quint64 generation = m_generation;
     const OffsetPage page = m_nextPage;
-    const Attempt<PageAnswer> outcome = co_await attempt([&] { return fetchPage(view, page); });
-    if (!self || generation != m_generation || view != m_view || !(m_nextPage == page))
+    const RecordWrites::Asked turn = asked();
+    // Fenced as the first page is: asked before a write of a project on it landed, it is asked
+    // again rather than shown with the project as it was.
+    const std::optional<Attempt<PageAnswer>> read =
+        co_await readShown(shownBy(u"ProjectStore"), [&] { return fetchPage(view, page); });
+    // Another turn's page, or one of a list replaced since, belongs to no list shown now; when
+    // writes kept landing, what they left stands and the next call asks for the same page.
+    if (!self || !read || !stillAsked(turn) || generation != m_generation || view != m_view ||
+        !(m_nextPage == page))
         co_return;
+    const Attempt<PageAnswer>& outcome = *read;
     if (!outcome.answer) {
         updateLoad([failure = outcome.failure](LoadState& load) { load.fail(failure); });
         co_return;

@@ -73,6 +73,7 @@ public:
     QCoro::Task<void> restoreAndRefresh();
     QCoro::Task<void> refresh() override;
     QCoro::Task<void> loadMore();
+    QList<Load> loads() override;
 
     // The same store for the same project while it stays among the most recently opened.
     std::shared_ptr<ProjectDetailStore> detailStore(const QString& projectId);

@@ -151,6 +151,32 @@ TEST_F(ClientTest, ARefusalAnsweredAfterItsTurnEndedIsReportedToNoOne) {
     }
 }
 
+// A read whose session turn ended before it could leave is not sent at all (it fails as
+// cancelled, with nothing logged): no request of an old turn reaches the service in the new one.
+// A write's turn is its road's to check, and a write so pinned still goes.
+TEST_F(ClientTest, AReadOfATurnThatEndedIsNeverSent) {
+    client->setWorkspaceId("ws1");
+    for (const bool write : {false, true}) {
+        SCOPED_TRACE(write ? "a write" : "a read");
+        server.clear();
+        log.clear();
+        server.enqueue(ScriptedResponse::json(204, ""));
+        QCoro::Task<void> sent = [&] {
+            WorkspacePin pin(RoadTurnForTests::make(QStringLiteral("ws1"), {}, [] { return false; }));
+            return client->sendDiscardingBody(write ? Endpoint::emptyObject(HTTPMethod::patch, "/thing")
+                                                    : Endpoint::get("/items"));
+        }();
+        if (write) {
+            await(std::move(sent));
+            EXPECT_EQ(server.requests().size(), 1);
+        } else {
+            EXPECT_TRUE(awaitError<APIError>(std::move(sent)).isCancelled());
+            EXPECT_EQ(server.requests().size(), 0);
+            EXPECT_TRUE(log.isEmpty());
+        }
+    }
+}
+
 TEST_F(ClientTest, ScopesDecideAuthorizationWorkspaceAndPath) {
     client->setWorkspaceId("ws1");
     struct Case {

@@ -12,6 +12,7 @@
 #include "api/crm/NoteRecords.h"
 #include "api/inbox/NotificationRecords.h"
 #include "api/inbox/WaitingRecords.h"
+#include "api/invoices/CustomerInvoice.h"
 #include "api/issues/AttachmentRecords.h"
 #include "api/issues/IssueDetailRecords.h"
 #include "api/issues/IssueRecords.h"
@@ -42,6 +43,7 @@
 #include "kit/stores/ProjectDetailStore.h"
 #include "kit/stores/ProjectStore.h"
 #include "kit/stores/RecordAttachmentsStore.h"
+#include "kit/stores/StoreLoads.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "kit/writes/RecordWrites.h"
 #include "kit/writes/ShownRecords.h"
@@ -63,6 +65,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 #include <QUuid>
 
 namespace orvane::ORVANE_TEST_FILE {
@@ -276,16 +279,18 @@ public:
                 unread += one.many == "notifications" && isUnread(one.record) ? 1 : 0;
             return ok(QJsonDocument(QJsonObject{{"unreadCount", unread}}).toJson(QJsonDocument::Compact));
         }
-        if (path == "/api/session")
-            return ok(OrvaneCoding::encode(SessionResponse{
-                SessionUser{"u1", "ada@example.com", QString("Ada"), WorkspaceRole::owner, std::nullopt},
-                "ws1"}));
+        if (path == "/api/session") // with invoicing, so that the invoices are read and paged too
+            return ok(OrvaneCoding::encode(
+                SessionResponse{SessionUser{"u1", "ada@example.com", QString("Ada"), WorkspaceRole::owner,
+                                            InvoicingAccess(InvoicingAccess::draft)},
+                                "ws1"}));
         if (path == "/api/workspaces")
             return ok(OrvaneCoding::encode(WorkspacesResponse{
                 "ws1",
                 {{"ws1", "One", "one", WorkspaceRole::owner}, {"ws2", "Two", "two", WorkspaceRole::owner}}}));
         if (path == "/api/meta") {
             WorkspaceMeta meta = test::directory("ws1");
+            meta.deployment.invoicingAvailable = true;
             WorkflowStatus todo; // where triage sends an issue to be done
             todo.id = "s2";
             todo.workspaceId = "ws1";
@@ -299,6 +304,20 @@ public:
             for (const Issue& made : madeIssues)
                 listed.issues.append(IssueListItem{made, {}});
             return ok(OrvaneCoding::encode(listed));
+        }
+        if (path == "/api/invoices") {
+            CustomerInvoice invoice;
+            invoice.id = "v1";
+            invoice.workspaceId = "ws1";
+            invoice.kind = InvoiceKind(InvoiceKind::invoice);
+            invoice.status = invoice.displayStatus = InvoiceStatus(InvoiceStatus::draft);
+            invoice.title = "Fieldwork";
+            invoice.currency = "EUR";
+            invoice.total = invoice.amountDue = "10.00";
+            invoice.createdAt = invoice.updatedAt = kThen;
+            QJsonObject page = encodeValue(InvoiceListPage{{invoice}, std::nullopt, std::nullopt}).toObject();
+            page.insert("nextCursor", QJsonValue::Null); // the last page
+            return ok(QJsonDocument(page).toJson(QJsonDocument::Compact));
         }
         if (path == "/api/deals")
             return ok(OrvaneCoding::encode(DealsEnvelope{{deal}}));
@@ -3097,18 +3116,87 @@ TEST_F(LostAnswerRoadTest, AComposedIssueAnsweredAfterASwitchIsToldOnceAndItsCom
 
 namespace orvane::ORVANE_TEST_FILE {
 
-// Every store of workspace content (those the workspace's stores hold, and the pages they make),
-// asked for its content in "ws1" and answered only after the person moved on: to "ws2", where
-// nothing answers, or to "ws2" and back to "ws1", which is a session turn of its own. The old
-// answer is kept in no cache (neither ws2's nor, after the return, ws1's) and shown nowhere: the
-// store tells no change of what it shows.
+// A list's answer as one page of it: a first page is filled to the limit it was asked with (its
+// first record copied under ids of their own) and names a next page; a later one (asked with a
+// cursor, a keyset or an offset) holds one record of its own and names none.
+ScriptedResponse asPage(const RecordedRequest& request, ScriptedResponse answer) {
+    const QUrlQuery query(request.query());
+    const int limit = query.queryItemValue("limit").toInt();
+    const bool later = query.hasQueryItem("cursor") || query.hasQueryItem("beforeId") ||
+                       query.queryItemValue("offset").toInt() > 0;
+    QJsonObject page = QJsonDocument::fromJson(answer.body).object();
+    if (limit <= 0 || answer.status != 200 || page.isEmpty())
+        return answer;
+    const auto copied = [](QJsonObject record, const QString& suffix) {
+        QJsonObject* named = record.value("issue").isObject() ? nullptr : &record;
+        QJsonObject issue = record.value("issue").toObject();
+        if (!named)
+            named = &issue;
+        named->insert("id", named->value("id").toString() + suffix);
+        if (!issue.isEmpty())
+            record.insert("issue", issue);
+        return record;
+    };
+    for (const QString& key : page.keys()) {
+        const QJsonArray listed = page.value(key).toArray();
+        if (listed.isEmpty() || !listed.first().isObject())
+            continue;
+        QJsonArray records;
+        if (later)
+            records.append(copied(listed.first().toObject(), "-later"));
+        else {
+            records = listed;
+            for (qsizetype at = records.size(); at < limit; ++at)
+                records.append(copied(listed.first().toObject(), QStringLiteral("-%1").arg(at)));
+        }
+        page.insert(key, records);
+    }
+    if (page.contains("nextCursor"))
+        page.insert("nextCursor", later ? QJsonValue(QJsonValue::Null) : QJsonValue("next"));
+    answer.body = QJsonDocument(page).toJson(QJsonDocument::Compact);
+    return answer;
+}
+
+// Every load of every store of workspace content (those the workspace's stores hold, and the
+// pages they make), as each store lists them (`StoreLoads`): its refresh, and each later page
+// once the first was shown. Asked in "ws1" and answered only after the person moved on: to "ws2",
+// where nothing answers, or to "ws2" and back to "ws1", which is a session turn of its own. The
+// old answer is kept in no cache (neither ws2's nor, after the return, ws1's) and shown nowhere:
+// the store tells no change of what it shows.
 TEST_F(LostAnswerRoadTest, AnAnswerDeliveredAfterASwitchIsNeverCachedOrShownInAnotherTurn) {
+    // Each list a store pages holds a record, so that every page has records to add.
+    const auto encoded = [](const auto& value) { return encodeValue(value).toObject(); };
+    Contact contact;
+    contact.id = "c1";
+    contact.workspaceId = "ws1";
+    contact.name = "Ada";
+    contact.createdAt = contact.updatedAt = kThen;
+    Company company;
+    company.id = "k1";
+    company.workspaceId = "ws1";
+    company.name = "Alder";
+    company.createdAt = company.updatedAt = kThen;
+    NotificationInboxEntry notification;
+    notification.id = "m1";
+    notification.createdAt = kThen;
+    notification.payload.title = "Mentioned";
+    service.held = {
+        {"/api/projects/p1", {"project", "projects", encoded(projectNamed("Plan")), {}}},
+        {"/api/notes/n1", {"note", "notes", encoded(noteTitled("Plan")), {}}},
+        {"/api/contacts/c1", {"contact", "contacts", encoded(contact), {{"deals", QJsonArray()}}}},
+        {"/api/companies/k1", {"company", "companies", encoded(company), {}}},
+        {"/api/notifications/m1", {"notification", "notifications", encoded(notification), {}}},
+    };
     const std::shared_ptr<WorkspaceStores> held = services->stores(); // as an open page holds them
     std::vector<std::shared_ptr<QObject>> pages{held->projects()->detailStore("p1"),
                                                 held->issues()->detailStore("a")};
-    QList<AbstractStore*> stores = held->findChildren<AbstractStore*>();
+    QList<QObject*> stores;
+    for (QObject* child : held->findChildren<QObject*>()) {
+        if (dynamic_cast<StoreLoads*>(child))
+            stores.append(child);
+    }
     for (const std::shared_ptr<QObject>& page : pages)
-        stores.append(qobject_cast<AbstractStore*>(page.get()));
+        stores.append(page.get());
     ASSERT_GE(stores.size(), 10);
     // The workspace's documents, by name, with what they hold.
     const auto documents = [&](const QString& workspace) {
@@ -3125,70 +3213,114 @@ TEST_F(LostAnswerRoadTest, AnAnswerDeliveredAfterASwitchIsNeverCachedOrShownInAn
         return found;
     };
     // The signals by which a store tells that what it shows changed. Those that tell of its load
-    // state too are left aside: the dropped answer ends the refresh. (A store with one signal for
-    // everything is checked by its cache alone.)
-    const auto shownChanges = [](AbstractStore* store) {
-        static const QSet<QByteArray> loadSignals{"loadChanged", "changed", "refreshEnded"};
+    // state too are left aside: the dropped answer ends the refresh or the later page's load. A
+    // store with one signal for everything is checked by its cache alone after a refresh, and by
+    // that signal after a later page, whose dropped answer changes nothing.
+    const auto shownChanges = [](QObject* store, const StoreLoads::Load& load) {
+        static const QSet<QByteArray> loadSignals{"loadChanged", "changed", "refreshEnded",
+                                                  "isLoadingMoreChanged", "loadingMoreChanged"};
         std::vector<std::unique_ptr<QSignalSpy>> spies;
         const QMetaObject* meta = store->metaObject();
+        std::optional<QMetaMethod> everything;
         for (int at = QObject::staticMetaObject.methodCount(); at < meta->methodCount(); ++at) {
             const QMetaMethod method = meta->method(at);
-            if (method.methodType() == QMetaMethod::Signal && !loadSignals.contains(method.name()))
+            if (method.methodType() != QMetaMethod::Signal)
+                continue;
+            if (!loadSignals.contains(method.name()))
                 spies.push_back(std::make_unique<QSignalSpy>(store, method));
+            else if (method.name() == "changed")
+                everything = method;
         }
+        if (spies.empty() && everything && load.laterPage)
+            spies.push_back(std::make_unique<QSignalSpy>(store, *everything));
         return spies;
     };
+    QSet<QString> laterPagesUnasked;
     for (const bool back : {false, true}) {
         SCOPED_TRACE(back ? "a switch to ws2 and back" : "a switch to ws2");
-        for (AbstractStore* store : std::as_const(stores)) {
+        for (QObject* store : std::as_const(stores)) {
             SCOPED_TRACE(store->metaObject()->className());
-            ASSERT_EQ(services->workspace()->currentId(), QString("ws1"));
-            // The old answer differs from what the store shows: shown, it would be told.
-            service.issue.title = QStringLiteral("Asked before %1 in %2")
-                                      .arg(back ? "a return" : "a switch", store->metaObject()->className());
-            auto hold = std::make_shared<test::AnswerHold>();
-            // What ws1 is asked once the person came back is not answered either: only the old
-            // answers are delivered. (An old request that reaches the service only after the
-            // return is refused so too, and not checked.)
-            auto asked = std::make_shared<int>(0);
-            auto moved = std::make_shared<bool>(false);
-            service.before = [this, hold, asked,
-                              moved](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
-                const QString path = request.path();
-                if (request.method != "GET" || path == "/api/meta")
-                    return std::nullopt;
-                if (request.header("x-workspace-id") == "ws2" || *moved)
-                    return ScriptedResponse::json(500, R"({"error":{"message":"Unavailable"}})");
-                if (request.header("x-workspace-id") != "ws1" || hold->released())
-                    return std::nullopt;
-                ScriptedResponse later = service.read(request);
-                ++*asked;
-                later.hold = hold;
-                return later;
-            };
-            QCoro::Task<void> refreshed = store->refresh();
-            // A store with nothing to ask in this workspace (no invoicing) has nothing to place.
-            ASSERT_TRUE(QTest::qWaitFor([&] { return *asked > 0 || refreshed.isReady(); }, 5000));
-            await(services->workspace()->switchTo("ws2"));
-            *moved = back;
-            if (back)
+            const QList<StoreLoads::Load> loads = dynamic_cast<StoreLoads*>(store)->loads();
+            ASSERT_FALSE(loads.isEmpty());
+            for (const StoreLoads::Load& load : loads) {
+                SCOPED_TRACE(load.name.toStdString());
+                ASSERT_EQ(services->workspace()->currentId(), QString("ws1"));
+                service.before = [this](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+                    if (request.method != "GET")
+                        return std::nullopt;
+                    return asPage(request, service.read(request));
+                };
+                // A later page follows the first, shown as it came.
+                if (load.laterPage)
+                    await(loads.first().start());
+                // The old answer differs from what the store shows: shown, it would be told.
+                service.issue.title =
+                    QStringLiteral("Asked before %1 in %2 by %3")
+                        .arg(back ? "a return" : "a switch", store->metaObject()->className(), load.name);
+                auto hold = std::make_shared<test::AnswerHold>();
+                // Once the person came back, what reaches the service is the new turn's alone (the
+                // road sends no read of a turn that ended), answered as the service holds it then:
+                // only the old answers are held, and delivered late.
+                auto asked = std::make_shared<int>(0);
+                auto returned = std::make_shared<bool>(false);
+                service.before = [this, hold, asked, returned](
+                                     const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+                    const QString path = request.path();
+                    if (request.method != "GET" || path == "/api/meta")
+                        return std::nullopt;
+                    if (request.header("x-workspace-id") == "ws2")
+                        return ScriptedResponse::json(500, R"({"error":{"message":"Unavailable"}})");
+                    if (*returned || hold->released())
+                        return asPage(request, service.read(request));
+                    if (request.header("x-workspace-id") != "ws1")
+                        return std::nullopt;
+                    ScriptedResponse later = asPage(request, service.read(request));
+                    ++*asked;
+                    later.hold = hold;
+                    return later;
+                };
+                QCoro::Task<void> loaded = load.start();
+                // A store with nothing to ask in this workspace has nothing to place, nor a list
+                // with no later page (read whole by its refresh).
+                ASSERT_TRUE(QTest::qWaitFor([&] { return *asked > 0 || loaded.isReady(); }, 5000));
+                if (load.laterPage && *asked == 0)
+                    laterPagesUnasked.insert(QString::fromLatin1(store->metaObject()->className()) + "." +
+                                             load.name);
+                const QString oldTitle = service.issue.title;
+                await(services->workspace()->switchTo("ws2"));
+                if (back) {
+                    // The service moved on meanwhile: an old request answered now would show it.
+                    service.issue.title = QStringLiteral("Held in the new turn");
+                    *returned = true;
+                    await(services->workspace()->switchTo("ws1"));
+                }
+                const QMap<QString, QByteArray> ws1Before = documents("ws1");
+                const auto spies = shownChanges(store, load);
+                hold->release();
+                await(std::move(loaded));
+                EXPECT_EQ(documents("ws2").keys(), QStringList());
+                EXPECT_EQ(documents("ws1"), ws1Before);
+                QStringList told;
+                for (const auto& spy : spies) {
+                    if (!spy->isEmpty())
+                        told.append(QString::fromLatin1(spy->signal()));
+                }
+                EXPECT_EQ(told, QStringList()) << "shown from an answer of another turn";
+                if (back) {
+                    // The new turn's own refresh is answered and kept as the service holds it now.
+                    await(loads.first().start());
+                    const QMap<QString, QByteArray> kept = documents("ws1");
+                    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+                        EXPECT_FALSE(it->contains(oldTitle.toUtf8())) << it.key().toStdString();
+                }
+                service.before = nullptr;
                 await(services->workspace()->switchTo("ws1"));
-            const QMap<QString, QByteArray> ws1Before = documents("ws1");
-            const auto spies = shownChanges(store);
-            hold->release();
-            await(std::move(refreshed));
-            EXPECT_EQ(documents("ws2").keys(), QStringList());
-            EXPECT_EQ(documents("ws1"), ws1Before);
-            QStringList told;
-            for (const auto& spy : spies) {
-                if (!spy->isEmpty())
-                    told.append(QString::fromLatin1(spy->signal()));
             }
-            EXPECT_EQ(told, QStringList()) << "shown from an answer of another turn";
-            service.before = nullptr;
-            await(services->workspace()->switchTo("ws1"));
         }
     }
+    // Every later page a store names was asked, and held, but the deals' (the refresh reads them
+    // whole).
+    EXPECT_EQ(laterPagesUnasked, QSet<QString>({"orvane::ClientsStore.loadMore(deals)"}));
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
