@@ -287,6 +287,9 @@ InboxView::InboxView(AppModel* app, MacRouter* router, std::shared_ptr<Workspace
     m_rows->setItemDelegate(new InboxRowsDelegate(m_rows, m_model));
     m_rows->setModel(m_model);
     m_rows->setPinsHeaders(false);
+    // The rows lie on the page's own fill; naming it lets their glyphs and chips come from kept
+    // pictures.
+    m_rows->setBackdrop([] { return OrvaneColor::windowBackground(); });
     m_rows->setOpen([this](const QVariant& id) {
         if (const auto row = selectionOfKey(id.toString()))
             openRow(*row);
