@@ -32,6 +32,7 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/Glyphs.h"
+#include "design/views/KeptPicture.h"
 #include "design/views/TokenLabel.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/WebHandoff.h"
@@ -58,6 +59,25 @@ QString wholeMoney(const DecimalAmount& amount, const QString& currency) {
     if (digits > 0)
         text.remove(QLocale().decimalPoint() + QString(digits, u'0'));
     return text;
+}
+
+// The opaque colour `tint` leaves over `base`, as the raster engine blends it.
+QColor tinted(const QColor& base, const QColor& tint) {
+    static QRgb lastBase = 0;
+    static QRgb lastTint = 0;
+    static QColor last;
+    if (last.isValid() && lastBase == base.rgba() && lastTint == tint.rgba())
+        return last;
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    pixel.fill(base);
+    {
+        QPainter painter(&pixel);
+        painter.fillRect(QRect(0, 0, 1, 1), tint);
+    }
+    lastBase = base.rgba();
+    lastTint = tint.rgba();
+    last = QColor::fromRgba(pixel.pixel(0, 0));
+    return last;
 }
 
 QString viewLabel(DealView view) {
@@ -133,11 +153,26 @@ QString DealCard::amountText() const {
 void DealCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), OrvaneRadius::md, OrvaneRadius::md);
-    painter.fillPath(path, OrvaneColor::panelSurface());
-    painter.setPen(QPen(hasFocus() ? OrvaneColor::accent() : OrvaneColor::hairline(), hasFocus() ? 2 : 1));
-    painter.drawPath(path);
+    // The panel from a kept picture, drawn on the column's fill under it: the board is made anew
+    // on each visit and paints the same panels again.
+    StageColumn* column = nullptr;
+    for (QWidget* up = parentWidget(); up && !column; up = up->parentWidget())
+        column = qobject_cast<StageColumn*>(up);
+    const QColor under = column ? column->fillUnder() : QColor();
+    painter.setBackground(under.isValid() && under.alpha() == 255 ? QBrush(under) : QBrush());
+    const bool focused = hasFocus();
+    const QRectF panel(rect());
+    paintKept(painter, panel,
+              {QStringLiteral("deal card"),
+               QFont(),
+               {quint64(OrvaneColor::isDark()), quint64(width()), quint64(height()), quint64(focused), 0, 0}},
+              [focused](QPainter& on, const QRectF& at) {
+                  QPainterPath path;
+                  path.addRoundedRect(at.adjusted(0.5, 0.5, -0.5, -0.5), OrvaneRadius::md, OrvaneRadius::md);
+                  on.fillPath(path, OrvaneColor::panelSurface());
+                  on.setPen(QPen(focused ? OrvaneColor::accent() : OrvaneColor::hairline(), focused ? 2 : 1));
+                  on.drawPath(path);
+              });
 }
 
 void DealCard::mousePressEvent(QMouseEvent* event) {
@@ -329,6 +364,12 @@ void StageColumn::setTargeted(bool targeted) {
         return;
     targeted_ = targeted;
     update();
+}
+
+QColor StageColumn::fillUnder() const {
+    // The board's own fill lies under the columns.
+    return tinted(OrvaneColor::windowBackground(),
+                  targeted_ ? OrvaneColor::fillSelected() : OrvaneColor::fillFaint());
 }
 
 void StageColumn::paintEvent(QPaintEvent*) {
