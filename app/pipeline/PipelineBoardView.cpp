@@ -1,5 +1,7 @@
 #include "app/pipeline/PipelineBoardView.h"
 
+#include <array>
+
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -375,9 +377,40 @@ QColor StageColumn::fillUnder() const {
 void StageColumn::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), OrvaneRadius::card, OrvaneRadius::card);
-    painter.fillPath(path, targeted_ ? OrvaneColor::fillSelected() : OrvaneColor::fillFaint());
+    const QColor fill = targeted_ ? OrvaneColor::fillSelected() : OrvaneColor::fillFaint();
+    const QRectF whole(rect());
+    const auto panel = [whole, fill](QPainter& on) {
+        QPainterPath path;
+        path.addRoundedRect(whole, OrvaneRadius::card, OrvaneRadius::card);
+        on.fillPath(path, fill);
+    };
+    constexpr int end = OrvaneRadius::card;
+    if (height() > 2 * end) {
+        // A board-tall rounded panel is its two rounded ends, kept as pictures on the board's
+        // fill, and a plain rectangle between them, whose pixels the path's inside has: rasterizing
+        // the whole path on every paint of a new board was the column's cost, and a fill that
+        // tall went to the painter's threads.
+        painter.setBackground(QBrush(OrvaneColor::windowBackground()));
+        const std::array<QRectF, 2> ends{QRectF(0, 0, width(), end), QRectF(0, height() - end, width(), end)};
+        for (qsizetype i = 0; i < qsizetype(ends.size()); ++i) {
+            const QRectF band = ends[size_t(i)];
+            paintKept(painter, band,
+                      {QStringLiteral("stage column end"),
+                       QFont(),
+                       {quint64(OrvaneColor::isDark()), quint64(width()), quint64(i), fill.rgba64(), 0, 0}},
+                      [&panel, band](QPainter& on, const QRectF& at) {
+                          // Drawn directly when not kept: the painter goes on as it was.
+                          on.save();
+                          on.translate(at.topLeft() - band.topLeft());
+                          on.setClipRect(band, Qt::IntersectClip);
+                          panel(on);
+                          on.restore();
+                      });
+        }
+        painter.fillRect(QRectF(0, end, width(), height() - 2 * end), fill);
+    } else {
+        panel(painter);
+    }
     // The stage's dot.
     if (dot_) {
         const QColor color = dot_->property("dotColor").value<QColor>();
