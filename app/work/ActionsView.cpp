@@ -93,6 +93,16 @@ void drawLine(QPainter& painter, const QRect& rect, int flags, const QString& te
         painter.drawText(rect, flags, text);
 }
 
+// A text wrapped at word boundaries from the top left of `rect`; one that fits on a line, as
+// most do, from the kept glyphs, where wrapping would place it the same.
+void drawWrapped(QPainter& painter, const QRect& rect, const QString& text) {
+    constexpr int flags = Qt::AlignLeft | Qt::AlignTop;
+    if (lineAdvance(painter.font(), text, painter.device()) <= rect.width() &&
+        drawTextLine(painter, rect, flags, text))
+        return;
+    painter.drawText(rect, Qt::TextWordWrap | flags, text);
+}
+
 // As QFontMetrics(font).horizontalAdvance(text), from the kept advances.
 int advance(const QFont& font, const QString& text) {
     return qRound(lineAdvance(font, text));
@@ -315,18 +325,18 @@ public:
             painter->setFont(title);
             painter->setPen(OrvaneColor::textStrong());
             const QRect titleRect(inner.left(), inner.top() + 16, inner.width(), titleHeight);
-            painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, entry.text);
+            drawLine(*painter, titleRect, Qt::AlignLeft | Qt::AlignVCenter, entry.text);
             if (entry.count) {
-                const int x = inner.left() + QFontMetrics(title).horizontalAdvance(entry.text) + 8;
+                const int x = inner.left() + advance(title, entry.text) + 8;
                 painter->setFont(OrvaneFont::subheadline());
                 painter->setPen(OrvaneColor::textTertiary());
-                painter->drawText(QRect(x, titleRect.top(), std::max(0, inner.right() - x), titleHeight),
-                                  Qt::AlignLeft | Qt::AlignVCenter, QString::number(*entry.count));
+                drawLine(*painter, QRect(x, titleRect.top(), std::max(0, inner.right() - x), titleHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, QString::number(*entry.count));
             }
             painter->setFont(OrvaneFont::subheadline());
             painter->setPen(OrvaneColor::textSecondary());
-            painter->drawText(QRect(inner.left(), titleRect.bottom() + 5, inner.width(), inner.height()),
-                              Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, entry.detail);
+            drawWrapped(*painter, QRect(inner.left(), titleRect.bottom() + 5, inner.width(), inner.height()),
+                        entry.detail);
         } else {
             const QPixmap symbol = OrvaneSymbols::pixmap(row.symbol, 20, OrvaneColor::textTertiary(),
                                                          painter->device()->devicePixelRatioF());
