@@ -288,9 +288,6 @@ StageColumn::StageColumn(PipelineColumn column, std::shared_ptr<WorkspaceStores>
         cards_->addWidget(card);
     }
     cards_->addStretch(1);
-    // A widget of no size of its own is first sized to its size hint by the scroll area, which then
-    // fits it to the viewport at once: a body with a size skips measuring every card for nothing.
-    body->resize(columnWidth, 0);
     scroll->setWidget(body);
     // The column's own fill shows through; setWidget made the body opaque.
     body->setAutoFillBackground(false);
@@ -610,9 +607,6 @@ void PipelineBoardView::render() {
     if (!m_empty)
         row->addStretch(1);
     QWidget* old = m_scroll->takeWidget();
-    // Fitted to the viewport by the scroll area as it is set; without a size of its own it would be
-    // measured first for a size hint it is not given.
-    body->resize(m_scroll->viewport()->size());
     m_scroll->setWidget(body);
     body->setAutoFillBackground(false);
     if (old)
