@@ -133,9 +133,12 @@ DealCard::DealCard(Deal deal, std::shared_ptr<WorkspaceStores> stores, std::func
     row->addWidget(new TokenLabel(amountText(), OrvaneFont::figures(OrvaneFont::Style::subheadline),
                                   [] { return OrvaneColor::textBody(); }));
     row->addStretch(1);
-    row->addWidget(new AvatarView(owner ? owner->name : std::nullopt,
+    auto* avatar = new AvatarView(owner ? owner->name : std::nullopt,
                                   owner ? std::optional<QString>(owner->email) : std::nullopt, 16,
-                                  AvatarView::Style::row));
+                                  AvatarView::Style::row);
+    // Inside the card's panel, whose fill is opaque.
+    avatar->setBackdrop([] { return OrvaneColor::panelSurface(); });
+    row->addWidget(avatar);
     stack->addLayout(row);
     setAccessibleName(deal_.name);
     setAccessibleDescription(QStringList{company_.value_or(QString()), amountText()}.join(u", "_s));
