@@ -233,8 +233,9 @@ TEST_F(PipelineBoardTest, PanelsFromKeptPicturesComeOutAsTheirPathsDrawnInOneGo)
         const int drawnBefore = keptPicturesDrawn();
         EXPECT_EQ(rendered(lead, OrvaneColor::windowBackground()), column) << "pass " << pass;
         EXPECT_EQ(rendered(card, lead->fillUnder()), panel) << "pass " << pass;
-        if (pass == 1)
+        if (pass == 1) {
             EXPECT_EQ(keptPicturesDrawn(), drawnBefore) << "the second pass draws from what was kept";
+        }
     }
 }
 
