@@ -63,12 +63,33 @@ QColor noteColor(Entry::Tone tone) {
     return OrvaneColor::textFaint();
 }
 
+struct WrapKey {
+    QFont font;
+    int width = 0;
+    QString text;
+    friend bool operator==(const WrapKey&, const WrapKey&) = default;
+};
+
+size_t qHash(const WrapKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.font, key.width, key.text);
+}
+
 int wrappedHeight(const QFont& font, const QString& text, int width) {
     if (text.isEmpty())
         return 0;
-    return QFontMetrics(font)
-        .boundingRect(QRect(0, 0, std::max(width, 40), 100000), Qt::TextWordWrap, text)
-        .height();
+    width = std::max(width, 40);
+    // Kept per font, width and text: the list asks its heads' heights several times as it lays
+    // out, and the page, made anew on each visit, asks again for the same texts. Main thread.
+    static QHash<WrapKey, int> kept;
+    WrapKey key{font, width, text};
+    if (const auto found = kept.constFind(key); found != kept.cend())
+        return *found;
+    if (kept.size() > 20'000)
+        kept.clear();
+    const int height =
+        QFontMetrics(font).boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height();
+    kept.insert(std::move(key), height);
+    return height;
 }
 
 } // namespace
@@ -287,6 +308,9 @@ InboxView::InboxView(AppModel* app, MacRouter* router, std::shared_ptr<Workspace
     m_rows->setItemDelegate(new InboxRowsDelegate(m_rows, m_model));
     m_rows->setModel(m_model);
     m_rows->setPinsHeaders(false);
+    // The rows lie on the page's own fill; naming it lets their glyphs and chips come from kept
+    // pictures.
+    m_rows->setBackdrop([] { return OrvaneColor::windowBackground(); });
     m_rows->setOpen([this](const QVariant& id) {
         if (const auto row = selectionOfKey(id.toString()))
             openRow(*row);

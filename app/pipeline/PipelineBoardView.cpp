@@ -1,5 +1,7 @@
 #include "app/pipeline/PipelineBoardView.h"
 
+#include <array>
+
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -32,6 +34,7 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/Glyphs.h"
+#include "design/views/KeptPicture.h"
 #include "design/views/TokenLabel.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/WebHandoff.h"
@@ -58,6 +61,25 @@ QString wholeMoney(const DecimalAmount& amount, const QString& currency) {
     if (digits > 0)
         text.remove(QLocale().decimalPoint() + QString(digits, u'0'));
     return text;
+}
+
+// The opaque colour `tint` leaves over `base`, as the raster engine blends it.
+QColor tinted(const QColor& base, const QColor& tint) {
+    static QRgb lastBase = 0;
+    static QRgb lastTint = 0;
+    static QColor last;
+    if (last.isValid() && lastBase == base.rgba() && lastTint == tint.rgba())
+        return last;
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    pixel.fill(base);
+    {
+        QPainter painter(&pixel);
+        painter.fillRect(QRect(0, 0, 1, 1), tint);
+    }
+    lastBase = base.rgba();
+    lastTint = tint.rgba();
+    last = QColor::fromRgba(pixel.pixel(0, 0));
+    return last;
 }
 
 QString viewLabel(DealView view) {
@@ -111,9 +133,12 @@ DealCard::DealCard(Deal deal, std::shared_ptr<WorkspaceStores> stores, std::func
     row->addWidget(new TokenLabel(amountText(), OrvaneFont::figures(OrvaneFont::Style::subheadline),
                                   [] { return OrvaneColor::textBody(); }));
     row->addStretch(1);
-    row->addWidget(new AvatarView(owner ? owner->name : std::nullopt,
+    auto* avatar = new AvatarView(owner ? owner->name : std::nullopt,
                                   owner ? std::optional<QString>(owner->email) : std::nullopt, 16,
-                                  AvatarView::Style::row));
+                                  AvatarView::Style::row);
+    // Inside the card's panel, whose fill is opaque.
+    avatar->setBackdrop([] { return OrvaneColor::panelSurface(); });
+    row->addWidget(avatar);
     stack->addLayout(row);
     setAccessibleName(deal_.name);
     setAccessibleDescription(QStringList{company_.value_or(QString()), amountText()}.join(u", "_s));
@@ -133,11 +158,26 @@ QString DealCard::amountText() const {
 void DealCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), OrvaneRadius::md, OrvaneRadius::md);
-    painter.fillPath(path, OrvaneColor::panelSurface());
-    painter.setPen(QPen(hasFocus() ? OrvaneColor::accent() : OrvaneColor::hairline(), hasFocus() ? 2 : 1));
-    painter.drawPath(path);
+    // The panel from a kept picture, drawn on the column's fill under it: the board is made anew
+    // on each visit and paints the same panels again.
+    StageColumn* column = nullptr;
+    for (QWidget* up = parentWidget(); up && !column; up = up->parentWidget())
+        column = qobject_cast<StageColumn*>(up);
+    const QColor under = column ? column->fillUnder() : QColor();
+    painter.setBackground(under.isValid() && under.alpha() == 255 ? QBrush(under) : QBrush());
+    const bool focused = hasFocus();
+    const QRectF panel(rect());
+    paintKept(painter, panel,
+              {QStringLiteral("deal card"),
+               QFont(),
+               {quint64(OrvaneColor::isDark()), quint64(width()), quint64(height()), quint64(focused), 0, 0}},
+              [focused](QPainter& on, const QRectF& at) {
+                  QPainterPath path;
+                  path.addRoundedRect(at.adjusted(0.5, 0.5, -0.5, -0.5), OrvaneRadius::md, OrvaneRadius::md);
+                  on.fillPath(path, OrvaneColor::panelSurface());
+                  on.setPen(QPen(focused ? OrvaneColor::accent() : OrvaneColor::hairline(), focused ? 2 : 1));
+                  on.drawPath(path);
+              });
 }
 
 void DealCard::mousePressEvent(QMouseEvent* event) {
@@ -331,12 +371,49 @@ void StageColumn::setTargeted(bool targeted) {
     update();
 }
 
+QColor StageColumn::fillUnder() const {
+    // The board's own fill lies under the columns.
+    return tinted(OrvaneColor::windowBackground(),
+                  targeted_ ? OrvaneColor::fillSelected() : OrvaneColor::fillFaint());
+}
+
 void StageColumn::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), OrvaneRadius::card, OrvaneRadius::card);
-    painter.fillPath(path, targeted_ ? OrvaneColor::fillSelected() : OrvaneColor::fillFaint());
+    const QColor fill = targeted_ ? OrvaneColor::fillSelected() : OrvaneColor::fillFaint();
+    const QRectF whole(rect());
+    const auto panel = [whole, fill](QPainter& on) {
+        QPainterPath path;
+        path.addRoundedRect(whole, OrvaneRadius::card, OrvaneRadius::card);
+        on.fillPath(path, fill);
+    };
+    constexpr int end = OrvaneRadius::card;
+    if (height() > 2 * end) {
+        // A board-tall rounded panel is its two rounded ends, kept as pictures on the board's
+        // fill, and a plain rectangle between them, whose pixels the path's inside has: rasterizing
+        // the whole path on every paint of a new board was the column's cost, and a fill that
+        // tall went to the painter's threads.
+        painter.setBackground(QBrush(OrvaneColor::windowBackground()));
+        const std::array<QRectF, 2> ends{QRectF(0, 0, width(), end), QRectF(0, height() - end, width(), end)};
+        for (qsizetype i = 0; i < qsizetype(ends.size()); ++i) {
+            const QRectF band = ends[size_t(i)];
+            paintKept(painter, band,
+                      {QStringLiteral("stage column end"),
+                       QFont(),
+                       {quint64(OrvaneColor::isDark()), quint64(width()), quint64(i), fill.rgba64(), 0, 0}},
+                      [&panel, band](QPainter& on, const QRectF& at) {
+                          // Drawn directly when not kept: the painter goes on as it was.
+                          on.save();
+                          on.translate(at.topLeft() - band.topLeft());
+                          on.setClipRect(band, Qt::IntersectClip);
+                          panel(on);
+                          on.restore();
+                      });
+        }
+        painter.fillRect(QRectF(0, end, width(), height() - 2 * end), fill);
+    } else {
+        panel(painter);
+    }
     // The stage's dot.
     if (dot_) {
         const QColor color = dot_->property("dotColor").value<QColor>();

@@ -78,6 +78,8 @@ public:
     QString countText() const;
     bool isTargeted() const { return targeted_; }
     QList<DealCard*> cards() const;
+    // The opaque colour of the column's fill, where its cards lie.
+    QColor fillUnder() const;
 
     // A drop of texts: the first is taken as a deal id and moved here; none refuses the drop.
     bool handleDrop(const QStringList& texts);

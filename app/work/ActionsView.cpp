@@ -10,6 +10,8 @@
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/ElidedLine.h"
+#include "design/views/KeptPicture.h"
 #include "design/views/TagView.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/ActionsStore.h"
@@ -56,12 +58,54 @@ QString typeSymbol(const WaitingItemType& type) {
     }
 }
 
+struct WrapKey {
+    QFont font;
+    int width = 0;
+    QString text;
+    friend bool operator==(const WrapKey&, const WrapKey&) = default;
+};
+
+size_t qHash(const WrapKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.font, key.width, key.text);
+}
+
 int wrappedHeight(const QFont& font, const QString& text, int width) {
     if (text.isEmpty())
         return 0;
-    return QFontMetrics(font)
-        .boundingRect(QRect(0, 0, std::max(width, 40), 100000), Qt::TextWordWrap, text)
-        .height();
+    width = std::max(width, 40);
+    // Kept per font, width and text: the list asks each row's height several times as it lays
+    // out, and the page, made anew on each visit, asks again for the same texts. Main thread.
+    static QHash<WrapKey, int> kept;
+    WrapKey key{font, width, text};
+    if (const auto found = kept.constFind(key); found != kept.cend())
+        return *found;
+    if (kept.size() > 20'000)
+        kept.clear();
+    const int height =
+        QFontMetrics(font).boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height();
+    kept.insert(std::move(key), height);
+    return height;
+}
+
+// One line placed in a whole-pixel rectangle, from the kept glyphs when it can be.
+void drawLine(QPainter& painter, const QRect& rect, int flags, const QString& text) {
+    if (!drawTextLine(painter, rect, flags, text))
+        painter.drawText(rect, flags, text);
+}
+
+// A text wrapped at word boundaries from the top left of `rect`; one that fits on a line, as
+// most do, from the kept glyphs, where wrapping would place it the same.
+void drawWrapped(QPainter& painter, const QRect& rect, const QString& text) {
+    constexpr int flags = Qt::AlignLeft | Qt::AlignTop;
+    if (lineAdvance(painter.font(), text, painter.device()) <= rect.width() &&
+        drawTextLine(painter, rect, flags, text))
+        return;
+    painter.drawText(rect, Qt::TextWordWrap | flags, text);
+}
+
+// As QFontMetrics(font).horizontalAdvance(text), from the kept advances.
+int advance(const QFont& font, const QString& text) {
+    return qRound(lineAdvance(font, text));
 }
 
 } // namespace
@@ -177,21 +221,28 @@ public:
         const QString date = ActionsView::dateText(item, model_->now);
         painter->setFont(meta);
         painter->setPen(OrvaneColor::textTertiary());
-        const int dateWidth = QFontMetrics(meta).horizontalAdvance(date);
-        painter->drawText(QRect(right - dateWidth, rect.top(), dateWidth, titleHeight),
-                          Qt::AlignRight | Qt::AlignVCenter, date);
+        const int dateWidth = advance(meta, date);
+        drawLine(*painter, QRect(right - dateWidth, rect.top(), dateWidth, titleHeight),
+                 Qt::AlignRight | Qt::AlignVCenter, date);
         right -= dateWidth + 10;
         const QSize tag = TagView::size(item.typeLabel, false);
-        TagView::paint(*painter, QPoint(right - tag.width(), rect.top() + (titleHeight - tag.height()) / 2),
-                       item.typeLabel);
+        // The tag from a kept picture, on the row's colour: every visit paints the same few.
+        const QRect tagRect(QPoint(right - tag.width(), rect.top() + (titleHeight - tag.height()) / 2), tag);
+        paintKept(*painter, tagRect,
+                  {QStringLiteral("tag\n") + item.typeLabel,
+                   QFont(),
+                   {quint64(OrvaneColor::isDark()), quint64(tag.width()), quint64(tag.height()), 0, 0, 0}},
+                  [&item](QPainter& on, const QRectF& at) {
+                      TagView::paint(on, at.topLeft().toPoint(), item.typeLabel);
+                  });
         right -= tag.width() + 10;
         if (item.amount) {
             const QString amount = ActionsView::currencyText(item.amount->value, item.amount->currency);
             painter->setFont(meta);
             painter->setPen(OrvaneColor::textBody());
-            const int width = QFontMetrics(meta).horizontalAdvance(amount);
-            painter->drawText(QRect(right - width, rect.top(), width, titleHeight),
-                              Qt::AlignRight | Qt::AlignVCenter, amount);
+            const int width = advance(meta, amount);
+            drawLine(*painter, QRect(right - width, rect.top(), width, titleHeight),
+                     Qt::AlignRight | Qt::AlignVCenter, amount);
             right -= width + 10;
         }
 
@@ -199,8 +250,8 @@ public:
         const int room = std::max(0, right - left);
         painter->setFont(titleFont);
         painter->setPen(OrvaneColor::textPrimary());
-        painter->drawText(QRect(left, rect.top(), room, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(titleFont).elidedText(item.title, Qt::ElideRight, room));
+        drawLine(*painter, QRect(left, rect.top(), room, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                 elidedLine(titleFont, item.title, room));
         if (!item.detail.isEmpty()) {
             const QFont detailFont = OrvaneFont::subheadline();
             const QFontMetrics metrics(detailFont);
@@ -209,7 +260,7 @@ public:
             // At most two lines; the second ends in an ellipsis when the text goes on.
             QString first = item.detail;
             QString second;
-            if (metrics.horizontalAdvance(item.detail) > room) {
+            if (advance(detailFont, item.detail) > room) {
                 qsizetype cut = item.detail.size();
                 while (cut > 0 && metrics.horizontalAdvance(item.detail.left(cut)) > room)
                     cut = item.detail.lastIndexOf(u' ', cut - 1);
@@ -219,11 +270,11 @@ public:
                 second = metrics.elidedText(item.detail.mid(cut).trimmed(), Qt::ElideRight, room);
             }
             const int top = rect.top() + titleHeight + 2;
-            painter->drawText(QRect(left, top, room, metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
-                              metrics.elidedText(first, Qt::ElideRight, room));
+            drawLine(*painter, QRect(left, top, room, metrics.lineSpacing()),
+                     Qt::AlignLeft | Qt::AlignVCenter, elidedLine(detailFont, first, room));
             if (!second.isEmpty())
-                painter->drawText(QRect(left, top + metrics.lineSpacing(), room, metrics.lineSpacing()),
-                                  Qt::AlignLeft | Qt::AlignVCenter, second);
+                drawLine(*painter, QRect(left, top + metrics.lineSpacing(), room, metrics.lineSpacing()),
+                         Qt::AlignLeft | Qt::AlignVCenter, second);
         }
     }
 
@@ -240,27 +291,26 @@ public:
         if (deal.value) {
             const QFont meta = OrvaneFont::figures(OrvaneFont::Style::subheadline);
             const QString amount = ActionsView::currencyText(deal.value->amount, deal.value->currency);
-            const int width = QFontMetrics(meta).horizontalAdvance(amount);
+            const int width = advance(meta, amount);
             painter->setFont(meta);
             painter->setPen(OrvaneColor::textBody());
-            painter->drawText(QRect(right - width, rect.top(), width, rect.height()),
-                              Qt::AlignRight | Qt::AlignVCenter, amount);
+            drawLine(*painter, QRect(right - width, rect.top(), width, rect.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, amount);
             right -= width + 10;
         }
         const int left = rect.left() + 26;
         const int room = std::max(0, right - left);
         painter->setFont(nameFont);
         painter->setPen(OrvaneColor::textPrimary());
-        painter->drawText(QRect(left, top, room, QFontMetrics(nameFont).height()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(nameFont).elidedText(deal.name, Qt::ElideRight, room));
+        drawLine(*painter, QRect(left, top, room, QFontMetrics(nameFont).height()),
+                 Qt::AlignLeft | Qt::AlignVCenter, elidedLine(nameFont, deal.name, room));
         painter->setFont(lineFont);
         painter->setPen(OrvaneColor::textSecondary());
-        painter->drawText(
+        drawLine(
+            *painter,
             QRect(left, top + QFontMetrics(nameFont).height() + 2, room, QFontMetrics(lineFont).height()),
             Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(lineFont).elidedText(ActionsView::dealLine(deal, model_->now), Qt::ElideRight,
-                                              room));
+            elidedLine(lineFont, ActionsView::dealLine(deal, model_->now), room));
     }
 
     void paintOther(QPainter* painter, const QRect& rect, const QModelIndex& index) const override {
@@ -275,18 +325,18 @@ public:
             painter->setFont(title);
             painter->setPen(OrvaneColor::textStrong());
             const QRect titleRect(inner.left(), inner.top() + 16, inner.width(), titleHeight);
-            painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, entry.text);
+            drawLine(*painter, titleRect, Qt::AlignLeft | Qt::AlignVCenter, entry.text);
             if (entry.count) {
-                const int x = inner.left() + QFontMetrics(title).horizontalAdvance(entry.text) + 8;
+                const int x = inner.left() + advance(title, entry.text) + 8;
                 painter->setFont(OrvaneFont::subheadline());
                 painter->setPen(OrvaneColor::textTertiary());
-                painter->drawText(QRect(x, titleRect.top(), std::max(0, inner.right() - x), titleHeight),
-                                  Qt::AlignLeft | Qt::AlignVCenter, QString::number(*entry.count));
+                drawLine(*painter, QRect(x, titleRect.top(), std::max(0, inner.right() - x), titleHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, QString::number(*entry.count));
             }
             painter->setFont(OrvaneFont::subheadline());
             painter->setPen(OrvaneColor::textSecondary());
-            painter->drawText(QRect(inner.left(), titleRect.bottom() + 5, inner.width(), inner.height()),
-                              Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, entry.detail);
+            drawWrapped(*painter, QRect(inner.left(), titleRect.bottom() + 5, inner.width(), inner.height()),
+                        entry.detail);
         } else {
             const QPixmap symbol = OrvaneSymbols::pixmap(row.symbol, 20, OrvaneColor::textTertiary(),
                                                          painter->device()->devicePixelRatioF());
@@ -365,6 +415,8 @@ ActionsView::ActionsView(AppModel* app, MacRouter* router, std::shared_ptr<Works
     m_rows->setItemDelegate(new ActionsRowsDelegate(m_rows, m_model));
     m_rows->setModel(m_model);
     m_rows->setPinsHeaders(false);
+    // The rows lie on the page's own fill; naming it lets their tags come from kept pictures.
+    m_rows->setBackdrop([] { return OrvaneColor::windowBackground(); });
     m_rows->setOpen([this](const QVariant& id) { openRow(id.toString()); });
     connect(m_rows, &PageRows::rowContextMenuRequested, this, [this](const QVariant& id, const QPoint& at) {
         if (QMenu* menu = contextMenu(id.toString())) {

@@ -6,6 +6,7 @@
 
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/KeptPicture.h"
 #include "design/views/PaintBands.h"
 
 using namespace Qt::StringLiterals;
@@ -71,7 +72,20 @@ void AvatarView::paint(QPainter& painter, const QRectF& rect, const std::optiona
 
 void AvatarView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paint(painter, QRectF(QRect(0, 0, size_, size_)), name_, email_, style_);
+    const QRectF rect(QRect(0, 0, size_, size_));
+    const QColor under = backdrop_ ? backdrop_() : QColor();
+    if (!under.isValid() || under.alpha() != 255) {
+        paint(painter, rect, name_, email_, style_);
+        return;
+    }
+    painter.setBackground(QBrush(under));
+    const QString shown = (name_ ? QStringLiteral("n") + *name_ : QStringLiteral("-")) + u'\n' +
+                          (email_ ? QStringLiteral("e") + *email_ : QStringLiteral("-"));
+    paintKept(painter, rect,
+              {shown,
+               OrvaneFont::caption(QFont::DemiBold),
+               {quint64(OrvaneColor::isDark()), quint64(size_), quint64(style_), 0, 0, 0}},
+              [this](QPainter& on, const QRectF& at) { paint(on, at, name_, email_, style_); });
 }
 
 PriorityGlyph::PriorityGlyph(OrvanePriority priority, int size, QWidget* parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <QIcon>
 #include <QWidget>
@@ -20,6 +21,9 @@ public:
     static void paint(QPainter& painter, const QRectF& rect, const std::optional<QString>& name,
                       const std::optional<QString>& email, Style style = Style::row);
     QSize sizeHint() const override { return {size_, size_}; }
+    // The opaque colour the avatar lies on, when its parent knows it: the avatar is then drawn
+    // from a kept picture, as a page made anew on each visit draws the same ones again.
+    void setBackdrop(std::function<QColor()> color) { backdrop_ = std::move(color); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,6 +33,7 @@ private:
     std::optional<QString> email_;
     int size_;
     Style style_;
+    std::function<QColor()> backdrop_;
 };
 
 // The bars of a priority; a filled square with "!" for urgent, dashes for none.

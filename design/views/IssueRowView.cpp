@@ -10,6 +10,7 @@
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/ElidedLine.h"
 #include "design/views/Glyphs.h"
+#include "design/views/KeptPicture.h"
 #include "design/views/TextFit.h"
 
 using namespace Qt::StringLiterals;
@@ -22,6 +23,15 @@ namespace {
 void drawLine(QPainter& painter, const QRect& rect, int flags, const QString& text) {
     if (!drawTextLine(painter, rect, flags, text))
         painter.drawText(rect, flags, text);
+}
+
+// A piece's description for its kept picture: what it shows, its font, its size and the
+// appearance, whose colours it draws in.
+KeptPictureKey pieceKey(const QRectF& rect, QString text, const QFont& font, quint64 first = 0,
+                        quint64 second = 0) {
+    const quint64 size =
+        (quint64(std::lround(rect.width() * 256)) << 32) | quint64(std::lround(rect.height() * 256));
+    return {std::move(text), font, {quint64(OrvaneColor::isDark()), size, first, second, 0, 0}};
 }
 
 } // namespace
@@ -68,6 +78,8 @@ QSize IssueRowView::sizeHint() const {
 
 void IssueRowView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // What lies under the row is not known here: its pieces are drawn directly.
+    painter.setBackground(Qt::NoBrush);
     paint(painter, rect(), model_, layout_);
 }
 
@@ -85,7 +97,15 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
     const QColor statusColor =
         model.statusColorHex ? colorFromHex(*model.statusColorHex).value_or(statusTypeColor(model.statusType))
                              : statusTypeColor(model.statusType);
-    StatusGlyph::paint(painter, QRectF(x, cy - 7, 14, 14), model.statusType, statusColor);
+    // The status glyph, an avatar and the label chips come from kept pictures when the painter
+    // names the colour under the row (a list's delegate does): a list paints the same ones on
+    // every visit. They sit on whole pixels, where a copy gives the direct drawing's pixels.
+    const QRectF statusRect(x, cy - 7, 14, 14);
+    paintKept(painter, statusRect,
+              pieceKey(statusRect, u"status"_s, QFont(), quint64(model.statusType), statusColor.rgba64()),
+              [&model, &statusColor](QPainter& on, const QRectF& at) {
+                  StatusGlyph::paint(on, at, model.statusType, statusColor);
+              });
     x += 14 + 10;
 
     painter.setFont(OrvaneFont::monospaced(OrvaneFont::Style::subheadline));
@@ -112,15 +132,18 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
         QColor tint = fill;
         fill.setAlphaF(0.18f);
         const QRectF circle(right - size, cy - size / 2.0, size, size);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawEllipse(circle);
         QFont font = OrvaneFont::caption(QFont::DemiBold);
         font.setPixelSize(8);
-        painter.setFont(font);
-        painter.setPen(tint);
-        painter.drawText(circle, Qt::AlignCenter,
-                         AvatarView::initials(model.assigneeName, model.assigneeEmail));
+        const QString initials = AvatarView::initials(model.assigneeName, model.assigneeEmail);
+        paintKept(painter, circle, pieceKey(circle, u"avatar\n"_s + initials, font, fill.rgba64()),
+                  [&](QPainter& on, const QRectF& at) {
+                      on.setPen(Qt::NoPen);
+                      on.setBrush(fill);
+                      on.drawEllipse(at);
+                      on.setFont(font);
+                      on.setPen(tint);
+                      on.drawText(at, Qt::AlignCenter, initials);
+                  });
         painter.setFont(OrvaneFont::subheadline());
         right -= size + 12;
     }
@@ -164,16 +187,24 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
         const auto& label = labels[i];
         const int width = widths[i];
         const QRectF chip(lx, cy - 9, width, 18);
-        painter.setPen(QPen(OrvaneColor::hairline(), 1));
-        painter.setBrush(OrvaneColor::fillQuiet());
-        painter.drawRoundedRect(chip, 9, 9);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(label.colorHex ? colorFromHex(*label.colorHex).value_or(OrvaneColor::textTertiary())
-                                        : OrvaneColor::textTertiary());
-        painter.drawEllipse(QPointF(lx + 8, cy), 3, 3);
-        painter.setPen(OrvaneColor::textBody());
-        painter.drawText(QRectF(lx + 14, chip.top(), width - 14, chip.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, label.name);
+        const QColor dot = label.colorHex
+                               ? colorFromHex(*label.colorHex).value_or(OrvaneColor::textTertiary())
+                               : OrvaneColor::textTertiary();
+        // The outline's outer half pixel lies beyond the chip: the picture takes a pixel more.
+        const QRectF piece = chip.adjusted(-1, -1, 1, 1);
+        paintKept(painter, piece, pieceKey(piece, u"chip\n"_s + label.name, painter.font(), dot.rgba64()),
+                  [&](QPainter& on, const QRectF& around) {
+                      const QRectF at = around.adjusted(1, 1, -1, -1);
+                      on.setPen(QPen(OrvaneColor::hairline(), 1));
+                      on.setBrush(OrvaneColor::fillQuiet());
+                      on.drawRoundedRect(at, 9, 9);
+                      on.setPen(Qt::NoPen);
+                      on.setBrush(dot);
+                      on.drawEllipse(QPointF(at.left() + 8, at.center().y()), 3, 3);
+                      on.setPen(OrvaneColor::textBody());
+                      on.drawText(QRectF(at.left() + 14, at.top(), at.width() - 14, at.height()),
+                                  Qt::AlignLeft | Qt::AlignVCenter, label.name);
+                  });
         lx += width + 4;
     }
     if (!fit.overflow.isEmpty()) {

@@ -1,11 +1,17 @@
 #include "app/clients/DealFormSheet.h"
 #include "app/pipeline/PipelineBoardView.h"
 #include "design/page/PageChrome.h"
+#include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
+#include "design/views/KeptPicture.h"
 #include "kit/demo/DemoData.h"
 #include "kit/stores/ClientsStore.h"
 #include "tests/app/notes/NotesPagesFixture.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -176,6 +182,61 @@ TEST_F(PipelineBoardTest, NewDealOpensTheDealFormSheetByDefault) {
     board.show();
     board.newDealButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return board.findChild<DealFormSheet*>() != nullptr; }, 5000));
+}
+
+// A column's panel is drawn as two kept ends and a plain middle, and a card's panel from a kept
+// picture on the column's fill: both must leave the pixels of the one antialiased path they
+// stand for, first drawn and again from what was kept.
+TEST_F(PipelineBoardTest, PanelsFromKeptPicturesComeOutAsTheirPathsDrawnInOneGo) {
+    PipelineBoardView board(app.get(), router.get(), stores);
+    board.resize(1600, 900);
+    board.show();
+    StageColumn* lead = waitForColumn(board, DemoData::StageID::lead);
+    ASSERT_TRUE(lead);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lead->cards().isEmpty() && lead->height() > 100; }, 5000));
+    DealCard* card = lead->cards().first();
+    const auto rendered = [](QWidget* widget, const QColor& under) {
+        QImage image(widget->size(), QImage::Format_RGB32);
+        image.fill(under);
+        widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image;
+    };
+    const auto direct = [](const QSize& size, const QColor& under,
+                           const std::function<void(QPainter&)>& draw) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(under);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        draw(painter);
+        return image;
+    };
+
+    const QImage column = direct(lead->size(), OrvaneColor::windowBackground(), [&](QPainter& painter) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(lead->rect()), OrvaneRadius::card, OrvaneRadius::card);
+        painter.fillPath(path, OrvaneColor::fillFaint());
+        const QWidget* dot = lead->findChild<QWidget*>(QStringLiteral("StageDot"));
+        const QColor color = dot->property("dotColor").value<QColor>();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color.isValid() ? color : OrvaneColor::textTertiary());
+        painter.drawEllipse(QRectF(dot->geometry()));
+    });
+    const QImage panel = direct(card->size(), lead->fillUnder(), [&](QPainter& painter) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(card->rect()).adjusted(0.5, 0.5, -0.5, -0.5), OrvaneRadius::md,
+                            OrvaneRadius::md);
+        painter.fillPath(path, OrvaneColor::panelSurface());
+        painter.setPen(QPen(OrvaneColor::hairline(), 1));
+        painter.drawPath(path);
+    });
+    for (int pass = 0; pass < 2; ++pass) {
+        const int drawnBefore = keptPicturesDrawn();
+        EXPECT_EQ(rendered(lead, OrvaneColor::windowBackground()), column) << "pass " << pass;
+        EXPECT_EQ(rendered(card, lead->fillUnder()), panel) << "pass " << pass;
+        if (pass == 1) {
+            EXPECT_EQ(keptPicturesDrawn(), drawnBefore) << "the second pass draws from what was kept";
+        }
+    }
 }
 
 } // namespace
