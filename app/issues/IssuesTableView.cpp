@@ -332,10 +332,11 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
             const OrvanePriority priority = m_rows.at(i).priority;
             cell.toolTip = priorityLabel(priority);
             cell.accessibleText = cell.toolTip;
+            // Its bars fall on fractions of a pixel whose rounding depends on where the glyph
+            // is drawn: kept, every row's glyph is the one drawn in the cell's own picture.
+            cell.kept = cellKey(u"priority"_s, QString(), QFont(), quint64(priority));
             cell.paint = [priority](QPainter& painter, const QRect& rect) {
                 const int size = std::min(16, rect.width());
-                // Drawn directly: its bars fall on fractions of a pixel that a move of the
-                // picture would not keep exactly.
                 PriorityGlyph::paint(painter,
                                      QRectF(rect.left() + (rect.width() - size) / 2.0,
                                             rect.center().y() - size / 2.0 + 0.5, size, size),

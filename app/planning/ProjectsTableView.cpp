@@ -285,6 +285,7 @@ void ProjectsTableView::rebuildColumns() {
             const OrvanePriority priority = m_rows[i].priority;
             cell.toolTip = priorityLabel(priority);
             cell.accessibleText = cell.toolTip;
+            cell.kept = PageCell::keyOf(u"projects.priority"_s, QString(), QFont(), quint64(priority));
             cell.paint = [priority](QPainter& painter, const QRect& rect) {
                 PriorityGlyph::paint(painter, QRectF(rect.left(), rect.center().y() - 7.5, 16, 16), priority);
             };

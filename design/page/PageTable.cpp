@@ -285,9 +285,8 @@ void PageTableHeader::paintEvent(QPaintEvent*) {
         if (active) {
             textRect.setRight(label.right() - chevronGap - chevronSize);
         }
-        painter.drawText(
-            textRect, Qt::AlignLeft | Qt::AlignVCenter,
-            painter.fontMetrics().elidedText(columns[c].headerText(), Qt::ElideRight, textRect.width()));
+        // From the kept lines: a page made anew on each visit paints the same header again.
+        drawElidedLine(painter, textRect, columns[c].headerText());
         if (active) {
             const QPixmap chevron =
                 OrvaneSymbols::pixmap(sort->ascending ? u"chevron.up"_s : u"chevron.down"_s, chevronSize,
