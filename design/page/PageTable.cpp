@@ -129,12 +129,16 @@ public:
         painter->save();
         painter->setFont(OrvaneFont::subheadline());
         const QRect textRect = rect.adjusted(OrvaneLayout::pageInset, 12, -OrvaneLayout::pageInset, -4);
+        // From the kept glyphs: a page made anew on each visit paints the same heads.
+        const auto drawLine = [painter](const QRect& rect, const QString& text) {
+            if (!drawTextLine(*painter, rect, Qt::AlignLeft | Qt::AlignVCenter, text))
+                painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, text);
+        };
         painter->setPen(OrvaneColor::textSecondary());
-        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, group.title);
+        drawLine(textRect, group.title);
         const int titleWidth = painter->fontMetrics().horizontalAdvance(group.title);
         painter->setPen(OrvaneColor::textTertiary());
-        painter->drawText(textRect.adjusted(titleWidth + 6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          QString::number(group.rows.size()));
+        drawLine(textRect.adjusted(titleWidth + 6, 0, 0, 0), QString::number(group.rows.size()));
         painter->restore();
     }
 
