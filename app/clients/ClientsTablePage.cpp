@@ -59,6 +59,9 @@ ClientsTablePage::ClientsTablePage(AppModel* app, MacRouter* router, std::shared
     // A narrow window leaves columns out: the head names them, and hovering a row tells them.
     showHiddenColumns(m_table, m_head);
     m_table->setRowHeight(36);
+    // What the page fills itself with shows under the rows: their cells are kept as pictures
+    // drawn on it.
+    m_table->rows()->setBackdrop([] { return OrvaneColor::windowBackground(); });
     m_loadView = new LoadStateView(
         u"Loading "_s + m_kind.plural + u"…"_s, [store = m_clients] { ClientsPage::refresh(store); },
         m_table);
@@ -163,6 +166,8 @@ PageColumn ClientsTablePage::lastContactColumn(std::function<std::optional<QDate
         PageCell cell;
         const QString text = ClientsPage::lastContactText(date(i), QDateTime::currentDateTimeUtc(), zone);
         cell.accessibleText = text;
+        cell.kept = PageCell::keyOf(u"clients.lastContact"_s, text,
+                                    OrvaneFont::figures(OrvaneFont::Style::subheadline));
         cell.paint = [text](QPainter& painter, const QRect& rect) {
             drawElidedLine(painter, rect, text, OrvaneFont::figures(OrvaneFont::Style::subheadline),
                            OrvaneColor::textTertiary());

@@ -115,6 +115,8 @@ void ContactsTableView::syncColumns() {
             cell.accessibleText = text;
             // Said, so that a column with room to spare gives it to one that cuts an address.
             cell.contentWidth = PageCell::textWidth(OrvaneFont::callout(), text);
+            cell.kept =
+                PageCell::keyOf(u"contacts.text"_s, text, OrvaneFont::callout(), quint64(color().rgba64()));
             cell.paint = [text, color](QPainter& painter, const QRect& rect) {
                 drawElidedLine(painter, rect, text, OrvaneFont::callout(), color());
             };
@@ -136,6 +138,7 @@ void ContactsTableView::syncColumns() {
             cell.accessibleText = name;
             constexpr int size = 20;
             cell.contentWidth = size + 8 + PageCell::textWidth(OrvaneFont::body(), name);
+            cell.kept = PageCell::keyOf(u"contacts.name"_s, name + u'\n' + email, OrvaneFont::body());
             cell.paint = [name, email](QPainter& painter, const QRect& rect) {
                 AvatarView::paint(painter,
                                   QRectF(rect.left(), rect.center().y() - size / 2.0 + 0.5, size, size), name,
@@ -168,6 +171,8 @@ void ContactsTableView::syncColumns() {
             cell.accessibleText = text;
             cell.contentWidth =
                 PageCell::textWidth(OrvaneFont::figures(OrvaneFont::Style::subheadline), text);
+            cell.kept = PageCell::keyOf(u"contacts.phone"_s, text,
+                                        OrvaneFont::figures(OrvaneFont::Style::subheadline));
             cell.paint = [text](QPainter& painter, const QRect& rect) {
                 drawElidedLine(painter, rect, text, OrvaneFont::figures(OrvaneFont::Style::subheadline),
                                OrvaneColor::textSecondary());

@@ -146,6 +146,12 @@ KeptPictureKey keptKey(const QRectF& rect, QString text, const QFont& font, quin
     return {std::move(text), font, {quint64(OrvaneColor::isDark()), size, first, second, 0, 0}};
 }
 
+// The description of a drawn cell's kept picture.
+KeptPictureKey cellKey(const QString& column, const QString& text, const QFont& font, quint64 first = 0,
+                       quint64 second = 0) {
+    return PageCell::keyOf(u"issues."_s + column, text, font, first, second);
+}
+
 QColor statusColor(const IssueTableRow& row) {
     if (row.statusColorHex) {
         if (const auto color = colorFromHex(*row.statusColorHex)) {
@@ -326,10 +332,11 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
             const OrvanePriority priority = m_rows.at(i).priority;
             cell.toolTip = priorityLabel(priority);
             cell.accessibleText = cell.toolTip;
+            // Its bars fall on fractions of a pixel whose rounding depends on where the glyph
+            // is drawn: kept, every row's glyph is the one drawn in the cell's own picture.
+            cell.kept = cellKey(u"priority"_s, QString(), QFont(), quint64(priority));
             cell.paint = [priority](QPainter& painter, const QRect& rect) {
                 const int size = std::min(16, rect.width());
-                // Drawn directly: its bars fall on fractions of a pixel that a move of the
-                // picture would not keep exactly.
                 PriorityGlyph::paint(painter,
                                      QRectF(rect.left() + (rect.width() - size) / 2.0,
                                             rect.center().y() - size / 2.0 + 0.5, size, size),
@@ -350,9 +357,10 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.cell = [this](int i) {
             PageCell cell;
             const QString text = m_rows.at(i).identifier;
+            const QFont font = OrvaneFont::monospaced(OrvaneFont::Style::subheadline);
             cell.accessibleText = text;
-            cell.paint = [text](QPainter& painter, const QRect& rect) {
-                QFont font = OrvaneFont::monospaced(OrvaneFont::Style::subheadline);
+            cell.kept = cellKey(u"id"_s, text, font);
+            cell.paint = [text, font](QPainter& painter, const QRect& rect) {
                 drawElidedLine(painter, rect, text, font, OrvaneColor::textFaint());
             };
             return cell;
@@ -371,6 +379,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
             const OrvaneStatusType type = m_rows.at(i).statusType;
             const QColor color = statusColor(m_rows.at(i));
             cell.accessibleText = name;
+            cell.kept = cellKey(u"status"_s, name, OrvaneFont::callout(), quint64(type), color.rgba64());
             cell.paint = [name, type, color](QPainter& painter, const QRect& rect) {
                 const int size = 14;
                 const QRectF glyph(rect.left(), rect.center().y() - size / 2.0 + 0.5, size, size);
@@ -414,6 +423,11 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
             const QList<LabelChipModel> labels = m_rows.at(i).labels;
             cell.toolTip = m_rows.at(i).labelsText;
             cell.accessibleText = cell.toolTip;
+            QString shown;
+            for (const LabelChipModel& label : labels) {
+                shown += label.name + u'\t' + label.colorHex.value_or(QString()) + u'\n';
+            }
+            cell.kept = cellKey(u"labels"_s, shown, OrvaneFont::caption());
             cell.paint = [labels](QPainter& painter, const QRect& rect) {
                 constexpr int gap = 4;
                 QList<QSize> sizes;
@@ -464,6 +478,9 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
             const auto name = m_rows.at(i).assigneeName;
             const auto email = m_rows.at(i).assigneeEmail;
             cell.accessibleText = name.value_or(u"Unassigned"_s);
+            cell.kept = cellKey(u"assignee"_s,
+                                (name ? u"n"_s + *name : u"-"_s) + u'\n' + (email ? u"e"_s + *email : u"-"_s),
+                                OrvaneFont::callout());
             cell.paint = [name, email](QPainter& painter, const QRect& rect) {
                 const int size = 20;
                 const QRectF avatar(rect.left(), rect.center().y() - size / 2.0 + 0.5, size, size);
@@ -494,6 +511,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
                                      ? RelativeDate::dueDay(*m_rows.at(i).dueDate, QLocale(), m_dueZone)
                                      : QString();
             cell.accessibleText = text;
+            cell.kept = cellKey(u"due"_s, text, OrvaneFont::callout());
             cell.paint = [text](QPainter& painter, const QRect& rect) {
                 drawElidedLine(painter, rect, text, OrvaneFont::callout(), OrvaneColor::textMuted());
             };

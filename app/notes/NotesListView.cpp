@@ -279,6 +279,9 @@ NotesListView::NotesListView(AppModel* app, MacRouter* router, std::shared_ptr<W
     // A narrow window leaves columns out: the head names them, and hovering a row tells them.
     showHiddenColumns(m_table, m_head);
     m_table->setRowHeight(52);
+    // What the page fills itself with shows under the rows: their cells are kept as pictures
+    // drawn on it.
+    m_table->rows()->setBackdrop([] { return OrvaneColor::windowBackground(); });
     m_table->setOpen(openAs<QString>([this](const QString& id) { openNote(id); }));
     m_table->setMenu([this](const QVariant& id, QMenu* menu) {
         TablePage::takeMenuActions(makeNoteMenu(id.toString(), menu), menu);
@@ -383,6 +386,8 @@ void NotesListView::buildColumns() {
             const QString title = m_rows[i].title;
             const QString excerpt = m_rows[i].excerpt;
             cell.accessibleText = title;
+            cell.kept = PageCell::keyOf(u"notes.note"_s, title + u'\n' + excerpt,
+                                        OrvaneFont::body(QFont::Medium), excerpt.isEmpty() ? 0 : 1);
             cell.paint = [title, excerpt](QPainter& painter, const QRect& rect) {
                 if (excerpt.isEmpty()) {
                     drawElidedLine(painter, rect, title, OrvaneFont::body(QFont::Medium),
@@ -417,6 +422,10 @@ void NotesListView::buildColumns() {
             constexpr int size = 20;
             // Said, so that room to spare elsewhere reaches a name or record that would be cut.
             cell.contentWidth = size + 6 + PageCell::textWidth(OrvaneFont::callout(), cell.accessibleText);
+            cell.kept =
+                PageCell::keyOf(u"notes.author"_s,
+                                (name ? u"n"_s + *name : u"-"_s) + u'\n' + (email ? u"e"_s + *email : u"-"_s),
+                                OrvaneFont::callout());
             cell.paint = [name, email](QPainter& painter, const QRect& rect) {
                 AvatarView::paint(painter,
                                   QRectF(rect.left(), rect.center().y() - size / 2.0 + 0.5, size, size), name,
@@ -469,6 +478,7 @@ void NotesListView::buildColumns() {
             PageCell cell;
             const QString text = namedRelativeText(m_rows[i].createdAt, QDateTime::currentDateTimeUtc());
             cell.accessibleText = text;
+            cell.kept = PageCell::keyOf(u"notes.created"_s, text, OrvaneFont::callout());
             cell.paint = [text](QPainter& painter, const QRect& rect) {
                 drawElidedLine(painter, rect, text, OrvaneFont::callout(), OrvaneColor::textSecondary());
             };

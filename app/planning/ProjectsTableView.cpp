@@ -136,6 +136,9 @@ ProjectsTableView::ProjectsTableView(AppModel* app, MacRouter* router,
     // A narrow window leaves columns out: the head names them, and hovering a row tells them.
     showHiddenColumns(m_table, m_head);
     m_table->setRowHeight(36);
+    // What the page fills itself with shows under the rows: their cells are kept as pictures
+    // drawn on it.
+    m_table->rows()->setBackdrop([] { return OrvaneColor::windowBackground(); });
     m_loadView = new LoadStateView(
         u"Loading projects…"_s, [store = QPointer<ProjectStore>(projects)] { refreshProjects(store); },
         m_table);
@@ -258,6 +261,8 @@ void ProjectsTableView::rebuildColumns() {
             PageCell cell;
             const OrvaneHealth health = m_rows[i].health;
             cell.accessibleText = healthText(health);
+            cell.kept =
+                PageCell::keyOf(u"projects.health"_s, QString(), OrvaneFont::callout(), quint64(health));
             cell.paint = [health](QPainter& painter, const QRect& rect) {
                 painter.setRenderHint(QPainter::Antialiasing);
                 painter.setPen(Qt::NoPen);
@@ -280,6 +285,7 @@ void ProjectsTableView::rebuildColumns() {
             const OrvanePriority priority = m_rows[i].priority;
             cell.toolTip = priorityLabel(priority);
             cell.accessibleText = cell.toolTip;
+            cell.kept = PageCell::keyOf(u"projects.priority"_s, QString(), QFont(), quint64(priority));
             cell.paint = [priority](QPainter& painter, const QRect& rect) {
                 PriorityGlyph::paint(painter, QRectF(rect.left(), rect.center().y() - 7.5, 16, 16), priority);
             };
@@ -298,6 +304,10 @@ void ProjectsTableView::rebuildColumns() {
             const auto name = m_rows[i].leadName;
             const auto email = m_rows[i].leadEmail;
             cell.accessibleText = name.value_or(u"—"_s);
+            cell.kept =
+                PageCell::keyOf(u"projects.lead"_s,
+                                (name ? u"n"_s + *name : u"-"_s) + u'\n' + (email ? u"e"_s + *email : u"-"_s),
+                                OrvaneFont::callout());
             cell.paint = [name, email](QPainter& painter, const QRect& rect) {
                 if (!name) {
                     drawElidedLine(painter, rect, u"—"_s, OrvaneFont::callout(), OrvaneColor::textTertiary());
@@ -339,6 +349,8 @@ void ProjectsTableView::rebuildColumns() {
             const QString text = RelativeDate::shortText(m_rows[i].updatedAt, QDateTime::currentDateTimeUtc(),
                                                          QLocale(), m_zone);
             cell.accessibleText = text;
+            cell.kept = PageCell::keyOf(u"projects.updated"_s, text,
+                                        OrvaneFont::monospaced(OrvaneFont::Style::subheadline));
             cell.paint = [text](QPainter& painter, const QRect& rect) {
                 drawElidedLine(painter, rect, text, OrvaneFont::monospaced(OrvaneFont::Style::subheadline),
                                OrvaneColor::textTertiary());

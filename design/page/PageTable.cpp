@@ -44,6 +44,16 @@ void drawRule(QPainter& painter, const QRect& rect, qreal devicePixelRatio) {
                      OrvaneColor::hairline());
 }
 
+// What a text cell shows, as the description of its kept picture.
+KeptPictureKey textCellKey(const PageCell& cell, const QFont& font, const QColor& color,
+                           const QColor& symbolColor, Qt::Alignment alignment) {
+    // The leading tag keeps text cells apart from the pages' drawn cells.
+    return {u"text\n"_s + cell.symbol + u'\n' + cell.text,
+            font,
+            {quint64(color.rgba64()), cell.symbol.isEmpty() ? 0 : quint64(symbolColor.rgba64()),
+             quint64(alignment.toInt()), 0, 0, 0}};
+}
+
 class PageTableDelegate : public PageRowsDelegate {
 public:
     PageTableDelegate(PageRows* rows, PageTable* table)
@@ -75,21 +85,36 @@ public:
             const PageCell cell = columns[c].cell(row);
             painter->save();
             painter->setClipRect(cellRect);
-            if (cell.paint) {
+            if (cell.paint && !cell.kept) {
+                // Drawn directly: the page cannot say what it draws.
                 cell.paint(*painter, cellRect);
             } else {
-                QRect textRect = cellRect;
-                if (!cell.symbol.isEmpty()) {
-                    const int size = 14;
-                    const QPixmap pixmap = OrvaneSymbols::pixmap(
-                        cell.symbol, size,
-                        cell.symbolColor.isValid() ? cell.symbolColor : OrvaneColor::textSecondary(),
-                        painter->device()->devicePixelRatioF());
-                    painter->drawPixmap(textRect.left(), textRect.center().y() - size / 2, pixmap);
-                    textRect.setLeft(textRect.left() + size + 6);
-                }
-                painter->setPen(cell.color.isValid() ? cell.color : OrvaneColor::textBody());
-                drawElidedLine(*painter, textRect, cell.text, columns[c].alignment);
+                // A page is made anew on each visit and paints the same cells again; blending
+                // their glyphs was most of a table's first paint.
+                const Qt::Alignment alignment = columns[c].alignment;
+                const QColor color = cell.color.isValid() ? cell.color : OrvaneColor::textBody();
+                const QColor symbolColor =
+                    cell.symbolColor.isValid() ? cell.symbolColor : OrvaneColor::textSecondary();
+                const KeptPictureKey key =
+                    cell.kept ? *cell.kept
+                              : textCellKey(cell, painter->font(), color, symbolColor, alignment);
+                paintKept(*painter, QRectF(cellRect), key, [&](QPainter& on, const QRectF& at) {
+                    const QRect place = at.toRect();
+                    if (cell.paint) {
+                        cell.paint(on, place);
+                        return;
+                    }
+                    QRect textRect = place;
+                    if (!cell.symbol.isEmpty()) {
+                        const int size = 14;
+                        const QPixmap pixmap = OrvaneSymbols::pixmap(cell.symbol, size, symbolColor,
+                                                                     on.device()->devicePixelRatioF());
+                        on.drawPixmap(textRect.left(), textRect.center().y() - size / 2, pixmap);
+                        textRect.setLeft(textRect.left() + size + 6);
+                    }
+                    on.setPen(color);
+                    drawElidedLine(on, textRect, cell.text, alignment);
+                });
             }
             painter->restore();
         }
@@ -104,12 +129,16 @@ public:
         painter->save();
         painter->setFont(OrvaneFont::subheadline());
         const QRect textRect = rect.adjusted(OrvaneLayout::pageInset, 12, -OrvaneLayout::pageInset, -4);
+        // From the kept glyphs: a page made anew on each visit paints the same heads.
+        const auto drawLine = [painter](const QRect& rect, const QString& text) {
+            if (!drawTextLine(*painter, rect, Qt::AlignLeft | Qt::AlignVCenter, text))
+                painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, text);
+        };
         painter->setPen(OrvaneColor::textSecondary());
-        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, group.title);
+        drawLine(textRect, group.title);
         const int titleWidth = painter->fontMetrics().horizontalAdvance(group.title);
         painter->setPen(OrvaneColor::textTertiary());
-        painter->drawText(textRect.adjusted(titleWidth + 6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          QString::number(group.rows.size()));
+        drawLine(textRect.adjusted(titleWidth + 6, 0, 0, 0), QString::number(group.rows.size()));
         painter->restore();
     }
 
@@ -260,9 +289,8 @@ void PageTableHeader::paintEvent(QPaintEvent*) {
         if (active) {
             textRect.setRight(label.right() - chevronGap - chevronSize);
         }
-        painter.drawText(
-            textRect, Qt::AlignLeft | Qt::AlignVCenter,
-            painter.fontMetrics().elidedText(columns[c].headerText(), Qt::ElideRight, textRect.width()));
+        // From the kept lines: a page made anew on each visit paints the same header again.
+        drawElidedLine(painter, textRect, columns[c].headerText());
         if (active) {
             const QPixmap chevron =
                 OrvaneSymbols::pixmap(sort->ascending ? u"chevron.up"_s : u"chevron.down"_s, chevronSize,
@@ -477,18 +505,18 @@ namespace {
 
 struct KeptWidths {
     QFont font;
+    bool rounded = false; // QFontMetrics' rounded advance, or QFontMetricsF's cut to whole pixels
     QHash<QString, int> widths;
 };
 
-} // namespace
-
-int PageCell::textWidth(const QFont& font, const QString& text) {
+int keptWidth(const QFont& font, const QString& text, bool rounded) {
     thread_local QList<KeptWidths> kept; // one per font in use: a handful
-    auto it = std::find_if(kept.begin(), kept.end(), [&](const KeptWidths& k) { return k.font == font; });
+    auto it = std::find_if(kept.begin(), kept.end(),
+                           [&](const KeptWidths& k) { return k.rounded == rounded && k.font == font; });
     if (it == kept.end()) {
         if (kept.size() >= 16) // text sizes changed many times: start again
             kept.clear();
-        kept.append(KeptWidths{font, {}});
+        kept.append(KeptWidths{font, rounded, {}});
         it = kept.end() - 1;
     }
     if (it->widths.size() > 100000)
@@ -496,9 +524,21 @@ int PageCell::textWidth(const QFont& font, const QString& text) {
     const auto found = it->widths.constFind(text);
     if (found != it->widths.cend())
         return *found;
-    const int width = int(QFontMetricsF(font).horizontalAdvance(text));
+    const int width = rounded ? QFontMetrics(font).horizontalAdvance(text)
+                              : int(QFontMetricsF(font).horizontalAdvance(text));
     it->widths.insert(text, width);
     return width;
+}
+
+} // namespace
+
+int PageCell::textWidth(const QFont& font, const QString& text) {
+    return keptWidth(font, text, false);
+}
+
+KeptPictureKey PageCell::keyOf(const QString& tag, const QString& text, const QFont& font, quint64 first,
+                               quint64 second) {
+    return {tag + u'\n' + text, font, {quint64(OrvaneColor::isDark()), first, second, 0, 0, 0}};
 }
 
 namespace {
@@ -520,11 +560,13 @@ const QList<double>& PageTable::contentWidths() const {
     // draws it (a symbol, its gap, then the text in the body font), plus a point of slack. Room
     // only moves between two such columns, so with fewer nothing is measured.
     constexpr int measuredRows = 200;
-    const QFontMetrics metrics(OrvaneFont::body());
-    const auto widthOf = [&metrics](const PageCell& cell) -> double {
+    // The texts' widths are kept across tables: a page made anew on each visit measures the
+    // same rows again.
+    const QFont font = OrvaneFont::body();
+    const auto widthOf = [&font](const PageCell& cell) -> double {
         if (cell.paint)
             return cell.contentWidth;
-        return (cell.symbol.isEmpty() ? 0 : 14 + 6) + metrics.horizontalAdvance(cell.text);
+        return (cell.symbol.isEmpty() ? 0 : 14 + 6) + keptWidth(font, cell.text, true);
     };
     QList<double> widths(columns_.size(), -1);
     QList<qsizetype> measured;
@@ -563,7 +605,7 @@ const QList<double>& PageTable::narrowContentWidths() const {
     // says, after a symbol or an avatar in a naming column.
     QList<double> widths = contentWidths();
     constexpr int measuredRows = 200;
-    const QFontMetrics metrics(OrvaneFont::body());
+    const QFont font = OrvaneFont::body();
     for (qsizetype c = 0; c < columns_.size(); ++c) {
         const PageColumn& column = columns_[c];
         if (widths[c] >= 0 || column.width.kind != PageColumnWidth::Kind::flex || !column.cell)
@@ -575,9 +617,9 @@ const QList<double>& PageTable::narrowContentWidths() const {
             if (cell.paint)
                 width = cell.contentWidth >= 0
                             ? cell.contentWidth
-                            : (column.namesRow ? 28 : 4) + metrics.horizontalAdvance(cell.spokenText());
+                            : (column.namesRow ? 28 : 4) + keptWidth(font, cell.spokenText(), true);
             else
-                width = (cell.symbol.isEmpty() ? 0 : 14 + 6) + metrics.horizontalAdvance(cell.text);
+                width = (cell.symbol.isEmpty() ? 0 : 14 + 6) + keptWidth(font, cell.text, true);
             widest = std::max(widest, width + 1);
         }
         widths[c] = std::max(widest, headerWidth(column));

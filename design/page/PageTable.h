@@ -11,6 +11,7 @@
 
 #include "design/page/PageRows.h"
 #include "design/page/PageTableLogic.h"
+#include "design/views/KeptPicture.h"
 
 namespace orvane {
 
@@ -22,6 +23,11 @@ struct PageCell {
     QColor symbolColor;
     QString toolTip;
     std::function<void(QPainter&, const QRect&)> paint; // replaces text and symbol
+    // What `paint` draws, when the page can name it: the cell is then drawn once per
+    // description, size and colour beneath, and copied on later paints and visits (a text
+    // cell is kept so by the table itself). It must name everything `paint` reads, the
+    // appearance included, and start with a text no other page's cells use.
+    std::optional<KeptPictureKey> kept;
     // What assistive technologies read for the cell; the text when empty. A drawn cell says
     // here what it shows.
     QString accessibleText;
@@ -31,6 +37,10 @@ struct PageCell {
     // How wide `text` is in `font`, for a drawn cell's `contentWidth`: measured once per text and
     // font, since a page made anew on each visit would shape its rows' texts again.
     static int textWidth(const QFont& font, const QString& text);
+    // A drawn cell's `kept`: `tag` names the page and column, `text` and the numbers what the
+    // cell shows; the appearance is added.
+    static KeptPictureKey keyOf(const QString& tag, const QString& text, const QFont& font, quint64 first = 0,
+                                quint64 second = 0);
 
     QString spokenText() const { return accessibleText.isEmpty() ? text : accessibleText; }
 };

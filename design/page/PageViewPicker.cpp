@@ -24,6 +24,9 @@ PagePill::PagePill(const QString& label, bool selected, QWidget* parent)
 }
 
 void PagePill::setSelected(bool selected) {
+    // A store's answer sets the same view again: nothing to paint anew.
+    if (selected == selected_)
+        return;
     selected_ = selected;
     setAccessibleDescription(selected ? u"selected"_s : QString());
     update();
@@ -59,7 +62,9 @@ void PagePill::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(box, OrvaneRadius::sm, OrvaneRadius::sm);
     painter.setFont(OrvaneFont::subheadline());
     painter.setPen(selected_ ? OrvaneColor::textPrimary() : OrvaneColor::textSecondary());
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    // From the kept glyphs: a page made anew on each visit paints the same pills again.
+    if (!drawTextLine(painter, rect(), Qt::AlignCenter, text()))
+        painter.drawText(rect(), Qt::AlignCenter, text());
 }
 
 PageViewPicker::PageViewPicker(QList<Option> options, QVariant selection, QWidget* parent)

@@ -87,6 +87,19 @@ double OrvaneFont::scale(Style style) {
 
 QFont OrvaneFont::font(Style style, QFont::Weight weight) {
     const QFont application = QApplication::font();
+    // Asked for by every cell a table measures and paints: each role's font is made once while
+    // the application's font stays the same.
+    struct Made {
+        QFont application;
+        Style style;
+        QFont::Weight weight;
+        QFont font;
+    };
+    thread_local QList<Made> made;
+    for (const Made& entry : std::as_const(made)) {
+        if (entry.style == style && entry.weight == weight && entry.application == application)
+            return entry.font;
+    }
     QFont font = application;
     double base = font.pointSizeF();
     if (base <= 0) {
@@ -95,6 +108,9 @@ QFont OrvaneFont::font(Style style, QFont::Weight weight) {
     // The application font is the body size; the other roles keep the platform's ratios.
     font.setPointSizeF(base * scale(style));
     font.setWeight(drawnWeight(application, weight));
+    if (made.size() >= 32) // the application's font changed many times: start again
+        made.clear();
+    made.append({application, style, weight, font});
     return font;
 }
 

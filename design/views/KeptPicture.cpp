@@ -40,8 +40,11 @@ size_t qHash(const PlacedKey& key, size_t seed = 0) {
     return seed;
 }
 
-// In bytes: a few hundred small pictures, the chips, avatars and glyphs of several pages.
-constexpr int heldBytes = 4 << 20;
+// In bytes: the chips, avatars and glyphs of several pages, and the cells of a screenful of
+// rows of a handful of tables (a wide window's table is about 2 MiB of them).
+constexpr int heldBytes = 16 << 20;
+// A larger picture is drawn directly, as it would be anyway.
+constexpr int largestBytes = 512 << 10;
 
 QCache<PlacedKey, QImage>& keptPictures() {
     static QCache<PlacedKey, QImage> cache(heldBytes);
@@ -98,7 +101,7 @@ void paintKept(QPainter& painter, const QRectF& rect, const KeptPictureKey& key,
                      int(painter.renderHints()),
                      int(painter.layoutDirection())};
     // Too large to keep among the others: drawn directly, as it would be anyway.
-    if (qint64(placed.width) * placed.height * 4 > heldBytes / 16) {
+    if (qint64(placed.width) * placed.height * 4 > largestBytes) {
         draw(painter, rect);
         return;
     }

@@ -43,6 +43,8 @@ TEST(ElidedLine, DrawsEachLineExactlyWhereDrawTextDoes) {
         {{4, 4, 200, 30}, Qt::AlignCenter | Qt::TextShowMnemonic, shortText},
         {{4, 4, 200, 30}, Qt::AlignLeft, longText},
         {{10, 2, 60, 9}, Qt::AlignLeft | Qt::AlignVCenter, shortText},
+        // A view picker's pill: centred in a box of odd width.
+        {{0, 0, 143, 26}, Qt::AlignCenter, shortText},
     };
     for (const Case& c : cases) {
         const QImage expected = drawn([&](QPainter& p) { p.drawText(c.rect, c.flags, c.text); });

@@ -10,6 +10,7 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/Chips.h"
+#include "design/views/ElidedLine.h"
 #include "design/views/Glyphs.h"
 #include "design/views/KeptPicture.h"
 
@@ -111,46 +112,80 @@ TEST(KeptPicture, DrawsDirectlyWhenThePictureWouldNotMatch) {
     }
 }
 
-// A table whose rows lie on a named backdrop draws its chips from kept pictures, on the plain
-// rows and on the highlighted one's tint, and looks as the same table drawing them directly.
+// A table whose rows lie on a named backdrop draws its chips, its text cells and the cells that
+// name what they draw from kept pictures, on the plain rows and on the highlighted one's tint,
+// and looks as the same table drawing them directly; painted again from the kept pictures, it
+// still does. Both page fills the app's tables lie on.
 TEST(KeptPicture, ATableOnItsBackdropLooksAsDrawnDirectly) {
-    const auto grabTable = [](bool backdrop) {
-        QWidget page;
-        fillWithToken(&page, [] { return OrvaneColor::background(); });
-        auto* layout = new QVBoxLayout(&page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* table = new PageTable;
-        layout->addWidget(table);
-        PageColumn column;
-        column.title = QStringLiteral("Labels");
-        column.width = PageColumnWidth::flex(120, 1);
-        column.cell = [](int row) {
-            PageCell cell;
-            cell.paint = [row](QPainter& painter, const QRect& rect) {
-                const QSize size = LabelChipView::chipSize(label);
-                const QRectF chip(rect.left() + row, rect.center().y() - size.height() / 2.0 + 0.5,
-                                  size.width(), size.height());
-                paintKept(painter, chip, {label.name, OrvaneFont::caption(), {}},
-                          [](QPainter& on, const QRectF& at) { LabelChipView::paint(on, at, label); });
+    const QList<std::function<QColor()>> fills{[] { return OrvaneColor::background(); },
+                                               [] { return OrvaneColor::windowBackground(); }};
+    for (const auto& fill : fills) {
+        const auto grabTable = [&fill](bool backdrop) {
+            QWidget page;
+            fillWithToken(&page, fill);
+            auto* layout = new QVBoxLayout(&page);
+            layout->setContentsMargins(0, 0, 0, 0);
+            auto* table = new PageTable;
+            layout->addWidget(table);
+            PageColumn labels;
+            labels.title = QStringLiteral("Labels");
+            labels.width = PageColumnWidth::flex(120, 1);
+            labels.cell = [](int row) {
+                PageCell cell;
+                cell.paint = [row](QPainter& painter, const QRect& rect) {
+                    const QSize size = LabelChipView::chipSize(label);
+                    const QRectF chip(rect.left() + row, rect.center().y() - size.height() / 2.0 + 0.5,
+                                      size.width(), size.height());
+                    paintKept(painter, chip, {label.name, OrvaneFont::caption(), {}},
+                              [](QPainter& on, const QRectF& at) { LabelChipView::paint(on, at, label); });
+                };
+                return cell;
             };
-            return cell;
+            PageColumn title;
+            title.title = QStringLiteral("Title");
+            title.width = PageColumnWidth::flex(140, 2);
+            title.cell = [](int row) {
+                PageCell cell;
+                cell.text = QStringLiteral("Replace the hallway tiles, row %1").arg(row);
+                cell.symbol = row == 2 ? QStringLiteral("folder") : QString();
+                return cell;
+            };
+            PageColumn lead;
+            lead.title = QStringLiteral("Lead");
+            lead.width = PageColumnWidth::flex(100, 1);
+            lead.alignment = Qt::AlignRight;
+            lead.cell = [](int row) {
+                PageCell cell;
+                const QString name = row == 0 ? QStringLiteral("Rosa Tamm") : QStringLiteral("Ivo Lind");
+                cell.kept = PageCell::keyOf(QStringLiteral("test.lead"), name, OrvaneFont::callout());
+                cell.paint = [name](QPainter& painter, const QRect& rect) {
+                    AvatarView::paint(painter, QRectF(rect.left(), rect.center().y() - 9.5, 20, 20), name,
+                                      std::nullopt);
+                    drawElidedLine(painter, rect.adjusted(26, 0, 0, 0), name, OrvaneFont::callout(),
+                                   OrvaneColor::textSecondary());
+                };
+                return cell;
+            };
+            table->setColumns({labels, title, lead});
+            table->setRows(3, [](int row) { return QVariant(row); });
+            table->setRowHeight(36);
+            if (backdrop)
+                table->rows()->setBackdrop(fill);
+            table->rows()->setSelected(QVariant(1));
+            page.resize(520, 200);
+            page.show();
+            QTest::qWait(0);
+            return page.grab().toImage();
         };
-        table->setColumns({column});
-        table->setRows(3, [](int row) { return QVariant(row); });
-        table->setRowHeight(36);
-        if (backdrop)
-            table->rows()->setBackdrop([] { return OrvaneColor::background(); });
-        table->rows()->setSelected(QVariant(1));
-        page.resize(400, 200);
-        page.show();
-        QTest::qWait(0);
-        return page.grab().toImage();
-    };
-    const QImage direct = grabTable(false);
-    const int before = keptPicturesDrawn();
-    const QImage kept = grabTable(true);
-    EXPECT_GT(keptPicturesDrawn(), before);
-    EXPECT_EQ(kept, direct);
+        const QImage direct = grabTable(false);
+        const int before = keptPicturesDrawn();
+        const QImage kept = grabTable(true);
+        EXPECT_GT(keptPicturesDrawn(), before);
+        EXPECT_EQ(kept, direct);
+        const int drawn = keptPicturesDrawn();
+        EXPECT_EQ(grabTable(true), direct);
+        EXPECT_EQ(keptPicturesDrawn(), drawn);
+    }
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
