@@ -850,9 +850,9 @@ QCoro::Task<T> ClientsStore::created(const Records<T, D>& records, QStringView c
 template <class T>
 std::function<QCoro::Task<T>()> ClientsStore::listReread(QPointer<ClientsStore> self) {
     // Which listed record is the new one cannot be told: the lists show what the service holds,
-    // and the creation counts as unconfirmed.
+    // and the creation counts as unconfirmed. After its turn the lists are another turn's.
     return [self]() -> QCoro::Task<T> {
-        if (self)
+        if (self && !readBackTurnEnded())
             co_await self->refresh();
         std::rethrow_exception(unconfirmedWriteFailure());
     };

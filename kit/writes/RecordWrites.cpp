@@ -205,6 +205,11 @@ QCoro::Task<std::shared_ptr<RecordWrites::Turn>> RecordWrites::turn(QString reco
     co_return turn;
 }
 
+bool readBackTurnEnded() {
+    const std::optional<RoadTurn> turn = WorkspacePin::standing();
+    return turn && !turn->isCurrent();
+}
+
 std::exception_ptr RecordWrites::followUpDropped(const Asked& asked, const QString& what) {
     const std::optional<WorkspaceScope> now = currentScope();
     if (!asked.m_scope || isCurrent(asked))

@@ -64,13 +64,19 @@ struct RecordRemoval {
     QPointer<QObject> from; // as a write's
 };
 
+// Whether the road's turn a read-back goes in, when one stands, has ended: a store's list read
+// again then would be asked in the turn current by then, another workspace's.
+bool readBackTurnEnded();
+
 // A creation's reread when the record it made cannot be told from others: `refresh` reads again
 // the list it lands in (so the page shows what the service holds), and the creation stays
-// unconfirmed. `refresh` holds its store weakly.
+// unconfirmed. `refresh` holds its store weakly. Once the creation's turn has ended the list is
+// not read: its page belongs to that turn.
 template <class T>
 std::function<QCoro::Task<T>()> listedThenUnconfirmed(std::function<QCoro::Task<void>()> refresh) {
     return [refresh]() -> QCoro::Task<T> {
-        co_await refresh();
+        if (!readBackTurnEnded())
+            co_await refresh();
         std::rethrow_exception(unconfirmedWriteFailure());
     };
 }

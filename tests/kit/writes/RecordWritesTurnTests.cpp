@@ -339,3 +339,38 @@ TEST(RecordWritesTurn, AWriteAnsweredAfterItsTurnEndedIsToldOnceWithItsWorkspace
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
+namespace orvane::ORVANE_TEST_FILE {
+
+// A creation whose answer is lost reads its list again to show what the service holds, but only
+// in its own turn: after a switch that list would be asked of the workspace current by then.
+TEST(RecordWritesTurn, ACreationsListIsReadAgainAfterALostAnswerOnlyInItsOwnTurn) {
+    for (const bool switched : {false, true}) {
+        SCOPED_TRACE(switched ? "answered after a switch" : "answered in its own turn");
+        SignedInToW1 signedIn;
+        QObject owner;
+        RecordWrites& road = RecordWrites::of(&signedIn.workspace, &owner);
+        QPromise<void> answer;
+        answer.start();
+        const QFuture<void> answered = answer.future();
+        int listReads = 0;
+        auto running = road.outcomeOf(
+            RecordWrite<int>{QStringLiteral("cycle/new"), QStringLiteral("the cycle “Q4”"), u"createCycle",
+                             [answered]() -> QCoro::Task<int> {
+                                 co_await answered;
+                                 throw APIError::transport(URLError{URLError::networkConnectionLost});
+                             },
+                             listedThenUnconfirmed<int>([&listReads]() -> QCoro::Task<void> {
+                                 ++listReads;
+                                 co_return;
+                             }),
+                             nullptr, nullptr, nullptr});
+        if (switched)
+            await(signedIn.workspace.switchTo(QStringLiteral("w2")));
+        answer.finish();
+        const WriteOutcome<int> outcome = await(std::move(running));
+        EXPECT_TRUE(isUnconfirmedWriteFailure(outcome.failure));
+        EXPECT_EQ(listReads, switched ? 0 : 1);
+    }
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
