@@ -23,6 +23,7 @@
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/ElidedLine.h"
 #include "design/views/IssueRowView.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/OrvaneRoute.h"
@@ -61,35 +62,6 @@ QColor noteColor(Entry::Tone tone) {
         break;
     }
     return OrvaneColor::textFaint();
-}
-
-struct WrapKey {
-    QFont font;
-    int width = 0;
-    QString text;
-    friend bool operator==(const WrapKey&, const WrapKey&) = default;
-};
-
-size_t qHash(const WrapKey& key, size_t seed = 0) {
-    return qHashMulti(seed, key.font, key.width, key.text);
-}
-
-int wrappedHeight(const QFont& font, const QString& text, int width) {
-    if (text.isEmpty())
-        return 0;
-    width = std::max(width, 40);
-    // Kept per font, width and text: the list asks its heads' heights several times as it lays
-    // out, and the page, made anew on each visit, asks again for the same texts. Main thread.
-    static QHash<WrapKey, int> kept;
-    WrapKey key{font, width, text};
-    if (const auto found = kept.constFind(key); found != kept.cend())
-        return *found;
-    if (kept.size() > 20'000)
-        kept.clear();
-    const int height =
-        QFontMetrics(font).boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height();
-    kept.insert(std::move(key), height);
-    return height;
 }
 
 } // namespace
@@ -153,13 +125,13 @@ public:
         const int textWidth = width - 2 * inset;
         switch (entry.type) {
         case Entry::Type::note:
-            return wrappedHeight(OrvaneFont::callout(), entry.text, textWidth) + 16;
+            return wrappedTextHeight(OrvaneFont::callout(), entry.text, textWidth) + 16;
         case Entry::Type::sectionHead:
             return 16 + QFontMetrics(OrvaneFont::headline()).height() + 4 +
-                   wrappedHeight(OrvaneFont::subheadline(), entry.detail, textWidth) + 10;
+                   wrappedTextHeight(OrvaneFont::subheadline(), entry.detail, textWidth) + 10;
         case Entry::Type::emptyState:
             return 20 + QFontMetrics(OrvaneFont::headline()).height() + 6 +
-                   wrappedHeight(OrvaneFont::subheadline(), entry.detail, textWidth) + 20;
+                   wrappedTextHeight(OrvaneFont::subheadline(), entry.detail, textWidth) + 20;
         case Entry::Type::groupHeader:
             return 10 + QFontMetrics(OrvaneFont::eyebrow(0.06)).height() + 4;
         case Entry::Type::loadMore:

@@ -58,35 +58,6 @@ QString typeSymbol(const WaitingItemType& type) {
     }
 }
 
-struct WrapKey {
-    QFont font;
-    int width = 0;
-    QString text;
-    friend bool operator==(const WrapKey&, const WrapKey&) = default;
-};
-
-size_t qHash(const WrapKey& key, size_t seed = 0) {
-    return qHashMulti(seed, key.font, key.width, key.text);
-}
-
-int wrappedHeight(const QFont& font, const QString& text, int width) {
-    if (text.isEmpty())
-        return 0;
-    width = std::max(width, 40);
-    // Kept per font, width and text: the list asks each row's height several times as it lays
-    // out, and the page, made anew on each visit, asks again for the same texts. Main thread.
-    static QHash<WrapKey, int> kept;
-    WrapKey key{font, width, text};
-    if (const auto found = kept.constFind(key); found != kept.cend())
-        return *found;
-    if (kept.size() > 20'000)
-        kept.clear();
-    const int height =
-        QFontMetrics(font).boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height();
-    kept.insert(std::move(key), height);
-    return height;
-}
-
 // One line placed in a whole-pixel rectangle, from the kept glyphs when it can be.
 void drawLine(QPainter& painter, const QRect& rect, int flags, const QString& text) {
     if (!drawTextLine(painter, rect, flags, text))
@@ -164,7 +135,7 @@ public:
 
     int detailLines(const Row& row) const {
         const int room = std::max(120, width - 2 * inset - 26 - 220);
-        const int height = wrappedHeight(OrvaneFont::subheadline(), row.entry.detail, room);
+        const int height = wrappedTextHeight(OrvaneFont::subheadline(), row.entry.detail, room);
         return std::max(1, height / std::max(1, QFontMetrics(OrvaneFont::subheadline()).lineSpacing()));
     }
 
@@ -172,9 +143,9 @@ public:
         const int textWidth = width - 2 * inset;
         if (entry.type == Entry::Type::sectionHead)
             return 16 + QFontMetrics(OrvaneFont::headline()).height() + 4 +
-                   wrappedHeight(OrvaneFont::subheadline(), entry.detail, textWidth) + 10;
+                   wrappedTextHeight(OrvaneFont::subheadline(), entry.detail, textWidth) + 10;
         return 24 + QFontMetrics(OrvaneFont::headline()).height() + 8 +
-               wrappedHeight(OrvaneFont::subheadline(), entry.detail, textWidth - 28) + 24;
+               wrappedTextHeight(OrvaneFont::subheadline(), entry.detail, textWidth - 28) + 24;
     }
 
     void reset(QList<Row> next) {

@@ -1,5 +1,7 @@
 #include "design/views/ElidedLine.h"
 
+#include <algorithm>
+
 #include <QCache>
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -49,6 +51,11 @@ int defaultDpi() {
 
 QCache<LineKey, qreal>& keptAdvances() {
     static QCache<LineKey, qreal> cache(heldCharacters);
+    return cache;
+}
+
+QCache<LineKey, int>& keptWrappedHeights() {
+    static QCache<LineKey, int> cache(heldCharacters);
     return cache;
 }
 
@@ -169,6 +176,19 @@ QString elidedLine(const QFont& font, const QString& text, int width, const QPai
         return text;
     return device ? QFontMetrics(font, device).elidedText(text, elide, width)
                   : QFontMetrics(font).elidedText(text, elide, width);
+}
+
+int wrappedTextHeight(const QFont& font, const QString& text, int width) {
+    if (text.isEmpty())
+        return 0;
+    width = std::max(width, 40);
+    const LineKey key = lineKey(font, defaultDpi(), width, Qt::ElideNone, text);
+    if (const int* held = keptWrappedHeights().object(key))
+        return *held;
+    const int height =
+        QFontMetrics(font).boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height();
+    keptWrappedHeights().insert(key, new int(height), int(text.size()) + 1);
+    return height;
 }
 
 void drawElidedLine(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,

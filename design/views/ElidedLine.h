@@ -31,6 +31,11 @@ qreal lineAdvance(const QFont& font, const QString& text, const QPaintDevice* de
 // text whose width (lineAdvance) fits is left whole without being measured again.
 QString elidedLine(const QFont& font, const QString& text, int width, const QPaintDevice* device = nullptr,
                    Qt::TextElideMode elide = Qt::ElideRight);
+// The height of `text` wrapped at words to `width` in `font`, as QFontMetrics(font).boundingRect
+// with Qt::TextWordWrap gives it; 0 for no text, and a width under 40 measured as 40 (a list asks
+// before it has its width). Kept as the advances are: a list asks each row's height several
+// times as it lays out, and a page made anew on each visit asks again for the same texts.
+int wrappedTextHeight(const QFont& font, const QString& text, int width);
 // drawElidedLine left-aligned, in `font` and `color` (which the painter keeps afterwards).
 void drawElidedLine(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
                     const QColor& color);
