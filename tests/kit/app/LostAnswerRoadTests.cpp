@@ -683,6 +683,20 @@ Initiative initiativeNamed(const QString& name) {
     return initiative;
 }
 
+// A workspace's cached documents under `root`, by name, with what they hold.
+QMap<QString, QByteArray> documentsOf(const QString& root, const QString& workspace) {
+    QMap<QString, QByteArray> found;
+    QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (!path.contains("/" + workspace + "/") || path.section('/', -1).startsWith("meta.json"))
+            continue;
+        QFile file(path);
+        found.insert(path.section('/', -1), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    return found;
+}
+
 Note noteTitled(const QString& title) {
     Note note;
     note.id = "n1";
@@ -2939,19 +2953,7 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteAnsweredAfterASwitchIsToldAndNeithe
                                                         {Variant::landed, "landed"},
                                                         {Variant::refused, "refused"},
                                                         {Variant::lost, "answer lost, read back"}};
-    const auto documents = [&](const QString& workspace) {
-        QMap<QString, QByteArray> found;
-        QDirIterator files(dir.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString path = files.next();
-            if (!path.contains("/" + workspace + "/") || path.section('/', -1).startsWith("meta.json"))
-                continue;
-            QFile file(path);
-            found.insert(path.section('/', -1),
-                         file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-        }
-        return found;
-    };
+    const auto documents = [&](const QString& workspace) { return documentsOf(dir.path(), workspace); };
     // What the person hears, as the application shows it, from the workspace's road and the account's.
     QList<std::pair<Late, QString>> late;
     QStringList dropped;
@@ -3198,20 +3200,7 @@ TEST_F(LostAnswerRoadTest, AnAnswerDeliveredAfterASwitchIsNeverCachedOrShownInAn
     for (const std::shared_ptr<QObject>& page : pages)
         stores.append(page.get());
     ASSERT_GE(stores.size(), 10);
-    // The workspace's documents, by name, with what they hold.
-    const auto documents = [&](const QString& workspace) {
-        QMap<QString, QByteArray> found;
-        QDirIterator files(dir.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString path = files.next();
-            if (!path.contains("/" + workspace + "/") || path.section('/', -1).startsWith("meta.json"))
-                continue;
-            QFile file(path);
-            found.insert(path.section('/', -1),
-                         file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-        }
-        return found;
-    };
+    const auto documents = [&](const QString& workspace) { return documentsOf(dir.path(), workspace); };
     // The signals by which a store tells that what it shows changed. Those that tell of its load
     // state too are left aside: the dropped answer ends the refresh or the later page's load. A
     // store with one signal for everything is checked by its cache alone after a refresh, and by
