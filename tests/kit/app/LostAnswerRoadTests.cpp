@@ -683,6 +683,24 @@ Initiative initiativeNamed(const QString& name) {
     return initiative;
 }
 
+Contact contactNamed(const QString& name) {
+    Contact contact;
+    contact.id = "c1";
+    contact.workspaceId = "ws1";
+    contact.name = name;
+    contact.createdAt = contact.updatedAt = kThen;
+    return contact;
+}
+
+Company companyNamed(const QString& id, const QString& name) {
+    Company company;
+    company.id = id;
+    company.workspaceId = "ws1";
+    company.name = name;
+    company.createdAt = company.updatedAt = kThen;
+    return company;
+}
+
 // A workspace's cached documents under `root`, by name, with what they hold.
 QMap<QString, QByteArray> documentsOf(const QString& root, const QString& workspace) {
     QMap<QString, QByteArray> found;
@@ -1411,12 +1429,8 @@ TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredB
     const Project project = projectNamed("Old name");
     const Cycle cycle = activeCycle(QString("Old name"));
     const Initiative initiative = initiativeNamed("Old name");
-    Contact contact;
-    contact.id = "c1";
-    contact.workspaceId = "ws1";
-    contact.name = "Ada Byron";
+    Contact contact = contactNamed("Ada Byron");
     contact.jobTitle = QString("Analyst");
-    contact.createdAt = contact.updatedAt = kThen;
     CrmActivity activity;
     activity.id = "f1";
     activity.revision = 1;
@@ -1424,12 +1438,8 @@ TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredB
     activity.dueAt = kExpiry;
     activity.ownerId = "u1";
     activity.createdAt = activity.updatedAt = kThen;
-    Company company;
-    company.id = "co1";
-    company.workspaceId = "ws1";
-    company.name = "Alder Works";
+    Company company = companyNamed("co1", "Alder Works");
     company.slug = "alder-works";
-    company.createdAt = company.updatedAt = kThen;
     const auto signedIn = [&](const QString& id) {
         AccountSession session;
         session.id = id;
@@ -1806,16 +1816,8 @@ protected:
 
     // What the service holds before each case.
     void reset() {
-        Contact contact;
-        contact.id = "c1";
-        contact.workspaceId = "ws1";
-        contact.name = "Old name";
-        contact.createdAt = contact.updatedAt = kThen;
-        Company company;
-        company.id = "k1";
-        company.workspaceId = "ws1";
-        company.name = "Old name";
-        company.createdAt = company.updatedAt = kThen;
+        const Contact contact = contactNamed("Old name");
+        const Company company = companyNamed("k1", "Old name");
         Deal deal = service.deal;
         deal.name = "Old name";
         deal.stageId = "lead";
@@ -3168,16 +3170,8 @@ ScriptedResponse asPage(const RecordedRequest& request, ScriptedResponse answer)
 TEST_F(LostAnswerRoadTest, AnAnswerDeliveredAfterASwitchIsNeverCachedOrShownInAnotherTurn) {
     // Each list a store pages holds a record, so that every page has records to add.
     const auto encoded = [](const auto& value) { return encodeValue(value).toObject(); };
-    Contact contact;
-    contact.id = "c1";
-    contact.workspaceId = "ws1";
-    contact.name = "Ada";
-    contact.createdAt = contact.updatedAt = kThen;
-    Company company;
-    company.id = "k1";
-    company.workspaceId = "ws1";
-    company.name = "Alder";
-    company.createdAt = company.updatedAt = kThen;
+    const Contact contact = contactNamed("Ada");
+    const Company company = companyNamed("k1", "Alder");
     NotificationInboxEntry notification;
     notification.id = "m1";
     notification.createdAt = kThen;
