@@ -347,7 +347,7 @@ const QList<QByteArray>& attributeNames(bool dark) {
     return names;
 }
 
-// The rules composed for a kind of control that nothing else styles, by class, appearance and
+// The rules composed for a kind of control that nothing else styles, by kind, appearance and
 // those properties' values: a handful of kinds, kept for the application's life.
 QHash<QString, QString>& composedSheets() {
     static QHash<QString, QString> sheets;
