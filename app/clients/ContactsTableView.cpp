@@ -109,12 +109,15 @@ void ContactsTableView::syncColumns() {
         column.title = title;
         column.width = width;
         column.sortKey = [this, field](int i) { return PageSortKey::text(m_rows[i].*field); };
-        column.cell = [this, field, color](int i) {
+        // Said, so that a column with room to spare gives it to one that cuts an address.
+        column.contentWidth = [this, field](int i) {
+            return PageCell::textWidth(OrvaneFont::callout(), m_rows[i].*field);
+        };
+        column.cell = [this, field, color, width = column.contentWidth](int i) {
             PageCell cell;
             const QString text = m_rows[i].*field;
             cell.accessibleText = text;
-            // Said, so that a column with room to spare gives it to one that cuts an address.
-            cell.contentWidth = PageCell::textWidth(OrvaneFont::callout(), text);
+            cell.contentWidth = width(i);
             cell.kept =
                 PageCell::keyOf(u"contacts.text"_s, text, OrvaneFont::callout(), quint64(color().rgba64()));
             cell.paint = [text, color](QPainter& painter, const QRect& rect) {
@@ -131,13 +134,16 @@ void ContactsTableView::syncColumns() {
         column.width = PageColumnWidth::flex(160, 2.0);
         column.namesRow = true;
         column.sortKey = [this](int i) { return PageSortKey::text(m_rows[i].name); };
-        column.cell = [this](int i) {
+        constexpr int size = 20;
+        column.contentWidth = [this](int i) {
+            return size + 8 + PageCell::textWidth(OrvaneFont::body(), m_rows[i].name);
+        };
+        column.cell = [this, width = column.contentWidth](int i) {
             PageCell cell;
             const QString name = m_rows[i].name;
             const QString email = m_rows[i].email;
             cell.accessibleText = name;
-            constexpr int size = 20;
-            cell.contentWidth = size + 8 + PageCell::textWidth(OrvaneFont::body(), name);
+            cell.contentWidth = width(i);
             cell.kept = PageCell::keyOf(u"contacts.name"_s, name + u'\n' + email, OrvaneFont::body());
             cell.paint = [name, email](QPainter& painter, const QRect& rect) {
                 AvatarView::paint(painter,
@@ -165,12 +171,14 @@ void ContactsTableView::syncColumns() {
         // Flexible, so that room a short number leaves goes to a long address or name.
         column.width = PageColumnWidth::flex(100, 0.6);
         column.sortKey = [this](int i) { return PageSortKey::text(m_rows[i].phone); };
-        column.cell = [this](int i) {
+        column.contentWidth = [this](int i) {
+            return PageCell::textWidth(OrvaneFont::figures(OrvaneFont::Style::subheadline), m_rows[i].phone);
+        };
+        column.cell = [this, width = column.contentWidth](int i) {
             PageCell cell;
             const QString text = m_rows[i].phone;
             cell.accessibleText = text;
-            cell.contentWidth =
-                PageCell::textWidth(OrvaneFont::figures(OrvaneFont::Style::subheadline), text);
+            cell.contentWidth = width(i);
             cell.kept = PageCell::keyOf(u"contacts.phone"_s, text,
                                         OrvaneFont::figures(OrvaneFont::Style::subheadline));
             cell.paint = [text](QPainter& painter, const QRect& rect) {

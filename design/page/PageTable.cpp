@@ -83,11 +83,12 @@ public:
                 continue;
             }
             const PageCell cell = columns[c].cell(row);
-            painter->save();
-            painter->setClipRect(cellRect);
             if (cell.paint && !cell.kept) {
                 // Drawn directly: the page cannot say what it draws.
+                painter->save();
+                painter->setClipRect(cellRect);
                 cell.paint(*painter, cellRect);
+                painter->restore();
             } else {
                 // A page is made anew on each visit and paints the same cells again; blending
                 // their glyphs was most of a table's first paint.
@@ -98,8 +99,7 @@ public:
                 const KeptPictureKey key =
                     cell.kept ? *cell.kept
                               : textCellKey(cell, painter->font(), color, symbolColor, alignment);
-                paintKept(*painter, QRectF(cellRect), key, [&](QPainter& on, const QRectF& at) {
-                    const QRect place = at.toRect();
+                const auto drawCell = [&](QPainter& on, const QRect& place) {
                     if (cell.paint) {
                         cell.paint(on, place);
                         return;
@@ -114,9 +114,20 @@ public:
                     }
                     on.setPen(color);
                     drawElidedLine(on, textRect, cell.text, alignment);
+                };
+                // The kept picture is the cell's rect, so it needs no clip; a cell drawn straight
+                // onto the row, where no picture can be kept, is clipped to its rect.
+                paintKept(*painter, QRectF(cellRect), key, [&](QPainter& on, const QRectF& at) {
+                    if (&on != painter) {
+                        drawCell(on, at.toRect());
+                        return;
+                    }
+                    on.save();
+                    on.setClipRect(cellRect);
+                    drawCell(on, at.toRect());
+                    on.restore();
                 });
             }
-            painter->restore();
         }
     }
 
@@ -344,6 +355,7 @@ void PageTable::setColumns(QList<PageColumn> columns) {
     // Columns do not re-sort; they only change what is drawn.
     columns_ = std::move(columns);
     contentWidths_.reset();
+    columnWidths_.reset();
     filledShares_.reset();
     narrowContentWidths_.reset();
     header_->update();
@@ -354,6 +366,7 @@ void PageTable::setColumns(QList<PageColumn> columns) {
 void PageTable::setRows(int count, std::function<QVariant(int)> id) {
     rowCount_ = count;
     contentWidths_.reset();
+    columnWidths_.reset();
     filledShares_.reset();
     narrowContentWidths_.reset();
     id_ = std::move(id);
@@ -369,6 +382,7 @@ void PageTable::setRows(int count, std::function<QVariant(int)> id, const std::o
     }
     rowCount_ = count;
     contentWidths_.reset();
+    columnWidths_.reset();
     filledShares_.reset();
     narrowContentWidths_.reset();
     id_ = std::move(id);
@@ -457,6 +471,10 @@ QString PageTable::accessibleDescription(int row) const {
 }
 
 QList<double> PageTable::columnWidths() const {
+    // Asked for by every row as it paints, and by the header: the same until the width, the
+    // columns or the rows change.
+    if (columnWidths_)
+        return *columnWidths_;
     QList<PageColumnWidth> widths;
     widths.reserve(columns_.size());
     for (const auto& column : columns_) {
@@ -473,6 +491,7 @@ QList<double> PageTable::columnWidths() const {
     if (std::any_of(result.cbegin(), result.cend(), [](double width) { return width <= 0; }))
         result = PageTableLogic::columnWidths(width_, widths, names, narrowContentWidths(), givesWay,
                                               filledShares());
+    columnWidths_ = result;
     return result;
 }
 
@@ -563,7 +582,10 @@ const QList<double>& PageTable::contentWidths() const {
     // The texts' widths are kept across tables: a page made anew on each visit measures the
     // same rows again.
     const QFont font = OrvaneFont::body();
-    const auto widthOf = [&font](const PageCell& cell) -> double {
+    const auto widthOf = [&font](const PageColumn& column, int row) -> double {
+        if (column.contentWidth)
+            return column.contentWidth(row);
+        const PageCell cell = column.cell(row);
         if (cell.paint)
             return cell.contentWidth;
         return (cell.symbol.isEmpty() ? 0 : 14 + 6) + keptWidth(font, cell.text, true);
@@ -573,7 +595,7 @@ const QList<double>& PageTable::contentWidths() const {
     for (qsizetype c = 0; c < columns_.size(); ++c) {
         const PageColumn& column = columns_[c];
         if (column.width.kind == PageColumnWidth::Kind::flex && column.cell && rowCount_ > 0 &&
-            widthOf(column.cell(0)) >= 0)
+            widthOf(column, 0) >= 0)
             measured.append(c);
     }
     if (measured.size() < 2) {
@@ -583,7 +605,7 @@ const QList<double>& PageTable::contentWidths() const {
     for (const qsizetype c : measured) {
         double widest = -1;
         for (int row = 0; row < std::min(rowCount_, measuredRows); ++row) {
-            const double width = widthOf(columns_[c].cell(row));
+            const double width = widthOf(columns_[c], row);
             if (width < 0) {
                 widest = -1; // a drawn cell of unknown width: the column is left as it is
                 break;
@@ -694,6 +716,7 @@ bool PageTable::eventFilter(QObject* watched, QEvent* event) {
     // The widths follow the row list's laid-out width.
     if (watched == rows_ && event->type() == QEvent::Resize && width_ != rows_->width()) {
         width_ = rows_->width();
+        columnWidths_.reset();
         header_->update();
         rows_->viewport()->update();
         syncHiddenSoon();

@@ -54,6 +54,9 @@ struct PageColumn {
     Qt::Alignment alignment = Qt::AlignLeft;
     std::function<bool(int, int)> ascending; // none: not sortable
     std::function<PageCell(int)> cell;
+    // What `cell(i).contentWidth` says, without making the cell: a table measures its first
+    // rows' content as it is laid out, and a drawn cell's key and drawing are of no use there.
+    std::function<int(int)> contentWidth;
     // A press inside this column's cell of a row calls this with the row and the cell's
     // rect in global coordinates, instead of opening the row; none: the press opens the row.
     std::function<void(int, const QRect&)> click;
@@ -225,6 +228,7 @@ private:
     QList<int> sorted_;
     double width_ = 0;
     mutable std::optional<QList<double>> contentWidths_;
+    mutable std::optional<QList<double>> columnWidths_;
     mutable std::optional<QList<double>> filledShares_;
     mutable std::optional<QList<double>> narrowContentWidths_;
     PageTableHeader* header_;

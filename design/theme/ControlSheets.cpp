@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -332,6 +333,27 @@ const QList<ParsedRule>& parsedRules(bool dark) {
     return parsed;
 }
 
+// The properties the rules are taken by (a primary button's, a panel's), in order.
+const QList<QByteArray>& attributeNames(bool dark) {
+    static QList<QByteArray> light;
+    static QList<QByteArray> darkNames;
+    QList<QByteArray>& names = dark ? darkNames : light;
+    if (names.isEmpty()) {
+        for (const ParsedRule& parsed : parsedRules(dark))
+            for (const auto& attribute : parsed.compounds.first().attributes)
+                if (!names.contains(attribute.first.toLatin1()))
+                    names.append(attribute.first.toLatin1());
+    }
+    return names;
+}
+
+// The rules composed for a kind of control that nothing else styles, by kind, appearance and
+// those properties' values: a handful of kinds, kept for the application's life.
+QHash<QString, QString>& composedSheets() {
+    static QHash<QString, QString> sheets;
+    return sheets;
+}
+
 } // namespace
 
 QString ControlSheets::ownSheet(const QWidget* widget) {
@@ -354,6 +376,17 @@ QString ControlSheets::sheetFor(const QWidget* widget, bool dark) {
     for (const QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
         if (!parent->styleSheet().isEmpty())
             collectSettings(ownSheet(parent), widget, settings);
+    }
+    // With nothing set by its own or its ancestors' sheets, a widget's rules follow from its
+    // kind and the properties the rules name: the same for every such control a page makes.
+    QString key;
+    if (settings.isEmpty()) {
+        // By meta-object, which is what the rules' kinds are matched by.
+        key = QString::number(quintptr(widget->metaObject()), 16) + (dark ? u"\n1"_s : u"\n0"_s);
+        for (const QByteArray& name : attributeNames(dark))
+            key += u'\n' + widget->property(name.constData()).toString();
+        if (const auto found = composedSheets().constFind(key); found != composedSheets().cend())
+            return *found;
     }
     QString sheet;
     for (const ParsedRule& parsed : parsedRules(dark)) {
@@ -384,6 +417,8 @@ QString ControlSheets::sheetFor(const QWidget* widget, bool dark) {
         if (!declarations.isEmpty())
             sheet += ruleText(rule.selector, declarations);
     }
+    if (!key.isNull())
+        composedSheets().insert(key, sheet);
     return sheet;
 }
 

@@ -1,5 +1,6 @@
 #include "design/views/PullDownButton.h"
 
+#include <cmath>
 #include <QMenu>
 #include <QPainter>
 
@@ -7,6 +8,7 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/BorderedButtonLook.h"
+#include "design/views/ElidedLine.h"
 #include "design/views/TextFit.h"
 
 using namespace Qt::StringLiterals;
@@ -25,8 +27,17 @@ void PullDownButton::setSymbol(const QString& symbol) {
     update();
 }
 
+namespace {
+
+// textWidth's measure, kept: a layout asks for both size hints several times as a page is made.
+int keptTextWidth(const QFont& font, const QString& text) {
+    return int(std::ceil(lineAdvance(font, text)));
+}
+
+} // namespace
+
 QSize PullDownButton::sizeHint() const {
-    int width = padding + textWidth(QFontMetricsF(font()), text()) + gap + chevronSize + padding;
+    int width = padding + keptTextWidth(font(), text()) + gap + chevronSize + padding;
     if (!symbol_.isEmpty()) {
         width += symbolSize + gap;
     }
@@ -35,7 +46,7 @@ QSize PullDownButton::sizeHint() const {
 
 QSize PullDownButton::minimumSizeHint() const {
     const QSize full = sizeHint();
-    return {full.width() - textWidth(QFontMetricsF(font()), text()) + fontMetrics().horizontalAdvance(u"…"_s),
+    return {full.width() - keptTextWidth(font(), text()) + fontMetrics().horizontalAdvance(u"…"_s),
             full.height()};
 }
 
