@@ -45,43 +45,48 @@ QStringList ClampedText::lines(int width) const {
         if (measured == width)
             return cached;
     }
-    QStringList result;
+    const QStringList result = breakLines(text_, font(), maxLines_, width);
     if (text_.isEmpty() || width <= 0)
         return result;
+    lines_[nextLines_] = {width, result};
+    nextLines_ = (nextLines_ + 1) % lines_.size();
+    return result;
+}
+
+QStringList ClampedText::breakLines(const QString& text, const QFont& font, int maxLines, int width) {
+    QStringList result;
+    if (text.isEmpty() || width <= 0)
+        return result;
+    maxLines = std::max(1, maxLines);
     // Texts recently broken, whichever view broke them: a page built again (a section visited
     // again) finds its cards' lines here.
     static QCache<QString, QStringList> broken(50'000);
     const QString key =
-        font().key() + u'\n' + QString::number(maxLines_) + u'\n' + QString::number(width) + u'\n' + text_;
-    if (const QStringList* held = broken.object(key)) {
-        lines_[nextLines_] = {width, *held};
-        nextLines_ = (nextLines_ + 1) % lines_.size();
+        font.key() + u'\n' + QString::number(maxLines) + u'\n' + QString::number(width) + u'\n' + text;
+    if (const QStringList* held = broken.object(key))
         return *held;
-    }
-    const QFontMetricsF metrics(font());
-    QTextLayout layout(text_, font());
+    const QFontMetricsF metrics(font);
+    QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    while (result.size() < maxLines_) {
+    while (result.size() < maxLines) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(width);
         const qsizetype start = line.textStart();
-        if (result.size() == maxLines_ - 1) {
+        if (result.size() == maxLines - 1) {
             // The last line allowed: whatever is left, cut to the width.
-            const QString rest = text_.mid(start).simplified();
+            const QString rest = text.mid(start).simplified();
             result.append(fittedText(metrics, rest, width));
             break;
         }
-        result.append(text_.mid(start, line.textLength()).trimmed());
+        result.append(text.mid(start, line.textLength()).trimmed());
     }
     layout.endLayout();
-    broken.insert(key, new QStringList(result), int(text_.size()) + 1);
-    lines_[nextLines_] = {width, result};
-    nextLines_ = (nextLines_ + 1) % lines_.size();
+    broken.insert(key, new QStringList(result), int(text.size()) + 1);
     return result;
 }
 

@@ -8,6 +8,8 @@
 #include "api/crm/DealRecords.h"
 #include "kit/stores/PipelineColumn.h"
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,16 +39,26 @@ struct DealFormRequest {
 
 // One card of the board: the deal's name, company, amount and owner. It can be dragged onto
 // another column (its payload is the deal's id as plain text) and clicked to open the deal.
+// It draws its pieces itself, placed as a layout of labels would place them: a board is made
+// anew on each visit, and a card of child widgets was most of the making.
 class DealCard : public QWidget {
     Q_OBJECT
 public:
     DealCard(Deal deal, std::shared_ptr<WorkspaceStores> stores, std::function<void()> open,
              QWidget* parent = nullptr);
     const Deal& deal() const { return deal_; }
-    QString amountText() const;
+    const QString& amountText() const { return amount_; }
     std::optional<QString> companyName() const { return company_; }
+    const QFont& amountFont() const { return amountFont_; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -54,10 +66,39 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Where the pieces lie in a card of this width.
+    struct Pieces {
+        QStringList nameLines;
+        QRect name;
+        QRect company;
+        QRect amount;
+        QRect avatar;
+        int height = 0;
+    };
+    Pieces piecesAt(int width) const;
+    QStringList nameLines(int width) const;
+    // The fonts as the card's own font completes them, and the lines' sizes in them.
+    void measure() const;
+
     Deal deal_;
     std::optional<QString> company_;
+    std::optional<QString> ownerName_;
+    std::optional<QString> ownerEmail_;
+    QString amount_;
     std::function<void()> open_;
     std::optional<QPoint> pressedAt_;
+    QFont amountFont_;
+    mutable bool measured_ = false;
+    mutable QFont nameFont_;
+    mutable QFont companyFont_;
+    mutable QFont shownAmountFont_;
+    mutable qreal nameLineSpacing_ = 0;
+    mutable QSize companyLine_;
+    mutable QSize companyLeast_;
+    mutable QSize amountLine_;
+    // The name's lines at the last widths asked: a layout pass asks a few times.
+    mutable std::array<std::pair<int, QStringList>, 2> nameLines_{{{-1, {}}, {-1, {}}}};
+    mutable std::size_t nextNameLines_ = 0;
 };
 
 // One stage of the board: its dot, name, count and totals over its cards; a drop target for
