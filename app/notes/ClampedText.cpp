@@ -12,6 +12,25 @@
 
 namespace orvane {
 
+namespace {
+
+// A text broken in a font at a width into so many lines at most. Compared field by field: a
+// font's name as a string is built anew each time it is asked for, which cost more than the
+// lookup it named.
+struct BrokenKey {
+    QFont font;
+    int maxLines = 0;
+    int width = 0;
+    QString text;
+    friend bool operator==(const BrokenKey&, const BrokenKey&) = default;
+};
+
+size_t qHash(const BrokenKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.font, key.maxLines, key.width, key.text);
+}
+
+} // namespace
+
 ClampedText::ClampedText(const QString& text, const QFont& font, std::function<QColor()> color, int maxLines,
                          QWidget* parent)
     : QWidget(parent)
@@ -60,9 +79,8 @@ QStringList ClampedText::breakLines(const QString& text, const QFont& font, int 
     maxLines = std::max(1, maxLines);
     // Texts recently broken, whichever view broke them: a page built again (a section visited
     // again) finds its cards' lines here.
-    static QCache<QString, QStringList> broken(50'000);
-    const QString key =
-        font.key() + u'\n' + QString::number(maxLines) + u'\n' + QString::number(width) + u'\n' + text;
+    static QCache<BrokenKey, QStringList> broken(50'000);
+    const BrokenKey key{font, maxLines, width, text};
     if (const QStringList* held = broken.object(key))
         return *held;
     const QFontMetricsF metrics(font);

@@ -317,9 +317,7 @@ void DealCard::paintEvent(QPaintEvent*) {
         const QRectF line(pieces.name.left(), pieces.name.top() + qreal(i) * nameLineSpacing_,
                           pieces.name.width(), nameLineSpacing_);
         constexpr int flags = Qt::AlignLeft | Qt::AlignVCenter;
-        // From the kept glyphs when the line's box falls on whole pixels.
-        if (line != QRectF(line.toRect()) ||
-            !drawTextLine(painter, line.toRect(), flags, pieces.nameLines[i]))
+        if (!drawTextLine(painter, line, flags, pieces.nameLines[i]))
             painter.drawText(line, flags, pieces.nameLines[i]);
     }
     if (company_) {

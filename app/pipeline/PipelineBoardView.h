@@ -97,7 +97,7 @@ private:
     mutable QSize companyLeast_;
     mutable QSize amountLine_;
     // The name's lines at the last widths asked: a layout pass asks a few times.
-    mutable std::array<std::pair<int, QStringList>, 2> nameLines_{{{-1, {}}, {-1, {}}}};
+    mutable std::array<std::pair<int, QStringList>, 4> nameLines_{{{-1, {}}, {-1, {}}, {-1, {}}, {-1, {}}}};
     mutable std::size_t nextNameLines_ = 0;
 };
 
