@@ -391,33 +391,13 @@ StageColumn::StageColumn(PipelineColumn column, std::shared_ptr<WorkspaceStores>
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
 
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(14, 10, 14, 0);
-    header->setSpacing(8);
-    const std::optional<QColor> dotColor =
-        column_.stage.color ? colorFromHex(*column_.stage.color) : std::nullopt;
-    auto* dot = new QWidget;
-    dot_ = dot;
-    dot->setFixedSize(8, 8);
-    dot->setObjectName(u"StageDot"_s);
-    const QColor fixed = dotColor.value_or(QColor());
-    dot->setProperty("dotColor", fixed);
-    header->addWidget(dot, 0, Qt::AlignVCenter);
-    auto* name = new TokenLabel(column_.stage.name, OrvaneFont::body(QFont::Medium),
-                                [] { return OrvaneColor::textPrimary(); });
-    name->setElided(true);
-    header->addWidget(name);
-    auto* count = new TokenLabel(countText(), OrvaneFont::figures(OrvaneFont::Style::subheadline),
-                                 [] { return OrvaneColor::textTertiary(); });
-    count->setObjectName(u"StageCount"_s);
-    header->addWidget(count);
-    header->addStretch(1);
-    auto* total = new TokenLabel(totalText(), OrvaneFont::figures(OrvaneFont::Style::subheadline),
-                                 [] { return OrvaneColor::textSecondary(); });
-    total->setObjectName(u"StageTotal"_s);
-    total->setToolTip(totalText());
-    header->addWidget(total);
-    stack->addLayout(header);
+    dotColor_ = column_.stage.color ? colorFromHex(*column_.stage.color) : std::nullopt;
+    count_ = countText();
+    total_ = totalText();
+    setAccessibleDescription(count_ + u", "_s + total_);
+    // The head is drawn by the column above its cards.
+    measureHead();
+    stack->setContentsMargins(0, headHeight_ + 8, 0, 0);
 
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -567,13 +547,81 @@ void StageColumn::paintEvent(QPaintEvent*) {
     } else {
         panel(painter);
     }
-    // The stage's dot.
-    if (dot_) {
-        const QColor color = dot_->property("dotColor").value<QColor>();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color.isValid() ? color : OrvaneColor::textTertiary());
-        painter.drawEllipse(QRectF(dot_->geometry()));
+    // The head: the stage's dot, name, count and total, as its row of labels placed them.
+    const Head head = headAt(width());
+    const QColor dot = dotColor_.value_or(QColor());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(dot.isValid() ? dot : OrvaneColor::textTertiary());
+    painter.drawEllipse(QRectF(head.dot));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setFont(headNameFont_);
+    painter.setPen(OrvaneColor::textPrimary());
+    drawElidedLine(painter, head.name, column_.stage.name, Qt::AlignLeft);
+    painter.setFont(headFiguresFont_);
+    const auto figures = [&painter](const QRect& rect, const QString& text) {
+        if (!drawTextLine(painter, rect, Qt::AlignLeft | Qt::AlignVCenter, text))
+            painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight, text);
+    };
+    painter.setPen(OrvaneColor::textTertiary());
+    figures(head.count, count_);
+    painter.setPen(OrvaneColor::textSecondary());
+    figures(head.total, total_);
+}
+
+void StageColumn::measureHead() {
+    // A font set on a label is completed by its parent's, the column's.
+    headNameFont_ = OrvaneFont::body(QFont::Medium).resolve(font());
+    headFiguresFont_ = totalFont().resolve(font());
+    const QFontMetrics nameMetrics(headNameFont_);
+    nameLeast_ = QSize(nameMetrics.horizontalAdvance(QStringLiteral("…")) + 2, nameMetrics.height());
+    nameLine_ = lineBox(headNameFont_, column_.stage.name).expandedTo(nameLeast_);
+    countLine_ = lineBox(headFiguresFont_, count_);
+    totalLine_ = lineBox(headFiguresFont_, total_);
+    headHeight_ = headTop + std::max({headDot, nameLine_.height(), countLine_.height(), totalLine_.height()});
+}
+
+StageColumn::Head StageColumn::headAt(int width) const {
+    // 14 px in from the sides and 10 from the top, 8 px apart: the dot, the name at its width or
+    // what is left beside the figures, the count after it and the total at the right.
+    constexpr int side = 14;
+    constexpr int spacing = 8;
+    const int rowHeight = headHeight_ - headTop;
+    const int room = width - 2 * side;
+    Head head;
+    head.dot = QRect(side, headTop + (rowHeight - headDot) / 2, headDot, headDot);
+    const int nameWidth = std::max(
+        nameLeast_.width(),
+        std::min(nameLine_.width(), room - headDot - 3 * spacing - countLine_.width() - totalLine_.width()));
+    head.name = QRect(side + headDot + spacing, headTop, nameWidth, rowHeight);
+    head.count = QRect(head.name.right() + 1 + spacing, headTop, countLine_.width(), rowHeight);
+    head.total = QRect(side + room - totalLine_.width(), headTop, totalLine_.width(), rowHeight);
+    return head;
+}
+
+bool StageColumn::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // The total over its figures, which a narrow head may cut.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QRect total = headAt(width()).total;
+        if (total.contains(help->pos())) {
+            QToolTip::showText(help->globalPos(), total_, this, total);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
     }
+    if (event->type() == QEvent::FontChange) {
+        measureHead();
+        if (auto* stack = qobject_cast<QVBoxLayout*>(layout()))
+            stack->setContentsMargins(0, headHeight_ + 8, 0, 0);
+    }
+    return QWidget::event(event);
+}
+
+QFont StageColumn::totalFont() {
+    return OrvaneFont::figures(OrvaneFont::Style::subheadline);
 }
 
 void StageColumn::dragEnterEvent(QDragEnterEvent* event) {

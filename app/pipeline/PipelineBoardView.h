@@ -121,6 +121,8 @@ public:
     QList<DealCard*> cards() const;
     // The opaque colour of the column's fill, where its cards lie.
     QColor fillUnder() const;
+    // The font of its count and total.
+    static QFont totalFont();
 
     // A drop of texts: the first is taken as a deal id and moved here; none refuses the drop.
     bool handleDrop(const QStringList& texts);
@@ -130,6 +132,7 @@ public:
     QMenu* makeCardMenu(const Deal& deal, QWidget* parent);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -147,8 +150,28 @@ private:
     QPointer<MacRouter> router_;
     std::function<void(const Deal&)> edit_;
     bool targeted_ = false;
-    QWidget* dot_ = nullptr; // the stage's dot, which the column paints
     QVBoxLayout* cards_;
+    // The head, drawn by the column: where its pieces lie at a width.
+    static constexpr int headTop = 10;
+    static constexpr int headDot = 8;
+    struct Head {
+        QRect dot;
+        QRect name;
+        QRect count;
+        QRect total;
+    };
+    Head headAt(int width) const;
+    void measureHead();
+    std::optional<QColor> dotColor_;
+    QString count_;
+    QString total_;
+    QFont headNameFont_;
+    QFont headFiguresFont_;
+    QSize nameLine_;
+    QSize nameLeast_;
+    QSize countLine_;
+    QSize totalLine_;
+    int headHeight_ = 0;
 };
 
 // The root page of the Deals section: one column per live deal stage, left to right by

@@ -104,6 +104,52 @@ protected:
     }
 };
 
+// A column's head made of a dot and labels in a row over its board-tall panel, drawn directly:
+// the pixels a column that draws its own head must keep.
+class LabelledColumn : public QWidget {
+public:
+    explicit LabelledColumn(const StageColumn& column)
+        : color_(column.column().stage.color ? colorFromHex(*column.column().stage.color) : std::nullopt) {
+        auto* stack = new QVBoxLayout(this);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(8);
+        auto* header = new QHBoxLayout;
+        header->setContentsMargins(14, 10, 14, 0);
+        header->setSpacing(8);
+        dot_ = new QWidget;
+        dot_->setFixedSize(8, 8);
+        header->addWidget(dot_, 0, Qt::AlignVCenter);
+        auto* name = new TokenLabel(column.column().stage.name, OrvaneFont::body(QFont::Medium),
+                                    [] { return OrvaneColor::textPrimary(); });
+        name->setElided(true);
+        header->addWidget(name);
+        header->addWidget(new TokenLabel(column.countText(), StageColumn::totalFont(),
+                                         [] { return OrvaneColor::textTertiary(); }));
+        header->addStretch(1);
+        header->addWidget(new TokenLabel(column.totalText(), StageColumn::totalFont(),
+                                         [] { return OrvaneColor::textSecondary(); }));
+        stack->addLayout(header);
+        stack->addStretch(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), OrvaneRadius::card, OrvaneRadius::card);
+        painter.fillPath(path, OrvaneColor::fillFaint());
+        const QColor color = color_.value_or(QColor());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color.isValid() ? color : OrvaneColor::textTertiary());
+        painter.drawEllipse(QRectF(dot_->geometry()));
+    }
+
+private:
+    std::optional<QColor> color_;
+    QWidget* dot_ = nullptr;
+};
+
 QImage rendered(QWidget* widget, const QColor& under, QWidget::RenderFlags flags = {}) {
     QImage image(widget->size(), QImage::Format_RGB32);
     image.fill(under);
@@ -121,16 +167,19 @@ protected:
     std::optional<User> ownerOf(const DealCard& card) {
         return stores->workspace()->lookup().user(card.deal().ownerId);
     }
-    // The card as its labels drew it, at the card's size, on `under`.
-    QImage labelled(const DealCard& card, const QColor& under) {
+    // A widget as `reference` drew it, at `size`, on `under`.
+    QImage drawnAs(QWidget* reference, const QSize& size, const QColor& under) {
         QWidget host;
-        auto* reference = new LabelledCard(card, ownerOf(card));
         reference->setParent(&host);
-        reference->setGeometry(QRect(QPoint(), card.size()));
-        host.resize(card.size());
+        reference->setGeometry(QRect(QPoint(), size));
+        host.resize(size);
         host.show();
         reference->layout()->activate();
         return rendered(reference, under, QWidget::DrawChildren);
+    }
+    // The card as its labels drew it, at the card's size, on `under`.
+    QImage labelled(const DealCard& card, const QColor& under) {
+        return drawnAs(new LabelledCard(card, ownerOf(card)), card.size(), under);
     }
 };
 
@@ -176,6 +225,8 @@ TEST_F(PipelineBoardTest, MoneyReadsInTheTextFontAndTheBoardScrollsOnlyWhenItOve
     }
     for (DealCard* card : board.findChildren<DealCard*>())
         amounts.append({card->amountText(), card->amountFont()});
+    for (StageColumn* column : board.columns())
+        amounts.append({column->totalText(), StageColumn::totalFont()});
     for (const auto& [text, font] : amounts) {
         EXPECT_FALSE(QFontInfo(font).fixedPitch()) << text.toStdString();
         const QFontMetricsF metrics(font);
@@ -253,9 +304,9 @@ TEST_F(PipelineBoardTest, NewDealOpensTheDealFormSheetByDefault) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return board.findChild<DealFormSheet*>() != nullptr; }, 5000));
 }
 
-// A column's panel is drawn as two kept ends and a plain middle, and a card's panel from a kept
-// picture on the column's fill under its own pieces: the column must leave the pixels of the one
-// antialiased path it stands for, and the card those of its path and labels, first drawn and
+// A column's panel is drawn as two kept ends and a plain middle under its own head, and a card's
+// panel from a kept picture on the column's fill under its own pieces: each must leave the pixels
+// of the one antialiased path it stands for and of the labels it drew with, first drawn and
 // again from what was kept.
 TEST_F(PipelineBoardTest, PanelsFromKeptPicturesComeOutAsTheirPathsDrawnInOneGo) {
     PipelineBoardView board(app.get(), router.get(), stores);
@@ -265,26 +316,7 @@ TEST_F(PipelineBoardTest, PanelsFromKeptPicturesComeOutAsTheirPathsDrawnInOneGo)
     ASSERT_TRUE(lead);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !lead->cards().isEmpty() && lead->height() > 100; }, 5000));
     DealCard* card = lead->cards().first();
-    const auto direct = [](const QSize& size, const QColor& under,
-                           const std::function<void(QPainter&)>& draw) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(under);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        draw(painter);
-        return image;
-    };
-
-    const QImage column = direct(lead->size(), OrvaneColor::windowBackground(), [&](QPainter& painter) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(lead->rect()), OrvaneRadius::card, OrvaneRadius::card);
-        painter.fillPath(path, OrvaneColor::fillFaint());
-        const QWidget* dot = lead->findChild<QWidget*>(QStringLiteral("StageDot"));
-        const QColor color = dot->property("dotColor").value<QColor>();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color.isValid() ? color : OrvaneColor::textTertiary());
-        painter.drawEllipse(QRectF(dot->geometry()));
-    });
+    const QImage column = drawnAs(new LabelledColumn(*lead), lead->size(), OrvaneColor::windowBackground());
     const QImage panel = labelled(*card, lead->fillUnder());
     for (int pass = 0; pass < 2; ++pass) {
         const int drawnBefore = keptPicturesDrawn();
@@ -294,6 +326,13 @@ TEST_F(PipelineBoardTest, PanelsFromKeptPicturesComeOutAsTheirPathsDrawnInOneGo)
             EXPECT_EQ(keptPicturesDrawn(), drawnBefore) << "the second pass draws from what was kept";
         }
     }
+    // A stage name too long for the head is cut beside its figures, which keep their widths.
+    PipelineColumn longer = lead->column();
+    longer.stage.name = "Qualified after the second site visit and a written estimate";
+    StageColumn cut(longer, stores, app.get(), router.get(), {});
+    cut.resize(StageColumn::columnWidth, 300);
+    EXPECT_EQ(rendered(&cut, OrvaneColor::windowBackground()),
+              drawnAs(new LabelledColumn(cut), cut.size(), OrvaneColor::windowBackground()));
 }
 
 // A card draws its name, company, amount and owner where its labels lay and asks for the sizes
