@@ -12,6 +12,25 @@
 
 namespace orvane {
 
+namespace {
+
+// A text broken in a font at a width into so many lines at most. Compared field by field: a
+// font's name as a string is built anew each time it is asked for, which cost more than the
+// lookup it named.
+struct BrokenKey {
+    QFont font;
+    int maxLines = 0;
+    int width = 0;
+    QString text;
+    friend bool operator==(const BrokenKey&, const BrokenKey&) = default;
+};
+
+size_t qHash(const BrokenKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.font, key.maxLines, key.width, key.text);
+}
+
+} // namespace
+
 ClampedText::ClampedText(const QString& text, const QFont& font, std::function<QColor()> color, int maxLines,
                          QWidget* parent)
     : QWidget(parent)
@@ -45,43 +64,47 @@ QStringList ClampedText::lines(int width) const {
         if (measured == width)
             return cached;
     }
-    QStringList result;
+    const QStringList result = breakLines(text_, font(), maxLines_, width);
     if (text_.isEmpty() || width <= 0)
         return result;
+    lines_[nextLines_] = {width, result};
+    nextLines_ = (nextLines_ + 1) % lines_.size();
+    return result;
+}
+
+QStringList ClampedText::breakLines(const QString& text, const QFont& font, int maxLines, int width) {
+    QStringList result;
+    if (text.isEmpty() || width <= 0)
+        return result;
+    maxLines = std::max(1, maxLines);
     // Texts recently broken, whichever view broke them: a page built again (a section visited
     // again) finds its cards' lines here.
-    static QCache<QString, QStringList> broken(50'000);
-    const QString key =
-        font().key() + u'\n' + QString::number(maxLines_) + u'\n' + QString::number(width) + u'\n' + text_;
-    if (const QStringList* held = broken.object(key)) {
-        lines_[nextLines_] = {width, *held};
-        nextLines_ = (nextLines_ + 1) % lines_.size();
+    static QCache<BrokenKey, QStringList> broken(50'000);
+    const BrokenKey key{font, maxLines, width, text};
+    if (const QStringList* held = broken.object(key))
         return *held;
-    }
-    const QFontMetricsF metrics(font());
-    QTextLayout layout(text_, font());
+    const QFontMetricsF metrics(font);
+    QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    while (result.size() < maxLines_) {
+    while (result.size() < maxLines) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(width);
         const qsizetype start = line.textStart();
-        if (result.size() == maxLines_ - 1) {
+        if (result.size() == maxLines - 1) {
             // The last line allowed: whatever is left, cut to the width.
-            const QString rest = text_.mid(start).simplified();
+            const QString rest = text.mid(start).simplified();
             result.append(fittedText(metrics, rest, width));
             break;
         }
-        result.append(text_.mid(start, line.textLength()).trimmed());
+        result.append(text.mid(start, line.textLength()).trimmed());
     }
     layout.endLayout();
-    broken.insert(key, new QStringList(result), int(text_.size()) + 1);
-    lines_[nextLines_] = {width, result};
-    nextLines_ = (nextLines_ + 1) % lines_.size();
+    broken.insert(key, new QStringList(result), int(text.size()) + 1);
     return result;
 }
 

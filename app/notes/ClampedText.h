@@ -25,6 +25,9 @@ public:
     int maxLines() const { return maxLines_; }
     // The lines as drawn at this width, the last one cut when the text goes on.
     QStringList lines(int width) const;
+    // `text` broken as a clamped text in `font` breaks it at `width`: what a view that draws
+    // such a text itself shows. Main thread only.
+    static QStringList breakLines(const QString& text, const QFont& font, int maxLines, int width);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -1,10 +1,14 @@
 #include "app/pipeline/PipelineBoardView.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QFontMetrics>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLocale>
@@ -16,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "app/clients/ClientsFilterBar.h"
@@ -33,6 +38,7 @@
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/ElidedLine.h"
 #include "design/views/Glyphs.h"
 #include "design/views/KeptPicture.h"
 #include "design/views/TokenLabel.h"
@@ -102,11 +108,63 @@ QString viewLabel(DealView view) {
 
 // ---- DealCard ---------------------------------------------------------------------------
 
+namespace {
+
+// A card's pieces as its layout of labels had them: 12 px inside its edge and 6 px apart, the
+// name on two lines at most, the owner's avatar 16 px square at the right of the amount's row.
+constexpr int cardInset = 12;
+constexpr int cardSpacing = 6;
+constexpr int ownerSize = 16;
+constexpr int nameLinesAtMost = 2;
+// The widest a clamped name asks to be.
+constexpr int nameWidthAsked = 320;
+
+struct LineBoxKey {
+    QFont font;
+    QString text;
+    friend bool operator==(const LineBoxKey&, const LineBoxKey&) = default;
+};
+
+size_t qHash(const LineBoxKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.font, key.text);
+}
+
+// The size a label of plain text on one line, placed from its left, measures for `text`: kept,
+// as a board made anew measures the same texts on each visit.
+QSize lineBox(const QFont& font, const QString& text) {
+    static QHash<LineBoxKey, QSize> kept;
+    LineBoxKey key{font, text};
+    if (const auto found = kept.constFind(key); found != kept.cend())
+        return *found;
+    if (kept.size() > 20'000)
+        kept.clear();
+    const QSize size = QFontMetrics(font)
+                           .boundingRect(0, 0, 2000, 2000, int(Qt::AlignLeft | Qt::TextExpandTabs), text)
+                           .size();
+    kept.insert(std::move(key), size);
+    return size;
+}
+
+QString dealAmountText(const Deal& deal) {
+    // In the board's one money format: whole amounts, as the column totals show them.
+    const std::optional<DecimalAmount> amount =
+        deal.valueAmount ? DecimalAmount::parse(*deal.valueAmount) : std::nullopt;
+    if (!amount)
+        return moneyDisplayText(deal.valueAmount, deal.valueCurrency);
+    const QString currency =
+        deal.valueCurrency.value_or(QString()).isEmpty() ? QStringLiteral("USD") : *deal.valueCurrency;
+    return wholeMoney(*amount, currency);
+}
+
+} // namespace
+
 DealCard::DealCard(Deal deal, std::shared_ptr<WorkspaceStores> stores, std::function<void()> open,
                    QWidget* parent)
     : QWidget(parent)
     , deal_(std::move(deal))
-    , open_(std::move(open)) {
+    , amount_(dealAmountText(deal_))
+    , open_(std::move(open))
+    , amountFont_(OrvaneFont::figures(OrvaneFont::Style::subheadline)) {
     setObjectName(u"DealCard"_s);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
@@ -114,45 +172,116 @@ DealCard::DealCard(Deal deal, std::shared_ptr<WorkspaceStores> stores, std::func
         if (const auto company = clients->company(deal_.companyId))
             company_ = company->name;
     }
-    std::optional<User> owner;
-    if (WorkspaceStore* workspace = stores ? stores->workspace() : nullptr)
-        owner = workspace->lookup().user(deal_.ownerId);
-
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(12, 12, 12, 12);
-    stack->setSpacing(6);
-    stack->addWidget(new ClampedText(
-        deal_.name, OrvaneFont::body(QFont::Medium), [] { return OrvaneColor::textPrimary(); }, 2));
-    if (company_) {
-        auto* company =
-            new TokenLabel(*company_, OrvaneFont::subheadline(), [] { return OrvaneColor::textSecondary(); });
-        company->setElided(true);
-        stack->addWidget(company);
+    if (WorkspaceStore* workspace = stores ? stores->workspace() : nullptr) {
+        if (const std::optional<User> owner = workspace->lookup().user(deal_.ownerId)) {
+            ownerName_ = owner->name;
+            ownerEmail_ = owner->email;
+        }
     }
-    auto* row = new QHBoxLayout;
-    row->addWidget(new TokenLabel(amountText(), OrvaneFont::figures(OrvaneFont::Style::subheadline),
-                                  [] { return OrvaneColor::textBody(); }));
-    row->addStretch(1);
-    auto* avatar = new AvatarView(owner ? owner->name : std::nullopt,
-                                  owner ? std::optional<QString>(owner->email) : std::nullopt, 16,
-                                  AvatarView::Style::row);
-    // Inside the card's panel, whose fill is opaque.
-    avatar->setBackdrop([] { return OrvaneColor::panelSurface(); });
-    row->addWidget(avatar);
-    stack->addLayout(row);
     setAccessibleName(deal_.name);
-    setAccessibleDescription(QStringList{company_.value_or(QString()), amountText()}.join(u", "_s));
+    setAccessibleDescription(QStringList{company_.value_or(QString()), amount_}.join(u", "_s));
 }
 
-QString DealCard::amountText() const {
-    // In the board's one money format: whole amounts, as the column totals show them.
-    const std::optional<DecimalAmount> amount =
-        deal_.valueAmount ? DecimalAmount::parse(*deal_.valueAmount) : std::nullopt;
-    if (!amount)
-        return moneyDisplayText(deal_.valueAmount, deal_.valueCurrency);
-    const QString currency =
-        deal_.valueCurrency.value_or(QString()).isEmpty() ? QStringLiteral("USD") : *deal_.valueCurrency;
-    return wholeMoney(*amount, currency);
+void DealCard::measure() const {
+    if (measured_)
+        return;
+    measured_ = true;
+    // A font set on a label is completed by its parent's, the card's.
+    nameFont_ = OrvaneFont::body(QFont::Medium).resolve(font());
+    companyFont_ = OrvaneFont::subheadline().resolve(font());
+    shownAmountFont_ = amountFont_.resolve(font());
+    nameLineSpacing_ = QFontMetricsF(nameFont_).lineSpacing();
+    if (company_) {
+        const QFontMetrics metrics(companyFont_);
+        companyLeast_ = QSize(metrics.horizontalAdvance(QStringLiteral("…")) + 2, metrics.height());
+        companyLine_ = lineBox(companyFont_, *company_).expandedTo(companyLeast_);
+    }
+    amountLine_ = lineBox(shownAmountFont_, amount_);
+    nameLines_.fill({-1, {}});
+}
+
+QStringList DealCard::nameLines(int width) const {
+    for (const auto& [measured, lines] : nameLines_) {
+        if (measured == width)
+            return lines;
+    }
+    const QStringList lines = ClampedText::breakLines(deal_.name, nameFont_, nameLinesAtMost, width);
+    nameLines_[nextNameLines_] = {width, lines};
+    nextNameLines_ = (nextNameLines_ + 1) % nameLines_.size();
+    return lines;
+}
+
+DealCard::Pieces DealCard::piecesAt(int width) const {
+    measure();
+    Pieces pieces;
+    const int inner = std::max(0, width - 2 * cardInset);
+    pieces.nameLines = nameLines(inner);
+    const int nameHeight =
+        int(std::ceil(nameLineSpacing_ * qreal(std::max<qsizetype>(1, pieces.nameLines.size()))));
+    int y = cardInset;
+    pieces.name = QRect(cardInset, y, inner, nameHeight);
+    y += nameHeight + cardSpacing;
+    if (company_) {
+        pieces.company = QRect(cardInset, y, inner, companyLine_.height());
+        y += companyLine_.height() + cardSpacing;
+    }
+    // The amount at its own width; the avatar at the row's right, centred in its height.
+    const int rowHeight = std::max(amountLine_.height(), ownerSize);
+    pieces.amount = QRect(cardInset, y, amountLine_.width(), rowHeight);
+    pieces.avatar =
+        QRect(cardInset + inner - ownerSize, y + (rowHeight - ownerSize) / 2, ownerSize, ownerSize);
+    pieces.height = y + rowHeight + cardInset;
+    return pieces;
+}
+
+int DealCard::heightForWidth(int width) const {
+    return piecesAt(width).height;
+}
+
+QSize DealCard::sizeHint() const {
+    measure();
+    int width = std::min(int(std::ceil(lineAdvance(nameFont_, deal_.name))), nameWidthAsked);
+    width = std::max(width, amountLine_.width() + cardSpacing + ownerSize);
+    if (company_)
+        width = std::max(width, companyLine_.width());
+    width += 2 * cardInset;
+    return {width, heightForWidth(width)};
+}
+
+QSize DealCard::minimumSizeHint() const {
+    measure();
+    int width = amountLine_.width() + cardSpacing + ownerSize;
+    int height = int(std::ceil(nameLineSpacing_)) + cardSpacing + std::max(amountLine_.height(), ownerSize);
+    if (company_) {
+        width = std::max(width, companyLeast_.width());
+        height += companyLeast_.height() + cardSpacing;
+    }
+    return {width + 2 * cardInset, height + 2 * cardInset};
+}
+
+bool DealCard::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // The owner's name over the avatar, as the avatar told it.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QRect avatar = piecesAt(width()).avatar;
+        const QString tip = ownerName_.value_or(ownerEmail_.value_or(QString()));
+        if (avatar.contains(help->pos()) && !tip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), tip, this, avatar);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void DealCard::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        measured_ = false;
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
 }
 
 void DealCard::paintEvent(QPaintEvent*) {
@@ -178,6 +307,30 @@ void DealCard::paintEvent(QPaintEvent*) {
                   on.setPen(QPen(focused ? OrvaneColor::accent() : OrvaneColor::hairline(), focused ? 2 : 1));
                   on.drawPath(path);
               });
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
+    // The pieces, each as its label drew it.
+    const Pieces pieces = piecesAt(width());
+    painter.setFont(nameFont_);
+    painter.setPen(OrvaneColor::textPrimary());
+    for (qsizetype i = 0; i < pieces.nameLines.size(); ++i) {
+        const QRectF line(pieces.name.left(), pieces.name.top() + qreal(i) * nameLineSpacing_,
+                          pieces.name.width(), nameLineSpacing_);
+        constexpr int flags = Qt::AlignLeft | Qt::AlignVCenter;
+        if (!drawTextLine(painter, line, flags, pieces.nameLines[i]))
+            painter.drawText(line, flags, pieces.nameLines[i]);
+    }
+    if (company_) {
+        painter.setFont(companyFont_);
+        painter.setPen(OrvaneColor::textSecondary());
+        drawElidedLine(painter, pieces.company, *company_, Qt::AlignLeft);
+    }
+    painter.setFont(shownAmountFont_);
+    painter.setPen(OrvaneColor::textBody());
+    if (!drawTextLine(painter, pieces.amount, Qt::AlignLeft | Qt::AlignVCenter, amount_))
+        painter.drawText(pieces.amount, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight, amount_);
+    AvatarView::paintOver(painter, pieces.avatar, OrvaneColor::panelSurface(), ownerName_, ownerEmail_,
+                          AvatarView::Style::row);
 }
 
 void DealCard::mousePressEvent(QMouseEvent* event) {
@@ -238,33 +391,13 @@ StageColumn::StageColumn(PipelineColumn column, std::shared_ptr<WorkspaceStores>
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
 
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(14, 10, 14, 0);
-    header->setSpacing(8);
-    const std::optional<QColor> dotColor =
-        column_.stage.color ? colorFromHex(*column_.stage.color) : std::nullopt;
-    auto* dot = new QWidget;
-    dot_ = dot;
-    dot->setFixedSize(8, 8);
-    dot->setObjectName(u"StageDot"_s);
-    const QColor fixed = dotColor.value_or(QColor());
-    dot->setProperty("dotColor", fixed);
-    header->addWidget(dot, 0, Qt::AlignVCenter);
-    auto* name = new TokenLabel(column_.stage.name, OrvaneFont::body(QFont::Medium),
-                                [] { return OrvaneColor::textPrimary(); });
-    name->setElided(true);
-    header->addWidget(name);
-    auto* count = new TokenLabel(countText(), OrvaneFont::figures(OrvaneFont::Style::subheadline),
-                                 [] { return OrvaneColor::textTertiary(); });
-    count->setObjectName(u"StageCount"_s);
-    header->addWidget(count);
-    header->addStretch(1);
-    auto* total = new TokenLabel(totalText(), OrvaneFont::figures(OrvaneFont::Style::subheadline),
-                                 [] { return OrvaneColor::textSecondary(); });
-    total->setObjectName(u"StageTotal"_s);
-    total->setToolTip(totalText());
-    header->addWidget(total);
-    stack->addLayout(header);
+    dotColor_ = column_.stage.color ? colorFromHex(*column_.stage.color) : std::nullopt;
+    count_ = countText();
+    total_ = totalText();
+    setAccessibleDescription(count_ + u", "_s + total_);
+    // The head is drawn by the column above its cards.
+    measureHead();
+    stack->setContentsMargins(0, headHeight_ + 8, 0, 0);
 
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -414,13 +547,81 @@ void StageColumn::paintEvent(QPaintEvent*) {
     } else {
         panel(painter);
     }
-    // The stage's dot.
-    if (dot_) {
-        const QColor color = dot_->property("dotColor").value<QColor>();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color.isValid() ? color : OrvaneColor::textTertiary());
-        painter.drawEllipse(QRectF(dot_->geometry()));
+    // The head: the stage's dot, name, count and total, as its row of labels placed them.
+    const Head head = headAt(width());
+    const QColor dot = dotColor_.value_or(QColor());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(dot.isValid() ? dot : OrvaneColor::textTertiary());
+    painter.drawEllipse(QRectF(head.dot));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setFont(headNameFont_);
+    painter.setPen(OrvaneColor::textPrimary());
+    drawElidedLine(painter, head.name, column_.stage.name, Qt::AlignLeft);
+    painter.setFont(headFiguresFont_);
+    const auto figures = [&painter](const QRect& rect, const QString& text) {
+        if (!drawTextLine(painter, rect, Qt::AlignLeft | Qt::AlignVCenter, text))
+            painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight, text);
+    };
+    painter.setPen(OrvaneColor::textTertiary());
+    figures(head.count, count_);
+    painter.setPen(OrvaneColor::textSecondary());
+    figures(head.total, total_);
+}
+
+void StageColumn::measureHead() {
+    // A font set on a label is completed by its parent's, the column's.
+    headNameFont_ = OrvaneFont::body(QFont::Medium).resolve(font());
+    headFiguresFont_ = totalFont().resolve(font());
+    const QFontMetrics nameMetrics(headNameFont_);
+    nameLeast_ = QSize(nameMetrics.horizontalAdvance(QStringLiteral("…")) + 2, nameMetrics.height());
+    nameLine_ = lineBox(headNameFont_, column_.stage.name).expandedTo(nameLeast_);
+    countLine_ = lineBox(headFiguresFont_, count_);
+    totalLine_ = lineBox(headFiguresFont_, total_);
+    headHeight_ = headTop + std::max({headDot, nameLine_.height(), countLine_.height(), totalLine_.height()});
+}
+
+StageColumn::Head StageColumn::headAt(int width) const {
+    // 14 px in from the sides and 10 from the top, 8 px apart: the dot, the name at its width or
+    // what is left beside the figures, the count after it and the total at the right.
+    constexpr int side = 14;
+    constexpr int spacing = 8;
+    const int rowHeight = headHeight_ - headTop;
+    const int room = width - 2 * side;
+    Head head;
+    head.dot = QRect(side, headTop + (rowHeight - headDot) / 2, headDot, headDot);
+    const int nameWidth = std::max(
+        nameLeast_.width(),
+        std::min(nameLine_.width(), room - headDot - 3 * spacing - countLine_.width() - totalLine_.width()));
+    head.name = QRect(side + headDot + spacing, headTop, nameWidth, rowHeight);
+    head.count = QRect(head.name.right() + 1 + spacing, headTop, countLine_.width(), rowHeight);
+    head.total = QRect(side + room - totalLine_.width(), headTop, totalLine_.width(), rowHeight);
+    return head;
+}
+
+bool StageColumn::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // The total over its figures, which a narrow head may cut.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QRect total = headAt(width()).total;
+        if (total.contains(help->pos())) {
+            QToolTip::showText(help->globalPos(), total_, this, total);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
     }
+    if (event->type() == QEvent::FontChange) {
+        measureHead();
+        if (auto* stack = qobject_cast<QVBoxLayout*>(layout()))
+            stack->setContentsMargins(0, headHeight_ + 8, 0, 0);
+    }
+    return QWidget::event(event);
+}
+
+QFont StageColumn::totalFont() {
+    return OrvaneFont::figures(OrvaneFont::Style::subheadline);
 }
 
 void StageColumn::dragEnterEvent(QDragEnterEvent* event) {

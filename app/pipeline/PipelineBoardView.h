@@ -8,6 +8,8 @@
 #include "api/crm/DealRecords.h"
 #include "kit/stores/PipelineColumn.h"
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,16 +39,26 @@ struct DealFormRequest {
 
 // One card of the board: the deal's name, company, amount and owner. It can be dragged onto
 // another column (its payload is the deal's id as plain text) and clicked to open the deal.
+// It draws its pieces itself, placed as a layout of labels would place them: a board is made
+// anew on each visit, and a card of child widgets was most of the making.
 class DealCard : public QWidget {
     Q_OBJECT
 public:
     DealCard(Deal deal, std::shared_ptr<WorkspaceStores> stores, std::function<void()> open,
              QWidget* parent = nullptr);
     const Deal& deal() const { return deal_; }
-    QString amountText() const;
+    const QString& amountText() const { return amount_; }
     std::optional<QString> companyName() const { return company_; }
+    const QFont& amountFont() const { return amountFont_; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -54,10 +66,39 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Where the pieces lie in a card of this width.
+    struct Pieces {
+        QStringList nameLines;
+        QRect name;
+        QRect company;
+        QRect amount;
+        QRect avatar;
+        int height = 0;
+    };
+    Pieces piecesAt(int width) const;
+    QStringList nameLines(int width) const;
+    // The fonts as the card's own font completes them, and the lines' sizes in them.
+    void measure() const;
+
     Deal deal_;
     std::optional<QString> company_;
+    std::optional<QString> ownerName_;
+    std::optional<QString> ownerEmail_;
+    QString amount_;
     std::function<void()> open_;
     std::optional<QPoint> pressedAt_;
+    QFont amountFont_;
+    mutable bool measured_ = false;
+    mutable QFont nameFont_;
+    mutable QFont companyFont_;
+    mutable QFont shownAmountFont_;
+    mutable qreal nameLineSpacing_ = 0;
+    mutable QSize companyLine_;
+    mutable QSize companyLeast_;
+    mutable QSize amountLine_;
+    // The name's lines at the last widths asked: a layout pass asks a few times.
+    mutable std::array<std::pair<int, QStringList>, 4> nameLines_{{{-1, {}}, {-1, {}}, {-1, {}}, {-1, {}}}};
+    mutable std::size_t nextNameLines_ = 0;
 };
 
 // One stage of the board: its dot, name, count and totals over its cards; a drop target for
@@ -80,6 +121,8 @@ public:
     QList<DealCard*> cards() const;
     // The opaque colour of the column's fill, where its cards lie.
     QColor fillUnder() const;
+    // The font of its count and total.
+    static QFont totalFont();
 
     // A drop of texts: the first is taken as a deal id and moved here; none refuses the drop.
     bool handleDrop(const QStringList& texts);
@@ -89,6 +132,7 @@ public:
     QMenu* makeCardMenu(const Deal& deal, QWidget* parent);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -106,8 +150,28 @@ private:
     QPointer<MacRouter> router_;
     std::function<void(const Deal&)> edit_;
     bool targeted_ = false;
-    QWidget* dot_ = nullptr; // the stage's dot, which the column paints
     QVBoxLayout* cards_;
+    // The head, drawn by the column: where its pieces lie at a width.
+    static constexpr int headTop = 10;
+    static constexpr int headDot = 8;
+    struct Head {
+        QRect dot;
+        QRect name;
+        QRect count;
+        QRect total;
+    };
+    Head headAt(int width) const;
+    void measureHead();
+    std::optional<QColor> dotColor_;
+    QString count_;
+    QString total_;
+    QFont headNameFont_;
+    QFont headFiguresFont_;
+    QSize nameLine_;
+    QSize nameLeast_;
+    QSize countLine_;
+    QSize totalLine_;
+    int headHeight_ = 0;
 };
 
 // The root page of the Deals section: one column per live deal stage, left to right by

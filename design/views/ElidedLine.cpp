@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRect>
+#include <QRectF>
 #include <QScreen>
 #include <QStaticText>
 #include <QString>
@@ -97,7 +98,8 @@ const QStaticText& preparedLine(QPainter& painter, const QString& text, int widt
 
 // Places the line in `rect` as QPainter::drawText places one line: by the horizontal and
 // vertical alignment, clipped to the rectangle only when it does not fit.
-void drawPrepared(QPainter& painter, const QRect& rect, const QStaticText& line, int alignment) {
+template <typename Box>
+void drawPrepared(QPainter& painter, const Box& rect, const QStaticText& line, int alignment) {
     const QSizeF size = line.size();
     qreal x = rect.x();
     if (alignment & Qt::AlignRight)
@@ -149,6 +151,14 @@ void drawElidedLine(QPainter& painter, const QRect& rect, const QString& text, Q
 }
 
 bool drawTextLine(QPainter& painter, const QRect& rect, int flags, const QString& text) {
+    if (!isPlainLine(painter, flags, text))
+        return false;
+    if (!text.isEmpty())
+        drawPrepared(painter, rect, preparedLine(painter, text, -1, Qt::ElideNone), flags);
+    return true;
+}
+
+bool drawTextLine(QPainter& painter, const QRectF& rect, int flags, const QString& text) {
     if (!isPlainLine(painter, flags, text))
         return false;
     if (!text.isEmpty())

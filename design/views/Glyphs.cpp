@@ -70,22 +70,28 @@ void AvatarView::paint(QPainter& painter, const QRectF& rect, const std::optiona
     painter.restore();
 }
 
-void AvatarView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const QRectF rect(QRect(0, 0, size_, size_));
-    const QColor under = backdrop_ ? backdrop_() : QColor();
+void AvatarView::paintOver(QPainter& painter, const QRect& rect, const QColor& under,
+                           const std::optional<QString>& name, const std::optional<QString>& email,
+                           Style style) {
     if (!under.isValid() || under.alpha() != 255) {
-        paint(painter, rect, name_, email_, style_);
+        paint(painter, QRectF(rect), name, email, style);
         return;
     }
+    const QBrush background = painter.background();
     painter.setBackground(QBrush(under));
-    const QString shown = (name_ ? QStringLiteral("n") + *name_ : QStringLiteral("-")) + u'\n' +
-                          (email_ ? QStringLiteral("e") + *email_ : QStringLiteral("-"));
-    paintKept(painter, rect,
+    const QString shown = (name ? QStringLiteral("n") + *name : QStringLiteral("-")) + u'\n' +
+                          (email ? QStringLiteral("e") + *email : QStringLiteral("-"));
+    paintKept(painter, QRectF(rect),
               {shown,
                OrvaneFont::caption(QFont::DemiBold),
-               {quint64(OrvaneColor::isDark()), quint64(size_), quint64(style_), 0, 0, 0}},
-              [this](QPainter& on, const QRectF& at) { paint(on, at, name_, email_, style_); });
+               {quint64(OrvaneColor::isDark()), quint64(rect.width()), quint64(style), 0, 0, 0}},
+              [&](QPainter& on, const QRectF& at) { paint(on, at, name, email, style); });
+    painter.setBackground(background);
+}
+
+void AvatarView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintOver(painter, QRect(0, 0, size_, size_), backdrop_ ? backdrop_() : QColor(), name_, email_, style_);
 }
 
 PriorityGlyph::PriorityGlyph(OrvanePriority priority, int size, QWidget* parent)

@@ -20,6 +20,11 @@ public:
     // Draws an avatar into `rect` (a square), for rows painted without widgets.
     static void paint(QPainter& painter, const QRectF& rect, const std::optional<QString>& name,
                       const std::optional<QString>& email, Style style = Style::row);
+    // As an avatar lying on `under` paints itself: from a kept picture when that colour is
+    // opaque, else directly. For views that draw their avatars without a widget.
+    static void paintOver(QPainter& painter, const QRect& rect, const QColor& under,
+                          const std::optional<QString>& name, const std::optional<QString>& email,
+                          Style style = Style::row);
     QSize sizeHint() const override { return {size_, size_}; }
     // The opaque colour the avatar lies on, when its parent knows it: the avatar is then drawn
     // from a kept picture, as a page made anew on each visit draws the same ones again.

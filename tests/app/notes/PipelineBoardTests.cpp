@@ -1,13 +1,19 @@
 #include "app/clients/DealFormSheet.h"
+#include "app/notes/ClampedText.h"
 #include "app/pipeline/PipelineBoardView.h"
 #include "design/page/PageChrome.h"
+#include "design/theme/OrvaneAppearance.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "design/views/Glyphs.h"
 #include "design/views/KeptPicture.h"
+#include "design/views/TokenLabel.h"
 #include "kit/demo/DemoData.h"
 #include "kit/stores/ClientsStore.h"
+#include "kit/workspace/WorkspaceStore.h"
 #include "tests/app/notes/NotesPagesFixture.h"
 
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -16,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
@@ -59,12 +66,120 @@ TEST(StageColumnTotals, AmountsInDifferentCurrenciesAreNeverAdded) {
     QLocale::setDefault(before);
 }
 
+// A deal card made of labels in layouts, its panel drawn directly: the sizes and pixels a card
+// that draws its own pieces must keep.
+class LabelledCard : public QWidget {
+public:
+    LabelledCard(const DealCard& card, const std::optional<User>& owner) {
+        auto* stack = new QVBoxLayout(this);
+        stack->setContentsMargins(12, 12, 12, 12);
+        stack->setSpacing(6);
+        stack->addWidget(new ClampedText(
+            card.deal().name, OrvaneFont::body(QFont::Medium), [] { return OrvaneColor::textPrimary(); }, 2));
+        if (card.companyName()) {
+            auto* company = new TokenLabel(*card.companyName(), OrvaneFont::subheadline(),
+                                           [] { return OrvaneColor::textSecondary(); });
+            company->setElided(true);
+            stack->addWidget(company);
+        }
+        auto* row = new QHBoxLayout;
+        row->addWidget(new TokenLabel(card.amountText(), OrvaneFont::figures(OrvaneFont::Style::subheadline),
+                                      [] { return OrvaneColor::textBody(); }));
+        row->addStretch(1);
+        row->addWidget(new AvatarView(owner ? owner->name : std::nullopt,
+                                      owner ? std::optional<QString>(owner->email) : std::nullopt, 16));
+        stack->addLayout(row);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), OrvaneRadius::md,
+                            OrvaneRadius::md);
+        painter.fillPath(path, OrvaneColor::panelSurface());
+        painter.setPen(QPen(OrvaneColor::hairline(), 1));
+        painter.drawPath(path);
+    }
+};
+
+// A column's head made of a dot and labels in a row over its board-tall panel, drawn directly:
+// the pixels a column that draws its own head must keep.
+class LabelledColumn : public QWidget {
+public:
+    explicit LabelledColumn(const StageColumn& column)
+        : color_(column.column().stage.color ? colorFromHex(*column.column().stage.color) : std::nullopt) {
+        auto* stack = new QVBoxLayout(this);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(8);
+        auto* header = new QHBoxLayout;
+        header->setContentsMargins(14, 10, 14, 0);
+        header->setSpacing(8);
+        dot_ = new QWidget;
+        dot_->setFixedSize(8, 8);
+        header->addWidget(dot_, 0, Qt::AlignVCenter);
+        auto* name = new TokenLabel(column.column().stage.name, OrvaneFont::body(QFont::Medium),
+                                    [] { return OrvaneColor::textPrimary(); });
+        name->setElided(true);
+        header->addWidget(name);
+        header->addWidget(new TokenLabel(column.countText(), StageColumn::totalFont(),
+                                         [] { return OrvaneColor::textTertiary(); }));
+        header->addStretch(1);
+        header->addWidget(new TokenLabel(column.totalText(), StageColumn::totalFont(),
+                                         [] { return OrvaneColor::textSecondary(); }));
+        stack->addLayout(header);
+        stack->addStretch(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), OrvaneRadius::card, OrvaneRadius::card);
+        painter.fillPath(path, OrvaneColor::fillFaint());
+        const QColor color = color_.value_or(QColor());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color.isValid() ? color : OrvaneColor::textTertiary());
+        painter.drawEllipse(QRectF(dot_->geometry()));
+    }
+
+private:
+    std::optional<QColor> color_;
+    QWidget* dot_ = nullptr;
+};
+
+QImage rendered(QWidget* widget, const QColor& under, QWidget::RenderFlags flags = {}) {
+    QImage image(widget->size(), QImage::Format_RGB32);
+    image.fill(under);
+    widget->render(&image, QPoint(), QRegion(), flags);
+    return image;
+}
+
 class PipelineBoardTest : public NotesPagesTest {
 protected:
     StageColumn* waitForColumn(PipelineBoardView& board, const QString& stageId) {
         StageColumn* found = nullptr;
         EXPECT_TRUE(QTest::qWaitFor([&] { return (found = board.column(stageId)) != nullptr; }, 5000));
         return found;
+    }
+    std::optional<User> ownerOf(const DealCard& card) {
+        return stores->workspace()->lookup().user(card.deal().ownerId);
+    }
+    // A widget as `reference` drew it, at `size`, on `under`.
+    QImage drawnAs(QWidget* reference, const QSize& size, const QColor& under) {
+        QWidget host;
+        reference->setParent(&host);
+        reference->setGeometry(QRect(QPoint(), size));
+        host.resize(size);
+        host.show();
+        reference->layout()->activate();
+        return rendered(reference, under, QWidget::DrawChildren);
+    }
+    // The card as its labels drew it, at the card's size, on `under`.
+    QImage labelled(const DealCard& card, const QColor& under) {
+        return drawnAs(new LabelledCard(card, ownerOf(card)), card.size(), under);
     }
 };
 
@@ -103,17 +218,22 @@ TEST_F(PipelineBoardTest, MoneyReadsInTheTextFontAndTheBoardScrollsOnlyWhenItOve
     board.resize(1600, 900);
     board.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return board.columns().size() == 4; }, 5000));
-    int amounts = 0;
+    QList<std::pair<QString, QFont>> amounts; // the cards' amounts and the columns' totals
     for (QLabel* label : board.findChildren<QLabel*>()) {
-        if (!label->text().startsWith("$"))
-            continue;
-        ++amounts;
-        EXPECT_FALSE(QFontInfo(label->font()).fixedPitch()) << label->text().toStdString();
-        const QFontMetricsF metrics(label->font());
+        if (label->text().startsWith("$"))
+            amounts.append({label->text(), label->font()});
+    }
+    for (DealCard* card : board.findChildren<DealCard*>())
+        amounts.append({card->amountText(), card->amountFont()});
+    for (StageColumn* column : board.columns())
+        amounts.append({column->totalText(), StageColumn::totalFont()});
+    for (const auto& [text, font] : amounts) {
+        EXPECT_FALSE(QFontInfo(font).fixedPitch()) << text.toStdString();
+        const QFontMetricsF metrics(font);
         for (const QChar digit : QString("123456789"))
             EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(digit), metrics.horizontalAdvance('0'));
     }
-    EXPECT_GT(amounts, 4); // the cards' amounts and the columns' totals
+    EXPECT_GT(amounts.size(), 4);
 
     auto* scroll = board.findChild<QScrollArea*>("PipelineColumns");
     ASSERT_TRUE(scroll);
@@ -184,9 +304,10 @@ TEST_F(PipelineBoardTest, NewDealOpensTheDealFormSheetByDefault) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return board.findChild<DealFormSheet*>() != nullptr; }, 5000));
 }
 
-// A column's panel is drawn as two kept ends and a plain middle, and a card's panel from a kept
-// picture on the column's fill: both must leave the pixels of the one antialiased path they
-// stand for, first drawn and again from what was kept.
+// A column's panel is drawn as two kept ends and a plain middle under its own head, and a card's
+// panel from a kept picture on the column's fill under its own pieces: each must leave the pixels
+// of the one antialiased path it stands for and of the labels it drew with, first drawn and
+// again from what was kept.
 TEST_F(PipelineBoardTest, PanelsFromKeptPicturesComeOutAsTheirPathsDrawnInOneGo) {
     PipelineBoardView board(app.get(), router.get(), stores);
     board.resize(1600, 900);
@@ -195,46 +316,71 @@ TEST_F(PipelineBoardTest, PanelsFromKeptPicturesComeOutAsTheirPathsDrawnInOneGo)
     ASSERT_TRUE(lead);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !lead->cards().isEmpty() && lead->height() > 100; }, 5000));
     DealCard* card = lead->cards().first();
-    const auto rendered = [](QWidget* widget, const QColor& under) {
-        QImage image(widget->size(), QImage::Format_RGB32);
-        image.fill(under);
-        widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-        return image;
-    };
-    const auto direct = [](const QSize& size, const QColor& under,
-                           const std::function<void(QPainter&)>& draw) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(under);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        draw(painter);
-        return image;
-    };
-
-    const QImage column = direct(lead->size(), OrvaneColor::windowBackground(), [&](QPainter& painter) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(lead->rect()), OrvaneRadius::card, OrvaneRadius::card);
-        painter.fillPath(path, OrvaneColor::fillFaint());
-        const QWidget* dot = lead->findChild<QWidget*>(QStringLiteral("StageDot"));
-        const QColor color = dot->property("dotColor").value<QColor>();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color.isValid() ? color : OrvaneColor::textTertiary());
-        painter.drawEllipse(QRectF(dot->geometry()));
-    });
-    const QImage panel = direct(card->size(), lead->fillUnder(), [&](QPainter& painter) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(card->rect()).adjusted(0.5, 0.5, -0.5, -0.5), OrvaneRadius::md,
-                            OrvaneRadius::md);
-        painter.fillPath(path, OrvaneColor::panelSurface());
-        painter.setPen(QPen(OrvaneColor::hairline(), 1));
-        painter.drawPath(path);
-    });
+    const QImage column = drawnAs(new LabelledColumn(*lead), lead->size(), OrvaneColor::windowBackground());
+    const QImage panel = labelled(*card, lead->fillUnder());
     for (int pass = 0; pass < 2; ++pass) {
         const int drawnBefore = keptPicturesDrawn();
         EXPECT_EQ(rendered(lead, OrvaneColor::windowBackground()), column) << "pass " << pass;
         EXPECT_EQ(rendered(card, lead->fillUnder()), panel) << "pass " << pass;
         if (pass == 1) {
             EXPECT_EQ(keptPicturesDrawn(), drawnBefore) << "the second pass draws from what was kept";
+        }
+    }
+    // A stage name too long for the head is cut beside its figures, which keep their widths.
+    PipelineColumn longer = lead->column();
+    longer.stage.name = "Qualified after the second site visit and a written estimate";
+    StageColumn cut(longer, stores, app.get(), router.get(), {});
+    cut.resize(StageColumn::columnWidth, 300);
+    EXPECT_EQ(rendered(&cut, OrvaneColor::windowBackground()),
+              drawnAs(new LabelledColumn(cut), cut.size(), OrvaneColor::windowBackground()));
+}
+
+// A card draws its name, company, amount and owner where its labels lay and asks for the sizes
+// their layout asked for: a long name takes two lines and is cut, a deal without a company has
+// no company line, one without an owner a question mark, in both appearances and at a narrow
+// width.
+TEST_F(PipelineBoardTest, ACardDrawsItsPiecesWhereItsLabelsLayAndAsksTheirSizes) {
+    struct RestoreLight {
+        ~RestoreLight() { OrvaneAppearance::instance().setTheme(OrvaneTheme::light); }
+    } restore;
+    PipelineBoardView board(app.get(), router.get(), stores);
+    board.show();
+    StageColumn* lead = waitForColumn(board, DemoData::StageID::lead);
+    ASSERT_TRUE(lead && !lead->column().deals.isEmpty());
+    const Deal seed = lead->column().deals.first();
+    struct Case {
+        QString name;
+        std::optional<QString> companyId;
+        std::optional<QString> ownerId;
+    };
+    const QList<Case> cases{
+        {"Deck rebuild", seed.companyId, seed.ownerId},
+        {"Full renovation of the north wing, its roof and both garden sheds, with new gutters all round",
+         seed.companyId, seed.ownerId},
+        {"Kitchen remodel for the whole house", "company-nowhere", std::nullopt},
+        {"Supercalifragilisticexpialidociousrenovationcontractwithallextras", seed.companyId, seed.ownerId},
+        {"", seed.companyId, seed.ownerId},
+    };
+    for (const OrvaneTheme theme : {OrvaneTheme::light, OrvaneTheme::dark}) {
+        OrvaneAppearance::instance().setTheme(theme);
+        const QColor under = lead->fillUnder();
+        for (const Case& c : cases) {
+            Deal deal = seed;
+            deal.name = c.name;
+            deal.companyId = c.companyId;
+            deal.ownerId = c.ownerId;
+            DealCard card(deal, stores, {});
+            LabelledCard reference(card, ownerOf(card));
+            EXPECT_EQ(card.companyName().has_value(), c.companyId == seed.companyId);
+            EXPECT_EQ(card.sizeHint(), reference.sizeHint()) << c.name.toStdString();
+            EXPECT_EQ(card.minimumSizeHint(), reference.minimumSizeHint()) << c.name.toStdString();
+            for (const int width : {258, 140}) {
+                EXPECT_EQ(card.heightForWidth(width), reference.heightForWidth(width))
+                    << c.name.toStdString() << " at " << width;
+                card.resize(width, card.heightForWidth(width));
+                EXPECT_EQ(rendered(&card, under), labelled(card, under))
+                    << c.name.toStdString() << " at " << width;
+            }
         }
     }
 }
