@@ -8,7 +8,6 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFontMetrics>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLocale>
@@ -118,32 +117,6 @@ constexpr int ownerSize = 16;
 constexpr int nameLinesAtMost = 2;
 // The widest a clamped name asks to be.
 constexpr int nameWidthAsked = 320;
-
-struct LineBoxKey {
-    QFont font;
-    QString text;
-    friend bool operator==(const LineBoxKey&, const LineBoxKey&) = default;
-};
-
-size_t qHash(const LineBoxKey& key, size_t seed = 0) {
-    return qHashMulti(seed, key.font, key.text);
-}
-
-// The size a label of plain text on one line, placed from its left, measures for `text`: kept,
-// as a board made anew measures the same texts on each visit.
-QSize lineBox(const QFont& font, const QString& text) {
-    static QHash<LineBoxKey, QSize> kept;
-    LineBoxKey key{font, text};
-    if (const auto found = kept.constFind(key); found != kept.cend())
-        return *found;
-    if (kept.size() > 20'000)
-        kept.clear();
-    const QSize size = QFontMetrics(font)
-                           .boundingRect(0, 0, 2000, 2000, int(Qt::AlignLeft | Qt::TextExpandTabs), text)
-                           .size();
-    kept.insert(std::move(key), size);
-    return size;
-}
 
 QString dealAmountText(const Deal& deal) {
     // In the board's one money format: whole amounts, as the column totals show them.

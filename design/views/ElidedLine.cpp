@@ -60,6 +60,11 @@ QCache<LineKey, int>& keptWrappedHeights() {
     return cache;
 }
 
+QCache<LineKey, QSize>& keptLineBoxes() {
+    static QCache<LineKey, QSize> cache(heldCharacters);
+    return cache;
+}
+
 LineKey lineKey(const QFont& font, int dpi, int width, Qt::TextElideMode elide, const QString& text) {
     return {font, dpi, width, int(elide), text};
 }
@@ -199,6 +204,17 @@ int wrappedTextHeight(const QFont& font, const QString& text, int width) {
         QFontMetrics(font).boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height();
     keptWrappedHeights().insert(key, new int(height), int(text.size()) + 1);
     return height;
+}
+
+QSize lineBox(const QFont& font, const QString& text) {
+    const LineKey key = lineKey(font, defaultDpi(), -1, Qt::ElideNone, text);
+    if (const QSize* held = keptLineBoxes().object(key))
+        return *held;
+    const QSize size = QFontMetrics(font)
+                           .boundingRect(0, 0, 2000, 2000, int(Qt::AlignLeft | Qt::TextExpandTabs), text)
+                           .size();
+    keptLineBoxes().insert(key, new QSize(size), int(text.size()) + 1);
+    return size;
 }
 
 void drawElidedLine(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,

@@ -8,6 +8,7 @@ class QPaintDevice;
 class QPainter;
 class QRect;
 class QRectF;
+class QSize;
 class QString;
 
 namespace orvane {
@@ -39,6 +40,9 @@ QString elidedLine(const QFont& font, const QString& text, int width, const QPai
 // before it has its width). Kept as the advances are: a list asks each row's height several
 // times as it lays out, and a page made anew on each visit asks again for the same texts.
 int wrappedTextHeight(const QFont& font, const QString& text, int width);
+// The size a label of plain text on one line, placed from its left, measures for `text`; kept,
+// as a page made anew measures the same texts on each visit.
+QSize lineBox(const QFont& font, const QString& text);
 // drawElidedLine left-aligned, in `font` and `color` (which the painter keeps afterwards).
 void drawElidedLine(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
                     const QColor& color);
