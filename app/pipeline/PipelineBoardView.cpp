@@ -68,25 +68,6 @@ QString wholeMoney(const DecimalAmount& amount, const QString& currency) {
     return text;
 }
 
-// The opaque colour `tint` leaves over `base`, as the raster engine blends it.
-QColor tinted(const QColor& base, const QColor& tint) {
-    static QRgb lastBase = 0;
-    static QRgb lastTint = 0;
-    static QColor last;
-    if (last.isValid() && lastBase == base.rgba() && lastTint == tint.rgba())
-        return last;
-    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
-    pixel.fill(base);
-    {
-        QPainter painter(&pixel);
-        painter.fillRect(QRect(0, 0, 1, 1), tint);
-    }
-    lastBase = base.rgba();
-    lastTint = tint.rgba();
-    last = QColor::fromRgba(pixel.pixel(0, 0));
-    return last;
-}
-
 QString viewLabel(DealView view) {
     switch (view) {
     case DealView::all:

@@ -1,7 +1,6 @@
 #include "design/page/PageRows.h"
 
 #include <QAccessible>
-#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -17,28 +16,6 @@ namespace {
 
 bool sameId(const QVariant& a, const QVariant& b) {
     return a.isValid() && b.isValid() && a == b;
-}
-
-// `tint` over the opaque `base`, as filling a rect of `base` with it leaves a pixel; invalid
-// for a base that is not opaque.
-QColor tinted(const QColor& base, const QColor& tint) {
-    if (!base.isValid() || base.alpha() != 255)
-        return {};
-    static QRgb lastBase = 0;
-    static QRgb lastTint = 0;
-    static QColor last;
-    if (last.isValid() && lastBase == base.rgba() && lastTint == tint.rgba())
-        return last;
-    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
-    pixel.fill(base);
-    {
-        QPainter painter(&pixel);
-        painter.fillRect(QRect(0, 0, 1, 1), tint);
-    }
-    lastBase = base.rgba();
-    lastTint = tint.rgba();
-    last = pixel.pixelColor(0, 0);
-    return last;
 }
 
 } // namespace

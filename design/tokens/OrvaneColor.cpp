@@ -1,6 +1,8 @@
 #include "design/tokens/OrvaneColor.h"
 
 #include <array>
+#include <QImage>
+#include <QPainter>
 
 namespace orvane {
 
@@ -150,6 +152,27 @@ std::optional<QColor> colorFromHex(QStringView text) {
 
 QString styleColor(const QColor& color) {
     return color.alpha() == 255 ? color.name(QColor::HexRgb) : color.name(QColor::HexArgb);
+}
+
+QColor tinted(const QColor& base, const QColor& tint) {
+    if (!base.isValid() || base.alpha() != 255)
+        return {};
+    // Rows and columns ask this for every cell they draw, mostly with the same two colours.
+    static QRgb lastBase = 0;
+    static QRgb lastTint = 0;
+    static QColor last;
+    if (last.isValid() && lastBase == base.rgba() && lastTint == tint.rgba())
+        return last;
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    pixel.fill(base);
+    {
+        QPainter painter(&pixel);
+        painter.fillRect(QRect(0, 0, 1, 1), tint);
+    }
+    lastBase = base.rgba();
+    lastTint = tint.rgba();
+    last = pixel.pixelColor(0, 0);
+    return last;
 }
 
 } // namespace orvane

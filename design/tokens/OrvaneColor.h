@@ -107,6 +107,10 @@ public:
 // "#RRGGBB" or "RRGGBB" (after trimming white space) as an opaque colour; nothing else.
 std::optional<QColor> colorFromHex(QStringView text);
 
+// The opaque colour `tint` leaves over the opaque `base`, as the raster engine blends it when a
+// rect of `base` is filled with it; invalid for a base that is not opaque.
+QColor tinted(const QColor& base, const QColor& tint);
+
 // "#rrggbb" or "#aarrggbb" for style sheets.
 QString styleColor(const QColor& color);
 
