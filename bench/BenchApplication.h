@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <vector>
 
 namespace orvane::bench {
 
@@ -91,6 +92,21 @@ void reportStallCpu(State& state, Cpu cpu) {
     state.counters["cpu_median_ms"] = cpu[cpu.size() / 2];
     state.counters["cpu_min_ms"] = cpu.front();
 }
+
+// Each iteration's longest stall and its processor time, reported together.
+struct StallRecord {
+    std::vector<double> stalls;
+    std::vector<double> cpu;
+    void add(StallProbe& probe) {
+        stalls.push_back(probe.stallMs());
+        cpu.push_back(probe.stallCpuMs());
+    }
+    template <class State>
+    void report(State& state) const {
+        reportStalls(state, stalls);
+        reportStallCpu(state, cpu);
+    }
+};
 
 // Runs the event loop until `done`, or for `limitMs` at most.
 template <class Done>

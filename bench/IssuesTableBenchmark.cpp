@@ -141,8 +141,7 @@ void BM_IssuesTableFilterChange(benchmark::State& state) {
     p.view.table()->setSort(state.range(1) ? std::optional<PageSort>(PageSort{QStringLiteral("Title"), true})
                                            : std::nullopt);
     p.show(p.first(issueCount));
-    std::vector<double> stalls;
-    std::vector<double> cpu;
+    bench::StallRecord record;
     double callMs = 0;
     double paintMs = 0;
     for (auto _ : state) {
@@ -160,12 +159,10 @@ void BM_IssuesTableFilterChange(benchmark::State& state) {
         paint.start();
         QApplication::processEvents();
         paintMs += double(paint.nsecsElapsed()) / 1e6;
-        stalls.push_back(probe.stallMs());
-        cpu.push_back(probe.stallCpuMs());
+        record.add(probe);
         benchmark::DoNotOptimize(p.view.rows().size());
     }
-    bench::reportStalls(state, stalls);
-    bench::reportStallCpu(state, cpu);
+    record.report(state);
     state.counters["call_ms"] = callMs / double(state.iterations());
     state.counters["paint_ms"] = paintMs / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * issueCount);
@@ -187,21 +184,18 @@ void BM_IssuesTableNarrowingFilter(benchmark::State& state) {
     for (qsizetype i = 0; i < first.size(); i += 3)
         narrowed.append(first[i]);
     p.show(first);
-    std::vector<double> stalls;
-    std::vector<double> cpu;
+    bench::StallRecord record;
     bool flip = false;
     for (auto _ : state) {
         bench::StallProbe probe;
         p.view.applySource(flip ? first : narrowed, p.lookup);
         bench::spinUntil([&] { return !p.view.isBuildingRows(); });
         QApplication::processEvents();
-        stalls.push_back(probe.stallMs());
-        cpu.push_back(probe.stallCpuMs());
+        record.add(probe);
         flip = !flip;
         benchmark::DoNotOptimize(p.view.rows().size());
     }
-    bench::reportStalls(state, stalls);
-    bench::reportStallCpu(state, cpu);
+    record.report(state);
 }
 BENCHMARK(BM_IssuesTableNarrowingFilter)
     ->ArgsProduct({{smallCount, largeCount}, {0, 1}})
@@ -216,19 +210,16 @@ void BM_IssuesTableSort(benchmark::State& state) {
     const int issueCount = int(state.range(0));
     p.view.table()->setSort(PageSort{QStringLiteral("Title"), true});
     p.show(p.first(issueCount));
-    std::vector<double> stalls;
-    std::vector<double> cpu;
+    bench::StallRecord record;
     for (auto _ : state) {
         bench::StallProbe probe;
         p.view.table()->toggleSort(QStringLiteral("Title"));
         bench::spinUntil([&] { return !p.view.isSortingRows(); });
         QApplication::processEvents();
-        stalls.push_back(probe.stallMs());
-        cpu.push_back(probe.stallCpuMs());
+        record.add(probe);
         benchmark::DoNotOptimize(p.view.table()->sorted().size());
     }
-    bench::reportStalls(state, stalls);
-    bench::reportStallCpu(state, cpu);
+    record.report(state);
     state.SetItemsProcessed(state.iterations() * issueCount);
 }
 BENCHMARK(BM_IssuesTableSort)
@@ -246,8 +237,7 @@ void BM_IssuesTableSortDuringBuild(benchmark::State& state) {
     const int issueCount = int(state.range(0));
     p.view.table()->setSort(PageSort{QStringLiteral("Title"), true});
     p.show(p.first(issueCount));
-    std::vector<double> stalls;
-    std::vector<double> cpu;
+    bench::StallRecord record;
     for (auto _ : state) {
         state.PauseTiming();
         const QList<IssueListItem> items = benchItems(p.lookup, ++p.salt, issueCount);
@@ -257,12 +247,10 @@ void BM_IssuesTableSortDuringBuild(benchmark::State& state) {
         p.view.table()->toggleSort(QStringLiteral("Title"));
         bench::spinUntil([&] { return !p.view.isBuildingRows() && !p.view.isSortingRows(); });
         QApplication::processEvents();
-        stalls.push_back(probe.stallMs());
-        cpu.push_back(probe.stallCpuMs());
+        record.add(probe);
         benchmark::DoNotOptimize(p.view.table()->sorted().size());
     }
-    bench::reportStalls(state, stalls);
-    bench::reportStallCpu(state, cpu);
+    record.report(state);
     state.SetItemsProcessed(state.iterations() * issueCount);
 }
 BENCHMARK(BM_IssuesTableSortDuringBuild)

@@ -144,8 +144,7 @@ void BM_SectionSwitchLargeWorkspace(benchmark::State& state) {
     const SidebarItem::Kind from =
         kind == SidebarItem::Kind::work ? SidebarItem::Kind::issues : SidebarItem::Kind::work;
     state.SetLabel(SidebarItem::of(kind).title().toStdString());
-    std::vector<double> stalls;
-    std::vector<double> cpu;
+    bench::StallRecord record;
     double selectMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -159,16 +158,14 @@ void BM_SectionSwitchLargeWorkspace(benchmark::State& state) {
         }
         bench::StallProbe probe;
         a.visit(kind, settleMs, &selectMs);
-        stalls.push_back(probe.stallMs());
-        cpu.push_back(probe.stallCpuMs());
+        record.add(probe);
     }
     if (underValgrind()) {
         // One profile for each section: the instructions of its measured switches.
         CALLGRIND_DUMP_STATS_AT(SidebarItem::of(kind).title().toUtf8().constData());
         return;
     }
-    bench::reportStalls(state, stalls);
-    bench::reportStallCpu(state, cpu);
+    record.report(state);
     state.counters["select_ms"] = selectMs / double(state.iterations());
 }
 void sections(benchmark::internal::Benchmark* bench) {
@@ -198,8 +195,7 @@ void BM_PaletteSearchLargeWorkspace(benchmark::State& state) {
         state.SkipWithError("the palette did not open");
         return;
     }
-    std::vector<double> stalls;
-    std::vector<double> cpu;
+    bench::StallRecord record;
     int query = 0;
     for (auto _ : state) {
         const QString text = QStringLiteral("%1)").arg(11 + 37 * query++);
@@ -220,14 +216,12 @@ void BM_PaletteSearchLargeWorkspace(benchmark::State& state) {
         QObject::disconnect(watch);
         // The palette's rows for the results, and their paint.
         App::settle(50);
-        stalls.push_back(probe.stallMs());
-        cpu.push_back(probe.stallCpuMs());
+        record.add(probe);
         if (!ended || search->results().isEmpty() || palette->results().isEmpty())
             state.SkipWithError("the search found nothing");
     }
     state.counters["results"] = double(search->results().size());
-    bench::reportStalls(state, stalls);
-    bench::reportStallCpu(state, cpu);
+    record.report(state);
     router->setPaletteQuery(QString());
     router->setPaletteShown(false);
     App::settle(100);
