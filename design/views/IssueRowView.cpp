@@ -73,7 +73,7 @@ QString IssueRowView::accessibleDescription(const IssueRowModel& model) {
 }
 
 QSize IssueRowView::sizeHint() const {
-    return {560, 36};
+    return preferredSize;
 }
 
 void IssueRowView::paintEvent(QPaintEvent*) {

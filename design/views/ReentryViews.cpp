@@ -8,6 +8,7 @@
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/Chips.h"
 #include "design/views/ElidedLine.h"
+#include "design/views/KeptPicture.h"
 #include "design/views/PaintBands.h"
 #include "design/views/TokenLabel.h"
 #include "design/views/WrappedText.h"
@@ -113,7 +114,13 @@ int ReentryCardDrawing::heightForWidth(int width) const {
 }
 
 void ReentryCardDrawing::paint(QPainter& painter, const QRect& rect) const {
-    paintCard(painter, rect);
+    // From a kept picture when the painter names the colour under the card: every card of a
+    // size has the same panel.
+    paintKept(painter, QRectF(rect),
+              {u"reentry card"_s,
+               QFont(),
+               {quint64(OrvaneColor::isDark()), quint64(rect.width()), quint64(rect.height()), 0, 0, 0}},
+              [](QPainter& on, const QRectF& at) { paintCard(on, at.toRect()); });
     painter.save();
     const QRect inner = rect.marginsRemoved(cardMargins);
     const QRect head(inner.left(), inner.top(), inner.width(), headHeight());
@@ -121,28 +128,28 @@ void ReentryCardDrawing::paint(QPainter& painter, const QRect& rect) const {
     const QFontMetrics captionMetrics(captionFont_);
     painter.setFont(captionFont_);
     painter.setPen(toneColor(model_.statusTone));
-    painter.drawText(head, Qt::AlignLeft | Qt::AlignVCenter, dot);
+    drawTextKept(painter, head, Qt::AlignLeft | Qt::AlignVCenter, dot);
     const int identifierLeft = head.left() + captionMetrics.horizontalAdvance(dot) + headSpacing;
     painter.setPen(OrvaneColor::textTertiary());
     int staleWidth = 0;
     if (!model_.staleText.isEmpty()) {
         staleWidth = qRound(lineAdvance(captionFont_, model_.staleText));
-        painter.drawText(head, Qt::AlignRight | Qt::AlignVCenter, model_.staleText);
+        drawTextKept(painter, head, Qt::AlignRight | Qt::AlignVCenter, model_.staleText);
     }
     const QRect identifier(identifierLeft, head.top(),
                            std::max(0, head.right() + 1 - identifierLeft - staleWidth - headSpacing),
                            head.height());
     painter.setFont(identifierFont_);
-    painter.drawText(identifier, Qt::AlignLeft | Qt::AlignVCenter,
-                     elidedLine(identifierFont_, model_.identifier, identifier.width()));
+    drawTextKept(painter, identifier, Qt::AlignLeft | Qt::AlignVCenter,
+                 elidedLine(identifierFont_, model_.identifier, identifier.width()));
 
     const QFontMetrics titleMetrics(titleFont_);
     int y = head.bottom() + 1 + rowSpacing;
     const QRect title(inner.left(), y, inner.width(), titleMetrics.height());
     painter.setFont(titleFont_);
     painter.setPen(OrvaneColor::textPrimary());
-    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-                     elidedLine(titleFont_, model_.title, title.width()));
+    drawTextKept(painter, title, Qt::AlignLeft | Qt::AlignVCenter,
+                 elidedLine(titleFont_, model_.title, title.width()));
     y += title.height() + rowSpacing;
 
     painter.setPen(OrvaneColor::textSecondary());

@@ -841,11 +841,11 @@ TEST_F(FocusViewStoresTest, AWideWindowGivesTheInboxRowsTheirWholeTitles) {
     test::await(stores->inbox()->refresh());
     ASSERT_FALSE(stores->inbox()->triage().isEmpty());
     const QString title = stores->inbox()->triage().first().issue.title;
-    IssueRowView* row = nullptr;
+    IssueRowButton* row = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         row = nullptr;
-        for (IssueRowView* candidate : page->findChildren<IssueRowView*>())
-            if (candidate->toolTip() == title && candidate->isVisibleTo(page.get()))
+        for (IssueRowButton* candidate : page->findChildren<IssueRowButton*>())
+            if (candidate->model().title == title && candidate->isVisibleTo(page.get()))
                 row = candidate;
         return row != nullptr;
     }));
