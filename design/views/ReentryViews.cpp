@@ -114,13 +114,27 @@ int ReentryCardDrawing::heightForWidth(int width) const {
 }
 
 void ReentryCardDrawing::paint(QPainter& painter, const QRect& rect) const {
-    // From a kept picture when the painter names the colour under the card: every card of a
-    // size has the same panel.
+    // From a kept picture when the painter names the colour under the card: a page made anew on
+    // each visit draws the same cards, their wrapped texts the most of it.
+    const QString shown = QStringList{model_.identifier,
+                                      model_.title,
+                                      model_.summary,
+                                      model_.staleText,
+                                      model_.nextAction.value_or(QString()),
+                                      next_ ? u"next"_s : QString()}
+                              .join(u'\n');
+    const quint64 size = (quint64(rect.width()) << 32) | quint64(rect.height());
+    const quint64 fonts = (quint64(qHash(captionFont_)) << 32) | quint64(uint(qHash(identifierFont_)));
     paintKept(painter, QRectF(rect),
-              {u"reentry card"_s,
-               QFont(),
-               {quint64(OrvaneColor::isDark()), quint64(rect.width()), quint64(rect.height()), 0, 0, 0}},
-              [](QPainter& on, const QRectF& at) { paintCard(on, at.toRect()); });
+              {shown,
+               titleFont_,
+               {quint64(OrvaneColor::isDark()), size, quint64(model_.statusTone), fonts,
+                quint64(qHash(OrvaneFont::callout())), 0}},
+              [this](QPainter& on, const QRectF& at) { paintPieces(on, at.toRect()); });
+}
+
+void ReentryCardDrawing::paintPieces(QPainter& painter, const QRect& rect) const {
+    paintCard(painter, rect);
     painter.save();
     const QRect inner = rect.marginsRemoved(cardMargins);
     const QRect head(inner.left(), inner.top(), inner.width(), headHeight());
@@ -128,13 +142,15 @@ void ReentryCardDrawing::paint(QPainter& painter, const QRect& rect) const {
     const QFontMetrics captionMetrics(captionFont_);
     painter.setFont(captionFont_);
     painter.setPen(toneColor(model_.statusTone));
-    drawTextKept(painter, head, Qt::AlignLeft | Qt::AlignVCenter, dot);
+    // The dot and the stale time as drawText places them: from the kept glyphs they land a
+    // fraction of a pixel apart (the dot is taller than the line, the time is set from the right).
+    painter.drawText(head, Qt::AlignLeft | Qt::AlignVCenter, dot);
     const int identifierLeft = head.left() + captionMetrics.horizontalAdvance(dot) + headSpacing;
     painter.setPen(OrvaneColor::textTertiary());
     int staleWidth = 0;
     if (!model_.staleText.isEmpty()) {
         staleWidth = qRound(lineAdvance(captionFont_, model_.staleText));
-        drawTextKept(painter, head, Qt::AlignRight | Qt::AlignVCenter, model_.staleText);
+        painter.drawText(head, Qt::AlignRight | Qt::AlignVCenter, model_.staleText);
     }
     const QRect identifier(identifierLeft, head.top(),
                            std::max(0, head.right() + 1 - identifierLeft - staleWidth - headSpacing),
