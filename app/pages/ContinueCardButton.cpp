@@ -53,6 +53,8 @@ void ContinueCardButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // The card sits one point low and moves up, outlined, while raised.
     const QRect area(0, raised() ? 0 : lift, width(), std::max(0, height() - lift));
+    const QColor under = backdrop ? backdrop() : QColor();
+    painter.setBackground(under.isValid() && under.alpha() == 255 ? QBrush(under) : QBrush(Qt::NoBrush));
     m_drawing.paint(painter, area);
     if (!raised())
         return;

@@ -25,6 +25,9 @@ public:
     // the key was handled.
     std::function<bool(QKeyEvent*)> keys;
     std::function<void()> focusEntered;
+    // The opaque colour the page lays the card on, when it knows it: the card then comes from a
+    // kept picture drawn on it.
+    std::function<QColor()> backdrop;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

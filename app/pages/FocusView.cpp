@@ -703,8 +703,9 @@ void FocusView::syncContinue() {
             grid->setColumnStretch(column, 1);
         int at = 0;
         for (const ReentryCardModel& card : now.cards) {
-            auto* button =
-                makeButton(Item{Item::Group::continueCards, card.id}, new ContinueCardButton(card));
+            auto* drawn = new ContinueCardButton(card);
+            drawn->backdrop = [] { return OrvaneColor::windowBackground(); };
+            auto* button = makeButton(Item{Item::Group::continueCards, card.id}, drawn);
             grid->addWidget(button, at / now.columns, at % now.columns, Qt::AlignTop);
             ++at;
         }
@@ -761,8 +762,12 @@ void FocusView::syncList(Item::Group group) {
         layout->addWidget(new EmptyStateView(text.symbol, text.emptyTitle, text.emptyMessage));
     } else {
         layout->addWidget(new TopRule);
-        for (const IssueRowModel& row : rows)
-            layout->addWidget(makeButton(Item{group, row.id}, new IssueRowButton(row)));
+        for (const IssueRowModel& row : rows) {
+            auto* button = new IssueRowButton(row);
+            // The page lies on the window's fill.
+            button->backdrop = [] { return OrvaneColor::windowBackground(); };
+            layout->addWidget(makeButton(Item{group, row.id}, button));
+        }
     }
     // Keep the keyboard order of the buttons: continue cards, then the lists in order.
     std::stable_sort(m_buttons.begin(), m_buttons.end(),

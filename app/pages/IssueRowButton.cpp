@@ -9,15 +9,13 @@ namespace orvane {
 
 IssueRowButton::IssueRowButton(IssueRowModel model, QWidget* parent)
     : QAbstractButton(parent)
-    , m_model(std::move(model))
-    , m_row(new IssueRowView(m_model, IssueRowLayout::wide, this)) {
+    , m_model(std::move(model)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setText(m_model.title);
     setAccessibleName(IssueRowView::accessibleName(m_model));
     setAccessibleDescription(IssueRowView::accessibleDescription(m_model));
-    m_row->setAttribute(Qt::WA_TransparentForMouseEvents);
     // A button's default policy never shrinks below its hint; a row gives way in a narrow column.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -30,18 +28,22 @@ void IssueRowButton::setFocused(bool focused) {
 }
 
 QSize IssueRowButton::sizeHint() const {
-    return m_row->sizeHint();
+    return IssueRowView::preferredSize;
 }
 
 QSize IssueRowButton::minimumSizeHint() const {
-    return QSize(0, m_row->sizeHint().height());
+    return QSize(0, IssueRowView::preferredSize.height());
 }
 
 void IssueRowButton::paintEvent(QPaintEvent*) {
-    if (!m_focused && !m_hovering)
-        return;
     QPainter painter(this);
-    painter.fillRect(rect(), m_focused ? OrvaneColor::selected() : OrvaneColor::hover());
+    const bool highlighted = m_focused || m_hovering;
+    if (highlighted)
+        painter.fillRect(rect(), m_focused ? OrvaneColor::selected() : OrvaneColor::hover());
+    // Under a highlight the colour is a blend: the pieces are drawn directly there.
+    const QColor under = backdrop && !highlighted ? backdrop() : QColor();
+    painter.setBackground(under.isValid() && under.alpha() == 255 ? QBrush(under) : QBrush(Qt::NoBrush));
+    IssueRowView::paint(painter, rect(), m_model, IssueRowLayout::wide);
 }
 
 void IssueRowButton::enterEvent(QEnterEvent* event) {
@@ -66,11 +68,6 @@ void IssueRowButton::focusInEvent(QFocusEvent* event) {
     QAbstractButton::focusInEvent(event);
     if (focusEntered)
         focusEntered();
-}
-
-void IssueRowButton::resizeEvent(QResizeEvent* event) {
-    QAbstractButton::resizeEvent(event);
-    m_row->setGeometry(rect());
 }
 
 } // namespace orvane

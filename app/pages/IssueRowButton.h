@@ -8,7 +8,8 @@
 namespace orvane {
 
 // A wide issue row that opens its issue: the selection colour while it holds the page's
-// focus, the hover colour while the pointer is over it.
+// focus, the hover colour while the pointer is over it. The row is drawn by the button itself
+// (IssueRowView::paint), so a page of rows makes one widget per row.
 class IssueRowButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -23,6 +24,9 @@ public:
     // the key was handled.
     std::function<bool(QKeyEvent*)> keys;
     std::function<void()> focusEntered;
+    // The opaque colour the page lays the row on, when it knows it: the row's pieces then come
+    // from kept pictures drawn on it (a page made anew on each visit paints the same rows).
+    std::function<QColor()> backdrop;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -33,11 +37,9 @@ protected:
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     IssueRowModel m_model;
-    IssueRowView* m_row;
     bool m_focused = false;
     bool m_hovering = false;
 };

@@ -163,6 +163,11 @@ bool drawTextLine(QPainter& painter, const QRect& rect, int flags, const QString
     return true;
 }
 
+void drawTextKept(QPainter& painter, const QRect& rect, int flags, const QString& text) {
+    if (!drawTextLine(painter, rect, flags, text))
+        painter.drawText(rect, flags, text);
+}
+
 bool drawTextLine(QPainter& painter, const QRectF& rect, int flags, const QString& text) {
     if (!isPlainLine(painter, flags, text))
         return false;

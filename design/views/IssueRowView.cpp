@@ -73,7 +73,7 @@ QString IssueRowView::accessibleDescription(const IssueRowModel& model) {
 }
 
 QSize IssueRowView::sizeHint() const {
-    return {560, 36};
+    return preferredSize;
 }
 
 void IssueRowView::paintEvent(QPaintEvent*) {
@@ -92,6 +92,7 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
     int x = rect.left();
     int right = rect.right();
 
+    // Drawn directly: its bars fall on fractions of a pixel, and a kept copy's edges differ.
     PriorityGlyph::paint(painter, QRectF(x, cy - 8, 16, 16), model.priority);
     x += 16 + 10;
     const QColor statusColor =
@@ -218,8 +219,8 @@ void IssueRowView::paint(QPainter& painter, const QRect& rect, const IssueRowMod
     painter.setFont(OrvaneFont::body());
     painter.setPen(OrvaneColor::textPrimary());
     const QRect titleRect(x, rect.top(), std::max(0, right - x), rect.height());
-    drawLine(painter, titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-             elidedLine(painter.font(), model.title, titleRect.width(), painter.device()));
+    // The cut title is kept with its glyphs: a narrow column cuts the same titles on every visit.
+    drawElidedLine(painter, titleRect, model.title);
     painter.restore();
 }
 

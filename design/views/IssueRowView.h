@@ -45,6 +45,8 @@ public:
     static QString accessibleName(const IssueRowModel& model);
     static QString accessibleDescription(const IssueRowModel& model);
     IssueRowLayout layout() const { return layout_; }
+    // The size a row asks for.
+    static constexpr QSize preferredSize{560, 36};
     QSize sizeHint() const override;
 
 protected:

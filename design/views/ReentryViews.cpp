@@ -8,6 +8,7 @@
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/Chips.h"
 #include "design/views/ElidedLine.h"
+#include "design/views/KeptPicture.h"
 #include "design/views/PaintBands.h"
 #include "design/views/TokenLabel.h"
 #include "design/views/WrappedText.h"
@@ -113,6 +114,26 @@ int ReentryCardDrawing::heightForWidth(int width) const {
 }
 
 void ReentryCardDrawing::paint(QPainter& painter, const QRect& rect) const {
+    // From a kept picture when the painter names the colour under the card: a page made anew on
+    // each visit draws the same cards, their wrapped texts the most of it.
+    const QString shown = QStringList{model_.identifier,
+                                      model_.title,
+                                      model_.summary,
+                                      model_.staleText,
+                                      model_.nextAction.value_or(QString()),
+                                      next_ ? u"next"_s : QString()}
+                              .join(u'\n');
+    const quint64 size = (quint64(rect.width()) << 32) | quint64(rect.height());
+    const quint64 fonts = (quint64(qHash(captionFont_)) << 32) | quint64(uint(qHash(identifierFont_)));
+    paintKept(painter, QRectF(rect),
+              {shown,
+               titleFont_,
+               {quint64(OrvaneColor::isDark()), size, quint64(model_.statusTone), fonts,
+                quint64(qHash(OrvaneFont::callout())), 0}},
+              [this](QPainter& on, const QRectF& at) { paintPieces(on, at.toRect()); });
+}
+
+void ReentryCardDrawing::paintPieces(QPainter& painter, const QRect& rect) const {
     paintCard(painter, rect);
     painter.save();
     const QRect inner = rect.marginsRemoved(cardMargins);
@@ -121,6 +142,8 @@ void ReentryCardDrawing::paint(QPainter& painter, const QRect& rect) const {
     const QFontMetrics captionMetrics(captionFont_);
     painter.setFont(captionFont_);
     painter.setPen(toneColor(model_.statusTone));
+    // The dot and the stale time as drawText places them: from the kept glyphs they land a
+    // fraction of a pixel apart (the dot is taller than the line, the time is set from the right).
     painter.drawText(head, Qt::AlignLeft | Qt::AlignVCenter, dot);
     const int identifierLeft = head.left() + captionMetrics.horizontalAdvance(dot) + headSpacing;
     painter.setPen(OrvaneColor::textTertiary());
@@ -133,16 +156,16 @@ void ReentryCardDrawing::paint(QPainter& painter, const QRect& rect) const {
                            std::max(0, head.right() + 1 - identifierLeft - staleWidth - headSpacing),
                            head.height());
     painter.setFont(identifierFont_);
-    painter.drawText(identifier, Qt::AlignLeft | Qt::AlignVCenter,
-                     elidedLine(identifierFont_, model_.identifier, identifier.width()));
+    drawTextKept(painter, identifier, Qt::AlignLeft | Qt::AlignVCenter,
+                 elidedLine(identifierFont_, model_.identifier, identifier.width()));
 
     const QFontMetrics titleMetrics(titleFont_);
     int y = head.bottom() + 1 + rowSpacing;
     const QRect title(inner.left(), y, inner.width(), titleMetrics.height());
     painter.setFont(titleFont_);
     painter.setPen(OrvaneColor::textPrimary());
-    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-                     elidedLine(titleFont_, model_.title, title.width()));
+    drawTextKept(painter, title, Qt::AlignLeft | Qt::AlignVCenter,
+                 elidedLine(titleFont_, model_.title, title.width()));
     y += title.height() + rowSpacing;
 
     painter.setPen(OrvaneColor::textSecondary());

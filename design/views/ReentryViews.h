@@ -64,6 +64,7 @@ public:
 
 private:
     int headHeight() const;
+    void paintPieces(QPainter& painter, const QRect& rect) const;
 
     ReentryCardModel model_;
     QFont captionFont_; // the status dot and the stale time

@@ -109,8 +109,8 @@ void EmptyStateView::paintEvent(QPaintEvent*) {
     int y = symbolSize_ + emptySpacing;
     painter.setFont(titleFont_);
     painter.setPen(OrvaneColor::textPrimary());
-    painter.drawText(QRect(0, y, width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     elidedLine(titleFont_, title_, width()));
+    drawTextKept(painter, QRect(0, y, width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                 elidedLine(titleFont_, title_, width()));
     y += titleMetrics.height() + emptySpacing;
     painter.setPen(OrvaneColor::textSecondary());
     messageText_.draw(painter, QPointF(0, y), width());
@@ -227,13 +227,13 @@ void SectionHeaderView::paintEvent(QPaintEvent*) {
     const QString title = elidedLine(titleFont_, title_, std::max(0, width() - buttonSpace - countSpace));
     painter.setFont(titleFont_);
     painter.setPen(OrvaneColor::textPrimary());
-    painter.drawText(QRect(0, 0, width(), row), Qt::AlignLeft | Qt::AlignVCenter, title);
+    drawTextKept(painter, QRect(0, 0, width(), row), Qt::AlignLeft | Qt::AlignVCenter, title);
     if (count_) {
         painter.setFont(countFont_);
         painter.setPen(OrvaneColor::textTertiary());
         const int left = qRound(lineAdvance(titleFont_, title)) + headerRowSpacing;
-        painter.drawText(QRect(left, 0, std::max(0, width() - left), row), Qt::AlignLeft | Qt::AlignVCenter,
-                         countShown);
+        drawTextKept(painter, QRect(left, 0, std::max(0, width() - left), row),
+                     Qt::AlignLeft | Qt::AlignVCenter, countShown);
     }
     if (descriptionText_) {
         painter.setPen(OrvaneColor::textSecondary());

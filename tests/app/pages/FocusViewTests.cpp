@@ -6,9 +6,11 @@
 #include "app/shell/MainWindowView.h"
 #include "design/page/LoadStateView.h"
 #include "design/page/SectionLoading.h"
+#include "design/theme/OrvaneAppearance.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/views/IssueRowView.h"
+#include "design/views/KeptPicture.h"
 #include "design/views/StateViews.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/demo/DemoData.h"
@@ -29,6 +31,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -195,6 +198,111 @@ TEST(FocusViewCards, ACardDrawsItsTextsInItsColoursAndRisesWhenFocused) {
     EXPECT_NE(raisedTop.rgb(), restingTop.rgb());
     EXPECT_GT(raisedTop.green() - raisedTop.red(), 10);
     EXPECT_LT(restingTop.green() - restingTop.red(), 5);
+}
+
+namespace {
+
+QImage renderedOn(QWidget* widget, const QColor& under) {
+    QImage image(widget->size(), QImage::Format_RGB32);
+    image.fill(under);
+    widget->render(&image);
+    return image;
+}
+
+// A row as the page made it before its button drew it: the highlight's fill under an issue row
+// view drawn on its own.
+class RowAsBefore : public QWidget {
+public:
+    RowAsBefore(const IssueRowModel& model, QColor fill)
+        : m_fill(fill)
+        , m_row(new IssueRowView(model, IssueRowLayout::wide, this)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (m_fill.isValid())
+            QPainter(this).fillRect(rect(), m_fill);
+    }
+    void resizeEvent(QResizeEvent*) override { m_row->setGeometry(rect()); }
+
+private:
+    QColor m_fill;
+    IssueRowView* m_row;
+};
+
+} // namespace
+
+// A row draws its pieces itself, from kept pictures on the page's fill, where the row view it
+// held drew them: the same size and the same pixels at rest, focused and under the pointer, with
+// and without labels, project and assignee, cut titles at a narrow width, in both appearances,
+// first drawn and again from what was kept. A card's kept panel is its panel drawn directly.
+TEST(FocusViewRows, ARowAndACardDrawTheirPiecesAsTheirWidgetsDid) {
+    struct RestoreLight {
+        ~RestoreLight() { OrvaneAppearance::instance().setTheme(OrvaneTheme::light); }
+    } restore;
+    IssueRowModel full;
+    full.id = "issue-1";
+    full.identifier = "AB-1";
+    full.title = "Confirm the tile selection with Odile";
+    full.priority = OrvanePriority::high;
+    full.statusType = OrvaneStatusType::started;
+    full.statusName = "In Progress";
+    full.labels = {{"label-1", "Client decision", "client", "#6B7280"},
+                   {"label-2", "Materials", "materials", "#38BDF8"}};
+    full.projectName = "Quillhaven Street kitchen";
+    full.assigneeName = "Rowan Tessaly";
+    full.dateText = "1w";
+    IssueRowModel bare;
+    bare.id = "issue-2";
+    bare.identifier = "AB-15";
+    bare.title = "Odile asked about a second pre-wiring visit for the pantry lights";
+    bare.priority = OrvanePriority::noPriority;
+    bare.statusType = OrvaneStatusType::triage;
+    for (const OrvaneTheme theme : {OrvaneTheme::light, OrvaneTheme::dark}) {
+        OrvaneAppearance::instance().setTheme(theme);
+        const QColor under = OrvaneColor::windowBackground();
+        for (const IssueRowModel& model : {full, bare}) {
+            for (const int width : {900, 330}) {
+                for (const int state : {0, 1, 2}) { // at rest, focused, under the pointer
+                    IssueRowButton row(model);
+                    row.backdrop = [] { return OrvaneColor::windowBackground(); };
+                    row.resize(width, row.sizeHint().height());
+                    EXPECT_EQ(row.sizeHint(), IssueRowView(model).sizeHint());
+                    QColor fill;
+                    if (state == 1) {
+                        row.setFocused(true);
+                        fill = OrvaneColor::selected();
+                    } else if (state == 2) {
+                        QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+                        QCoreApplication::sendEvent(&row, &enter);
+                        fill = OrvaneColor::hover();
+                    }
+                    RowAsBefore before(model, fill);
+                    before.resize(row.size());
+                    const QImage expected = renderedOn(&before, under);
+                    const std::string what = model.identifier.toStdString() + " at " + std::to_string(width) +
+                                             ", state " + std::to_string(state);
+                    EXPECT_EQ(renderedOn(&row, under), expected) << what;
+                    const int drawn = keptPicturesDrawn();
+                    EXPECT_EQ(renderedOn(&row, under), expected) << what << ", again";
+                    EXPECT_EQ(keptPicturesDrawn(), drawn) << what;
+                }
+            }
+        }
+        ReentryCardModel model;
+        model.id = "issue-1";
+        model.identifier = "AB-1";
+        model.title = "Confirm the tile selection";
+        model.summary = "Two splashback candidates are on the shortlist.";
+        model.staleText = "Today";
+        model.nextAction = "Bring both samples";
+        ContinueCardButton kept(model);
+        kept.backdrop = [] { return OrvaneColor::windowBackground(); };
+        ContinueCardButton direct(model);
+        for (ContinueCardButton* card : {&kept, &direct})
+            card->resize(360, card->heightForWidth(360));
+        EXPECT_EQ(renderedOn(&kept, under), renderedOn(&direct, under));
+        EXPECT_EQ(renderedOn(&kept, under), renderedOn(&direct, under)) << "again";
+    }
 }
 
 TEST(FocusViewCards, TheEmptyStatesHaveBundledSymbols) {
@@ -841,11 +949,11 @@ TEST_F(FocusViewStoresTest, AWideWindowGivesTheInboxRowsTheirWholeTitles) {
     test::await(stores->inbox()->refresh());
     ASSERT_FALSE(stores->inbox()->triage().isEmpty());
     const QString title = stores->inbox()->triage().first().issue.title;
-    IssueRowView* row = nullptr;
+    IssueRowButton* row = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         row = nullptr;
-        for (IssueRowView* candidate : page->findChildren<IssueRowView*>())
-            if (candidate->toolTip() == title && candidate->isVisibleTo(page.get()))
+        for (IssueRowButton* candidate : page->findChildren<IssueRowButton*>())
+            if (candidate->model().title == title && candidate->isVisibleTo(page.get()))
                 row = candidate;
         return row != nullptr;
     }));
