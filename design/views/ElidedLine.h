@@ -24,11 +24,11 @@ void drawElidedLine(QPainter& painter, const QRect& rect, const QString& text,
 // text placed by alignment alone, from the glyphs kept as above; false, drawing nothing, for
 // any other text or flags (wrapping, mnemonics, tabs, several lines, right to left).
 bool drawTextLine(QPainter& painter, const QRect& rect, int flags, const QString& text);
+// The same for QPainter::drawText(rect, flags, text) with a box on fractions of a pixel.
+bool drawTextLine(QPainter& painter, const QRectF& rect, int flags, const QString& text);
 // QPainter::drawText(rect, flags, text): from the kept glyphs when drawTextLine takes it, else
 // by drawText itself. Views made anew on each visit draw the same lines again.
 void drawTextKept(QPainter& painter, const QRect& rect, int flags, const QString& text);
-// The same for QPainter::drawText(rect, flags, text) with a box on fractions of a pixel.
-bool drawTextLine(QPainter& painter, const QRectF& rect, int flags, const QString& text);
 // The width of `text` on one line in `font` on `device` (the screen's resolution for none), as
 // QFontMetricsF::horizontalAdvance measures it, kept for the texts measured last: a view
 // measured for its size and again as it paints, and the cut of a line drawn above, take it
