@@ -489,6 +489,10 @@ void give(QWidget* widget) {
     // Giving the sheet polishes the widget again, which asks for it again: nothing more to do.
     if (widget == giving)
         return;
+    // A kept button keeps the sheet it was made for: it stands for that sheet's buttons, also
+    // while a change of appearance gives every other control the new rules.
+    if (!widget->styleSheet().isEmpty() && widget->property(keptKey).toBool())
+        return;
     const QString own = ControlSheets::ownSheet(widget);
     const QString rules = ControlSheets::sheetFor(widget, OrvaneColor::isDark());
     // The widget's own rules come last, so they win where they are as specific as the look's.

@@ -230,6 +230,8 @@ TEST(ControlSheets, ControlsLookAsUnderOneApplicationSheet) {
     // A change of appearance gives every control the rules of the new one.
     const Case changed{"a primary button", [](QWidget* host) { return button(host, "prominent"); }};
     EXPECT_EQ(picture(changed, true, false, true), picture(changed, true, true));
+    EXPECT_EQ(picture(cases[0], true, false, true), picture(cases[0], true, true));
+    EXPECT_EQ(picture(cases[0], false, false), picture(cases[0], false, true));
 }
 
 // Rows, labels and pages, which no rule is written for, carry no sheet and are drawn by the style
