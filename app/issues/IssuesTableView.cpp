@@ -597,6 +597,8 @@ QWidget* IssuesTableView::buildControls() {
 
     auto* priority = new PullDownButton(u"All priorities"_s, m_controls);
     priority->setSymbol(u"line.3.horizontal.decrease"_s);
+    // It lies on the page's own fill.
+    priority->setBackdrop([] { return OrvaneColor::background(); });
     m_priority = priority;
     auto* priorityMenu = new QMenu(m_priority);
     auto choose = [this](std::optional<IssuePriority> priority) {
@@ -742,6 +744,8 @@ void IssuesTableView::showRows(QList<IssueTableRow> rows, const std::optional<Pa
     // Read once per list, not per due date drawn: finding the system's zone reads the file system.
     m_dueZone = QTimeZone::systemTimeZone();
     ++m_rowBuilds;
+    // Before the rows go in, so the table is rebuilt for the empty view while it holds few rows.
+    syncEmptyState();
     m_table->setRows(
         int(m_rows.size()), [this](int i) { return QVariant(m_rows.at(i).id); }, sortedFor, std::move(order));
     m_head->setCount(QString::number(m_rows.size()) + u" matching"_s);
@@ -787,7 +791,10 @@ void IssuesTableView::syncEmptyState() {
     }
     const IssueFilter& filter = m_issues->filter();
     std::optional<QString> key;
-    if (m_issues->load().hasData) {
+    // Made only while the table has no rows to show (and none are being built): every page is
+    // made anew on each visit, and a view made beside the rows is polished, sheets and all,
+    // though it never shows.
+    if (m_issues->load().hasData && m_rows.isEmpty() && !m_pendingBuild) {
         key = filter.hasRefinements() ? u"filtered"_s : u"view:"_s + IssueFilter::rawValue(filter.view);
     }
     if (key == m_emptyKey) {

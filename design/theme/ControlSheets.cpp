@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -429,14 +430,94 @@ const char* const onShowKey = "orvaneSheetOnShow";
 // The widget whose sheet is being set.
 const QWidget* giving = nullptr;
 
+const char* const keptKey = "orvaneKeptControl";
+
+// The plain push buttons that take their rules through a kept button's sheet, and the kept
+// buttons by sheet: a handful, kept for the application's life.
+QHash<const QWidget*, QPointer<QWidget>>& sharing() {
+    static QHash<const QWidget*, QPointer<QWidget>> widgets;
+    return widgets;
+}
+
+QHash<QString, QPointer<QWidget>>& keptControls() {
+    static QHash<QString, QPointer<QWidget>> controls;
+    return controls;
+}
+
+void give(QWidget* widget);
+
+// Whether the widget is a push button of no other kind and no properties the rules name, with
+// no sheet of its own or around it and nothing inside it: its rules are the same whole sheet as
+// every such button's, and rules for what lies inside a button never reach it.
+bool mayShareRules(const QWidget* widget, const QString& own) {
+    if (!own.isEmpty() || widget->metaObject() != &QPushButton::staticMetaObject ||
+        widget->property(keptKey).toBool())
+        return false;
+    for (const QByteArray& name : attributeNames(OrvaneColor::isDark())) {
+        if (widget->property(name.constData()).isValid())
+            return false;
+    }
+    for (const QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (!parent->styleSheet().isEmpty())
+            return false;
+    }
+    const QObjectList& children = widget->children();
+    return std::none_of(children.begin(), children.end(),
+                        [](const QObject* child) { return child->isWidgetType(); });
+}
+
+// A hidden button of the kind, given `sheet` as its own and polished under it.
+QWidget* keptControlFor(const QString& sheet) {
+    QPointer<QWidget>& kept = keptControls()[sheet];
+    if (!kept) {
+        auto* button = new QPushButton;
+        button->setProperty(keptKey, true);
+        button->setAttribute(Qt::WA_DontShowOnScreen);
+        give(button);
+        button->ensurePolished();
+        kept = button;
+    }
+    return kept;
+}
+
+void stopSharing(QWidget* widget) {
+    if (sharing().remove(widget))
+        widget->setPalette(QPalette());
+}
+
 void give(QWidget* widget) {
     // Giving the sheet polishes the widget again, which asks for it again: nothing more to do.
     if (widget == giving)
+        return;
+    // A kept button keeps the sheet it was made for: it stands for that sheet's buttons, also
+    // while a change of appearance gives every other control the new rules.
+    if (!widget->styleSheet().isEmpty() && widget->property(keptKey).toBool())
         return;
     const QString own = ControlSheets::ownSheet(widget);
     const QString rules = ControlSheets::sheetFor(widget, OrvaneColor::isDark());
     // The widget's own rules come last, so they win where they are as specific as the look's.
     const QString given = rules.isEmpty() || own.isEmpty() ? rules + own : rules + u'\n' + own;
+    if (!rules.isEmpty() && widget->styleSheet().isEmpty() && mayShareRules(widget, own)) {
+        QWidget* kept = keptControlFor(given);
+        const auto found = sharing().find(widget);
+        if (found != sharing().end() && *found == kept)
+            return;
+        const bool before = found != sharing().end();
+        if (!before)
+            QObject::connect(widget, &QObject::destroyed, [widget] { sharing().remove(widget); });
+        sharing().insert(widget, kept);
+        // What the sheet's polish gives the button: its hover looks, and the palette its rules
+        // make, which the style's drawing takes from the button's options.
+        widget->setAttribute(Qt::WA_Hover);
+        widget->setPalette(kept->palette());
+        if (before) {
+            // Other rules (a new appearance): measured and drawn anew.
+            QEvent changed(QEvent::StyleChange);
+            QCoreApplication::sendEvent(widget, &changed);
+        }
+        return;
+    }
+    stopSharing(widget);
     if (widget->styleSheet() == given)
         return;
     widget->setProperty(ownKey, own);
@@ -502,6 +583,13 @@ void ControlSheets::apply(QWidget* widget) {
         return;
     }
     give(widget);
+}
+
+const QWidget* ControlSheets::sharedRulesOf(const QWidget* widget) {
+    if (!widget || sharing().isEmpty())
+        return nullptr;
+    const auto found = sharing().constFind(widget);
+    return found == sharing().cend() ? nullptr : found->data();
 }
 
 bool ControlSheets::isGiving(const QWidget* widget) {

@@ -44,6 +44,11 @@ public:
     // would change nothing on it: it takes none, and is spared the sheet's parse and polish.
     // Call before the widget is first polished.
     static void markDrawsItself(QWidget* widget);
+    // The kept control whose sheet draws and measures this one, for a plain push button that
+    // nothing else styles: it takes its kind's rules without a sheet of its own, so Qt parses
+    // and polishes them once rather than for each such button a page makes. The style draws
+    // and measures the button through the kept control's sheet style. Null for other widgets.
+    static const QWidget* sharedRulesOf(const QWidget* widget);
     // Whether the widget is being given its rules now: the style polishes it again under them
     // from inside, before the sheet's own polish has settled.
     static bool isGiving(const QWidget* widget);

@@ -227,8 +227,42 @@ void OrvaneStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, 
         QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
 }
 
+void OrvaneStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const {
+    if (const QWidget* kept = ControlSheets::sharedRulesOf(widget)) {
+        kept->style()->drawControl(element, option, painter, kept);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+QSize OrvaneStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                    const QWidget* widget) const {
+    if (const QWidget* kept = ControlSheets::sharedRulesOf(widget))
+        return kept->style()->sizeFromContents(type, option, size, kept);
+    return QProxyStyle::sizeFromContents(type, option, size, widget);
+}
+
+QRect OrvaneStyle::subElementRect(SubElement element, const QStyleOption* option,
+                                  const QWidget* widget) const {
+    if (const QWidget* kept = ControlSheets::sharedRulesOf(widget))
+        return kept->style()->subElementRect(element, option, kept);
+    return QProxyStyle::subElementRect(element, option, widget);
+}
+
+int OrvaneStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                           QStyleHintReturn* returnData) const {
+    if (const QWidget* kept = ControlSheets::sharedRulesOf(widget))
+        return kept->style()->styleHint(hint, option, kept, returnData);
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 void OrvaneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                 const QWidget* widget) const {
+    if (const QWidget* kept = ControlSheets::sharedRulesOf(widget)) {
+        kept->style()->drawPrimitive(element, option, painter, kept);
+        return;
+    }
     switch (element) {
     case PE_IndicatorCheckBox:
     case PE_IndicatorItemViewItemCheck:
@@ -382,6 +416,8 @@ QIcon OrvaneStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption*
 }
 
 int OrvaneStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+    if (const QWidget* kept = ControlSheets::sharedRulesOf(widget))
+        return kept->style()->pixelMetric(metric, option, kept);
     switch (metric) {
     case PM_IndicatorWidth:
     case PM_IndicatorHeight:

@@ -4,11 +4,13 @@
 #include <QMenu>
 #include <QPainter>
 
+#include "design/theme/ControlSheets.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/BorderedButtonLook.h"
 #include "design/views/ElidedLine.h"
+#include "design/views/KeptPicture.h"
 #include "design/views/TextFit.h"
 
 using namespace Qt::StringLiterals;
@@ -19,6 +21,9 @@ PullDownButton::PullDownButton(const QString& text, QWidget* parent)
     : QPushButton(text, parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
+    // It paints and measures every part from the tokens: a push button's sheet would change
+    // nothing here and cost its parse and polish on each page that makes one.
+    ControlSheets::markDrawsItself(this);
 }
 
 void PullDownButton::setSymbol(const QString& symbol) {
@@ -79,14 +84,22 @@ void PullDownButton::leaveEvent(QEvent* event) {
     QPushButton::leaveEvent(event);
 }
 
-void PullDownButton::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+void PullDownButton::setBackdrop(std::function<QColor()> backdrop) {
+    backdrop_ = std::move(backdrop);
+    update();
+}
+
+QColor PullDownButton::fill() const {
     const bool open = isDown() || (menu() && menu()->isVisible());
+    return open       ? OrvaneColor::fillSelected()
+           : hovered_ ? OrvaneColor::fillHover()
+                      : OrvaneColor::background();
+}
+
+void PullDownButton::paintParts(QPainter& painter) const {
+    painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath outline = BorderedButtonLook::outline(rect());
-    painter.fillPath(outline, open       ? OrvaneColor::fillSelected()
-                              : hovered_ ? OrvaneColor::fillHover()
-                                         : OrvaneColor::background());
+    painter.fillPath(outline, fill());
     BorderedButtonLook::drawOutline(painter, outline, hasFocus());
 
     const QColor ink = BorderedButtonLook::ink(isEnabled());
@@ -100,6 +113,32 @@ void PullDownButton::paintEvent(QPaintEvent*) {
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
                      fittedText(QFontMetricsF(font(), this), text(), textArea.width()));
     BorderedButtonLook::drawChevron(painter, chevronRect().topLeft(), OrvaneColor::textSecondary(), this);
+}
+
+void PullDownButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QColor under = backdrop_ ? backdrop_() : QColor();
+    if (!under.isValid() || under.alpha() != 255) {
+        paintParts(painter);
+        return;
+    }
+    // A page made anew on each visit paints the same button again: from a picture kept on the
+    // colour the button lies on, described by everything its parts are drawn from.
+    painter.setBackground(QBrush(under));
+    const quint64 state =
+        quint64(hasFocus()) | quint64(isEnabled()) << 1 | quint64(OrvaneColor::isDark()) << 2;
+    const quint64 size = quint64(quint32(width())) << 32 | quint32(height());
+    const KeptPictureKey key{text() + u'\n' + symbol_,
+                             font(),
+                             {size, state, quint64(fill().rgba64()), quint64(under.rgba64()),
+                              quint64(BorderedButtonLook::ink(isEnabled()).rgba64()),
+                              quint64(OrvaneColor::textSecondary().rgba64())}};
+    paintKept(painter, QRectF(rect()), key, [this](QPainter& on, const QRectF& at) {
+        on.save();
+        on.translate(at.topLeft());
+        paintParts(on);
+        on.restore();
+    });
 }
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include "design/views/BorderedButtonLook.h"
 
+#include <functional>
 #include <QPushButton>
 
 namespace orvane {
@@ -21,6 +22,9 @@ public:
     explicit PullDownButton(const QString& text = {}, QWidget* parent = nullptr);
 
     void setSymbol(const QString& symbol);
+    // The opaque colour the button lies on, where its page knows it: the button is then drawn
+    // from a picture kept from an earlier paint of the same look. None: drawn directly.
+    void setBackdrop(std::function<QColor()> backdrop);
     QString symbol() const { return symbol_; }
     // Where the parts are drawn, in the button's coordinates.
     QRect symbolRect() const;
@@ -36,6 +40,10 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    QColor fill() const;
+    void paintParts(QPainter& painter) const;
+
+    std::function<QColor()> backdrop_;
     QString symbol_;
     bool hovered_ = false;
 };

@@ -23,6 +23,7 @@
 #include "design/theme/OrvaneAppearance.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
 
 namespace orvane::ORVANE_TEST_FILE {
 
@@ -94,6 +95,27 @@ TEST(ControlSheets, ControlsLookAsUnderOneApplicationSheet) {
         {"a plain button", [](QWidget* host) { return button(host, "plain"); }},
         {"a link button", [](QWidget* host) { return button(host, "link"); }},
         {"a hovered button", [](QWidget* host) { return button(host); }, hover},
+        {"a disabled button",
+         [](QWidget* host) {
+             QPushButton* made = button(host);
+             made->setEnabled(false);
+             return made;
+         }},
+        {"a checked button",
+         [](QWidget* host) {
+             QPushButton* made = button(host);
+             made->setCheckable(true);
+             made->setChecked(true);
+             return made;
+         }},
+        {"a button with a font of its own",
+         [](QWidget* host) {
+             QPushButton* made = button(host);
+             made->setFont(OrvaneFont::subheadline());
+             return made;
+         }},
+        {"a pressed button", [](QWidget* host) { return button(host); },
+         [](QWidget* widget) { static_cast<QPushButton*>(widget)->setDown(true); }},
         {"a hovered button with a fill of its own",
          [](QWidget* host) {
              QPushButton* made = button(host);
@@ -196,9 +218,20 @@ TEST(ControlSheets, ControlsLookAsUnderOneApplicationSheet) {
     }
     // The hovered and checked looks are drawn, so the cases above compare them.
     EXPECT_NE(picture(cases[5], false, false), picture(cases[0], false, false));
+    EXPECT_NE(picture(cases[7], false, false), picture(cases[0], false, false));
+    {
+        // A plain button takes its rules through a kept one, without a sheet of its own.
+        QWidget host;
+        QPushButton* plain = button(&host);
+        host.show();
+        EXPECT_TRUE(plain->styleSheet().isEmpty());
+        EXPECT_NE(ControlSheets::sharedRulesOf(plain), nullptr);
+    }
     // A change of appearance gives every control the rules of the new one.
     const Case changed{"a primary button", [](QWidget* host) { return button(host, "prominent"); }};
     EXPECT_EQ(picture(changed, true, false, true), picture(changed, true, true));
+    EXPECT_EQ(picture(cases[0], true, false, true), picture(cases[0], true, true));
+    EXPECT_EQ(picture(cases[0], false, false), picture(cases[0], false, true));
 }
 
 // Rows, labels and pages, which no rule is written for, carry no sheet and are drawn by the style
