@@ -132,6 +132,18 @@ protected:
     std::unique_ptr<FocusView> page;
 };
 
+// A card of the Continue section, as the tests of its drawing give it.
+ReentryCardModel sampleCard() {
+    ReentryCardModel model;
+    model.id = "issue-1";
+    model.identifier = "AB-1";
+    model.title = "Confirm the tile selection";
+    model.summary = "Two splashback candidates are on the shortlist.";
+    model.staleText = "Today";
+    model.nextAction = "Bring both samples";
+    return model;
+}
+
 } // namespace
 
 TEST(FocusViewCards, APlaceholderCardShowsTheIssueAndTheToneOfItsStatusType) {
@@ -163,13 +175,7 @@ TEST(FocusViewCards, APlaceholderCardShowsTheIssueAndTheToneOfItsStatusType) {
 // A card draws its texts itself: each in the colour it names (the status tone's dot among them),
 // and raised by the focus, one point higher with the teal outline.
 TEST(FocusViewCards, ACardDrawsItsTextsInItsColoursAndRisesWhenFocused) {
-    ReentryCardModel model;
-    model.id = "issue-1";
-    model.identifier = "AB-1";
-    model.title = "Confirm the tile selection";
-    model.summary = "Two splashback candidates are on the shortlist.";
-    model.staleText = "Today";
-    model.nextAction = "Bring both samples";
+    ReentryCardModel model = sampleCard();
     model.statusTone = OrvaneTone::ok;
     ContinueCardButton card(model);
     card.resize(360, card.heightForWidth(360));
@@ -288,13 +294,7 @@ TEST(FocusViewRows, ARowAndACardDrawTheirPiecesAsTheirWidgetsDid) {
                 }
             }
         }
-        ReentryCardModel model;
-        model.id = "issue-1";
-        model.identifier = "AB-1";
-        model.title = "Confirm the tile selection";
-        model.summary = "Two splashback candidates are on the shortlist.";
-        model.staleText = "Today";
-        model.nextAction = "Bring both samples";
+        const ReentryCardModel model = sampleCard();
         ContinueCardButton kept(model);
         kept.backdrop = [] { return OrvaneColor::windowBackground(); };
         ContinueCardButton direct(model);
