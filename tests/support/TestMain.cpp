@@ -40,6 +40,13 @@ int main(int argc, char** argv) {
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     }
+    // Nor do the person's session bus and what is on it: a test that reaches the keychain outside
+    // the private keyring would meet their own, and a locked one waits on a prompt nobody
+    // answers. Tests that need a bus make their own; the session a test starts for this program
+    // as its child is kept.
+    if (qEnvironmentVariable("ORVANE_REAL_CALENDAR") != QLatin1String("1"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS",
+                "unix:path=" + QFile::encodeName(dataHome.filePath(QStringLiteral("no-session-bus"))));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
