@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include "design/tokens/OrvaneColor.h"
+#include "design/views/KeptPicture.h"
 
 namespace orvane {
 
@@ -54,7 +55,7 @@ void ContinueCardButton::paintEvent(QPaintEvent*) {
     // The card sits one point low and moves up, outlined, while raised.
     const QRect area(0, raised() ? 0 : lift, width(), std::max(0, height() - lift));
     const QColor under = backdrop ? backdrop() : QColor();
-    painter.setBackground(under.isValid() && under.alpha() == 255 ? QBrush(under) : QBrush(Qt::NoBrush));
+    setKeptBackdrop(painter, under);
     m_drawing.paint(painter, area);
     if (!raised())
         return;

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "design/tokens/OrvaneColor.h"
+#include "design/views/KeptPicture.h"
 
 namespace orvane {
 
@@ -42,7 +43,7 @@ void IssueRowButton::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), m_focused ? OrvaneColor::selected() : OrvaneColor::hover());
     // Under a highlight the colour is a blend: the pieces are drawn directly there.
     const QColor under = backdrop && !highlighted ? backdrop() : QColor();
-    painter.setBackground(under.isValid() && under.alpha() == 255 ? QBrush(under) : QBrush(Qt::NoBrush));
+    setKeptBackdrop(painter, under);
     IssueRowView::paint(painter, rect(), m_model, IssueRowLayout::wide);
 }
 

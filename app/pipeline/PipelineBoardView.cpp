@@ -247,7 +247,7 @@ void DealCard::paintEvent(QPaintEvent*) {
     for (QWidget* up = parentWidget(); up && !column; up = up->parentWidget())
         column = qobject_cast<StageColumn*>(up);
     const QColor under = column ? column->fillUnder() : QColor();
-    painter.setBackground(under.isValid() && under.alpha() == 255 ? QBrush(under) : QBrush());
+    setKeptBackdrop(painter, under);
     const bool focused = hasFocus();
     const QRectF panel(rect());
     paintKept(painter, panel,

@@ -9,6 +9,7 @@
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/ElidedLine.h"
+#include "design/views/KeptPicture.h"
 
 namespace orvane {
 
@@ -384,7 +385,7 @@ void PageRowsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->fillRect(rect, OrvaneColor::fillQuiet());
         under = tinted(under, OrvaneColor::fillQuiet());
     }
-    painter->setBackground(under.isValid() && under.alpha() == 255 ? QBrush(under) : QBrush());
+    setKeptBackdrop(*painter, under);
     // One device pixel along the bottom edge.
     const qreal pixel = 1.0 / rows_->devicePixelRatioF();
     painter->fillRect(QRectF(rect.left(), rect.bottom() + 1 - pixel, rect.width(), pixel),

@@ -65,6 +65,10 @@ bool isWhole(qreal value) {
 
 } // namespace
 
+void setKeptBackdrop(QPainter& painter, const QColor& under) {
+    painter.setBackground(under.isValid() && under.alpha() == 255 ? QBrush(under) : QBrush());
+}
+
 void paintKept(QPainter& painter, const QRectF& rect, const KeptPictureKey& key,
                const std::function<void(QPainter&, const QRectF&)>& draw) {
     const QBrush background = painter.background();

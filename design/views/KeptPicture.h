@@ -33,6 +33,10 @@ struct KeptPictureKey {
 void paintKept(QPainter& painter, const QRectF& rect, const KeptPictureKey& key,
                const std::function<void(QPainter&, const QRectF&)>& draw);
 
+// Names `under` to paintKept as the colour under what the painter draws next: an opaque colour,
+// or none (an invalid or translucent one), so that those pieces are drawn directly.
+void setKeptBackdrop(QPainter& painter, const QColor& under);
+
 // How many pictures were drawn rather than reused, for tests.
 int keptPicturesDrawn();
 
