@@ -12,8 +12,10 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QtConcurrent>
 #include <vector>
 
+#include "api/core/WorkerPool.h"
 #include "app/issues/IssuesTableView.h"
 #include "design/page/PageTable.h"
 #include "kit/stores/IssueTableRow.h"
@@ -97,6 +99,15 @@ QList<IssueListItem> benchItems(const WorkspaceLookup& lookup, int salt, int iss
     return items;
 }
 
+// The list as the application has it from the service: pages of issues are decoded on a worker,
+// so their strings are in a worker's heap. The main thread waits without taking the work over.
+QList<IssueListItem> receivedItems(const WorkspaceLookup& lookup, int salt, int issueCount) {
+    QFuture<QList<IssueListItem>> decoded =
+        QtConcurrent::run(WorkerPool::instance(), [&] { return benchItems(lookup, salt, issueCount); });
+    bench::spinUntil([&] { return decoded.isFinished(); });
+    return decoded.result();
+}
+
 struct Page {
     WorkspaceLookup lookup = benchLookup();
     std::map<int, QList<IssueListItem>> firsts; // by size
@@ -112,7 +123,7 @@ struct Page {
     const QList<IssueListItem>& first(int count) {
         auto at = firsts.find(count);
         if (at == firsts.end())
-            at = firsts.emplace(count, benchItems(lookup, 0, count)).first;
+            at = firsts.emplace(count, receivedItems(lookup, 0, count)).first;
         return at->second;
     }
     void show(const QList<IssueListItem>& items) {
@@ -146,7 +157,7 @@ void BM_IssuesTableFilterChange(benchmark::State& state) {
     double paintMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QList<IssueListItem> items = benchItems(p.lookup, ++p.salt, issueCount);
+        const QList<IssueListItem> items = receivedItems(p.lookup, ++p.salt, issueCount);
         state.ResumeTiming();
         bench::StallProbe probe;
         QElapsedTimer call;
@@ -240,7 +251,7 @@ void BM_IssuesTableSortDuringBuild(benchmark::State& state) {
     bench::StallRecord record;
     for (auto _ : state) {
         state.PauseTiming();
-        const QList<IssueListItem> items = benchItems(p.lookup, ++p.salt, issueCount);
+        const QList<IssueListItem> items = receivedItems(p.lookup, ++p.salt, issueCount);
         state.ResumeTiming();
         bench::StallProbe probe;
         p.view.applySource(items, p.lookup);

@@ -141,6 +141,18 @@ public:
         T decoded = co_await decodeOnWorker<T>(response.body);
         co_return decoded;
     }
+    // The same, decoded on a worker however short the answer: for the pages of a list that can
+    // grow to tens of thousands of records. Their strings are then made in a worker's heap, so
+    // freeing a replaced list never leaves the main thread's heap full of freed blocks, which
+    // slowed each of its later small allocations.
+    template <class T>
+    QCoro::Task<T> sendAndDecodeOnWorker(Endpoint endpoint, CancellationToken cancel = {},
+                                         std::source_location where = std::source_location::current()) {
+        auto self = shared_from_this();
+        const APIResponse response = co_await send(std::move(endpoint), std::move(cancel), where);
+        T decoded = co_await decodeOnWorker<T>(response.body);
+        co_return decoded;
+    }
 
     // Decodes on the application's thread pool; the coroutine goes on on its own thread.
     template <class T>

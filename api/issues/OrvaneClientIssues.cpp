@@ -18,7 +18,7 @@ QString followPath(const NotificationSubjectType& subjectType, const QString& su
 
 QCoro::Task<QList<IssueListItem>> OrvaneClient::listIssues(IssueListQuery query, CancellationToken cancel) {
     auto self = shared_from_this();
-    const auto envelope = co_await sendAndDecode<IssuesEnvelope>(
+    const auto envelope = co_await sendAndDecodeOnWorker<IssuesEnvelope>(
         Endpoint::get(QStringLiteral("/issues"), query.queryItems()), cancel);
     co_return envelope.issues;
 }

@@ -277,6 +277,17 @@ TEST_F(ClientTest, LongAnswersDecodeOnAWorkerAndFailTheSameWay) {
     EXPECT_EQ(mismatch.decodingPath(), "name");
 }
 
+TEST_F(ClientTest, ListPagesDecodeOnAWorkerHoweverShortAndFailTheSameWay) {
+    server.enqueue(ScriptedResponse::json(200, R"({"name":"short"})"));
+    EXPECT_EQ(await(client->sendAndDecodeOnWorker<Item>(Endpoint::get("/x"))).name, "short");
+
+    server.enqueue(ScriptedResponse::json(200, R"({"name":3})"));
+    const APIError mismatch = awaitError<APIError>(client->sendAndDecodeOnWorker<Item>(Endpoint::get("/x")));
+    EXPECT_EQ(mismatch.kind(), APIError::Kind::decoding);
+    EXPECT_EQ(mismatch.decodingPath(), "name");
+    EXPECT_EQ(log.size(), 2); // each logged once, as a success before decoding
+}
+
 TEST_F(ClientTest, FailedAnswersBecomeServerFailuresAndAreLogged) {
     ScriptedResponse html;
     html.status = 500;
