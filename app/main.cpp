@@ -113,13 +113,14 @@ void openLinks(orvane::AppServices* services, const QStringList& arguments) {
 }
 
 // Reading the desktop's font configuration and font list is the longest single step before the
-// first picture. The launcher reads the configuration while the loader maps the program; the font
-// list is read on a thread of this program's own while the window is made, on another CPU than the
-// main thread's (see ThreadPlacement). The first text measured waits for whatever is left of it.
+// first picture. Both are read on a thread of this program's own while the application and the
+// window are made, on another CPU than the main thread's (see ThreadPlacement). It starts once the
+// program is loaded: while the loader writes the program's pages, each write would also flush the
+// translations of a CPU another thread of the process runs on. The first text measured waits for
+// whatever is left of it.
 class FontsAhead {
 public:
-    explicit FontsAhead(OrvaneWaitForFontConfiguration waitForLauncher)
-        : m_waitForLauncher(waitForLauncher) {
+    FontsAhead() {
         m_started = orvane::ThreadPlacement::startBesideMainThread(&m_thread, &FontsAhead::run, this);
         if (!m_started)
             m_configured.count_down(); // the main thread reads the fonts when it first needs them
@@ -154,9 +155,6 @@ private:
     }
 
     void read() {
-        if (m_waitForLauncher != nullptr)
-            m_waitForLauncher();
-        // Nothing left to do when the launcher has read it; the whole reading when it could not.
         FcInit();
         m_configured.count_down();
         m_go.wait();
@@ -178,7 +176,6 @@ private:
         }
     }
 
-    OrvaneWaitForFontConfiguration m_waitForLauncher;
     std::latch m_go{1};
     std::latch m_configured{1};
     QList<QFont> m_fonts;
@@ -190,16 +187,13 @@ private:
 
 } // namespace
 
-int orvane_main(int argc, char** argv, OrvaneWaitForFontConfiguration waitForFontConfiguration) {
+int orvane_main(int argc, char** argv) {
     if (const std::optional<int> answered = answerHelpOrVersion(argc, argv)) {
-        // The launcher's reading of the font configuration ends before the process does.
-        if (waitForFontConfiguration != nullptr)
-            waitForFontConfiguration();
         std::fflush(stdout);
         return *answered;
     }
     orvane::ThreadPlacement::noteMainThreadCpu();
-    FontsAhead fonts(waitForFontConfiguration);
+    FontsAhead fonts;
     QApplication application(argc, argv);
     orvane::WorkerPool::leaveGlobalPoolToPainting();
     QApplication::setApplicationName(QStringLiteral("Orvane"));

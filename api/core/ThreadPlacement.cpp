@@ -8,14 +8,11 @@ namespace {
 
 std::atomic<int> mainThreadCpu{-1};
 
-bool start(pthread_t* thread, void* (*run)(void*), void* argument, bool detached, const cpu_set_t* cpus) {
+bool start(pthread_t* thread, void* (*run)(void*), void* argument, const cpu_set_t* cpus) {
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
-    if (detached)
-        pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
     bool started = cpus == nullptr || pthread_attr_setaffinity_np(&attributes, sizeof *cpus, cpus) == 0;
-    pthread_t unjoined;
-    started = started && pthread_create(thread ? thread : &unjoined, &attributes, run, argument) == 0;
+    started = started && pthread_create(thread, &attributes, run, argument) == 0;
     pthread_attr_destroy(&attributes);
     return started;
 }
@@ -46,11 +43,11 @@ void leaveMainThreadCpu() {
         sched_setaffinity(0, sizeof all, &all);
 }
 
-bool startBesideMainThread(pthread_t* thread, void* (*run)(void*), void* argument, bool detached) {
+bool startBesideMainThread(pthread_t* thread, void* (*run)(void*), void* argument) {
     cpu_set_t others;
-    if (cpusBesideMainThread(&others) && start(thread, run, argument, detached, &others))
+    if (cpusBesideMainThread(&others) && start(thread, run, argument, &others))
         return true;
-    return start(thread, run, argument, detached, nullptr);
+    return start(thread, run, argument, nullptr);
 }
 
 } // namespace orvane::ThreadPlacement

@@ -22,8 +22,7 @@ bool cpusBesideMainThread(cpu_set_t* cpus);
 void leaveMainThreadCpu();
 
 // Starts `run(argument)` on a new thread with every CPU but the main thread's, or with every CPU
-// when that cannot be done; false when no thread could be started. A detached thread is never
-// joined, and `thread` may then be null.
-bool startBesideMainThread(pthread_t* thread, void* (*run)(void*), void* argument, bool detached = false);
+// when that cannot be done; false when no thread could be started.
+bool startBesideMainThread(pthread_t* thread, void* (*run)(void*), void* argument);
 
 } // namespace orvane::ThreadPlacement
