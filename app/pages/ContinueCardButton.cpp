@@ -88,7 +88,7 @@ void ContinueCardButton::keyPressEvent(QKeyEvent* event) {
 void ContinueCardButton::focusInEvent(QFocusEvent* event) {
     QAbstractButton::focusInEvent(event);
     if (focusEntered)
-        focusEntered();
+        focusEntered(event->reason());
 }
 
 } // namespace orvane

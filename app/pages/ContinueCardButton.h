@@ -24,7 +24,8 @@ public:
     // Arrow keys and Return belong to the page, which walks its own order; returns whether
     // the key was handled.
     std::function<bool(QKeyEvent*)> keys;
-    std::function<void()> focusEntered;
+    // Told why the keyboard focus came.
+    std::function<void(Qt::FocusReason)> focusEntered;
     // The opaque colour the page lays the card on, when it knows it: the card then comes from a
     // kept picture drawn on it.
     std::function<QColor()> backdrop;

@@ -603,9 +603,16 @@ void FocusView::sync() {
 
 QWidget* FocusView::makeButton(const Item& item, QWidget* button) {
     const auto keys = [this](QKeyEvent* event) { return handleKey(event); };
-    const auto entered = [this, item] {
-        if (!m_syncing)
-            setFocusItem(item);
+    const auto entered = [this, item](Qt::FocusReason reason) {
+        if (m_syncing)
+            return;
+        // A window made active with nothing focused hands the keyboard to its first Tab stop,
+        // a card here: nobody chose it, so the page takes the focus, as when it is shown.
+        if (reason == Qt::ActiveWindowFocusReason && m_focus != item) {
+            setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        setFocusItem(item);
     };
     const QString id = item.id;
     if (auto* card = qobject_cast<ContinueCardButton*>(button)) {

@@ -68,7 +68,7 @@ void IssueRowButton::keyPressEvent(QKeyEvent* event) {
 void IssueRowButton::focusInEvent(QFocusEvent* event) {
     QAbstractButton::focusInEvent(event);
     if (focusEntered)
-        focusEntered();
+        focusEntered(event->reason());
 }
 
 } // namespace orvane

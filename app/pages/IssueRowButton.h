@@ -23,7 +23,8 @@ public:
     // Arrow keys and Return belong to the page, which walks its own order; returns whether
     // the key was handled.
     std::function<bool(QKeyEvent*)> keys;
-    std::function<void()> focusEntered;
+    // Told why the keyboard focus came.
+    std::function<void(Qt::FocusReason)> focusEntered;
     // The opaque colour the page lays the row on, when it knows it: the row's pieces then come
     // from kept pictures drawn on it (a page made anew on each visit paints the same rows).
     std::function<QColor()> backdrop;

@@ -779,9 +779,7 @@ TEST_F(FocusViewStoresTest, ArrowKeysOnACardWalkThePageAndReturnOpensTheIssue) {
     ASSERT_TRUE(waitUntil([&] { return loaded() && !work()->recentlyTouched().isEmpty(); }));
     const QList<FocusView::Item> order = page->focusOrder();
     ASSERT_GE(order.size(), 2);
-    // The window's first Tab stop is the first card, which may already hold the focus.
-    for (qsizetype i = 0; i < order.size() && page->focusedItem() != order[0]; ++i)
-        page->step(-1);
+    page->step(1); // from no stop, the first
     ASSERT_EQ(page->focusedItem(), order[0]);
     QWidget* first = page->cardOrRow(order[0]);
     ASSERT_TRUE(first);
@@ -813,6 +811,39 @@ TEST_F(FocusViewStoresTest, ArrowKeysOnACardWalkThePageAndReturnOpensTheIssue) {
     EXPECT_EQ(router.path().first(), ContentSelection::of(ContentSelection::Kind::issue, order[0].id));
 }
 
+// A window made active with nothing focused gives its first Tab stop the focus: here a card that
+// nobody chose, which must not be raised as if it were.
+TEST_F(FocusViewStoresTest, AWindowMadeActiveGivesThePageTheKeyboardNotACard) {
+    showPage();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_TRUE(waitUntil([&] { return loaded() && page->focusOrder().size() >= 2; }));
+    const QList<FocusView::Item> order = page->focusOrder();
+    auto* first = qobject_cast<ContinueCardButton*>(page->cardOrRow(order[0]));
+    QWidget* second = page->cardOrRow(order[1]);
+    ASSERT_TRUE(first && second);
+
+    page->setFocus(Qt::OtherFocusReason);
+    first->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_TRUE(page->hasFocus());
+    EXPECT_FALSE(page->focusedItem());
+    EXPECT_FALSE(first->raised());
+    QTest::keyClick(page.get(), Qt::Key_Down); // Down starts at the top
+    EXPECT_EQ(page->focusedItem(), order[0]);
+    EXPECT_TRUE(first->hasFocus());
+    EXPECT_TRUE(first->raised());
+
+    // The chosen card gets the keyboard back when the window is made active again.
+    page->setFocus(Qt::OtherFocusReason);
+    first->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_TRUE(first->hasFocus());
+    EXPECT_EQ(page->focusedItem(), order[0]);
+    // Tab chooses what it reaches.
+    second->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(page->focusedItem(), order[1]);
+    EXPECT_FALSE(first->raised());
+}
+
 TEST_F(FocusViewStoresTest, ARebuiltRowKeepsTheKeyboardFocusAndThePageItsScrollPosition) {
     showPage();
     page->resize(900, 300);
@@ -822,7 +853,6 @@ TEST_F(FocusViewStoresTest, ARebuiltRowKeepsTheKeyboardFocusAndThePageItsScrollP
     const FocusView::Item row{Group::recent, work()->recentlyTouched().first().issue.id};
     const qsizetype at = page->focusOrder().indexOf(row);
     ASSERT_GE(at, 0);
-    // From no stop or from the first card (the window's first Tab stop, focused as it shows).
     for (qsizetype i = 0; i <= at && page->focusedItem() != row; ++i)
         page->step(1);
     ASSERT_EQ(page->focusedItem(), row);
@@ -902,8 +932,7 @@ TEST_F(FocusViewStoresTest, ArrowKeysOnTheSectionButtonsWalkTheCardsNotTheScroll
     ASSERT_GE(order.size(), 5);
     QAbstractButton* review = button("Review all");
     ASSERT_TRUE(review);
-    // The keys come from the button, with no card or row chosen yet (the window may have given
-    // its first Tab stop, the first card, the focus as it showed).
+    // The keys come from the button, with no card or row chosen yet.
     page->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
     review->setFocus(Qt::OtherFocusReason);
