@@ -72,9 +72,9 @@ void AppServices::wireCallbacks() {
         if (self)
             self->sessionStateChanged(old, now);
     };
-    m_session->onWorkspaceRejected = [self] {
+    m_session->onWorkspaceRejected = [self](const QString& workspaceId) {
         if (self && self->m_workspace)
-            self->m_workspace->handleWorkspaceRejected();
+            self->m_workspace->handleWorkspaceRejected(workspaceId);
     };
     m_session->onCheckFinished = [self](SessionStore::ValidationOutcome outcome) {
         if (self && outcome == SessionStore::ValidationOutcome::offline)
@@ -250,12 +250,15 @@ QCoro::Task<void> AppServices::validateSession() {
     if (!holdsSession())
         co_return;
     QPointer<SessionStore> session(m_session);
+    // A refusal speaks of the workspace the check went to, which a switch may have left since.
+    const std::optional<QString> asked = m_workspace->currentId();
     const SessionStore::ValidationOutcome outcome = co_await session->validate();
     if (!self)
         co_return;
     if (outcome == SessionStore::ValidationOutcome::workspaceRejected) {
-        m_workspace->handleWorkspaceRejected();
-        m_client->setWorkspaceId(std::nullopt);
+        m_workspace->handleWorkspaceRejected(asked.value_or(QString()));
+        if (!m_workspace->currentId())
+            m_client->setWorkspaceId(std::nullopt);
         co_await session->validate();
         if (!self)
             co_return;

@@ -254,9 +254,9 @@ QCoro::Task<bool> SessionStore::accountHasNoWorkspaces() {
 }
 
 void SessionStore::handleAuthEvent(const AuthEvent& event) {
-    if (std::holds_alternative<AuthEvent::WorkspaceRejected>(event.value)) {
+    if (const auto* rejected = std::get_if<AuthEvent::WorkspaceRejected>(&event.value)) {
         if (onWorkspaceRejected)
-            onWorkspaceRejected();
+            onWorkspaceRejected(rejected->workspaceId);
         return;
     }
     const auto session = m_state.session();

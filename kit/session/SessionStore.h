@@ -66,7 +66,9 @@ public:
     const std::optional<QString>& currentDigest() const { return m_currentDigest; }
 
     std::function<void(const SessionState& old, const SessionState& now)> onStateChange;
-    std::function<void()> onWorkspaceRejected;
+    // A workspace refused the person ("not a member"): the one the refused request went to, empty
+    // when it went to none.
+    std::function<void(const QString& workspaceId)> onWorkspaceRejected;
     // After every check with the service, with what it found.
     std::function<void(ValidationOutcome)> onCheckFinished;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };

@@ -357,7 +357,14 @@ void WorkspaceStore::setTeamScope(std::optional<Team> team) {
     m_settings->setTeamScopeEntry(*m_currentId, teamId);
 }
 
-void WorkspaceStore::handleWorkspaceRejected() {
+void WorkspaceStore::handleWorkspaceRejected(const QString& workspaceId) {
+    if (!workspaceId.isEmpty() && m_currentId != workspaceId) {
+        const qsizetype before = m_workspaces.size();
+        m_workspaces.removeIf([&](const AccessibleWorkspace& w) { return w.id == workspaceId; });
+        if (m_workspaces.size() != before)
+            Q_EMIT workspacesChanged();
+        return;
+    }
     // Only the refused choice is forgotten: the account's other per-server settings (its Apple
     // link, its scan dates) have nothing to do with this workspace.
     if (m_settings && m_session) {

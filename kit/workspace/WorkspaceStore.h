@@ -72,7 +72,10 @@ public:
     QCoro::Task<void> refreshMeta();
     QCoro::Task<void> switchTo(QString workspaceId);
     void setTeamScope(std::optional<Team> team);
-    void handleWorkspaceRejected();
+    // The workspace `workspaceId` refused the person: it leaves the list, and when it is the one
+    // chosen (or none is named) the choice is forgotten. A refusal of a workspace the person has
+    // left since keeps the one they are in.
+    void handleWorkspaceRejected(const QString& workspaceId);
     void reset();
 
     static inline const QString noWorkspaceTitle = QStringLiteral("No workspace");

@@ -3307,3 +3307,72 @@ TEST_F(LostAnswerRoadTest, AnAnswerDeliveredAfterASwitchIsNeverCachedOrShownInAn
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
+
+namespace orvane::ORVANE_TEST_FILE {
+
+// A refusal "not a member" speaks of the workspace the request went to. Each request the app
+// sends outside the road's turns (the session check, the workspace's directory, a search) is
+// asked in "ws1" and refused only after the person moved to "ws2": the person stays in ws2, which
+// stays listed, with its stores.
+TEST_F(LostAnswerRoadTest, ARefusalOfAWorkspaceLeftNeverDropsTheOneThePersonIsIn) {
+    struct Row {
+        const char* name;
+        QString path;
+        std::function<QCoro::Task<void>()> start;
+    };
+    std::shared_ptr<WorkspaceStores> held; // as an open palette holds them
+    const QList<Row> rows{
+        {"the session check", "/api/session", [this] { return services->refresh(); }},
+        {"the workspace's directory", "/api/meta", [this] { return services->workspace()->refreshMeta(); }},
+        {"a search", "/api/search",
+         [this, &held]() -> QCoro::Task<void> {
+             held = services->stores();
+             held->search()->setQuery("Plan");
+             co_return;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(services->workspace()->currentId(), QString("ws1"));
+        auto hold = std::make_shared<test::AnswerHold>();
+        auto asked = std::make_shared<bool>(false);
+        service.before = [hold, asked, path = row.path](
+                             const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+            if (*asked || request.path() != path || request.header("x-workspace-id") != "ws1")
+                return std::nullopt;
+            *asked = true;
+            ScriptedResponse refused = ScriptedResponse::json(
+                403, QJsonDocument(
+                         QJsonObject{
+                             {"error", QJsonObject{{"message", ServerFailure::notWorkspaceMemberMessage}}}})
+                         .toJson(QJsonDocument::Compact));
+            refused.hold = hold;
+            return refused;
+        };
+        QCoro::Task<void> started = row.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *asked; }, 5000));
+        await(services->workspace()->switchTo("ws2"));
+        ASSERT_TRUE(services->stores());
+        hold->release();
+        await(std::move(started));
+        if (held) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !held->search()->isSearching(); }, 5000));
+        }
+        // The refusal reaches the session layer on the next turn of the event loop.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(services->workspace()->currentId(), QString("ws2"));
+        QStringList listed;
+        for (const AccessibleWorkspace& workspace : services->workspace()->workspaces())
+            listed.append(workspace.id);
+        EXPECT_TRUE(listed.contains("ws2")) << listed.join(", ").toStdString();
+        EXPECT_TRUE(services->stores());
+        service.before = nullptr;
+        held.reset();
+        // Back as it was: both workspaces listed, ws1 chosen.
+        await(services->workspace()->refresh());
+        await(services->workspace()->switchTo("ws1"));
+    }
+}
+
+} // namespace orvane::ORVANE_TEST_FILE

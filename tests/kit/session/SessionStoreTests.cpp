@@ -268,10 +268,10 @@ TEST_F(SessionStoreTest, ACheckSpeaksOnlyForTheSessionItAskedAbout) {
 }
 
 TEST_F(SessionStoreTest, AuthEvents) {
-    int rejected = 0;
-    store->onWorkspaceRejected = [&] { ++rejected; };
+    QStringList rejected;
+    store->onWorkspaceRejected = [&](const QString& workspaceId) { rejected.append(workspaceId); };
     store->handleAuthEvent(AuthEvent::workspaceRejected("w1"));
-    EXPECT_EQ(rejected, 1);
+    EXPECT_EQ(rejected, QStringList{"w1"});
 
     store->setState(SessionState::signedIn(sessionWith("tok")));
     store->handleAuthEvent(AuthEvent::sessionLost(OrvaneClient::sessionDigest("earlier")));

@@ -181,7 +181,7 @@ TEST_F(WorkspaceStoreTest, ARejectedWorkspaceForgetsOnlyThatChoice) {
     settings->setLastInteractionScan(when, RecordedInteractionSource::gmail, scope);
     selections.clear();
 
-    store->handleWorkspaceRejected();
+    store->handleWorkspaceRejected("w1");
     EXPECT_EQ(store->currentId(), std::nullopt);
     EXPECT_FALSE(store->meta());
     EXPECT_EQ(store->workspaces().size(), 1);
