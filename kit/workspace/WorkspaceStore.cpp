@@ -263,8 +263,9 @@ QCoro::Task<void> WorkspaceStore::refreshMeta() {
         setLoad(next, true);
         co_return;
     }
-    // The directory of the selected workspace is asked for once at a time.
-    if (m_metaFlight && m_metaFlightId == m_currentId) {
+    // The directory of the selected workspace is asked for once at a time in a session turn: a
+    // load of an ended turn will be dropped, so it is not joined.
+    if (m_metaFlight && m_metaFlightId == m_currentId && m_metaFlightTurn == sessionTurn()) {
         const quint64 joined = m_metaFlight;
         while (self && m_metaFlight == joined)
             co_await qCoro(this, &WorkspaceStore::metaRefreshFinished);
@@ -273,6 +274,7 @@ QCoro::Task<void> WorkspaceStore::refreshMeta() {
     const quint64 flight = ++m_flights;
     m_metaFlight = flight;
     m_metaFlightId = m_currentId;
+    m_metaFlightTurn = sessionTurn();
     co_await runRefreshMeta();
     if (!self)
         co_return;
@@ -285,10 +287,13 @@ QCoro::Task<void> WorkspaceStore::refreshMeta() {
 
 QCoro::Task<void> WorkspaceStore::runRefreshMeta() {
     QPointer<WorkspaceStore> self(this);
-    // The answer belongs to the workspace selected now; it is dropped if the selection moves
-    // while it is on its way, so one workspace's directory never shows or is cached as another's.
+    // The answer belongs to the session turn it is asked in; it is dropped if the turn ends while
+    // it is on its way (another workspace, a sign-out, or the same workspace left and come back
+    // to), so one workspace's directory never shows or is cached as another's, nor an earlier
+    // turn's over the one the return asked for.
     const std::optional<QString> requestedId = m_currentId;
     const std::optional<WorkspaceScope> requestedScope = workspaceScope();
+    const quint64 turn = sessionTurn();
     {
         LoadState next = m_load;
         next.beginRefresh();
@@ -302,7 +307,7 @@ QCoro::Task<void> WorkspaceStore::runRefreshMeta() {
     } catch (...) {
         failure = PresentableError::from(std::current_exception());
     }
-    if (!self || m_currentId != requestedId)
+    if (!self || m_currentId != requestedId || sessionTurn() != turn)
         co_return;
     if (!answer) {
         LoadState next = m_load;

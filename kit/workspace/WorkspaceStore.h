@@ -131,6 +131,7 @@ private:
     quint64 m_refreshFlight = 0; // the running refresh, 0 when none
     quint64 m_metaFlight = 0;    // the running directory load, 0 when none
     std::optional<QString> m_metaFlightId;
+    quint64 m_metaFlightTurn = 0;
 };
 
 } // namespace orvane

@@ -3376,3 +3376,57 @@ TEST_F(LostAnswerRoadTest, ARefusalOfAWorkspaceLeftNeverDropsTheOneThePersonIsIn
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
+
+namespace orvane::ORVANE_TEST_FILE {
+
+// The workspace's directory asked in "ws1", then the person goes to "ws2" and back, and the
+// service's directory moves on meanwhile: the return's own answer is shown and kept, and the
+// first turn's answer, delivered last, changes neither.
+TEST_F(LostAnswerRoadTest, ADirectoryAskedBeforeASwitchAndBackNeverReplacesTheReturnsOwn) {
+    auto hold = std::make_shared<test::AnswerHold>();
+    auto asked = std::make_shared<bool>(false);
+    auto movedOn = std::make_shared<bool>(false);
+    service.before = [this, hold, asked,
+                      movedOn](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+        if (request.path() != "/api/meta")
+            return std::nullopt;
+        ScriptedResponse answer = service.read(request);
+        if (*movedOn) {
+            QJsonObject meta = QJsonDocument::fromJson(answer.body).object();
+            QJsonArray statuses = meta.value("statuses").toArray();
+            QJsonObject status = statuses.first().toObject();
+            status.insert("id", "s-new");
+            status.insert("name", "Held in the new turn");
+            statuses.append(status);
+            meta.insert("statuses", statuses);
+            answer.body = QJsonDocument(meta).toJson(QJsonDocument::Compact);
+        } else if (!*asked && request.header("x-workspace-id") == "ws1") {
+            *asked = true;
+            answer.hold = hold;
+        }
+        return answer;
+    };
+    QCoro::Task<void> first = services->workspace()->refreshMeta();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *asked; }, 5000));
+    await(services->workspace()->switchTo("ws2"));
+    *movedOn = true;
+    await(services->workspace()->switchTo("ws1"));
+    const auto holdsNew = [&] {
+        const std::optional<WorkspaceMeta>& meta = services->workspace()->meta();
+        return meta && std::any_of(meta->statuses.cbegin(), meta->statuses.cend(),
+                                   [](const WorkflowStatus& status) { return status.id == "s-new"; });
+    };
+    ASSERT_TRUE(holdsNew());
+    hold->release();
+    await(std::move(first));
+    EXPECT_TRUE(holdsNew()) << "the first turn's directory is shown after the return";
+    const std::optional<WorkspaceMeta> kept =
+        await(services->cache()->read<WorkspaceMeta>(CacheKey::meta({"u1", "ws1"})));
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(std::any_of(kept->statuses.cbegin(), kept->statuses.cend(), [](const WorkflowStatus& status) {
+        return status.id == "s-new";
+    })) << "the first turn's directory is cached after the return";
+    service.before = nullptr;
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
