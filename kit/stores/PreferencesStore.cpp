@@ -47,6 +47,8 @@ QCoro::Task<void> PreferencesStore::refresh() {
     if (!m_api)
         co_return; // no service to ask
     ServiceAPI api = m_api;
+    // The person's entry as asked: an answer is theirs, whoever is signed in when it comes.
+    const std::optional<CacheKey> key = cacheKey();
     const std::function<bool()> always;
     const std::optional<AccountPreferencesResponse> shown =
         co_await refreshContent([&] { return api.workspace().getPreferences(); },
@@ -57,7 +59,7 @@ QCoro::Task<void> PreferencesStore::refresh() {
                                 },
                                 always, shownBy(u"PreferencesStore"));
     if (self && shown)
-        co_await writeCached(cacheKey(), shown->preferences);
+        co_await writeCached(key, shown->preferences);
 }
 
 template <class Sent, class Field, class Value>
@@ -161,6 +163,11 @@ QCoro::Task<void> PreferencesStore::change(UpdateAccountPreferencesInput input, 
                                            SameField sameField) {
     QPointer<PreferencesStore> self(this);
     ServiceAPI api = m_api;
+    // The entry of the person who made the change: its answer is kept as theirs alone, and not at
+    // all once they signed out (`writeCached`), even when someone else signed in meanwhile. The
+    // workspace store serves whoever is signed in now: what the change leaves there is told only
+    // while the person who made it is the one signed in.
+    const std::optional<CacheKey> key = cacheKey();
     const std::optional<AccountPreferences> previous = m_preferences;
     const AccountPreferences base = previous.value_or(AccountPreferences{});
     AccountPreferences optimistic = base;
@@ -176,11 +183,12 @@ QCoro::Task<void> PreferencesStore::change(UpdateAccountPreferencesInput input, 
         [&] { return api.workspace().updatePreferences(input); },
         [&] { return api.workspace().getPreferences(); },
         [input](const AccountPreferencesResponse& held) { return holdsChanges(held.preferences, input); },
-        [self](const AccountPreferencesResponse& held) {
+        [self, key](const AccountPreferencesResponse& held) {
             if (!self)
                 return;
             self->setPreferences(held.preferences);
-            self->publishShowInitiatives();
+            if (self->cacheKey() == key)
+                self->publishShowInitiatives();
             if (auto channel = held.mobileNotificationCapability())
                 self->setMobileChannel(std::move(channel));
         }};
@@ -193,7 +201,7 @@ QCoro::Task<void> PreferencesStore::change(UpdateAccountPreferencesInput input, 
         co_return;
     }
     if (answer) {
-        co_await writeCached(cacheKey(), answer->preferences);
+        co_await writeCached(key, answer->preferences);
         if (failure)
             std::rethrow_exception(failure);
         co_return;
@@ -208,7 +216,8 @@ QCoro::Task<void> PreferencesStore::change(UpdateAccountPreferencesInput input, 
         revert(current, base);
         setPreferences(std::move(current));
     }
-    publishShowInitiatives();
+    if (cacheKey() == key)
+        publishShowInitiatives();
     std::rethrow_exception(failure);
 }
 

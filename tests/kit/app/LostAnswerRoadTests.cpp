@@ -3430,3 +3430,71 @@ TEST_F(LostAnswerRoadTest, ADirectoryAskedBeforeASwitchAndBackNeverReplacesTheRe
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
+
+namespace orvane::ORVANE_TEST_FILE {
+
+// A change of the person's preferences answered after they signed out and someone else signed in
+// (an open settings window holding the stores): the answer is the first person's; the one now
+// signed in keeps no copy of it, and their pages do not follow it.
+TEST_F(LostAnswerRoadTest, APreferencesChangeAnsweredAfterAnotherPersonSignedInIsNotKeptAsTheirs) {
+    AccountPreferences preferences;
+    preferences.firstDayOfWeek = 0;
+    service.held.insert(
+        "/api/account/preferences",
+        {"preferences", {}, encodeValue(preferences).toObject(), {{"capabilities", QJsonValue::Null}}});
+    const std::shared_ptr<WorkspaceStores> held = services->stores(); // as an open window holds them
+    await(held->preferences()->refresh());
+    auto hold = std::make_shared<test::AnswerHold>();
+    service.before = [](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+        const bool theirs = request.header("Authorization") == "Bearer tok2";
+        if (theirs && request.path() == "/api/session")
+            return ScriptedResponse::json(200, OrvaneCoding::encode(SessionResponse{
+                                                   SessionUser{"u2", "grace@example.com", QString("Grace"),
+                                                               WorkspaceRole::owner, std::nullopt},
+                                                   "ws1"}));
+        if (theirs && request.path() == "/api/account/preferences" && request.method == "GET") {
+            AccountPreferences own;
+            own.firstDayOfWeek = 1;
+            own.showInitiatives = true;
+            return ScriptedResponse::json(200, QJsonDocument(QJsonObject{{"preferences", encodeValue(own)},
+                                                                         {"capabilities", QJsonValue::Null}})
+                                                   .toJson(QJsonDocument::Compact));
+        }
+        return std::nullopt;
+    };
+    service.hold = hold;
+    service.holdWhen = [](const RecordedRequest& request) {
+        return request.method == "PATCH" && request.path() == "/api/account/preferences";
+    };
+    QCoro::Task<void> change = held->preferences()->setShowInitiatives(false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return service.server.requests().size() > 0 &&
+                   std::any_of(service.server.requests().cbegin(), service.server.requests().cend(),
+                               [](const RecordedRequest& request) { return request.method == "PATCH"; });
+        },
+        5000));
+    await(services->session()->signOut());
+    await(services->session()->adoptSession(HandoffExchangeResponse{"tok2", kExpiry}));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return services->workspace()->workspaceScope() == WorkspaceScope{"u2", "ws1"} &&
+                   services->stores() && services->stores()->preferences()->preferences();
+        },
+        5000));
+    hold->release();
+    try {
+        await(std::move(change));
+    } catch (...) {
+    }
+    const std::optional<AccountPreferences> kept =
+        await(services->cache()->read<AccountPreferences>(CacheKey::preferences("u2")));
+    if (kept) {
+        EXPECT_TRUE(kept->showInitiatives) << "the first person's preferences are kept as the second's";
+    }
+    EXPECT_TRUE(services->stores()->preferences()->showInitiatives());
+    EXPECT_TRUE(services->workspace()->showInitiatives()) << "the first person's preferences are shown";
+    service.before = nullptr;
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
