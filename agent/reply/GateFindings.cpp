@@ -2359,9 +2359,12 @@ void wordNumberRule(Scan& scan) {
                 scale = grand = any = true;
                 end = wordEnd;
             } else if (value >= 0 && lexicon::isScaleWord(word) && (value == 100 || value >= 1000)) {
-                // A scale of another language alone is a word of this one: "a 6 mil barrier".
+                // A scale of another language alone is a word of this one ("a 6 mil barrier"),
+                // unless a currency is written with it: "mil dólares", "mille euros", "USD tausend".
+                qsizetype currencyStart = 0;
                 if (!any && !values.contains(word) && word != u"hundred"_s && word != u"thousand"_s &&
-                    word != u"million"_s)
+                    word != u"million"_s && !currencyWordAt(text, wordEnd, true) &&
+                    !lexicon::currencyBefore(text, start, &currencyStart))
                     break;
                 if (value == 100)
                     current = std::max<qint64>(current, 1) * 100;

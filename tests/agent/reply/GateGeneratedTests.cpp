@@ -74,6 +74,15 @@ QList<Shape> priceShapes() {
         {"1200-1500", false},
         {"$1200 to $1500", true},
         {"17", true},
+        // Scales of other languages, alone or compounded, with a currency.
+        {"mil d\u00F3lares", false},
+        {"mille euros", false},
+        {"USD tausend", false},
+        {"zweitausend Euro", false},
+        {"duemila euro", false},
+        {"\u0434\u0432\u0435 \u0442\u044B\u0441\u044F\u0447\u0438 \u0440\u0443\u0431\u043B\u0435\u0439",
+         false}, // две тысячи рублей
+        {"dwa tysi\u0105ce z\u0142otych", false},
         // Chinese and Japanese numerals, alone, with digits and with currencies.
         {"\u4E00\u5343\u4E5D\u767E\u4E94\u5341", false}, // 一千九百五十
         {"\u4E24\u5343\u5143", false},                   // 两千元
