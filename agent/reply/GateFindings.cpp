@@ -1577,6 +1577,34 @@ bool startsCjkNumber(const QString& text, qsizetype at) {
 }
 
 // Reads what is written after a number: a scale, a percent, a currency, a rate with its unit.
+// The end of a scale of millions written short at `at` ("m", "M", "mn", "MM", "mil", "Mio."),
+// when a currency is written before the number (`currencyBefore`) or right after the scale; or 0.
+qsizetype millionsAt(const QString& text, qsizetype at, bool currencyBefore) {
+    qsizetype start = at < text.size() && text[at] == u' ' ? at + 1 : at;
+    qsizetype end = start;
+    while (end < text.size() && isLetter(text[end]) && end - start < 4)
+        ++end;
+    // "m²" folds to "m2", a square metre.
+    if (end < text.size() && (isLetter(text[end]) || digitWidthAt(text, end)))
+        return 0;
+    const QString word = text.mid(start, end - start);
+    const QString lower = word.toLower();
+    const bool glued = start == at;
+    if (!((glued && (lower == u"m"_s || lower == u"mm"_s)) || lower == u"mn"_s || lower == u"mil"_s ||
+          lower == u"mio"_s))
+        return 0;
+    if (end < text.size() && text[end] == u'.' && lower == u"mio"_s)
+        ++end;
+    if (currencyBefore)
+        return end;
+    qsizetype sign = end;
+    if (sign < text.size() && text[sign] == u' ')
+        ++sign;
+    if (sign < text.size() && text[sign].category() == QChar::Symbol_Currency)
+        return end;
+    return currencyWordAt(text, end, true) ? end : 0;
+}
+
 void readAfter(const QString& text, Token& token) {
     qsizetype at = token.span.end;
     // "5k", "5 grand", "fifteen hundred"
@@ -1587,6 +1615,12 @@ void readAfter(const QString& text, Token& token) {
         // "5k" in a reply about a job is money.
         token.money = true;
         token.span.end = ++at;
+    } else if (const qsizetype millions = millionsAt(text, at, !token.currency.isEmpty())) {
+        // "$2m", "1.9M USD", "1.9 mil dollars": with a currency, "m" is no metre.
+        token.value = scaledValue(token.value, 1000000);
+        token.scaled = true;
+        token.money = true;
+        token.span.end = at = millions;
     } else {
         qsizetype next = at;
         const QString word = wordAfter(text, at, &next).toLower();

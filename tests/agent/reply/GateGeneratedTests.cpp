@@ -83,6 +83,10 @@ QList<Shape> priceShapes() {
         {"\u0434\u0432\u0435 \u0442\u044B\u0441\u044F\u0447\u0438 \u0440\u0443\u0431\u043B\u0435\u0439",
          false}, // две тысячи рублей
         {"dwa tysi\u0105ce z\u0142otych", false},
+        // Millions written short beside a currency.
+        {"$1.9M", true},
+        {"2m dollars", false},
+        {"1.9 mil USD", false},
         // Chinese and Japanese numerals, alone, with digits and with currencies.
         {"\u4E00\u5343\u4E5D\u767E\u4E94\u5341", false}, // 一千九百五十
         {"\u4E24\u5343\u5143", false},                   // 两千元
