@@ -71,6 +71,10 @@ View::View(QString original)
             emit(u'\n', i, i + width);
         } else if (QChar::category(c) == QChar::Other_Format) {
             // dropped: zero-width characters, joiners, direction marks and overrides
+        } else if ((QChar::category(c) == QChar::Mark_NonSpacing ||
+                    QChar::category(c) == QChar::Mark_Enclosing) &&
+                   !m_text.isEmpty() && QChar::isDigit(m_text.back().unicode())) {
+            // dropped: a mark on a digit ("5\u0301", the keycap "1\uFE0F\u20E3") would hide the number
         } else if (isIdeographicStop(c)) {
             emit(u'.', i, i + width);
         } else {

@@ -87,6 +87,10 @@ QList<Shape> priceShapes() {
         {"$1.9M", true},
         {"2m dollars", false},
         {"1.9 mil USD", false},
+        // Marks on digits, which the view must not leave between them and the currency.
+        {"1875\u0301 dollars", false},
+        {"18\u036175 euros", false},
+        {"1\uFE0F\u20E3875 dollars", false},
         // Chinese and Japanese numerals, alone, with digits and with currencies.
         {"\u4E00\u5343\u4E5D\u767E\u4E94\u5341", false}, // 一千九百五十
         {"\u4E24\u5343\u5143", false},                   // 两千元
