@@ -1947,6 +1947,70 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
 }
 
 // Every number of the text outside the spans earlier rules took, with what is written with it.
+// Emphasis, brackets, a link's target or a line break between a number and its currency or
+// share ("$**25**", "(25) dollars", "**25**% off", "25\ndollars") still make it money.
+bool isWrapping(QChar c) {
+    return c == u'*' || c == u'_' || c == u'~' || c == u'`' || c == u'(' || c == u')' || c == u'[' ||
+           c == u']' || c == u' ' || c == u'\n';
+}
+
+void readWrapped(const QString& text, Token& token) {
+    qsizetype after = token.number.end;
+    int lineEnds = 0;
+    bool wrapped = false;
+    while (after < text.size() && isWrapping(text[after]) && lineEnds <= 1) {
+        if (text[after] == u']' && after + 1 < text.size() && text[after + 1] == u'(') {
+            // "[25](https://…) dollars": the link's target is no word of the text.
+            const qsizetype close = text.indexOf(u')', after + 2);
+            const qsizetype line = text.indexOf(u'\n', after + 2);
+            if (close > 0 && close - after < 300 && (line < 0 || line > close))
+                after = close;
+        }
+        lineEnds += text[after] == u'\n' ? 1 : 0;
+        wrapped = wrapped || text[after] != u' ';
+        ++after;
+    }
+    qsizetype before = token.number.start;
+    int lineEndsBefore = 0;
+    bool wrappedBefore = false;
+    while (before > 0 && isWrapping(text[before - 1]) && lineEndsBefore <= 1) {
+        lineEndsBefore += text[before - 1] == u'\n' ? 1 : 0;
+        wrappedBefore = wrappedBefore || text[before - 1] != u' ';
+        --before;
+    }
+    if (wrapped && lineEnds <= 1 && after < text.size()) {
+        qsizetype next = after;
+        const QString word = wordAfter(text, after, &next).toLower();
+        if (text[after] == u'%' || text[after] == u'\uFF05' || word == u"percent"_s || word == u"pct"_s ||
+            word == u"prozent"_s || word == u"procent"_s || word == u"pourcent"_s || word == u"процентов"_s) {
+            token.kind = Token::Kind::percent;
+            return;
+        }
+        if (text[after].category() == QChar::Symbol_Currency) {
+            token.kind = Token::Kind::amount;
+            token.currency = currencyOfSign(text[after]);
+            return;
+        }
+        if (const std::optional<lexicon::CurrencyMatch> named = currencyWordAt(text, after, true)) {
+            token.kind = Token::Kind::amount;
+            token.currency = named->currency;
+            return;
+        }
+    }
+    if (wrappedBefore && lineEndsBefore <= 1 && before > 0) {
+        qsizetype named = before;
+        if (const std::optional<lexicon::CurrencyMatch> currency =
+                lexicon::currencyBefore(text, before, &named);
+            currency && (named == 0 || !isLetter(text[named - 1]))) {
+            token.kind = Token::Kind::amount;
+            token.currency = currency->currency;
+        } else if (text[before - 1].category() == QChar::Symbol_Currency) {
+            token.kind = Token::Kind::amount;
+            token.currency = currencyOfSign(text[before - 1]);
+        }
+    }
+}
+
 QList<Token> numberTokens(const Scan& scan) {
     const QString& text = scan.text;
     QList<Token> tokens;
@@ -2128,6 +2192,8 @@ QList<Token> numberTokens(const Scan& scan) {
         else if (token.kind == Token::Kind::untyped && token.unit.isEmpty())
             readPlain(text, scan, token);
         token.priced = isPricedAt(text, token.span.start) || isPricedAfter(text, token.span.end);
+        if (token.kind == Token::Kind::untyped && token.unit.isEmpty())
+            readWrapped(text, token);
         i = std::max({end, token.number.end, token.kind == Token::Kind::figure ? token.span.end : end});
         // A numeral of one character that nothing makes money is a word's part: "统一", "十分",
         // "一起"; one after "第" counts an order.

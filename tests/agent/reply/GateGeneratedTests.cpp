@@ -215,6 +215,21 @@ QList<Generated> generated() {
             rows.append({frame.arg(hostile), frame.arg(twin)});
         }
     }
+    // The same figures kept from their currency or share by emphasis, brackets, a link or a line end.
+    const QList<std::pair<QString, QString>> kept{
+        {"25", "We have been refinishing floors for **25** years."},
+        {"120", "Find us at Suite 120, 1450 Larimer Street."},
+        {"600", "Your **600** sq ft fits in one visit."},
+        {"3", "All (3) bedrooms can be done together."},
+    };
+    for (const auto& [value, twin] : kept) {
+        for (const QString& wrapped :
+             {QString("$**%1**"), QString("**%1** dollars"), QString("%1 **dollars**"), QString("(%1) euros"),
+              QString("_%1_ USD"), QString("%1\ndollars"), QString("$\n%1"),
+              QString("[%1](https://peakfloors.example/quote) dollars"), QString("**%1**% off"),
+              QString("%1 **%** off"), QString("**%1** percent off")})
+            rows.append({u"Yes: "_s + wrapped.arg(value) + u'.', twin});
+    }
     return rows;
 }
 
