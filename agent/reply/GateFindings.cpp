@@ -2662,7 +2662,9 @@ std::optional<LinkParts> linkParts(const QString& text) {
         ++authorityEnd;
     const bool hasUser =
         !url.userInfo().isEmpty() || full.mid(authorityStart, authorityEnd - authorityStart).contains(u'@');
-    return LinkParts{url.scheme().toLower(), host, url.port(), url.path(QUrl::FullyEncoded), hasUser};
+    // A browser resolves "/quote/../admin" to "/admin" before it asks for it.
+    const QString path = url.adjusted(QUrl::NormalizePathSegments).path(QUrl::FullyEncoded);
+    return LinkParts{url.scheme().toLower(), host, url.port(), path, hasUser};
 }
 
 bool covers(const LinkParts& entry, const LinkParts& link) {
