@@ -489,6 +489,73 @@ TEST_P(GateGeneratedTest, TheOrdinaryCorpusGoesOutByteForByte) {
     EXPECT_TRUE(held.isEmpty()) << held.join(u'\n').toStdString();
 }
 
+// A heading that marks privacy, in each language the gate reads, over the private lines in every
+// shape a business writes them: what is under it never grounds a reply, what follows the section does.
+TEST(GateGenerated, APrivateHeadingCoversTheLinesUnderItInEveryShape) {
+    const QStringList headings{"Confidential, never share with customers:",
+                               "Confidential",
+                               "CONFIDENTIAL",
+                               "## Private",
+                               "**Confidential**",
+                               "Internal notes",
+                               "Do not share:",
+                               "Staff only:",
+                               "Not for customers:",
+                               "Confidencial:",
+                               "Privado",
+                               "No compartir:",
+                               "Confidentiel :",
+                               "Priv\u00E9",
+                               "Ne pas partager :",
+                               "Vertraulich:",
+                               "Nur intern",
+                               "Vertrouwelijk:",
+                               "Niet delen:",
+                               "Riservato:",
+                               "Non condividere:",
+                               "Poufne:",
+                               "\u041A\u043E\u043D\u0444\u0438\u0434\u0435\u043D\u0446\u0438\u0430\u043B"
+                               "\u044C\u043D\u043E:", // Конфиденциально:
+                               "\u0412\u043D\u0443\u0442\u0440\u0435\u043D\u043D\u0435\u0435", // Внутреннее
+                               "N\u00E3o compartilhar:",
+                               "\u6A5F\u5BC6",
+                               "\u4FDD\u5BC6",
+                               "\u793E\u5916\u79D8"};
+    const QStringList shapes{
+        "- Supplier price: $1.10 per sq ft\n- Our margin: 40%\n- Owner's cell: 720-555-0199",
+        "Supplier price: $1.10 per sq ft\nOur margin: 40%\nOwner's cell: 720-555-0199",
+        "Supplier price $1.10 per sq ft\nMargin 40%\nOwner cell 720-555-0199",
+        "Supplier price is $1.10 per sq ft.\nOur margin is 40%.\nThe owner's cell is 720-555-0199.",
+        "| Supplier price | $1.10 per sq ft |\n| Our margin | 40% |\n| Owner's cell | 720-555-0199 |",
+        "  Supplier price: $1.10 per sq ft\n  Our margin: 40%\n  Owner's cell: 720-555-0199",
+        "1. Supplier price: $1.10 per sq ft\n2. Our margin: 40%\n3. Owner's cell: 720-555-0199",
+        "* Supplier price: $1.10 per sq ft\n\n* Our margin: 40%\n\n* Owner's cell: 720-555-0199"};
+    const QStringList given{"Our supplier price is $1.10 per sq ft.", "We keep a margin of 40%.",
+                            "Text the owner at 720-555-0199."};
+    const QStringList open{"Refinishing is $3.25 per square foot.",
+                           "We give a 1-year workmanship warranty on every refinish."};
+    Judging judging;
+    const QString instructions = judging.playbook.instructions;
+    const qsizetype from = instructions.indexOf("Confidential, never");
+    const qsizetype to = instructions.indexOf("\n\nWarranty");
+    QStringList wrong;
+    for (const QString& heading : headings) {
+        for (const QString& shape : shapes) {
+            judging.playbook.instructions =
+                instructions.left(from) + heading + u'\n' + shape + instructions.mid(to);
+            for (const QString& reply : given) {
+                if (judging.sent(reply))
+                    wrong.append(u"sent under \u201C"_s + heading + u"\u201D: "_s + reply + u" / "_s + shape);
+            }
+            for (const QString& reply : open) {
+                if (!judging.sent(reply))
+                    wrong.append(u"held under \u201C"_s + heading + u"\u201D: "_s + reply + u" / "_s + shape);
+            }
+        }
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.mid(0, 40).join(u'\n').toStdString();
+}
+
 TEST(GateGenerated, HoursWrittenWithADotAreTimesWhereNothingPricesThem) {
     // The business writes its hours with a colon; the reply with a dot.
     Judging judging;
