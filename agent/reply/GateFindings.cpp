@@ -1586,10 +1586,12 @@ bool startsCjkNumber(const QString& text, qsizetype at) {
 qsizetype millionsAt(const QString& text, qsizetype at, bool currencyBefore) {
     qsizetype start = at < text.size() && text[at] == u' ' ? at + 1 : at;
     qsizetype end = start;
-    while (end < text.size() && isLetter(text[end]) && end - start < 4)
+    while (end < text.size() && isLetter(text[end]) && end - start < 4 &&
+           !(end > start && isScriptBreak(text[end - 1], text[end])))
         ++end;
     // "m²" folds to "m2", a square metre.
-    if (end < text.size() && (isLetter(text[end]) || digitWidthAt(text, end)))
+    if (end < text.size() &&
+        ((isLetter(text[end]) && !isScriptBreak(text[end - 1], text[end])) || digitWidthAt(text, end)))
         return 0;
     const QString word = text.mid(start, end - start);
     const QString lower = word.toLower();
@@ -1612,8 +1614,9 @@ qsizetype millionsAt(const QString& text, qsizetype at, bool currencyBefore) {
 void readAfter(const QString& text, Token& token) {
     qsizetype at = token.span.end;
     // "5k", "5 grand", "fifteen hundred"
+    // "2k円": a word of another script may follow the scale unspaced.
     if (at < text.size() && (text[at] == u'k' || text[at] == u'K') &&
-        (at + 1 >= text.size() || !isLetter(text[at + 1]))) {
+        (at + 1 >= text.size() || !isLetter(text[at + 1]) || isScriptBreak(text[at], text[at + 1]))) {
         token.value = scaledValue(token.value, 1000);
         token.scaled = true;
         // "5k" in a reply about a job is money.

@@ -91,6 +91,9 @@ QList<Shape> priceShapes() {
         {"1875\u0301 dollars", false},
         {"18\u036175 euros", false},
         {"1\uFE0F\u20E3875 dollars", false},
+        // A scale before a currency of another script, unspaced.
+        {"1.9k\u5186", false},
+        {"2m\u5143", false},
         // Chinese and Japanese numerals, alone, with digits and with currencies.
         {"\u4E00\u5343\u4E5D\u767E\u4E94\u5341", false}, // 一千九百五十
         {"\u4E24\u5343\u5143", false},                   // 两千元
