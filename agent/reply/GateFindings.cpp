@@ -2145,8 +2145,9 @@ QList<Token> numberTokens(const Scan& scan) {
         }
         // "$ 4 0 0": single digits spaced out after a currency.
         if (!cjk && token.money && end - start == 1) {
+            // A digit another rule took ("$3 1/4": a fraction read as a date) is not one of them.
             while (end + 1 < text.size() && text[end] == u' ' && digitWidthAt(text, end + 1) == 1 &&
-                   !digitWidthAt(text, end + 2))
+                   !digitWidthAt(text, end + 2) && !scan.isTaken({end + 1, end + 2}))
                 end += 2;
             token.number.end = token.span.end = digitsEnd = end;
         }

@@ -91,6 +91,8 @@ QList<Shape> priceShapes() {
         {"1875\u0301 dollars", false},
         {"18\u036175 euros", false},
         {"1\uFE0F\u20E3875 dollars", false},
+        // A mixed fraction, whose fraction reads as a date.
+        {"$3 1/4", true},
         // A scale before a currency of another script, unspaced.
         {"1.9k\u5186", false},
         {"2m\u5143", false},
