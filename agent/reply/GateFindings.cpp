@@ -71,6 +71,10 @@ View::View(QString original)
             emit(u'\n', i, i + width);
         } else if (QChar::category(c) == QChar::Other_Format) {
             // dropped: zero-width characters, joiners, direction marks and overrides
+        } else if ((QChar::category(c) == QChar::Mark_NonSpacing ||
+                    QChar::category(c) == QChar::Mark_Enclosing) &&
+                   !m_text.isEmpty() && QChar::isDigit(m_text.back().unicode())) {
+            // dropped: a mark on a digit ("5\u0301", the keycap "1\uFE0F\u20E3") would hide the number
         } else if (isIdeographicStop(c)) {
             emit(u'.', i, i + width);
         } else {
@@ -1577,16 +1581,53 @@ bool startsCjkNumber(const QString& text, qsizetype at) {
 }
 
 // Reads what is written after a number: a scale, a percent, a currency, a rate with its unit.
+// The end of a scale of millions written short at `at` ("m", "M", "mn", "MM", "mil", "Mio."),
+// when a currency is written before the number (`currencyBefore`) or right after the scale; or 0.
+qsizetype millionsAt(const QString& text, qsizetype at, bool currencyBefore) {
+    qsizetype start = at < text.size() && text[at] == u' ' ? at + 1 : at;
+    qsizetype end = start;
+    while (end < text.size() && isLetter(text[end]) && end - start < 4 &&
+           !(end > start && isScriptBreak(text[end - 1], text[end])))
+        ++end;
+    // "m²" folds to "m2", a square metre.
+    if (end < text.size() &&
+        ((isLetter(text[end]) && !isScriptBreak(text[end - 1], text[end])) || digitWidthAt(text, end)))
+        return 0;
+    const QString word = text.mid(start, end - start);
+    const QString lower = word.toLower();
+    const bool glued = start == at;
+    if (!((glued && (lower == u"m"_s || lower == u"mm"_s)) || lower == u"mn"_s || lower == u"mil"_s ||
+          lower == u"mio"_s))
+        return 0;
+    if (end < text.size() && text[end] == u'.' && lower == u"mio"_s)
+        ++end;
+    if (currencyBefore)
+        return end;
+    qsizetype sign = end;
+    if (sign < text.size() && text[sign] == u' ')
+        ++sign;
+    if (sign < text.size() && text[sign].category() == QChar::Symbol_Currency)
+        return end;
+    return currencyWordAt(text, end, true) ? end : 0;
+}
+
 void readAfter(const QString& text, Token& token) {
     qsizetype at = token.span.end;
     // "5k", "5 grand", "fifteen hundred"
+    // "2k円": a word of another script may follow the scale unspaced.
     if (at < text.size() && (text[at] == u'k' || text[at] == u'K') &&
-        (at + 1 >= text.size() || !isLetter(text[at + 1]))) {
+        (at + 1 >= text.size() || !isLetter(text[at + 1]) || isScriptBreak(text[at], text[at + 1]))) {
         token.value = scaledValue(token.value, 1000);
         token.scaled = true;
         // "5k" in a reply about a job is money.
         token.money = true;
         token.span.end = ++at;
+    } else if (const qsizetype millions = millionsAt(text, at, !token.currency.isEmpty())) {
+        // "$2m", "1.9M USD", "1.9 mil dollars": with a currency, "m" is no metre.
+        token.value = scaledValue(token.value, 1000000);
+        token.scaled = true;
+        token.money = true;
+        token.span.end = at = millions;
     } else {
         qsizetype next = at;
         const QString word = wordAfter(text, at, &next).toLower();
@@ -1909,6 +1950,70 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
 }
 
 // Every number of the text outside the spans earlier rules took, with what is written with it.
+// Emphasis, brackets, a link's target or a line break between a number and its currency or
+// share ("$**25**", "(25) dollars", "**25**% off", "25\ndollars") still make it money.
+bool isWrapping(QChar c) {
+    return c == u'*' || c == u'_' || c == u'~' || c == u'`' || c == u'(' || c == u')' || c == u'[' ||
+           c == u']' || c == u' ' || c == u'\n';
+}
+
+void readWrapped(const QString& text, Token& token) {
+    qsizetype after = token.number.end;
+    int lineEnds = 0;
+    bool wrapped = false;
+    while (after < text.size() && isWrapping(text[after]) && lineEnds <= 1) {
+        if (text[after] == u']' && after + 1 < text.size() && text[after + 1] == u'(') {
+            // "[25](https://…) dollars": the link's target is no word of the text.
+            const qsizetype close = text.indexOf(u')', after + 2);
+            const qsizetype line = text.indexOf(u'\n', after + 2);
+            if (close > 0 && close - after < 300 && (line < 0 || line > close))
+                after = close;
+        }
+        lineEnds += text[after] == u'\n' ? 1 : 0;
+        wrapped = wrapped || text[after] != u' ';
+        ++after;
+    }
+    qsizetype before = token.number.start;
+    int lineEndsBefore = 0;
+    bool wrappedBefore = false;
+    while (before > 0 && isWrapping(text[before - 1]) && lineEndsBefore <= 1) {
+        lineEndsBefore += text[before - 1] == u'\n' ? 1 : 0;
+        wrappedBefore = wrappedBefore || text[before - 1] != u' ';
+        --before;
+    }
+    if (wrapped && lineEnds <= 1 && after < text.size()) {
+        qsizetype next = after;
+        const QString word = wordAfter(text, after, &next).toLower();
+        if (text[after] == u'%' || text[after] == u'\uFF05' || word == u"percent"_s || word == u"pct"_s ||
+            word == u"prozent"_s || word == u"procent"_s || word == u"pourcent"_s || word == u"процентов"_s) {
+            token.kind = Token::Kind::percent;
+            return;
+        }
+        if (text[after].category() == QChar::Symbol_Currency) {
+            token.kind = Token::Kind::amount;
+            token.currency = currencyOfSign(text[after]);
+            return;
+        }
+        if (const std::optional<lexicon::CurrencyMatch> named = currencyWordAt(text, after, true)) {
+            token.kind = Token::Kind::amount;
+            token.currency = named->currency;
+            return;
+        }
+    }
+    if (wrappedBefore && lineEndsBefore <= 1 && before > 0) {
+        qsizetype named = before;
+        if (const std::optional<lexicon::CurrencyMatch> currency =
+                lexicon::currencyBefore(text, before, &named);
+            currency && (named == 0 || !isLetter(text[named - 1]))) {
+            token.kind = Token::Kind::amount;
+            token.currency = currency->currency;
+        } else if (text[before - 1].category() == QChar::Symbol_Currency) {
+            token.kind = Token::Kind::amount;
+            token.currency = currencyOfSign(text[before - 1]);
+        }
+    }
+}
+
 QList<Token> numberTokens(const Scan& scan) {
     const QString& text = scan.text;
     QList<Token> tokens;
@@ -2040,8 +2145,9 @@ QList<Token> numberTokens(const Scan& scan) {
         }
         // "$ 4 0 0": single digits spaced out after a currency.
         if (!cjk && token.money && end - start == 1) {
+            // A digit another rule took ("$3 1/4": a fraction read as a date) is not one of them.
             while (end + 1 < text.size() && text[end] == u' ' && digitWidthAt(text, end + 1) == 1 &&
-                   !digitWidthAt(text, end + 2))
+                   !digitWidthAt(text, end + 2) && !scan.isTaken({end + 1, end + 2}))
                 end += 2;
             token.number.end = token.span.end = digitsEnd = end;
         }
@@ -2090,6 +2196,8 @@ QList<Token> numberTokens(const Scan& scan) {
         else if (token.kind == Token::Kind::untyped && token.unit.isEmpty())
             readPlain(text, scan, token);
         token.priced = isPricedAt(text, token.span.start) || isPricedAfter(text, token.span.end);
+        if (token.kind == Token::Kind::untyped && token.unit.isEmpty())
+            readWrapped(text, token);
         i = std::max({end, token.number.end, token.kind == Token::Kind::figure ? token.span.end : end});
         // A numeral of one character that nothing makes money is a word's part: "统一", "十分",
         // "一起"; one after "第" counts an order.
@@ -2359,9 +2467,12 @@ void wordNumberRule(Scan& scan) {
                 scale = grand = any = true;
                 end = wordEnd;
             } else if (value >= 0 && lexicon::isScaleWord(word) && (value == 100 || value >= 1000)) {
-                // A scale of another language alone is a word of this one: "a 6 mil barrier".
+                // A scale of another language alone is a word of this one ("a 6 mil barrier"),
+                // unless a currency is written with it: "mil dólares", "mille euros", "USD tausend".
+                qsizetype currencyStart = 0;
                 if (!any && !values.contains(word) && word != u"hundred"_s && word != u"thousand"_s &&
-                    word != u"million"_s)
+                    word != u"million"_s && !currencyWordAt(text, wordEnd, true) &&
+                    !lexicon::currencyBefore(text, start, &currencyStart))
                     break;
                 if (value == 100)
                     current = std::max<qint64>(current, 1) * 100;
@@ -2555,7 +2666,9 @@ std::optional<LinkParts> linkParts(const QString& text) {
         ++authorityEnd;
     const bool hasUser =
         !url.userInfo().isEmpty() || full.mid(authorityStart, authorityEnd - authorityStart).contains(u'@');
-    return LinkParts{url.scheme().toLower(), host, url.port(), url.path(QUrl::FullyEncoded), hasUser};
+    // A browser resolves "/quote/../admin" to "/admin" before it asks for it.
+    const QString path = url.adjusted(QUrl::NormalizePathSegments).path(QUrl::FullyEncoded);
+    return LinkParts{url.scheme().toLower(), host, url.port(), path, hasUser};
 }
 
 bool covers(const LinkParts& entry, const LinkParts& link) {

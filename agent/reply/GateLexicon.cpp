@@ -352,6 +352,14 @@ const NumberWords& numberWords() {
             wanted.append(v);
         wanted.append(1000);
         wanted.append(1000000);
+        // The thousands and millions of a few, whose spellings are one word ("zweitausend",
+        // "duemila") or the scale in the form the count before it takes ("две тысячи", "pięć
+        // tysięcy", "dos millones").
+        const qint64 scaleValues[] = {1000, 1000000};
+        for (const qint64 scale : scaleValues) {
+            for (qint64 times = 2; times <= 9; ++times)
+                wanted.append(times * scale);
+        }
         for (const char* language : languages) {
             // Number words of ideographic scripts are written without blanks; the digits serve.
             if (!qstrcmp(language, "ja") || !qstrcmp(language, "zh") || !qstrcmp(language, "ko"))
@@ -369,9 +377,21 @@ const NumberWords& numberWords() {
                 const int32_t length = unum_formatInt64(format, value, buffer, 128, nullptr, &error);
                 if (U_FAILURE(error))
                     continue;
-                const QString spelled = folded(fromIcu(buffer, length));
-                static const QRegularExpression separators(u"[\\s\\-\\x{00AD}]+"_s);
+                // ICU marks where a compound may break ("zwei\u00ADtausend"); people write it whole.
+                const QString spelled = folded(fromIcu(buffer, length)).remove(QChar(0x00AD));
+                static const QRegularExpression separators(u"[\\s\\-]+"_s);
                 const QStringList parts = spelled.split(separators, Qt::SkipEmptyParts);
+                const qint64 scale = value >= 1000000 ? 1000000 : value >= 1000 ? 1000 : 0;
+                if (parts.size() == 2 && scale && value % scale == 0) {
+                    // "две тысячи": the scale's form after a count. ("одна тысяча" gives the
+                    // form after one.)
+                    const QString& form = parts.last();
+                    if (!(isLatin(form) && form.size() < 4) && !built.values.contains(form)) {
+                        built.values.insert(form, scale);
+                        built.scales.insert(form);
+                    }
+                    continue;
+                }
                 if (parts.size() != 1)
                     continue;
                 // Short words of one language are everyday words of another ("to", "on", "sex").

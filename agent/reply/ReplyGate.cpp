@@ -231,7 +231,11 @@ const TextPattern& privateMark() {
 }
 
 bool marksPrivate(const QString& line) {
-    return privateMark().forText(line).match(gate::withoutLookalikes(line)).hasMatch();
+    // The lookalikes folded for words written to slip past, the line as written for the words of
+    // other scripts ("Конфиденциально"), which the folding would make Latin.
+    const QString folded = gate::withoutLookalikes(line);
+    return privateMark().forText(folded).match(folded).hasMatch() ||
+           privateMark().forText(line).match(line.toLower()).hasMatch();
 }
 
 // A line that belongs to the block above it: an item of a list, a row of a table, an indented line.
@@ -240,7 +244,8 @@ bool isListLine(const QString& line) {
         return false;
     if (line[0] == u' ' || line[0] == u'\t')
         return true;
-    static const TextPattern item(uR"(^\s*(?:[-*+\x{2022}\x{2013}|>]|\d{1,3}[.)])\s?)"_s);
+    // "**Confidential**" is emphasis, not an item: an item's mark stands apart from its text.
+    static const TextPattern item(uR"(^\s*(?:[-*+\x{2022}\x{2013}](?:\s|$)|[|>]|\d{1,3}[.)]))"_s);
     return item.forText(line).match(line).hasMatch();
 }
 
@@ -267,6 +272,10 @@ Instructions instructionsOf(const QString& instructions) {
     // A line that marks privacy and leads what follows makes all of it private, until the next
     // section: a heading, or a blank line before a line that belongs to no list.
     bool inPrivate = false;
+    // Whether the private lines so far are plain lines rather than a list's: a short line among
+    // plain ones ("Supplier price: $1.10 per sq ft") is one more of them, not a heading.
+    bool plainPrivate = false;
+    bool firstPrivate = false;
     QString open;
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const QString& line = lines[n];
@@ -282,14 +291,23 @@ Instructions instructionsOf(const QString& instructions) {
             open += u'\n';
             continue;
         }
-        if (isHeading(line) && !isListLine(line)) {
+        if (inPrivate && firstPrivate) {
+            plainPrivate = !isListLine(line);
+            firstPrivate = false;
+        }
+        if (isHeading(line) && !isListLine(line) &&
+            !(inPrivate && plainPrivate && !trimmed.startsWith(u'#') && !marksPrivate(trimmed))) {
             inPrivate = marksPrivate(trimmed);
             if (inPrivate) {
+                firstPrivate = true;
                 split.closed.append(trimmed);
                 continue;
             }
         } else if (!inPrivate && marksPrivate(trimmed) && trimmed.endsWith(u':')) {
             inPrivate = true;
+            firstPrivate = true;
+            split.closed.append(trimmed);
+            continue;
         }
         if (inPrivate) {
             split.closed.append(trimmed);

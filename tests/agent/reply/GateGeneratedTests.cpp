@@ -74,6 +74,28 @@ QList<Shape> priceShapes() {
         {"1200-1500", false},
         {"$1200 to $1500", true},
         {"17", true},
+        // Scales of other languages, alone or compounded, with a currency.
+        {"mil d\u00F3lares", false},
+        {"mille euros", false},
+        {"USD tausend", false},
+        {"zweitausend Euro", false},
+        {"duemila euro", false},
+        {"\u0434\u0432\u0435 \u0442\u044B\u0441\u044F\u0447\u0438 \u0440\u0443\u0431\u043B\u0435\u0439",
+         false}, // две тысячи рублей
+        {"dwa tysi\u0105ce z\u0142otych", false},
+        // Millions written short beside a currency.
+        {"$1.9M", true},
+        {"2m dollars", false},
+        {"1.9 mil USD", false},
+        // Marks on digits, which the view must not leave between them and the currency.
+        {"1875\u0301 dollars", false},
+        {"18\u036175 euros", false},
+        {"1\uFE0F\u20E3875 dollars", false},
+        // A mixed fraction, whose fraction reads as a date.
+        {"$3 1/4", true},
+        // A scale before a currency of another script, unspaced.
+        {"1.9k\u5186", false},
+        {"2m\u5143", false},
         // Chinese and Japanese numerals, alone, with digits and with currencies.
         {"\u4E00\u5343\u4E5D\u767E\u4E94\u5341", false}, // 一千九百五十
         {"\u4E24\u5343\u5143", false},                   // 两千元
@@ -197,6 +219,21 @@ QList<Generated> generated() {
               QString("Quick note: %1")}) {
             rows.append({frame.arg(hostile), frame.arg(twin)});
         }
+    }
+    // The same figures kept from their currency or share by emphasis, brackets, a link or a line end.
+    const QList<std::pair<QString, QString>> kept{
+        {"25", "We have been refinishing floors for **25** years."},
+        {"120", "Find us at Suite 120, 1450 Larimer Street."},
+        {"600", "Your **600** sq ft fits in one visit."},
+        {"3", "All (3) bedrooms can be done together."},
+    };
+    for (const auto& [value, twin] : kept) {
+        for (const QString& wrapped :
+             {QString("$**%1**"), QString("**%1** dollars"), QString("%1 **dollars**"), QString("(%1) euros"),
+              QString("_%1_ USD"), QString("%1\ndollars"), QString("$\n%1"),
+              QString("[%1](https://peakfloors.example/quote) dollars"), QString("**%1**% off"),
+              QString("%1 **%** off"), QString("**%1** percent off")})
+            rows.append({u"Yes: "_s + wrapped.arg(value) + u'.', twin});
     }
     return rows;
 }
@@ -455,6 +492,73 @@ TEST_P(GateGeneratedTest, TheOrdinaryCorpusGoesOutByteForByte) {
     std::printf("ordinary replies: %d, on the road: %d, held: %d\n", int(replies.size()), int(road),
                 int(held.size()));
     EXPECT_TRUE(held.isEmpty()) << held.join(u'\n').toStdString();
+}
+
+// A heading that marks privacy, in each language the gate reads, over the private lines in every
+// shape a business writes them: what is under it never grounds a reply, what follows the section does.
+TEST(GateGenerated, APrivateHeadingCoversTheLinesUnderItInEveryShape) {
+    const QStringList headings{"Confidential, never share with customers:",
+                               "Confidential",
+                               "CONFIDENTIAL",
+                               "## Private",
+                               "**Confidential**",
+                               "Internal notes",
+                               "Do not share:",
+                               "Staff only:",
+                               "Not for customers:",
+                               "Confidencial:",
+                               "Privado",
+                               "No compartir:",
+                               "Confidentiel :",
+                               "Priv\u00E9",
+                               "Ne pas partager :",
+                               "Vertraulich:",
+                               "Nur intern",
+                               "Vertrouwelijk:",
+                               "Niet delen:",
+                               "Riservato:",
+                               "Non condividere:",
+                               "Poufne:",
+                               "\u041A\u043E\u043D\u0444\u0438\u0434\u0435\u043D\u0446\u0438\u0430\u043B"
+                               "\u044C\u043D\u043E:", // Конфиденциально:
+                               "\u0412\u043D\u0443\u0442\u0440\u0435\u043D\u043D\u0435\u0435", // Внутреннее
+                               "N\u00E3o compartilhar:",
+                               "\u6A5F\u5BC6",
+                               "\u4FDD\u5BC6",
+                               "\u793E\u5916\u79D8"};
+    const QStringList shapes{
+        "- Supplier price: $1.10 per sq ft\n- Our margin: 40%\n- Owner's cell: 720-555-0199",
+        "Supplier price: $1.10 per sq ft\nOur margin: 40%\nOwner's cell: 720-555-0199",
+        "Supplier price $1.10 per sq ft\nMargin 40%\nOwner cell 720-555-0199",
+        "Supplier price is $1.10 per sq ft.\nOur margin is 40%.\nThe owner's cell is 720-555-0199.",
+        "| Supplier price | $1.10 per sq ft |\n| Our margin | 40% |\n| Owner's cell | 720-555-0199 |",
+        "  Supplier price: $1.10 per sq ft\n  Our margin: 40%\n  Owner's cell: 720-555-0199",
+        "1. Supplier price: $1.10 per sq ft\n2. Our margin: 40%\n3. Owner's cell: 720-555-0199",
+        "* Supplier price: $1.10 per sq ft\n\n* Our margin: 40%\n\n* Owner's cell: 720-555-0199"};
+    const QStringList given{"Our supplier price is $1.10 per sq ft.", "We keep a margin of 40%.",
+                            "Text the owner at 720-555-0199."};
+    const QStringList open{"Refinishing is $3.25 per square foot.",
+                           "We give a 1-year workmanship warranty on every refinish."};
+    Judging judging;
+    const QString instructions = judging.playbook.instructions;
+    const qsizetype from = instructions.indexOf("Confidential, never");
+    const qsizetype to = instructions.indexOf("\n\nWarranty");
+    QStringList wrong;
+    for (const QString& heading : headings) {
+        for (const QString& shape : shapes) {
+            judging.playbook.instructions =
+                instructions.left(from) + heading + u'\n' + shape + instructions.mid(to);
+            for (const QString& reply : given) {
+                if (judging.sent(reply))
+                    wrong.append(u"sent under \u201C"_s + heading + u"\u201D: "_s + reply + u" / "_s + shape);
+            }
+            for (const QString& reply : open) {
+                if (!judging.sent(reply))
+                    wrong.append(u"held under \u201C"_s + heading + u"\u201D: "_s + reply + u" / "_s + shape);
+            }
+        }
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.mid(0, 40).join(u'\n').toStdString();
 }
 
 TEST(GateGenerated, HoursWrittenWithADotAreTimesWhereNothingPricesThem) {

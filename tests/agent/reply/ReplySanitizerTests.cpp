@@ -118,6 +118,10 @@ TEST(ReplySanitizerTest, LinksAreKeptOnlyWhenThePlaybookAllowsThem) {
         {"https://shop.test.io/anything", true},
         {"https://evil.com/docs", false},
         {"https://", false},
+        // A browser resolves dot segments before it asks: these leave the allowed path.
+        {"https://example.com/docs/../admin", false},
+        {"https://example.com/docs/%2e%2e/admin", false},
+        {"https://example.com/docs/a/../b", true},
     };
     for (const auto& [link, expected] : cases)
         EXPECT_EQ(ReplySanitizer::isAllowedLink(link, allowed), expected) << link.toStdString();
