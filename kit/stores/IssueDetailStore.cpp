@@ -419,11 +419,13 @@ QCoro::Task<void> IssueDetailStore::loadFollowState() {
     const QString id = m_issueId;
     const NotificationSubjectType subject = NotificationSubjectType::issue;
     const RecordWrites::Asked turn = asked();
-    std::optional<FollowState> state =
-        co_await answerOrNone([&] { return api.issues().fetchFollowState(subject, id); });
-    if (!self || !stillAsked(turn))
+    // Fenced by the follow changes: a state asked before one landed is asked again. When they
+    // kept landing, what they left stands.
+    std::optional<Attempt<FollowState>> read = co_await readShown(
+        shownBy(u"IssueDetailStore", id), [&] { return api.issues().fetchFollowState(subject, id); });
+    if (!self || !read || !stillAsked(turn))
         co_return;
-    setFollowingValue(std::move(state));
+    setFollowingValue(std::move(read->answer));
 }
 
 // ---- changes -------------------------------------------------------------------------------
