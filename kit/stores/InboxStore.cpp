@@ -134,11 +134,14 @@ QCoro::Task<void> InboxStore::loadNotifications() {
     query.filter = filter;
     query.limit = notificationPageSize;
     const RecordWrites::Asked turn = asked();
-    const Attempt<NotificationInboxPage> outcome =
-        co_await road().readInTurn([&] { return api.inbox().listNotifications(std::move(query)); });
+    // Fenced by the read marks: a list asked before one landed is asked again; when they kept
+    // landing, what they left stands.
+    const std::optional<Attempt<NotificationInboxPage>> read = co_await readShown(
+        shownBy(u"InboxStore"), [&] { return api.inbox().listNotifications(std::move(query)); });
     // A later load or another filter owns the list now, or another turn: this answer is out of date.
-    if (!self || generation != m_listGeneration || filter != m_filter || !stillAsked(turn))
+    if (!self || !read || generation != m_listGeneration || filter != m_filter || !stillAsked(turn))
         co_return;
+    const Attempt<NotificationInboxPage>& outcome = *read;
     if (const auto& page = outcome.answer) {
         setNotifications(page->notifications);
         setUnreadCount(std::max<qint64>(0, page->unreadCount));
@@ -167,10 +170,11 @@ QCoro::Task<void> InboxStore::loadMore() {
     query.limit = notificationPageSize;
     query.cursor = cursor;
     const RecordWrites::Asked turn = asked();
-    // A failed further page changes nothing.
-    const Attempt<NotificationInboxPage> outcome =
-        co_await road().readInTurn([&] { return api.inbox().listNotifications(std::move(query)); });
-    const std::optional<NotificationInboxPage>& page = outcome.answer;
+    // A failed further page changes nothing, nor one that read marks kept overtaking: the next
+    // scroll asks for it again.
+    const std::optional<Attempt<NotificationInboxPage>> read = co_await readShown(
+        shownBy(u"InboxStore"), [&] { return api.inbox().listNotifications(std::move(query)); });
+    const std::optional<NotificationInboxPage> page = read ? read->answer : std::nullopt;
     // The page belongs after the list it was asked for: not after a reloaded list, another
     // filter's list, a list another page has already extended, or in another turn.
     if (!self || !page || generation != m_listGeneration || filter != m_filter || m_nextCursor != cursor ||
@@ -220,11 +224,24 @@ QCoro::Task<void> InboxStore::setRead(QString id, bool read) {
         }
         return std::nullopt;
     };
+    // What landed is shown over a list read while the mark was on its way: the mark as sent when
+    // the service took it, the entry as read back after a lost answer.
+    const auto taken = std::make_shared<bool>(false);
+    const auto show = [self, id, taken, heldEntry,
+                       mark = changedEntry.readAt](const NotificationInboxPage& page) {
+        if (!self)
+            return;
+        if (const std::optional<NotificationInboxEntry> held = heldEntry(page))
+            self->showReadMark(id, held->readAt);
+        else if (*taken)
+            self->showReadMark(id, mark);
+    };
     RecordWrite<NotificationInboxPage> write{RecordKey::notification(id),
                                              QStringLiteral("a notification's read mark"),
                                              u"setNotificationRead",
                                              [&]() -> QCoro::Task<NotificationInboxPage> {
                                                  co_await api.inbox().setNotificationRead(id, read);
+                                                 *taken = true;
                                                  co_return NotificationInboxPage{};
                                              },
                                              reread,
@@ -232,7 +249,7 @@ QCoro::Task<void> InboxStore::setRead(QString id, bool read) {
                                                  const auto held = heldEntry(page);
                                                  return held && held->isUnread() != read;
                                              },
-                                             {}};
+                                             show};
     const WriteOutcome<NotificationInboxPage> outcome = co_await writes().outcomeOf(std::move(write));
     if (!self || !outcome.failure)
         co_return;
@@ -256,6 +273,19 @@ QCoro::Task<void> InboxStore::setRead(QString id, bool read) {
         setUnreadCount(std::max<qint64>(0, m_unreadCount + undo));
     }
     updateLoad([failure](LoadState& load) { load.fail(failure); });
+}
+
+void InboxStore::showReadMark(const QString& id, const std::optional<QDateTime>& readAt) {
+    QList<NotificationInboxEntry> list = m_notifications;
+    for (NotificationInboxEntry& entry : list) {
+        if (entry.id != id || entry.readAt.has_value() == readAt.has_value())
+            continue;
+        const bool wasUnread = entry.isUnread();
+        entry.readAt = readAt;
+        setNotifications(std::move(list));
+        setUnreadCount(std::max<qint64>(0, m_unreadCount + (wasUnread ? -1 : 1)));
+        return;
+    }
 }
 
 QCoro::Task<void> InboxStore::markAllRead() {

@@ -3025,7 +3025,7 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteStaysOverAReadAnsweredBeforeIt) {
     QStringList unread; // rows whose load reads no record they write, or cannot be asked again
     int ran = 0;
     for (const PageRow& row : rows()) {
-        if (row.noPage || row.ahead || QStringList{"setNotificationRead"}.contains(row.call))
+        if (row.noPage || row.ahead)
             continue;
         const QString readPath = row.readAt.section('?', 0, 0);
         const auto sameWrite = [path = row.path](const RecordedRequest& request) {
