@@ -921,7 +921,10 @@ QCoro::Task<UploadOutcome> IssueDetailStore::uploadAttachment(QByteArray data, Q
         m_pendingUploadKeys.remove(identity);
     if (self && outcome.isAttachment()) {
         const IssueAttachment stored = std::get<IssueAttachment>(outcome.value);
-        patchDetail([&](IssueDetail& detail) { detail.attachments.append(stored); });
+        patchDetail([&](IssueDetail& detail) {
+            if (!idsOf(detail.attachments).contains(stored.id)) // in a detail read while it was stored
+                detail.attachments.append(stored);
+        });
     }
     co_return outcome;
 }
