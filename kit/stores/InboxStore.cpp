@@ -288,6 +288,20 @@ void InboxStore::showReadMark(const QString& id, const std::optional<QDateTime>&
     }
 }
 
+void InboxStore::showAllRead(const QDateTime& at) {
+    QList<NotificationInboxEntry> list = m_notifications;
+    bool changed = false;
+    for (NotificationInboxEntry& entry : list) {
+        if (!entry.readAt) {
+            entry.readAt = at;
+            changed = true;
+        }
+    }
+    if (changed)
+        setNotifications(std::move(list));
+    setUnreadCount(0);
+}
+
 QCoro::Task<void> InboxStore::markAllRead() {
     QPointer<InboxStore> self(this);
     ServiceAPI api = m_api;
@@ -304,14 +318,24 @@ QCoro::Task<void> InboxStore::markAllRead() {
     const qint64 unreadBefore = m_unreadCount;
     setUnreadCount(0);
 
-    // After a lost answer the unread count read again says whether everything was marked.
+    // After a lost answer the unread count read again says whether everything was marked. What
+    // landed is shown over a list read while the marks were on their way.
+    const auto taken = std::make_shared<bool>(false);
     RecordWrite<qint64> write{RecordKey::notification.list(),
                               QStringLiteral("your notifications' read marks"),
                               u"markAllNotificationsRead",
-                              [&] { return api.inbox().markAllNotificationsRead(); },
+                              [&]() -> QCoro::Task<qint64> {
+                                  const qint64 changed = co_await api.inbox().markAllNotificationsRead();
+                                  *taken = true;
+                                  co_return changed;
+                              },
                               [&] { return api.inbox().unreadCount(); },
                               [](qint64 unread) { return unread == 0; },
-                              {}};
+                              [self, taken, at](qint64 held) {
+                                  // The count the service changed, or the unread count read back.
+                                  if (self && (*taken || held == 0))
+                                      self->showAllRead(at);
+                              }};
     const WriteOutcome<qint64> outcome = co_await writes().outcomeOf(std::move(write));
     if (!self || !outcome.failure)
         co_return;

@@ -121,6 +121,8 @@ private:
     void setUnreadCount(qint64 value);
     // Shows entry `id` read at `readAt` (unread when none), with the unread count to match.
     void showReadMark(const QString& id, const std::optional<QDateTime>& readAt);
+    // Shows every entry read, as marking them all at `at` left them.
+    void showAllRead(const QDateTime& at);
     void setNextCursor(std::optional<QString> value);
     void setDecisionError(std::optional<QString> value);
     void updateLoad(const LoadTransition& transition) override;

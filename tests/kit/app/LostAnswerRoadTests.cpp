@@ -3025,7 +3025,7 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteStaysOverAReadAnsweredBeforeIt) {
     QStringList unread; // rows whose load reads no record they write, or cannot be asked again
     int ran = 0;
     for (const PageRow& row : rows()) {
-        if (row.noPage || row.ahead || QString(row.call) == "markAllNotificationsRead")
+        if (row.noPage || row.ahead)
             continue;
         // The record as the store reads it back, or the list it is written under.
         const QStringList readPaths = {row.readAt.section('?', 0, 0), row.path.section('/', 0, -2)};
