@@ -95,10 +95,25 @@ std::optional<V> heldValue(const QHash<K, V>& hash, const K& key) {
     return it == hash.cend() ? std::nullopt : std::optional<V>(*it);
 }
 
-// `list` with `record` put first.
+// `list` with `record` put first, once: a list read while the record was being made may hold it
+// already.
 template <class T>
 QList<T> withFirst(QList<T> list, const T& record) {
+    list.removeIf([&record](const T& listed) { return listed.id == record.id; });
     list.prepend(record);
+    return list;
+}
+
+// `list` with `record` in its place, or last when it holds none of that id.
+template <class T>
+QList<T> withRecord(QList<T> list, const T& record) {
+    for (T& listed : list) {
+        if (listed.id == record.id) {
+            listed = record;
+            return list;
+        }
+    }
+    list.append(record);
     return list;
 }
 

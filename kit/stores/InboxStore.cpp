@@ -134,11 +134,14 @@ QCoro::Task<void> InboxStore::loadNotifications() {
     query.filter = filter;
     query.limit = notificationPageSize;
     const RecordWrites::Asked turn = asked();
-    const Attempt<NotificationInboxPage> outcome =
-        co_await road().readInTurn([&] { return api.inbox().listNotifications(std::move(query)); });
+    // Fenced by the read marks: a list asked before one landed is asked again; when they kept
+    // landing, what they left stands.
+    const std::optional<Attempt<NotificationInboxPage>> read = co_await readShown(
+        shownBy(u"InboxStore"), [&] { return api.inbox().listNotifications(std::move(query)); });
     // A later load or another filter owns the list now, or another turn: this answer is out of date.
-    if (!self || generation != m_listGeneration || filter != m_filter || !stillAsked(turn))
+    if (!self || !read || generation != m_listGeneration || filter != m_filter || !stillAsked(turn))
         co_return;
+    const Attempt<NotificationInboxPage>& outcome = *read;
     if (const auto& page = outcome.answer) {
         setNotifications(page->notifications);
         setUnreadCount(std::max<qint64>(0, page->unreadCount));
@@ -167,10 +170,11 @@ QCoro::Task<void> InboxStore::loadMore() {
     query.limit = notificationPageSize;
     query.cursor = cursor;
     const RecordWrites::Asked turn = asked();
-    // A failed further page changes nothing.
-    const Attempt<NotificationInboxPage> outcome =
-        co_await road().readInTurn([&] { return api.inbox().listNotifications(std::move(query)); });
-    const std::optional<NotificationInboxPage>& page = outcome.answer;
+    // A failed further page changes nothing, nor one that read marks kept overtaking: the next
+    // scroll asks for it again.
+    const std::optional<Attempt<NotificationInboxPage>> read = co_await readShown(
+        shownBy(u"InboxStore"), [&] { return api.inbox().listNotifications(std::move(query)); });
+    const std::optional<NotificationInboxPage> page = read ? read->answer : std::nullopt;
     // The page belongs after the list it was asked for: not after a reloaded list, another
     // filter's list, a list another page has already extended, or in another turn.
     if (!self || !page || generation != m_listGeneration || filter != m_filter || m_nextCursor != cursor ||
@@ -220,11 +224,24 @@ QCoro::Task<void> InboxStore::setRead(QString id, bool read) {
         }
         return std::nullopt;
     };
+    // What landed is shown over a list read while the mark was on its way: the mark as sent when
+    // the service took it, the entry as read back after a lost answer.
+    const auto taken = std::make_shared<bool>(false);
+    const auto show = [self, id, taken, heldEntry,
+                       mark = changedEntry.readAt](const NotificationInboxPage& page) {
+        if (!self)
+            return;
+        if (const std::optional<NotificationInboxEntry> held = heldEntry(page))
+            self->showReadMark(id, held->readAt);
+        else if (*taken)
+            self->showReadMark(id, mark);
+    };
     RecordWrite<NotificationInboxPage> write{RecordKey::notification(id),
                                              QStringLiteral("a notification's read mark"),
                                              u"setNotificationRead",
                                              [&]() -> QCoro::Task<NotificationInboxPage> {
                                                  co_await api.inbox().setNotificationRead(id, read);
+                                                 *taken = true;
                                                  co_return NotificationInboxPage{};
                                              },
                                              reread,
@@ -232,7 +249,7 @@ QCoro::Task<void> InboxStore::setRead(QString id, bool read) {
                                                  const auto held = heldEntry(page);
                                                  return held && held->isUnread() != read;
                                              },
-                                             {}};
+                                             show};
     const WriteOutcome<NotificationInboxPage> outcome = co_await writes().outcomeOf(std::move(write));
     if (!self || !outcome.failure)
         co_return;
@@ -258,6 +275,33 @@ QCoro::Task<void> InboxStore::setRead(QString id, bool read) {
     updateLoad([failure](LoadState& load) { load.fail(failure); });
 }
 
+void InboxStore::showReadMark(const QString& id, const std::optional<QDateTime>& readAt) {
+    QList<NotificationInboxEntry> list = m_notifications;
+    for (NotificationInboxEntry& entry : list) {
+        if (entry.id != id || entry.readAt.has_value() == readAt.has_value())
+            continue;
+        const bool wasUnread = entry.isUnread();
+        entry.readAt = readAt;
+        setNotifications(std::move(list));
+        setUnreadCount(std::max<qint64>(0, m_unreadCount + (wasUnread ? -1 : 1)));
+        return;
+    }
+}
+
+void InboxStore::showAllRead(const QDateTime& at) {
+    QList<NotificationInboxEntry> list = m_notifications;
+    bool changed = false;
+    for (NotificationInboxEntry& entry : list) {
+        if (!entry.readAt) {
+            entry.readAt = at;
+            changed = true;
+        }
+    }
+    if (changed)
+        setNotifications(std::move(list));
+    setUnreadCount(0);
+}
+
 QCoro::Task<void> InboxStore::markAllRead() {
     QPointer<InboxStore> self(this);
     ServiceAPI api = m_api;
@@ -274,14 +318,24 @@ QCoro::Task<void> InboxStore::markAllRead() {
     const qint64 unreadBefore = m_unreadCount;
     setUnreadCount(0);
 
-    // After a lost answer the unread count read again says whether everything was marked.
+    // After a lost answer the unread count read again says whether everything was marked. What
+    // landed is shown over a list read while the marks were on their way.
+    const auto taken = std::make_shared<bool>(false);
     RecordWrite<qint64> write{RecordKey::notification.list(),
                               QStringLiteral("your notifications' read marks"),
                               u"markAllNotificationsRead",
-                              [&] { return api.inbox().markAllNotificationsRead(); },
+                              [&]() -> QCoro::Task<qint64> {
+                                  const qint64 changed = co_await api.inbox().markAllNotificationsRead();
+                                  *taken = true;
+                                  co_return changed;
+                              },
                               [&] { return api.inbox().unreadCount(); },
                               [](qint64 unread) { return unread == 0; },
-                              {}};
+                              [self, taken, at](qint64 held) {
+                                  // The count the service changed, or the unread count read back.
+                                  if (self && (*taken || held == 0))
+                                      self->showAllRead(at);
+                              }};
     const WriteOutcome<qint64> outcome = co_await writes().outcomeOf(std::move(write));
     if (!self || !outcome.failure)
         co_return;

@@ -119,6 +119,10 @@ private:
     void setTriage(QList<IssueListItem> value);
     void setNotifications(QList<NotificationInboxEntry> value);
     void setUnreadCount(qint64 value);
+    // Shows entry `id` read at `readAt` (unread when none), with the unread count to match.
+    void showReadMark(const QString& id, const std::optional<QDateTime>& readAt);
+    // Shows every entry read, as marking them all at `at` left them.
+    void showAllRead(const QDateTime& at);
     void setNextCursor(std::optional<QString> value);
     void setDecisionError(std::optional<QString> value);
     void updateLoad(const LoadTransition& transition) override;

@@ -419,11 +419,13 @@ QCoro::Task<void> IssueDetailStore::loadFollowState() {
     const QString id = m_issueId;
     const NotificationSubjectType subject = NotificationSubjectType::issue;
     const RecordWrites::Asked turn = asked();
-    std::optional<FollowState> state =
-        co_await answerOrNone([&] { return api.issues().fetchFollowState(subject, id); });
-    if (!self || !stillAsked(turn))
+    // Fenced by the follow changes: a state asked before one landed is asked again. When they
+    // kept landing, what they left stands.
+    std::optional<Attempt<FollowState>> read = co_await readShown(
+        shownBy(u"IssueDetailStore", id), [&] { return api.issues().fetchFollowState(subject, id); });
+    if (!self || !read || !stillAsked(turn))
         co_return;
-    setFollowingValue(std::move(state));
+    setFollowingValue(std::move(read->answer));
 }
 
 // ---- changes -------------------------------------------------------------------------------
@@ -919,7 +921,10 @@ QCoro::Task<UploadOutcome> IssueDetailStore::uploadAttachment(QByteArray data, Q
         m_pendingUploadKeys.remove(identity);
     if (self && outcome.isAttachment()) {
         const IssueAttachment stored = std::get<IssueAttachment>(outcome.value);
-        patchDetail([&](IssueDetail& detail) { detail.attachments.append(stored); });
+        patchDetail([&](IssueDetail& detail) {
+            if (!idsOf(detail.attachments).contains(stored.id)) // in a detail read while it was stored
+                detail.attachments.append(stored);
+        });
     }
     co_return outcome;
 }

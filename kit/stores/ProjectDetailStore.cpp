@@ -199,17 +199,18 @@ QCoro::Task<ProjectMilestone> ProjectDetailStore::createMilestone(MilestoneInput
     QPointer<ProjectDetailStore> self(this);
     ServiceAPI api = m_api;
     const QString projectId = m_projectId;
-    RecordWrite<ProjectMilestone> write{
-        RecordKey::projectMilestones(projectId),
-        QStringLiteral("the new milestone \u201c%1\u201d").arg(input.name),
-        u"createMilestone",
-        [&] { return api.planning().createMilestone(projectId, input); },
-        listedThenUnconfirmed<ProjectMilestone>(refreshed()),
-        {},
-        [self](const ProjectMilestone& created) {
-            if (self)
-                self->patchDetail([&](ProjectDetail& detail) { detail.milestones.append(created); });
-        }};
+    RecordWrite<ProjectMilestone> write{RecordKey::projectMilestones(projectId),
+                                        QStringLiteral("the new milestone \u201c%1\u201d").arg(input.name),
+                                        u"createMilestone",
+                                        [&] { return api.planning().createMilestone(projectId, input); },
+                                        listedThenUnconfirmed<ProjectMilestone>(refreshed()),
+                                        {},
+                                        [self](const ProjectMilestone& created) {
+                                            if (self)
+                                                self->patchDetail([&](ProjectDetail& in) {
+                                                    in.milestones = withRecord(in.milestones, created);
+                                                });
+                                        }};
     ProjectMilestone created = co_await writes().write(std::move(write));
     co_return created;
 }
@@ -291,7 +292,7 @@ QCoro::Task<ProjectUpdate> ProjectDetailStore::postStatusUpdate(Health health, Q
         {},
         [self](const ProjectUpdate& posted) {
             if (self && self->m_detail)
-                self->patchDetail([&](ProjectDetail& detail) { detail.updates.prepend(posted); });
+                self->patchDetail([&](ProjectDetail& in) { in.updates = withFirst(in.updates, posted); });
         }};
     ProjectUpdate posted = co_await writes().write(std::move(write));
     if (self && m_detail)
@@ -348,7 +349,7 @@ QCoro::Task<Note> ProjectDetailStore::createNote(QString title, QString bodyMd) 
                             [self](const Note& created) {
                                 if (!self)
                                     return;
-                                self->m_notes.prepend(created);
+                                self->m_notes = withFirst(self->m_notes, created);
                                 Q_EMIT self->changed();
                             }};
     Note created = co_await writes().write(std::move(write));

@@ -155,7 +155,9 @@ QCoro::Task<RecordUploadOutcome> RecordAttachmentsStore::upload(QByteArray data,
     if (!self)
         co_return outcome;
     m_pendingUploadKeys.remove(identity);
-    if (const RecordAttachment* stored = outcome.attachmentValue()) {
+    // A list read while it was stored may hold it already.
+    const RecordAttachment* stored = outcome.attachmentValue();
+    if (stored && indexOfId(m_attachments, stored->id) < 0) {
         m_attachments.append(*stored);
         Q_EMIT attachmentsChanged();
     }

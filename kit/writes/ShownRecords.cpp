@@ -6,7 +6,7 @@ const QList<ShownRecords>& recordShowingStores() {
     // A record ("issue/%1") takes in its parts, such as its thread; a kind ("issue") all its
     // records and the creations of its list.
     static const QList<ShownRecords> stores = {
-        {u"IssueDetailStore", {u"issue/%1"}},
+        {u"IssueDetailStore", {u"issue/%1", u"following/%1"}}, // the issue, and whether one follows it
         {u"IssueStore", {u"issue"}},
         {u"WorkStore", {u"issue"}},
         {u"InboxStore", {u"issue", u"notification"}},

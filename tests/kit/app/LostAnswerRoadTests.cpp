@@ -57,7 +57,10 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <QDeadlineTimer>
 #include <QDirIterator>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -185,11 +188,32 @@ public:
     std::function<bool(const RecordedRequest&)> holdWhen;
     std::shared_ptr<test::AnswerHold> hold;
 
+    // Answers held at once, each the first request its rule picks after it was set.
+    struct Held1 {
+        std::function<bool(const RecordedRequest&)> when;
+        std::shared_ptr<test::AnswerHold> hold = std::make_shared<test::AnswerHold>();
+        bool met = false;
+    };
+    std::shared_ptr<Held1> holdNext(std::function<bool(const RecordedRequest&)> when) {
+        auto one = std::make_shared<Held1>();
+        one->when = std::move(when);
+        holds.append(one);
+        return one;
+    }
+    QList<std::shared_ptr<Held1>> holds;
+
     ScriptedResponse answer(const RecordedRequest& request) {
         ScriptedResponse scripted = answerNow(request);
         if (holdWhen && holdWhen(request)) {
             holdWhen = nullptr;
             scripted.hold = hold;
+        }
+        for (const std::shared_ptr<Held1>& one : holds) {
+            if (!one->met && one->when(request)) {
+                one->met = true;
+                scripted.hold = one->hold;
+                break;
+            }
         }
         return scripted;
     }
@@ -2942,6 +2966,131 @@ TEST_F(LostAnswerRoadPageTest, EveryWriteTheClientCanSendHasAPageRow) {
     std::sort(unknown.begin(), unknown.end());
     EXPECT_EQ(missing, QStringList()) << "no row drives these through a page";
     EXPECT_EQ(unknown, QStringList()) << "rows for writes the client cannot send";
+}
+
+namespace {
+
+// Runs `task` to its end, keeping its failure, and says when it has ended.
+QCoro::Task<void> runToEnd(QCoro::Task<void> task, std::shared_ptr<bool> done,
+                           std::shared_ptr<std::exception_ptr> failure) {
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        *failure = std::current_exception();
+    }
+    *done = true;
+}
+
+// Runs the event loop until `done`, waking on each event rather than every few milliseconds.
+bool waitUntil(const std::function<bool()>& done, int ms = 5000) {
+    const QDeadlineTimer deadline(ms);
+    QTimer wake; // so that a wait with nothing to handle still looks at the deadline
+    wake.start(50);
+    QEventLoop loop;
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+struct Running {
+    std::shared_ptr<bool> done = std::make_shared<bool>(false);
+    std::shared_ptr<std::exception_ptr> failure = std::make_shared<std::exception_ptr>();
+    std::optional<QCoro::Task<void>> task;
+
+    explicit Running(QCoro::Task<void> started) { task.emplace(runToEnd(std::move(started), done, failure)); }
+    bool ended(int ms = 5000) const {
+        return waitUntil([this] { return *done; }, ms);
+    }
+};
+
+} // namespace
+
+// Every page write against the page's own read of the record, asked before the write and answered
+// by the service at once, with its answer delivered at each point of one or two writes: after the
+// first landed but before its answer, after its answer (and before a second write built on the
+// page), after the second landed. The page ends on what the service holds, and the service on what
+// the person asked for last.
+TEST_F(LostAnswerRoadPageTest, EveryPageWriteStaysOverAReadAnsweredBeforeIt) {
+    stores = services->stores();
+    enum class Delivered { firstLanded, firstAnswered, betweenWrites, secondLanded };
+    const std::pair<Delivered, const char*> orderings[] = {
+        {Delivered::firstLanded, "read delivered after the write landed, before its answer"},
+        {Delivered::firstAnswered, "read delivered after the write's answer (no second write)"},
+        {Delivered::betweenWrites, "read delivered after the first write's answer, before a second"},
+        {Delivered::secondLanded, "read delivered after the second write landed, before its answer"}};
+    QStringList unread; // rows whose load reads no record they write, or cannot be asked again
+    int ran = 0;
+    for (const PageRow& row : rows()) {
+        if (row.noPage || row.ahead)
+            continue;
+        // The record as the store reads it back, or the list it is written under.
+        const QStringList readPaths = {row.readAt.section('?', 0, 0), row.path.section('/', 0, -2)};
+        const auto sameWrite = [path = row.path](const RecordedRequest& request) {
+            return request.method != "GET" && request.path() == path;
+        };
+        for (const auto& [delivered, orderingName] : orderings) {
+            SCOPED_TRACE(std::string(row.call) + ", " + orderingName);
+            const int writes =
+                delivered == Delivered::betweenWrites || delivered == Delivered::secondLanded ? 2 : 1;
+            // A second write built on the page follows a first answered as this one is.
+            if ((writes == 2 && row.noSecondWrite) ||
+                (delivered == Delivered::firstAnswered && !row.noSecondWrite))
+                continue;
+            reset();
+            await(row.load());
+            ASSERT_EQ(row.shown(), row.values[0]);
+            service.holds.clear();
+            const auto read = service.holdNext([readPaths](const RecordedRequest& request) {
+                return request.method == "GET" && readPaths.contains(request.path());
+            });
+            Running reading(row.load());
+            ASSERT_TRUE(waitUntil([&] { return read->met || *reading.done; }));
+            // A load that also sets up what the service holds (the relations it starts from) is
+            // not a read the page can simply ask again.
+            if (!read->met || row.held() != row.values[0]) {
+                read->hold->release();
+                EXPECT_TRUE(reading.ended());
+                if (!unread.contains(row.call))
+                    unread.append(row.call);
+                break;
+            }
+            ++ran;
+            const auto deliverRead = [&] {
+                read->hold->release();
+                EXPECT_TRUE(reading.ended()) << "the read never ended";
+            };
+            for (int n = 0; n < writes; ++n) {
+                const auto written = service.holdNext(sameWrite);
+                Running writing(row.write(row.inputs[n]));
+                EXPECT_TRUE(waitUntil([&] { return written->met || *writing.done; }));
+                EXPECT_TRUE(written->met) << "the write never reached the service";
+                if ((delivered == Delivered::firstLanded && n == 0) ||
+                    (delivered == Delivered::secondLanded && n == 1))
+                    deliverRead();
+                written->hold->release();
+                EXPECT_TRUE(writing.ended()) << "the write never ended";
+                EXPECT_FALSE(*writing.failure)
+                    << PresentableError::from(*writing.failure).message().toStdString();
+                if (delivered == Delivered::firstAnswered ||
+                    (delivered == Delivered::betweenWrites && n == 0)) {
+                    deliverRead();
+                    // What the next change is made on.
+                    EXPECT_EQ(row.shown(), row.values[n + 1]) << "the page as the read is delivered";
+                }
+            }
+            if (!read->hold->released())
+                deliverRead();
+            EXPECT_EQ(row.held(), row.values[writes]) << "the service";
+            EXPECT_EQ(row.shown(), row.values[writes]) << "the page";
+            service.holds.clear();
+        }
+    }
+    EXPECT_GT(ran, 0);
+    std::cout << "page rows not raced: " << unread.join(", ").toStdString() << "\n";
 }
 
 // Every page write whose answer comes only after the person switched to "ws2": what became of it
