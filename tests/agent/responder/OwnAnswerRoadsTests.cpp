@@ -46,10 +46,14 @@ struct RoadService {
         stored.messages.append(buyerMessage(u"m-buyer-"_s + QString::number(stored.sequence), stored.sequence,
                                             u"And could you also look at the hallway?"_s));
     }
-    void decide(InboxMessage::State state) {
+    // A person may edit the draft's text on the service before deciding.
+    void decide(InboxMessage::State state, bool edited = false) {
         for (InboxMessage& m : stored.messages) {
-            if (m.senderRole == InboxMessage::SenderRole::business && m.state == InboxMessage::State::draft)
+            if (m.senderRole == InboxMessage::SenderRole::business && m.state == InboxMessage::State::draft) {
                 m.state = state;
+                if (edited)
+                    m.message += u" Best, Dana"_s;
+            }
         }
     }
     void append(const QString& clientId, const QString& text, std::optional<FlooringResultBody> body,
@@ -127,6 +131,8 @@ enum class Moment {
     whileDraftApproved,
     whileDraftRejected,
     whileDraftLeft,
+    whileDraftEditedApproved, // the person edits the draft's text on the service, then decides
+    whileDraftEditedRejected,
     afterRejection,
 };
 
@@ -159,6 +165,11 @@ const Road roads[] = {
     {"while a draft waits, approved, text", Moment::whileDraftApproved, false, std::nullopt},
     {"while a draft waits, rejected, flooring", Moment::whileDraftRejected, true, rejected},
     {"while a draft waits, rejected, text", Moment::whileDraftRejected, false, rejected},
+    {"while a draft waits, edited and approved, flooring", Moment::whileDraftEditedApproved, true,
+     overtakenFlooring},
+    {"while a draft waits, edited and approved, text", Moment::whileDraftEditedApproved, false, std::nullopt},
+    {"while a draft waits, edited and rejected, flooring", Moment::whileDraftEditedRejected, true, rejected},
+    {"while a draft waits, edited and rejected, text", Moment::whileDraftEditedRejected, false, rejected},
     {"while a draft waits, left, flooring", Moment::whileDraftLeft, true, waiting},
     {"while a draft waits, left, text", Moment::whileDraftLeft, false, waiting},
     {"after a rejection, flooring", Moment::afterRejection, true, rejected},
@@ -167,6 +178,7 @@ const Road roads[] = {
 
 bool drafted(Moment moment) {
     return moment == Moment::whileDraftApproved || moment == Moment::whileDraftRejected ||
+           moment == Moment::whileDraftEditedApproved || moment == Moment::whileDraftEditedRejected ||
            moment == Moment::whileDraftLeft || moment == Moment::afterRejection;
 }
 
@@ -246,6 +258,8 @@ public:
         case Moment::afterTaken:
         case Moment::whileDraftApproved:
         case Moment::whileDraftRejected:
+        case Moment::whileDraftEditedApproved:
+        case Moment::whileDraftEditedRejected:
         case Moment::whileDraftLeft:
             service.buyerWrites();
             look();
@@ -262,8 +276,14 @@ public:
             service.decide(InboxMessage::State::visible);
             service.stored.requiresHumanApproval = false;
         }
+        if (moment == Moment::whileDraftEditedApproved) {
+            service.decide(InboxMessage::State::visible, true);
+            service.stored.requiresHumanApproval = false;
+        }
         if (moment == Moment::whileDraftRejected)
             service.decide(InboxMessage::State::rejected);
+        if (moment == Moment::whileDraftEditedRejected)
+            service.decide(InboxMessage::State::rejected, true);
         look();
     }
 
