@@ -259,11 +259,18 @@ QCoro::Task<HandleOutcome> ConversationHandler::resolvePendingAttempt(const Inbo
         // as seen; approved, published or dropped now, it is settled like any other attempt, and
         // what the buyer wrote after what it answered is looked at.
         const ReplyAttempt waited = record.attempts.last();
-        if (const auto message = OwnAnswers::messageOf(conversation, record, waited);
-            message && message->state != InboxMessage::State::draft) {
+        const auto message = OwnAnswers::messageOf(conversation, record, waited);
+        if (message && message->state != InboxMessage::State::draft) {
             HandleOutcome settled = co_await settleAndFollow(waited, ReplyAttempt::outcomeFor(message->state),
                                                              conversation, record, true);
             co_return settled;
+        }
+        // Still a draft, and still the agent's text: its service id is kept, so that the draft
+        // stays known once a person edits it before deciding. The run's save below writes it.
+        if (message && !waited.serviceMessageId) {
+            ReplyAttempt known = waited;
+            known.serviceMessageId = message->id;
+            putAttempt(record, known);
         }
     }
     HandleOutcome evaluated = co_await evaluate(conversation, record, true);
@@ -602,15 +609,18 @@ QCoro::Task<ReplyAttempt::Outcome> ConversationHandler::receiptOutcome(const MCP
                                                                        InboxConversation& conversation) {
     // Warnings are the service's own mark of a held reply. Its summary and headline are prose:
     // "awaiting" may be about the buyer, and a held draft may be worded otherwise, so a receipt
-    // with words alone is settled by the conversation as it now stands.
-    if (!receipt.warnings.isEmpty())
-        co_return ReplyAttempt::Outcome::draftAwaitingApproval;
+    // with words alone is settled by the conversation as it now stands. A held one is read too:
+    // the draft's service id is learnt while its text is still the agent's, before a person may
+    // edit it.
+    const bool held = !receipt.warnings.isEmpty();
     bool requiresApproval = conversation.requiresHumanApproval;
     try {
         InboxConversation fresh = co_await m_deps.transport->readConversation(conversation.id, m_cancel);
         m_cancel.throwIfCancelled();
         // What the buyer wrote meanwhile is looked at once the answer is settled.
         conversation = std::move(fresh);
+        if (held)
+            co_return ReplyAttempt::Outcome::draftAwaitingApproval;
         if (const auto message = OwnAnswers::messageOf(conversation, record, attempt))
             co_return ReplyAttempt::outcomeFor(message->state);
         requiresApproval = conversation.requiresHumanApproval;
@@ -618,8 +628,8 @@ QCoro::Task<ReplyAttempt::Outcome> ConversationHandler::receiptOutcome(const MCP
         if (endsRun(error))
             throw;
     }
-    co_return requiresApproval ? ReplyAttempt::Outcome::draftAwaitingApproval
-                               : ReplyAttempt::Outcome::replied;
+    co_return held || requiresApproval ? ReplyAttempt::Outcome::draftAwaitingApproval
+                                       : ReplyAttempt::Outcome::replied;
 }
 
 HandleOutcome ConversationHandler::settle(ReplyAttempt attempt, ReplyAttempt::Outcome outcome,

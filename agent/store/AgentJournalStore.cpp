@@ -323,6 +323,7 @@ void write(agentfile::JsonWriter& w, const ReplyAttempt& a) {
     w.member("outcome"_L1, wireText(a.outcome));
     w.optional("providerID"_L1, a.providerID);
     w.optional("rule"_L1, a.rule);
+    w.optional("serviceMessageId"_L1, a.serviceMessageId);
     w.dateMember("startedAt"_L1, a.startedAt);
     w.key("storedBody"_L1);
     w.beginObject();

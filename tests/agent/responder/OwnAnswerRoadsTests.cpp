@@ -29,6 +29,8 @@ struct RoadService {
     QMap<QString, qint64> answersUpTo;    // by message id: the newest buyer message it answers
     std::function<void()> duringWrite;    // the buyer writes while the answer is on its way
     bool loseAnswer = false;              // the next write is applied and its answer lost
+    bool unreadAfterWrite = false;        // the read right after the next write fails
+    bool failRead = false;
     int nextId = 0;
 
     InboxConversation shown() const {
@@ -46,10 +48,17 @@ struct RoadService {
         stored.messages.append(buyerMessage(u"m-buyer-"_s + QString::number(stored.sequence), stored.sequence,
                                             u"And could you also look at the hallway?"_s));
     }
-    void decide(InboxMessage::State state) {
+    // A person may edit the draft's text on the service before deciding; an approved draft may be
+    // published as the newest message.
+    void decide(InboxMessage::State state, bool edited = false, bool last = false) {
         for (InboxMessage& m : stored.messages) {
-            if (m.senderRole == InboxMessage::SenderRole::business && m.state == InboxMessage::State::draft)
+            if (m.senderRole == InboxMessage::SenderRole::business && m.state == InboxMessage::State::draft) {
                 m.state = state;
+                if (edited)
+                    m.message += u" Best, Dana"_s;
+                if (last)
+                    m.sequence = ++stored.sequence;
+            }
         }
     }
     void append(const QString& clientId, const QString& text, std::optional<FlooringResultBody> body,
@@ -84,6 +93,7 @@ struct RoadService {
             takenResponse = a.responseId;
             append(a.responseId, a.message, a.structuredResponse, 1);
         }
+        failRead = std::exchange(unreadAfterWrite, false);
         maybeLose();
         MCPWriteReceipt receipt;
         if (stored.requiresHumanApproval)
@@ -127,6 +137,10 @@ enum class Moment {
     whileDraftApproved,
     whileDraftRejected,
     whileDraftLeft,
+    whileDraftEditedApproved, // the person edits the draft's text on the service, then decides
+    whileDraftEditedRejected,
+    whileDraftEditedUnread, // as edited and approved, the read after the held answer failing
+    editedUnseen, // the agent stops as the draft waits; the buyer writes, the person edits, approves
     afterRejection,
 };
 
@@ -159,6 +173,19 @@ const Road roads[] = {
     {"while a draft waits, approved, text", Moment::whileDraftApproved, false, std::nullopt},
     {"while a draft waits, rejected, flooring", Moment::whileDraftRejected, true, rejected},
     {"while a draft waits, rejected, text", Moment::whileDraftRejected, false, rejected},
+    {"while a draft waits, edited and approved, flooring", Moment::whileDraftEditedApproved, true,
+     overtakenFlooring},
+    {"while a draft waits, edited and approved, text", Moment::whileDraftEditedApproved, false, std::nullopt},
+    {"while a draft waits, edited and rejected, flooring", Moment::whileDraftEditedRejected, true, rejected},
+    {"while a draft waits, edited and rejected, text", Moment::whileDraftEditedRejected, false, rejected},
+    {"while a draft waits unread, edited and approved, flooring", Moment::whileDraftEditedUnread, true,
+     overtakenFlooring},
+    {"while a draft waits unread, edited and approved, text", Moment::whileDraftEditedUnread, false,
+     std::nullopt},
+    {"while the agent is stopped, edited and published last, flooring", Moment::editedUnseen, true,
+     overtakenFlooring},
+    {"while the agent is stopped, edited and published last, text", Moment::editedUnseen, false,
+     overtakenText},
     {"while a draft waits, left, flooring", Moment::whileDraftLeft, true, waiting},
     {"while a draft waits, left, text", Moment::whileDraftLeft, false, waiting},
     {"after a rejection, flooring", Moment::afterRejection, true, rejected},
@@ -167,6 +194,8 @@ const Road roads[] = {
 
 bool drafted(Moment moment) {
     return moment == Moment::whileDraftApproved || moment == Moment::whileDraftRejected ||
+           moment == Moment::whileDraftEditedApproved || moment == Moment::whileDraftEditedRejected ||
+           moment == Moment::whileDraftEditedUnread || moment == Moment::editedUnseen ||
            moment == Moment::whileDraftLeft || moment == Moment::afterRejection;
 }
 
@@ -187,7 +216,11 @@ public:
             service.stored.requiresHumanApproval = drafted(road.moment);
         }
         service.hidesIds = hidesIds;
-        f.transport->onRead = [this](const QString&) { return service.shown(); };
+        f.transport->onRead = [this](const QString&) {
+            if (std::exchange(service.failRead, false))
+                throw MCPClientError::transport(-1001);
+            return service.shown();
+        };
         f.transport->onList = [this](const ListInquiryConversationsArguments&) {
             InboxConversationPage page;
             page.conversations = {service.shown()};
@@ -238,6 +271,7 @@ public:
                 service.buyerWrites();
             };
         service.loseAnswer = moment == Moment::inFlightLost;
+        service.unreadAfterWrite = moment == Moment::whileDraftEditedUnread;
         // The first look of a sweep walk is an event's: the sweep alone finds the rest.
         const bool bySweep = std::exchange(m_bySweep, false);
         look();
@@ -246,6 +280,9 @@ public:
         case Moment::afterTaken:
         case Moment::whileDraftApproved:
         case Moment::whileDraftRejected:
+        case Moment::whileDraftEditedApproved:
+        case Moment::whileDraftEditedRejected:
+        case Moment::whileDraftEditedUnread:
         case Moment::whileDraftLeft:
             service.buyerWrites();
             look();
@@ -262,8 +299,19 @@ public:
             service.decide(InboxMessage::State::visible);
             service.stored.requiresHumanApproval = false;
         }
+        if (moment == Moment::editedUnseen) {
+            service.buyerWrites();
+            service.decide(InboxMessage::State::visible, true, true);
+            service.stored.requiresHumanApproval = false;
+        }
+        if (moment == Moment::whileDraftEditedApproved || moment == Moment::whileDraftEditedUnread) {
+            service.decide(InboxMessage::State::visible, true);
+            service.stored.requiresHumanApproval = false;
+        }
         if (moment == Moment::whileDraftRejected)
             service.decide(InboxMessage::State::rejected);
+        if (moment == Moment::whileDraftEditedRejected)
+            service.decide(InboxMessage::State::rejected, true);
         look();
     }
 

@@ -165,6 +165,7 @@ TEST(AgentJournalStoreTest, TheFileTextIsTheRecordCodecsText) {
     full.rule = u"r"_s;
     full.failure = u"f"_s;
     full.tries = 9007199254740993;
+    full.serviceMessageId = u"svc-1"_s;
     ConversationRecord r = record(u"ü-c1"_s, kNow, {full, attempt(u"a2"_s, Outcome::pending, kNow)});
     r.profileName = u"Floors"_s;
     r.note = u"n"_s;
