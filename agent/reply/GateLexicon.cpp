@@ -1,5 +1,7 @@
 #include "agent/reply/GateLexicon.h"
 
+#include "agent/reply/GateFindings.h"
+
 #include <algorithm>
 #include <QHash>
 #include <QList>
@@ -228,7 +230,34 @@ bool isCodeWritten(const QString& written, const QString& code) {
 
 } // namespace
 
+namespace {
+
+std::optional<CurrencyMatch> currencyAsWrittenAt(const QString& text, qsizetype at);
+
+} // namespace
+
+// A currency name with lookalike letters of another script ("dоllars" with a Cyrillic "о") is
+// that currency still: the words after `at` are tried again with the lookalikes folded, one unit
+// for one unit, so that the match ends where it would in the text.
 std::optional<CurrencyMatch> currencyAt(const QString& text, qsizetype at) {
+    if (std::optional<CurrencyMatch> found = currencyAsWrittenAt(text, at))
+        return found;
+    constexpr qsizetype window = 40;
+    const QStringView near = QStringView(text).mid(at, window);
+    if (std::all_of(near.begin(), near.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return std::nullopt;
+    const QString foldedNear = withoutLookalikes(near.toString());
+    if (foldedNear.compare(near, Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    std::optional<CurrencyMatch> found = currencyAsWrittenAt(foldedNear, 0);
+    if (found)
+        found->end += at;
+    return found;
+}
+
+namespace {
+
+std::optional<CurrencyMatch> currencyAsWrittenAt(const QString& text, qsizetype at) {
     if (at < text.size() && text[at] == u' ')
         ++at;
     if (at >= text.size())
@@ -292,6 +321,8 @@ std::optional<CurrencyMatch> currencyAt(const QString& text, qsizetype at) {
     }
     return std::nullopt;
 }
+
+} // namespace
 
 std::optional<CurrencyMatch> currencyBefore(const QString& text, qsizetype end, qsizetype* start) {
     qsizetype stop = end;
