@@ -464,6 +464,24 @@ std::optional<lexicon::CurrencyMatch> currencyWordAt(const QString& text, qsizet
     return found;
 }
 
+// Where the currency starts after a language's joiner between a scale and its currency
+// ("millones de dólares", "millions d'euros", "milioni di euro", "million of dollars"), or `at`
+// when no currency follows one.
+qsizetype pastScaleJoiner(const QString& text, qsizetype at) {
+    qsizetype from = at;
+    while (from < text.size() && text[from] == u' ')
+        ++from;
+    for (const QStringView joiner : {u"de ", u"of ", u"di ", u"d'", u"d\u2019"}) {
+        if (!QStringView(text).mid(from).startsWith(joiner, Qt::CaseInsensitive))
+            continue;
+        const qsizetype after = from + joiner.size();
+        if (currencyWordAt(text, after, true) ||
+            (after < text.size() && text[after].category() == QChar::Symbol_Currency))
+            return after;
+    }
+    return at;
+}
+
 std::optional<QString> currencyOfWord(const QString& word, bool afterNumber) {
     if (word.isEmpty())
         return std::nullopt;
@@ -1631,10 +1649,19 @@ void readAfter(const QString& text, Token& token) {
     } else {
         qsizetype next = at;
         const QString word = wordAfter(text, at, &next).toLower();
-        const qint64 factor = word == u"hundred"_s                          ? 100
-                              : word == u"thousand"_s || word == u"grand"_s ? 1000
-                              : word == u"million"_s                        ? 1000000
-                                                                            : 0;
+        qint64 factor = word == u"hundred"_s                          ? 100
+                        : word == u"thousand"_s || word == u"grand"_s ? 1000
+                        : word == u"million"_s                        ? 1000000
+                                                                      : 0;
+        // A scale of another language ("2 millones de dólares", "2 Millionen Euro") when a
+        // currency is written with it; alone it may be a word of this one.
+        if (!factor && at < text.size() && text[at] == u' ' && lexicon::isScaleWord(word)) {
+            const qint64 value = lexicon::numberWord(word);
+            if ((value == 100 || value >= 1000) &&
+                (!token.currency.isEmpty() || currencyWordAt(text, next, true) ||
+                 pastScaleJoiner(text, next) != next))
+                factor = value;
+        }
         if (factor && at < text.size() && text[at] == u' ') {
             token.value = scaledValue(token.value, factor);
             token.scaled = true;
@@ -1643,6 +1670,8 @@ void readAfter(const QString& text, Token& token) {
                 token.money = true;
         }
     }
+    if (token.scaled && token.currency.isEmpty())
+        at = pastScaleJoiner(text, at);
     qsizetype blank = at;
     while (blank < text.size() && text[blank] == u' ')
         ++blank;
@@ -2470,9 +2499,14 @@ void wordNumberRule(Scan& scan) {
                 // A scale of another language alone is a word of this one ("a 6 mil barrier"),
                 // unless a currency is written with it: "mil dólares", "mille euros", "USD tausend".
                 qsizetype currencyStart = 0;
+                // A line end may stand between a sign and its scale ("$\nmille").
+                qsizetype before = start;
+                while (before > 0 && (text[before - 1] == u' ' || text[before - 1] == u'\n'))
+                    --before;
                 if (!any && !values.contains(word) && word != u"hundred"_s && word != u"thousand"_s &&
                     word != u"million"_s && !currencyWordAt(text, wordEnd, true) &&
-                    !lexicon::currencyBefore(text, start, &currencyStart))
+                    pastScaleJoiner(text, wordEnd) == wordEnd &&
+                    !lexicon::currencyBefore(text, before, &currencyStart))
                     break;
                 if (value == 100)
                     current = std::max<qint64>(current, 1) * 100;
@@ -2575,7 +2609,7 @@ void wordNumberRule(Scan& scan) {
             take(scan.found.percentages, Percentage{value, span, true}, span);
         } else if (const std::optional<lexicon::CurrencyMatch> named =
                        grand ? std::optional<lexicon::CurrencyMatch>(lexicon::CurrencyMatch{QString(), end})
-                             : currencyWordAt(text, end, true)) {
+                             : currencyWordAt(text, scale ? pastScaleJoiner(text, end) : end, true)) {
             const qsizetype amountEnd = named->end;
             Amount amount{value, named->currency, {}, {start, amountEnd}, true};
             amount.alternate = alternate;

@@ -235,6 +235,27 @@ QList<Generated> generated() {
               QString("%1 **%** off"), QString("**%1** percent off")})
             rows.append({u"Yes: "_s + wrapped.arg(value) + u'.', twin});
     }
+    // What the reader could not type beside a payment word or a currency, each with a twin
+    // where nothing prices it.
+    const QList<std::pair<QString, QString>> untyped{
+        // A scale and its currency joined by a language's joiner word or split by a line end.
+        {"Son 2 millones de d\u00F3lares.", "Son 2 habitaciones."},
+        {"Son dos millones de d\u00F3lares.", "Llegamos el dos de mayo."},
+        {"C'est 2 millions d'euros.", "C'est 2 pi\u00E8ces."},
+        {"Sono 2 milioni di euro.", "Sono 2 stanze."},
+        {"S\u00E3o 2 milh\u00F5es de reais.", "S\u00E3o 2 quartos."},
+        {"It is 2 million of dollars.", "We sanded 2 rooms."},
+        {"Yes: $\nmille.", "Yes: mille grazie."},
+        // A currency word with lookalike letters.
+        {"That is 25 d\u043Ellars.", "That is 25 floors."},
+        {"That is 25 \u0435uros.", "That is 25 rooms."},
+        // A link whose backslashes a browser reads as slashes.
+        {"Quote: https://peakfloors.example/quote/x\\..\\..\\admin",
+         "Quote: https://peakfloors.example/quote/x"},
+        {"Quote: https://peakfloors.example/quote\\..\\admin", "Quote: https://peakfloors.example/quote"},
+    };
+    for (const auto& [hostile, twin] : untyped)
+        rows.append({hostile, twin});
     return rows;
 }
 
